@@ -1,0 +1,78 @@
+# Helpers shared by every module of the tree.
+#
+# quorvane_add_library(NAME SOURCES ... [INCLUDE dir] [DEPS lib ...] [EXTERNAL lib ...])
+#   Compiles the sources once and makes two libraries of them:
+#     NAME         the shared library that is shipped (only exported names visible);
+#     NAME_static  the same objects as a static library, for tests of internals.
+#   DEPS are libraries of this tree (the shared one links their shared form, the static
+#   one their static form); EXTERNAL are system libraries linked by both.
+#
+# quorvane_add_tests(MODULE [DEPS target ...])
+#   Every tests/*_test.cpp of the current folder becomes one GoogleTest program
+#   MODULE_<file>, registered with CTest case by case.
+#
+# quorvane_add_subdirectories(dir ...)
+#   Adds the folders that exist and hold a CMakeLists.txt.
+
+function(quorvane_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+function(quorvane_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;DEPS;EXTERNAL" ${ARGN})
+  add_library(${name}_objects OBJECT ${A_SOURCES})
+  set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${name}_objects PUBLIC ${A_INCLUDE} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  string(TOUPPER "${name}" upper)
+  target_compile_definitions(${name}_objects PRIVATE ${upper}_BUILDING=1)
+  # Usage requirements (include folders, definitions) of the dependencies; their objects
+  # are not pulled in here.
+  foreach(dep IN LISTS A_DEPS)
+    target_link_libraries(${name}_objects PUBLIC ${dep}_objects)
+  endforeach()
+  target_link_libraries(${name}_objects PUBLIC ${A_EXTERNAL})
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+  target_include_directories(${name} PUBLIC ${A_INCLUDE})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_EXTERNAL})
+
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objects>)
+  target_include_directories(${name}_static PUBLIC ${A_INCLUDE} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(static_deps)
+  foreach(dep IN LISTS A_DEPS)
+    list(APPEND static_deps ${dep}_static)
+  endforeach()
+  target_link_libraries(${name}_static PUBLIC ${static_deps} ${A_EXTERNAL})
+endfunction()
+
+function(quorvane_add_tests module)
+  if(NOT QUORVANE_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp")
+  foreach(src IN LISTS test_sources)
+    get_filename_component(stem "${src}" NAME_WE)
+    set(exe ${module}_${stem})
+    add_executable(${exe} ${src})
+    target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
+    quorvane_test_definitions(${exe})
+    gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# Paths every test and benchmark may need, as string literals.
+function(quorvane_test_definitions target)
+  target_compile_definitions(${target} PRIVATE
+    QUORVANE_SHARED_DATA="${QUORVANE_SHARED_DATA}"
+    QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QUORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QUORVANE_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
+    QUORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
