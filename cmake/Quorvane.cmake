@@ -1,6 +1,7 @@
 # Helpers shared by every module of the tree.
 #
-# quorvane_add_library(NAME SOURCES ... [INCLUDE dir] [DEPS lib ...] [EXTERNAL lib ...])
+# quorvane_add_library(NAME SOURCES ... [INCLUDE dir] [PRIVATE_INCLUDE dir ...] [DEPS lib ...]
+#                      [EXTERNAL lib ...])
 #   Compiles the sources once and makes two libraries of them:
 #     NAME         the shared library that is shipped (only exported names visible);
 #     NAME_static  the same objects as a static library, for tests of internals.
@@ -23,7 +24,7 @@ function(quorvane_add_subdirectories)
 endfunction()
 
 function(quorvane_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;DEPS;EXTERNAL" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;INCLUDE;PRIVATE_INCLUDE;DEPS;EXTERNAL" ${ARGN})
   if(NOT A_SOURCES)
     message(STATUS "${name}: no sources yet, library not built")
     return()
@@ -36,7 +37,7 @@ function(quorvane_add_library name)
   endforeach()
   add_library(${name}_objects OBJECT ${A_SOURCES})
   set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name}_objects PUBLIC ${A_INCLUDE} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name}_objects PUBLIC ${A_INCLUDE} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_PRIVATE_INCLUDE})
   string(TOUPPER "${name}" upper)
   target_compile_definitions(${name}_objects PRIVATE ${upper}_BUILDING=1)
   # Usage requirements (include folders, definitions) of the dependencies; their objects
