@@ -158,4 +158,77 @@ EPHEMIX_API void CalcProperMotionD(double elapsed, double* observer, double* dir
 
 // ---- Two-line-element propagation ----
 
+// TLE_Vector: the mean elements of one NORAD two-line element set, ten doubles in this
+// order. Angles in radians.
+struct TLE_Vector {
+  double epochJD;  // epoch of the elements, Julian date (UTC as the element set gives it)
+  double i0;       // inclination
+  double node0;    // right ascension of the ascending node
+  double e0;       // eccentricity, [0, 1)
+  double omega0;   // argument of perigee
+  double M0;       // mean anomaly
+  double n0;       // Kozai mean motion, radians per minute
+  double ndot;     // first time derivative of the mean motion as carried (not used)
+  double nddot;    // second time derivative of the mean motion as carried (not used)
+  double bstar;    // drag term B*, per Earth radius
+};
+
+// Working state of the SGP4/SDP4 model for one element set: initialisation constants,
+// lunar-solar coefficients and the resonance integrator. Internal to TLEConvert.
+struct TLEModelState {
+  // near-Earth (SGP4) constants
+  double aycof, con41, cc1, cc4, cc5, d2, d3, d4, delmo, eta, argpdot, omgcof, sinmao,
+      t2cof, t3cof, t4cof, t5cof, x1mth2, x7thm1, mdot, nodedot, xlcof, xmcof, nodecf;
+  double no;  // recovered (Brouwer) mean motion, radians per minute
+  // deep-space (SDP4) lunar-solar periodic coefficients
+  double e3, ee2, se2, se3, sgh2, sgh3, sgh4, sh2, sh3, si2, si3, sl2, sl3, sl4, xgh2, xgh3,
+      xgh4, xh2, xh3, xi2, xi3, xl2, xl3, xl4, zmol, zmos;
+  // deep-space secular rates and resonance coefficients
+  double dedt, didt, dmdt, dnodt, domdt, del1, del2, del3, d2201, d2211, d3210, d3222, d4410,
+      d4422, d5220, d5232, d5421, d5433, xfact, xlamo;
+  // resonance integrator: time (minutes), mean longitude and mean motion at that time
+  double atime, xli, xni;
+  int irez;    // 0 none, 1 synchronous (24 h), 2 half-day (12 h) resonance
+  bool isimp;  // simplified drag (perigee below 220 km, and every deep-space orbit)
+  bool deep;   // SDP4 (recovered period of 225 minutes or more)
+};
+
+// TLEConvert: SGP4 (near-Earth) and SDP4 (deep-space) propagation of two-line elements.
+// Reference: Hoots and Roehrich, Spacetrack Report No. 3 (1980), with the corrections of
+// Vallado, Crawford, Hujsak and Kelso, "Revisiting Spacetrack Report #3", AIAA 2006-6753,
+// in the variant that keeps the report's sidereal angle at the epoch
+// (1.72944494 + 6.3003880987 (JD - 2433281.5) radians) and its "WGS-72 old" constants
+// (ke 0.0743669161, Earth radius 6378.135 km, J2 0.001082616, J3 -0.00000253881,
+// J4 -0.00000165597).
+// One object serves any number of satellites. The initialisation of the last record is
+// kept and reused only when the next record is bit for bit the same, so a result never
+// depends on what the object computed before.
+class EPHEMIX_API TLEConvert {
+ public:
+  TLEConvert();   // zeroes the state
+  ~TLEConvert();  // nothing to release
+
+  // TLE2Vec: position and velocity of the satellite `days` after the elements' epoch.
+  // Given:     elements  TLE_Vector  the element set (not changed)
+  //            days      double      time since the epoch, days (may be negative)
+  // Returned:  state     double[6]   x, y, z in AU, then vx, vy, vz in AU per day, in the
+  //                                  models' own frame (true equator, mean equinox of the
+  //                                  elements' epoch, "TEME"); written only on success
+  //            short     0 success;
+  //                      1 refused, `state` untouched: perigee below 150 km; e0 outside
+  //                        [0, 1); n0 <= 0; a non-finite element or time; |days| above
+  //                        100000; or, at that time, the orbit has decayed (radius below
+  //                        one Earth radius, drag has used up the semi-major axis) or the
+  //                        perturbed elements leave the models' domain (mean motion <= 0,
+  //                        eccentricity outside [0, 1), negative semi-latus rectum) or
+  //                        a value is not finite.
+  short TLE2Vec(TLE_Vector& elements, double* state, double days);
+
+ private:
+  TLE_Vector last_;      // copy of the record the state below was built from
+  TLEModelState model_;  // initialisation of last_
+  double gsto_;          // Greenwich sidereal angle at the epoch, radians
+  bool ready_;           // model_ holds a successful initialisation of last_
+};
+
 #endif  // EPHEMIX_H

@@ -1,0 +1,799 @@
+// Two-line-element propagation: TLEConvert, the SGP4 and SDP4 models.
+//
+// The near-Earth model (SGP4) and the deep-space model (SDP4, with the lunar-solar secular
+// and periodic terms and the 12-hour and synchronous resonances) of Hoots and Roehrich,
+// Spacetrack Report No. 3 (1980), with the corrections of Vallado, Crawford, Hujsak and
+// Kelso, "Revisiting Spacetrack Report #3", AIAA 2006-6753: the Lyddane choice on the
+// perturbed inclination, the stepped resonance integrator restarted from the epoch, the
+// bounded Kepler step, and the report's own sidereal angle at the epoch.
+//
+// Variable names follow the report and the paper (no, ao, cc1, xli, xni, ...). Inside,
+// lengths are Earth radii and times minutes; velocities are Earth radii per "canonical"
+// time unit 1/ke minutes until the final conversion.
+//
+// Besides the refusal of a perigee below 150 km, the propagator refuses what the models
+// cannot carry (see ephemix.h): every such case returns 1 with the caller's state
+// untouched, so no element set and no time can produce NaN, hang or crash.
+#include "ephemix.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr double kTwoPi = 6.2831853071795;  // the library's 2π
+constexpr double kPi = 3.14159265358979323846;
+
+// Model constants, "WGS-72 old" set of the report.
+constexpr double kKe = 0.0743669161;          // sqrt(GM), Earth radii^1.5 per minute
+constexpr double kEarthRadiusKm = 6378.135;   // equatorial radius, km
+constexpr double kJ2 = 0.001082616;           // 2 k2, k2 = 0.000541308
+constexpr double kJ3 = -0.00000253881;        // -A30
+constexpr double kJ4 = -0.00000165597;        // -8/3 k4, k4 = 0.62098875e-6
+constexpr double kJ3oJ2 = kJ3 / kJ2;
+constexpr double kTwoThirds = 2.0 / 3.0;
+
+// Density function: q0 = 120 km, s0 = 78 km.
+constexpr double kQ0Km = 120.0;
+constexpr double kS0Km = 78.0;
+
+// Deep-space selection: recovered period of 225 minutes or more.
+constexpr double kDeepSpacePeriodMin = 225.0;
+// Refusal: perigee height below 150 km.
+constexpr double kMinPerigeeKm = 150.0;
+// Below this perigee height the simplified drag terms are used.
+constexpr double kSimpleDragPerigeeKm = 220.0;
+// Longest propagation accepted, days either side of the epoch: it bounds the resonance
+// integrator's 720-minute steps (about 200 000) so that no time can make it run away.
+constexpr double kMaxDays = 100000.0;
+
+// Lunar-solar constants.
+constexpr double kZns = 1.19459e-5;     // solar mean motion, radians per minute
+constexpr double kZes = 0.01675;        // solar eccentricity
+constexpr double kZnl = 1.5835218e-4;   // lunar mean motion, radians per minute
+constexpr double kZel = 0.05490;        // lunar eccentricity
+constexpr double kC1ss = 2.9864797e-6;  // solar perturbation coefficient
+constexpr double kC1l = 4.7968065e-7;   // lunar perturbation coefficient
+constexpr double kZsinis = 0.39785416;  // sine and cosine of the ecliptic obliquity
+constexpr double kZcosis = 0.91744867;
+constexpr double kZcosgs = 0.1945905;   // cosine and sine of the Sun's perigee argument
+constexpr double kZsings = -0.98088458;
+
+// Earth rotation, radians per minute.
+constexpr double kRptim = 4.37526908801129966e-3;
+
+// Output conversions.
+constexpr double kAuPerKm = 6.6845871240557935e-09;         // 1 / 149597870.7
+constexpr double kDaysPerMinuteAuPerKm = 9.625805458640344e-06;  // 1440 / 149597870.7
+
+// Sidereal angle at the epoch as the report computes it, radians in [0, 2π).
+double ReportSiderealAngle(double epochJD) {
+  const double theta = std::fmod(1.72944494 + 6.3003880987 * (epochJD - 2433281.5), kTwoPi);
+  return theta < 0.0 ? theta + kTwoPi : theta;
+}
+
+// Lunar-solar quantities of one epoch that both the deep-space initialisation and its
+// secular terms use (the report's DEEP initialisation, common part).
+struct LunarSolar {
+  double sinim, cosim, emsq;
+  double s1, s2, s3, s4, s5;                        // lunar
+  double ss1, ss2, ss3, ss4, ss5;                   // solar
+  double z1, z3, z11, z13, z21, z23, z31, z33;      // lunar
+  double sz1, sz3, sz11, sz13, sz21, sz23, sz31, sz33;  // solar
+};
+
+// Coefficients of one perturbing body (Sun or Moon) on the orbit.
+struct BodyTerms {
+  double s1, s2, s3, s4, s5, s6, s7;
+  double z1, z2, z3, z11, z12, z13, z21, z22, z23, z31, z32, z33;
+};
+
+// zcosg/zsing: perigee argument of the perturbing body; zcosi/zsini: its inclination to
+// the equator; zcosh/zsinh: its node relative to the satellite's; cc: its strength.
+BodyTerms PerturbingBody(double zcosg, double zsing, double zcosi, double zsini, double zcosh,
+                         double zsinh, double cc, double nm, double em, double sinim,
+                         double cosim, double sinomm, double cosomm) {
+  BodyTerms b;
+  const double emsq = em * em;
+  const double betasq = 1.0 - emsq;
+  const double rtemsq = std::sqrt(betasq);
+  const double a1 = zcosg * zcosh + zsing * zcosi * zsinh;
+  const double a3 = -zsing * zcosh + zcosg * zcosi * zsinh;
+  const double a7 = -zcosg * zsinh + zsing * zcosi * zcosh;
+  const double a8 = zsing * zsini;
+  const double a9 = zsing * zsinh + zcosg * zcosi * zcosh;
+  const double a10 = zcosg * zsini;
+  const double a2 = cosim * a7 + sinim * a8;
+  const double a4 = cosim * a9 + sinim * a10;
+  const double a5 = -sinim * a7 + cosim * a8;
+  const double a6 = -sinim * a9 + cosim * a10;
+
+  const double x1 = a1 * cosomm + a2 * sinomm;
+  const double x2 = a3 * cosomm + a4 * sinomm;
+  const double x3 = -a1 * sinomm + a2 * cosomm;
+  const double x4 = -a3 * sinomm + a4 * cosomm;
+  const double x5 = a5 * sinomm;
+  const double x6 = a6 * sinomm;
+  const double x7 = a5 * cosomm;
+  const double x8 = a6 * cosomm;
+
+  b.z31 = 12.0 * x1 * x1 - 3.0 * x3 * x3;
+  b.z32 = 24.0 * x1 * x2 - 6.0 * x3 * x4;
+  b.z33 = 12.0 * x2 * x2 - 3.0 * x4 * x4;
+  b.z1 = 3.0 * (a1 * a1 + a2 * a2) + b.z31 * emsq;
+  b.z2 = 6.0 * (a1 * a3 + a2 * a4) + b.z32 * emsq;
+  b.z3 = 3.0 * (a3 * a3 + a4 * a4) + b.z33 * emsq;
+  b.z11 = -6.0 * a1 * a5 + emsq * (-24.0 * x1 * x7 - 6.0 * x3 * x5);
+  b.z12 = -6.0 * (a1 * a6 + a3 * a5) +
+          emsq * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
+  b.z13 = -6.0 * a3 * a6 + emsq * (-24.0 * x2 * x8 - 6.0 * x4 * x6);
+  b.z21 = 6.0 * a2 * a5 + emsq * (24.0 * x1 * x5 - 6.0 * x3 * x7);
+  b.z22 = 6.0 * (a4 * a5 + a2 * a6) +
+          emsq * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
+  b.z23 = 6.0 * a4 * a6 + emsq * (24.0 * x2 * x6 - 6.0 * x4 * x8);
+  b.z1 = b.z1 + b.z1 + betasq * b.z31;
+  b.z2 = b.z2 + b.z2 + betasq * b.z32;
+  b.z3 = b.z3 + b.z3 + betasq * b.z33;
+  b.s3 = cc / nm;
+  b.s2 = -0.5 * b.s3 / rtemsq;
+  b.s4 = b.s3 * rtemsq;
+  b.s1 = -15.0 * em * b.s4;
+  b.s5 = x1 * x3 + x2 * x4;
+  b.s6 = x2 * x3 + x1 * x4;
+  b.s7 = x2 * x4 - x1 * x3;
+  return b;
+}
+
+// Deep-space initialisation, common part: the solar and lunar coefficients at the epoch
+// and the periodic-term coefficients kept in the model.
+LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
+  const double nm = m.no;
+  const double em = el.e0;
+  const double snodm = std::sin(el.node0);
+  const double cnodm = std::cos(el.node0);
+  const double sinomm = std::sin(el.omega0);
+  const double cosomm = std::cos(el.omega0);
+  const double sinim = std::sin(el.i0);
+  const double cosim = std::cos(el.i0);
+  const double emsq = em * em;
+
+  // Moon's orbit at the epoch; `day` counts from 1900 January 0.5.
+  const double day = ds50 + 18261.5;
+  const double xnodce = std::fmod(4.5236020 - 9.2422029e-4 * day, kTwoPi);
+  const double stem = std::sin(xnodce);
+  const double ctem = std::cos(xnodce);
+  const double zcosil = 0.91375164 - 0.03568096 * ctem;
+  const double zsinil = std::sqrt(1.0 - zcosil * zcosil);
+  const double zsinhl = 0.089683511 * stem / zsinil;
+  const double zcoshl = std::sqrt(1.0 - zsinhl * zsinhl);
+  const double gam = 5.8351514 + 0.0019443680 * day;
+  double zx = 0.39785416 * stem / zsinil;
+  const double zy = zcoshl * ctem + 0.91744867 * zsinhl * stem;
+  zx = std::atan2(zx, zy);
+  zx = gam + zx - xnodce;
+  const double zcosgl = std::cos(zx);
+  const double zsingl = std::sin(zx);
+
+  const BodyTerms sun = PerturbingBody(kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss,
+                                       nm, em, sinim, cosim, sinomm, cosomm);
+  const BodyTerms moon = PerturbingBody(
+      zcosgl, zsingl, zcosil, zsinil, zcoshl * cnodm + zsinhl * snodm,
+      snodm * zcoshl - cnodm * zsinhl, kC1l, nm, em, sinim, cosim, sinomm, cosomm);
+
+  m.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
+  m.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
+
+  // Solar periodic coefficients.
+  m.se2 = 2.0 * sun.s1 * sun.s6;
+  m.se3 = 2.0 * sun.s1 * sun.s7;
+  m.si2 = 2.0 * sun.s2 * sun.z12;
+  m.si3 = 2.0 * sun.s2 * (sun.z13 - sun.z11);
+  m.sl2 = -2.0 * sun.s3 * sun.z2;
+  m.sl3 = -2.0 * sun.s3 * (sun.z3 - sun.z1);
+  m.sl4 = -2.0 * sun.s3 * (-21.0 - 9.0 * emsq) * kZes;
+  m.sgh2 = 2.0 * sun.s4 * sun.z32;
+  m.sgh3 = 2.0 * sun.s4 * (sun.z33 - sun.z31);
+  m.sgh4 = -18.0 * sun.s4 * kZes;
+  m.sh2 = -2.0 * sun.s2 * sun.z22;
+  m.sh3 = -2.0 * sun.s2 * (sun.z23 - sun.z21);
+  // Lunar periodic coefficients.
+  m.ee2 = 2.0 * moon.s1 * moon.s6;
+  m.e3 = 2.0 * moon.s1 * moon.s7;
+  m.xi2 = 2.0 * moon.s2 * moon.z12;
+  m.xi3 = 2.0 * moon.s2 * (moon.z13 - moon.z11);
+  m.xl2 = -2.0 * moon.s3 * moon.z2;
+  m.xl3 = -2.0 * moon.s3 * (moon.z3 - moon.z1);
+  m.xl4 = -2.0 * moon.s3 * (-21.0 - 9.0 * emsq) * kZel;
+  m.xgh2 = 2.0 * moon.s4 * moon.z32;
+  m.xgh3 = 2.0 * moon.s4 * (moon.z33 - moon.z31);
+  m.xgh4 = -18.0 * moon.s4 * kZel;
+  m.xh2 = -2.0 * moon.s2 * moon.z22;
+  m.xh3 = -2.0 * moon.s2 * (moon.z23 - moon.z21);
+
+  LunarSolar ls;
+  ls.sinim = sinim;
+  ls.cosim = cosim;
+  ls.emsq = emsq;
+  ls.s1 = moon.s1, ls.s2 = moon.s2, ls.s3 = moon.s3, ls.s4 = moon.s4, ls.s5 = moon.s5;
+  ls.ss1 = sun.s1, ls.ss2 = sun.s2, ls.ss3 = sun.s3, ls.ss4 = sun.s4, ls.ss5 = sun.s5;
+  ls.z1 = moon.z1, ls.z3 = moon.z3, ls.z11 = moon.z11, ls.z13 = moon.z13;
+  ls.z21 = moon.z21, ls.z23 = moon.z23, ls.z31 = moon.z31, ls.z33 = moon.z33;
+  ls.sz1 = sun.z1, ls.sz3 = sun.z3, ls.sz11 = sun.z11, ls.sz13 = sun.z13;
+  ls.sz21 = sun.z21, ls.sz23 = sun.z23, ls.sz31 = sun.z31, ls.sz33 = sun.z33;
+  return ls;
+}
+
+// Deep-space initialisation: lunar-solar secular rates and the resonance coefficients.
+void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, double gsto,
+              double xpidot) {
+  // Resonance constants of the report.
+  constexpr double q22 = 1.7891679e-6, q31 = 2.1460748e-6, q33 = 2.2123015e-7;
+  constexpr double root22 = 1.7891679e-6, root44 = 7.3636953e-9, root54 = 2.1765803e-9;
+  constexpr double root32 = 3.7393792e-7, root52 = 1.1428639e-7;
+  constexpr double kNearEquatorial = 5.2359877e-2;  // 3 degrees
+
+  const double nm = m.no;
+  const double em = el.e0;
+  const double emsq = ls.emsq;
+  const double sinim = ls.sinim;
+  const double cosim = ls.cosim;
+
+  m.irez = 0;
+  if (nm > 0.0034906585 && nm < 0.0052359877) m.irez = 1;
+  if (nm >= 8.26e-3 && nm <= 9.24e-3 && em >= 0.5) m.irez = 2;
+
+  // Solar secular terms.
+  const double ses = ls.ss1 * kZns * ls.ss5;
+  const double sis = ls.ss2 * kZns * (ls.sz11 + ls.sz13);
+  const double sls = -kZns * ls.ss3 * (ls.sz1 + ls.sz3 - 14.0 - 6.0 * emsq);
+  const double sghs = ls.ss4 * kZns * (ls.sz31 + ls.sz33 - 6.0);
+  double shs = -kZns * ls.ss2 * (ls.sz21 + ls.sz23);
+  const bool nearEquatorial = el.i0 < kNearEquatorial || el.i0 > kPi - kNearEquatorial;
+  if (nearEquatorial) shs = 0.0;
+  if (sinim != 0.0) shs = shs / sinim;
+  const double sgs = sghs - cosim * shs;
+
+  // Lunar secular terms.
+  m.dedt = ses + ls.s1 * kZnl * ls.s5;
+  m.didt = sis + ls.s2 * kZnl * (ls.z11 + ls.z13);
+  m.dmdt = sls - kZnl * ls.s3 * (ls.z1 + ls.z3 - 14.0 - 6.0 * emsq);
+  const double sghl = ls.s4 * kZnl * (ls.z31 + ls.z33 - 6.0);
+  double shll = -kZnl * ls.s2 * (ls.z21 + ls.z23);
+  if (nearEquatorial) shll = 0.0;
+  m.domdt = sgs + sghl;
+  m.dnodt = shs;
+  if (sinim != 0.0) {
+    m.domdt -= cosim / sinim * shll;
+    m.dnodt += shll / sinim;
+  }
+
+  if (m.irez == 0) return;
+  const double theta = gsto;
+  const double aonv = std::pow(nm / kKe, kTwoThirds);
+
+  if (m.irez == 2) {
+    // Geopotential resonance of 12-hour orbits: the G functions of the eccentricity.
+    const double cosisq = cosim * cosim;
+    const double eoc = em * emsq;
+    const double g201 = -0.306 - (em - 0.64) * 0.440;
+    double g211, g310, g322, g410, g422, g520, g521, g532, g533;
+    if (em <= 0.65) {
+      g211 = 3.616 - 13.2470 * em + 16.2900 * emsq;
+      g310 = -19.302 + 117.3900 * em - 228.4190 * emsq + 156.5910 * eoc;
+      g322 = -18.9068 + 109.7927 * em - 214.6334 * emsq + 146.5816 * eoc;
+      g410 = -41.122 + 242.6940 * em - 471.0940 * emsq + 313.9530 * eoc;
+      g422 = -146.407 + 841.8800 * em - 1629.014 * emsq + 1083.4350 * eoc;
+      g520 = -532.114 + 3017.977 * em - 5740.032 * emsq + 3708.2760 * eoc;
+    } else {
+      g211 = -72.099 + 331.819 * em - 508.738 * emsq + 266.724 * eoc;
+      g310 = -346.844 + 1582.851 * em - 2415.925 * emsq + 1246.113 * eoc;
+      g322 = -342.585 + 1554.908 * em - 2366.899 * emsq + 1215.972 * eoc;
+      g410 = -1052.797 + 4758.686 * em - 7193.992 * emsq + 3651.957 * eoc;
+      g422 = -3581.690 + 16178.110 * em - 24462.770 * emsq + 12422.520 * eoc;
+      if (em > 0.715)
+        g520 = -5149.66 + 29936.92 * em - 54087.36 * emsq + 31324.56 * eoc;
+      else
+        g520 = 1464.74 - 4664.75 * em + 3763.64 * emsq;
+    }
+    if (em < 0.7) {
+      g533 = -919.22770 + 4988.6100 * em - 9064.7700 * emsq + 5542.21 * eoc;
+      g521 = -822.71072 + 4568.6173 * em - 8491.4146 * emsq + 5337.524 * eoc;
+      g532 = -853.66600 + 4690.2500 * em - 8624.7700 * emsq + 5341.4 * eoc;
+    } else {
+      g533 = -37995.780 + 161616.52 * em - 229838.20 * emsq + 109377.94 * eoc;
+      g521 = -51752.104 + 218913.95 * em - 309468.16 * emsq + 146349.42 * eoc;
+      g532 = -40023.880 + 170470.89 * em - 242699.48 * emsq + 115605.82 * eoc;
+    }
+    // The F functions of the inclination.
+    const double sini2 = sinim * sinim;
+    const double f220 = 0.75 * (1.0 + 2.0 * cosim + cosisq);
+    const double f221 = 1.5 * sini2;
+    const double f321 = 1.875 * sinim * (1.0 - 2.0 * cosim - 3.0 * cosisq);
+    const double f322 = -1.875 * sinim * (1.0 + 2.0 * cosim - 3.0 * cosisq);
+    const double f441 = 35.0 * sini2 * f220;
+    const double f442 = 39.3750 * sini2 * sini2;
+    const double f522 = 9.84375 * sinim *
+                        (sini2 * (1.0 - 2.0 * cosim - 5.0 * cosisq) +
+                         0.33333333 * (-2.0 + 4.0 * cosim + 6.0 * cosisq));
+    const double f523 = sinim * (4.92187512 * sini2 * (-2.0 - 4.0 * cosim + 10.0 * cosisq) +
+                                 6.56250012 * (1.0 + 2.0 * cosim - 3.0 * cosisq));
+    const double f542 = 29.53125 * sinim *
+                        (2.0 - 8.0 * cosim + cosisq * (-12.0 + 8.0 * cosim + 10.0 * cosisq));
+    const double f543 = 29.53125 * sinim *
+                        (-2.0 - 8.0 * cosim + cosisq * (12.0 + 8.0 * cosim - 10.0 * cosisq));
+
+    const double xno2 = nm * nm;
+    const double ainv2 = aonv * aonv;
+    double temp1 = 3.0 * xno2 * ainv2;
+    double temp = temp1 * root22;
+    m.d2201 = temp * f220 * g201;
+    m.d2211 = temp * f221 * g211;
+    temp1 *= aonv;
+    temp = temp1 * root32;
+    m.d3210 = temp * f321 * g310;
+    m.d3222 = temp * f322 * g322;
+    temp1 *= aonv;
+    temp = 2.0 * temp1 * root44;
+    m.d4410 = temp * f441 * g410;
+    m.d4422 = temp * f442 * g422;
+    temp1 *= aonv;
+    temp = temp1 * root52;
+    m.d5220 = temp * f522 * g520;
+    m.d5232 = temp * f523 * g532;
+    temp = 2.0 * temp1 * root54;
+    m.d5421 = temp * f542 * g521;
+    m.d5433 = temp * f543 * g533;
+    m.xlamo = std::fmod(el.M0 + el.node0 + el.node0 - theta - theta, kTwoPi);
+    m.xfact = m.mdot + m.dmdt + 2.0 * (m.nodedot + m.dnodt - kRptim) - m.no;
+  } else {
+    // Synchronous resonance.
+    const double g200 = 1.0 + emsq * (-2.5 + 0.8125 * emsq);
+    const double g310 = 1.0 + 2.0 * emsq;
+    const double g300 = 1.0 + emsq * (-6.0 + 6.60937 * emsq);
+    const double f220 = 0.75 * (1.0 + cosim) * (1.0 + cosim);
+    const double f311 = 0.9375 * sinim * sinim * (1.0 + 3.0 * cosim) - 0.75 * (1.0 + cosim);
+    const double f330 = 1.875 * (1.0 + cosim) * (1.0 + cosim) * (1.0 + cosim);
+    const double del1 = 3.0 * nm * nm * aonv * aonv;
+    m.del2 = 2.0 * del1 * f220 * g200 * q22;
+    m.del3 = 3.0 * del1 * f330 * g300 * q33 * aonv;
+    m.del1 = del1 * f311 * g310 * q31 * aonv;
+    m.xlamo = std::fmod(el.M0 + el.node0 + el.omega0 - theta, kTwoPi);
+    m.xfact = m.mdot + xpidot - kRptim + m.dmdt + m.domdt + m.dnodt - m.no;
+  }
+  m.xli = m.xlamo;
+  m.xni = m.no;
+  m.atime = 0.0;
+}
+
+// Initialises the model for one element set. Returns false when the set is refused.
+bool Initialise(TLEModelState& m, const TLE_Vector& el) {
+  const double v[10] = {el.epochJD, el.i0, el.node0, el.e0, el.omega0,
+                        el.M0,      el.n0, el.ndot,  el.nddot, el.bstar};
+  for (double x : v)
+    if (!std::isfinite(x)) return false;
+  if (!(el.e0 >= 0.0 && el.e0 < 1.0) || !(el.n0 > 0.0)) return false;
+
+  m = TLEModelState{};
+  const double ecco = el.e0;
+  const double inclo = el.i0;
+  const double bstar = el.bstar;
+
+  // Recover the Brouwer mean motion and semi-major axis from the Kozai mean motion.
+  const double ak = std::pow(kKe / el.n0, kTwoThirds);
+  const double cosio = std::cos(inclo);
+  const double cosio2 = cosio * cosio;
+  const double eccsq = ecco * ecco;
+  const double omeosq = 1.0 - eccsq;
+  const double rteosq = std::sqrt(omeosq);
+  const double d1 = 0.75 * kJ2 * (3.0 * cosio2 - 1.0) / (rteosq * omeosq);
+  double del = d1 / (ak * ak);
+  const double adel = ak * (1.0 - del * del - del * (1.0 / 3.0 + 134.0 * del * del / 81.0));
+  del = d1 / (adel * adel);
+  m.no = el.n0 / (1.0 + del);
+  if (!(m.no > 0.0) || !std::isfinite(m.no)) return false;
+  const double ao = std::pow(kKe / m.no, kTwoThirds);
+  const double sinio = std::sin(inclo);
+  const double po = ao * omeosq;
+  const double con42 = 1.0 - 5.0 * cosio2;
+  m.con41 = -con42 - cosio2 - cosio2;
+  const double posq = po * po;
+  const double rp = ao * (1.0 - ecco);
+
+  const double perigeeKm = (rp - 1.0) * kEarthRadiusKm;
+  if (!(perigeeKm >= kMinPerigeeKm)) return false;
+  m.isimp = rp < kSimpleDragPerigeeKm / kEarthRadiusKm + 1.0;
+
+  // Density function parameter s and (q0 - s)^4, adjusted for low perigees.
+  double sfour = kS0Km / kEarthRadiusKm + 1.0;
+  double qzms24 = std::pow((kQ0Km - kS0Km) / kEarthRadiusKm, 4.0);
+  if (perigeeKm < 156.0) {
+    double sKm = perigeeKm - kS0Km;
+    if (perigeeKm < 98.0) sKm = 20.0;
+    qzms24 = std::pow((kQ0Km - sKm) / kEarthRadiusKm, 4.0);
+    sfour = sKm / kEarthRadiusKm + 1.0;
+  }
+
+  // Secular gravity and drag coefficients.
+  const double pinvsq = 1.0 / posq;
+  const double tsi = 1.0 / (ao - sfour);
+  m.eta = ao * ecco * tsi;
+  const double etasq = m.eta * m.eta;
+  const double eeta = ecco * m.eta;
+  const double psisq = std::fabs(1.0 - etasq);
+  const double coef = qzms24 * std::pow(tsi, 4.0);
+  const double coef1 = coef / std::pow(psisq, 3.5);
+  const double cc2 =
+      coef1 * m.no *
+      (ao * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
+       0.375 * kJ2 * tsi / psisq * m.con41 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
+  m.cc1 = bstar * cc2;
+  double cc3 = 0.0;
+  if (ecco > 1.0e-4) cc3 = -2.0 * coef * tsi * kJ3oJ2 * m.no * sinio / ecco;
+  m.x1mth2 = 1.0 - cosio2;
+  m.cc4 = 2.0 * m.no * coef1 * ao * omeosq *
+          (m.eta * (2.0 + 0.5 * etasq) + ecco * (0.5 + 2.0 * etasq) -
+           kJ2 * tsi / (ao * psisq) *
+               (-3.0 * m.con41 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
+                0.75 * m.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) *
+                    std::cos(2.0 * el.omega0)));
+  m.cc5 = 2.0 * coef1 * ao * omeosq * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
+  const double cosio4 = cosio2 * cosio2;
+  const double temp1 = 1.5 * kJ2 * pinvsq * m.no;
+  const double temp2 = 0.5 * temp1 * kJ2 * pinvsq;
+  const double temp3 = -0.46875 * kJ4 * pinvsq * pinvsq * m.no;
+  m.mdot = m.no + 0.5 * temp1 * rteosq * m.con41 +
+           0.0625 * temp2 * rteosq * (13.0 - 78.0 * cosio2 + 137.0 * cosio4);
+  m.argpdot = -0.5 * temp1 * con42 + 0.0625 * temp2 * (7.0 - 114.0 * cosio2 + 395.0 * cosio4) +
+              temp3 * (3.0 - 36.0 * cosio2 + 49.0 * cosio4);
+  const double xhdot1 = -temp1 * cosio;
+  m.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * cosio2) + 2.0 * temp3 * (3.0 - 7.0 * cosio2)) * cosio;
+  const double xpidot = m.argpdot + m.nodedot;
+  m.omgcof = bstar * cc3 * std::cos(el.omega0);
+  m.xmcof = 0.0;
+  if (ecco > 1.0e-4) m.xmcof = -kTwoThirds * coef * bstar / eeta;
+  m.nodecf = 3.5 * omeosq * xhdot1 * m.cc1;
+  m.t2cof = 1.5 * m.cc1;
+  // The long-period coefficient divides by 1 + cos i: keep it finite at i = π.
+  const double cosio1 = std::fabs(cosio + 1.0) > 1.5e-12 ? 1.0 + cosio : 1.5e-12;
+  m.xlcof = -0.25 * kJ3oJ2 * sinio * (3.0 + 5.0 * cosio) / cosio1;
+  m.aycof = -0.5 * kJ3oJ2 * sinio;
+  const double delmo = 1.0 + m.eta * std::cos(el.M0);
+  m.delmo = delmo * delmo * delmo;
+  m.sinmao = std::sin(el.M0);
+  m.x7thm1 = 7.0 * cosio2 - 1.0;
+
+  m.deep = kTwoPi / m.no >= kDeepSpacePeriodMin;
+  if (m.deep) {
+    m.isimp = true;
+    const double ds50 = el.epochJD - 2433281.5;
+    const LunarSolar ls = DeepCommon(m, ds50, el);
+    DeepInit(m, ls, el, ReportSiderealAngle(el.epochJD), xpidot);
+  }
+
+  if (!m.isimp) {
+    const double cc1sq = m.cc1 * m.cc1;
+    m.d2 = 4.0 * ao * tsi * cc1sq;
+    const double temp = m.d2 * tsi * m.cc1 / 3.0;
+    m.d3 = (17.0 * ao + sfour) * temp;
+    m.d4 = 0.5 * temp * ao * tsi * (221.0 * ao + 31.0 * sfour) * m.cc1;
+    m.t3cof = m.d2 + 2.0 * cc1sq;
+    m.t4cof = 0.25 * (3.0 * m.d3 + m.cc1 * (12.0 * m.d2 + 10.0 * cc1sq));
+    m.t5cof = 0.2 * (3.0 * m.d4 + 12.0 * m.cc1 * m.d3 + 6.0 * m.d2 * m.d2 +
+                     15.0 * cc1sq * (2.0 * m.d2 + cc1sq));
+  }
+  return true;
+}
+
+// Mean elements carried through the propagation.
+struct MeanElements {
+  double em, inclm, nodem, argpm, mm, nm;
+};
+
+// Deep-space secular terms and resonance integration to time t (minutes). The integrator
+// steps 720 minutes from the epoch; its last step is kept in the model and continued from
+// when the next time lies further out on the same side, which reproduces the restart
+// exactly (the same steps in the same order).
+void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
+                 MeanElements& e) {
+  constexpr double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
+  constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
+                   g54 = 4.4108898;
+  constexpr double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
+
+  const double theta = std::fmod(gsto + t * kRptim, kTwoPi);
+  e.em += m.dedt * t;
+  e.inclm += m.didt * t;
+  e.argpm += m.domdt * t;
+  e.nodem += m.dnodt * t;
+  e.mm += m.dmdt * t;
+  if (m.irez == 0) return;
+
+  if (m.atime == 0.0 || t * m.atime <= 0.0 || std::fabs(t) < std::fabs(m.atime)) {
+    m.atime = 0.0;
+    m.xni = m.no;
+    m.xli = m.xlamo;
+  }
+  const double delt = t > 0.0 ? stepp : stepn;
+  double xndt, xldot, xnddt, ft;
+  for (;;) {
+    if (m.irez != 2) {
+      xndt = m.del1 * std::sin(m.xli - fasx2) + m.del2 * std::sin(2.0 * (m.xli - fasx4)) +
+             m.del3 * std::sin(3.0 * (m.xli - fasx6));
+      xldot = m.xni + m.xfact;
+      xnddt = m.del1 * std::cos(m.xli - fasx2) + 2.0 * m.del2 * std::cos(2.0 * (m.xli - fasx4)) +
+              3.0 * m.del3 * std::cos(3.0 * (m.xli - fasx6));
+      xnddt *= xldot;
+    } else {
+      const double xomi = el.omega0 + m.argpdot * m.atime;
+      const double x2omi = xomi + xomi;
+      const double x2li = m.xli + m.xli;
+      xndt = m.d2201 * std::sin(x2omi + m.xli - g22) + m.d2211 * std::sin(m.xli - g22) +
+             m.d3210 * std::sin(xomi + m.xli - g32) + m.d3222 * std::sin(-xomi + m.xli - g32) +
+             m.d4410 * std::sin(x2omi + x2li - g44) + m.d4422 * std::sin(x2li - g44) +
+             m.d5220 * std::sin(xomi + m.xli - g52) + m.d5232 * std::sin(-xomi + m.xli - g52) +
+             m.d5421 * std::sin(xomi + x2li - g54) + m.d5433 * std::sin(-xomi + x2li - g54);
+      xldot = m.xni + m.xfact;
+      xnddt = m.d2201 * std::cos(x2omi + m.xli - g22) + m.d2211 * std::cos(m.xli - g22) +
+              m.d3210 * std::cos(xomi + m.xli - g32) + m.d3222 * std::cos(-xomi + m.xli - g32) +
+              m.d5220 * std::cos(xomi + m.xli - g52) + m.d5232 * std::cos(-xomi + m.xli - g52) +
+              2.0 * (m.d4410 * std::cos(x2omi + x2li - g44) + m.d4422 * std::cos(x2li - g44) +
+                     m.d5421 * std::cos(xomi + x2li - g54) +
+                     m.d5433 * std::cos(-xomi + x2li - g54));
+      xnddt *= xldot;
+    }
+    if (std::fabs(t - m.atime) < stepp) {
+      ft = t - m.atime;
+      break;
+    }
+    m.xli += xldot * delt + xndt * step2;
+    m.xni += xndt * delt + xnddt * step2;
+    m.atime += delt;
+  }
+  e.nm = m.xni + xndt * ft + xnddt * ft * ft * 0.5;
+  const double xl = m.xli + xldot * ft + xndt * ft * ft * 0.5;
+  if (m.irez != 1)
+    e.mm = xl - 2.0 * e.nodem + 2.0 * theta;
+  else
+    e.mm = xl - e.nodem - e.argpm + theta;
+}
+
+// Lunar-solar periodic terms at time t (minutes), applied to the perturbed elements
+// (Lyddane's form below 0.2 radians of perturbed inclination).
+void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
+                   double& argpp, double& mp) {
+  double zm = m.zmos + kZns * t;
+  double zf = zm + 2.0 * kZes * std::sin(zm);
+  double sinzf = std::sin(zf);
+  double f2 = 0.5 * sinzf * sinzf - 0.25;
+  double f3 = -0.5 * sinzf * std::cos(zf);
+  const double ses = m.se2 * f2 + m.se3 * f3;
+  const double sis = m.si2 * f2 + m.si3 * f3;
+  const double sls = m.sl2 * f2 + m.sl3 * f3 + m.sl4 * sinzf;
+  const double sghs = m.sgh2 * f2 + m.sgh3 * f3 + m.sgh4 * sinzf;
+  const double shs = m.sh2 * f2 + m.sh3 * f3;
+  zm = m.zmol + kZnl * t;
+  zf = zm + 2.0 * kZel * std::sin(zm);
+  sinzf = std::sin(zf);
+  f2 = 0.5 * sinzf * sinzf - 0.25;
+  f3 = -0.5 * sinzf * std::cos(zf);
+  const double sel = m.ee2 * f2 + m.e3 * f3;
+  const double sil = m.xi2 * f2 + m.xi3 * f3;
+  const double sll = m.xl2 * f2 + m.xl3 * f3 + m.xl4 * sinzf;
+  const double sghl = m.xgh2 * f2 + m.xgh3 * f3 + m.xgh4 * sinzf;
+  const double shll = m.xh2 * f2 + m.xh3 * f3;
+  const double pe = ses + sel;
+  const double pinc = sis + sil;
+  const double pl = sls + sll;
+  double pgh = sghs + sghl;
+  double ph = shs + shll;
+
+  inclp += pinc;
+  ep += pe;
+  const double sinip = std::sin(inclp);
+  const double cosip = std::cos(inclp);
+  if (inclp >= 0.2) {
+    ph /= sinip;
+    pgh -= cosip * ph;
+    argpp += pgh;
+    nodep += ph;
+    mp += pl;
+    return;
+  }
+  // Lyddane's modification for small inclinations: perturb the components of the node
+  // vector and the longitude instead of the node and perigee themselves.
+  const double sinop = std::sin(nodep);
+  const double cosop = std::cos(nodep);
+  double alfdp = sinip * sinop;
+  double betdp = sinip * cosop;
+  const double dalf = ph * cosop + pinc * cosip * sinop;
+  const double dbet = -ph * sinop + pinc * cosip * cosop;
+  alfdp += dalf;
+  betdp += dbet;
+  nodep = std::fmod(nodep, kTwoPi);
+  if (nodep < 0.0) nodep += kTwoPi;
+  double xls = mp + argpp + cosip * nodep;
+  const double dls = pl + pgh - pinc * nodep * sinip;
+  xls += dls;
+  const double xnoh = nodep;
+  nodep = std::atan2(alfdp, betdp);
+  if (nodep < 0.0) nodep += kTwoPi;
+  if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+  mp += pl;
+  argpp = xls - mp - cosip * nodep;
+}
+
+// Propagates to t minutes. On success writes position (Earth radii) and velocity (Earth
+// radii per minute) and returns true; returns false when the orbit cannot be carried.
+bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, double r[3],
+               double v[3]) {
+  // Secular gravity and atmospheric drag.
+  const double xmdf = el.M0 + m.mdot * t;
+  const double argpdf = el.omega0 + m.argpdot * t;
+  const double nodedf = el.node0 + m.nodedot * t;
+  const double t2 = t * t;
+  MeanElements e;
+  e.argpm = argpdf;
+  e.mm = xmdf;
+  e.nodem = nodedf + m.nodecf * t2;
+  double tempa = 1.0 - m.cc1 * t;
+  double tempe = el.bstar * m.cc4 * t;
+  double templ = m.t2cof * t2;
+  if (!m.isimp) {
+    const double delomg = m.omgcof * t;
+    const double delmtemp = 1.0 + m.eta * std::cos(xmdf);
+    const double delm = m.xmcof * (delmtemp * delmtemp * delmtemp - m.delmo);
+    const double temp = delomg + delm;
+    e.mm = xmdf + temp;
+    e.argpm = argpdf - temp;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    tempa -= m.d2 * t2 + m.d3 * t3 + m.d4 * t4;
+    tempe += el.bstar * m.cc5 * (std::sin(e.mm) - m.sinmao);
+    templ += m.t3cof * t3 + t4 * (m.t4cof + t * m.t5cof);
+  }
+  e.nm = m.no;
+  e.em = el.e0;
+  e.inclm = el.i0;
+  if (m.deep) DeepSecular(m, el, gsto, t, e);
+
+  // Drag has used up the semi-major axis: the satellite has decayed.
+  if (!(e.nm > 0.0) || !(tempa > 0.0)) return false;
+  const double am = std::pow(kKe / e.nm, kTwoThirds) * tempa * tempa;
+  const double nm = kKe / std::pow(am, 1.5);
+  double em = e.em - tempe;
+  if (!(em < 1.0 && em >= -0.001)) return false;
+  if (em < 1.0e-6) em = 1.0e-6;
+  e.mm += m.no * templ;
+  double xlm = e.mm + e.argpm + e.nodem;
+  e.nodem = std::fmod(e.nodem, kTwoPi);
+  e.argpm = std::fmod(e.argpm, kTwoPi);
+  xlm = std::fmod(xlm, kTwoPi);
+  e.mm = std::fmod(xlm - e.argpm - e.nodem, kTwoPi);
+
+  // Lunar-solar periodics.
+  double ep = em, xincp = e.inclm, argpp = e.argpm, nodep = e.nodem, mp = e.mm;
+  double sinip, cosip, aycof = m.aycof, xlcof = m.xlcof;
+  double con41 = m.con41, x1mth2 = m.x1mth2, x7thm1 = m.x7thm1;
+  if (m.deep) {
+    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp);
+    if (xincp < 0.0) {
+      xincp = -xincp;
+      nodep += kPi;
+      argpp -= kPi;
+    }
+    if (!(ep >= 0.0 && ep <= 1.0)) return false;
+    sinip = std::sin(xincp);
+    cosip = std::cos(xincp);
+    aycof = -0.5 * kJ3oJ2 * sinip;
+    const double cosip1 = std::fabs(cosip + 1.0) > 1.5e-12 ? 1.0 + cosip : 1.5e-12;
+    xlcof = -0.25 * kJ3oJ2 * sinip * (3.0 + 5.0 * cosip) / cosip1;
+    const double cosisq = cosip * cosip;
+    con41 = 3.0 * cosisq - 1.0;
+    x1mth2 = 1.0 - cosisq;
+    x7thm1 = 7.0 * cosisq - 1.0;
+  } else {
+    sinip = std::sin(xincp);
+    cosip = std::cos(xincp);
+  }
+
+  // Long-period periodics.
+  const double axnl = ep * std::cos(argpp);
+  double temp = 1.0 / (am * (1.0 - ep * ep));
+  const double aynl = ep * std::sin(argpp) + temp * aycof;
+  const double xl = mp + argpp + nodep + temp * xlcof * axnl;
+
+  // Kepler's equation for E + ω, Newton steps bounded to 0.95 radians, at most 10.
+  const double u = std::fmod(xl - nodep, kTwoPi);
+  double eo1 = u;
+  for (int k = 0; k < 10; ++k) {
+    const double s = std::sin(eo1);
+    const double c = std::cos(eo1);
+    double step = (u - aynl * c + axnl * s - eo1) / (1.0 - c * axnl - s * aynl);
+    if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
+    eo1 += step;
+    if (std::fabs(step) <= 1.0e-6) break;
+  }
+  const double sineo1 = std::sin(eo1);
+  const double coseo1 = std::cos(eo1);
+
+  // Short-period preliminary quantities.
+  const double ecose = axnl * coseo1 + aynl * sineo1;
+  const double esine = axnl * sineo1 - aynl * coseo1;
+  const double el2 = axnl * axnl + aynl * aynl;
+  const double pl = am * (1.0 - el2);
+  if (!(pl >= 0.0)) return false;
+  const double rl = am * (1.0 - ecose);
+  const double rdotl = std::sqrt(am) * esine / rl;
+  const double rvdotl = std::sqrt(pl) / rl;
+  const double betal = std::sqrt(1.0 - el2);
+  temp = esine / (1.0 + betal);
+  const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
+  const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
+  double su = std::atan2(sinu, cosu);
+  const double sin2u = (cosu + cosu) * sinu;
+  const double cos2u = 1.0 - 2.0 * sinu * sinu;
+  temp = 1.0 / pl;
+  const double temp1 = 0.5 * kJ2 * temp;
+  const double temp2 = temp1 * temp;
+
+  // Short-period periodics.
+  const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
+  su -= 0.25 * temp2 * x7thm1 * sin2u;
+  const double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
+  const double xinc = xincp + 1.5 * temp2 * cosip * sinip * cos2u;
+  const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / kKe;
+  const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / kKe;
+
+  // Below one Earth radius the satellite has decayed.
+  if (!(mrt >= 1.0)) return false;
+
+  // Orientation vectors.
+  const double sinsu = std::sin(su), cossu = std::cos(su);
+  const double snod = std::sin(xnode), cnod = std::cos(xnode);
+  const double sini = std::sin(xinc), cosi = std::cos(xinc);
+  const double xmx = -snod * cosi;
+  const double xmy = cnod * cosi;
+  const double ux = xmx * sinsu + cnod * cossu;
+  const double uy = xmy * sinsu + snod * cossu;
+  const double uz = sini * sinsu;
+  const double vx = xmx * cossu - cnod * sinsu;
+  const double vy = xmy * cossu - snod * sinsu;
+  const double vz = sini * cossu;
+
+  r[0] = mrt * ux;
+  r[1] = mrt * uy;
+  r[2] = mrt * uz;
+  v[0] = (mvt * ux + rvdot * vx) * kKe;
+  v[1] = (mvt * uy + rvdot * vy) * kKe;
+  v[2] = (mvt * uz + rvdot * vz) * kKe;
+  for (int k = 0; k < 3; ++k)
+    if (!std::isfinite(r[k]) || !std::isfinite(v[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+TLEConvert::TLEConvert() : last_{}, model_{}, gsto_(0.0), ready_(false) {}
+
+TLEConvert::~TLEConvert() = default;
+
+short TLEConvert::TLE2Vec(TLE_Vector& elements, double* state, double days) {
+  // The cached initialisation serves only the very same record, bit for bit.
+  if (!ready_ || std::memcmp(&last_, &elements, sizeof(TLE_Vector)) != 0) {
+    last_ = elements;
+    ready_ = Initialise(model_, last_);
+    gsto_ = ready_ ? ReportSiderealAngle(last_.epochJD) : 0.0;
+  }
+  if (!ready_ || !std::isfinite(days) || std::fabs(days) > kMaxDays) return 1;
+
+  double r[3], v[3];
+  if (!Propagate(model_, last_, gsto_, days * 1440.0, r, v)) return 1;
+
+  constexpr double kAuPerEarthRadius = kEarthRadiusKm * kAuPerKm;
+  constexpr double kAuPerDayPerEarthRadiusPerMinute = kEarthRadiusKm * kDaysPerMinuteAuPerKm;
+  for (int k = 0; k < 3; ++k) {
+    state[k] = r[k] * kAuPerEarthRadius;
+    state[k + 3] = v[k] * kAuPerDayPerEarthRadiusPerMinute;
+  }
+  return 0;
+}
