@@ -1,0 +1,112 @@
+// CmdDisp::CmdDispatcher: delivers numbered commands to the handler items registered for
+// them.
+//
+// Dispatchers exist at several levels (the application's, one per sky window, the main
+// timer's tick subscribers, a few controls' private ones); all run on the one GUI thread.
+//
+// Ownership:
+//   - handler items are made with new and given to Insert; the dispatcher deletes them on
+//     Remove, RemoveAll and in its destructor;
+//   - Run never takes its payload: it may live on the caller's stack;
+//   - DeferredRun always takes its payload (made with new) and deletes it once the
+//     handlers have run.
+//
+// Order: items of one key run in insertion order, over a snapshot of the list taken when
+// the run starts. A handler may run commands, insert items or remove items (its own
+// included) while it runs: items inserted during a run do not run in it, items removed
+// during it do not run any more, and removed items are deleted only when the outermost
+// run has ended.
+//
+// Errors (a null item, an item given twice, a handler that throws) reach the error
+// callback installed with SetErrorCallback; nothing leaves the dispatcher as an exception.
+#ifndef CORVELLA_CMDDISPATCHER_H
+#define CORVELLA_CMDDISPATCHER_H
+
+#include <cstdint>
+#include <vector>
+
+#include "CmdData.h"
+#include "HandlersItem.h"
+
+namespace CmdDisp {
+
+class CORVELLA_API CmdDispatcher {
+public:
+    CmdDispatcher();
+    virtual ~CmdDispatcher();
+    CmdDispatcher(const CmdDispatcher&) = delete;
+    CmdDispatcher& operator=(const CmdDispatcher&) = delete;
+
+    // DeferredRun: runs a command whose payload is handed over.
+    // Given:    id       command id
+    //           type     4, or the payload's size in bytes (12, 16, 24, 52)
+    //           data     payload made with new, or null; taken by the dispatcher
+    //           address  target window id shifted left by 16, or 0
+    //           flag     0 or 1
+    // Returned: 1, always nonzero: the payload has been taken.
+    // Notes:    one thread: the command runs before DeferredRun returns (as Run does),
+    //           so an event that a handler signals is set before the sender waits on it;
+    //           the payload is deleted after the handlers ran.
+    virtual long DeferredRun(unsigned long id, long type, CmdData* data, long address, long flag);
+
+    // Run: runs a command at once.
+    // Given:    id, type (4 as a rule), data (stays the caller's; may be on its stack),
+    //           address (0 as a rule)
+    // Returned: the first result other than 1 among the items registered under id, all of
+    //           which are invoked; 1 when no item handled it (or none is registered).
+    virtual long Run(unsigned long id, long type, CmdData* data, long address);
+
+    // RunAll: invokes every item of the dispatcher, in insertion order, with its own key
+    // and a null payload (the main timer's tick). type is passed as Run's type is.
+    // Returned: as Run.
+    virtual long RunAll(long type);
+
+    // RemoveAll: removes and deletes every item.
+    virtual void RemoveAll();
+
+    // RunAllByID: invokes the extended handler of every item with (id, arg, 0, 0).
+    // Returned: as Run.
+    virtual long RunAllByID(long id, long arg);
+
+    // Insert: registers item under key (a command id; the main timer composes its own
+    // keys). Several items may share a key. Returned: false (and the error callback is
+    // told) for a null item or one that is registered already.
+    bool Insert(unsigned long key, HandlersItem* item);
+
+    // Remove: removes and deletes every item under key. Returned: true when any was there.
+    bool Remove(unsigned long key);
+    // Remove: removes and deletes one item. Returned: true when it was registered.
+    bool Remove(HandlersItem* item);
+
+    // GetHandlersNumber: the number of registered items.
+    long GetHandlersNumber() const;
+
+    // SetErrorCallback: the function that is told about errors inside any dispatcher
+    // (the application shows a message box). Null: errors are dropped.
+    static void SetErrorCallback(void (*callback)(const char* message));
+
+private:
+    struct Entry {
+        unsigned long key;
+        HandlersItem* item;
+        std::uint64_t serial;  // unique per insertion: tells a snapshot's entry apart
+    };
+
+    // Runs the entries of the snapshot that are still registered; select picks them.
+    template <typename Select, typename Call>
+    long RunSnapshot(Select select, Call call);
+    long Invoke(const Entry& entry, unsigned long id, CmdData* data);
+    long InvokeEx(const Entry& entry, long a, long b, long c, long d);
+    const Entry* FindSerial(std::uint64_t serial) const;
+    void Retire(HandlersItem* item);
+    void EndRun();
+
+    std::vector<Entry> m_entries;
+    std::vector<HandlersItem*> m_retired;  // removed during a run; deleted when it ends
+    std::uint64_t m_nextSerial = 1;
+    int m_runDepth = 0;
+};
+
+}  // namespace CmdDisp
+
+#endif  // CORVELLA_CMDDISPATCHER_H

@@ -1,0 +1,345 @@
+// CmdDisp::CmdDispatcher: order and results of Run, ownership of DeferredRun's payload,
+// payload type tests, the command-4 envelope, and changes to the list during a run.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CmdDispData.h"
+#include "CmdDispatcher.h"
+#include "CmdIds.h"
+#include "Command.h"
+#include "FacetraTypes.h"
+#include "PayloadTypes.h"
+#include "SyncEvent.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+
+using namespace CmdDisp;
+
+namespace {
+
+// A target that records what its handlers saw.
+struct Recorder {
+    std::vector<std::string>* log;
+    std::string name;
+    long result;
+
+    long Handle(unsigned long id, CmdData*) {
+        log->push_back(name + ":" + std::to_string(id));
+        return result;
+    }
+    long HandleEx(long a, long b, long c, long d) {
+        log->push_back(name + ":ex" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                       std::to_string(d));
+        return result;
+    }
+};
+
+// A payload that counts its destructions and whether handlers saw it alive.
+struct CountedPayload : TCmdData<long> {
+    int* destroyed;
+    explicit CountedPayload(int* d) : TCmdData<long>(7), destroyed(d) {}
+    ~CountedPayload() override { ++*destroyed; }
+};
+
+// A handler that accepts only TCmdData<long>, as every handler of the program does.
+struct LongHandler {
+    long seen = -1;
+    long Handle(unsigned long, CmdData* data) {
+        auto* p = dynamic_cast<TCmdData<long>*>(data);
+        if (p == nullptr)
+            return 1;
+        seen = p->m_value;
+        return 0;
+    }
+};
+
+std::vector<std::string> g_errors;
+void CollectError(const char* text) { g_errors.emplace_back(text); }
+
+}  // namespace
+
+TEST(CmdDispatcherRun, ResultIsTheFirstOtherThanOneAndEveryItemRunsInInsertionOrder) {
+    struct Row {
+        std::vector<long> results;  // one registered item per entry, in insertion order
+        long want;
+    };
+    const Row rows[] = {
+        {{}, 1},         // no item: not handled
+        {{1, 1}, 1},     // nobody took it
+        {{1, 0}, 0},     // the second handled it
+        {{5, 0, 1}, 5},  // first result other than 1 wins; later items still run
+        {{0, 7}, 0},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> log;
+        std::vector<Recorder> targets;
+        targets.reserve(row.results.size() + 1);  // items keep pointers into it
+        CmdDispatcher disp;
+        for (size_t i = 0; i < row.results.size(); ++i) {
+            targets.push_back(Recorder{&log, "h" + std::to_string(i), row.results[i]});
+            disp.Insert(80, new THandlesrItem<Recorder>(80, &targets.back(), &Recorder::Handle));
+        }
+        disp.Insert(81, new THandlesrItem<Recorder>(81, &targets.emplace_back(Recorder{&log, "other", 0}),
+                                                    &Recorder::Handle));
+        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), row.want);
+        ASSERT_EQ(log.size(), row.results.size()) << "every item under the id runs, and only those";
+        for (size_t i = 0; i < log.size(); ++i)
+            EXPECT_EQ(log[i], "h" + std::to_string(i) + ":80");
+    }
+}
+
+TEST(CmdDispatcherRun, HandlerTestsThePayloadTypeAndRunLeavesThePayloadToTheCaller) {
+    CmdDispatcher disp;
+    LongHandler target;
+    disp.Insert(700, new THandlesrItem<LongHandler>(700, &target, &LongHandler::Handle));
+
+    TCmdData<int> wrong(42);
+    EXPECT_EQ(disp.Run(700, 4, &wrong, 0), 1) << "a payload of another class is not handled";
+    EXPECT_EQ(target.seen, -1) << "and leaves the handler's state unchanged";
+    EXPECT_EQ(disp.Run(700, 4, nullptr, 0), 1);
+
+    int destroyed = 0;
+    {
+        CountedPayload onStack(&destroyed);
+        EXPECT_EQ(disp.Run(700, 4, &onStack, 0), 0);
+        EXPECT_EQ(target.seen, 7);
+        EXPECT_EQ(destroyed, 0) << "Run must not take a payload that lives on the caller's stack";
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(CmdDispatcherDeferredRun, RunsAtOnceThenDeletesThePayloadOnceAndReturnsNonzero) {
+    CmdDispatcher disp;
+    int destroyed = 0;
+    int destroyedWhenHandled = -1;
+    struct Target {
+        int* destroyed;
+        int* seenDestroyed;
+        long Handle(unsigned long, CmdData*) {
+            *seenDestroyed = *destroyed;
+            return 0;
+        }
+    } target{&destroyed, &destroyedWhenHandled};
+    disp.Insert(59, new THandlesrItem<Target>(59, &target, &Target::Handle));
+
+    auto* payload = new CountedPayload(&destroyed);
+    const long r = disp.DeferredRun(59, 24, payload, 3L << 16, 0);
+    EXPECT_NE(r, 0) << "a sender that deletes its payload on 0 must never delete it twice";
+    EXPECT_EQ(destroyedWhenHandled, 0) << "the handler runs before DeferredRun returns, on a live payload";
+    EXPECT_EQ(destroyed, 1) << "DeferredRun deletes its payload after the handlers";
+
+    auto* unhandled = new CountedPayload(&destroyed);
+    EXPECT_NE(disp.DeferredRun(12345, 12, unhandled, 0, 1), 0);
+    EXPECT_EQ(destroyed, 2) << "the payload is taken even when nobody handles the id";
+}
+
+TEST(CmdDispatcherDeferredRun, EngineSignalsTheSendersEventBeforeTheSenderWaits) {
+    CmdDispatcher app;
+    struct Engine {
+        long Paint(unsigned long, CmdData* data) {
+            auto* p = dynamic_cast<TCmdData<void*>*>(data);
+            if (p == nullptr)
+                return 1;
+            static_cast<thread::SyncEvent*>(p->m_word)->set();
+            return 0;
+        }
+    } engine;
+    app.Insert(CmdPaint, new THandlesrItem<Engine>(CmdPaint, &engine, &Engine::Paint));
+    thread::SyncEvent ev(false, false, nullptr);
+    ev.reset();
+    app.DeferredRun(CmdPaint, 12, new TCmdData<void*>(&ev, nullptr), 1L << 16, 0);
+    EXPECT_TRUE(ev.wait(0)) << "one thread: the event is set by the time DeferredRun returns";
+}
+
+TEST(CmdDispatcherEnvelope, SkyWindowStampsItsIdAndForwardsCommandFourToTheApplication) {
+    CmdDispatcher app;
+    CmdDispatcher skyWindow;
+    struct EngineSide {
+        uint32_t innerId = 0, innerType = 0, windowId = 0;
+        long day = 0;
+        long Take(unsigned long, CmdData* data) {
+            auto* cmd = dynamic_cast<Command*>(data);
+            if (cmd == nullptr)
+                return 1;
+            innerId = cmd->m_innerId;
+            innerType = cmd->m_innerType;
+            windowId = cmd->m_windowId;
+            if (auto* date = dynamic_cast<TCmdData<Facetra::Date>*>(cmd->m_payload))
+                day = date->m_value.day;
+            return 0;
+        }
+    } engine;
+    struct Window {
+        CmdDispatcher* app;
+        uint32_t id;
+        long Forward(unsigned long, CmdData* data) {
+            auto* cmd = dynamic_cast<Command*>(data);
+            if (cmd == nullptr)
+                return 1;
+            cmd->m_windowId = id;
+            return app->Run(CmdEngineRequest, 4, cmd, 0);
+        }
+    } window{&app, 17};
+    app.Insert(CmdEngineRequest, new THandlesrItem<EngineSide>(CmdEngineRequest, &engine, &EngineSide::Take));
+    skyWindow.Insert(CmdEngineRequest, new THandlesrItem<Window>(CmdEngineRequest, &window, &Window::Forward));
+
+    Facetra::Date date;
+    date.day = 2451545;
+    Command envelope(CmdSetDate, 4, 999, new TCmdData<Facetra::Date>(date));
+    EXPECT_EQ(skyWindow.Run(CmdEngineRequest, 4, &envelope, 0), 0);
+    EXPECT_EQ(engine.innerId, CmdSetDate);
+    EXPECT_EQ(engine.innerType, 4u);
+    EXPECT_EQ(engine.windowId, 17u) << "the window's id replaces whatever id the panel wrote";
+    EXPECT_EQ(engine.day, 2451545);
+}
+
+TEST(CmdDispatcherEnvelope, EnvelopeOwnsItsInnerPayload) {
+    int destroyed = 0;
+    delete new Command(CmdModifyElement, 64, 1, new CountedPayload(&destroyed));
+    EXPECT_EQ(destroyed, 1);
+
+    Command kept(CmdModifyElement, 64, 1, new CountedPayload(&destroyed));
+    CmdData* taken = kept.ReleasePayload();
+    EXPECT_EQ(kept.m_payload, nullptr);
+    delete taken;
+    EXPECT_EQ(destroyed, 2);
+
+    CmdDispatcher disp;
+    disp.DeferredRun(CmdEngineRequest, 4, new Command(CmdRefreshView, 4, 1, new CountedPayload(&destroyed)), 0, 0);
+    EXPECT_EQ(destroyed, 3) << "a deferred envelope is deleted with its inner payload";
+}
+
+TEST(CmdDispatcherList, HandlersMayRemoveAndInsertItemsWhileTheyRun) {
+    CmdDispatcher disp;
+    std::vector<std::string> log;
+    struct SelfRemover {
+        CmdDispatcher* disp;
+        std::vector<std::string>* log;
+        THandlesrItem<SelfRemover>* mine = nullptr;
+        Recorder* late;
+        long Handle(unsigned long id, CmdData*) {
+            log->push_back("remover");
+            disp->Remove(mine);          // removes itself while running
+            disp->Remove(id + 1);        // and every item of another key
+            disp->Insert(id, new THandlesrItem<Recorder>(id, late, &Recorder::Handle));
+            return 1;
+        }
+    };
+    Recorder after{&log, "after", 0};
+    Recorder late{&log, "late", 0};
+    Recorder other{&log, "other", 0};
+    SelfRemover remover{&disp, &log, nullptr, &late};
+    remover.mine = new THandlesrItem<SelfRemover>(30, &remover, &SelfRemover::Handle);
+    disp.Insert(30, remover.mine);
+    disp.Insert(30, new THandlesrItem<Recorder>(30, &after, &Recorder::Handle));
+    disp.Insert(31, new THandlesrItem<Recorder>(31, &other, &Recorder::Handle));
+
+    EXPECT_EQ(disp.Run(30, 4, nullptr, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"remover", "after:30"})) << "items inserted during a run wait for the next";
+    EXPECT_EQ(disp.GetHandlersNumber(), 2);  // "after" and "late"
+    log.clear();
+    EXPECT_EQ(disp.Run(31, 4, nullptr, 0), 1) << "items removed during a run are gone";
+    EXPECT_EQ(disp.Run(30, 4, nullptr, 0), 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"after:30", "late:30"}));
+}
+
+TEST(CmdDispatcherList, RemoveDeletesItemsAndCountsFollow) {
+    struct CountedItem : HandlersItem {
+        int* destroyed;
+        explicit CountedItem(int* d) : destroyed(d) {}
+        ~CountedItem() override { ++*destroyed; }
+        long Invoke(unsigned long, CmdData*) override { return 0; }
+        long InvokeEx(long, long, long, long) override { return 1; }
+    };
+    int destroyed = 0;
+    {
+        CmdDispatcher disp;
+        auto* a = new CountedItem(&destroyed);
+        disp.Insert(1, a);
+        disp.Insert(1, new CountedItem(&destroyed));
+        disp.Insert(2, new CountedItem(&destroyed));
+        disp.Insert(3, new CountedItem(&destroyed));
+        EXPECT_EQ(disp.GetHandlersNumber(), 4);
+        EXPECT_TRUE(disp.Remove(a));
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_FALSE(disp.Remove(a)) << "an item is removed once";
+        EXPECT_TRUE(disp.Remove(1UL));
+        EXPECT_EQ(destroyed, 2);
+        EXPECT_FALSE(disp.Remove(1UL));
+        EXPECT_EQ(disp.GetHandlersNumber(), 2);
+        disp.RemoveAll();
+        EXPECT_EQ(destroyed, 4);
+        EXPECT_EQ(disp.GetHandlersNumber(), 0);
+        disp.Insert(5, new CountedItem(&destroyed));
+    }
+    EXPECT_EQ(destroyed, 5) << "the dispatcher deletes the items it still holds";
+}
+
+TEST(CmdDispatcherRunAll, EveryItemRunsWithItsKeyAndExtendedHandlersGetTheIdAndArgument) {
+    CmdDispatcher ticks;
+    std::vector<std::string> log;
+    Recorder forward{&log, "fwd", 1};
+    Recorder back{&log, "back", 1};
+    // Keys as the main timer composes them: command id in the high word, a counter below.
+    ticks.Insert((355UL << 16) | 0, new THandlesrItem<Recorder>(355, &forward, &Recorder::Handle, &Recorder::HandleEx));
+    ticks.Insert((351UL << 16) | 1, new THandlesrItem<Recorder>(351, &back, &Recorder::Handle));
+    EXPECT_EQ(ticks.RunAll(0), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"fwd:" + std::to_string((355UL << 16) | 0),
+                                             "back:" + std::to_string((351UL << 16) | 1)}));
+    log.clear();
+    EXPECT_EQ(ticks.RunAllByID(9, 2), 1) << "an item without an extended handler answers 1";
+    EXPECT_EQ(log, (std::vector<std::string>{"fwd:ex9,2,0,0"}));
+}
+
+TEST(CmdDispatcherErrors, BadInsertionsAndThrowingHandlersReachTheErrorCallback) {
+    g_errors.clear();
+    CmdDispatcher::SetErrorCallback(&CollectError);
+    CmdDispatcher disp;
+    EXPECT_FALSE(disp.Insert(1, nullptr));
+    std::vector<std::string> log;
+    Recorder rec{&log, "r", 0};
+    auto* item = new THandlesrItem<Recorder>(1, &rec, &Recorder::Handle);
+    EXPECT_TRUE(disp.Insert(1, item));
+    EXPECT_FALSE(disp.Insert(2, item)) << "one item under two keys would be deleted twice";
+    struct Thrower {
+        long Handle(unsigned long, CmdData*) { throw std::runtime_error("boom"); }
+    } thrower;
+    disp.Insert(3, new THandlesrItem<Thrower>(3, &thrower, &Thrower::Handle));
+    EXPECT_EQ(disp.Run(3, 4, nullptr, 0), 1) << "a failed handler counts as not handled";
+    CmdDispatcher::SetErrorCallback(nullptr);
+    ASSERT_EQ(g_errors.size(), 3u);
+    EXPECT_NE(g_errors[2].find("Command 3"), std::string::npos);
+    EXPECT_NE(g_errors[2].find("boom"), std::string::npos);
+}
+
+TEST(CmdDispatcherPayloads, PayloadTypesCarryTheirValues) {
+    CmdDispatcher disp;
+    struct Globe {
+        CmdDispatcher* got = nullptr;
+        uint32_t windowId = 0;
+        long Attach(unsigned long, CmdData* data) {
+            auto* p = dynamic_cast<CmdDispData*>(data);
+            if (p == nullptr)
+                return 1;
+            got = p->m_dispatcher;
+            windowId = p->m_windowId;
+            return 0;
+        }
+    } engine;
+    disp.Insert(CmdAttachDispatcher, new THandlesrItem<Globe>(CmdAttachDispatcher, &engine, &Globe::Attach));
+    CmdDispData data(12, &disp, 0);
+    EXPECT_EQ(disp.Run(CmdAttachDispatcher, 4, &data, 0), 0);
+    EXPECT_EQ(engine.got, &disp);
+    EXPECT_EQ(engine.windowId, 12u);
+
+    TCmdData<tRect<long>> rect(tRect<long>{0, 0, 640, 480});
+    TCmdData<tPoint<long>> point(tPoint<long>{0x66696c74, 1});
+    CmdData* asBase = &rect;
+    EXPECT_EQ(dynamic_cast<TCmdData<tPoint<long>>*>(asBase), nullptr);
+    EXPECT_EQ(dynamic_cast<TCmdData<tRect<long>>*>(asBase)->m_value.right, 640);
+    EXPECT_EQ(point.m_value.x, 0x66696c74);
+    EXPECT_EQ(point.m_word, nullptr) << "the word is 0 unless the sender waits";
+}
