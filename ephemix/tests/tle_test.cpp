@@ -117,4 +117,182 @@ TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
   }
 }
 
+const RefCase& FindCase(const std::vector<RefCase>& cases, const std::string& name) {
+  for (const RefCase& c : cases)
+    if (c.name == name) return c;
+  ADD_FAILURE() << "no reference case " << name;
+  return cases.front();
+}
+
+// One fresh object per call: what a record gives alone.
+short Alone(TLE_Vector el, double days, double state[6]) {
+  TLEConvert tle;
+  return tle.TLE2Vec(el, state, days);
+}
+
+void ExpectSameBits(const double a[6], const double b[6]) {
+  EXPECT_EQ(0, std::memcmp(a, b, 6 * sizeof(double)))
+      << a[0] << " " << a[1] << " " << a[2] << " vs " << b[0] << " " << b[1] << " " << b[2];
+}
+
+// The kept initialisation and resonance integrator never change a result: one object fed
+// a near-Earth, a 12-hour resonant and a synchronous satellite in turn, at times out of
+// order and on both sides of the epoch, gives each exactly what a fresh object gives.
+TEST(TLE2Vec, CachedStateNeverChangesResults) {
+  const std::vector<RefCase> cases = LoadReference();
+  ASSERT_FALSE(cases.empty());
+  const std::vector<TLE_Vector> sats = {FindCase(cases, "00005").el, FindCase(cases, "09880").el,
+                                        FindCase(cases, "28626").el};
+  const double days[] = {2.0, -0.5, 7.0, 0.01, 2.0, -3.0, 7.5, 0.0, 40.0, 39.0};
+  TLEConvert shared;
+  for (double d : days) {
+    for (size_t k = 0; k < sats.size(); ++k) {
+      SCOPED_TRACE("satellite " + std::to_string(k) + " day " + std::to_string(d));
+      TLE_Vector el = sats[k];
+      double got[6], want[6];
+      ASSERT_EQ(shared.TLE2Vec(el, got, d), 0);
+      ASSERT_EQ(Alone(el, d, want), 0);
+      ExpectSameBits(got, want);
+    }
+  }
+  // One satellite followed over time (the integrator continues from its last step).
+  TLEConvert tracker;
+  TLE_Vector el = sats[1];
+  for (double d : days) {
+    double got[6], want[6];
+    ASSERT_EQ(tracker.TLE2Vec(el, got, d), 0);
+    ASSERT_EQ(Alone(el, d, want), 0);
+    ExpectSameBits(got, want);
+  }
+  // A record changed in place is a new record.
+  el.bstar *= 10.0;
+  double got[6], want[6];
+  ASSERT_EQ(tracker.TLE2Vec(el, got, 39.0), 0);
+  ASSERT_EQ(Alone(el, 39.0, want), 0);
+  ExpectSameBits(got, want);
+}
+
+// What the models cannot carry is refused with result 1 and the state left untouched, and
+// the object serves the next valid record as if nothing happened.
+TEST(TLE2Vec, RefusesWhatTheModelsCannotCarry) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  // Near-Earth base: catalogue 00005 of the verification set (perigee about 1100 km).
+  const TLE_Vector base = {2451723.28495062, 0.5980929187319208, 6.08638547138321, 0.1859667,
+                           5.790416027488515, 0.3373093125574321, 0.04722944544077857,
+                           6.96919666594958e-13, 0.0, 2.8098e-05};
+  auto with = [&](double TLE_Vector::*field, double value) {
+    TLE_Vector el = base;
+    el.*field = value;
+    return el;
+  };
+  // Low orbit (perigee 386 km, e0 0.001, B* 0.01): python3-sgp4 reports it decayed
+  // (radius below one Earth radius, its error 6) at 30 days.
+  const TLE_Vector low = {2451723.28495062, 0.9, 1.0, 0.001, 1.0, 0.3, 0.068, 0.0, 0.0, 0.01};
+  struct Row {
+    const char* what;
+    TLE_Vector el;
+    double days;
+  };
+  const Row rows[] = {
+      {"e0 = 1", with(&TLE_Vector::e0, 1.0), 0.0},
+      {"e0 > 1", with(&TLE_Vector::e0, 1.5), 0.0},
+      {"e0 < 0", with(&TLE_Vector::e0, -1e-9), 0.0},
+      {"n0 = 0", with(&TLE_Vector::n0, 0.0), 0.0},
+      {"n0 < 0", with(&TLE_Vector::n0, -0.05), 0.0},
+      {"perigee 0 km (e0 0.86)", with(&TLE_Vector::e0, 0.86), 0.0},
+      {"epoch NaN", with(&TLE_Vector::epochJD, nan), 0.0},
+      {"i0 NaN", with(&TLE_Vector::i0, nan), 0.0},
+      {"node0 infinite", with(&TLE_Vector::node0, inf), 0.0},
+      {"e0 NaN", with(&TLE_Vector::e0, nan), 0.0},
+      {"omega0 NaN", with(&TLE_Vector::omega0, nan), 0.0},
+      {"M0 -infinite", with(&TLE_Vector::M0, -inf), 0.0},
+      {"n0 NaN", with(&TLE_Vector::n0, nan), 0.0},
+      {"ndot NaN", with(&TLE_Vector::ndot, nan), 0.0},
+      {"nddot infinite", with(&TLE_Vector::nddot, inf), 0.0},
+      {"bstar NaN", with(&TLE_Vector::bstar, nan), 0.0},
+      {"days NaN", base, nan},
+      {"days infinite", base, -inf},
+      {"days beyond 100000", base, 100000.5},
+      {"decayed below the surface", low, 30.0},
+      // B* 5: the drag factor 1 - C1 t - D2 t^2 - ... on the semi-major axis has passed
+      // zero (-0.94 at 43 days); the model squares it, so the orbit would come back to its
+      // old size (python3-sgp4 answers a state there).
+      {"semi-major axis used up by drag", with(&TLE_Vector::bstar, 5.0), 43.0},
+  };
+  TLEConvert tle;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TLE_Vector el = row.el;
+    double state[6] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(tle.TLE2Vec(el, state, row.days), 1);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(state[k], k + 1.0) << "state written on refusal";
+
+    TLE_Vector good = base;
+    double got[6], want[6];
+    ASSERT_EQ(tle.TLE2Vec(good, got, 0.25), 0);
+    ASSERT_EQ(Alone(base, 0.25, want), 0);
+    ExpectSameBits(got, want);
+  }
+}
+
+// Random element sets and times, valid or not: every call returns 0 with a finite state at
+// or above the Earth's surface, or 1 with the state untouched; none hangs or crashes.
+TEST(TLE2Vec, RandomElementSetsNeverHangOrCrash) {
+  std::mt19937_64 rng(20061206);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+  auto logUniform = [&](double lo, double hi) {
+    return std::exp(uniform(std::log(lo), std::log(hi)));
+  };
+  auto sign = [&] { return unit(rng) < 0.5 ? -1.0 : 1.0; };
+  const double special[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 1e308, -1e308};
+  constexpr double kEarthRadiusAu = 6378.135 / kKmPerAu;
+
+  TLEConvert tle;
+  int accepted = 0;
+  for (int n = 0; n < 20000; ++n) {
+    TLE_Vector el;
+    el.epochJD = uniform(2400000.0, 2500000.0);
+    el.i0 = uniform(-1.0, 4.0);
+    el.node0 = uniform(-20.0, 20.0);
+    el.omega0 = uniform(-20.0, 20.0);
+    el.M0 = uniform(-20.0, 20.0);
+    const double pick = unit(rng);
+    el.e0 = pick < 0.1 ? 0.0 : pick < 0.2 ? 1.0 - logUniform(1e-12, 1e-2) : uniform(-0.1, 1.1);
+    // Mean motion: the whole range, with the two resonance bands well represented.
+    const double band = unit(rng);
+    el.n0 = band < 0.25   ? uniform(0.0034, 0.0053)
+            : band < 0.5  ? uniform(0.0082, 0.0093)
+            : band < 0.95 ? logUniform(1e-6, 1.0)
+                          : -logUniform(1e-6, 1.0);
+    el.ndot = sign() * logUniform(1e-12, 1e-2);
+    el.nddot = sign() * logUniform(1e-15, 1e-4);
+    el.bstar = unit(rng) < 0.1 ? 0.0 : sign() * logUniform(1e-8, 10.0);
+    if (unit(rng) < 0.05) {
+      double* fields = &el.epochJD;
+      fields[rng() % 10] = special[rng() % (sizeof special / sizeof special[0])];
+    }
+    for (int k = 0; k < 4; ++k) {
+      const double which = unit(rng);
+      const double days = which < 0.6   ? uniform(-30.0, 30.0)
+                          : which < 0.95 ? sign() * logUniform(1e-6, 2e5)
+                                         : special[rng() % (sizeof special / sizeof special[0])];
+      double state[6] = {-7, -7, -7, -7, -7, -7};
+      const short rc = tle.TLE2Vec(el, state, days);
+      ASSERT_TRUE(rc == 0 || rc == 1) << rc;
+      if (rc == 1) {
+        for (double x : state) ASSERT_EQ(x, -7.0) << "state written on refusal";
+        continue;
+      }
+      ++accepted;
+      for (double x : state) ASSERT_TRUE(std::isfinite(x)) << "set " << n << " day " << days;
+      const double r = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+      ASSERT_GE(r, kEarthRadiusAu * (1 - 1e-12)) << "set " << n << " day " << days;
+    }
+  }
+  // The sample must exercise the propagation, not only the refusals.
+  EXPECT_GT(accepted, 10000);
+}
+
 }  // namespace
