@@ -1,0 +1,165 @@
+// JupiterSatTheory: the Galilean satellites (Meeus chapter 44) and element records for the
+// other satellites (see sat_jupiter.h).
+#include "sat_jupiter.h"
+
+#include <cmath>
+#include <limits>
+
+#include "sat_frames.h"
+
+namespace orbitane {
+
+namespace {
+
+constexpr double kEpochJd = 2443000.5;  // origin of the theory's time, days
+// Jupiter's equatorial radius of the theory (E5 uses 71398 km), km.
+constexpr double kJupiterRadiusKm = 71398.0;
+// Semi-major axes in Jupiter radii.
+constexpr double kRadiusScale[4] = {5.90569, 9.39657, 14.98832, 26.36273};
+// Longitude of the perihelion of Jupiter, degrees (enters as the symbol PI).
+// GM of Jupiter (Jacobson 2003, JUP230), km^3/s^2, for satellites 1-16.
+constexpr double kJupiterGmKm3s2 = 126686534.0;
+// Step of the numerical velocity of the Galilean satellites, days.
+constexpr double kVelocityStep = 1e-3;
+
+const char* const kRecordNames[JupiterSatTheory::kRecordCount] = {
+    "AMALTHEA", "HIMALIA", "ELARA", "PASIPHAE", "SINOPE", "LYSITHEA",
+    "CARME",    "ANANKE",  "LEDA",  "THEBE",    "ADRASTEA", "METIS"};
+
+double Sind(double deg) { return std::sin(deg * sat::kDegToRad); }
+double Cosd(double deg) { return std::cos(deg * sat::kDegToRad); }
+
+}  // namespace
+
+JupiterSatTheory::JupiterSatTheory() : recomputedAt_(std::numeric_limits<double>::quiet_NaN()) {
+  static_assert(sizeof(termPhase_) / sizeof(termPhase_[0]) >= 230, "room for the Galilean terms");
+  for (int k = 0; k < kRecordCount; ++k)
+    if (!sat::RecordFromMeanElements(kRecordNames[k], 0.0, 0.0, records_[k]))
+      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+}
+
+// The slowly varying part at t (days from JD 2443000.5): the fundamental arguments and
+// their rates, each term's argument and rate, and the frame of the date. Every argument
+// is linear in time except the great inequality in G, whose rate is taken at t; over 50
+// days the neglected curvature is below 1e-8 degrees.
+void JupiterSatTheory::Recompute(double t) {
+  using namespace sat;
+  for (int j = 0; j < kMeeus44SymbolCount; ++j) {
+    symbols_[j] = kMeeus44Symbols[j].c0 + kMeeus44Symbols[j].c1 * t;
+    rates_[j] = kMeeus44Symbols[j].c1;
+  }
+  // Great inequality: G carries Gamma = 0.33033 sin(163.679 + 0.0010512 t)
+  // + 0.03439 sin(34.486 - 0.0161731 t), degrees.
+  const double g1 = 163.679 + 0.0010512 * t, g2 = 34.486 - 0.0161731 * t;
+  symbols_[kMG] += 0.33033 * Sind(g1) + 0.03439 * Sind(g2);
+  rates_[kMG] += (0.33033 * Cosd(g1) * 0.0010512 - 0.03439 * Cosd(g2) * 0.0161731) * kDegToRad;
+  const int count = kMeeus44TermCount < 400 ? kMeeus44TermCount : 400;
+  for (int i = 0; i < count; ++i) {
+    const Meeus44Term& term = kMeeus44Terms[i];
+    double phase = term.constDeg, rate = 0;
+    for (int j = 0; j < kMeeus44SymbolCount; ++j) {
+      if (term.mult[j] == 0) continue;
+      phase += term.mult[j] * symbols_[j];
+      rate += term.mult[j] * rates_[j];
+    }
+    termPhase_[i] = phase;
+    termRate_[i] = rate;
+  }
+
+  // Frame: Jupiter's equator (x at the node psi, counted on the ecliptic of the date) to
+  // Jupiter's orbit (inclination I), to the ecliptic of the date (node Omega and
+  // inclination J of Jupiter's orbit, Meeus table 31.A), to the mean equator of the date
+  // (mean obliquity) and by precession to the J2000 equator.
+  const double jd = kEpochJd + t;
+  const double t0 = (jd - 2433282.423) / 36525.0;
+  const double precession = (1.3966626 + 0.0003088 * t0) * t0;
+  const double psiDate = symbols_[kMpsi] + precession;
+  const double tc1900 = (jd - 2415020.0) / 36525.0;
+  const double incl = 3.120262 + 0.0006 * tc1900;
+  const double tc = (jd - 2451545.0) / 36525.0;
+  const double node = 100.464407 + tc * (1.0209774 + tc * (0.00040315 + tc * 0.000000404));
+  const double orbitIncl = 1.303267 + tc * (-0.0054965 + tc * (0.00000466 - tc * 0.000000002));
+  Mat3 rI, rPhi, rJ, rNode, rEps, prec, a, b;
+  RotX(incl * kDegToRad, rI);
+  RotZ((psiDate - node) * kDegToRad, rPhi);
+  RotX(orbitIncl * kDegToRad, rJ);
+  RotZ(node * kDegToRad, rNode);
+  RotX(MeanObliquity(jd), rEps);
+  EquatorOfDateToJ2000(jd, prec);
+  MatMul(rPhi, rI, a);
+  MatMul(rJ, a, b);
+  MatMul(rNode, b, a);
+  MatMul(rEps, a, b);
+  MatMul(prec, b, a);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) frame_[i][j] = a[i][j] * kJupiterRadiusKm * kKmToAu;
+  recomputedAt_ = t;
+}
+
+// Position of Galilean satellite n at t from the current slowly varying part, AU,
+// J2000 equator.
+void JupiterSatTheory::GalileanPosition(int n, double t, double* xyz) const {
+  using namespace sat;
+  const double dt = t - recomputedAt_;
+  // Longitude sums of all four satellites first: the other series use them.
+  double sigma[4] = {};
+  for (int i = 0; i < kMeeus44TermCount; ++i) {
+    const Meeus44Term& term = kMeeus44Terms[i];
+    if (term.quantity != kMeeusLon) continue;
+    const double arg = termPhase_[i] + termRate_[i] * dt;
+    sigma[term.moon - 1] += term.amp * (term.isCos ? Cosd(arg) : Sind(arg));
+  }
+  double trueLon[4];
+  for (int k = 0; k < 4; ++k) trueLon[k] = symbols_[kMl1 + k] + rates_[kMl1 + k] * dt + sigma[k];
+  double tanB = 0, radius = 0;
+  for (int i = 0; i < kMeeus44TermCount; ++i) {
+    const Meeus44Term& term = kMeeus44Terms[i];
+    if (term.moon != n || term.quantity == kMeeusLon) continue;
+    double arg = termPhase_[i] + termRate_[i] * dt;
+    for (int k = 0; k < 4; ++k)
+      if (term.mult[kMeeus44SymbolCount + k] != 0) arg += term.mult[kMeeus44SymbolCount + k] * trueLon[k];
+    for (int k = 0; k < 3; ++k)
+      if (term.mult[kMeeus44SymbolCount + 4 + k] != 0) arg += term.mult[kMeeus44SymbolCount + 4 + k] * sigma[k];
+    const double value = term.amp * (term.isCos ? Cosd(arg) : Sind(arg));
+    (term.quantity == kMeeusTanB ? tanB : radius) += value;
+  }
+  const double r = kRadiusScale[n - 1] * (1.0 + radius);
+  const double lat = std::atan(tanB);
+  const double u = (trueLon[n - 1] - (symbols_[kMpsi] + rates_[kMpsi] * dt)) * kDegToRad;
+  const double local[3] = {r * std::cos(u) * std::cos(lat), r * std::sin(u) * std::cos(lat), r * std::sin(lat)};
+  MatVec(frame_, local, xyz);
+}
+
+int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
+  if (n < 1 || n > 16) return kNotServed;
+  if (n <= 4) {
+    const double t = (static_cast<double>(day) - kEpochJd) + fraction;
+    if (!(std::fabs(t - recomputedAt_) <= kRecomputeDays)) Recompute(t);
+    GalileanPosition(n, t, out6);
+    if (withVelocity) {
+      double after[3], before[3];
+      GalileanPosition(n, t + kVelocityStep, after);
+      GalileanPosition(n, t - kVelocityStep, before);
+      for (int k = 0; k < 3; ++k) out6[3 + k] = (after[k] - before[k]) / (2.0 * kVelocityStep);
+    }
+    return 0;
+  }
+  int record;
+  if (n == 5) {
+    record = 0;
+  } else if (n <= 13) {
+    const double jd = static_cast<double>(day) + fraction;
+    if (!(jd > kOuterFirstJd && jd < kOuterLastJd)) return kNotServed;
+    record = n - 5;
+  } else {
+    record = n - 5;
+  }
+  return sat::EvaluateElementRecord(records_[record], GetCentralGM(n), day, fraction, withVelocity, out6);
+}
+
+double JupiterSatTheory::GetCentralGM(int n) const {
+  if (n < 1 || n > 16) return -1.0;
+  return kJupiterGmKm3s2 * sat::kKm3s2ToAu3d2;
+}
+
+}  // namespace orbitane

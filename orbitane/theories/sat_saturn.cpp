@@ -1,0 +1,139 @@
+// SaturnSatTheory: TASS 1.7 for the eight major satellites and element records for the
+// others (see sat_saturn.h).
+#include "sat_saturn.h"
+
+#include <cmath>
+
+#include "sat_equinoctial.h"
+#include "sat_frames.h"
+#include "sat_tables.h"
+
+namespace orbitane {
+
+namespace {
+
+constexpr double kTassEpochJd = 2444240.0;
+constexpr double kDaysPerYear = 365.25;
+
+const char* const kRecordNames[SaturnSatTheory::kRecordCount] = {
+    "PHOEBE", "JANUS", "EPIMETHEUS", "HELENE", "TELESTO", "CALYPSO", "ATLAS", "PROMETHEUS", "PANDORA", "PAN"};
+
+// Saturn's GM for the element records and, in km^3/s^2, for the co-orbital pair 10 and 11
+// (Jacobson et al. 2006).
+constexpr double kSaturnGmKm3s2 = 37931206.234;
+
+enum { kSeriesP = 0, kSeriesLambda = 1, kSeriesZ = 2, kSeriesZeta = 3 };
+
+// Sum of a series: cos (p), sin (lambda) or complex (z, zeta) of the terms' arguments.
+void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int from, double* re, double* im) {
+  for (int i = s.first + from; i < s.first + s.count; ++i) {
+    const sat::TassTerm& term = sat::kTassTerms[i];
+    double arg = term.phase + term.freq * time;
+    for (int j = 0; j < 8; ++j)
+      if (term.ik[j] != 0) arg += term.ik[j] * dlo[j];
+    *re += term.amp * std::cos(arg);
+    *im += term.amp * std::sin(arg);
+  }
+}
+
+}  // namespace
+
+void sat::TassState(int n, double jd, double* out6) {
+  double mu = kTassGk * kTassGk / kTassInvMassSaturn * (1.0 + 1.0 / kTassInvMass[n - 1]);  // AU^3/day^2
+  double state[6];
+  if (n == 7) {
+    // Hyperion: its own series in days from its epoch.
+    const double t = jd - kTassHyperionEpochJd;
+    const double zero[8] = {};
+    const TassSeries* s = kTassSeries[6];
+    double re = 0, im = 0;
+    SumSeries(s[kSeriesP], t, zero, 0, &re, &im);
+    const double p = s[kSeriesP].c0 + re;
+    re = im = 0;
+    SumSeries(s[kSeriesLambda], t, zero, 0, &re, &im);
+    const double lambda = s[kSeriesLambda].c0 + kTassHyperionMeanMotion * t + im;
+    double k = 0, h = 0, q = 0, pp = 0;
+    SumSeries(s[kSeriesZ], t, zero, 0, &k, &h);
+    SumSeries(s[kSeriesZeta], t, zero, 0, &q, &pp);
+    const double meanMotion = kTassHyperionMeanMotion * (1.0 + p);  // rad/day
+    const double a = std::cbrt(mu / (meanMotion * meanMotion));
+    EquinoctialToState(a, meanMotion * kDaysPerYear, lambda, k, h, q, pp, state);
+  } else {
+    const double t = (jd - kTassEpochJd) / kDaysPerYear;
+    // Long-period parts of the mean longitudes, which enter the arguments of every series.
+    double dlo[8] = {};
+    for (int j = 0; j < 8; ++j) {
+      if (j == 6) continue;
+      const TassSeries& s = kTassSeries[j][kSeriesLambda];
+      const double zero[8] = {};
+      double re = 0, im = 0;
+      TassSeries critical = s;
+      critical.count = s.criticalCount;
+      SumSeries(critical, t, zero, 0, &re, &im);
+      dlo[j] = im;
+    }
+    const TassSeries* s = kTassSeries[n - 1];
+    double re = 0, im = 0;
+    SumSeries(s[kSeriesP], t, dlo, 0, &re, &im);
+    const double p = re;
+    re = im = 0;
+    SumSeries(s[kSeriesLambda], t, dlo, 0, &re, &im);
+    const double lambda = s[kSeriesLambda].c0 + s[kSeriesLambda].c1 * t + im;
+    double k = 0, h = 0, q = 0, pp = 0;
+    SumSeries(s[kSeriesZ], t, dlo, 0, &k, &h);
+    SumSeries(s[kSeriesZeta], t, dlo, 0, &q, &pp);
+    const double meanMotion = kTassMeanMotion[n - 1] * kDaysPerYear * (1.0 + p);  // rad/yr
+    const double muYear = mu * kDaysPerYear * kDaysPerYear;
+    const double a = std::cbrt(muYear / (meanMotion * meanMotion));
+    EquinoctialToState(a, meanMotion, lambda, k, h, q, pp, state);
+  }
+  Mat3 m;
+  PlaneToBase(kTassEquatorNodeDeg * kDegToRad, kTassEquatorInclDeg * kDegToRad, m);
+  MatVec(m, state, out6);
+  MatVec(m, state + 3, out6 + 3);
+}
+
+SaturnSatTheory::SaturnSatTheory() {
+  for (int k = 0; k < kRecordCount; ++k)
+    if (!sat::RecordFromMeanElements(kRecordNames[k], 0.0, 0.0, records_[k]))
+      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+}
+
+int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
+  if (n < 1 || n > 18) return kNotServed;
+  const int count = withVelocity ? 6 : 3;
+  if (n == lastN_ && day == lastDay_ && fraction == lastFraction_ && (lastHadVelocity_ || !withVelocity)) {
+    for (int k = 0; k < count; ++k) out6[k] = last_[k];
+    return 0;
+  }
+  double state[6];
+  if (n <= 8) {
+    double ecliptic[6];
+    sat::TassState(n, static_cast<double>(day) + fraction, ecliptic);
+    sat::Mat3 m;
+    sat::EclipticJ2000ToEquator(m);
+    sat::MatVec(m, ecliptic, state);
+    sat::MatVec(m, ecliptic + 3, state + 3);
+    for (int k = 3; k < 6; ++k) state[k] /= kDaysPerYear;
+  } else {
+    const int result =
+        sat::EvaluateElementRecord(records_[n - 9], GetCentralGM(n), day, fraction, withVelocity, state);
+    if (result != 0) return result;
+  }
+  for (int k = 0; k < count; ++k) out6[k] = last_[k] = state[k];
+  lastN_ = n;
+  lastDay_ = day;
+  lastFraction_ = fraction;
+  lastHadVelocity_ = withVelocity;
+  return 0;
+}
+
+double SaturnSatTheory::GetCentralGM(int n) const {
+  if (n < 1 || n > 18) return -1.0;
+  if (n <= 8)
+    return sat::kTassGk * sat::kTassGk / sat::kTassInvMassSaturn * (1.0 + 1.0 / sat::kTassInvMass[n - 1]);
+  if (n == 10 || n == 11) return kSaturnGmKm3s2 * sat::kKm3s2ToAu3d2;
+  return sat::kTassGk * sat::kTassGk / sat::kTassInvMassSaturn;
+}
+
+}  // namespace orbitane

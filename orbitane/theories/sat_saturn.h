@@ -1,0 +1,40 @@
+// SaturnSatTheory: the satellites of Saturn. 1 Mimas to 8 Iapetus from TASS 1.7 (Vienne &
+// Duriez 1995, A&A 297, 588; Hyperion: Duriez & Vienne 1997); 9 Phoebe, 10 Janus,
+// 11 Epimetheus, 12 Helene, 13 Telesto, 14 Calypso, 15 Atlas, 16 Prometheus, 17 Pandora
+// and 18 Pan from element records of the JPL mean elements.
+#ifndef ORBITANE_SAT_SATURN_H
+#define ORBITANE_SAT_SATURN_H
+
+#include "sat_elements.h"
+#include "sat_theory.h"
+
+namespace orbitane {
+
+class SaturnSatTheory : public SatTheory {
+ public:
+  SaturnSatTheory();
+  int Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) override;
+  double GetCentralGM(int n) const override;
+
+  // Records of satellites 9 to 18 (record n - 9).
+  static constexpr int kRecordCount = 10;
+
+ private:
+  double records_[kRecordCount][sat::kElementRecordSize];
+  // The last evaluation, returned again for the same satellite and instant.
+  long lastDay_ = 0;
+  double lastFraction_ = -1.0;
+  int lastN_ = 0;
+  bool lastHadVelocity_ = false;
+  double last_[6] = {};
+};
+
+namespace sat {
+// TassState: TASS 1.7 state of satellite n (1 to 8) at TDB Julian date jd: Saturn-centred,
+// mean ecliptic and equinox J2000, AU and AU per Julian year (365.25 days).
+void TassState(int n, double jd, double* out6);
+}  // namespace sat
+
+}  // namespace orbitane
+
+#endif

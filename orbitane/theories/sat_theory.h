@@ -1,0 +1,38 @@
+// SatTheory: the common interface of the natural-satellite theories of Mars to Pluto.
+//
+// One theory object exists per planet. Each gives the state of a satellite relative to its
+// planet: position (AU) and velocity (AU per day) in the mean equator and equinox of J2000.
+// A satellite is asked for by its index n within its planet (body number planet*100 + n).
+#ifndef ORBITANE_SAT_THEORY_H
+#define ORBITANE_SAT_THEORY_H
+
+namespace orbitane {
+
+class SatTheory {
+ public:
+  // Result of Evaluate for a satellite (or an instant) that the theory does not serve.
+  static constexpr int kNotServed = 111;
+
+  // Evaluate: planet-centred state of satellite n at the instant day + fraction (Julian
+  // date, dynamical time).
+  // Given:    day, fraction  the instant, Julian day number and fraction of the day
+  //           n              satellite index within the planet (1, 2, ...)
+  //           withVelocity   true to compute the velocity as well
+  // Returned: out6           position x, y, z (AU) and, with withVelocity, velocity
+  //                          (AU/day); equatorial J2000. Only out6[0..2] are written
+  //                          without velocity. Nothing is written unless the result is 0.
+  //           result         0 success; 111 n not served (or instant outside the theory's
+  //                          window); a negative code of Ephemix KepElla (-1 bad
+  //                          elements, -1000 no convergence) from an element evaluation.
+  virtual int Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) = 0;
+
+  // GetCentralGM: the gravitational parameter (AU^3/day^2) that the theory uses for
+  // satellite n, or -1.0 for an n that it does not serve.
+  virtual double GetCentralGM(int n) const = 0;
+
+  virtual ~SatTheory() = default;
+};
+
+}  // namespace orbitane
+
+#endif

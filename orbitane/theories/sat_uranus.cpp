@@ -1,0 +1,126 @@
+// UranusSatTheory: GUST86 for the five major satellites and element records for the
+// others (see sat_uranus.h).
+#include "sat_uranus.h"
+
+#include <cmath>
+
+#include "sat_equinoctial.h"
+#include "sat_frames.h"
+#include "sat_tables.h"
+
+namespace orbitane {
+
+namespace {
+
+constexpr double kGust86EpochJd = 2444239.5;
+constexpr double kSecondsPerDay = 86400.0;
+constexpr double kPi = 3.14159265358979323846;
+
+// Satellite index of the body table to GUST86's own order.
+constexpr int kGustIndexOf[6] = {0, 2, 3, 4, 5, 1};
+
+// Records of 6-17, by their names in the JPL table.
+const char* const kRecordNames[UranusSatTheory::kRecordCount] = {
+    "CORDELIA", "OPHELIA", "BIANCA", "CRESSIDA", "DESDEMONA", "JULIET",
+    "PORTIA",   "ROSALIND", "BELINDA", "PUCK",   "CALIBAN",   "SYCORAX"};
+
+// The pole of Uranus's equator (IAU, J2000 equator) for the inner satellites' records.
+constexpr double kUranusPoleRaDeg = 257.311;
+constexpr double kUranusPoleDecDeg = -15.175;
+
+// GM of Uranus alone in GUST86, km^3/s^2.
+double Gust86UranusGm() {
+  double sum = 0;
+  for (const auto& s : sat::kGust86Satellites) sum += s.gms;
+  return sat::kGust86Gmsu - sum;
+}
+
+}  // namespace
+
+void sat::Gust86StateEme50(int g, double jd, double* out6) {
+  const double t = jd - kGust86EpochJd;
+  double args[15];
+  for (int i = 0; i < 5; ++i) {
+    const Gust86Satellite& s = kGust86Satellites[i];
+    args[i] = s.fqn * t + s.phn;
+    args[5 + i] = s.fqe * (kPi / 180.0) / 365.25 * t + s.phe;
+    args[10 + i] = s.fqi * (kPi / 180.0) / 365.25 * t + s.phi;
+  }
+  double el[6] = {};  // N, L, k, h, q, p
+  for (int i = 0; i < kGust86TermCount; ++i) {
+    const Gust86Term& term = kGust86Terms[i];
+    if (term.sat != g) continue;
+    switch (term.kind) {
+      case kGustConst:
+        el[term.element] += term.coef;
+        break;
+      case kGustT:
+        el[term.element] += term.coef * t;
+        break;
+      default: {
+        double arg = 0;
+        for (int j = 0; j < 15; ++j)
+          if (term.mult[j] != 0) arg += term.mult[j] * args[j];
+        el[term.element] += term.coef * (term.kind == kGustCos ? std::cos(arg) : std::sin(arg));
+      }
+    }
+  }
+  const double mu = Gust86UranusGm() + kGust86Satellites[g - 1].gms;
+  const double meanMotion = el[kGustN];  // rad/day
+  const double aKm = std::cbrt(mu * kSecondsPerDay * kSecondsPerDay / (meanMotion * meanMotion));
+  double ume[6];
+  EquinoctialToState(aKm, meanMotion / kSecondsPerDay, el[kGustL], el[kGustK], el[kGustH], el[kGustQ],
+                     el[kGustP], ume);
+  // Uranus mean equator (UME50) to the B1950 Earth equator, from the Uranus pole.
+  const double ra = kGust86PoleRaDeg * kPi / 180.0, dec = kGust86PoleDecDeg * kPi / 180.0;
+  const double sa = std::sin(ra), ca = std::cos(ra), sd = std::sin(dec), cd = std::cos(dec);
+  const double m[3][3] = {{sa, ca * sd, ca * cd}, {-ca, sa * sd, sa * cd}, {0.0, -cd, sd}};
+  MatVec(m, ume, out6);
+  MatVec(m, ume + 3, out6 + 3);
+}
+
+UranusSatTheory::UranusSatTheory() {
+  for (int k = 0; k < kRecordCount; ++k)
+    if (!sat::RecordFromMeanElements(kRecordNames[k], kUranusPoleRaDeg, kUranusPoleDecDeg, records_[k]))
+      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+}
+
+int UranusSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
+  if (n < 1 || n > 17) return kNotServed;
+  const int count = withVelocity ? 6 : 3;
+  if (n == lastN_ && day == lastDay_ && fraction == lastFraction_ && (lastHadVelocity_ || !withVelocity)) {
+    for (int k = 0; k < count; ++k) out6[k] = last_[k];
+    return 0;
+  }
+  double state[6];
+  if (n <= 5) {
+    double eme50[6];
+    sat::Gust86StateEme50(kGustIndexOf[n], static_cast<double>(day) + fraction, eme50);
+    sat::Mat3 m;
+    sat::B1950ToJ2000(m);
+    sat::MatVec(m, eme50, state);
+    sat::MatVec(m, eme50 + 3, state + 3);
+    for (int k = 0; k < 3; ++k) {
+      state[k] *= sat::kKmToAu;
+      state[3 + k] *= sat::kKmToAu * kSecondsPerDay;
+    }
+  } else {
+    const int result =
+        sat::EvaluateElementRecord(records_[n - 6], GetCentralGM(n), day, fraction, withVelocity, state);
+    if (result != 0) return result;
+  }
+  for (int k = 0; k < count; ++k) out6[k] = last_[k] = state[k];
+  lastN_ = n;
+  lastDay_ = day;
+  lastFraction_ = fraction;
+  lastHadVelocity_ = withVelocity;
+  return 0;
+}
+
+double UranusSatTheory::GetCentralGM(int n) const {
+  if (n < 1 || n > 17) return -1.0;
+  const double uranus = Gust86UranusGm();
+  return (n <= 5 ? uranus + sat::kGust86Satellites[kGustIndexOf[n] - 1].gms : uranus) * sat::kKm3s2ToAu3d2;
+}
+
+}  // namespace orbitane

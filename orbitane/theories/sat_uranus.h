@@ -1,0 +1,40 @@
+// UranusSatTheory: the satellites of Uranus. 1 Ariel, 2 Umbriel, 3 Titania, 4 Oberon and
+// 5 Miranda from GUST86 (Laskar & Jacobson 1987, A&A 188, 212); 6-17 (Cordelia to Puck,
+// Caliban, Sycorax) from element records of the JPL mean elements.
+#ifndef ORBITANE_SAT_URANUS_H
+#define ORBITANE_SAT_URANUS_H
+
+#include "sat_elements.h"
+#include "sat_theory.h"
+
+namespace orbitane {
+
+class UranusSatTheory : public SatTheory {
+ public:
+  UranusSatTheory();
+  int Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) override;
+  double GetCentralGM(int n) const override;
+
+  // Records of satellites 6 to 17 (record n - 6).
+  static constexpr int kRecordCount = 12;
+
+ private:
+  double records_[kRecordCount][sat::kElementRecordSize];
+  // The last evaluation, returned again for the same satellite and instant.
+  long lastDay_ = 0;
+  double lastFraction_ = -1.0;
+  int lastN_ = 0;
+  bool lastHadVelocity_ = false;
+  double last_[6] = {};
+};
+
+namespace sat {
+// Gust86StateEme50: GUST86 state of satellite g in the theory's own numbering (1 Miranda,
+// 2 Ariel, 3 Umbriel, 4 Titania, 5 Oberon) at TDB Julian date jd: Uranus-centred, mean
+// equator and equinox B1950 (FK4), km and km/s.
+void Gust86StateEme50(int g, double jd, double* out6);
+}  // namespace sat
+
+}  // namespace orbitane
+
+#endif
