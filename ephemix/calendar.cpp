@@ -3,7 +3,8 @@
 // The calendar conversions follow the classical algorithm of Meeus (Astronomical
 // Algorithms, ch. 7) in extended precision, every real-to-integer conversion truncating
 // toward zero. Each "divided by" below is a true division: a product with the reciprocal
-// can land a hair below a whole number where the quotient is exact (1900 March 1, ...).
+// can land a hair below a whole number where the quotient is exact (1900 March 1, ...),
+// and the time of day is divided by 86400 so that 12:00 is exactly half a day.
 #include "ephemix.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 
 using Real = long double;  // extended precision of the calendar arithmetic
 
-constexpr Real kSecondsToDays = 1.1574074074074073e-05L;  // 1/86400, days per second
+constexpr Real kSecondsPerDay = 86400;
 constexpr long kAdjustBase = 2400000;                     // Julian day that Adjust_JD pivots on
 
 Real Trunc(Real x) { return std::trunc(x); }
@@ -43,7 +44,7 @@ void DJ(long* day, double* fraction, short year, short month, short dayOfMonth, 
   }
   const Real k = Y < 0 ? -0.75L : 0.0L;
   const Real jd = Trunc(365.25L * Y + k) + std::floor(30.6001L * (M + 1)) + dayOfMonth + B + 1720994.5L +
-                  (3600.0L * hour + 60.0L * minute + second) * kSecondsToDays;
+                  (3600.0L * hour + 60.0L * minute + second) / kSecondsPerDay;
   const Real whole = Trunc(jd);
   *day = static_cast<long>(whole);
   *fraction = static_cast<double>(jd - whole);

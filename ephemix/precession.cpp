@@ -10,8 +10,8 @@ namespace {
 
 constexpr long kJ2000 = 2451545;                          // Julian day of J2000.0
 constexpr double kDaysToCenturies = 1.0 / 36525.0;         // Julian centuries per day
-constexpr double kArcsecToRad = 4.848136811095216e-06;     // radians per arcsecond
-constexpr double kDegToRad = 0.01745329251994278;          // radians per degree
+constexpr double kArcsecToRad = 4.848136811095359936e-06;  // radians per arcsecond (π/648000)
+constexpr double kDegToRad = 0.01745329251994278;          // radians per degree, as the library has it
 
 // Rotation elements of a body: pole (α0, δ0) and prime meridian W, degrees.
 struct Rotation {
