@@ -154,10 +154,13 @@ bool DE406Reader::Locate(long day, double fraction) {
   const bool openServes = fileIndex_ >= 0 && kDe406Files[fileIndex_].startJD < jd &&
                           jd < kDe406Files[fileIndex_].endJD;
   if (!openServes) {
-    if (!(kDe406Files[0].startJD < jd && jd < kDe406Files[kDe406FileCount - 1].endJD)) return false;
-    int index = 0;
-    while (!(kDe406Files[index].startJD < jd && jd < kDe406Files[index].endJD)) ++index;
-    if (!OpenFile(index)) return false;
+    // The first file of the table holding the instant; in an overlap whose earlier file is
+    // missing or unreadable, the later one.
+    bool opened = false;
+    for (int index = 0; index < kDe406FileCount && !opened; ++index) {
+      if (kDe406Files[index].startJD < jd && jd < kDe406Files[index].endJD) opened = OpenFile(index);
+    }
+    if (!opened) return false;
   }
   position_ = ((day - startJD_) + fraction) / spanDays_;
   const double whole = std::floor(position_);

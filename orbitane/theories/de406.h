@@ -85,8 +85,9 @@ public:
   //                           its header's), or its file is missing, unreadable or not valid
   //                           DE406; kDe406BodyNotServed (111) for another body number
   // Notes:     In an overlap of two files the open file serves; otherwise the first file of
-  //            the table holding the instant is opened. A missing file fails only its own
-  //            instants, and the next request tries to open it again.
+  //            the table holding the instant is opened, or the second when the first cannot
+  //            be (missing or not valid). A missing file fails only the instants no other file
+  //            holds, and the next request tries to open it again.
   int GetBodyState(long day, double fraction, int body, bool withVelocity, double* out);
 
 private:

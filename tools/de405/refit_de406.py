@@ -5,7 +5,9 @@ DE406 is the same integration as DE405, stored with fewer coefficients: 64-day r
 Mercury 3/14/4, Venus 171/12/1, Earth-Moon barycentre 207/9/2, Mars 261/10/1, Jupiter to
 Pluto 291, 309, 327, 345, 363 with 6/1, Moon 381/13/8, Sun 693/12/1; no nutations, no
 librations.  Each sub-interval is refitted by Chebyshev interpolation of DE405 at the n
-Chebyshev nodes (so the fitted polynomial reproduces DE405 exactly there).
+Chebyshev-Lobatto points cos(pi j / (n - 1)), which include both ends, so neighbouring
+sub-intervals and records meet (the positions are continuous to rounding) and the fitted
+polynomial reproduces DE405 exactly at those points.
 
 File layout (little-endian, JPL binary ephemeris): record 0 holds three 84-character titles,
 400 six-character constant names, start JD, end JD and span (doubles), number of constants
@@ -38,7 +40,7 @@ CONSTANT_NAMES = ['DENUM', 'CLIGHT', 'AU', 'EMRAT', 'GM1', 'GM2', 'GMB', 'GM4', 
 
 
 def chebyshev_nodes(n):
-    return np.cos(np.pi * (np.arange(n) + 0.5) / n)
+    return np.cos(np.pi * np.arange(n) / (n - 1))
 
 
 def fit_record(eph, start_jd):
