@@ -1,6 +1,7 @@
 // JPL DE406 ephemeris files: the reader. See de406.h for the file layout and the contract.
 #include "de406.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -81,6 +82,8 @@ bool DE406Reader::OpenFile(int index) {
   path += kDe406Files[index].name;
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) return false;
+  // Records are read whole at random places: a stream buffer would only add a copy.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
   if (!ReadHeader()) {
     CloseFile();
     return false;
@@ -141,7 +144,11 @@ bool DE406Reader::ReadRecord(long record) {
   unsigned char bytes[kDe406RecordBytes];
   if (std::fseek(file_, (record + 2) * kDe406RecordBytes, SEEK_SET) != 0) return false;
   if (std::fread(bytes, 1, sizeof bytes, file_) != sizeof bytes) return false;
-  for (int i = 0; i < kDe406RecordDoubles; ++i) record_[i] = DoubleLE(bytes + 8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(record_, bytes, sizeof bytes);
+  } else {
+    for (int i = 0; i < kDe406RecordDoubles; ++i) record_[i] = DoubleLE(bytes + 8 * i);
+  }
   const double from = startJD_ + record * spanDays_;
   if (!Near(record_[0], from) || !Near(record_[1], from + spanDays_)) return false;
   bufferedRecord_ = record;
