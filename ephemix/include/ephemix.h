@@ -154,7 +154,178 @@ EPHEMIX_API void CalcProperMotionD(double elapsed, double* observer, double* dir
 
 // ---- Orbits and orbital elements ----
 
+// Two-body orbits: elements to position and velocity and back, for ellipses, parabolas
+// and hyperbolas. Lengths are in one unit of the caller's choice (AU in the ephemeris
+// library), times in days, the gravitational parameter mu in length^3/day^2, angles in
+// radians, mean motions in radians per day. Vectors are in the frame the elements refer
+// to (i, node and perihelion measured from its x-y plane and x axis).
+// Anomaly solvers: parabola when |e - 1| <= 1e-6 (Barker's equation D + D^3/3 = M,
+// D = tan(nu/2)), ellipse when e < 1, hyperbola (e sinh H - H = M) when e > 1; Newton steps
+// until a step moves by at most 1e-10, at most 30 steps.
+
+// Elements: osculating elements of an orbit.
+struct Elements {
+  double a;              // semi-major axis when e < 1; perihelion distance q when e >= 1
+  double e;              // eccentricity (exactly 1 for a parabola)
+  double i;              // inclination, [0, pi]
+  double Omega;          // longitude of the ascending node, [0, 2pi)
+  double omega;          // argument of perihelion, [0, 2pi)
+  double n;              // mean motion; parabola sqrt(mu / (2 q^3)); hyperbola sqrt(mu / |a|^3)
+  double M;              // mean anomaly at the epoch; parabola D + D^3/3 with D = tan(nu/2);
+                         // hyperbola e sinh H - H
+  long epochDay;         // } the instant at which M holds
+  double epochFraction;  // }
+};
+
+// tagAster_SPH: an asteroid record of the catalogue, packed little-endian fields at odd byte
+// offsets (floats are IEEE single precision). Only the fields named here are read; the
+// other bytes belong to the catalogue.
+struct tagAster_SPH {
+  static constexpr int kSize = 84;
+  static constexpr int kA = 35;      // float: semi-major axis a, or q when e >= 1
+  static constexpr int kE = 39;      // float: eccentricity
+  static constexpr int kP = 43;      // float x3: unit vector towards perihelion (x, y, z)
+  static constexpr int kQ = 55;      // float x3: unit vector 90 degrees ahead in the orbit plane
+  static constexpr int kN = 67;      // float: mean motion
+  static constexpr int kM = 71;      // float: mean anomaly at the epoch
+  static constexpr int kEpoch = 77;  // int32: Julian day number; the epoch is 0h, day + 0.5
+  unsigned char bytes[kSize];
+};
+
+// tagComet_SPH: a comet record of the catalogue, packed little-endian fields at odd byte
+// offsets (doubles are IEEE double precision). Only the fields named here are read.
+struct tagComet_SPH {
+  static constexpr int kSize = 147;
+  static constexpr int kA = 55;              // double: a, or q when e >= 1
+  static constexpr int kE = 63;              // double: eccentricity
+  static constexpr int kP = 71;              // double x3: unit vector towards perihelion
+  static constexpr int kQ = 95;              // double x3: unit vector 90 degrees ahead
+  static constexpr int kN = 119;             // double: mean motion
+  static constexpr int kM = 127;             // double: mean anomaly at the epoch
+  static constexpr int kEpochDay = 135;      // int32: epoch day
+  static constexpr int kEpochFraction = 139;  // double: epoch fraction
+  unsigned char bytes[kSize];
+};
+
+// Kepler: position (and velocity) at the instant (day, fraction) from elements.
+// Given:     withVelocity  non-zero: velocity is written too
+//            mu            gravitational parameter (used for the velocity only)
+//            day, fraction the instant, in the time scale of the epoch
+//            elements      M = n (instant - epoch) + M
+// Returned:  position[3], velocity[3] (velocity may be null when not asked for)
+//            bool          false when the anomaly did not converge in 30 steps (the
+//                          outputs are still filled from the last step), or when the
+//                          elements cannot describe an orbit (a non-finite value, e < 0,
+//                          a <= 0; mu <= 0 with velocity asked): then the outputs are zero.
+// Notes:     the first field is q when e >= 1; the semi-latus rectum is q (1 + e) for every
+//            conic and |a| = q / (e - 1) for the hyperbola. Within 1e-9 of M = 0 (or 2pi)
+//            the ellipse takes E = 0, within 1e-9 of pi E = pi.
+EPHEMIX_API bool Kepler(short withVelocity, double mu, long day, double fraction, Elements elements,
+                        double* position, double* velocity);
+
+// KeplerPQ: state of a catalogue asteroid, position = xi P + eta Q from the record's
+// perihelion vectors; velocity from the record's mean motion (no mu needed).
+// Returned:  state[6] position, then velocity (written only when withVelocity is non-zero);
+//            bool as Kepler; false and zeros for a null record or unusable fields.
+EPHEMIX_API bool KeplerPQ(short withVelocity, long day, double fraction, const tagAster_SPH* record,
+                          double* state);
+
+// KeplerPQComets: as KeplerPQ for a catalogue comet; the parabola is solved in closed form.
+EPHEMIX_API bool KeplerPQComets(short withVelocity, long day, double fraction, const tagComet_SPH* record,
+                                double* state);
+
+// KepElla: state of an elliptic orbit from elements (a, e, i, M, omega, Omega) in that
+// order; Kepler's equation by Steffensen's acceleration of E = M + e sin E to 2^-49.
+// Returned:  state[6] position, then velocity
+//            int      the number of rounds; -1 (nothing written) unless 0 <= e < 1,
+//                     mu >= 2^-49, a >= 2^-49 and 0 <= i < pi; -1000 (nothing written)
+//                     when 1000 rounds did not converge.
+EPHEMIX_API int KepElla(const double* elements, double mu, double* state);
+
+// ElementsToVector: position (and velocity) from elements with longitudes: varpi the
+// longitude of perihelion, L the mean longitude (M = L - varpi). Below e = 0.2 the true
+// anomaly comes from the equation of the centre to e^5, above from Kepler's equation to
+// 1e-6 rad (at most 30 steps).
+// Returned:  position[3], *radius, velocity[3] (only when withVelocity is non-zero)
+//            bool  false when e >= 0.99999: then *radius = 0 and nothing else is written.
+EPHEMIX_API bool ElementsToVector(short withVelocity, double mu, double a, double e, double i, double Omega,
+                                  double varpi, double L, double* position, double* radius,
+                                  double* velocity);
+
+// VectorToElements: osculating elements of a position and velocity about a body of
+// gravitational parameter mu. The epoch fields are not written: the caller sets them to
+// the instant of the state. 1/a = 2/|r| - |v|^2/mu; |1/a| <= 1e-9 is taken as a parabola
+// (e = 1). An equatorial orbit (i within 1e-9 of 0 or pi) has Omega = 0 (pi when
+// retrograde) and omega measured in the sense of the motion. A circular orbit
+// (e <= 1e-9) puts the perihelion at the body (omega its argument of latitude, M = 0).
+// Motion along a line (r x v = 0) takes an orbit plane through the position.
+// Returned:  bool  true; false only when mu <= 0, the position is zero or an input is not
+//                  finite, and then every field but the epoch is 0.
+EPHEMIX_API bool VectorToElements(double mu, const double* position, const double* velocity,
+                                  Elements* elements);
+
+// CalcPEM: semi-latus rectum p = |r x v|^2 / mu, eccentricity e (1 when |1/a| <= 1e-9) and
+// the angle arccos(x/|r|) of the position from the x axis, with the sign of y.
+// A zero position gives angle 0; mu <= 0 gives p = e = 0.
+EPHEMIX_API void CalcPEM(double mu, const double* position, const double* velocity, double* p, double* e,
+                         double* angle);
+
+// Eq_Orb: the perifocal frame of a state: rows P (towards perihelion), Q, W (the orbit
+// normal r x v), so that perifocal = frame . equatorial. For a near-circular orbit
+// (|eccentricity vector| / mu < 1e-4) P is taken towards the position. Degenerate input
+// (motion along a line, zero vectors) still gives an orthonormal frame.
+EPHEMIX_API void Eq_Orb(double mu, const double* position, const double* velocity, double* frame);
+
 // ---- Eclipse geometry ----
+
+// BesselElems: Besselian elements of a solar eclipse, in the fundamental plane through the
+// Earth's centre perpendicular to the shadow axis.
+struct BesselElems {
+  double x;      // Moon's coordinate towards increasing right ascension, Earth radii
+  double y;      // Moon's coordinate towards the north, Earth radii
+  double sinD;   // sine of the declination d of the shadow axis
+  double cosD;   // cosine of d
+  double mu;     // Greenwich hour angle of the shadow axis, radians in [0, 2pi)
+  double l2;     // radius of the umbral cone in the plane, Earth radii (negative: total)
+  double l1;     // radius of the penumbral cone in the plane, Earth radii
+  double tanF1;  // tangent of the penumbral cone's half-angle
+  double tanF2;  // tangent of the umbral cone's half-angle
+};
+
+// PossibilityOfEclipse: the syzygy of a lunation and whether an eclipse can happen there.
+// Given:     kind  0: new moon (solar eclipse); 1: full moon (lunar eclipse); other: new moon
+//            *day, *fraction  an instant, dynamical time
+// Returned:  *day, *fraction  kinds 0 and 1: the first syzygy of the kind after the
+//                  instant; other kinds: the last new moon at or before it (instants within
+//                  1e-6 day count as equal, so a syzygy fed back moves on to the next one).
+//                  The instant is the mean phase (day its whole part), then, where the
+//                  Moon is near a node (|sin F| <= 0.36), corrected to greatest eclipse; the
+//                  corrected fraction may leave [0, 1) (renormalise with Adjust_JD).
+//            u     radius of the umbra in the fundamental plane minus its mean (Earth radii)
+//            gamma least distance of the shadow axis from the Earth's centre (Earth radii)
+//            radius  kind 1 only: radius of the penumbra 0.5458 + 0.04 cos M'
+//            bool  false when the Moon is too far from a node (u, gamma, radius not
+//                  written), for kind 0 also when |gamma| > 1.5432 + u; true otherwise.
+// Reference: Meeus, Astronomical Algorithms, eclipses (mean phases of 1900 epoch).
+EPHEMIX_API bool PossibilityOfEclipse(short kind, long* day, double* fraction, double& u, double& gamma,
+                                      double& radius);
+
+// BessEl: Besselian elements of a solar eclipse at an instant.
+// Given:     day, fraction  the instant, universal time (ET - UT from ET_UT::Get)
+//            moon, sun      geocentric positions, AU, true equator and equinox of date
+//            moonRadius, sunRadius, earthRadius  km (1 AU = 149597870.66 km)
+// Returned:  elements; mu from the apparent sidereal time.
+// Notes:     degenerate geometry gives finite elements: an axis towards a pole takes
+//            right ascension 0; coincident Sun and Moon take the axis towards the north.
+EPHEMIX_API void BessEl(long day, double fraction, const double* moon, double moonRadius, const double* sun,
+                        double sunRadius, double earthRadius, BesselElems* elements);
+
+// FundamentalCoor: projection of a body on the plane perpendicular to an axis.
+// Given:     axis  (not read, alpha_A, delta_A); body (rho, alpha_B, delta_B)
+// Returned:  out[0] = -rho cos dB sin(dalpha), out[1] = rho (cos dA sin dB - sin dA cos dB
+//            cos(dalpha)), out[2] = rho (sin dA sin dB + cos dA cos dB cos(dalpha)), the
+//            distance along the axis; dalpha = alpha_B - alpha_A.
+EPHEMIX_API void FundamentalCoor(const double* axis, const double* body, double* out);
 
 // ---- Two-line-element propagation ----
 
