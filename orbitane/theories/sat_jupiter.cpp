@@ -29,6 +29,38 @@ const char* const kRecordNames[JupiterSatTheory::kRecordCount] = {
 double Sind(double deg) { return std::sin(deg * sat::kDegToRad); }
 double Cosd(double deg) { return std::cos(deg * sat::kDegToRad); }
 
+// Frame of the theory's coordinates at t (days from JD 2443000.5): Jupiter's equator,
+// x axis at the node psi (degrees, B1950 ecliptic; Meeus's precession P takes it to the
+// ecliptic of the date), to Jupiter's orbit (inclination I), to the ecliptic of the date
+// (node Omega and inclination J of Jupiter's orbit, Meeus table 31.A), to the mean
+// equator of the date (mean obliquity) and by precession to the J2000 equator; scaled to
+// AU per Jupiter radius.
+void JovianFrame(double t, double psi, sat::Mat3 out) {
+  using namespace sat;
+  const double jd = kEpochJd + t;
+  const double t0 = (jd - 2433282.423) / 36525.0;
+  const double precession = (1.3966626 + 0.0003088 * t0) * t0;
+  const double tc1900 = (jd - 2415020.0) / 36525.0;
+  const double incl = 3.120262 + 0.0006 * tc1900;
+  const double tc = (jd - 2451545.0) / 36525.0;
+  const double node = 100.464407 + tc * (1.0209774 + tc * (0.00040315 + tc * 0.000000404));
+  const double orbitIncl = 1.303267 + tc * (-0.0054965 + tc * (0.00000466 - tc * 0.000000002));
+  Mat3 rI, rPhi, rJ, rNode, rEps, prec, a, b;
+  RotX(incl * kDegToRad, rI);
+  RotZ((psi + precession - node) * kDegToRad, rPhi);
+  RotX(orbitIncl * kDegToRad, rJ);
+  RotZ(node * kDegToRad, rNode);
+  RotX(MeanObliquity(jd), rEps);
+  EquatorOfDateToJ2000(jd, prec);
+  MatMul(rPhi, rI, a);
+  MatMul(rJ, a, b);
+  MatMul(rNode, b, a);
+  MatMul(rEps, a, b);
+  MatMul(prec, b, a);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out[i][j] = a[i][j] * kJupiterRadiusKm * kKmToAu;
+}
+
 }  // namespace
 
 JupiterSatTheory::JupiterSatTheory() : recomputedAt_(std::numeric_limits<double>::quiet_NaN()) {
@@ -39,9 +71,9 @@ JupiterSatTheory::JupiterSatTheory() : recomputedAt_(std::numeric_limits<double>
 }
 
 // The slowly varying part at t (days from JD 2443000.5): the fundamental arguments and
-// their rates, each term's argument and rate, and the frame of the date. Every argument
-// is linear in time except the great inequality in G, whose rate is taken at t; over 50
-// days the neglected curvature is below 1e-8 degrees.
+// their rates, each term's argument and rate, and the frame of the date with its rate.
+// Every argument is linear in time except the great inequality in G, whose rate is taken
+// at t; over 50 days the neglected curvature is below 1e-8 degrees.
 void JupiterSatTheory::Recompute(double t) {
   using namespace sat;
   for (int j = 0; j < kMeeus44SymbolCount; ++j) {
@@ -66,33 +98,14 @@ void JupiterSatTheory::Recompute(double t) {
     termRate_[i] = rate;
   }
 
-  // Frame: Jupiter's equator (x at the node psi, counted on the ecliptic of the date) to
-  // Jupiter's orbit (inclination I), to the ecliptic of the date (node Omega and
-  // inclination J of Jupiter's orbit, Meeus table 31.A), to the mean equator of the date
-  // (mean obliquity) and by precession to the J2000 equator.
-  const double jd = kEpochJd + t;
-  const double t0 = (jd - 2433282.423) / 36525.0;
-  const double precession = (1.3966626 + 0.0003088 * t0) * t0;
-  const double psiDate = symbols_[kMpsi] + precession;
-  const double tc1900 = (jd - 2415020.0) / 36525.0;
-  const double incl = 3.120262 + 0.0006 * tc1900;
-  const double tc = (jd - 2451545.0) / 36525.0;
-  const double node = 100.464407 + tc * (1.0209774 + tc * (0.00040315 + tc * 0.000000404));
-  const double orbitIncl = 1.303267 + tc * (-0.0054965 + tc * (0.00000466 - tc * 0.000000002));
-  Mat3 rI, rPhi, rJ, rNode, rEps, prec, a, b;
-  RotX(incl * kDegToRad, rI);
-  RotZ((psiDate - node) * kDegToRad, rPhi);
-  RotX(orbitIncl * kDegToRad, rJ);
-  RotZ(node * kDegToRad, rNode);
-  RotX(MeanObliquity(jd), rEps);
-  EquatorOfDateToJ2000(jd, prec);
-  MatMul(rPhi, rI, a);
-  MatMul(rJ, a, b);
-  MatMul(rNode, b, a);
-  MatMul(rEps, a, b);
-  MatMul(prec, b, a);
+  // The frame and its rate (central difference over a day), so that it follows the slow
+  // motion of Jupiter's equator between recomputations.
+  Mat3 before, after;
+  JovianFrame(t, symbols_[kMpsi], frame_);
+  JovianFrame(t - 1.0, symbols_[kMpsi] - rates_[kMpsi], before);
+  JovianFrame(t + 1.0, symbols_[kMpsi] + rates_[kMpsi], after);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) frame_[i][j] = a[i][j] * kJupiterRadiusKm * kKmToAu;
+    for (int j = 0; j < 3; ++j) frameRate_[i][j] = (after[i][j] - before[i][j]) / 2.0;
   recomputedAt_ = t;
 }
 
@@ -127,7 +140,10 @@ void JupiterSatTheory::GalileanPosition(int n, double t, double* xyz) const {
   const double lat = std::atan(tanB);
   const double u = (trueLon[n - 1] - (symbols_[kMpsi] + rates_[kMpsi] * dt)) * kDegToRad;
   const double local[3] = {r * std::cos(u) * std::cos(lat), r * std::sin(u) * std::cos(lat), r * std::sin(lat)};
-  MatVec(frame_, local, xyz);
+  Mat3 frame;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) frame[i][j] = frame_[i][j] + frameRate_[i][j] * dt;
+  MatVec(frame, local, xyz);
 }
 
 int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {

@@ -38,13 +38,15 @@ class JupiterSatTheory : public SatTheory {
   double records_[kRecordCount][sat::kElementRecordSize];
   // Slowly varying part: instant, symbols and their rates there, every term's argument
   // at that instant without the true longitudes and its rate, and the matrix from the
-  // Jupiter equator (x axis at the node psi) to the J2000 equator, in AU per Jupiter radius.
+  // Jupiter equator (x axis at the node psi) to the J2000 equator, in AU per Jupiter
+  // radius, with its rate per day.
   double recomputedAt_;
   double symbols_[sat::kMeeus44SymbolCount];
   double rates_[sat::kMeeus44SymbolCount];
   double termPhase_[400];
   double termRate_[400];
   double frame_[3][3];
+  double frameRate_[3][3];
 };
 
 }  // namespace orbitane

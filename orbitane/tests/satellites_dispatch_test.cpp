@@ -1,0 +1,277 @@
+// The satellite theories' interface: which numbers each planet's object serves, the
+// window of Jupiter's outer satellites, what is written without velocity, the caches,
+// the central GM, and the element records (Kepler ellipses evaluated through Ephemix
+// KepElla, with the bad-record cases).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ephemix.h"
+#include "theories/sat_elements.h"
+#include "theories/sat_frames.h"
+#include "theories/sat_jupiter.h"
+#include "theories/sat_mars.h"
+#include "theories/sat_neptune.h"
+#include "theories/sat_pluto.h"
+#include "theories/sat_saturn.h"
+#include "theories/sat_uranus.h"
+
+namespace {
+
+using orbitane::SatTheory;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Theories {
+  orbitane::MarsSatTheory mars;
+  orbitane::JupiterSatTheory jupiter;
+  orbitane::SaturnSatTheory saturn;
+  orbitane::UranusSatTheory uranus;
+  orbitane::NeptuneSatTheory neptune;
+  orbitane::PlutoSatTheory pluto;
+  SatTheory* Of(int planet) {
+    SatTheory* all[] = {&mars, &jupiter, &saturn, &uranus, &neptune, &pluto};
+    return all[planet - 4];
+  }
+};
+
+// Satellites of the body table: number, sidereal period (days) as the table gives it, and
+// the largest eccentricity its orbit reaches (bounds the distance from the planet).
+struct BodyRow {
+  int number;
+  double periodDays;
+  double maxEcc;
+};
+const BodyRow kBodies[] = {
+    {401, 0.3189101536, 0.02}, {402, 1.262440753, 0.02},
+    {501, 1.7691378, 0.01},    {502, 3.551181079, 0.02}, {503, 7.15455312, 0.01},
+    {504, 16.68901797, 0.01},  {505, 0.4981792545, 0.01}, {506, 250.5662, 0.20},
+    {507, 259.6528, 0.25},     {508, 735, 0.45},          {509, 758, 0.33},
+    {510, 259.22, 0.16},       {511, 692, 0.30},          {512, 631, 0.30},
+    {513, 238.72, 0.20},       {514, 0.6745357381, 0.02}, {515, 0.2982604802, 0.01},
+    {516, 0.2947787969, 0.01}, {601, 0.9424218102, 0.03}, {602, 1.370218084, 0.01},
+    {603, 1.887802561, 0.01},  {604, 2.736915553, 0.01},  {605, 4.517502623, 0.01},
+    {606, 15.94544758, 0.03},  {607, 21.2766088, 0.15},   {608, 79.33084957, 0.03},
+    {609, 550.48, 0.18},       {610, 0.6946642245, 0.02}, {611, 0.6943229327, 0.02},
+    {612, 2.735200549, 0.01},  {613, 1.887802316, 0.01},  {614, 1.888036921, 0.01},
+    {615, 0.6016987963, 0.01}, {616, 0.6129861108, 0.01}, {617, 0.6285035801, 0.01},
+    {618, 0.5750394541, 0.01}, {701, 2.520378872, 0.01},  {702, 4.144176246, 0.01},
+    {703, 8.705865458, 0.01},  {704, 13.46323198, 0.01},  {705, 1.413479233, 0.01},
+    {706, 0.3350331385, 0.01}, {707, 0.3764088611, 0.02}, {708, 0.4345771419, 0.01},
+    {709, 0.4635700681, 0.01}, {710, 0.4736510743, 0.01}, {711, 0.4930660086, 0.01},
+    {712, 0.5131958425, 0.01}, {713, 0.5584589162, 0.01}, {714, 0.6235247394, 0.01},
+    {715, 0.7618320952, 0.01}, {716, 579, 0.20},          {717, 1289, 0.55},
+    {801, 5.876854078, 0.01},  {802, 360.13619, 0.76},    {803, 0.2943956583, 0.01},
+    {804, 0.3114845492, 0.01}, {805, 0.3346551729, 0.01}, {806, 0.4287450864, 0.01},
+    {807, 0.5546538604, 0.01}, {808, 1.122315482, 0.01},  {901, 6.387246004, 0.01},
+};
+// GM of the planets (AU^3/day^2) as the body table gives them; Pluto's row holds no usable
+// value, so Pluto plus Charon is taken from the IAU value 975.5 km^3/s^2.
+const double kPlanetGm[10] = {0, 0, 0, 0, 9.549529e-11, 2.825329e-07, 8.458259e-08, 1.293945e-08, 1.532113e-08,
+                              975.5 * 2.229724722335328e-15};
+// Last satellite number of each planet in the body table.
+const int kLastNumber[10] = {0, 0, 0, 0, 2, 16, 18, 17, 8, 1};
+
+double Norm(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// Every satellite of the body table is served at J2000, at a distance that Kepler's third
+// law gives for its period (within its eccentricity), with the planet's GM.
+TEST(SatelliteDispatch, EveryBodyTableSatelliteIsServed) {
+  Theories theories;
+  for (const auto& row : kBodies) {
+    const int planet = row.number / 100, n = row.number % 100;
+    double out[6];
+    ASSERT_EQ(theories.Of(planet)->Evaluate(2451545, 0.0, n, true, out), 0) << row.number;
+    for (double v : out) ASSERT_TRUE(std::isfinite(v)) << row.number;
+    const double p = row.periodDays;
+    const double a = std::cbrt(kPlanetGm[planet] * p * p / (4 * kPi * kPi));
+    const double r = Norm(out);
+    EXPECT_GT(r, a * (1 - row.maxEcc - 0.02)) << row.number;
+    EXPECT_LT(r, a * (1 + row.maxEcc + 0.02)) << row.number;
+    const double gm = theories.Of(planet)->GetCentralGM(n);
+    EXPECT_NEAR(gm, kPlanetGm[planet], 0.01 * kPlanetGm[planet]) << row.number;
+  }
+}
+
+TEST(SatelliteDispatch, OtherNumbersAreRefused) {
+  Theories theories;
+  for (int planet = 4; planet <= 8; ++planet) {
+    for (int n : {0, -1, kLastNumber[planet] + 1, 99, 1000}) {
+      double out[6] = {7, 7, 7, 7, 7, 7};
+      EXPECT_EQ(theories.Of(planet)->Evaluate(2451545, 0.0, n, true, out), SatTheory::kNotServed)
+          << "planet " << planet << " n " << n;
+      EXPECT_EQ(out[0], 7.0) << "nothing written for a refused number";
+      EXPECT_EQ(theories.Of(planet)->GetCentralGM(n), -1.0) << "planet " << planet << " n " << n;
+    }
+  }
+  // Pluto's object gives Charon's orbit for every number, and its GM only for 1.
+  double charon[6], other[6];
+  ASSERT_EQ(theories.pluto.Evaluate(2451545, 0.0, 1, true, charon), 0);
+  ASSERT_EQ(theories.pluto.Evaluate(2451545, 0.0, 7, true, other), 0);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(charon[k], other[k]);
+  EXPECT_EQ(theories.pluto.GetCentralGM(2), -1.0);
+}
+
+TEST(SatelliteDispatch, JupiterOuterSatellitesHaveAWindow) {
+  orbitane::JupiterSatTheory jupiter;
+  struct Case {
+    int n;
+    long day;
+    double fraction;
+    int result;
+  };
+  const Case cases[] = {
+      {6, 2415020, 0.5, SatTheory::kNotServed},  // the first instant is excluded
+      {6, 2415021, 0.0, 0},                      // served from the start of the window
+      {6, 2415020, 0.4, SatTheory::kNotServed},
+      {13, 2469380, 0.5, SatTheory::kNotServed},  // the last instant is excluded
+      {8, 2469380, 0.0, 0},    // Pasiphae over the window's last 120 days
+      {8, 2469380, 0.49, 0},
+      {8, 2469260, 0.0, 0},
+      {5, 2415020, 0.5, 0},    // Amalthea and 14-16 have no window
+      {16, 2469381, 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    double out[6];
+    EXPECT_EQ(jupiter.Evaluate(c.day, c.fraction, c.n, true, out), c.result)
+        << "n " << c.n << " JD " << c.day + c.fraction;
+    if (c.result == 0) {
+      for (double v : out) EXPECT_TRUE(std::isfinite(v));
+    }
+  }
+}
+
+// Without velocity only the position is written. With it, the analytic theories give the
+// two-body velocity of their elements, which differs from the rate of the position only by
+// the rates of the elements' periodic terms: within 1e-3 of the speed (8e-4 for Hyperion,
+// whose orbit is the most perturbed; central difference over +-8.64 s). The element
+// records' velocity is checked with the records below.
+TEST(SatelliteDispatch, VelocityIsTheRateOfThePositionAndOptional) {
+  Theories theories;
+  const int bodies[] = {401, 402, 501, 502, 503, 504, 601, 602, 606, 607, 608,
+                        701, 702, 703, 704, 705, 505, 609, 717, 801, 802, 901};
+  const double h = 1e-4;
+  for (int body : bodies) {
+    SatTheory* theory = theories.Of(body / 100);
+    const int n = body % 100;
+    double out[6] = {0, 0, 0, 12345, 12345, 12345};
+    ASSERT_EQ(theory->Evaluate(2455000, 0.25, n, false, out), 0) << body;
+    EXPECT_EQ(out[3], 12345.0) << body;
+    EXPECT_EQ(out[5], 12345.0) << body;
+    double full[6], before[6], after[6];
+    ASSERT_EQ(theory->Evaluate(2455000, 0.25, n, true, full), 0) << body;
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(full[k], out[k]) << body;
+    const bool record = body == 505 || body == 609 || body == 717 || body / 100 >= 8;
+    if (record) continue;
+    ASSERT_EQ(theory->Evaluate(2455000, 0.25 - h, n, false, before), 0);
+    ASSERT_EQ(theory->Evaluate(2455000, 0.25 + h, n, false, after), 0);
+    const double speed = Norm(full + 3);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(full[3 + k], (after[k] - before[k]) / (2 * h), 1e-3 * speed) << body;
+  }
+}
+
+// The last-evaluation caches never hand one satellite's state to another, nor a
+// position-only state to a request with velocity.
+TEST(SatelliteDispatch, CachesKeepSatellitesAndLevelsApart) {
+  for (int planet : {6, 7}) {
+    Theories cached, fresh;
+    double a[6], b[6], ref[6];
+    ASSERT_EQ(cached.Of(planet)->Evaluate(2451000, 0.5, 1, false, a), 0);
+    ASSERT_EQ(cached.Of(planet)->Evaluate(2451000, 0.5, 2, true, b), 0);
+    ASSERT_EQ(fresh.Of(planet)->Evaluate(2451000, 0.5, 2, true, ref), 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(b[k], ref[k]) << "planet " << planet;
+    ASSERT_EQ(cached.Of(planet)->Evaluate(2451000, 0.75, 2, false, a), 0);
+    ASSERT_EQ(cached.Of(planet)->Evaluate(2451000, 0.75, 2, true, b), 0);
+    ASSERT_EQ(fresh.Of(planet)->Evaluate(2451000, 0.75, 2, true, ref), 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(b[k], ref[k]) << "planet " << planet;
+  }
+}
+
+// The slowly varying part of the Galilean theory is rebuilt only when the instant moves
+// more than 50 days; a state from a part built up to 50 days away matches a freshly built
+// one to 1e-10 AU (15 m), far inside the method's accuracy.
+TEST(SatelliteDispatch, GalileanSlowPartIsRebuiltEvery50Days) {
+  orbitane::JupiterSatTheory jupiter;
+  double out[6];
+  ASSERT_EQ(jupiter.Evaluate(2451545, 0.0, 1, false, out), 0);
+  const double first = jupiter.RecomputedAt();
+  for (double offset : {-49.9, 20.0, 50.0}) {
+    ASSERT_EQ(jupiter.Evaluate(2451545, offset, 3, true, out), 0);
+    EXPECT_EQ(jupiter.RecomputedAt(), first) << offset;
+    orbitane::JupiterSatTheory fresh;
+    double ref[6];
+    ASSERT_EQ(fresh.Evaluate(2451545, offset, 3, true, ref), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], ref[k], 1e-10) << offset;
+    for (int k = 3; k < 6; ++k) EXPECT_NEAR(out[k], ref[k], 1e-10) << offset;
+  }
+  ASSERT_EQ(jupiter.Evaluate(2451545, 50.01, 4, false, out), 0);
+  EXPECT_NE(jupiter.RecomputedAt(), first);
+  EXPECT_NEAR(jupiter.RecomputedAt(), first + 50.01, 1e-9);
+}
+
+// ---- Element records ----
+
+// Kepler's problem solved here independently: elements (a AU, e, i, M, w, node; radians)
+// to the position in the reference plane.
+void KeplerPosition(const double* el, double* xyz) {
+  const double e = el[1];
+  double ecc = el[3];
+  for (int k = 0; k < 50; ++k) ecc -= (ecc - e * std::sin(ecc) - el[3]) / (1 - e * std::cos(ecc));
+  const double nu = 2 * std::atan2(std::sqrt(1 + e) * std::sin(ecc / 2), std::sqrt(1 - e) * std::cos(ecc / 2));
+  const double r = el[0] * (1 - e * std::cos(ecc));
+  const double u = el[4] + nu, i = el[2], node = el[5];
+  xyz[0] = r * (std::cos(node) * std::cos(u) - std::sin(node) * std::sin(u) * std::cos(i));
+  xyz[1] = r * (std::sin(node) * std::cos(u) + std::cos(node) * std::sin(u) * std::cos(i));
+  xyz[2] = r * std::sin(u) * std::sin(i);
+}
+
+TEST(SatelliteElementRecords, GiveTheKeplerSolutionAtEpochAndAPeriodLater) {
+  const double gm = 2.8e-7, aKm = 1.5e6, e = 0.3;
+  const double aAu = aKm * orbitane::sat::kKmToAu;  // the records' km to AU
+  const double nDeg = std::sqrt(gm / (aAu * aAu * aAu)) * 180.0 / kPi;  // degrees per day
+  const double period = 360.0 / nDeg;
+  orbitane::sat::Mat3 matrix;
+  orbitane::sat::PoleToEquatorJ2000(268.0 * kPi / 180, 64.5 * kPi / 180, matrix);
+  double record[orbitane::sat::kElementRecordSize];
+  orbitane::sat::MakeElementRecord(matrix, 51544.5, aKm, e, 30.0, 10.0, 40.0, 70.0, nDeg, 0.0, 0.0, record);
+  const double el[6] = {aAu, e, 30.0 * kPi / 180, 10.0 * kPi / 180, 40.0 * kPi / 180, 70.0 * kPi / 180};
+  double plane[3], expected[3], ephemix[6], ephemixOut[3];
+  KeplerPosition(el, plane);
+  orbitane::sat::MatVec(matrix, plane, expected);
+  ASSERT_GE(KepElla(el, gm, ephemix), 0);
+  orbitane::sat::MatVec(matrix, ephemix, ephemixOut);
+  for (double later : {0.0, period}) {
+    const double jd = 2451545.0 + later;
+    const long day = static_cast<long>(std::floor(jd));
+    double out[6];
+    ASSERT_EQ(orbitane::sat::EvaluateElementRecord(record, gm, day, jd - day, true, out), 0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(out[k], expected[k], 1e-12) << "days after epoch " << later;
+      EXPECT_NEAR(out[k], ephemixOut[k], 1e-12) << "days after epoch " << later;
+    }
+    // Vis-viva: v^2 = GM (2/r - 1/a).
+    const double r = Norm(out), v = Norm(out + 3);
+    EXPECT_NEAR(v * v, gm * (2 / r - 1 / aAu), 1e-9 * v * v);
+  }
+}
+
+TEST(SatelliteElementRecords, BadRecordsReturnKepEllasErrorAndWriteNothing) {
+  orbitane::sat::Mat3 identity;
+  orbitane::sat::MatIdentity(identity);
+  struct Case {
+    const char* what;
+    double aKm, e, gm;
+  };
+  const Case cases[] = {
+      {"e = 1", 1e5, 1.0, 1e-8},     {"e > 1", 1e5, 1.5, 1e-8},  {"GM 0", 1e5, 0.1, 0.0},
+      {"a 0", 0.0, 0.1, 1e-8},       {"a NaN", NAN, 0.1, 1e-8},  {"e NaN", 1e5, NAN, 1e-8},
+  };
+  for (const auto& c : cases) {
+    double record[orbitane::sat::kElementRecordSize];
+    orbitane::sat::MakeElementRecord(identity, 51544.5, c.aKm, c.e, 10.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, record);
+    double out[6] = {7, 7, 7, 7, 7, 7};
+    EXPECT_EQ(orbitane::sat::EvaluateElementRecord(record, c.gm, 2451545, 0.0, true, out), -1) << c.what;
+    for (double v : out) EXPECT_EQ(v, 7.0) << c.what;
+  }
+}
+
+}  // namespace
