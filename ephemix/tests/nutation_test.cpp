@@ -40,6 +40,8 @@ TEST(Nutation, FullSeriesMatchesErfaNut80) {
     ASSERT_NEAR(d2, deps, 1e-12) << day;
     ASSERT_NEAR(e1, eps0, 1e-14) << day;
     ASSERT_EQ(e1, e2);
+    ASSERT_NEAR(p1, p2, 1e-17) << "the two evaluations agree to rounding";
+    ASSERT_NEAR(d1, d2, 1e-17);
     worstDirect = std::fmax(worstDirect, std::fabs(p1 - dpsi));
     worstBest = std::fmax(worstBest, std::fabs(p2 - dpsi));
   });
@@ -131,6 +133,48 @@ TEST(SiderialTime, WorkedValueAndRange) {
       ASSERT_GE(st, 0.0) << day;
       ASSERT_LT(st, kTwoPi) << day;
     }
+  }
+}
+
+// Where mean sidereal time wraps through 0h, the equation of the equinoxes (−0.004 s in
+// 2000, +0.004 s in 2010, with the sign of −sin Ω) can carry the apparent time below 0 or
+// to 2π and beyond: it is reduced into [0, 2π) after being added.
+TEST(SiderialTime, ApparentWrapsAfterTheEquationOfTheEquinoxes) {
+  struct {
+    long day;
+    double side;  // +1: just after the mean time wraps; −1: just before
+    const char* what;
+  } cases[] = {{2451725, +1, "2000: negative equation, result would be below 0"},
+               {2455377, -1, "2010: positive equation, result would reach 2π"}};
+  for (const auto& k : cases) {
+    // The fraction where the mean time wraps from near 2π to near 0, by bisection; after
+    // civil midnight (fraction above 0.5), where the UT fraction is positive.
+    double lo = 0, hi = 0;
+    for (double f = 0.5; f < 1.0; f += 0.01)
+      if (SiderialTime(false, k.day, f + 0.01) < SiderialTime(false, k.day, f)) {
+        lo = f;
+        hi = f + 0.01;
+        break;
+      }
+    ASSERT_LT(lo, hi) << k.what;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      (SiderialTime(false, k.day, mid) > 3 ? lo : hi) = mid;
+    }
+    const double f = (k.side > 0 ? hi : lo) + k.side * 1.5e-6;  // about 1e-5 rad from the wrap
+    const double mean = SiderialTime(false, k.day, f);
+    double eps0, dpsi, deps;
+    NutBretagnon(k.day, f, &eps0, &dpsi, &deps);
+    const double eqeq = dpsi * std::cos(eps0 + deps);
+    ASSERT_GT(std::fabs(eqeq), 2e-5) << k.what;
+    double want = mean + eqeq;
+    if (want < 0) want += kTwoPi;
+    if (want >= kTwoPi) want -= kTwoPi;
+    const double got = SiderialTime(true, k.day, f);
+    EXPECT_NEAR(got, want, 1e-12) << k.what;
+    EXPECT_GE(got, 0.0) << k.what;
+    EXPECT_LT(got, kTwoPi) << k.what;
+    EXPECT_TRUE(got < 1e-3 || got > kTwoPi - 1e-3) << k.what << ": " << got;
   }
 }
 
