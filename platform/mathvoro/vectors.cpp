@@ -105,8 +105,8 @@ void Mtrans(const double* M, double* T, int rows, int cols) {
         }
       return;
     }
-    // In place for a non-square matrix: cycles of the permutation would be needed;
-    // the callers transpose small matrices, so a bounded copy is enough.
+    // In place for a non-square matrix: through a copy, for the small matrices the
+    // callers transpose (up to 64 elements; larger ones are left unchanged).
     constexpr int kMax = 64;
     double copy[kMax];
     if (rows * cols > kMax) return;
@@ -120,17 +120,20 @@ void Mtrans(const double* M, double* T, int rows, int cols) {
 }
 
 void MVarrProd(const double* M, const double* in, double* out, int rows, int cols, int count) {
+  // Each product goes through a small buffer so that out may alias in (rows == cols);
+  // longer vectors are written directly.
   constexpr int kMax = 16;
   double tmp[kMax];
-  if (rows > kMax) return;
   for (int k = 0; k < count; ++k) {
     const double* v = in + k * cols;
+    double* dst = rows <= kMax ? tmp : out + k * rows;
     for (int i = 0; i < rows; ++i) {
       double sum = 0.0;
       for (int j = 0; j < cols; ++j) sum += M[i * cols + j] * v[j];
-      tmp[i] = sum;
+      dst[i] = sum;
     }
-    for (int i = 0; i < rows; ++i) out[k * rows + i] = tmp[i];
+    if (dst == tmp)
+      for (int i = 0; i < rows; ++i) out[k * rows + i] = tmp[i];
   }
 }
 

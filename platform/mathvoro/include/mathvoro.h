@@ -38,7 +38,7 @@ MATHVORO_API double VectorsAngle(const double* a, const double* b);
 // ---- Matrices ----
 
 // Mprod: C = A·B, A of rowsA × colsA, B of colsA × colsB (3, 3, 1: matrix times vector;
-// 1, 3, 3: row vector times matrix). C may alias A or B.
+// 1, 3, 3: row vector times matrix). C may alias A or B when C has at most 64 elements.
 MATHVORO_API void Mprod(const double* A, const double* B, double* C, int rowsA, int colsA, int colsB);
 
 // M3prod: C = A·B of 3×3 matrices; C may alias A or B.
@@ -50,7 +50,8 @@ MATHVORO_API void MV3prod(const double* M, const double* v, double* out);
 // V3Mprod: out = v·M (row vector times 3×3 matrix), that is transpose(M)·v; out may alias v.
 MATHVORO_API void V3Mprod(const double* v, const double* M, double* out);
 
-// Mtrans: T = transpose of M (rows × cols in, cols × rows out); T may alias M.
+// Mtrans: T = transpose of M (rows × cols in, cols × rows out); T may alias M (for a
+// non-square matrix in place, of at most 64 elements).
 MATHVORO_API void Mtrans(const double* M, double* T, int rows, int cols);
 
 // MVarrProd: out[k] = M·in[k] for count consecutive cols-vectors (M of rows × cols);
