@@ -274,4 +274,44 @@ TEST(SatelliteElementRecords, BadRecordsReturnKepEllasErrorAndWriteNothing) {
   }
 }
 
+
+// Records built from the JPL mean elements follow the full theories of the satellites that
+// both cover, which checks the frames of the records (Laplace planes with their nodes
+// counted from the J2000 equator, Uranus's equator) and their rates over 1980-2023. The
+// tolerance (fraction of the distance) is the size of the periodic terms that mean
+// elements leave out: the resonances of Io-Europa, Mimas-Tethys and Enceladus-Dione and
+// the perturbations of Phobos and Miranda. (Mimas, Hyperion and Iapetus are left out: their
+// librations and solar terms reach tens of degrees.)
+TEST(SatelliteElementRecords, MeanElementRecordsFollowTheFullTheories) {
+  Theories theories;
+  orbitane::sat::Mat3 uranusEquator;
+  orbitane::sat::UranusEquatorFrame(uranusEquator);
+  struct Case {
+    const char* id;
+    int body;
+    double tolerance;
+  };
+  const Case cases[] = {
+      {"PHOBOS", 401, 0.03},    {"DEIMOS", 402, 0.01},  {"IO", 501, 0.02},        {"EUROPA", 502, 0.05},
+      {"GANYMEDE", 503, 0.003}, {"CALLISTO", 504, 0.002}, {"ENCELADUS", 602, 0.03}, {"TETHYS", 603, 0.05},
+      {"DIONE", 604, 0.002},    {"RHEA", 605, 0.005},   {"TITAN", 606, 0.002},    {"ARIEL", 701, 0.005},
+      {"UMBRIEL", 702, 0.005},  {"TITANIA", 703, 0.005}, {"OBERON", 704, 0.006},   {"MIRANDA", 705, 0.03},
+  };
+  for (const auto& c : cases) {
+    SatTheory* theory = theories.Of(c.body / 100);
+    double record[orbitane::sat::kElementRecordSize];
+    ASSERT_TRUE(orbitane::sat::RecordFromMeanElements(c.id, uranusEquator, record)) << c.id;
+    for (long day : {2444239L, 2451545L, 2455000L, 2460000L}) {
+      double full[6], fromRecord[6];
+      ASSERT_EQ(theory->Evaluate(day, 0.5, c.body % 100, false, full), 0) << c.id;
+      ASSERT_EQ(orbitane::sat::EvaluateElementRecord(record, theory->GetCentralGM(c.body % 100), day, 0.5, false,
+                                                     fromRecord),
+                0)
+          << c.id;
+      const double d[3] = {full[0] - fromRecord[0], full[1] - fromRecord[1], full[2] - fromRecord[2]};
+      EXPECT_LT(Norm(d), c.tolerance * Norm(full)) << c.id << " JD " << day + 0.5;
+    }
+  }
+}
+
 }  // namespace

@@ -49,7 +49,7 @@ void MakeElementRecord(const double matrix[3][3], double epochMjd, double aKm, d
   record[kRecNodeRate] = nodeRate;
 }
 
-bool RecordFromMeanElements(const char* id, double equatorPoleRaDeg, double equatorPoleDecDeg, double* record) {
+bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], double* record) {
   const SatMeanElements* row = nullptr;
   for (int k = 0; k < kSatMeanElementsCount; ++k)
     if (std::strcmp(kSatMeanElements[k].id, id) == 0) row = &kSatMeanElements[k];
@@ -63,7 +63,9 @@ bool RecordFromMeanElements(const char* id, double equatorPoleRaDeg, double equa
       EclipticJ2000ToEquator(m);
       break;
     default:
-      PoleToEquatorJ2000(equatorPoleRaDeg * kDegToRad, equatorPoleDecDeg * kDegToRad, m);
+      if (equatorFrame == nullptr) return false;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[i][j] = equatorFrame[i][j];
       break;
   }
   // The table gives the periods of the node (regressing for a prograde orbit, advancing for

@@ -39,12 +39,14 @@ void MakeElementRecord(const double matrix[3][3], double epochMjd, double aKm, d
                        double* record);
 
 // RecordFromMeanElements: the record of the JPL mean elements of satellite `id` (upper-case
-// name as the JPL table gives it): a precessing ellipse on its Laplace plane (or on the
-// J2000 ecliptic, or on the planet's equator whose pole, J2000 equator, is given by
-// equatorPoleRaDeg/equatorPoleDecDeg), with the nodal and apsidal rates of the table and
-// the mean anomaly advancing at the table's mean motion less those rates. Returns false
-// (record untouched) when the table has no such satellite.
-bool RecordFromMeanElements(const char* id, double equatorPoleRaDeg, double equatorPoleDecDeg, double* record);
+// name as the JPL table gives it): a precessing ellipse on its Laplace plane, on the J2000
+// ecliptic, or on the planet's equator, whose frame the caller gives as `equatorFrame`
+// (planet equator to J2000 equator, x axis at the origin of the table's nodes; may be null
+// when the planet has no such rows). The nodal and apsidal rates are the table's, and the
+// mean anomaly advances at the table's mean motion less those rates. Returns false (record
+// untouched) when the table has no such satellite, or it is referred to the planet's
+// equator and no frame is given.
+bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], double* record);
 
 }  // namespace orbitane::sat
 

@@ -66,7 +66,7 @@ void JovianFrame(double t, double psi, sat::Mat3 out) {
 JupiterSatTheory::JupiterSatTheory() : recomputedAt_(std::numeric_limits<double>::quiet_NaN()) {
   static_assert(sizeof(termPhase_) / sizeof(termPhase_[0]) >= 230, "room for the Galilean terms");
   for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], 0.0, 0.0, records_[k]))
+    if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
       records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
 }
 

@@ -14,7 +14,7 @@ constexpr double kNeptuneGmKm3s2 = 6836527.1;
 
 NeptuneSatTheory::NeptuneSatTheory() {
   for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], 0.0, 0.0, records_[k]))
+    if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
       records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
 }
 

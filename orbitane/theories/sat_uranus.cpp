@@ -24,9 +24,15 @@ const char* const kRecordNames[UranusSatTheory::kRecordCount] = {
     "CORDELIA", "OPHELIA", "BIANCA", "CRESSIDA", "DESDEMONA", "JULIET",
     "PORTIA",   "ROSALIND", "BELINDA", "PUCK",   "CALIBAN",   "SYCORAX"};
 
-// The pole of Uranus's equator (IAU, J2000 equator) for the inner satellites' records.
-constexpr double kUranusPoleRaDeg = 257.311;
-constexpr double kUranusPoleDecDeg = -15.175;
+// Uranus's equator for the inner satellites' records: the JPL table counts their nodes
+// from the ascending node of the equator of the IAU pole (right ascension 257.311, declination
+// -15.175 degrees, J2000) on the J2000 equator, at right ascension 347.311 degrees, and
+// their inclinations from the plane seen from the opposite pole, about which they revolve
+// (Uranus rotates retrograde; GUST86's B1950 pole, at declination +15.03, is on that side).
+// The frame's x axis is at that node and its z axis at right ascension 77.311, declination
+// +15.175: Rz(347.311)·Rx(180 + 105.175) degrees.
+constexpr double kUranusEquatorNodeDeg = 257.311 + 90.0;
+constexpr double kUranusEquatorInclDeg = 180.0 + 90.0 + 15.175;
 
 // GM of Uranus alone in GUST86, km^3/s^2.
 double Gust86UranusGm() {
@@ -79,9 +85,15 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
   MatVec(m, ume + 3, out6 + 3);
 }
 
+void sat::UranusEquatorFrame(double m[3][3]) {
+  PlaneToBase(kUranusEquatorNodeDeg * kDegToRad, kUranusEquatorInclDeg * kDegToRad, m);
+}
+
 UranusSatTheory::UranusSatTheory() {
+  sat::Mat3 equator;
+  sat::UranusEquatorFrame(equator);
   for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], kUranusPoleRaDeg, kUranusPoleDecDeg, records_[k]))
+    if (!sat::RecordFromMeanElements(kRecordNames[k], equator, records_[k]))
       records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
 }
 

@@ -33,6 +33,10 @@ namespace sat {
 // 2 Ariel, 3 Umbriel, 4 Titania, 5 Oberon) at TDB Julian date jd: Uranus-centred, mean
 // equator and equinox B1950 (FK4), km and km/s.
 void Gust86StateEme50(int g, double jd, double* out6);
+// UranusEquatorFrame: the frame of the JPL mean elements referred to Uranus's equator
+// (x axis at the origin of their nodes, z axis on the side about which the satellites
+// revolve) to the J2000 equator.
+void UranusEquatorFrame(double m[3][3]);
 }  // namespace sat
 
 }  // namespace orbitane
