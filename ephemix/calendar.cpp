@@ -7,7 +7,9 @@
 // and the time of day is divided by 86400 so that 12:00 is exactly half a day.
 #include "ephemix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +19,17 @@ constexpr Real kSecondsPerDay = 86400;
 constexpr long kAdjustBase = 2400000;                     // Julian day that Adjust_JD pivots on
 
 Real Trunc(Real x) { return std::trunc(x); }
+
+// Conversions of whole values to the output types. Arguments are not checked, but a
+// non-finite or out-of-range value must not make the conversion undefined: NaN gives 0,
+// and anything else is held within the type's range.
+template <typename Int>
+Int To(Real x) {
+  if (std::isnan(x)) return 0;
+  constexpr Real lo = static_cast<Real>(std::numeric_limits<Int>::min());
+  constexpr Real hi = static_cast<Real>(std::numeric_limits<Int>::max());
+  return static_cast<Int>(std::clamp(x, lo, hi));
+}
 
 // True when the historical date (year, month, day) lies in the Gregorian calendar,
 // that is on or after 1582 October 15.
@@ -46,7 +59,7 @@ void DJ(long* day, double* fraction, short year, short month, short dayOfMonth, 
   const Real jd = Trunc(365.25L * Y + k) + std::floor(30.6001L * (M + 1)) + dayOfMonth + B + 1720994.5L +
                   (3600.0L * hour + 60.0L * minute + second) / kSecondsPerDay;
   const Real whole = Trunc(jd);
-  *day = static_cast<long>(whole);
+  *day = To<long>(whole);
   *fraction = static_cast<double>(jd - whole);
 }
 
@@ -90,12 +103,12 @@ void JD(long day, double fraction, short* year, short* month, short* dayOfMonth,
       h += 1;
     }
   }
-  *year = static_cast<short>(y);
-  *month = static_cast<short>(m);
-  *dayOfMonth = static_cast<short>(wholeDay);
+  *year = To<short>(y);
+  *month = To<short>(m);
+  *dayOfMonth = To<short>(wholeDay);
   *dayFraction = static_cast<double>(df);
-  *hour = static_cast<short>(h);
-  *minute = static_cast<short>(mi);
+  *hour = To<short>(h);
+  *minute = To<short>(mi);
   *second = static_cast<double>(s);
 }
 
@@ -103,7 +116,7 @@ void BJ(char kind, short year, long* day, double* fraction) {
   const Real jd = (kind == 'J' || kind == 'j') ? 2451545.0L + (year - 2000) * 365.25L
                                                : 2415020.31352L + (year - 1900) * 365.242198781L;
   const Real whole = Trunc(jd);
-  *day = static_cast<long>(whole);
+  *day = To<long>(whole);
   *fraction = static_cast<double>(jd - whole);
 }
 
@@ -111,5 +124,5 @@ void Adjust_JD(long* day, double* fraction) {
   const Real x = static_cast<Real>(*day - kAdjustBase) + *fraction;
   const Real whole = Trunc(x);
   *fraction = static_cast<double>(x - whole);
-  *day = static_cast<long>(whole) + kAdjustBase;
+  *day = To<long>(whole + kAdjustBase);
 }

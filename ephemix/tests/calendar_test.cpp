@@ -7,6 +7,7 @@
 #include <erfa.h>
 
 #include <cmath>
+#include <limits>
 
 #include "ephemix.h"
 
@@ -222,6 +223,24 @@ TEST(Calendar, AdjustMovesWholeDays) {
     EXPECT_EQ(day, k.wantDay) << k.day << " " << k.fraction;
     EXPECT_NEAR(fraction, k.wantFraction, 1e-12) << k.day << " " << k.fraction;
   }
+}
+
+// Arguments are not checked, but non-finite or absurd ones give some defined output
+// rather than undefined conversions (NaN whole values read as 0).
+TEST(Calendar, NonFiniteInputGivesDefinedOutput) {
+  long day = 7;
+  double fraction = 7;
+  DJ(&day, &fraction, 2000, 1, 1, 0, 0, std::nan(""));
+  EXPECT_EQ(day, 0);
+  const Civil c = Split(2451545, std::nan(""));
+  EXPECT_EQ(c.year, 0);
+  EXPECT_EQ(c.month, 0);
+  const Civil far = Split(2000000000L, 0.0);  // beyond any 16-bit year
+  EXPECT_EQ(far.year, 32767);
+  day = 2451545;
+  fraction = std::numeric_limits<double>::infinity();
+  Adjust_JD(&day, &fraction);
+  EXPECT_EQ(day, std::numeric_limits<long>::max());
 }
 
 }  // namespace
