@@ -165,7 +165,11 @@ TEST(SatelliteDispatch, VelocityIsTheRateOfThePositionAndOptional) {
     ASSERT_EQ(theory->Evaluate(2455000, 0.25 - h, n, false, before), 0);
     ASSERT_EQ(theory->Evaluate(2455000, 0.25 + h, n, false, after), 0);
     const double speed = Norm(full + 3);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(full[3 + k], (after[k] - before[k]) / (2 * h), 1e-3 * speed) << body;
+    // The Galilean velocity is the exact derivative of the position: 1e-6 of the speed
+    // (the central difference itself is good to 2e-8 for Io).
+    const double tolerance = body / 100 == 5 ? 1e-6 : 1e-3;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(full[3 + k], (after[k] - before[k]) / (2 * h), tolerance * speed) << body;
   }
 }
 

@@ -16,11 +16,8 @@ constexpr double kEpochJd = 2443000.5;  // origin of the theory's time, days
 constexpr double kJupiterRadiusKm = 71398.0;
 // Semi-major axes in Jupiter radii.
 constexpr double kRadiusScale[4] = {5.90569, 9.39657, 14.98832, 26.36273};
-// Longitude of the perihelion of Jupiter, degrees (enters as the symbol PI).
 // GM of Jupiter (Jacobson 2003, JUP230), km^3/s^2, for satellites 1-16.
 constexpr double kJupiterGmKm3s2 = 126686534.0;
-// Step of the numerical velocity of the Galilean satellites, days.
-constexpr double kVelocityStep = 1e-3;
 
 const char* const kRecordNames[JupiterSatTheory::kRecordCount] = {
     "AMALTHEA", "HIMALIA", "ELARA", "PASIPHAE", "SINOPE", "LYSITHEA",
@@ -63,8 +60,10 @@ void JovianFrame(double t, double psi, sat::Mat3 out) {
 
 }  // namespace
 
-JupiterSatTheory::JupiterSatTheory() : recomputedAt_(std::numeric_limits<double>::quiet_NaN()) {
-  static_assert(sizeof(termPhase_) / sizeof(termPhase_[0]) >= 230, "room for the Galilean terms");
+JupiterSatTheory::JupiterSatTheory()
+    : recomputedAt_(std::numeric_limits<double>::quiet_NaN()),
+      termPhase_(sat::kMeeus44TermCount),
+      termRate_(sat::kMeeus44TermCount) {
   for (int k = 0; k < kRecordCount; ++k)
     if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
       records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
@@ -85,8 +84,7 @@ void JupiterSatTheory::Recompute(double t) {
   const double g1 = 163.679 + 0.0010512 * t, g2 = 34.486 - 0.0161731 * t;
   symbols_[kMG] += 0.33033 * Sind(g1) + 0.03439 * Sind(g2);
   rates_[kMG] += (0.33033 * Cosd(g1) * 0.0010512 - 0.03439 * Cosd(g2) * 0.0161731) * kDegToRad;
-  const int count = kMeeus44TermCount < 400 ? kMeeus44TermCount : 400;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < kMeeus44TermCount; ++i) {
     const Meeus44Term& term = kMeeus44Terms[i];
     double phase = term.constDeg, rate = 0;
     for (int j = 0; j < kMeeus44SymbolCount; ++j) {
@@ -109,41 +107,77 @@ void JupiterSatTheory::Recompute(double t) {
   recomputedAt_ = t;
 }
 
-// Position of Galilean satellite n at t from the current slowly varying part, AU,
-// J2000 equator.
-void JupiterSatTheory::GalileanPosition(int n, double t, double* xyz) const {
+// State of Galilean satellite n at t from the current slowly varying part: position (AU)
+// and, with withVelocity, its exact time derivative (AU/day), J2000 equator.
+void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double* out6) const {
   using namespace sat;
   const double dt = t - recomputedAt_;
-  // Longitude sums of all four satellites first: the other series use them.
-  double sigma[4] = {};
+  // Longitude sums of all four satellites first (degrees, and degrees per day): the other
+  // series use them. Their arguments hold none of the true longitudes.
+  double sigma[4] = {}, sigmaRate[4] = {};
   for (int i = 0; i < kMeeus44TermCount; ++i) {
     const Meeus44Term& term = kMeeus44Terms[i];
     if (term.quantity != kMeeusLon) continue;
-    const double arg = termPhase_[i] + termRate_[i] * dt;
-    sigma[term.moon - 1] += term.amp * (term.isCos ? Cosd(arg) : Sind(arg));
+    const double arg = (termPhase_[i] + termRate_[i] * dt) * kDegToRad;
+    const double s = std::sin(arg), c = std::cos(arg);
+    sigma[term.moon - 1] += term.amp * (term.isCos ? c : s);
+    sigmaRate[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[i] * kDegToRad;
   }
-  double trueLon[4];
-  for (int k = 0; k < 4; ++k) trueLon[k] = symbols_[kMl1 + k] + rates_[kMl1 + k] * dt + sigma[k];
-  double tanB = 0, radius = 0;
+  double trueLon[4], trueLonRate[4];
+  for (int k = 0; k < 4; ++k) {
+    trueLon[k] = symbols_[kMl1 + k] + rates_[kMl1 + k] * dt + sigma[k];
+    trueLonRate[k] = rates_[kMl1 + k] + sigmaRate[k];
+  }
+  double tanB = 0, tanBRate = 0, radius = 0, radiusRate = 0;
   for (int i = 0; i < kMeeus44TermCount; ++i) {
     const Meeus44Term& term = kMeeus44Terms[i];
     if (term.moon != n || term.quantity == kMeeusLon) continue;
-    double arg = termPhase_[i] + termRate_[i] * dt;
-    for (int k = 0; k < 4; ++k)
-      if (term.mult[kMeeus44SymbolCount + k] != 0) arg += term.mult[kMeeus44SymbolCount + k] * trueLon[k];
-    for (int k = 0; k < 3; ++k)
-      if (term.mult[kMeeus44SymbolCount + 4 + k] != 0) arg += term.mult[kMeeus44SymbolCount + 4 + k] * sigma[k];
-    const double value = term.amp * (term.isCos ? Cosd(arg) : Sind(arg));
-    (term.quantity == kMeeusTanB ? tanB : radius) += value;
+    double arg = termPhase_[i] + termRate_[i] * dt, argRate = termRate_[i];
+    for (int k = 0; k < 4; ++k) {
+      const double m = term.mult[kMeeus44SymbolCount + k];
+      if (m != 0) {
+        arg += m * trueLon[k];
+        argRate += m * trueLonRate[k];
+      }
+    }
+    for (int k = 0; k < 3; ++k) {
+      const double m = term.mult[kMeeus44SymbolCount + 4 + k];
+      if (m != 0) {
+        arg += m * sigma[k];
+        argRate += m * sigmaRate[k];
+      }
+    }
+    const double s = std::sin(arg * kDegToRad), c = std::cos(arg * kDegToRad);
+    const double value = term.amp * (term.isCos ? c : s);
+    const double rate = term.amp * (term.isCos ? -s : c) * argRate * kDegToRad;
+    if (term.quantity == kMeeusTanB) {
+      tanB += value;
+      tanBRate += rate;
+    } else {
+      radius += value;
+      radiusRate += rate;
+    }
   }
   const double r = kRadiusScale[n - 1] * (1.0 + radius);
   const double lat = std::atan(tanB);
   const double u = (trueLon[n - 1] - (symbols_[kMpsi] + rates_[kMpsi] * dt)) * kDegToRad;
-  const double local[3] = {r * std::cos(u) * std::cos(lat), r * std::sin(u) * std::cos(lat), r * std::sin(lat)};
+  const double cu = std::cos(u), su = std::sin(u), cb = std::cos(lat), sb = std::sin(lat);
+  const double local[3] = {r * cu * cb, r * su * cb, r * sb};
   Mat3 frame;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) frame[i][j] = frame_[i][j] + frameRate_[i][j] * dt;
-  MatVec(frame, local, xyz);
+  MatVec(frame, local, out6);
+  if (!withVelocity) return;
+  const double rDot = kRadiusScale[n - 1] * radiusRate;
+  const double latDot = tanBRate / (1.0 + tanB * tanB);
+  const double uDot = (trueLonRate[n - 1] - rates_[kMpsi]) * kDegToRad;
+  const double localDot[3] = {rDot * cu * cb - r * su * cb * uDot - r * cu * sb * latDot,
+                              rDot * su * cb + r * cu * cb * uDot - r * su * sb * latDot,
+                              rDot * sb + r * cb * latDot};
+  double a[3], b[3];
+  MatVec(frame, localDot, a);
+  MatVec(frameRate_, local, b);
+  for (int k = 0; k < 3; ++k) out6[3 + k] = a[k] + b[k];
 }
 
 int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
@@ -151,13 +185,7 @@ int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVeloci
   if (n <= 4) {
     const double t = (static_cast<double>(day) - kEpochJd) + fraction;
     if (!(std::fabs(t - recomputedAt_) <= kRecomputeDays)) Recompute(t);
-    GalileanPosition(n, t, out6);
-    if (withVelocity) {
-      double after[3], before[3];
-      GalileanPosition(n, t + kVelocityStep, after);
-      GalileanPosition(n, t - kVelocityStep, before);
-      for (int k = 0; k < 3; ++k) out6[3 + k] = (after[k] - before[k]) / (2.0 * kVelocityStep);
-    }
+    GalileanState(n, t, withVelocity, out6);
     return 0;
   }
   int record;

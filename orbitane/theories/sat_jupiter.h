@@ -7,6 +7,8 @@
 #ifndef ORBITANE_SAT_JUPITER_H
 #define ORBITANE_SAT_JUPITER_H
 
+#include <vector>
+
 #include "sat_elements.h"
 #include "sat_tables.h"
 #include "sat_theory.h"
@@ -33,7 +35,7 @@ class JupiterSatTheory : public SatTheory {
 
  private:
   void Recompute(double t);
-  void GalileanPosition(int n, double t, double* xyz) const;
+  void GalileanState(int n, double t, bool withVelocity, double* out6) const;
 
   double records_[kRecordCount][sat::kElementRecordSize];
   // Slowly varying part: instant, symbols and their rates there, every term's argument
@@ -43,8 +45,8 @@ class JupiterSatTheory : public SatTheory {
   double recomputedAt_;
   double symbols_[sat::kMeeus44SymbolCount];
   double rates_[sat::kMeeus44SymbolCount];
-  double termPhase_[400];
-  double termRate_[400];
+  std::vector<double> termPhase_;  // degrees
+  std::vector<double> termRate_;   // degrees per day
   double frame_[3][3];
   double frameRate_[3][3];
 };
