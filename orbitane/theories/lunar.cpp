@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "series_trig.h"
+
 namespace {
 
 constexpr long kJ2000Day = 2451545;
@@ -48,20 +50,13 @@ constexpr double kLaskarQ[10] = {-113469002, 12372674, 12654170, -1371808, -3203
 constexpr double kEpsilon = 0.40909261432079796;
 constexpr double kPhi = 4.77299069052324e-7;
 
-struct PreparedMainTerm {
-  double c[5];  // argument polynomial in T, rad
-  double A;
-};
-
-struct PreparedPerturbationTerm {
-  double phase;      // rad at T = 0
-  double frequency;  // rad per century
-  double A;
-};
-
+// Prepared series, one array per quantity so that a sum runs over contiguous values.
 struct PreparedSeries {
-  PreparedMainTerm main[3][218];                   // [coordinate][term], counts kLunarMainCount
-  PreparedPerturbationTerm perturbation[3][3][244];  // [coordinate][power][term]
+  double mainArgument[3][5][218];        // [coordinate][power of T][term]: argument, rad
+  double mainA[3][218];                  // arcsec or km
+  double perturbationPhase[3][3][244];   // [coordinate][power][term]: rad at T = 0
+  double perturbationFrequency[3][3][244];  // rad per century
+  double perturbationA[3][3][244];       // arcsec or km
   double equator[3][3];
 };
 
@@ -80,19 +75,17 @@ void Prepare() {
   for (int c = 0; c < 3; ++c) {
     for (int k = 0; k < kLunarMainCount[c]; ++k) {
       const LunarMainTerm& in = kMainTables[c][k];
-      PreparedMainTerm& out = gSeries.main[c][k];
       for (int p = 0; p < 5; ++p) {
         double sum = 0.0;
         for (int a = 0; a < 4; ++a) sum += in.mult[a] * kDelaunay[a][p];
-        out.c[p] = p == 0 ? sum : sum * kArcsecToRad;
+        gSeries.mainArgument[c][p][k] = p == 0 ? sum : sum * kArcsecToRad;
       }
-      if (c == 2) out.c[0] += kHalfPi;
-      out.A = in.A;
+      if (c == 2) gSeries.mainArgument[c][0][k] += kHalfPi;
+      gSeries.mainA[c][k] = in.A;
     }
     for (int power = 0; power < 3; ++power) {
       for (int k = 0; k < kLunarPerturbationCount[c][power]; ++k) {
         const LunarPerturbationTerm& in = kPerturbationTables[c][power][k];
-        PreparedPerturbationTerm& out = gSeries.perturbation[c][power][k];
         double phase = in.phaseDeg * kDegToRad;
         double frequency = 0.0;
         for (int a = 0; a < 9; ++a) {
@@ -103,9 +96,9 @@ void Prepare() {
           phase += in.mult[9 + a] * kDelaunay[a][0];
           frequency += in.mult[9 + a] * kDelaunay[a][1] * kArcsecToRad;
         }
-        out.phase = phase;
-        out.frequency = frequency;
-        out.A = in.A;
+        gSeries.perturbationPhase[c][power][k] = phase;
+        gSeries.perturbationFrequency[c][power][k] = frequency;
+        gSeries.perturbationA[c][power][k] = in.A;
       }
     }
   }
@@ -115,24 +108,32 @@ void Prepare() {
     for (int j = 0; j < 3; ++j) gSeries.equator[i][j] = m[i][j];
 }
 
-double SumMain(int c, double T) {
+// Sum of A sin(argument) over n terms.
+double SumOfSines(const double* argument, const double* A, int n) {
+  double sines[244], cosines[244];
+  series_trig::SeriesSinCos(argument, sines, cosines, n);
   double sum = 0.0;
-  const PreparedMainTerm* terms = gSeries.main[c];
-  for (int k = 0; k < kLunarMainCount[c]; ++k) {
-    const double* p = terms[k].c;
-    sum += terms[k].A * std::sin(p[0] + T * (p[1] + T * (p[2] + T * (p[3] + T * p[4]))));
-  }
+  for (int k = 0; k < n; ++k) sum += A[k] * sines[k];
   return sum;
+}
+
+double SumMain(int c, double T) {
+  const int n = kLunarMainCount[c];
+  const double(&p)[5][218] = gSeries.mainArgument[c];
+  double argument[218] = {};  // (the terms beyond n are never read)
+  for (int k = 0; k < n; ++k) argument[k] = p[0][k] + T * (p[1][k] + T * (p[2][k] + T * (p[3][k] + T * p[4][k])));
+  return SumOfSines(argument, gSeries.mainA[c], n);
 }
 
 double SumPerturbations(int c, double T) {
   double s[3];
   for (int power = 0; power < 3; ++power) {
-    double sum = 0.0;
-    const PreparedPerturbationTerm* terms = gSeries.perturbation[c][power];
-    for (int k = 0; k < kLunarPerturbationCount[c][power]; ++k)
-      sum += terms[k].A * std::sin(terms[k].phase + terms[k].frequency * T);
-    s[power] = sum;
+    const int n = kLunarPerturbationCount[c][power];
+    const double* phase = gSeries.perturbationPhase[c][power];
+    const double* frequency = gSeries.perturbationFrequency[c][power];
+    double argument[244] = {};
+    for (int k = 0; k < n; ++k) argument[k] = phase[k] + frequency[k] * T;
+    s[power] = SumOfSines(argument, gSeries.perturbationA[c][power], n);
   }
   return s[0] + T * (s[1] + T * s[2]);
 }

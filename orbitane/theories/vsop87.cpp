@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "series_trig.h"
+
 namespace {
 
 constexpr long kJ2000Day = 2451545;                        // JD 2451545.0 = J2000.0
@@ -40,29 +42,28 @@ void Vsop87Evaluate(const Vsop87Series (&series)[3][6], double t, const double* 
   for (int a = 1; a < 6; ++a) tPow[a] = tPow[a - 1] * t;
   double pos[3] = {0.0, 0.0, 0.0};
   double rate[3] = {0.0, 0.0, 0.0};  // AU per millennium
+  constexpr int kBlock = 256;
+  double phi[kBlock], sinPhi[kBlock], cosPhi[kBlock];
   for (int a = 0; a < 6; ++a) {
     const double limit = thresholds ? thresholds[a] : 0.0;
     for (int c = 0; c < 3; ++c) {
       const Vsop87Series& s = series[c][a];
+      // The series stops at its first term below the threshold.
+      long used = 0;
+      while (used < s.count && !(s.terms[used].A < limit)) ++used;
       double sumCos = 0.0;  // sum A cos(phi)
       double sumSin = 0.0;  // sum A C sin(phi)
-      if (withVelocity) {
-        for (long k = 0; k < s.count; ++k) {
-          const Vsop87Term& term = s.terms[k];
-          if (term.A < limit) break;
-          const double phi = term.B + term.C * t;
-          sumCos += term.A * std::cos(phi);
-          sumSin += term.A * term.C * std::sin(phi);
-        }
-        rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
-      } else {
-        for (long k = 0; k < s.count; ++k) {
-          const Vsop87Term& term = s.terms[k];
-          if (term.A < limit) break;
-          sumCos += term.A * std::cos(term.B + term.C * t);
-        }
+      for (long first = 0; first < used; first += kBlock) {
+        const Vsop87Term* terms = s.terms + first;
+        const int n = static_cast<int>(used - first < kBlock ? used - first : kBlock);
+        for (int k = 0; k < n; ++k) phi[k] = terms[k].B + terms[k].C * t;
+        series_trig::SeriesSinCos(phi, sinPhi, cosPhi, n);
+        for (int k = 0; k < n; ++k) sumCos += terms[k].A * cosPhi[k];
+        if (withVelocity)
+          for (int k = 0; k < n; ++k) sumSin += terms[k].A * terms[k].C * sinPhi[k];
       }
       pos[c] += tPow[a] * sumCos;
+      if (withVelocity) rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
     }
   }
   for (int c = 0; c < 3; ++c) out[c] = pos[c];

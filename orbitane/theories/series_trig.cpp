@@ -1,0 +1,41 @@
+// Sines and cosines of many arguments at once (see series_trig.h).
+#include "series_trig.h"
+
+namespace series_trig {
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+#endif
+void SeriesSinCos(const double* x, double* sinOut, double* cosOut, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Vec4 v, s, c;
+    std::memcpy(&v, x + i, sizeof v);
+    SinCos4(v, s, c);
+    std::memcpy(sinOut + i, &s, sizeof s);
+    std::memcpy(cosOut + i, &c, sizeof c);
+  }
+  if (i < n) {
+    Vec4 v = {0.0, 0.0, 0.0, 0.0}, s, c;
+    for (int k = 0; i + k < n; ++k) v[k] = x[i + k];
+    SinCos4(v, s, c);
+    for (int k = 0; i + k < n; ++k) {
+      sinOut[i + k] = s[k];
+      cosOut[i + k] = c[k];
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    if (!(std::fabs(x[k]) <= kLargest)) {
+      sinOut[k] = std::sin(x[k]);
+      cosOut[k] = std::cos(x[k]);
+    }
+}
+
+#pragma GCC diagnostic pop
+
+}  // namespace series_trig
