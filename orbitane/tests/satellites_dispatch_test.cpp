@@ -103,6 +103,13 @@ TEST(SatelliteDispatch, OtherNumbersAreRefused) {
       EXPECT_EQ(theories.Of(planet)->GetCentralGM(n), -1.0) << "planet " << planet << " n " << n;
     }
   }
+  // An instant that is not a number is refused by every theory, never answered with NaN.
+  for (int planet = 4; planet <= 9; ++planet)
+    for (double fraction : {NAN, INFINITY}) {
+      double out[6] = {7, 7, 7, 7, 7, 7};
+      EXPECT_EQ(theories.Of(planet)->Evaluate(2451545, fraction, 1, true, out), SatTheory::kNotServed) << planet;
+      EXPECT_EQ(out[0], 7.0) << planet;
+    }
   // Pluto's object gives Charon's orbit for every number, and its GM only for 1.
   double charon[6], other[6];
   ASSERT_EQ(theories.pluto.Evaluate(2451545, 0.0, 1, true, charon), 0);

@@ -181,7 +181,7 @@ void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double*
 }
 
 int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
-  if (n < 1 || n > 16) return kNotServed;
+  if (n < 1 || n > 16 || !ValidInstant(fraction)) return kNotServed;
   if (n <= 4) {
     const double t = (static_cast<double>(day) - kEpochJd) + fraction;
     if (!(std::fabs(t - recomputedAt_) <= kRecomputeDays)) Recompute(t);

@@ -36,7 +36,7 @@ void sat::MarsSatElements(int n, long day, double fraction, double* el) {
 }
 
 int MarsSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
-  if (n < 1 || n > 2) return kNotServed;
+  if (n < 1 || n > 2 || !ValidInstant(fraction)) return kNotServed;
   double el[6];
   sat::MarsSatElements(n, day, fraction, el);
   const double mu = GetCentralGM(n);

@@ -21,7 +21,7 @@ NeptuneSatTheory::NeptuneSatTheory() {
 // Triton is a precessing ellipse on its Laplace plane: node and periapsis advance at the
 // table's rates, the mean anomaly at the mean motion.
 int NeptuneSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
-  if (n < 1 || n > kRecordCount) return kNotServed;
+  if (n < 1 || n > kRecordCount || !ValidInstant(fraction)) return kNotServed;
   return sat::EvaluateElementRecord(records_[n - 1], GetCentralGM(n), day, fraction, withVelocity, out6);
 }
 

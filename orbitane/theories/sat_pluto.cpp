@@ -24,6 +24,7 @@ PlutoSatTheory::PlutoSatTheory() {
 }
 
 int PlutoSatTheory::Evaluate(long day, double fraction, int, bool withVelocity, double* out6) {
+  if (!ValidInstant(fraction)) return kNotServed;
   return sat::EvaluateElementRecord(record_, GetCentralGM(1), day, fraction, withVelocity, out6);
 }
 

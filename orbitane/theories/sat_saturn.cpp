@@ -100,7 +100,7 @@ SaturnSatTheory::SaturnSatTheory() {
 }
 
 int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
-  if (n < 1 || n > 18) return kNotServed;
+  if (n < 1 || n > 18 || !ValidInstant(fraction)) return kNotServed;
   const int count = withVelocity ? 6 : 3;
   if (n == lastN_ && day == lastDay_ && fraction == lastFraction_ && (lastHadVelocity_ || !withVelocity)) {
     for (int k = 0; k < count; ++k) out6[k] = last_[k];

@@ -22,7 +22,7 @@ class SatTheory {
   //                          (AU/day); equatorial J2000. Only out6[0..2] are written
   //                          without velocity. Nothing is written unless the result is 0.
   //           result         0 success; 111 n not served (or instant outside the theory's
-  //                          window); a negative code of Ephemix KepElla (-1 bad
+  //                          window, or a fraction that is not finite); a negative code of Ephemix KepElla (-1 bad
   //                          elements, -1000 no convergence) from an element evaluation.
   virtual int Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) = 0;
 
@@ -31,6 +31,11 @@ class SatTheory {
   virtual double GetCentralGM(int n) const = 0;
 
   virtual ~SatTheory() = default;
+
+ protected:
+  // An instant that no theory can serve (a fraction that is not a finite number) is
+  // answered with kNotServed rather than a state of NaN.
+  static bool ValidInstant(double fraction) { return fraction - fraction == 0.0; }
 };
 
 }  // namespace orbitane

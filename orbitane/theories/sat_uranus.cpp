@@ -98,7 +98,7 @@ UranusSatTheory::UranusSatTheory() {
 }
 
 int UranusSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
-  if (n < 1 || n > 17) return kNotServed;
+  if (n < 1 || n > 17 || !ValidInstant(fraction)) return kNotServed;
   const int count = withVelocity ? 6 : 3;
   if (n == lastN_ && day == lastDay_ && fraction == lastFraction_ && (lastHadVelocity_ || !withVelocity)) {
     for (int k = 0; k < count; ++k) out6[k] = last_[k];
