@@ -83,6 +83,20 @@ struct Theories {
   }
 };
 
+// The frames the theories rotate through: IAU 1976 precession and obliquity as ERFA has
+// them (eraPmat76, eraObl80), to 1e-12.
+TEST(SatelliteTheories, FramesOfTheDateMatchErfa) {
+  for (double jd : {2415020.0, 2443000.5, 2451545.0, 2469807.5}) {
+    double p[3][3];
+    eraPmat76(jd, 0.0, p);
+    orbitane::sat::Mat3 back;
+    orbitane::sat::EquatorOfDateToJ2000(jd, back);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(back[i][j], p[j][i], 1e-12) << "JD " << jd;
+    EXPECT_NEAR(orbitane::sat::MeanObliquity(jd), eraObl80(jd, 0.0), 1e-12) << "JD " << jd;
+  }
+}
+
 TEST(SatelliteTheories, MarsSatReproducesTheReadmeExamples) {
   orbitane::MarsSatTheory mars;
   auto rows = CsvRows(DataPath("mars_lainey2007/marssat_v1_0_reference_results.csv"));
