@@ -17,6 +17,7 @@
 #include "ephemix.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -71,6 +72,54 @@ double ReportSiderealAngle(double epochJD) {
   const double theta = std::fmod(1.72944494 + 6.3003880987 * (epochJD - 2433281.5), kTwoPi);
   return theta < 0.0 ? theta + kTwoPi : theta;
 }
+
+// Remainder of x over the library's 2π, with the sign of x like fmod; to the rounding of
+// one product, at a fraction of fmod's cost, for the angles reduced at every call.
+double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
+
+// Sine and cosine of an angle that is usually small (a short-period correction or the last
+// Newton step): below 0.01 radian their series give them to full precision at a fraction
+// of the cost of the library calls.
+void SmallSinCos(double d, double& s, double& c) {
+  if (!(std::fabs(d) < 0.01)) {
+    s = std::sin(d);
+    c = std::cos(d);
+    return;
+  }
+  const double d2 = d * d;
+  s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
+  c = 1.0 - d2 * 0.5 *
+                (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0) * (1.0 - d2 * (1.0 / 56.0))));
+}
+
+// Sine and cosine of a + d from those of a.
+void RotateBy(double sa, double ca, double d, double& s, double& c) {
+  double sd, cd;
+  SmallSinCos(d, sd, cd);
+  s = sa * cd + ca * sd;
+  c = ca * cd - sa * sd;
+}
+
+// A unit complex number: cos and sin of one angle. Products add the angles, so the
+// resonance terms need only the sines and cosines of two angles per integration step.
+struct Turn {
+  double c, s;
+};
+Turn operator*(Turn a, Turn b) { return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s}; }
+Turn Conj(Turn a) { return {a.c, -a.s}; }
+Turn TurnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+// Phases of the resonance terms (radians), as turns by minus the phase.
+// Synchronous resonance: arguments λ - fasx2, 2 (λ - fasx4), 3 (λ - fasx6).
+const Turn kFasx2 = TurnOf(-0.13130908);
+const Turn kFasx4 = TurnOf(-2.0 * 2.8843198);
+const Turn kFasx6 = TurnOf(-3.0 * 0.37448087);
+// 12-hour resonance: g22, g32, g44, g52, g54.
+const Turn kG22 = TurnOf(-5.7686396);
+const Turn kG32 = TurnOf(-0.95240898);
+const Turn kG44 = TurnOf(-1.8014998);
+const Turn kG52 = TurnOf(-1.0508330);
+const Turn kG54 = TurnOf(-4.4108898);
 
 // Lunar-solar quantities of one epoch that both the deep-space initialisation and its
 // secular terms use (the report's DEEP initialisation, common part).
@@ -223,6 +272,35 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
   return ls;
 }
 
+// Rates of the resonance integrator at its current point (atime, xli, xni): dn/dt (xndt),
+// dλ/dt (xldot) and d²n/dt² (xnddt).
+void ResonanceRates(TLEModelState& m, const TLE_Vector& el) {
+  const Turn l = TurnOf(m.xli);
+  const Turn l2 = l * l;
+  double xndt, xnddt;
+  if (m.irez != 2) {
+    const Turn a1 = l * kFasx2, a2 = l2 * kFasx4, a3 = l2 * l * kFasx6;
+    xndt = m.del1 * a1.s + m.del2 * a2.s + m.del3 * a3.s;
+    xnddt = m.del1 * a1.c + 2.0 * m.del2 * a2.c + 3.0 * m.del3 * a3.c;
+  } else {
+    const Turn o = TurnOf(el.omega0 + m.argpdot * m.atime);  // ω at atime
+    const Turn o2 = o * o;
+    const Turn p22 = l * kG22, p44 = l2 * kG44;
+    const Turn ol = o * l, ocl = Conj(o) * l, ol2 = o * l2, ocl2 = Conj(o) * l2;
+    const Turn a1 = o2 * p22, a3 = ol * kG32, a4 = ocl * kG32, a5 = o2 * p44;
+    const Turn a7 = ol * kG52, a8 = ocl * kG52, a9 = ol2 * kG54, a10 = ocl2 * kG54;
+    xndt = m.d2201 * a1.s + m.d2211 * p22.s + m.d3210 * a3.s + m.d3222 * a4.s +
+           m.d4410 * a5.s + m.d4422 * p44.s + m.d5220 * a7.s + m.d5232 * a8.s +
+           m.d5421 * a9.s + m.d5433 * a10.s;
+    xnddt = m.d2201 * a1.c + m.d2211 * p22.c + m.d3210 * a3.c + m.d3222 * a4.c +
+            m.d5220 * a7.c + m.d5232 * a8.c +
+            2.0 * (m.d4410 * a5.c + m.d4422 * p44.c + m.d5421 * a9.c + m.d5433 * a10.c);
+  }
+  m.xldot = m.xni + m.xfact;
+  m.xndt = xndt;
+  m.xnddt = xnddt * m.xldot;
+}
+
 // Deep-space initialisation: lunar-solar secular rates and the resonance coefficients.
 void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, double gsto,
               double xpidot) {
@@ -363,6 +441,10 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
   m.xli = m.xlamo;
   m.xni = m.no;
   m.atime = 0.0;
+  ResonanceRates(m, el);
+  m.xldot0 = m.xldot;
+  m.xndt0 = m.xndt;
+  m.xnddt0 = m.xnddt;
 }
 
 // Initialises the model for one element set. Returns false when the set is refused.
@@ -393,6 +475,9 @@ bool Initialise(TLEModelState& m, const TLE_Vector& el) {
   if (!(m.no > 0.0) || !std::isfinite(m.no)) return false;
   const double ao = std::pow(kKe / m.no, kTwoThirds);
   const double sinio = std::sin(inclo);
+  m.ao = ao;
+  m.sinio = sinio;
+  m.cosio = cosio;
   const double po = ao * omeosq;
   const double con42 = 1.0 - 5.0 * cosio2;
   m.con41 = -con42 - cosio2 - cosio2;
@@ -495,12 +580,9 @@ struct MeanElements {
 // exactly (the same steps in the same order).
 void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
                  MeanElements& e) {
-  constexpr double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
-  constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
-                   g54 = 4.4108898;
   constexpr double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
 
-  const double theta = std::fmod(gsto + t * kRptim, kTwoPi);
+  const double theta = Wrap(gsto + t * kRptim);
   e.em += m.dedt * t;
   e.inclm += m.didt * t;
   e.argpm += m.domdt * t;
@@ -512,43 +594,19 @@ void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
     m.atime = 0.0;
     m.xni = m.no;
     m.xli = m.xlamo;
+    m.xldot = m.xldot0;
+    m.xndt = m.xndt0;
+    m.xnddt = m.xnddt0;
   }
   const double delt = t > 0.0 ? stepp : stepn;
-  double xndt, xldot, xnddt, ft;
-  for (;;) {
-    if (m.irez != 2) {
-      xndt = m.del1 * std::sin(m.xli - fasx2) + m.del2 * std::sin(2.0 * (m.xli - fasx4)) +
-             m.del3 * std::sin(3.0 * (m.xli - fasx6));
-      xldot = m.xni + m.xfact;
-      xnddt = m.del1 * std::cos(m.xli - fasx2) + 2.0 * m.del2 * std::cos(2.0 * (m.xli - fasx4)) +
-              3.0 * m.del3 * std::cos(3.0 * (m.xli - fasx6));
-      xnddt *= xldot;
-    } else {
-      const double xomi = el.omega0 + m.argpdot * m.atime;
-      const double x2omi = xomi + xomi;
-      const double x2li = m.xli + m.xli;
-      xndt = m.d2201 * std::sin(x2omi + m.xli - g22) + m.d2211 * std::sin(m.xli - g22) +
-             m.d3210 * std::sin(xomi + m.xli - g32) + m.d3222 * std::sin(-xomi + m.xli - g32) +
-             m.d4410 * std::sin(x2omi + x2li - g44) + m.d4422 * std::sin(x2li - g44) +
-             m.d5220 * std::sin(xomi + m.xli - g52) + m.d5232 * std::sin(-xomi + m.xli - g52) +
-             m.d5421 * std::sin(xomi + x2li - g54) + m.d5433 * std::sin(-xomi + x2li - g54);
-      xldot = m.xni + m.xfact;
-      xnddt = m.d2201 * std::cos(x2omi + m.xli - g22) + m.d2211 * std::cos(m.xli - g22) +
-              m.d3210 * std::cos(xomi + m.xli - g32) + m.d3222 * std::cos(-xomi + m.xli - g32) +
-              m.d5220 * std::cos(xomi + m.xli - g52) + m.d5232 * std::cos(-xomi + m.xli - g52) +
-              2.0 * (m.d4410 * std::cos(x2omi + x2li - g44) + m.d4422 * std::cos(x2li - g44) +
-                     m.d5421 * std::cos(xomi + x2li - g54) +
-                     m.d5433 * std::cos(-xomi + x2li - g54));
-      xnddt *= xldot;
-    }
-    if (std::fabs(t - m.atime) < stepp) {
-      ft = t - m.atime;
-      break;
-    }
-    m.xli += xldot * delt + xndt * step2;
-    m.xni += xndt * delt + xnddt * step2;
+  while (std::fabs(t - m.atime) >= stepp) {
+    m.xli += m.xldot * delt + m.xndt * step2;
+    m.xni += m.xndt * delt + m.xnddt * step2;
     m.atime += delt;
+    ResonanceRates(m, el);
   }
+  const double ft = t - m.atime;
+  const double xndt = m.xndt, xldot = m.xldot, xnddt = m.xnddt;
   e.nm = m.xni + xndt * ft + xnddt * ft * ft * 0.5;
   const double xl = m.xli + xldot * ft + xndt * ft * ft * 0.5;
   if (m.irez != 1)
@@ -640,7 +698,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double templ = m.t2cof * t2;
   if (!m.isimp) {
     const double delomg = m.omgcof * t;
-    const double delmtemp = 1.0 + m.eta * std::cos(xmdf);
+    const double sinxmdf = std::sin(xmdf), cosxmdf = std::cos(xmdf);
+    const double delmtemp = 1.0 + m.eta * cosxmdf;
     const double delm = m.xmcof * (delmtemp * delmtemp * delmtemp - m.delmo);
     const double temp = delomg + delm;
     e.mm = xmdf + temp;
@@ -648,7 +707,9 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
     const double t3 = t2 * t;
     const double t4 = t3 * t;
     tempa -= m.d2 * t2 + m.d3 * t3 + m.d4 * t4;
-    tempe += el.bstar * m.cc5 * (std::sin(e.mm) - m.sinmao);
+    double sinmm, cosmm;  // of xmdf + temp
+    RotateBy(sinxmdf, cosxmdf, temp, sinmm, cosmm);
+    tempe += el.bstar * m.cc5 * (sinmm - m.sinmao);
     templ += m.t3cof * t3 + t4 * (m.t4cof + t * m.t5cof);
   }
   e.nm = m.no;
@@ -658,17 +719,19 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Drag has used up the semi-major axis: the satellite has decayed.
   if (!(e.nm > 0.0) || !(tempa > 0.0)) return false;
-  const double am = std::pow(kKe / e.nm, kTwoThirds) * tempa * tempa;
-  const double nm = kKe / std::pow(am, 1.5);
+  // (ke / n)^(2/3), which for SGP4 is the recovered semi-major axis of the epoch.
+  const double aFromN = m.deep ? std::cbrt(kKe / e.nm * (kKe / e.nm)) : m.ao;
+  const double am = aFromN * tempa * tempa;
+  const double nm = kKe / (am * std::sqrt(am));
   double em = e.em - tempe;
   if (!(em < 1.0 && em >= -0.001)) return false;
   if (em < 1.0e-6) em = 1.0e-6;
   e.mm += m.no * templ;
   double xlm = e.mm + e.argpm + e.nodem;
-  e.nodem = std::fmod(e.nodem, kTwoPi);
-  e.argpm = std::fmod(e.argpm, kTwoPi);
-  xlm = std::fmod(xlm, kTwoPi);
-  e.mm = std::fmod(xlm - e.argpm - e.nodem, kTwoPi);
+  e.nodem = Wrap(e.nodem);
+  e.argpm = Wrap(e.argpm);
+  xlm = Wrap(xlm);
+  e.mm = Wrap(xlm - e.argpm - e.nodem);
 
   // Lunar-solar periodics.
   double ep = em, xincp = e.inclm, argpp = e.argpm, nodep = e.nodem, mp = e.mm;
@@ -692,8 +755,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
     x1mth2 = 1.0 - cosisq;
     x7thm1 = 7.0 * cosisq - 1.0;
   } else {
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
+    sinip = m.sinio;
+    cosip = m.cosio;
   }
 
   // Long-period periodics.
@@ -702,19 +765,20 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   const double aynl = ep * std::sin(argpp) + temp * aycof;
   const double xl = mp + argpp + nodep + temp * xlcof * axnl;
 
-  // Kepler's equation for E + ω, Newton steps bounded to 0.95 radians, at most 10.
-  const double u = std::fmod(xl - nodep, kTwoPi);
+  // Kepler's equation for E + ω: Newton steps bounded to 0.95 radians, until a step is at
+  // most 1e-6 radians, at most 10 steps. The sine and cosine of each new iterate are
+  // those of the last turned by the step.
+  const double u = Wrap(xl - nodep);
   double eo1 = u;
+  double sineo1 = std::sin(u), coseo1 = std::cos(u);
   for (int k = 0; k < 10; ++k) {
-    const double s = std::sin(eo1);
-    const double c = std::cos(eo1);
-    double step = (u - aynl * c + axnl * s - eo1) / (1.0 - c * axnl - s * aynl);
+    double step = (u - aynl * coseo1 + axnl * sineo1 - eo1) /
+                  (1.0 - coseo1 * axnl - sineo1 * aynl);
     if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
     eo1 += step;
-    if (std::fabs(step) <= 1.0e-6) break;
+    RotateBy(sineo1, coseo1, step, sineo1, coseo1);
+    if (!(std::fabs(step) > 1.0e-6)) break;
   }
-  const double sineo1 = std::sin(eo1);
-  const double coseo1 = std::cos(eo1);
 
   // Short-period preliminary quantities.
   const double ecose = axnl * coseo1 + aynl * sineo1;
@@ -723,13 +787,14 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   const double pl = am * (1.0 - el2);
   if (!(pl >= 0.0)) return false;
   const double rl = am * (1.0 - ecose);
-  const double rdotl = std::sqrt(am) * esine / rl;
-  const double rvdotl = std::sqrt(pl) / rl;
+  const double invRl = 1.0 / rl;
+  const double rdotl = std::sqrt(am) * esine * invRl;
+  const double rvdotl = std::sqrt(pl) * invRl;
   const double betal = std::sqrt(1.0 - el2);
   temp = esine / (1.0 + betal);
-  const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
-  const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-  double su = std::atan2(sinu, cosu);
+  const double amOverRl = am * invRl;
+  const double sinu = amOverRl * (sineo1 - aynl - axnl * temp);
+  const double cosu = amOverRl * (coseo1 - axnl + aynl * temp);
   const double sin2u = (cosu + cosu) * sinu;
   const double cos2u = 1.0 - 2.0 * sinu * sinu;
   temp = 1.0 / pl;
@@ -738,19 +803,22 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Short-period periodics.
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-  su -= 0.25 * temp2 * x7thm1 * sin2u;
+  const double dsu = -0.25 * temp2 * x7thm1 * sin2u;
   const double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
-  const double xinc = xincp + 1.5 * temp2 * cosip * sinip * cos2u;
-  const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / kKe;
-  const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / kKe;
+  const double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
+  const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u * (1.0 / kKe);
+  const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) * (1.0 / kKe);
 
   // Below one Earth radius the satellite has decayed.
   if (!(mrt >= 1.0)) return false;
 
-  // Orientation vectors.
-  const double sinsu = std::sin(su), cossu = std::cos(su);
+  // Orientation vectors. The argument of latitude and the inclination are turned by their
+  // short-period corrections from the sines and cosines at hand.
+  const double unorm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  double sinsu, cossu, sini, cosi;
+  RotateBy(sinu * unorm, cosu * unorm, dsu, sinsu, cossu);
+  RotateBy(sinip, cosip, dinc, sini, cosi);
   const double snod = std::sin(xnode), cnod = std::cos(xnode);
-  const double sini = std::sin(xinc), cosi = std::cos(xinc);
   const double xmx = -snod * cosi;
   const double xmy = cnod * cosi;
   const double ux = xmx * sinsu + cnod * cossu;
@@ -771,6 +839,17 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   return true;
 }
 
+// True when the two records are the same bit for bit (NaN fields included).
+bool SameBits(const TLE_Vector& a, const TLE_Vector& b) {
+  static_assert(sizeof(TLE_Vector) == 10 * sizeof(std::uint64_t));
+  std::uint64_t x[10], y[10];
+  std::memcpy(x, &a, sizeof x);
+  std::memcpy(y, &b, sizeof y);
+  std::uint64_t diff = 0;
+  for (int k = 0; k < 10; ++k) diff |= x[k] ^ y[k];
+  return diff == 0;
+}
+
 }  // namespace
 
 TLEConvert::TLEConvert() : last_{}, model_{}, gsto_(0.0), ready_(false) {}
@@ -779,7 +858,7 @@ TLEConvert::~TLEConvert() = default;
 
 short TLEConvert::TLE2Vec(TLE_Vector& elements, double* state, double days) {
   // The cached initialisation serves only the very same record, bit for bit.
-  if (!ready_ || std::memcmp(&last_, &elements, sizeof(TLE_Vector)) != 0) {
+  if (!ready_ || !SameBits(last_, elements)) {
     last_ = elements;
     ready_ = Initialise(model_, last_);
     gsto_ = ready_ ? ReportSiderealAngle(last_.epochJD) : 0.0;

@@ -351,14 +351,18 @@ struct TLEModelState {
   double aycof, con41, cc1, cc4, cc5, d2, d3, d4, delmo, eta, argpdot, omgcof, sinmao,
       t2cof, t3cof, t4cof, t5cof, x1mth2, x7thm1, mdot, nodedot, xlcof, xmcof, nodecf;
   double no;  // recovered (Brouwer) mean motion, radians per minute
+  double ao;  // recovered semi-major axis, Earth radii
+  double sinio, cosio;  // sine and cosine of the inclination at the epoch
   // deep-space (SDP4) lunar-solar periodic coefficients
   double e3, ee2, se2, se3, sgh2, sgh3, sgh4, sh2, sh3, si2, si3, sl2, sl3, sl4, xgh2, xgh3,
       xgh4, xh2, xh3, xi2, xi3, xl2, xl3, xl4, zmol, zmos;
   // deep-space secular rates and resonance coefficients
   double dedt, didt, dmdt, dnodt, domdt, del1, del2, del3, d2201, d2211, d3210, d3222, d4410,
       d4422, d5220, d5232, d5421, d5433, xfact, xlamo;
-  // resonance integrator: time (minutes), mean longitude and mean motion at that time
-  double atime, xli, xni;
+  // resonance integrator: time (minutes), mean longitude, mean motion and their rates at
+  // that time, and the rates at the epoch
+  double atime, xli, xni, xldot, xndt, xnddt;
+  double xldot0, xndt0, xnddt0;
   int irez;    // 0 none, 1 synchronous (24 h), 2 half-day (12 h) resonance
   bool isimp;  // simplified drag (perigee below 220 km, and every deep-space orbit)
   bool deep;   // SDP4 (recovered period of 225 minutes or more)
