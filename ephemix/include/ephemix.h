@@ -311,10 +311,14 @@ EPHEMIX_API bool PossibilityOfEclipse(short kind, long* day, double* fraction, d
                                       double& radius);
 
 // BessEl: Besselian elements of a solar eclipse at an instant.
-// Given:     day, fraction  the instant, universal time (ET - UT from ET_UT::Get)
+// Given:     day, fraction  the instant, read as universal time by the sidereal time
 //            moon, sun      geocentric positions, AU, true equator and equinox of date
 //            moonRadius, sunRadius, earthRadius  km (1 AU = 149597870.66 km)
-// Returned:  elements; mu from the apparent sidereal time.
+// Returned:  elements; mu = apparent sidereal time of the instant (SiderialTime of the
+//            instant plus ET - UT from ET_UT::Get) minus the axis's right ascension. Given
+//            universal time, mu is the Greenwich hour angle; given dynamical time, as the
+//            eclipse search passes it, mu is the ephemeris hour angle of published tables
+//            of Besselian elements (local circumstances then subtract ET - UT).
 // Notes:     degenerate geometry gives finite elements: an axis towards a pole takes
 //            right ascension 0; coincident Sun and Moon take the axis towards the north.
 EPHEMIX_API void BessEl(long day, double fraction, const double* moon, double moonRadius, const double* sun,
