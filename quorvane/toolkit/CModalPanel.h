@@ -1,0 +1,62 @@
+// QVGUI::CModalPanel: a modal dialog whose content is a panel built from a layout file
+// (the sky diary, the movie options, the user-object export, the object information).
+//
+// When the dialog initialises it builds its content panel from the layout file through
+// the class registry, hands it the command dispatcher and a context value, and creates a
+// hidden print view through which the content can be printed (PrintContent).
+//
+// Enter does not end a modal panel (OnOK only enables the main window); Escape, the
+// Cancel button and the close box end it with IDCANCEL. Either way the application's main
+// window is enabled again, also when the dialog was opened from a disabled one.
+//
+// A layout file that cannot be opened, or whose first record is not a panel, leaves the
+// dialog without content; the print view is created all the same and nothing is reported.
+#ifndef QVTOOLKIT_CMODALPANEL_H
+#define QVTOOLKIT_CMODALPANEL_H
+
+#include <string>
+
+#include "mfc/CDialog.h"
+
+class CPrintView;
+namespace CmdDisp {
+class CmdDispatcher;
+}
+
+namespace QVGUI {
+
+class BasePanel;
+
+class CModalPanel : public CDialog {
+public:
+    // The dialog is made from dialog template templateId with parent as its parent;
+    // layoutName is the data path of the content's layout file ("media:layouts:Diary.ldf").
+    CModalPanel(CWnd* parent, const char* layoutName, CmdDisp::CmdDispatcher* dispatcher, long context,
+                UINT templateId);
+    // Deletes the content panel.
+    ~CModalPanel() override;
+
+    // PrintContent: gives the print view the panel to print and runs its print command.
+    // Returned: true; false when the dialog has no print view (it is not initialised).
+    bool PrintContent(BasePanel* object);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+
+    BasePanel* GetContent() const { return m_content; }
+    CPrintView* GetPrintView() const { return m_printView; }
+
+protected:
+    long m_context;
+    CmdDisp::CmdDispatcher* m_dispatcher;
+    CWnd* m_parent;
+    BasePanel* m_content = nullptr;  // owned
+    std::string m_layoutName;
+    CPrintView* m_printView = nullptr;  // a child window of the dialog; deletes itself with it
+};
+
+}  // namespace QVGUI
+
+#endif  // QVTOOLKIT_CMODALPANEL_H

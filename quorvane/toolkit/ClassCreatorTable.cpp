@@ -1,0 +1,107 @@
+// ClassCreatorTable: the class registry of layout codes.
+#include "ClassCreatorTable.h"
+
+#include "Push.h"
+#include "Reader.h"
+#include "Static.h"
+
+namespace {
+
+std::vector<ClassCreatorEntry>& Registry() {
+    static std::vector<ClassCreatorEntry> entries;
+    return entries;
+}
+
+using Reanimation::FourCC;
+
+// The program's layout codes in registration order, with the class each names. The
+// classes without a creator here are built with the controls and panels they belong to.
+const ClassCreatorEntry kProgramEntries[] = {
+    {FourCC("br3d"), nullptr},                  // QVGUI::Border3D
+    {FourCC("pbtn"), &QVGUI::Push::FromLayout},     // QVGUI::Push
+    {FourCC("edtx"), nullptr},                  // QVGUI::Edit
+    {FourCC("frbn"), nullptr},                  // QVGUI::Radio
+    {FourCC("fchx"), nullptr},                  // QVGUI::CheckBox
+    {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
+    {FourCC("spin"), nullptr},                  // QVGUI::Spin
+    {FourCC("sipb"), nullptr},                  // QVGUI::ImageButton
+    {FourCC("sppb"), nullptr},                  // QVGUI::ImgPopButton
+    {FourCC("fldr"), nullptr},                  // QVGUI::MFolder
+    {FourCC("tabc"), nullptr},                  // QVGUI::TabControl
+    {FourCC("ftst"), nullptr},                  // QVGUI::FilterSheet
+    {FourCC("frad"), nullptr},                  // QVGUI::FilterRadio
+    {FourCC("diar"), nullptr},                  // QVGUI::CDiaryPanel
+    {FourCC("drst"), nullptr},                  // QVGUI::CDiarySheet
+    {FourCC("drec"), nullptr},                  // QVGUI::CDiaryEclipses
+    {FourCC("drcn"), nullptr},                  // QVGUI::CDiaryConj
+    {FourCC("drev"), nullptr},                  // QVGUI::CDiaryEvents
+    {FourCC("drpl"), nullptr},                  // QVGUI::CDiaryPlanets
+    {FourCC("drpd"), nullptr},                  // QVGUI::CDiaryPlanetsDraw
+    {FourCC("grbx"), nullptr},                  // QVGUI::MGroupBox
+    {FourCC("imbx"), nullptr},                  // QVGUI::MImageBox
+    {FourCC("lsbx"), nullptr},                  // QVGUI::MListBox
+    {FourCC("lsct"), nullptr},                  // QVGUI::MListCtrl
+    {FourCC("prgr"), nullptr},                  // QVGUI::MProgressCtrl
+    {FourCC("fpop"), nullptr},                  // QVGUI::FilterPopButton
+    {FourCC("mpsh"), nullptr},                  // QVGUI::MasterPush
+    {FourCC("gmag"), nullptr},                  // QVGUI::GetMag
+    {FourCC("mpop"), nullptr},                  // QVGUI::MasterPopup
+    {FourCC("sclv"), nullptr},                  // QVGUI::ScrollView
+    {FourCC("dsld"), nullptr},                  // QVGUI::DoubleSlider
+    {FourCC("segp"), nullptr},                  // QVGUI::SpinEditsGroup
+    {FourCC("mchx"), nullptr},                  // QVGUI::MasterCheck
+    {FourCC("mrbn"), nullptr},                  // QVGUI::MasterRadio
+    {FourCC("msht"), nullptr},                  // QVGUI::MoonSheet
+    {FourCC("welc"), nullptr},                  // QVGUI::WelcomePanel
+    {FourCC("ctst"), nullptr},                  // QVGUI::ConstellSheet
+    {FourCC("sprt"), nullptr},                  // QVGUI::Separator
+    {FourCC("mmtx"), nullptr},                  // QVGUI::MiddleMagText
+    {FourCC("fvst"), nullptr},                  // QVGUI::FavorSheet
+    {FourCC("find"), nullptr},                  // QVGUI::FindPanel
+    {FourCC("objp"), nullptr},                  // QVGUI::CObjInfoPanel
+    {FourCC("objs"), nullptr},                  // QVGUI::CObjInfoSheet
+    {FourCC("ptbx"), nullptr},                  // QVGUI::MPaintBox
+    {FourCC("usob"), nullptr},                  // QVGUI::CUserObjectList
+    {FourCC("usoa"), nullptr},                  // QVGUI::CUserObjectAsterSheet
+    {FourCC("usoc"), nullptr},                  // QVGUI::CUserObjectCometSheet
+    {FourCC("ussc"), nullptr},                  // QVGUI::CUserObjectCraftSheet
+    {FourCC("usos"), nullptr},                  // QVGUI::CUserObjectStarSheet
+    {FourCC("usod"), nullptr},                  // QVGUI::CUserObjectDSOSheet
+    {FourCC("usep"), nullptr},                  // QVGUI::CUserObjectExport
+    {FourCC("usst"), nullptr},                  // QVGUI::CUserObjectCraftTLE
+    {FourCC("uscc"), nullptr},                  // QVGUI::CUSSCChoserPanel
+    {FourCC("mvro"), nullptr},                  // QVGUI::CMovieRecOpts
+    {FourCC("npcz"), nullptr},                  // QVGUI::NPCustomPanel
+    {FourCC("tpcz"), nullptr},                  // QVGUI::TimeCustomPanel
+    {FourCC("lpcz"), nullptr},                  // QVGUI::LocCustomPanel
+    {FourCC("vpcz"), nullptr},                  // QVGUI::ViewCustomPanel
+    {FourCC("glob"), nullptr},                  // QVGUI::Slider3DWnd
+    {FourCC("home"), nullptr},                  // QVGUI::HomePanel
+    {FourCC("sl2d"), nullptr},                  // QVGUI::LonLatSlider
+};
+
+}  // namespace
+
+void ClassCreatorTable::RegisterAll() {
+    for (const ClassCreatorEntry& e : kProgramEntries)
+        PushBack(e.code, e.creator);
+}
+
+void ClassCreatorTable::PushBack(std::uint32_t code, ClassCreator creator) {
+    Registry().push_back(ClassCreatorEntry{code, creator});
+}
+
+void ClassCreatorTable::Insert(std::size_t /*position*/, const ClassCreatorEntry& entry) {
+    Registry().push_back(entry);
+}
+
+void ClassCreatorTable::Clear() { Registry().clear(); }
+
+ClassCreator ClassCreatorTable::Find(std::uint32_t code) {
+    for (const ClassCreatorEntry& e : Registry())
+        if (e.code == code)
+            return e.creator;
+    return nullptr;
+}
+
+const std::vector<ClassCreatorEntry>& ClassCreatorTable::Entries() { return Registry(); }

@@ -1,0 +1,46 @@
+// ClassCreatorTable: the class registry of layout codes.
+//
+// A layout record names its class by a four-character code in field 0. The registry maps
+// each code to the creator that builds an object of that class from the layout stream;
+// panels build their children through it, and code that opens a layout file builds the
+// file's panel through it. It is filled once at start-up (RegisterAll) and emptied when
+// the application ends (Clear).
+//
+// A creator reads (or takes the pending field set of) one record and returns the new
+// object, or null. The table lists every code the program's layouts use; a code whose
+// class this build does not have yet is listed without a creator and is treated as
+// unknown: nothing is created, and the record has been consumed all the same.
+#ifndef QVTOOLKIT_CLASSCREATORTABLE_H
+#define QVTOOLKIT_CLASSCREATORTABLE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+class CWnd;
+
+using ClassCreator = CWnd* (*)(std::FILE* stream, CWnd* parent);
+
+struct ClassCreatorEntry {
+    std::uint32_t code;     // FourCC: first letter most significant ('pbtn' = 0x7062746E)
+    ClassCreator creator;   // null: the class is not part of this build
+};
+
+class ClassCreatorTable {
+public:
+    // RegisterAll: appends the program's 61 entries in their fixed order.
+    static void RegisterAll();
+    // PushBack, Insert: append one entry (Insert ignores the position and adds at the end,
+    // as every caller appends).
+    static void PushBack(std::uint32_t code, ClassCreator creator);
+    static void Insert(std::size_t position, const ClassCreatorEntry& entry);
+    // Clear: empties the registry.
+    static void Clear();
+    // Find: the creator of the first entry with code, or null when there is none or it
+    // has no creator.
+    static ClassCreator Find(std::uint32_t code);
+    // Entries: the registry in registration order.
+    static const std::vector<ClassCreatorEntry>& Entries();
+};
+
+#endif  // QVTOOLKIT_CLASSCREATORTABLE_H
