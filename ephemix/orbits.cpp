@@ -169,10 +169,10 @@ bool SolveHyperbola(double M, double e, double* H) {
   return false;
 }
 
-// In-plane position of the conic at mean anomaly M, and the rate factor needed by the
-// velocity: for the ellipse and hyperbola dE/dM (resp. dH/dM) times a, for the parabola
-// dD/dM. Velocity components are left for the caller. Returns the solver's convergence.
-// closedParabola: solve the parabola in closed form instead of iterating.
+// In-plane position of the conic at mean anomaly M (Barker's for the parabola), and the
+// anomaly the mean-motion velocity needs: (cos E, sin E), (D, 0) or (cosh H, sinh H) in
+// (anomalyA, anomalyB). Velocity components are left for the caller. Returns the solver's
+// convergence. closedParabola: solve the parabola in closed form instead of iterating.
 bool PlanePosition(const Conic& c, double M, bool closedParabola, PlaneState* s, double* anomalyA,
                    double* anomalyB) {
   bool ok = true;

@@ -17,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -511,6 +512,46 @@ TEST(VectorToElements, CircularOrbitPutsPerihelionAtTheBody) {
     Kepler(0, kGmSun, 2451545, 0.0, el, pos, nullptr);
     EXPECT_LT(Distance(pos, r), 1e-14);
     EXPECT_NEAR(el.e, 0.0, 1e-15);
+  }
+}
+
+// Random elements and states, with the degenerate values mixed in: every output is finite.
+TEST(Conics, RandomInputNeverGivesNaN) {
+  std::mt19937_64 rng(20240611);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto pick = [&](std::initializer_list<double> special, double lo, double hi) {
+    if (unit(rng) < 0.2) return *(special.begin() + std::size_t(unit(rng) * special.size()) % special.size());
+    return lo + (hi - lo) * unit(rng);
+  };
+  for (int k = 0; k < 20000; ++k) {
+    const Elements el{pick({1e-9, 1.0, 1e6}, 1e-3, 50.0),
+                      pick({0.0, 1.0, 1.0 - 1e-6, 1.0 + 1e-6, 1.0 + 2e-6, 0.99999999}, 0.0, 4.0),
+                      pick({0.0, kPi}, 0.0, kPi),
+                      pick({0.0}, 0.0, 2 * kPi),
+                      pick({0.0}, 0.0, 2 * kPi),
+                      pick({0.0, 1e-12}, 0.0, 2.0),
+                      pick({0.0, kPi, -kPi, 1e5}, -1e4, 1e4),
+                      2451545,
+                      0.0};
+    const long day = 2451545 + long(pick({0.0}, -1e5, 1e5));
+    double pos[3], vel[3];
+    Kepler(1, kGmSun, day, 0.5, el, pos, vel);
+    for (int j = 0; j < 3; ++j) ASSERT_TRUE(std::isfinite(pos[j]) && std::isfinite(vel[j])) << "case " << k;
+
+    double r[3], v[3];
+    for (int j = 0; j < 3; ++j) {
+      r[j] = pick({0.0, 1e-300}, -5.0, 5.0);
+      v[j] = pick({0.0, 1e-300}, -0.05, 0.05);
+    }
+    Elements out{};
+    VectorToElements(kGmSun, r, v, &out);
+    for (double x : {out.a, out.e, out.i, out.Omega, out.omega, out.n, out.M})
+      ASSERT_TRUE(std::isfinite(x)) << "state " << k;
+    double frame[9], p, e, angle;
+    Eq_Orb(kGmSun, r, v, frame);
+    for (double x : frame) ASSERT_TRUE(std::isfinite(x)) << "state " << k;
+    CalcPEM(kGmSun, r, v, &p, &e, &angle);
+    ASSERT_TRUE(std::isfinite(p) && std::isfinite(e) && std::isfinite(angle)) << "state " << k;
   }
 }
 
