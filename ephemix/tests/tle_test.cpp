@@ -62,7 +62,8 @@ std::vector<RefCase> LoadReference() {
 }
 
 // Cases that python3-sgp4 propagates and we refuse at every time, and why (perigee
-// heights from the recovered semi-major axis).
+// heights from the recovered semi-major axis). 33334 (n0 = 1e-5 rev/day) is refused by both
+// at every time: its lunar-solar periodics push the eccentricity out of [0, 1].
 struct ExpectedRefusal {
   const char* name;
   const char* reason;
@@ -86,6 +87,11 @@ const char* RefusalReason(const std::string& name) {
 TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
   const std::vector<RefCase> cases = LoadReference();
   ASSERT_GE(cases.size(), 33u) << "tle_reference.txt missing or short";
+  for (const ExpectedRefusal& r : kRefused) {
+    bool found = false;
+    for (const RefCase& c : cases) found = found || c.name == r.name;
+    EXPECT_TRUE(found) << "refusal listed for a case not in the table: " << r.name;
+  }
   for (const RefCase& c : cases) {
     SCOPED_TRACE("case " + c.name);
     TLEConvert tle;
@@ -95,21 +101,22 @@ TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
       SCOPED_TRACE("minutes " + std::to_string(t.minutes));
       double state[6] = {-7, -7, -7, -7, -7, -7};
       const short rc = tle.TLE2Vec(el, state, t.minutes / kMinutesPerDay);
-      if (refusedReason != nullptr) {
-        EXPECT_EQ(rc, 1) << "expected refusal: " << refusedReason;
-        continue;
-      }
-      if (t.error != 0) {
-        // python3-sgp4 reports decay (6), eccentricity out of range (1, 3) or a negative
-        // semi-latus rectum (4): we refuse the same times.
-        EXPECT_EQ(rc, 1) << "python3-sgp4 error " << t.error;
+      if (refusedReason != nullptr || t.error != 0) {
+        // python3-sgp4's errors: decay (6), eccentricity out of range (1, 3), negative
+        // semi-latus rectum (4); we refuse the same times.
+        EXPECT_EQ(rc, 1) << (refusedReason ? refusedReason : "python3-sgp4 error ")
+                         << (refusedReason ? 0 : t.error);
         EXPECT_EQ(state[0], -7.0) << "state written on refusal";
         continue;
       }
       EXPECT_EQ(rc, 0);
       if (rc != 0) continue;
       for (int k = 0; k < 3; ++k) {
-        // Position to 1 m, velocity to 1 mm/s.
+        // Position to 1 m, velocity to 1 mm/s, as asked of the model. What separates the
+        // two: the sidereal angle at the epoch (the report's 1950-based expression here,
+        // python3-sgp4's own in mode 'a'; it enters the resonance terms only), the Kepler
+        // stopping rule (step of 1e-6 here, 1e-12 there) and rounding; 0.4 m and
+        // 0.22 mm/s at most over the set.
         EXPECT_NEAR(state[k] * kKmPerAu, t.r[k], kMetre) << "x[" << k << "]";
         EXPECT_NEAR(state[k + 3] / kAuPerDayPerKmPerS, t.v[k], kMmPerS) << "v[" << k << "]";
       }
