@@ -216,10 +216,13 @@ struct tagComet_SPH {
 //            bool          false when the anomaly did not converge in 30 steps (the
 //                          outputs are still filled from the last step), or when the
 //                          elements cannot describe an orbit (a non-finite value, e < 0,
-//                          a <= 0; mu <= 0 with velocity asked): then the outputs are zero.
+//                          a <= 0; mu <= 0 with velocity asked) or the state overflows:
+//                          then the outputs are zero.
 // Notes:     the first field is q when e >= 1; the semi-latus rectum is q (1 + e) for every
 //            conic and |a| = q / (e - 1) for the hyperbola. Within 1e-9 of M = 0 (or 2pi)
-//            the ellipse takes E = 0, within 1e-9 of pi E = pi.
+//            the ellipse takes E = 0, within 1e-9 of pi E = pi. On the parabolic path with
+//            e != 1, n and M are the ellipse's (q = a (1 - e)) or hyperbola's; M is turned
+//            into Barker's by the factor (2 |1 - e|^3)^(-1/2).
 EPHEMIX_API bool Kepler(short withVelocity, double mu, long day, double fraction, Elements elements,
                         double* position, double* velocity);
 
