@@ -4,6 +4,7 @@
 // KepElla, with the bad-record cases).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ephemix.h"
@@ -217,6 +218,53 @@ TEST(SatelliteDispatch, GalileanSlowPartIsRebuiltEvery50Days) {
   ASSERT_EQ(jupiter.Evaluate(2451545, 50.01, 4, false, out), 0);
   EXPECT_NE(jupiter.RecomputedAt(), first);
   EXPECT_NEAR(jupiter.RecomputedAt(), first + 50.01, 1e-9);
+}
+
+
+// Janus (10) and Epimetheus (11) share an orbit: the one that catches up is pushed back and
+// the pair never overtake each other, which plain mean-element ellipses (0.245 degrees a
+// day apart) would do every four years. Their swaps fall in late January of 2006, 2010,
+// 2014 and 2018 (as observed by Cassini and since); the model, set from the mean elements
+// of 2000 alone, must place them within 45 days of the 21st.
+TEST(SatelliteDispatch, CoorbitalPairSwapsAndNeverOvertakes) {
+  orbitane::SaturnSatTheory saturn;
+  double pole[3];
+  const double ra = 40.585 * kPi / 180, dec = 83.538 * kPi / 180;  // their Laplace pole
+  pole[0] = std::cos(dec) * std::cos(ra);
+  pole[1] = std::cos(dec) * std::sin(ra);
+  pole[2] = std::sin(dec);
+  double unwrapped = 0, previous = 0, lowest = 1e9, highest = -1e9;
+  for (long day = 2447892; day <= 2462502; day += 2) {  // 1990 to 2030
+    double janus[6], epimetheus[6];
+    ASSERT_EQ(saturn.Evaluate(day, 0.5, 10, false, janus), 0);
+    ASSERT_EQ(saturn.Evaluate(day, 0.5, 11, false, epimetheus), 0);
+    const double cross[3] = {janus[1] * epimetheus[2] - janus[2] * epimetheus[1],
+                             janus[2] * epimetheus[0] - janus[0] * epimetheus[2],
+                             janus[0] * epimetheus[1] - janus[1] * epimetheus[0]};
+    const double dot = janus[0] * epimetheus[0] + janus[1] * epimetheus[1] + janus[2] * epimetheus[2];
+    double angle = std::atan2(cross[0] * pole[0] + cross[1] * pole[1] + cross[2] * pole[2], dot) * 180 / kPi;
+    if (angle < 0) angle += 360;  // Epimetheus ahead of Janus, 0 to 360 degrees
+    if (day == 2447892) {
+      unwrapped = angle;
+    } else {
+      double step = angle - previous;
+      if (step > 180) step -= 360;
+      if (step < -180) step += 360;
+      unwrapped += step;
+    }
+    previous = angle;
+    lowest = std::min(lowest, unwrapped);
+    highest = std::max(highest, unwrapped);
+  }
+  // The swap is taken as instantaneous when the mean longitudes meet, so the true places
+  // may pass by the pair's equations of the centre, 2(e10 + e11) = 3.1 degrees.
+  EXPECT_GT(lowest, -3.5);
+  EXPECT_LT(highest, 363.5);
+  const double published[] = {2453756.5, 2455217.5, 2456678.5, 2458139.5};  // 21 January 2006 .. 2018
+  for (double jd : published) {
+    const double k = std::round((jd - saturn.FirstSwapJd()) / saturn.SwapIntervalDays());
+    EXPECT_NEAR(saturn.FirstSwapJd() + k * saturn.SwapIntervalDays(), jd, 45.0);
+  }
 }
 
 // ---- Element records ----

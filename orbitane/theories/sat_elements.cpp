@@ -49,10 +49,14 @@ void MakeElementRecord(const double matrix[3][3], double epochMjd, double aKm, d
   record[kRecNodeRate] = nodeRate;
 }
 
-bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], double* record) {
-  const SatMeanElements* row = nullptr;
+const SatMeanElements* FindMeanElements(const char* id) {
   for (int k = 0; k < kSatMeanElementsCount; ++k)
-    if (std::strcmp(kSatMeanElements[k].id, id) == 0) row = &kSatMeanElements[k];
+    if (std::strcmp(kSatMeanElements[k].id, id) == 0) return &kSatMeanElements[k];
+  return nullptr;
+}
+
+bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], double* record) {
+  const SatMeanElements* row = FindMeanElements(id);
   if (row == nullptr) return false;
   Mat3 m;
   switch (row->plane) {

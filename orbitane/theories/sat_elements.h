@@ -38,6 +38,10 @@ void MakeElementRecord(const double matrix[3][3], double epochMjd, double aKm, d
                        double mDeg, double wDeg, double nodeDeg, double mRate, double wRate, double nodeRate,
                        double* record);
 
+struct SatMeanElements;
+// FindMeanElements: the row of the JPL mean elements of satellite `id`, or null.
+const SatMeanElements* FindMeanElements(const char* id);
+
 // RecordFromMeanElements: the record of the JPL mean elements of satellite `id` (upper-case
 // name as the JPL table gives it): a precessing ellipse on its Laplace plane, on the J2000
 // ecliptic, or on the planet's equator, whose frame the caller gives as `equatorFrame`

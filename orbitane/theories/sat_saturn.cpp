@@ -2,6 +2,7 @@
 // others (see sat_saturn.h).
 #include "sat_saturn.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sat_equinoctial.h"
@@ -97,6 +98,55 @@ SaturnSatTheory::SaturnSatTheory() {
   for (int k = 0; k < kRecordCount; ++k)
     if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
       records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+
+  // The co-orbital pair. At the table's epoch the inner satellite (the faster) trails the
+  // outer one by the angle d and gains on it at dn = n_inner - n_outer: it would reach it
+  // d/dn days later; there they swap (taken as instantaneous), the relative motion turns
+  // round, and the next meeting, on the other side, comes 360/dn days later. Momentum is
+  // kept: m_inner·(change of n_inner) = m_outer·(change of n_outer), and the relative rate
+  // changes sign, so the two changes add up to 2·dn.
+  const double* janus = records_[10 - 9];
+  const double* epimetheus = records_[11 - 9];
+  const sat::SatMeanElements* rowJ = sat::FindMeanElements("JANUS");
+  const sat::SatMeanElements* rowE = sat::FindMeanElements("EPIMETHEUS");
+  if (rowJ == nullptr || rowE == nullptr || janus[sat::kRecEpochMjd] != epimetheus[sat::kRecEpochMjd] ||
+      !(rowJ->gmKm3s2 > 0 && rowE->gmKm3s2 > 0))
+    return;
+  auto longitude = [](const double* r) { return r[sat::kRecM] + r[sat::kRecW] + r[sat::kRecNode]; };
+  auto rate = [](const double* r) { return r[sat::kRecMRate] + r[sat::kRecWRate] + r[sat::kRecNodeRate]; };
+  const bool janusInner = rate(janus) > rate(epimetheus);
+  const double* inner = janusInner ? janus : epimetheus;
+  const double* outer = janusInner ? epimetheus : janus;
+  const double dn = rate(inner) - rate(outer);
+  if (!(dn > 0)) return;
+  const double lead = std::fmod(std::fmod(longitude(outer) - longitude(inner), 360.0) + 360.0, 360.0);
+  coorbitalEpochJd_ = janus[sat::kRecEpochMjd] + 2400000.5;
+  firstSwapJd_ = coorbitalEpochJd_ + lead / dn;
+  swapDays_ = 360.0 / dn;
+  const double mInner = janusInner ? rowJ->gmKm3s2 : rowE->gmKm3s2;
+  const double mOuter = janusInner ? rowE->gmKm3s2 : rowJ->gmKm3s2;
+  const double innerChange = -2.0 * dn * mOuter / (mInner + mOuter);  // the inner one slows
+  const double outerChange = 2.0 * dn * mInner / (mInner + mOuter);   // the outer one speeds up
+  swapRate_[0] = janusInner ? innerChange : outerChange;
+  swapRate_[1] = janusInner ? outerChange : innerChange;
+}
+
+// Time (days) spent in the swapped configuration between the start of the cycle before
+// the first swap and jd: a staircase of ramps, the integral of the triangular wave.
+namespace {
+double SwappedTime(double jd, double firstSwapJd, double swapDays) {
+  const double x = jd - (firstSwapJd - swapDays);
+  const double cycles = std::floor(x / (2.0 * swapDays));
+  const double phase = x - cycles * 2.0 * swapDays;
+  return cycles * swapDays + std::clamp(phase - swapDays, 0.0, swapDays);
+}
+}  // namespace
+
+double SaturnSatTheory::CoorbitalShift(int n, double jd) const {
+  if ((n != 10 && n != 11) || !(swapDays_ > 0)) return 0.0;
+  const double swapped =
+      SwappedTime(jd, firstSwapJd_, swapDays_) - SwappedTime(coorbitalEpochJd_, firstSwapJd_, swapDays_);
+  return swapRate_[n - 10] * swapped;
 }
 
 int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
@@ -116,8 +166,10 @@ int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
     sat::MatVec(m, ecliptic + 3, state + 3);
     for (int k = 3; k < 6; ++k) state[k] /= kDaysPerYear;
   } else {
-    const int result =
-        sat::EvaluateElementRecord(records_[n - 9], GetCentralGM(n), day, fraction, withVelocity, state);
+    double record[sat::kElementRecordSize];
+    for (int k = 0; k < sat::kElementRecordSize; ++k) record[k] = records_[n - 9][k];
+    record[sat::kRecM] += CoorbitalShift(n, static_cast<double>(day) + fraction);
+    const int result = sat::EvaluateElementRecord(record, GetCentralGM(n), day, fraction, withVelocity, state);
     if (result != 0) return result;
   }
   for (int k = 0; k < count; ++k) out6[k] = last_[k] = state[k];

@@ -1,7 +1,10 @@
 // SaturnSatTheory: the satellites of Saturn. 1 Mimas to 8 Iapetus from TASS 1.7 (Vienne &
 // Duriez 1995, A&A 297, 588; Hyperion: Duriez & Vienne 1997); 9 Phoebe, 10 Janus,
 // 11 Epimetheus, 12 Helene, 13 Telesto, 14 Calypso, 15 Atlas, 16 Prometheus, 17 Pandora
-// and 18 Pan from element records of the JPL mean elements.
+// and 18 Pan from element records of the JPL mean elements. The co-orbital pair 10 and 11
+// swaps orbits whenever the inner one catches up with the outer one (every four years):
+// their records' mean longitudes follow a triangular wave around the mean motions of the
+// table's epoch (see CoorbitalShift).
 #ifndef ORBITANE_SAT_SATURN_H
 #define ORBITANE_SAT_SATURN_H
 
@@ -19,8 +22,23 @@ class SaturnSatTheory : public SatTheory {
   // Records of satellites 9 to 18 (record n - 9).
   static constexpr int kRecordCount = 10;
 
+  // CoorbitalShift: the change (degrees) of the mean anomaly of satellite 10 or 11 at the
+  // Julian date jd from the swaps of the pair since the records' epoch; 0 for other n.
+  double CoorbitalShift(int n, double jd) const;
+  // First swap instant (Julian date) of the pair after the records' epoch, and the time
+  // between swaps (days).
+  double FirstSwapJd() const { return firstSwapJd_; }
+  double SwapIntervalDays() const { return swapDays_; }
+
  private:
   double records_[kRecordCount][sat::kElementRecordSize];
+  // Co-orbital swaps: first swap, interval, the epoch of the records (Julian dates, days),
+  // and the change of each satellite's mean motion in the swapped configuration (degrees
+  // per day; Janus slows, Epimetheus speeds up). A zero interval disables the shift.
+  double firstSwapJd_ = 0.0;
+  double swapDays_ = 0.0;
+  double coorbitalEpochJd_ = 0.0;
+  double swapRate_[2] = {0.0, 0.0};
   // The last evaluation, returned again for the same satellite and instant.
   long lastDay_ = 0;
   double lastFraction_ = -1.0;
