@@ -158,11 +158,17 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   // Ratios: how many times faster Orbitane is (above 1) or slower (below 1).
+  // A run's name may carry suffixes such as "/iterations:1/manual_time".
+  auto time = [&](const std::string& name) {
+    for (const auto& [key, ns] : reporter.ns)
+      if (key == name || key.rfind(name + "/iterations", 0) == 0) return ns;
+    return 0.0;
+  };
   auto ratio = [&](const std::string& ours, const std::string& theirs) {
-    auto a = reporter.ns.find(ours), b = reporter.ns.find(theirs);
-    if (a == reporter.ns.end() || b == reporter.ns.end() || a->second <= 0) return std::string("   -");
+    const double a = time(ours), b = time(theirs);
+    if (a <= 0 || b <= 0) return std::string("   -");
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%7.1f", b->second / a->second);
+    std::snprintf(buf, sizeof buf, "%7.2f", b / a);
     return std::string(buf);
   };
   std::printf("\nspeed ratio (Orbitane's rate / the other's rate)\n%-30s %10s %18s\n", "case", "libnova",

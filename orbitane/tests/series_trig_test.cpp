@@ -10,9 +10,6 @@
 #include <random>
 #include <vector>
 
-// The kernel takes and gives four-lane vectors; it is inlined, so GCC's ABI note does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 // Two units in the last place of a value of size 1: the reduction is exact, the polynomials
@@ -69,7 +66,8 @@ TEST(SeriesSinCos, BaselineKernel) {
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> pick(-6.5e6, 6.5e6);
   for (int round = 0; round < 1000; ++round) {
-    series_trig::Vec4 x = {pick(random), pick(random) * 1e-6, -pick(random) * 1e-3, 0.25}, s, c;
+    const double x[4] = {pick(random), pick(random) * 1e-6, -pick(random) * 1e-3, 0.25};
+    double s[4], c[4];
     series_trig::SinCos4(x, s, c);
     for (int k = 0; k < 4; ++k) {
       ASSERT_NEAR(s[k], std::sin(x[k]), kTolerance) << "x = " << x[k];

@@ -3,9 +3,6 @@
 
 namespace series_trig {
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -13,15 +10,9 @@ __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void SeriesSinCos(const double* x, double* sinOut, double* cosOut, int n) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    Vec4 v, s, c;
-    std::memcpy(&v, x + i, sizeof v);
-    SinCos4(v, s, c);
-    std::memcpy(sinOut + i, &s, sizeof s);
-    std::memcpy(cosOut + i, &c, sizeof c);
-  }
+  for (; i + 4 <= n; i += 4) SinCos4(x + i, sinOut + i, cosOut + i);
   if (i < n) {
-    Vec4 v = {0.0, 0.0, 0.0, 0.0}, s, c;
+    double v[4] = {0.0, 0.0, 0.0, 0.0}, s[4], c[4];
     for (int k = 0; i + k < n; ++k) v[k] = x[i + k];
     SinCos4(v, s, c);
     for (int k = 0; i + k < n; ++k) {
@@ -35,7 +26,5 @@ void SeriesSinCos(const double* x, double* sinOut, double* cosOut, int n) {
       cosOut[k] = std::cos(x[k]);
     }
 }
-
-#pragma GCC diagnostic pop
 
 }  // namespace series_trig

@@ -17,10 +17,6 @@
 
 namespace series_trig {
 
-// The vector helpers below are inline and internal; GCC's note on the ABI of 32-byte vectors
-// passed between separately compiled functions does not concern them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 typedef double Vec4 __attribute__((vector_size(32)));
 
@@ -37,20 +33,20 @@ constexpr double kCos[9] = {-1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 
                             1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0,
                             -1.0 / 6402373705728000.0};
 
-template <typename V>
-inline V RoundToInteger(V y) {
-  return (y + kRoundMagic) - kRoundMagic;
-}
-
-// Four arguments at once. The quadrant is chosen by exact arithmetic on small integers held in
-// doubles (no comparisons), so the same code runs on any vector width.
-__attribute__((always_inline)) inline void SinCos4(Vec4 x, Vec4& sinOut, Vec4& cosOut) {
-  const Vec4 q = RoundToInteger(x * kTwoOverPi);
-  const Vec4 m = q - 4.0 * RoundToInteger(q * 0.25 - 0.375);          // q mod 4: 0..3
-  const Vec4 odd = m - 2.0 * RoundToInteger(m * 0.5 - 0.25);          // m mod 2
-  const Vec4 sinHalf = (m - odd) * 0.5;                                // 0 0 1 1
-  const Vec4 h = RoundToInteger((m + 1.0) * 0.5 - 0.25);               // 0 1 1 2
-  const Vec4 cosHalf = h - 2.0 * RoundToInteger(h * 0.5 - 0.25);       // 0 1 1 0
+// Four arguments at once: sinOut[k] = sin(x[k]), cosOut[k] = cos(x[k]), k = 0..3. The quadrant
+// is chosen by exact arithmetic on small integers held in doubles (no comparisons), so the same
+// code runs on any vector width. (y + kRoundMagic) - kRoundMagic rounds y to an integer. The
+// vectors stay inside the function: its interface is plain pointers, whatever the instruction
+// set of the caller.
+__attribute__((always_inline)) inline void SinCos4(const double* x4, double* sinOut, double* cosOut) {
+  Vec4 x;
+  std::memcpy(&x, x4, sizeof x);
+  const Vec4 q = (x * kTwoOverPi + kRoundMagic) - kRoundMagic;
+  const Vec4 m = q - 4.0 * (((q * 0.25 - 0.375) + kRoundMagic) - kRoundMagic);     // q mod 4: 0..3
+  const Vec4 odd = m - 2.0 * (((m * 0.5 - 0.25) + kRoundMagic) - kRoundMagic);     // m mod 2
+  const Vec4 sinHalf = (m - odd) * 0.5;                                             // 0 0 1 1
+  const Vec4 h = (((m + 1.0) * 0.5 - 0.25) + kRoundMagic) - kRoundMagic;           // 0 1 1 2
+  const Vec4 cosHalf = h - 2.0 * (((h * 0.5 - 0.25) + kRoundMagic) - kRoundMagic);  // 0 1 1 0
   Vec4 r = x - q * kPio2[0];
   r = r - q * kPio2[1];
   r = r - q * kPio2[2];
@@ -65,11 +61,11 @@ __attribute__((always_inline)) inline void SinCos4(Vec4 x, Vec4& sinOut, Vec4& c
   // Quadrant m: sin x = (s, c, -s, -c)[m], cos x = (c, -s, -c, s)[m]; the products by 0 and 1
   // and the sums with an exact zero are exact.
   const Vec4 even = 1.0 - odd;
-  sinOut = (1.0 - 2.0 * sinHalf) * (odd * c + even * s);
-  cosOut = (1.0 - 2.0 * cosHalf) * (odd * s + even * c);
+  const Vec4 sinX = (1.0 - 2.0 * sinHalf) * (odd * c + even * s);
+  const Vec4 cosX = (1.0 - 2.0 * cosHalf) * (odd * s + even * c);
+  std::memcpy(sinOut, &sinX, sizeof sinX);
+  std::memcpy(cosOut, &cosX, sizeof cosX);
 }
-
-#pragma GCC diagnostic pop
 
 // SeriesSinCos: sinOut[i] = sin(x[i]), cosOut[i] = cos(x[i]) for i < n; any n >= 0. On x86-64
 // a second copy for processors with AVX2 and FMA is chosen at load time.
