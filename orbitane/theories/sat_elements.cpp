@@ -17,8 +17,9 @@ int EvaluateElementRecord(const double* record, double gm, long day, double frac
   elements[0] = record[kRecAKm] * kKmToAu;
   elements[1] = record[kRecE];
   elements[2] = record[kRecIDeg] * kDegToRad;
+  // Angles reduced by a floating remainder that keeps the sign of a negative angle.
   for (int k = 0; k < 3; ++k)
-    elements[3 + k] = Norm2Pi((record[kRecM + k] + record[kRecMRate + k] * t) * kDegToRad);
+    elements[3 + k] = std::fmod((record[kRecM + k] + record[kRecMRate + k] * t) * kDegToRad, kTwoPi);
   // A bad record (e >= 1, a or GM not positive, a non-finite field) is refused by KepElla
   // with its own code; the state is never filled with NaN.
   double state[6];

@@ -116,12 +116,6 @@ inline double MeanObliquity(double tdbJd) {
   return (84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813))) * kArcsecToRad;
 }
 
-// Angle reduced to [0, 2 pi).
-inline double Norm2Pi(double a) {
-  a = std::fmod(a, kTwoPi);
-  return a < 0 ? a + kTwoPi : a;
-}
-
 }  // namespace orbitane::sat
 
 #endif
