@@ -1,0 +1,77 @@
+// Shared inside liborbitane: the designated-object slots of COrbitane, kind codes and small
+// vector helpers.
+#ifndef ORBITANE_INTERNAL_H
+#define ORBITANE_INTERNAL_H
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "orbitane.h"
+
+namespace orbitane {
+
+constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
+constexpr std::uint32_t kMoonKind = SSO_Kind("moon");
+constexpr std::uint32_t kScft = SSO_Kind("scft");
+constexpr std::uint32_t kAstr = SSO_Kind("astr");
+constexpr std::uint32_t kComt = SSO_Kind("comt");
+constexpr std::uint32_t kUAst = SSO_Kind("uAST");
+constexpr std::uint32_t kUCmt = SSO_Kind("uCMT");
+constexpr std::uint32_t kUSco = SSO_Kind("uSCO");
+constexpr std::uint32_t kTle = SSO_Kind("TLE_");
+constexpr std::uint32_t kStar = SSO_Kind("star");
+constexpr std::uint32_t kGala = SSO_Kind("gala");
+constexpr std::uint32_t kNebu = SSO_Kind("nebu");
+constexpr std::uint32_t kClst = SSO_Kind("clst");
+constexpr std::uint32_t kDsnv = SSO_Kind("dsnv");
+constexpr std::uint32_t kCnst = SSO_Kind("cnst");
+
+constexpr int kSunNumber = 10;
+constexpr int kEarthNumber = 3;
+constexpr int kMoonNumber = 301;
+// Frame body number of the ecliptic of J2000.
+constexpr int kEclipticFrame = 11;
+
+constexpr double kTwoPi = 6.2831853071795;     // the library's 2π for angle reduction
+constexpr double kPi = 3.141592653589793;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kDegree = 0.01745329251994278;  // radians per degree
+constexpr double kKmPerAu = 149597870.66;
+constexpr double kAuPerKm = 6.6845871240557935e-9;
+constexpr double kLightDaysPerAu = 0.005775518329892718;
+constexpr double kDaysPerJulianCentury = 36525.0;
+
+bool IsStarLike(std::uint32_t kind);
+bool IsSolarSystemKind(std::uint32_t kind);
+
+inline void Identity(double* m) {
+  static const double kI[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(m, kI, sizeof kI);
+}
+// Rotation of the frame about x (rows (1,0,0), (0,c,s), (0,-s,c)) and about z.
+void RotationX(double angle, double* m);
+void RotationZ(double angle, double* m);
+
+}  // namespace orbitane
+
+// Index of the three designated-object slots.
+enum SlotIndex { kAimSlot = 0, kLocateSlot = 1, kAdditionalSlot = 2 };
+
+struct COrbitane::Slots {
+  std::optional<tagAster_SPH> aster[3];
+  std::optional<tagComet_SPH> comet[3];
+  std::optional<SSO_UserAsteroid> userAster[3];
+  std::optional<SSO_UserComet> userComet[3];
+  std::optional<SSO_UserSpacecraft> userCraft[3];
+  std::optional<SSO_UserSpacecraft> tle[3];  // 'TLE_' records: two-line elements about the Earth
+  const SSO_TrajectorySample* trajectory[3] = {};
+  std::optional<SSO_StarLike> star;  // aim slot only
+  std::uint32_t starKind = 0;
+};
+
+// Number of a catalogue record (int32, little-endian, at its offset).
+std::int32_t RecordNumber(const unsigned char* bytes, int offset);
+float RecordFloat(const unsigned char* bytes, int offset);
+
+#endif  // ORBITANE_INTERNAL_H

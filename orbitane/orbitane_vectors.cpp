@@ -1,0 +1,363 @@
+// COrbitane: positions and vectors of the table bodies and of the designated objects
+// (catalogue and user asteroids and comets, user spacecraft, two-line-element satellites,
+// spacecraft trajectories), relative to the central body, the Sun or the observer.
+#include <cmath>
+
+#include "orbitane_internal.h"
+#include "ss_object.h"
+
+using namespace orbitane;
+
+namespace {
+
+int Width(char vel) { return vel ? 6 : 3; }
+
+// Samples of one trajectory are read at most this far (a trajectory ends with number -1).
+constexpr int kTrajectoryLimit = 1000000;
+
+// Row vector times matrix for a position and, when asked, a velocity.
+void RowTimes(double* state, const double* m, char vel) {
+  V3Mprod(state, m, state);
+  if (vel) V3Mprod(state + 3, m, state + 3);
+}
+
+// Linear interpolation of a trajectory at the instant t (Julian date): copies the nearest
+// sample beyond either end. Two samples at the same instant give the earlier one.
+bool InterpolateTrajectory(const SSO_TrajectorySample* trajectory, std::int32_t number, long day, double fraction,
+                           SSO_TrajectorySample* out) {
+  if (!trajectory) return false;
+  int first = -1;
+  for (int k = 0; k < kTrajectoryLimit && trajectory[k].number != -1; ++k) {
+    if (trajectory[k].number == number) {
+      first = k;
+      break;
+    }
+  }
+  if (first < 0) return false;
+  const double t = static_cast<double>(day) + fraction;
+  auto instant = [&](int k) { return static_cast<double>(trajectory[k].day) + trajectory[k].fraction; };
+  auto sameCraft = [&](int k) { return k < kTrajectoryLimit && trajectory[k].number == number; };
+  int k = first;
+  while (sameCraft(k + 1) && instant(k + 1) <= t) ++k;
+  *out = trajectory[k];
+  if (instant(k) <= t && sameCraft(k + 1)) {
+    const SSO_TrajectorySample& s0 = trajectory[k];
+    const SSO_TrajectorySample& s1 = trajectory[k + 1];
+    const double span = instant(k + 1) - instant(k);
+    const double w = span > 0.0 ? (t - instant(k)) / span : 0.0;
+    for (int j = 0; j < 7; ++j) out->elements[j] = s0.elements[j] + w * (s1.elements[j] - s0.elements[j]);
+    const double e = out->elements[1];
+    double a0 = s0.elements[6], a1 = s1.elements[6];
+    if (std::fabs(a1 - a0) > 3.1415926535897 && e < 1.0) {
+      // The anomaly crossed the 0/2π seam: interpolate the short way round.
+      if (a1 < a0)
+        a1 += kTwoPi;
+      else
+        a0 += kTwoPi;
+      out->elements[6] = std::fmod(a0 + w * (a1 - a0), kTwoPi);
+    }
+  }
+  out->day = day;
+  out->fraction = fraction;
+  return true;
+}
+
+}  // namespace
+
+// ---- Designated objects ----
+
+namespace {
+
+// Copies a caller's record into one slot, field by field (a typed copy of the record's kind).
+void StoreRecord(COrbitane::Slots& s, int slot, std::uint32_t kind, const void* data) {
+  if (kind == kAstr) s.aster[slot] = *static_cast<const tagAster_SPH*>(data);
+  else if (kind == kComt) s.comet[slot] = *static_cast<const tagComet_SPH*>(data);
+  else if (kind == kUAst) s.userAster[slot] = *static_cast<const SSO_UserAsteroid*>(data);
+  else if (kind == kUCmt) s.userComet[slot] = *static_cast<const SSO_UserComet*>(data);
+  else if (kind == kUSco) s.userCraft[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
+  else if (kind == kTle) s.tle[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
+}
+
+}  // namespace
+
+void COrbitane::SetAimObject(SSO_ID id, void* data) {
+  Slots& s = *m_slots;
+  if (id.kind == kScft) {
+    s.trajectory[kAimSlot] = static_cast<const SSO_TrajectorySample*>(data);
+    s.trajectory[kAdditionalSlot] = s.trajectory[kAimSlot];
+    s.trajectory[kLocateSlot] = nullptr;
+    return;
+  }
+  if (!data) return;
+  if (IsStarLike(id.kind)) {
+    s.star = *static_cast<const SSO_StarLike*>(data);
+    s.starKind = id.kind;
+    return;
+  }
+  StoreRecord(s, kAimSlot, id.kind, data);
+}
+
+void COrbitane::SetLocateObject(SSO_ID id, void* data) {
+  Slots& s = *m_slots;
+  if (id.kind == kScft) {
+    s.trajectory[kLocateSlot] = static_cast<const SSO_TrajectorySample*>(data);
+    s.trajectory[kAdditionalSlot] = s.trajectory[kLocateSlot];
+    s.trajectory[kAimSlot] = nullptr;
+    return;
+  }
+  if (data) StoreRecord(s, kLocateSlot, id.kind, data);
+}
+
+void COrbitane::SetAdditionalObject(SSO_ID id, void* data) {
+  Slots& s = *m_slots;
+  if (id.kind == kScft) {
+    s.trajectory[kAdditionalSlot] = static_cast<const SSO_TrajectorySample*>(data);
+    s.trajectory[kAimSlot] = nullptr;
+    s.trajectory[kLocateSlot] = nullptr;
+    return;
+  }
+  if (data) StoreRecord(s, kAdditionalSlot, id.kind, data);
+}
+
+double COrbitane::GetCentralBodyID(SSO_ID id, SSO_ID& central) {
+  const Slots& s = *m_slots;
+  if (id.kind == kMoonKind) {
+    central = SSO_ID(kPlnt, id.number / 100);
+  } else if (id.kind == kScft && GetSS_Object(id)) {
+    const SS_Object* parent = GetSS_Object(id)->parent;
+    central = SSO_ID(kPlnt, kSunNumber);
+    for (const auto& entry : m_table)
+      if (entry.second == parent) central = entry.first;
+  } else if (id.kind == kScft) {
+    static const int kOrder[3] = {kAimSlot, kLocateSlot, kAdditionalSlot};
+    for (int slot : kOrder) {
+      SSO_TrajectorySample sample;
+      if (InterpolateTrajectory(s.trajectory[slot], id.number, m_day, m_fraction, &sample)) {
+        central = SSO_ID(sample.bodyKind, sample.bodyNumber, id.name.c_str(), id.flag);
+        break;
+      }
+    }
+  } else if (id.kind == kUSco) {
+    for (int slot : {kAimSlot, kLocateSlot}) {
+      if (s.userCraft[slot] && s.userCraft[slot]->number == id.number) {
+        central = SSO_ID(s.userCraft[slot]->centralKind, s.userCraft[slot]->centralNumber);
+        break;
+      }
+    }
+  } else if (id.kind == kTle) {
+    central = SSO_ID(kPlnt, kEarthNumber);
+  } else {
+    central = SSO_ID(kPlnt, kSunNumber);
+  }
+  return 0.0;
+}
+
+// ---- Orbit evaluations ----
+
+bool COrbitane::DesignatedOrbitState(SSO_ID id, char vel, double* out) {
+  const Slots& s = *m_slots;
+  double position[3] = {}, velocity[3] = {};
+  bool found = false, ok = false;
+  const double sunGM = GetGravity(SSO_ID(kPlnt, kSunNumber));
+  for (int slot = 0; slot < 3 && !found; ++slot) {
+    if (id.kind == kUAst && s.userAster[slot] && s.userAster[slot]->number == id.number) {
+      found = true;
+      ok = Kepler(vel ? 1 : 0, sunGM, m_day, m_fraction, s.userAster[slot]->elements, position, velocity);
+    } else if (id.kind == kUCmt && s.userComet[slot] && s.userComet[slot]->number == id.number) {
+      found = true;
+      ok = Kepler(vel ? 1 : 0, sunGM, m_day, m_fraction, s.userComet[slot]->elements, position, velocity);
+    } else if (id.kind == kAstr) {
+      if (m_centralBody.kind == kAstr && m_centralBody.number == id.number) {
+        found = true;
+        ok = Kepler(vel ? 1 : 0, sunGM, m_day, m_fraction, m_defaultAsteroid, position, velocity);
+      } else if (s.aster[slot] && RecordNumber(s.aster[slot]->bytes, kAsterNumberOffset) == id.number) {
+        found = true;
+        double state[6] = {};
+        ok = KeplerPQ(vel ? 1 : 0, m_day, m_fraction, &*s.aster[slot], state);
+        std::memcpy(position, state, sizeof position);
+        std::memcpy(velocity, state + 3, sizeof velocity);
+      }
+    } else if (id.kind == kComt && s.comet[slot] &&
+               RecordNumber(s.comet[slot]->bytes, kCometNumberOffset) == id.number) {
+      found = true;
+      double state[6] = {};
+      ok = KeplerPQComets(vel ? 1 : 0, m_day, m_fraction, &*s.comet[slot], state);
+      std::memcpy(position, state, sizeof position);
+      std::memcpy(velocity, state + 3, sizeof velocity);
+    }
+  }
+  if (!found) return false;
+  // Kepler gives zeros for elements that describe no orbit; a state that did not converge
+  // is still the best at hand and is used.
+  if (!ok && position[0] == 0.0 && position[1] == 0.0 && position[2] == 0.0) return false;
+  // Ecliptic J2000 -> equator J2000.
+  V3Mprod(position, m_eq2ecl2000, out);
+  if (vel) V3Mprod(velocity, m_eq2ecl2000, out + 3);
+  return true;
+}
+
+bool COrbitane::ElementsState(const double* elements7, std::uint32_t frame, long epochDay, double epochFraction,
+                              bool fromSample, char vel, double* out) {
+  const double mu = GetGravity(m_centralBody);
+  if (!(mu > 0.0)) return false;  // an unknown or massless central body has no orbit
+  Elements el{};
+  if (fromSample) {
+    // q, e, i, Omega, omega, (kept angle), M at the sample's instant
+    const double q = elements7[0], e = elements7[1];
+    el.e = e;
+    el.a = e < 1.0 ? q / (1.0 - e) : q;
+    el.i = elements7[2];
+    el.Omega = elements7[3];
+    el.omega = elements7[4];
+    el.M = elements7[6];
+    const double a = std::fabs(e < 1.0 ? el.a : (e > 1.0 ? q / (e - 1.0) : q));
+    el.n = e == 1.0 ? std::sqrt(mu / (2.0 * q * q * q)) : std::sqrt(mu / (a * a * a));
+    el.epochDay = epochDay;
+    el.epochFraction = epochFraction;
+  } else {
+    std::memcpy(&el.a, elements7, 7 * sizeof(double));
+    el.epochDay = epochDay;
+    el.epochFraction = epochFraction;
+  }
+  double position[3] = {}, velocity[3] = {};
+  if (!Kepler(vel ? 1 : 0, mu, m_day, m_fraction, el, position, velocity) && position[0] == 0.0 &&
+      position[1] == 0.0 && position[2] == 0.0)
+    return false;
+  std::memcpy(out, position, sizeof position);
+  if (vel) std::memcpy(out + 3, velocity, sizeof velocity);
+  // Frame body: 11 the ecliptic of J2000 (frame word 0), 3 the Earth's equator (1), else the
+  // central body's equator.
+  m_frameBody = SSO_ID(kPlnt, frame == 0 ? kEclipticFrame : frame == 1 ? kEarthNumber : m_centralBody.number);
+  if (frame == 0) {
+    RowTimes(out, m_eq2ecl2000, vel);
+  } else if (frame != 1 && !(m_centralBody.kind == kPlnt && m_centralBody.number == kEarthNumber)) {
+    double equator[9], rotation[9];
+    Identity(equator);
+    if (GetMtrxEq2K_PlEq(m_centralBody, 2451545, 0.0, equator, rotation)) RowTimes(out, equator, vel);
+  }
+  return true;
+}
+
+bool COrbitane::SpacecraftState(SSO_ID id, char vel, double* out) {
+  const Slots& s = *m_slots;
+  SSO_TrajectorySample sample;
+  bool found = false;
+  for (int slot : {kAdditionalSlot, kAimSlot, kLocateSlot}) {
+    if (InterpolateTrajectory(s.trajectory[slot], id.number, m_day, m_fraction, &sample)) {
+      found = true;
+      break;
+    }
+  }
+  if (!found) return false;
+  m_centralBody = SSO_ID(sample.bodyKind, sample.bodyNumber);
+  return ElementsState(sample.elements, sample.frame, sample.day, sample.fraction, true, vel, out);
+}
+
+bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
+  const Slots& s = *m_slots;
+  const SSO_UserSpacecraft* record = nullptr;
+  const bool tleKind = id.kind == kTle;
+  for (int slot : {kAimSlot, kLocateSlot, kAdditionalSlot}) {
+    const std::optional<SSO_UserSpacecraft>& r = tleKind ? s.tle[slot] : s.userCraft[slot];
+    if (slot == kAdditionalSlot && !tleKind) break;  // user spacecraft: aim, then locate
+    if (r && r->number == id.number) {
+      record = &*r;
+      break;
+    }
+  }
+  if (!record) {
+    if (!tleKind) m_centralBody = SSO_ID();
+    return false;
+  }
+  if (tleKind || record->frame == kTle) {
+    m_centralBody = tleKind ? SSO_ID(kPlnt, kEarthNumber) : SSO_ID(record->centralKind, record->centralNumber);
+    if (!m_tle) m_tle = new TLEConvert;
+    TLE_Vector tle = record->tle;
+    // Two-line elements count time in UTC: the current instant is dynamical time.
+    const double ut = static_cast<double>(m_day - record->tleEpochDay) + (m_fraction - record->tleEpochFraction) -
+                      ET_UT::Get(m_day, m_fraction) / 86400.0;
+    double state[6];
+    if (m_tle->TLE2Vec(tle, state, ut) != 0) return false;
+    // The models' frame is the true equator of date: back to J2000 with the date matrix.
+    V3Mprod(state, m_date, out);
+    if (vel) V3Mprod(state + 3, m_date, out + 3);
+    return true;
+  }
+  m_centralBody = SSO_ID(record->centralKind, record->centralNumber);
+  return ElementsState(&record->elements.a, record->frame, record->elements.epochDay, record->elements.epochFraction,
+                       false, vel, out);
+}
+
+// ---- Vectors ----
+
+bool COrbitane::GetVecCentre2K(SSO_ID id, char vel, double* out) {
+  // Table bodies, spacecraft from plug-ins included.
+  if (id.kind == kPlnt || id.kind == kMoonKind || (id.kind == kScft && GetSS_Object(id))) {
+    SS_Object* body = GetSS_Object(id);
+    return body && body->GetCentralState(m_day, m_fraction, vel != 0, out) == 0;
+  }
+  if (id.kind == kUAst || id.kind == kUCmt || id.kind == kAstr || id.kind == kComt)
+    return DesignatedOrbitState(id, vel, out);
+  if (id.kind == kScft) return SpacecraftState(id, vel, out);
+  if (id.kind == kUSco || id.kind == kTle) return UserSpacecraftState(id, vel, out);
+  return false;
+}
+
+bool COrbitane::GetHelVec2K(SSO_ID id, char vel, double* out) {
+  std::memset(out, 0, Width(vel) * sizeof(double));
+  if (id.kind == kPlnt || id.kind == kMoonKind || (id.kind == kScft && GetSS_Object(id))) {
+    SS_Object* body = GetSS_Object(id);
+    return body && body->GetHelioState(m_day, m_fraction, vel != 0, out) == 0;
+  }
+  if (id.kind == kAstr || id.kind == kComt || id.kind == kUAst || id.kind == kUCmt)
+    return GetVecCentre2K(id, vel, out);
+  if (id.kind == kScft || id.kind == kUSco || id.kind == kTle) {
+    double central[6] = {};
+    if (!GetVecCentre2K(id, vel, central)) return false;
+    if (m_centralBody.number == -1) return false;
+    double base[6] = {};
+    if (!GetHelVec2K(m_centralBody, vel, base)) return false;
+    for (int k = 0; k < Width(vel); ++k) out[k] = base[k] + central[k];
+    return true;
+  }
+  return false;
+}
+
+bool COrbitane::GetHelVecCur(SSO_ID id, char vel, double* out) {
+  if (!GetHelVec2K(id, vel, out)) return false;
+  MV3prod(m_date, out, out);
+  if (vel) MV3prod(m_date, out + 3, out + 3);
+  return true;
+}
+
+bool COrbitane::GetRefVec2K(SSO_ID id, char vel, double* out) {
+  const int n = Width(vel);
+  if (id.kind == m_observer.bodyKind && id.number == m_observer.bodyNumber) {
+    for (int k = 0; k < n; ++k) out[k] = -m_observerOffset[k];
+    return true;
+  }
+  if (id.kind == kMoonKind && m_observer.bodyKind == kPlnt && id.number / 100 == m_observer.bodyNumber) {
+    if (!GetVecCentre2K(id, vel, out)) return false;
+    for (int k = 0; k < n; ++k) out[k] -= m_observerOffset[k];
+    return true;
+  }
+  if (!GetHelVec2K(id, vel, out)) return false;
+  for (int k = 0; k < n; ++k) out[k] -= m_observerState[k];
+  return true;
+}
+
+bool COrbitane::GetRefVecCur(SSO_ID id, char vel, double* out) {
+  if (!GetHelVec2K(id, vel, out)) return false;
+  for (int k = 0; k < Width(vel); ++k) out[k] -= m_observerState[k];
+  MV3prod(m_date, out, out);
+  if (vel) MV3prod(m_date, out + 3, out + 3);
+  return true;
+}
+
+bool COrbitane::GetVec_PlEq(SSO_ID id, char vel, double* out) {
+  if (!GetVecCentre2K(id, vel, out)) return false;
+  const int count = vel ? 2 : 1;
+  MVarrProd(m_date, out, out, 3, 3, count);
+  MVarrProd(m_bodyFixed, out, out, 3, 3, count);
+  return true;
+}

@@ -1,0 +1,109 @@
+// SS_Object: one body of COrbitane's table and the evaluation of its state.
+//
+// Three concrete kinds over the base: SS_Planet ('plnt', the Sun and the planets), SS_Moon
+// ('moon', natural satellites) and SS_Spacecraft ('scft', added by plug-ins). A body's
+// heliocentric state comes, in this order, from a plug-in's position function (relative to
+// the parent, to which the parent's heliocentric state is added), the DE406 files, the
+// VSOP87 series (planets 1-8) or the Pluto theory (9); a satellite's is its planet's plus its
+// planet-centred state from the DE406 files (the Moon), the lunar series (the Moon's hook)
+// or its planet's satellite theory. States are six doubles, position (AU) then velocity
+// (AU/day), equatorial J2000, and are cached per body for the last instant.
+//
+// Internal to liborbitane.
+#ifndef ORBITANE_SS_OBJECT_H
+#define ORBITANE_SS_OBJECT_H
+
+#include "orbitane.h"
+
+// Result of a state operation when no source serves the body.
+constexpr int kStateNotServed = 111;
+// A cached state serves a request within this many days of its instant (one millisecond).
+constexpr double kStateCacheDays = 1.1574074074074074e-8;
+// Magnitude of a body that no rule has rated.
+constexpr float kMagnitudeNone = 20.0f;
+
+class SS_Object {
+ public:
+  SS_Object(std::int32_t number, double radius, double orbitalPeriod, double rotationPeriod, double flattening,
+            double gm, SS_Object* parent);
+  virtual ~SS_Object() = default;
+  SS_Object(const SS_Object&) = delete;
+  SS_Object& operator=(const SS_Object&) = delete;
+
+  // 1. The Moon keeps an ephemeris hook; the other kinds ignore it.
+  virtual void SetHook(SSO_StateFunction hook);
+  // 2, 3. Replace the rotation and the magnitude function.
+  virtual void SetRotationFunction(SSO_RotationFunction function);
+  virtual void SetMagnitudeFunction(SSO_MagnitudeFunction function);
+  // 4. Heliocentric state at (day, fraction) into out (3 or 6 doubles); 0, or 111 when no
+  //    source serves the body (or a source's own code).
+  virtual int GetHelioState(long day, double fraction, bool withVelocity, double* out);
+  // 5. Pole RA, pole Dec and prime meridian (radians); 0, π/2, 0 without a rotation function.
+  virtual void GetRotation(long day, double fraction, double* alpha0, double* delta0, double* W);
+  // 6. State relative to the central body.
+  virtual int GetCentralState(long day, double fraction, bool withVelocity, double* out);
+  // 7. GM of the body it moves around, AU^3/day^2; -1.0 when unknown.
+  virtual double GetCentralGM();
+
+  // The magnitude call: 20.0 first; the magnitude function, when there is one, rates the body
+  // from the observer's (O) and its own (B) heliocentric positions. Returns the function's
+  // result, or 111 without a function.
+  int RateMagnitude(long day, double fraction, const double* O, const double* B, float* magnitude);
+
+  void SetPositionFunction(SSO_StateFunction function) { position = function; }
+
+  // Fields (units: km, days, AU^3/day^2, radians).
+  std::int32_t number;
+  double radius;
+  double orbitalPeriod;
+  double rotationPeriod;
+  double flattening;
+  double gm;
+  double cacheTime = -1.0;
+  signed char cacheLevel = -1;
+  double cache[6] = {};
+  double centralCacheTime = -1.0;
+  signed char centralCacheLevel = -1;
+  double central[6] = {};
+  double magnitudeLevel = 20.0;
+  SSO_MagnitudeFunction magnitude = nullptr;
+  SSO_StateFunction position = nullptr;
+  double rotationElements[3] = {};
+  SSO_RotationFunction rotation = nullptr;
+  SS_Object* parent;
+  DE406Reader* de406 = nullptr;              // planets and the Moon
+  orbitane::SatTheory* satTheory = nullptr;  // satellites of Mars to Pluto
+
+ protected:
+  static bool Fresh(double time, signed char level, long day, double fraction, bool withVelocity);
+  void StoreCache(long day, double fraction, bool withVelocity);
+  // The plug-in path shared by every kind (the base GetHelioState).
+  int PluginHelioState(long day, double fraction, bool withVelocity, double* out);
+};
+
+class SS_Planet : public SS_Object {
+ public:
+  using SS_Object::SS_Object;
+  int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
+  int GetCentralState(long day, double fraction, bool withVelocity, double* out) override;
+  double GetCentralGM() override;
+};
+
+class SS_Moon : public SS_Object {
+ public:
+  using SS_Object::SS_Object;
+  void SetHook(SSO_StateFunction hook) override;
+  int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
+  int GetCentralState(long day, double fraction, bool withVelocity, double* out) override;
+  double GetCentralGM() override;
+
+  SSO_StateFunction hook = nullptr;
+};
+
+class SS_Spacecraft : public SS_Object {
+ public:
+  using SS_Object::SS_Object;
+  int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
+};
+
+#endif  // ORBITANE_SS_OBJECT_H
