@@ -98,30 +98,32 @@ bool SolveEllipse(double M, double e, double* cosE, double* sinE) {
   } else if (e > 0.8) {
     E = kPi;
   } else {
-    E = M + (2.0 * e - e * e * e / 4.0) * std::sin(M) + 1.25 * e * e * std::sin(2.0 * M) +
-        (13.0 / 12.0) * e * e * e * std::sin(3.0 * M);
+    // sin 2M and sin 3M from sin M and cos M.
+    const double sM = std::sin(M), cM = std::cos(M);
+    E = M + (2.0 * e - e * e * e / 4.0) * sM + 1.25 * e * e * (2.0 * sM * cM) +
+        (13.0 / 12.0) * e * e * e * (sM * (3.0 - 4.0 * sM * sM));
   }
+  // Once a step is below 1e-5 the sine and cosine of the new E follow from the old ones by
+  // their Taylor series to third order (remainder below 1e-21), which saves the last
+  // evaluations of the iteration.
   bool ok = false;
-  double c = 0.0, s = 0.0;
+  double s = std::sin(E), c = std::cos(E);
   for (int step = 0; step < kMaxSteps; ++step) {
-    s = std::sin(E);
-    c = std::cos(E);
     const double dE = (M + e * s - E) / (1.0 - e * c);
     E += dE;
-    if (std::fabs(dE) <= kStepTolerance) {
-      // The last step is below 1e-10: the sine and cosine of the new E follow from the old
-      // ones to second order, exactly in double precision, without another evaluation.
-      const double half = 0.5 * dE * dE;
-      const double c1 = c - s * dE - c * half;
-      s = s + c * dE - s * half;
+    if (std::fabs(dE) < 1e-5) {
+      const double d2 = 0.5 * dE * dE, d3 = d2 * dE / 3.0;
+      const double c1 = c - s * dE - c * d2 + s * d3;
+      s = s + c * dE - s * d2 - c * d3;
       c = c1;
+    } else {
+      s = std::sin(E);
+      c = std::cos(E);
+    }
+    if (std::fabs(dE) <= kStepTolerance) {
       ok = true;
       break;
     }
-  }
-  if (!ok) {
-    c = std::cos(E);
-    s = std::sin(E);
   }
   *cosE = c;
   *sinE = sign * s;
