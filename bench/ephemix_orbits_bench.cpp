@@ -1,6 +1,6 @@
 // Speed of the catalogue asteroid orbit (KeplerPQ): states per second on one core.
 // Goal: at least 5 million per second. The records are main-belt-like orbits (e from 0.02 to
-// 0.35) at instants spread over 20 years, so the Kepler solver sees every part of the orbit.
+// 0.35) at instants spread over 20 years, so the Kepler solver works all along the orbit.
 #include <benchmark/benchmark.h>
 
 #include <bit>
