@@ -1,0 +1,114 @@
+// CFrameWnd: top-level frame windows with their views.
+#include "mfc/CFrameWnd.h"
+
+#include "mfc/CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+CFrameWnd::~CFrameWnd() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
+}
+
+BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR menuName,
+                       DWORD exStyle, CCreateContext* context) {
+  if (!className)
+    className = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                                    reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr);
+  HMENU menu = nullptr;
+  if (menuName && m_menu.LoadMenu(menuName)) menu = m_menu.m_hMenu;
+  m_pCreateContext = context;
+  int x = static_cast<int>(rect.left), y = static_cast<int>(rect.top);
+  int w = static_cast<int>(rect.right - rect.left), h = static_cast<int>(rect.bottom - rect.top);
+  if (rect.left == CW_USEDEFAULT) w = h = CW_USEDEFAULT;
+  BOOL ok = CreateEx(exStyle, className, title, style, x, y, w, h, parent ? parent->m_hWnd : nullptr, nullptr, context);
+  if (ok && menu) ::SetMenu(m_hWnd, menu);
+  m_pCreateContext = nullptr;
+  return ok;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  CString title;
+  title.LoadString(resourceId);
+  bool hasMenu = qvwin::FindMenuTemplate(static_cast<int>(resourceId)) != nullptr;
+  return Create(nullptr, title, style, rectDefault, parent, hasMenu ? MAKEINTRESOURCE(resourceId) : nullptr, 0,
+                context);
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  auto* context = cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr;
+  if (!OnCreateClient(cs, context)) return -1;
+  return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+  if (context && context->m_pNewViewClass) {
+    CWnd* view = CreateView(context, AFX_IDW_PANE_FIRST);
+    if (!view) return FALSE;
+    if (view->IsKindOf(RUNTIME_CLASS(CView))) SetActiveView(static_cast<CView*>(view));
+  }
+  return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
+  if (!context || !context->m_pNewViewClass) return nullptr;
+  CObject* object = context->m_pNewViewClass->CreateObject();
+  if (!object) return nullptr;
+  auto* view = static_cast<CWnd*>(object);
+  CRect r(0, 0, 0, 0);
+  if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, r, this, id, context)) {
+    // A view that failed to be created deletes itself in PostNcDestroy only when it got a
+    // window; otherwise it is ours to delete.
+    if (!view->m_hWnd) delete view;
+    return nullptr;
+  }
+  RecalcLayout();
+  return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, BOOL) { m_pViewActive = view; }
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+  HWND status = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+  if (status && ::IsWindowVisible(status)) {
+    RECT sr;
+    ::GetWindowRect(status, &sr);
+    client.bottom -= (sr.bottom - sr.top);
+  }
+  if (pane) ::MoveWindow(pane, 0, 0, client.Width(), std::max(0, client.Height()), TRUE);
+}
+
+void CFrameWnd::ActivateFrame(int cmdShow) {
+  ShowWindow(cmdShow == -1 ? SW_SHOW : cmdShow);
+  BringWindowToTop();
+}
+
+void CFrameWnd::SetMessageText(LPCSTR text) {
+  if (HWND status = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR)) ::SetWindowText(status, text);
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (type != SIZE_MINIMIZED) RecalcLayout();
+}
+
+void CFrameWnd::OnClose() { DestroyWindow(); }
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code) {
+  // The active view first, then the frame, then the application.
+  if (m_pViewActive && m_pViewActive->OnCmdMsg(id, code)) return TRUE;
+  if (CWnd::OnCmdMsg(id, code)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(id, code);
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+void CFrameWnd::BeginModalState() { EnableWindow(FALSE); }
+void CFrameWnd::EndModalState() { EnableWindow(TRUE); }

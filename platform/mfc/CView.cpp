@@ -1,0 +1,164 @@
+// CView: a document's window and the framework's printing loop.
+#include "mfc/CView.h"
+
+#include "mfc/CWinApp.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+IMPLEMENT_DYNAMIC(CPrintDialog, CObject)
+
+// ---------------------------------------------------------------- print dialog
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) {
+  m_pd.lStructSize = sizeof(PRINTDLG);
+  m_pd.hwndOwner = parent ? parent->m_hWnd : nullptr;
+  m_pd.hDC = nullptr;
+  m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+  m_pd.nFromPage = m_pd.nToPage = 1;
+  m_pd.nMinPage = 1;
+  m_pd.nMaxPage = 0xFFFF;
+  m_pd.nCopies = 1;
+}
+
+CPrintDialog::~CPrintDialog() {
+  if (m_pd.hDC) ::DeleteDC(m_pd.hDC);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+  if (m_pd.hDC) {
+    ::DeleteDC(m_pd.hDC);
+    m_pd.hDC = nullptr;
+  }
+  return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+}
+
+HDC CPrintDialog::CreatePrinterDC() {
+  qvwin::PdfSetup s;
+  s.path = m_pd.setup.outputPath;
+  qvwin::PaperSizeMm(m_pd.setup.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
+  s.landscape = m_pd.setup.dmOrientation == DMORIENT_LANDSCAPE;
+  s.dpi = m_pd.setup.dpi;
+  return qvwin::CreatePdfDC(s);
+}
+
+// ---------------------------------------------------------------- print information
+
+CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_RETURNDC)) {}
+CPrintInfo::~CPrintInfo() { delete m_pPD; }
+void CPrintInfo::SetMinPage(UINT page) { m_pPD->m_pd.nMinPage = static_cast<WORD>(page); }
+void CPrintInfo::SetMaxPage(UINT page) { m_pPD->m_pd.nMaxPage = static_cast<WORD>(page); }
+UINT CPrintInfo::GetMinPage() const { return m_pPD->m_pd.nMinPage; }
+UINT CPrintInfo::GetMaxPage() const { return m_pPD->m_pd.nMaxPage; }
+UINT CPrintInfo::GetFromPage() const { return m_pPD->m_pd.nFromPage; }
+UINT CPrintInfo::GetToPage() const { return m_pPD->m_pd.nToPage; }
+
+BOOL AfxGetPrintDefaults(PRINTSETUP* setup) {
+  if (!setup) return FALSE;
+  *setup = PRINTSETUP{};
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- view
+
+CView::~CView() {
+  if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                   CCreateContext* context) {
+  if (!className)
+    className = AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                                    reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), nullptr);
+  return CWnd::Create(className, windowName, style, rect, parent, id, context);
+}
+
+int CView::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  auto* context = cs ? static_cast<CCreateContext*>(cs->lpCreateParams) : nullptr;
+  if (context && context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(this);
+  return 0;
+}
+
+void CView::OnDestroy() { CWnd::OnDestroy(); }
+
+void CView::PostNcDestroy() { delete this; }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  // Without a known last page only the first page prints.
+  if (info && dc && dc->IsPrinting() && info->GetMaxPage() == 0xFFFF)
+    info->m_bContinuePrinting = info->m_nCurPage == 1;
+}
+
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info) {
+  if (!info) return FALSE;
+  CPrintDialog* pd = info->m_pPD;
+  pd->m_pd.hwndOwner = m_hWnd;
+  pd->m_pd.Flags |= PD_RETURNDC;
+  if (pd->DoModal() != IDOK) return FALSE;
+  return pd->m_pd.hDC != nullptr;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnFilePrint() {
+  CPrintInfo info;
+  if (!OnPreparePrinting(&info)) return;
+  HDC hdc = info.m_pPD->m_pd.hDC;
+  info.m_pPD->m_pd.hDC = nullptr;  // the printing loop owns it now
+  if (!hdc) return;
+  CDC dc;
+  dc.Attach(hdc);
+  dc.m_bPrinting = TRUE;
+  // The main window takes no input while the pages are printed.
+  CWnd* main = AfxGetMainWnd();
+  bool disabled = main && main->m_hWnd && main->EnableWindow(FALSE) == FALSE;
+  OnBeginPrinting(&dc, &info);
+  CString title;
+  if (m_pDocument) title = m_pDocument->GetTitle();
+  if (title.IsEmpty()) GetWindowText(title);
+  DOCINFO di{};
+  di.cbSize = sizeof di;
+  di.lpszDocName = title.IsEmpty() ? "Quorvane" : static_cast<const char*>(title);
+  std::string output = info.m_pPD->m_pd.setup.outputPath;
+  di.lpszOutput = output.c_str();
+  bool ok = dc.StartDoc(&di) > 0;
+  UINT last = info.GetToPage();
+  for (info.m_nCurPage = info.GetFromPage(); ok && info.m_nCurPage <= last; ++info.m_nCurPage) {
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting) break;
+    if (dc.StartPage() <= 0) {
+      ok = false;
+      break;
+    }
+    info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnPrint(&dc, &info);
+    if (dc.EndPage() <= 0) ok = false;
+  }
+  if (ok)
+    dc.EndDoc();
+  else
+    dc.AbortDoc();
+  if (disabled && main->m_hWnd) main->EnableWindow(TRUE);
+  OnEndPrinting(&dc, &info);
+  dc.DeleteDC();
+}
+
+BOOL CView::OnCmdMsg(UINT id, int code) {
+  if (code == 0 && (id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT)) {
+    OnFilePrint();
+    return TRUE;
+  }
+  return CWnd::OnCmdMsg(id, code);
+}

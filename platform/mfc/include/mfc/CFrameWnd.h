@@ -1,0 +1,40 @@
+// CFrameWnd: a top-level frame window holding views; it deletes itself when its window
+// is destroyed.
+#pragma once
+
+#include "mfc/CView.h"
+#include "mfc/CWnd.h"
+
+class QVMFC_API CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+ public:
+  CFrameWnd() = default;
+  ~CFrameWnd() override;
+
+  static const CRect rectDefault;
+  BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
+              CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
+  // Title from string resource id, menu from menu resource id (when present).
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                         CCreateContext* context = nullptr);
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* view, BOOL notify = TRUE);
+  virtual void RecalcLayout(BOOL notify = TRUE);
+  virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+  CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  virtual void ActivateFrame(int cmdShow = -1);
+  void SetMessageText(LPCSTR text);
+
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnClose() override;
+  BOOL OnCmdMsg(UINT id, int code) override;
+  void PostNcDestroy() override;
+  void BeginModalState() override;
+  void EndModalState() override;
+
+ protected:
+  CView* m_pViewActive = nullptr;
+  CCreateContext* m_pCreateContext = nullptr;
+  CMenu m_menu;
+};

@@ -1,0 +1,429 @@
+// Dialog boxes: creation from templates, the dialog procedure's default (DefDlgProc),
+// keyboard handling (IsDialogMessage), modal dialog boxes, message boxes, and the file and
+// print dialogs answered by hooks.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "internal.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+struct DialogState {
+  qvwin::MessageBoxHook messageBoxHook;
+  std::vector<qvwin::MessageBoxRecord> log;
+  qvwin::FileDialogHook fileHook;
+  qvwin::PrintDialogHook printHook;
+};
+
+DialogState& D() {
+  static DialogState d;
+  return d;
+}
+
+DLGPROC DialogProcOf(HWND hwnd) { return reinterpret_cast<DLGPROC>(GetWindowLongPtr(hwnd, DWLP_DLGPROC)); }
+
+bool IsTabStop(HWND h) {
+  Window* w = Get(h);
+  return w && (w->style & WS_TABSTOP) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED);
+}
+
+// Controls of a dialog in tab order: creation order, which is bottom to top of the z-order.
+std::vector<HWND> TabOrder(HWND dialog) {
+  Window* d = Get(dialog);
+  std::vector<HWND> out;
+  if (!d) return out;
+  out.assign(d->children.rbegin(), d->children.rend());
+  return out;
+}
+
+HWND FirstTabStop(HWND dialog) {
+  for (HWND h : TabOrder(dialog))
+    if (IsTabStop(h)) return h;
+  return nullptr;
+}
+
+HWND DefaultButton(HWND dialog) {
+  LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  if (HIWORD(r) == DC_HASDEFID) return GetDlgItem(dialog, LOWORD(r));
+  for (HWND h : TabOrder(dialog)) {
+    Window* w = Get(h);
+    char cls[16];
+    GetClassName(h, cls, sizeof cls);
+    if (w && strcasecmp(cls, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
+  }
+  return nullptr;
+}
+
+// Where a dialog's DM_SETDEFID id is kept: after the three documented slots.
+constexpr int kDefIdSlot = DWLP_USER + static_cast<int>(sizeof(LONG_PTR));
+// Where the dialog's font (WM_SETFONT) is kept.
+constexpr int kFontSlot = kDefIdSlot + static_cast<int>(sizeof(LONG_PTR));
+// The font the template made for the dialog, deleted with it.
+constexpr int kOwnedFontSlot = kFontSlot + static_cast<int>(sizeof(LONG_PTR));
+
+}  // namespace
+
+}  // namespace qvwin::detail
+
+using namespace qvwin::detail;
+
+LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Get(dialog);
+  if (!w) return 0;
+  DLGPROC proc = DialogProcOf(dialog);
+  SetWindowLongPtr(dialog, DWLP_MSGRESULT, 0);
+  INT_PTR handled = proc ? proc(dialog, msg, wParam, lParam) : 0;
+  if (!Get(dialog)) return handled;
+  switch (msg) {
+    // These answer with the dialog procedure's own result.
+    case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+      if (handled) return handled;
+      break;
+    default:
+      if (handled) return GetWindowLongPtr(dialog, DWLP_MSGRESULT);
+  }
+  switch (msg) {
+    case WM_INITDIALOG: return 0;
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(dialog, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel))
+        PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      return 0;
+    }
+    case WM_SETFOCUS: {
+      HWND first = FirstTabStop(dialog);
+      if (first) SetFocus(first);
+      return 0;
+    }
+    case DM_GETDEFID: {
+      LONG_PTR id = GetWindowLongPtr(dialog, kDefIdSlot);
+      return id ? MAKELRESULT(static_cast<WORD>(id), DC_HASDEFID) : 0;
+    }
+    case DM_SETDEFID: SetWindowLongPtr(dialog, kDefIdSlot, static_cast<LONG_PTR>(wParam)); return TRUE;
+    case WM_SETFONT: SetWindowLongPtr(dialog, kFontSlot, static_cast<LONG_PTR>(wParam)); return 0;
+    case WM_GETFONT: return GetWindowLongPtr(dialog, kFontSlot);
+    case WM_NCDESTROY:
+      DeleteObject(reinterpret_cast<HGDIOBJ>(GetWindowLongPtr(dialog, kOwnedFontSlot)));
+      return DefWindowProc(dialog, msg, wParam, lParam);
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(dialog, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_COMMAND:
+    case WM_NOTIFY: return 0;
+  }
+  return DefWindowProc(dialog, msg, wParam, lParam);
+}
+
+namespace qvwin::detail {
+
+// The dialog class; its procedure is DefDlgProc and it keeps the dialog longs.
+void RegisterDialogClass() {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS | CS_SAVEBITS;
+  wc.lpfnWndProc = DefDlgProc;
+  wc.cbWndExtra = kOwnedFontSlot + static_cast<int>(sizeof(LONG_PTR));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = WC_DIALOG;
+  RegisterClass(&wc);
+}
+
+}  // namespace qvwin::detail
+
+namespace qvwin {
+
+HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
+  DWORD style = tpl.style & ~WS_VISIBLE;
+  bool child = style & WS_CHILD;
+  if (!child) style |= WS_POPUP;
+  int x = tpl.x, y = tpl.y;
+  RECT wr{0, 0, tpl.cx, tpl.cy};
+  AdjustWindowRectEx(&wr, style, FALSE, tpl.exStyle);
+  int width = static_cast<int>(wr.right - wr.left), height = static_cast<int>(wr.bottom - wr.top);
+  if (!child) {
+    // Position relative to the owner's top-left corner; DS_CENTER centres it on the owner
+    // (or on the screen).
+    RECT owner{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (parent) GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    if (tpl.style & DS_CENTER) {
+      x = static_cast<int>((owner.left + owner.right - width) / 2);
+      y = static_cast<int>((owner.top + owner.bottom - height) / 2);
+    } else {
+      x += static_cast<int>(owner.left);
+      y += static_cast<int>(owner.top);
+    }
+  }
+  HWND dlg = CreateWindowEx(tpl.exStyle, WC_DIALOG, tpl.caption.c_str(), style, x, y, width, height, parent, nullptr,
+                            nullptr, nullptr);
+  if (!dlg) return nullptr;
+  SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+  HFONT font = CreateFont(-MulDiv(tpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                          DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, tpl.fontFace.c_str());
+  SetWindowLongPtr(dlg, kOwnedFontSlot, reinterpret_cast<LONG_PTR>(font));
+  SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (const DialogItemTemplate& item : tpl.items) {
+    HWND c = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD | WS_VISIBLE,
+                            item.x, item.y, item.cx, item.cy, dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)),
+                            nullptr, nullptr);
+    if (!c) {
+      LogError("dialog %d: control %d of class \"%s\" was not created", tpl.id, item.id, item.className.c_str());
+      continue;
+    }
+    SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  if (!IsWindow(dlg)) return nullptr;
+  HWND first = FirstTabStop(dlg);
+  if (SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
+    first = FirstTabStop(dlg);
+    if (first) SetFocus(first);
+  }
+  if (IsWindow(dlg) && (tpl.style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
+  return IsWindow(dlg) ? dlg : nullptr;
+}
+
+bool DialogEnded(HWND dialog, INT_PTR* result) {
+  Window* w = Get(dialog);
+  if (!w || !w->dialogEnded) return false;
+  if (result) *result = w->dialogResult;
+  return true;
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) { D().messageBoxHook = std::move(hook); }
+const std::vector<MessageBoxRecord>& MessageBoxLog() { return D().log; }
+void ClearMessageBoxLog() { D().log.clear(); }
+void SetFileDialogHook(FileDialogHook hook) { D().fileHook = std::move(hook); }
+void SetPrintDialogHook(PrintDialogHook hook) { D().printHook = std::move(hook); }
+
+void PaperSizeMm(short paper, int* widthMm, int* heightMm) {
+  int w = 210, h = 297;
+  switch (paper) {
+    case DMPAPER_LETTER: w = 216, h = 279; break;
+    case DMPAPER_LEGAL: w = 216, h = 356; break;
+    case DMPAPER_A3: w = 297, h = 420; break;
+    case DMPAPER_A5: w = 148, h = 210; break;
+  }
+  if (widthMm) *widthMm = w;
+  if (heightMm) *heightMm = h;
+}
+
+}  // namespace qvwin
+
+static const qvwin::DialogTemplate* TemplateOf(LPCSTR name) {
+  if (!name) return nullptr;
+  int id = IS_INTRESOURCE(name) ? static_cast<int>(reinterpret_cast<ULONG_PTR>(name))
+                                : (name[0] == '#' ? std::atoi(name + 1) : -1);
+  return id < 0 ? nullptr : qvwin::FindDialogTemplate(id);
+}
+
+HWND CreateDialogParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const qvwin::DialogTemplate* tpl = TemplateOf(templateName);
+  return tpl ? qvwin::CreateDialogFromTemplate(*tpl, parent, proc, param) : nullptr;
+}
+
+HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {
+  return CreateDialogParam(instance, templateName, parent, proc, 0);
+}
+
+INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const qvwin::DialogTemplate* tpl = TemplateOf(templateName);
+  if (!tpl) return -1;
+  HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+  bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  qvwin::DialogTemplate modal = *tpl;
+  modal.style &= ~WS_VISIBLE;
+  HWND dlg = qvwin::CreateDialogFromTemplate(modal, parent, proc, param);
+  if (!dlg) return -1;
+  if (ownerWasEnabled) EnableWindow(owner, FALSE);
+  INT_PTR result = -1;
+  if (!qvwin::DialogEnded(dlg, &result)) {
+    ShowWindow(dlg, SW_SHOW);
+    MSG msg;
+    while (IsWindow(dlg) && !qvwin::DialogEnded(dlg, &result)) {
+      if (!GetMessage(&msg, nullptr, 0, 0)) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (!IsDialogMessage(dlg, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  }
+  if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  if (IsWindow(dlg)) {
+    qvwin::DialogEnded(dlg, &result);
+    DestroyWindow(dlg);
+  }
+  if (owner && IsWindow(owner)) SetActiveWindow(owner);
+  return result;
+}
+
+INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {
+  return DialogBoxParam(instance, templateName, parent, proc, 0);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  Window* w = Get(dialog);
+  if (!w) return FALSE;
+  w->dialogEnded = true;
+  w->dialogResult = result;
+  // The modal loop notices the flag after the current message; hide now, as the system does.
+  ShowWindow(dialog, SW_HIDE);
+  return TRUE;
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  auto order = TabOrder(dialog);
+  if (order.empty()) return nullptr;
+  if (previous) std::reverse(order.begin(), order.end());
+  auto it = std::find(order.begin(), order.end(), control);
+  size_t start = it == order.end() ? order.size() - 1 : static_cast<size_t>(it - order.begin());
+  for (size_t k = 1; k <= order.size(); ++k) {
+    HWND h = order[(start + k) % order.size()];
+    if (IsTabStop(h)) return h;
+  }
+  return control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  // Groups start at a control with WS_GROUP; move within the group of control.
+  auto order = TabOrder(dialog);
+  auto it = std::find(order.begin(), order.end(), control);
+  if (it == order.end()) return nullptr;
+  size_t i = static_cast<size_t>(it - order.begin());
+  size_t first = i;
+  while (first > 0 && !(GetWindowLongPtr(order[first], GWL_STYLE) & WS_GROUP)) --first;
+  size_t last = i;
+  while (last + 1 < order.size() && !(GetWindowLongPtr(order[last + 1], GWL_STYLE) & WS_GROUP)) ++last;
+  size_t n = last - first + 1;
+  for (size_t k = 1; k <= n; ++k) {
+    size_t j = previous ? first + (i - first + n - k) % n : first + (i - first + k) % n;
+    HWND h = order[j];
+    if (IsWindowVisible(h) && IsWindowEnabled(h)) return h;
+  }
+  return control;
+}
+
+BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
+  if (!msg || !Get(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  bool key = msg->message == WM_KEYDOWN || msg->message == WM_CHAR;
+  if (key) {
+    LRESULT code = SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    if (!(code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+      UINT vk = static_cast<UINT>(msg->wParam);
+      if (msg->message == WM_KEYDOWN) {
+        switch (vk) {
+          case VK_ESCAPE: {
+            HWND cancel = GetDlgItem(dialog, IDCANCEL);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+            return TRUE;
+          }
+          case VK_RETURN: {
+            HWND focus = GetFocus();
+            HWND target = nullptr;
+            char cls[16] = {};
+            if (focus && IsChild(dialog, focus) && GetClassName(focus, cls, sizeof cls) &&
+                strcasecmp(cls, "BUTTON") == 0 && (GetWindowLongPtr(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
+              target = focus;
+            if (!target) target = DefaultButton(dialog);
+            int id = target ? GetDlgCtrlID(target) : IDOK;
+            if (!target || IsWindowEnabled(target))
+              SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(target));
+            return TRUE;
+          }
+          case VK_TAB:
+            if (!(code & DLGC_WANTTAB)) {
+              HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
+              if (next) SetFocus(next);
+              return TRUE;
+            }
+            break;
+        }
+      } else if (vk == 27 || vk == '\r' || (vk == '\t' && !(code & DLGC_WANTTAB))) {
+        return TRUE;  // the character of a key the dialog handled
+      }
+    }
+  }
+  TranslateMessage(msg);
+  DispatchMessage(msg);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- message boxes
+
+int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  qvwin::MessageBoxRecord rec{owner, text ? text : "", caption ? caption : "Error", type, 0};
+  static const int kButtons[6][3] = {{IDOK, 0, 0},        {IDOK, IDCANCEL, 0},    {IDABORT, IDRETRY, IDIGNORE},
+                                     {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
+  UINT kind = type & MB_TYPEMASK;
+  if (kind > 5) kind = 0;
+  int def = static_cast<int>((type >> 8) & 3);
+  int answer = kButtons[kind][def] ? kButtons[kind][def] : kButtons[kind][0];
+  if (D().messageBoxHook) answer = D().messageBoxHook(rec);
+  rec.answer = answer;
+  D().log.push_back(rec);
+  return answer;
+}
+
+// ---------------------------------------------------------------- file and print dialogs
+
+static BOOL FileDialog(OPENFILENAME* ofn, bool save) {
+  if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
+  if (!D().fileHook) return FALSE;  // nobody to ask: cancelled
+  if (!D().fileHook(save, *ofn)) return FALSE;
+  ofn->lpstrFile[ofn->nMaxFile - 1] = 0;
+  const char* slash = std::strrchr(ofn->lpstrFile, '/');
+  ofn->nFileOffset = static_cast<WORD>(slash ? slash - ofn->lpstrFile + 1 : 0);
+  const char* dot = std::strrchr(ofn->lpstrFile + ofn->nFileOffset, '.');
+  ofn->nFileExtension = static_cast<WORD>(dot ? dot - ofn->lpstrFile + 1 : std::strlen(ofn->lpstrFile));
+  return ofn->lpstrFile[0] ? TRUE : FALSE;
+}
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return FileDialog(ofn, false); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return FileDialog(ofn, true); }
+
+BOOL PrintDlg(PRINTDLG* pd) {
+  if (!pd) return FALSE;
+  if (pd->nMinPage == 0) pd->nMinPage = 1;
+  if (pd->nMaxPage < pd->nMinPage) pd->nMaxPage = pd->nMinPage;
+  if (!(pd->Flags & PD_PAGENUMS)) {
+    pd->nFromPage = pd->nMinPage;
+    pd->nToPage = pd->nMaxPage;
+  }
+  if (D().printHook) {
+    if (!D().printHook(*pd)) return FALSE;
+  } else if (pd->setup.outputPath.empty()) {
+    pd->setup.outputPath = "quorvane-print.pdf";
+  }
+  if (pd->setup.outputPath.empty()) return FALSE;
+  qvwin::PaperSizeMm(pd->setup.dmPaperSize, &pd->setup.paperWidthMm, &pd->setup.paperHeightMm);
+  if (pd->Flags & PD_RETURNDC) {
+    qvwin::PdfSetup s;
+    s.path = pd->setup.outputPath;
+    s.paperWidthMm = pd->setup.paperWidthMm;
+    s.paperHeightMm = pd->setup.paperHeightMm;
+    s.landscape = pd->setup.dmOrientation == DMORIENT_LANDSCAPE;
+    s.dpi = pd->setup.dpi > 0 ? pd->setup.dpi : 300;
+    pd->hDC = qvwin::CreatePdfDC(s);
+    if (!pd->hDC) return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,327 @@
+// The x11 back end: every top-level window is an X window that shows the window's surface;
+// X input events become queued messages.
+//
+// Captioned windows are managed by the window manager; WS_EX_TOOLWINDOW windows are marked
+// as utility windows (floating tool windows, kept above their owner); popups without a
+// caption (menus, drop-down lists) are override-redirect windows placed exactly.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "internal.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+int IgnoreXError(::Display*, XErrorEvent* e) {
+  LogError("X error %d (request %d) ignored", e->error_code, e->request_code);
+  return 0;
+}
+
+struct XWin {
+  ::Window xid = 0;
+  cairo_surface_t* target = nullptr;
+  int width = 0, height = 0;
+  bool mapped = false;
+};
+
+UINT VirtualKey(KeySym ks) {
+  if (ks >= XK_a && ks <= XK_z) return static_cast<UINT>(ks - XK_a + 'A');
+  if (ks >= XK_A && ks <= XK_Z) return static_cast<UINT>(ks - XK_A + 'A');
+  if (ks >= XK_0 && ks <= XK_9) return static_cast<UINT>(ks - XK_0 + '0');
+  if (ks >= XK_F1 && ks <= XK_F12) return static_cast<UINT>(VK_F1 + (ks - XK_F1));
+  switch (ks) {
+    case XK_Escape: return VK_ESCAPE;
+    case XK_Return:
+    case XK_KP_Enter: return VK_RETURN;
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_BackSpace: return VK_BACK;
+    case XK_space: return VK_SPACE;
+    case XK_Left: return VK_LEFT;
+    case XK_Right: return VK_RIGHT;
+    case XK_Up: return VK_UP;
+    case XK_Down: return VK_DOWN;
+    case XK_Home: return VK_HOME;
+    case XK_End: return VK_END;
+    case XK_Prior: return VK_PRIOR;
+    case XK_Next: return VK_NEXT;
+    case XK_Insert: return VK_INSERT;
+    case XK_Delete: return VK_DELETE;
+    case XK_Shift_L:
+    case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L:
+    case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L:
+    case XK_Alt_R: return VK_MENU;
+    case XK_KP_Add: return VK_ADD;
+    case XK_KP_Subtract: return VK_SUBTRACT;
+  }
+  return 0;
+}
+
+class X11 : public Backend {
+ public:
+  explicit X11(::Display* d) : d_(d) {
+    XSetErrorHandler(IgnoreXError);
+    screen_ = DefaultScreen(d_);
+    wmProtocols_ = XInternAtom(d_, "WM_PROTOCOLS", False);
+    wmDelete_ = XInternAtom(d_, "WM_DELETE_WINDOW", False);
+    netType_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE", False);
+    netUtility_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    netDialog_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    netName_ = XInternAtom(d_, "_NET_WM_NAME", False);
+    utf8_ = XInternAtom(d_, "UTF8_STRING", False);
+  }
+  ~X11() override {
+    for (auto& [h, x] : wins_) {
+      if (x.target) cairo_surface_destroy(x.target);
+      XDestroyWindow(d_, x.xid);
+    }
+    XCloseDisplay(d_);
+  }
+
+  Display kind() const override { return Display::x11; }
+  SIZE screenSize() const override { return SIZE{DisplayWidth(d_, screen_), DisplayHeight(d_, screen_)}; }
+
+  void windowCreated(Window* w) override {
+    XSetWindowAttributes a{};
+    a.background_pixel = WhitePixel(d_, screen_);
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                   KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+    bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+    a.override_redirect = popup ? True : False;
+    int width = static_cast<int>(std::clamp<long>(w->rect.right - w->rect.left, 1, 8192));
+    int height = static_cast<int>(std::clamp<long>(w->rect.bottom - w->rect.top, 1, 8192));
+    ::Window xid = XCreateWindow(d_, RootWindow(d_, screen_), static_cast<int>(w->rect.left), static_cast<int>(w->rect.top),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
+    XSetWMProtocols(d_, xid, &wmDelete_, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition;
+    hints.x = static_cast<int>(w->rect.left);
+    hints.y = static_cast<int>(w->rect.top);
+    XSetWMNormalHints(d_, xid, &hints);
+    Atom type = (w->exStyle & WS_EX_TOOLWINDOW) ? netUtility_ : (w->owner ? netDialog_ : 0);
+    if (type) XChangeProperty(d_, xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    if (w->owner) {
+      if (XWin* o = Find(w->owner)) XSetTransientForHint(d_, xid, o->xid);
+    }
+    XWin x;
+    x.xid = xid;
+    x.width = width;
+    x.height = height;
+    wins_[w->handle] = x;
+    byXid_[xid] = w->handle;
+    SetName(xid, w->text);
+    XFlush(d_);
+  }
+
+  void windowDestroyed(Window* w) override {
+    auto it = wins_.find(w->handle);
+    if (it == wins_.end()) return;
+    if (it->second.target) cairo_surface_destroy(it->second.target);
+    byXid_.erase(it->second.xid);
+    XDestroyWindow(d_, it->second.xid);
+    wins_.erase(it);
+    XFlush(d_);
+  }
+
+  void windowShown(Window* w, bool shown) override {
+    XWin* x = Find(w->handle);
+    if (!x) return;
+    if (shown) {
+      XMapRaised(d_, x->xid);
+      x->mapped = true;
+      WaitMapped(x->xid);
+      w->presentNeeded = true;
+    } else {
+      XUnmapWindow(d_, x->xid);
+      x->mapped = false;
+    }
+    XFlush(d_);
+  }
+
+  void windowMoved(Window* w) override {
+    XWin* x = Find(w->handle);
+    if (!x) return;
+    int width = static_cast<int>(std::clamp<long>(w->rect.right - w->rect.left, 1, 8192));
+    int height = static_cast<int>(std::clamp<long>(w->rect.bottom - w->rect.top, 1, 8192));
+    XMoveResizeWindow(d_, x->xid, static_cast<int>(w->rect.left), static_cast<int>(w->rect.top),
+                      static_cast<unsigned>(width), static_cast<unsigned>(height));
+    x->width = width;
+    x->height = height;
+    if (x->target) cairo_xlib_surface_set_size(x->target, width, height);
+    XFlush(d_);
+  }
+
+  void windowTextChanged(Window* w) override {
+    if (XWin* x = Find(w->handle)) SetName(x->xid, w->text);
+  }
+
+  void present(Window* w) override {
+    XWin* x = Find(w->handle);
+    w->presentNeeded = false;
+    if (!x || !x->mapped || !w->surface) return;
+    if (!x->target) {
+      Visual* visual = DefaultVisual(d_, screen_);
+      x->target = cairo_xlib_surface_create(d_, x->xid, visual, x->width, x->height);
+    }
+    cairo_surface_flush(w->surface);
+    cairo_t* cr = cairo_create(x->target);
+    cairo_set_source_surface(cr, w->surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(x->target);
+    XFlush(d_);
+  }
+
+  void flush() override { XFlush(d_); }
+
+  unsigned long nativeWindow(Window* w) override {
+    XWin* x = Find(w->handle);
+    return x ? x->xid : 0;
+  }
+
+  void pump() override {
+    while (XPending(d_)) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      Handle(e);
+    }
+  }
+
+  bool wait(int timeoutMs) override {
+    XFlush(d_);
+    if (XPending(d_)) return true;
+    pollfd p{ConnectionNumber(d_), POLLIN, 0};
+    poll(&p, 1, timeoutMs < 0 ? 1000 : timeoutMs);
+    return true;
+  }
+
+ private:
+  XWin* Find(HWND h) {
+    auto it = wins_.find(h);
+    return it == wins_.end() ? nullptr : &it->second;
+  }
+
+  HWND FromXid(::Window xid) {
+    auto it = byXid_.find(xid);
+    return it == byXid_.end() ? nullptr : it->second;
+  }
+
+  void SetName(::Window xid, const std::string& text) {
+    std::string utf8 = ToUtf8(text.data(), static_cast<int>(text.size()), false);
+    XStoreName(d_, xid, text.c_str());
+    XChangeProperty(d_, xid, netName_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  }
+
+  // Waits (briefly) until the server has mapped the window, so that what is drawn next
+  // is shown.
+  void WaitMapped(::Window xid) {
+    for (int i = 0; i < 200; ++i) {
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d_, xid, &wa) && wa.map_state == IsViewable) return;
+      XSync(d_, False);
+      Sleep(5);
+    }
+  }
+
+  void Handle(XEvent& e) {
+    switch (e.type) {
+      case Expose: {
+        HWND h = FromXid(e.xexpose.window);
+        if (Window* w = Get(h)) present(w);
+        break;
+      }
+      case ConfigureNotify: {
+        HWND h = FromXid(e.xconfigure.window);
+        Window* w = Get(h);
+        XWin* x = Find(h);
+        if (!w || !x) break;
+        int width = e.xconfigure.width, height = e.xconfigure.height;
+        if (width != w->rect.right - w->rect.left || height != w->rect.bottom - w->rect.top) {
+          // Resized by the window manager: follow it.
+          w->rect.right = w->rect.left + width;
+          w->rect.bottom = w->rect.top + height;
+          x->width = width;
+          x->height = height;
+          if (x->target) cairo_xlib_surface_set_size(x->target, width, height);
+          EnsureSurface(w);
+          InvalidateWindowArea(w, nullptr, true);
+          RECT cr;
+          GetClientRect(h, &cr);
+          SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cr.right, cr.bottom));
+        }
+        break;
+      }
+      case ButtonPress:
+      case ButtonRelease: {
+        bool down = e.type == ButtonPress;
+        int b = static_cast<int>(e.xbutton.button);
+        if (b == 4 || b == 5) {
+          if (down) {
+            HWND f = GetFocus();
+            if (f)
+              PostInput(MSG{f, WM_MOUSEWHEEL, MAKEWPARAM(0, b == 4 ? 120 : static_cast<WORD>(-120)),
+                            MAKELPARAM(e.xbutton.x_root, e.xbutton.y_root), Now(), POINT{e.xbutton.x_root, e.xbutton.y_root}});
+          }
+          break;
+        }
+        static const UINT downs[4] = {0, WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
+        if (b < 1 || b > 3) break;
+        DeliverMouse(e.xbutton.x_root, e.xbutton.y_root, down ? downs[b] : downs[b] + 1, 0);
+        break;
+      }
+      case MotionNotify: DeliverMouse(e.xmotion.x_root, e.xmotion.y_root, WM_MOUSEMOVE, 0); break;
+      case KeyPress:
+      case KeyRelease: {
+        char buf[8] = {};
+        KeySym ks = 0;
+        int n = XLookupString(&e.xkey, buf, sizeof buf, &ks, nullptr);
+        UINT vk = VirtualKey(ks);
+        if (!vk) break;
+        char ch = n == 1 ? buf[0] : 0;
+        DeliverKey(vk, ch, e.type == KeyPress);
+        break;
+      }
+      case ClientMessage:
+        if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) {
+          HWND h = FromXid(e.xclient.window);
+          if (h) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        break;
+      case FocusIn: {
+        HWND h = FromXid(e.xfocus.window);
+        if (h && GetActiveWindow() != h && IsWindowEnabled(h)) SetActiveWindow(h);
+        break;
+      }
+    }
+  }
+
+  ::Display* d_;
+  int screen_;
+  Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
+  std::unordered_map<HWND, XWin> wins_;
+  std::unordered_map<::Window, HWND> byXid_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeX11Backend() {
+  ::Display* d = XOpenDisplay(nullptr);
+  if (!d) return nullptr;
+  return std::make_unique<X11>(d);
+}
+
+}  // namespace qvwin::detail

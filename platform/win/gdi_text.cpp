@@ -1,0 +1,494 @@
+// Text output and measurement: TextOut, ExtTextOut, GetTextExtentPoint32,
+// GetTextMetrics and DrawText with its format flags.
+//
+// Texts are Windows-1252 bytes, shown through UTF-8; a font of the face "Symbol" (or of
+// SYMBOL_CHARSET) shows its bytes with the Adobe Symbol encoding, so 'a' is alpha.
+#include <cairo-ft.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "internal.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+// Unicode of the Windows-1252 bytes 0x80 to 0x9F (0 where the code page has none).
+const uint16_t kCp1252High[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+// Adobe Symbol encoding, bytes 0x20 to 0x7E (published by Adobe in its Symbol font
+// encoding vector); bytes above 0x7E map to the symbol characters that have Unicode
+// values in the same vector (0xA0 to 0xFE), the rest to themselves.
+const uint16_t kSymbolLow[95] = {
+    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, 0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212,
+    0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, 0x0038, 0x0039, 0x003A, 0x003B,
+    0x003C, 0x003D, 0x003E, 0x003F, 0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
+    0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9,
+    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, 0xF8E5, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5,
+    0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3,
+    0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C};
+const uint16_t kSymbolHigh[95] = {
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
+    0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248,
+    0x2026, 0x23D0, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283,
+    0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
+    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211,
+    0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA, 0x0020, 0x232A, 0x222B, 0x2320,
+    0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD};
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+uint32_t CharToUnicode(unsigned char b, bool symbol) {
+  if (symbol) {
+    if (b >= 0x20 && b <= 0x7E) return kSymbolLow[b - 0x20];
+    if (b >= 0xA0 && b <= 0xFE) return kSymbolHigh[b - 0xA0];
+    return b;
+  }
+  if (b >= 0x80 && b <= 0x9F) return kCp1252High[b - 0x80] ? kCp1252High[b - 0x80] : 0xFFFD;
+  return b;
+}
+
+struct FontSetup {
+  cairo_scaled_font_t* scaled = nullptr;
+  bool symbol = false;
+  double ascent = 0, descent = 0, height = 0;  // device units
+  double externalLeading = 0;
+  Font* font = nullptr;
+  ~FontSetup() {
+    if (scaled) cairo_scaled_font_destroy(scaled);
+  }
+};
+
+// The selected font at its size in device units.
+void SetupFont(Dc* dc, FontSetup& fs) {
+  Font* font = AsFont(dc->st.font);
+  if (!font) font = AsFont(GetStockObject(SYSTEM_FONT));
+  fs.font = font;
+  cairo_font_face_t* face = FontFace(font);
+  fs.symbol = font->symbol;
+  cairo_font_options_t* opt = cairo_font_options_create();
+  bool vector = dc->kind == DcKind::pdf;
+  cairo_font_options_set_hint_metrics(opt, vector ? CAIRO_HINT_METRICS_OFF : CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_antialias(opt, font->log.lfQuality == NONANTIALIASED_QUALITY ? CAIRO_ANTIALIAS_NONE
+                                                                                       : CAIRO_ANTIALIAS_GRAY);
+  cairo_matrix_t ctm, fm;
+  cairo_matrix_init_identity(&ctm);
+  // Em size: a negative height is the character height; a positive one is the cell height.
+  double scaleY = std::fabs(ScaleY(dc));
+  double h = static_cast<double>(font->log.lfHeight);
+  double em;
+  if (h < 0) {
+    em = -h;
+  } else {
+    cairo_matrix_init_scale(&fm, 1, 1);
+    cairo_scaled_font_t* unit = cairo_scaled_font_create(face, &fm, &ctm, opt);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(unit, &fe);
+    cairo_scaled_font_destroy(unit);
+    double cell = fe.ascent + fe.descent;
+    em = (h == 0 ? 13.0 : h) / (cell > 0 ? cell : 1.0);
+  }
+  em *= scaleY;
+  double emX = em;
+  if (font->log.lfWidth > 0) emX = font->log.lfWidth * std::fabs(ScaleX(dc)) * 2.0;  // average width is about half the em
+  cairo_matrix_init_scale(&fm, emX, em);
+  if (font->log.lfEscapement) cairo_matrix_rotate(&fm, -font->log.lfEscapement * M_PI / 1800.0);
+  fs.scaled = cairo_scaled_font_create(face, &fm, &ctm, opt);
+  cairo_font_options_destroy(opt);
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(fs.scaled, &fe);
+  fs.ascent = vector ? fe.ascent : std::ceil(fe.ascent);
+  fs.descent = vector ? fe.descent : std::ceil(fe.descent);
+  fs.height = fs.ascent + fs.descent;
+  fs.externalLeading = std::max(0.0, std::round(fe.height - fe.ascent - fe.descent));
+}
+
+double Advance(const FontSetup& fs, const std::string& utf8) {
+  if (utf8.empty()) return 0;
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(fs.scaled, utf8.c_str(), &te);
+  return te.x_advance;
+}
+
+double AdvanceOf(Dc* dc, const FontSetup& fs, const char* text, int length) {
+  (void)dc;
+  return Advance(fs, ToUtf8(text, length, fs.symbol));
+}
+
+// Draws UTF-8 text with its baseline at device (x, y).
+void ShowText(Dc* dc, const FontSetup& fs, double x, double y, const std::string& utf8, COLORREF colour) {
+  if (utf8.empty()) return;
+  cairo_t* cr = DeviceContext(dc);
+  cairo_set_scaled_font(cr, fs.scaled);
+  SetSource(cr, colour);
+  cairo_move_to(cr, x, y);
+  cairo_show_text(cr, utf8.c_str());
+  cairo_destroy(cr);
+}
+
+void FillDeviceRect(Dc* dc, double l, double t, double r, double b, COLORREF colour) {
+  if (r <= l || b <= t) return;
+  cairo_t* cr = DeviceContext(dc);
+  SetSource(cr, colour);
+  cairo_rectangle(cr, l, t, r - l, b - t);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+}
+
+double DeviceToLogicalX(const Dc* dc, double d) {
+  double s = std::fabs(ScaleX(dc));
+  return s > 0 ? d / s : d;
+}
+double DeviceToLogicalY(const Dc* dc, double d) {
+  double s = std::fabs(ScaleY(dc));
+  return s > 0 ? d / s : d;
+}
+
+// Underline and strike-out lines of a run (device units).
+void Decorate(Dc* dc, const FontSetup& fs, double x, double baseline, double width, COLORREF colour) {
+  double thick = std::max(1.0, std::round(fs.height / 14.0));
+  if (fs.font->log.lfUnderline) FillDeviceRect(dc, x, baseline + 1, x + width, baseline + 1 + thick, colour);
+  if (fs.font->log.lfStrikeOut) {
+    double y = std::round(baseline - fs.ascent / 3.0);
+    FillDeviceRect(dc, x, y, x + width, y + thick, colour);
+  }
+}
+
+}  // namespace
+
+std::string ToUtf8(const char* text, int length, bool symbol) {
+  std::string out;
+  if (!text) return out;
+  for (int i = 0; i < length; ++i) AppendUtf8(out, CharToUnicode(static_cast<unsigned char>(text[i]), symbol));
+  return out;
+}
+
+}  // namespace qvwin::detail
+
+using namespace qvwin::detail;
+
+static int TextLength(LPCSTR text, int length) { return text ? (length < 0 ? static_cast<int>(std::strlen(text)) : length) : 0; }
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx) {
+  Dc* dc = AsDc(hdc);
+  if (!dc) return FALSE;
+  int n = TextLength(text, static_cast<int>(length));
+  FontSetup fs;
+  SetupFont(dc, fs);
+  RECT devRect{};
+  if (rect) {
+    double l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
+    LogicalToDevice(dc, l, t);
+    LogicalToDevice(dc, r, b);
+    devRect = RECT{std::lround(std::min(l, r)), std::lround(std::min(t, b)), std::lround(std::max(l, r)),
+                   std::lround(std::max(t, b))};
+    if (options & ETO_OPAQUE) FillDeviceRect(dc, devRect.left, devRect.top, devRect.right, devRect.bottom, dc->st.bkColor);
+  }
+  if (n == 0) return TRUE;
+  UINT align = dc->st.textAlign;
+  double px = x, py = y;
+  if (align & TA_UPDATECP) px = dc->st.pos.x, py = dc->st.pos.y;
+  LogicalToDevice(dc, px, py);
+  // Advance of every character: the given spacing, or the font's.
+  std::vector<double> adv(static_cast<size_t>(n));
+  double width = 0;
+  if (dx) {
+    for (int i = 0; i < n; ++i) adv[static_cast<size_t>(i)] = dx[i] * std::fabs(ScaleX(dc));
+    for (double a : adv) width += a;
+  } else {
+    width = AdvanceOf(dc, fs, text, n);
+  }
+  double left = px;
+  switch (align & (TA_CENTER | TA_RIGHT)) {
+    case TA_RIGHT: left = px - width; break;
+    case TA_CENTER: left = px - width / 2; break;
+  }
+  double baseline = py + fs.ascent;
+  if ((align & TA_BASELINE) == TA_BASELINE)
+    baseline = py;
+  else if (align & TA_BOTTOM)
+    baseline = py - fs.descent;
+  bool clip = rect && (options & ETO_CLIPPED);
+  HRGN savedClip = nullptr;
+  if (clip) {
+    savedClip = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(hdc, savedClip) != 1) {
+      DeleteObject(savedClip);
+      savedClip = nullptr;
+    }
+    IntersectClipRect(hdc, static_cast<int>(rect->left), static_cast<int>(rect->top), static_cast<int>(rect->right),
+                      static_cast<int>(rect->bottom));
+  }
+  if (dc->st.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+    FillDeviceRect(dc, left, baseline - fs.ascent, left + width, baseline + fs.descent, dc->st.bkColor);
+  if (dx) {
+    double cx = left;
+    for (int i = 0; i < n; ++i) {
+      ShowText(dc, fs, cx, baseline, ToUtf8(text + i, 1, fs.symbol), dc->st.textColor);
+      cx += adv[static_cast<size_t>(i)];
+    }
+  } else {
+    ShowText(dc, fs, left, baseline, ToUtf8(text, n, fs.symbol), dc->st.textColor);
+  }
+  Decorate(dc, fs, left, baseline, width, dc->st.textColor);
+  if (clip) {
+    SelectClipRgn(hdc, savedClip);
+    if (savedClip) DeleteObject(savedClip);
+  }
+  if (align & TA_UPDATECP) {
+    double w = DeviceToLogicalX(dc, width);
+    if ((align & (TA_CENTER | TA_RIGHT)) == TA_RIGHT)
+      dc->st.pos.x -= std::lround(w);
+    else if ((align & (TA_CENTER | TA_RIGHT)) != TA_CENTER)
+      dc->st.pos.x += std::lround(w);
+  }
+  return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
+  return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(TextLength(text, length)), nullptr);
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+  Dc* dc = AsDc(hdc);
+  if (!dc || !size) return FALSE;
+  FontSetup fs;
+  SetupFont(dc, fs);
+  int n = TextLength(text, length);
+  double w = AdvanceOf(dc, fs, text, n);
+  size->cx = std::lround(DeviceToLogicalX(dc, w));
+  size->cy = std::lround(DeviceToLogicalY(dc, fs.height));
+  return TRUE;
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
+  Dc* dc = AsDc(hdc);
+  if (!dc || !tm) return FALSE;
+  FontSetup fs;
+  SetupFont(dc, fs);
+  std::memset(tm, 0, sizeof *tm);
+  tm->tmAscent = std::lround(DeviceToLogicalY(dc, fs.ascent));
+  tm->tmDescent = std::lround(DeviceToLogicalY(dc, fs.descent));
+  tm->tmHeight = tm->tmAscent + tm->tmDescent;
+  double em = std::fabs(fs.font->log.lfHeight);
+  tm->tmInternalLeading = fs.font->log.lfHeight < 0 ? std::max<LONG>(0, tm->tmHeight - std::lround(em)) : 0;
+  tm->tmExternalLeading = std::lround(DeviceToLogicalY(dc, fs.externalLeading));
+  static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  double all = Advance(fs, kAlphabet);
+  tm->tmAveCharWidth = std::lround(DeviceToLogicalX(dc, all / 52.0));
+  cairo_font_extents_t fe;
+  cairo_scaled_font_extents(fs.scaled, &fe);
+  tm->tmMaxCharWidth = std::lround(DeviceToLogicalX(dc, fe.max_x_advance));
+  tm->tmWeight = fs.font->log.lfWeight ? fs.font->log.lfWeight : FW_NORMAL;
+  tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = dc->dpi;
+  tm->tmFirstChar = 0x20;
+  tm->tmLastChar = 0xFF;
+  tm->tmDefaultChar = 0x1F;
+  tm->tmBreakChar = 0x20;
+  tm->tmItalic = fs.font->log.lfItalic;
+  tm->tmUnderlined = fs.font->log.lfUnderline;
+  tm->tmStruckOut = fs.font->log.lfStrikeOut;
+  tm->tmPitchAndFamily = fs.font->log.lfPitchAndFamily;
+  tm->tmCharSet = fs.symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+  return TRUE;
+}
+
+int GetTextFace(HDC hdc, int size, LPSTR face) {
+  Dc* dc = AsDc(hdc);
+  if (!dc) return 0;
+  Font* font = AsFont(dc->st.font);
+  if (!font) return 0;
+  int n = static_cast<int>(std::strlen(font->log.lfFaceName));
+  if (!face) return n + 1;
+  if (size <= 0) return 0;
+  n = std::min(n, size - 1);
+  std::memcpy(face, font->log.lfFaceName, static_cast<size_t>(n));
+  face[n] = 0;
+  return n;
+}
+
+// ---------------------------------------------------------------- DrawText
+
+namespace {
+
+struct Line {
+  std::string text;       // as shown (prefix characters removed)
+  int underline = -1;     // index in text of the character after '&', or -1
+};
+
+// Removes prefix characters: "&x" underlines x, "&&" shows one '&'.
+Line StripPrefix(const std::string& s, bool noPrefix) {
+  Line l;
+  if (noPrefix) {
+    l.text = s;
+    return l;
+  }
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size()) {
+      ++i;
+      if (s[i] != '&' && l.underline < 0) l.underline = static_cast<int>(l.text.size());
+      l.text += s[i];
+    } else if (s[i] != '&') {
+      l.text += s[i];
+    }
+  }
+  return l;
+}
+
+std::string ExpandTabs(const std::string& s, int tabChars) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t') {
+      int n = tabChars - static_cast<int>(out.size()) % tabChars;
+      out.append(static_cast<size_t>(n), ' ');
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
+  Dc* dc = AsDc(hdc);
+  if (!dc || !rect) return 0;
+  int n = TextLength(text, length);
+  std::string src(text ? text : "", static_cast<size_t>(n));
+  FontSetup fs;
+  SetupFont(dc, fs);
+  auto widthOf = [&](const std::string& s) { return DeviceToLogicalX(dc, Advance(fs, ToUtf8(s.data(), static_cast<int>(s.size()), fs.symbol))); };
+  double lineHeight = DeviceToLogicalY(dc, fs.height + ((format & DT_EXTERNALLEADING) ? fs.externalLeading : 0));
+  bool single = format & DT_SINGLELINE;
+  bool noPrefix = format & DT_NOPREFIX;
+  double boxWidth = static_cast<double>(rect->right - rect->left);
+  int tabChars = (format & DT_TABSTOP) ? std::max(1, static_cast<int>((format >> 8) & 0xFF)) : 8;
+
+  // Split into paragraphs, then break paragraphs into lines at spaces.
+  std::vector<std::string> paras;
+  if (single) {
+    std::string s = src;
+    for (char& c : s)
+      if (c == '\r' || c == '\n') c = ' ';
+    paras.push_back(s);
+  } else {
+    std::string cur;
+    for (size_t i = 0; i < src.size(); ++i) {
+      if (src[i] == '\r' || src[i] == '\n') {
+        paras.push_back(cur);
+        cur.clear();
+        if (src[i] == '\r' && i + 1 < src.size() && src[i + 1] == '\n') ++i;
+      } else {
+        cur += src[i];
+      }
+    }
+    paras.push_back(cur);
+  }
+  std::vector<Line> lines;
+  for (std::string p : paras) {
+    if (format & DT_EXPANDTABS) p = ExpandTabs(p, tabChars);
+    if (!(format & DT_WORDBREAK) || single) {
+      lines.push_back(StripPrefix(p, noPrefix));
+      continue;
+    }
+    // Word breaking: a word that does not fit alone stays on its own line.
+    size_t pos = 0;
+    do {
+      size_t lineEnd = pos, best = std::string::npos;
+      while (lineEnd <= p.size()) {
+        size_t next = p.find(' ', lineEnd);
+        size_t wordEnd = next == std::string::npos ? p.size() : next;
+        std::string candidate = p.substr(pos, wordEnd - pos);
+        if (widthOf(StripPrefix(candidate, noPrefix).text) > boxWidth && best != std::string::npos) break;
+        best = wordEnd;
+        if (next == std::string::npos) break;
+        lineEnd = next + 1;
+      }
+      if (best == std::string::npos) best = p.size();
+      lines.push_back(StripPrefix(p.substr(pos, best - pos), noPrefix));
+      pos = best;
+      while (pos < p.size() && p[pos] == ' ') ++pos;
+    } while (pos < p.size());
+  }
+  if (lines.empty()) lines.push_back(Line{});
+
+  // End ellipsis: cut lines that do not fit and end them with "...".
+  if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) {
+    for (Line& l : lines) {
+      if (widthOf(l.text) <= boxWidth) continue;
+      std::string t = l.text;
+      while (!t.empty() && widthOf(t + "...") > boxWidth) t.pop_back();
+      l.text = t + "...";
+      if (l.underline >= static_cast<int>(t.size())) l.underline = -1;
+      if (format & DT_MODIFYSTRING && text && length != 0) {
+        // The shortened text is written back only as far as the caller's buffer reaches.
+        std::strncpy(const_cast<char*>(text), l.text.c_str(), static_cast<size_t>(n));
+      }
+    }
+  }
+
+  double maxWidth = 0;
+  for (const Line& l : lines) maxWidth = std::max(maxWidth, widthOf(l.text));
+  double total = lineHeight * static_cast<double>(lines.size());
+  if (format & DT_CALCRECT) {
+    if (!single || !(format & DT_WORDBREAK)) rect->right = rect->left + std::lround(std::ceil(maxWidth));
+    if (lines.size() == 1 && lines[0].text.empty() && src.empty()) rect->right = rect->left;
+    rect->bottom = rect->top + std::lround(total);
+    return static_cast<int>(std::lround(total));
+  }
+
+  double top = static_cast<double>(rect->top);
+  if (single && (format & DT_VCENTER))
+    top = (rect->top + rect->bottom) / 2.0 - lineHeight / 2.0;
+  else if (single && (format & DT_BOTTOM))
+    top = static_cast<double>(rect->bottom) - lineHeight;
+  top = std::floor(top);
+
+  int saved = 0;
+  if (!(format & DT_NOCLIP)) {
+    saved = SaveDC(hdc);
+    IntersectClipRect(hdc, static_cast<int>(rect->left), static_cast<int>(rect->top), static_cast<int>(rect->right),
+                      static_cast<int>(rect->bottom));
+  }
+  UINT oldAlign = SetTextAlign(hdc, TA_LEFT | TA_TOP);
+  double y = top;
+  for (const Line& l : lines) {
+    double w = widthOf(l.text);
+    double x = static_cast<double>(rect->left);
+    if (format & DT_CENTER)
+      x = std::floor(rect->left + (boxWidth - w) / 2.0);
+    else if (format & DT_RIGHT)
+      x = static_cast<double>(rect->right) - w;
+    TextOut(hdc, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), l.text.c_str(),
+            static_cast<int>(l.text.size()));
+    if (l.underline >= 0 && !(format & DT_HIDEPREFIX)) {
+      double ux = x + widthOf(l.text.substr(0, static_cast<size_t>(l.underline)));
+      double uw = widthOf(l.text.substr(static_cast<size_t>(l.underline), 1));
+      double by = y + DeviceToLogicalY(dc, fs.ascent) + 1;
+      HBRUSH b = CreateSolidBrush(dc->st.textColor);
+      RECT ur{std::lround(ux), std::lround(by), std::lround(ux + uw), std::lround(by) + 1};
+      FillRect(hdc, &ur, b);
+      DeleteObject(b);
+    }
+    y += lineHeight;
+  }
+  SetTextAlign(hdc, oldAlign);
+  if (saved) RestoreDC(hdc, saved);
+  if (single && (format & (DT_VCENTER | DT_BOTTOM))) return static_cast<int>(std::lround(top + lineHeight - rect->top));
+  return static_cast<int>(std::lround(total));
+}

@@ -1,0 +1,108 @@
+// Menus: menu bars and pop-ups built in code or loaded from resources, and pop-up
+// tracking. In the headless back end TrackPopupMenu asks a test hook which item is chosen.
+//
+// Not done yet: drawing of menu bars and pop-ups in the x11 back end (a pop-up is answered
+// by the hook there as well), accelerators, keyboard navigation of menus.
+#pragma once
+
+#include <functional>
+
+#include "win/types.h"
+
+#define MF_INSERT 0x0000
+#define MF_CHANGE 0x0080
+#define MF_APPEND 0x0100
+#define MF_DELETE 0x0200
+#define MF_REMOVE 0x1000
+#define MF_BYCOMMAND 0x0000
+#define MF_BYPOSITION 0x0400
+#define MF_SEPARATOR 0x0800
+#define MF_ENABLED 0x0000
+#define MF_GRAYED 0x0001
+#define MF_DISABLED 0x0002
+#define MF_UNCHECKED 0x0000
+#define MF_CHECKED 0x0008
+#define MF_STRING 0x0000
+#define MF_BITMAP 0x0004
+#define MF_OWNERDRAW 0x0100
+#define MF_POPUP 0x0010
+#define MF_MENUBARBREAK 0x0020
+#define MF_MENUBREAK 0x0040
+#define MF_HILITE 0x0080
+#define MF_DEFAULT 0x1000
+
+#define MFT_STRING MF_STRING
+#define MFT_SEPARATOR MF_SEPARATOR
+#define MFT_OWNERDRAW MF_OWNERDRAW
+#define MFS_GRAYED 0x0003
+#define MFS_DISABLED MFS_GRAYED
+#define MFS_CHECKED MF_CHECKED
+#define MFS_ENABLED MF_ENABLED
+
+#define MIIM_STATE 0x0001
+#define MIIM_ID 0x0002
+#define MIIM_SUBMENU 0x0004
+#define MIIM_DATA 0x0020
+#define MIIM_TYPE 0x0010
+#define MIIM_STRING 0x0040
+#define MIIM_FTYPE 0x0100
+
+#define TPM_LEFTBUTTON 0x0000
+#define TPM_RIGHTBUTTON 0x0002
+#define TPM_LEFTALIGN 0x0000
+#define TPM_CENTERALIGN 0x0004
+#define TPM_RIGHTALIGN 0x0008
+#define TPM_TOPALIGN 0x0000
+#define TPM_VCENTERALIGN 0x0010
+#define TPM_BOTTOMALIGN 0x0020
+#define TPM_NONOTIFY 0x0080
+#define TPM_RETURNCMD 0x0100
+
+struct MENUITEMINFO {
+  UINT cbSize;
+  UINT fMask;
+  UINT fType;
+  UINT fState;
+  UINT wID;
+  HMENU hSubMenu;
+  HBITMAP hbmpChecked;
+  HBITMAP hbmpUnchecked;
+  ULONG_PTR dwItemData;
+  LPSTR dwTypeData;
+  UINT cch;
+};
+using MENUITEMINFOA = MENUITEMINFO;
+
+QVWIN_API HMENU CreateMenu();
+QVWIN_API HMENU CreatePopupMenu();
+QVWIN_API BOOL DestroyMenu(HMENU menu);
+QVWIN_API BOOL IsMenu(HMENU menu);
+QVWIN_API HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
+// newItem is a command id, or the HMENU of a pop-up with MF_POPUP; item is the text, or the
+// item data with MF_OWNERDRAW.
+QVWIN_API BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, LPCSTR item);
+QVWIN_API BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCSTR item);
+QVWIN_API BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, LPCSTR item);
+QVWIN_API BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
+QVWIN_API BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+QVWIN_API int GetMenuItemCount(HMENU menu);
+QVWIN_API UINT GetMenuItemID(HMENU menu, int position);  // 0xFFFFFFFF for a pop-up
+QVWIN_API HMENU GetSubMenu(HMENU menu, int position);
+QVWIN_API int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
+QVWIN_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+QVWIN_API DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+QVWIN_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+QVWIN_API BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info);
+QVWIN_API BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
+QVWIN_API BOOL SetMenu(HWND hwnd, HMENU menu);
+QVWIN_API HMENU GetMenu(HWND hwnd);
+QVWIN_API BOOL DrawMenuBar(HWND hwnd);
+// Sends WM_INITMENUPOPUP, asks the menu hook for the chosen command (0: dismissed), then
+// returns it with TPM_RETURNCMD or posts WM_COMMAND to owner otherwise.
+QVWIN_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+
+namespace qvwin {
+// Chooses the command of a tracked pop-up: (menu, screen x, y) -> command id or 0.
+using MenuHook = std::function<UINT(HMENU, int, int)>;
+QVWIN_API void SetMenuHook(MenuHook hook);
+}  // namespace qvwin

@@ -1,0 +1,273 @@
+// Internal state of the windowing layer: windows, classes, device contexts, drawing
+// objects and the display back-end interface. Not part of the public interface.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "win/win32.h"
+
+namespace qvwin::detail {
+
+// ---------------------------------------------------------------- windows
+
+struct WindowClass {
+  std::string name;  // compared case-insensitively
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  std::string menuName;
+  bool system = false;  // built-in classes are never unregistered
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::shared_ptr<WindowClass> cls;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  HWND parent = nullptr;  // null for a top-level window
+  HWND owner = nullptr;   // owner of a top-level window
+  std::vector<HWND> children;  // z-order: front() is the top
+  LONG_PTR id = 0;             // control id of a child window
+  HMENU menu = nullptr;        // menu bar of a top-level window
+  std::string text;
+  RECT rect{0, 0, 0, 0};  // window rectangle: parent client coordinates, screen for top-level
+  LONG_PTR userData = 0;
+  std::vector<unsigned char> extra;  // cbWndExtra bytes
+  HINSTANCE instance = nullptr;
+  bool destroying = false;
+  bool created = false;  // WM_CREATE answered
+  bool minimized = false;
+  bool maximized = false;
+  // Update region in window coordinates (origin at the window's top-left corner).
+  cairo_region_t* update = nullptr;
+  bool eraseNeeded = false;
+  // Top-level windows only: the surface the whole tree paints into.
+  cairo_surface_t* surface = nullptr;
+  void* backendData = nullptr;
+  bool presentNeeded = false;
+  // Dialogs: EndDialog state.
+  bool dialogEnded = false;
+  INT_PTR dialogResult = 0;
+};
+
+Window* Get(HWND hwnd);                  // null when the handle is not a live window
+Window* TopLevelOf(Window* w);           // the window itself when top-level
+std::vector<Window*> AllTopLevels();     // in z-order, top first
+std::vector<Window*> PaintOrder(Window* top);  // parents first, siblings bottom to top
+RECT NonClientInsets(const Window* w);   // left, top, right, bottom edge widths
+POINT WindowOriginInSurface(const Window* w);  // window's top-left in its top-level surface
+POINT ClientOriginOnScreen(const Window* w);
+RECT ClientRectInWindow(const Window* w);      // the client area in window coordinates
+bool IsVisibleTree(const Window* w);           // visible itself and every ancestor
+void DestroyAllWindows();                      // used when the back end is changed
+std::shared_ptr<WindowClass> FindClass(const char* name);
+void RegisterBuiltinClasses();  // BUTTON, STATIC, #32770 and the rest; idempotent
+
+// Called when a window's surface or visibility changes.
+void EnsureSurface(Window* top);
+void InvalidateWindowArea(Window* w, const RECT* windowCoords, bool erase);
+void InvalidateParentArea(Window* w);  // the area the window covers in its parent
+// The area (surface coordinates) a window covers, clipped by its ancestors' client areas.
+cairo_region_t* VisibleInSurface(const Window* w);
+void DropWindowFromQueue(HWND hwnd);
+void KillWindowTimers(HWND hwnd);
+
+// ---------------------------------------------------------------- drawing objects
+
+enum class GdiKind { pen, brush, font, bitmap, region };
+
+struct GdiObject {
+  GdiKind kind;
+  bool stock = false;  // stock and system-colour objects ignore DeleteObject
+  int selectedCount = 0;
+  bool deletePending = false;
+  virtual ~GdiObject() = default;
+  explicit GdiObject(GdiKind k) : kind(k) {}
+};
+
+struct Pen : HPEN__, GdiObject {
+  Pen() : GdiObject(GdiKind::pen) {}
+  LOGPEN log{};
+};
+
+struct Bitmap;
+
+struct Brush : HBRUSH__, GdiObject {
+  Brush() : GdiObject(GdiKind::brush) {}
+  LOGBRUSH log{};
+  cairo_surface_t* pattern = nullptr;  // BS_PATTERN: copy of the bitmap
+  ~Brush() override;
+};
+
+struct Font : HFONT__, GdiObject {
+  Font() : GdiObject(GdiKind::font) {}
+  LOGFONT log{};
+  cairo_font_face_t* face = nullptr;  // resolved through fontconfig on first use
+  bool symbol = false;                // characters mapped through the Symbol encoding
+  std::string family;                 // resolved family name
+  std::string file;
+  ~Font() override;
+};
+
+struct Bitmap : HBITMAP__, GdiObject {
+  Bitmap() : GdiObject(GdiKind::bitmap) {}
+  cairo_surface_t* surface = nullptr;  // CAIRO_FORMAT_RGB24
+  int bitsPixel = 24;
+  SIZE dimension{0, 0};
+  ~Bitmap() override;
+};
+
+struct Region : HRGN__, GdiObject {
+  Region() : GdiObject(GdiKind::region) { rgn = cairo_region_create(); }
+  cairo_region_t* rgn;
+  ~Region() override { cairo_region_destroy(rgn); }
+};
+
+GdiObject* AsObject(HGDIOBJ h);  // null when h is not a live object
+Pen* AsPen(HGDIOBJ h);
+Brush* AsBrush(HGDIOBJ h);
+Font* AsFont(HGDIOBJ h);
+Bitmap* AsBitmap(HGDIOBJ h);
+Region* AsRegion(HGDIOBJ h);
+HGDIOBJ Register(GdiObject* object, HGDIOBJ handle);
+Bitmap* NewBitmap(int width, int height);  // white RGB24 surface
+void ObjectDeselected(HGDIOBJ object);     // a DC let go of the object (deferred deletion)
+
+// Resolves the font face (fontconfig) on first use.
+cairo_font_face_t* FontFace(Font* font);
+
+// ---------------------------------------------------------------- device contexts
+
+enum class DcKind { window, memory, pdf, image };
+
+struct DcState {
+  HPEN pen;
+  HBRUSH brush;
+  HFONT font;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int mapMode = MM_TEXT;
+  POINT windowOrg{0, 0};
+  SIZE windowExt{1, 1};
+  POINT viewportOrg{0, 0};
+  SIZE viewportExt{1, 1};
+  POINT pos{0, 0};
+  COLORREF dcBrushColor = RGB(255, 255, 255);
+  COLORREF dcPenColor = RGB(0, 0, 0);
+  cairo_region_t* clip = nullptr;  // user clip in device coordinates; null: none
+};
+
+struct Dc : HDC__ {
+  DcKind kind = DcKind::memory;
+  HWND hwnd = nullptr;
+  bool windowDC = false;  // origin at the window's corner instead of its client area
+  bool paintDC = false;
+  cairo_surface_t* surface = nullptr;  // owned for image and pdf DCs; the bitmap's for memory DCs
+  HBITMAP bitmap = nullptr;            // memory DC: the selected bitmap
+  HBITMAP defaultBitmap = nullptr;     // memory DC: 1x1 stock bitmap
+  POINT origin{0, 0};                  // device (0,0) in surface pixels
+  SIZE size{0, 0};                     // device extent
+  cairo_region_t* vis = nullptr;       // device-coordinate visible area; null: whole size
+  DcState st;
+  std::vector<DcState> saved;
+  // PDF
+  double pdfScale = 1.0;  // points per device unit
+  int dpi = 96;
+  std::string pdfPath;
+  bool docStarted = false;
+  bool pageStarted = false;
+  int pagesDone = 0;
+  int paperWidthMm = 0, paperHeightMm = 0;
+  ~Dc();
+};
+
+Dc* AsDc(HDC h);  // null when not a live DC
+Dc* NewWindowDc(Window* w, bool windowDC);
+void RefreshWindowDc(Dc* dc);  // recompute origin/vis from the window
+void ReleaseAllDcsOf(HWND hwnd);
+
+// A cairo context on the DC's surface with the DC origin applied and the visible and
+// clip regions set. Logical coordinates are mapped by the caller (LogicalToDevice).
+cairo_t* DeviceContext(Dc* dc);
+// The effective clip (vis ∩ user clip) in device coordinates; the caller destroys it.
+cairo_region_t* EffectiveClip(Dc* dc);
+void LogicalToDevice(const Dc* dc, double& x, double& y);
+double ScaleX(const Dc* dc);
+double ScaleY(const Dc* dc);
+
+// Encodes Windows-1252 text to UTF-8 (symbol: the Symbol encoding's Unicode values).
+std::string ToUtf8(const char* text, int length, bool symbol);
+
+// ---------------------------------------------------------------- messages
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  DWORD due;
+  TIMERPROC proc;
+};
+
+void PostInput(const MSG& msg);
+void DeliverMouse(int x, int y, UINT msg, WPARAM keys);  // screen point
+void DeliverKey(UINT vk, char ch, bool down);
+void SetKeyDown(int vk, bool down);
+DWORD Now();
+
+// ---------------------------------------------------------------- display back end
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual Display kind() const = 0;
+  virtual SIZE screenSize() const = 0;
+  // Reads pending events from the display and turns them into queued messages.
+  virtual void pump() {}
+  // Waits at most timeoutMs for an event (negative: forever); false when nothing can come.
+  virtual bool wait(int timeoutMs) = 0;
+  virtual void windowCreated(Window*) {}
+  virtual void windowDestroyed(Window*) {}
+  virtual void windowShown(Window*, bool) {}
+  virtual void windowMoved(Window*) {}
+  virtual void windowTextChanged(Window*) {}
+  // Shows the top-level window's surface on the display.
+  virtual void present(Window*) {}
+  virtual void flush() {}
+  // The display's own window of a top-level window (0 when there is none).
+  virtual unsigned long nativeWindow(Window*) { return 0; }
+};
+
+Backend& CurrentBackend();
+std::unique_ptr<Backend> MakeHeadlessBackend();
+std::unique_ptr<Backend> MakeX11Backend();  // null when the display cannot be opened
+
+// Pixels of image surfaces are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+inline uint32_t ToPixel(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+inline COLORREF FromPixel(uint32_t p) { return RGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff); }
+inline void SetSource(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+// A brush index (COLOR_xxx + 1) stands for the system colour brush.
+HBRUSH ResolveBrush(HBRUSH brush);
+void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace qvwin::detail

@@ -1,0 +1,462 @@
+// The message queue: sending and posting, the message loop (posted messages, then input,
+// the quit request, painting and timers, in that order), timers with a settable clock,
+// and the input that the back ends and the tests inject.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "internal.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+struct QueueState {
+  std::deque<MSG> posted;
+  std::vector<Timer> timers;
+  UINT_PTR nextTimerId = 1;
+  bool quitPosted = false;
+  int quitCode = 0;
+  TickSource tickSource;
+  IdleHook idleHook;
+  DWORD lastMessageTime = 0;
+  POINT lastMessagePos{0, 0};
+  POINT cursor{0, 0};
+  SHORT keys[256] = {};
+  int sendDepth = 0;
+  // Double-click detection.
+  HWND lastDownWindow = nullptr;
+  UINT lastDownMessage = 0;
+  DWORD lastDownTime = 0;
+  POINT lastDownPos{0, 0};
+};
+
+QueueState& Q() {
+  static QueueState q;
+  return q;
+}
+
+bool InFilter(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
+  if (hwnd && m.hwnd != hwnd && !IsChild(hwnd, m.hwnd)) return false;
+  if (lo == 0 && hi == 0) return true;
+  return m.message >= lo && m.message <= hi;
+}
+
+MSG Make(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
+  MSG m{hwnd, message, wp, lp, Now(), Q().cursor};
+  return m;
+}
+
+// Finds a window that needs painting, in paint order of the top-level windows.
+HWND FindPaintTarget(HWND filter) {
+  for (Window* top : AllTopLevels()) {
+    if (!IsVisibleTree(top)) continue;
+    for (Window* w : PaintOrder(top)) {
+      if (!w->update || cairo_region_is_empty(w->update) || !IsVisibleTree(w)) continue;
+      if (filter && w->handle != filter && !IsChild(filter, w->handle)) continue;
+      return w->handle;
+    }
+  }
+  return nullptr;
+}
+
+Timer* FindDueTimer(HWND filter) {
+  DWORD now = Now();
+  Timer* best = nullptr;
+  for (Timer& t : Q().timers) {
+    if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
+    if (static_cast<int32_t>(now - t.due) < 0) continue;
+    if (!best || static_cast<int32_t>(t.due - best->due) < 0) best = &t;
+  }
+  return best;
+}
+
+// Looks for a message without waiting; fills msg and returns true when one is there.
+bool Look(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
+  CurrentBackend().pump();
+  auto& q = Q().posted;
+  for (auto it = q.begin(); it != q.end(); ++it) {
+    if (!InFilter(*it, hwnd, lo, hi)) continue;
+    *msg = *it;
+    if (remove) q.erase(it);
+    return true;
+  }
+  if (Q().quitPosted && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi))) {
+    *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0);
+    if (remove) Q().quitPosted = false;
+    return true;
+  }
+  bool wantPaint = (lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi);
+  if (wantPaint) {
+    if (HWND target = FindPaintTarget(hwnd)) {
+      *msg = Make(target, WM_PAINT, 0, 0);
+      return true;
+    }
+  }
+  bool wantTimer = (lo == 0 && hi == 0) || (WM_TIMER >= lo && WM_TIMER <= hi);
+  if (wantTimer) {
+    if (Timer* t = FindDueTimer(hwnd)) {
+      *msg = Make(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
+      if (remove) t->due = Now() + t->elapse;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Milliseconds until the next timer is due (0 when one is due); -1 without timers.
+int NextTimerDelay() {
+  if (Q().timers.empty()) return -1;
+  DWORD now = Now();
+  int best = -1;
+  for (const Timer& t : Q().timers) {
+    int d = static_cast<int32_t>(t.due - now);
+    if (d < 0) d = 0;
+    if (best < 0 || d < best) best = d;
+  }
+  return best;
+}
+
+}  // namespace
+
+DWORD Now() {
+  if (Q().tickSource) return Q().tickSource();
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now() - start).count()) + 1000;
+}
+
+void PostInput(const MSG& msg) { Q().posted.push_back(msg); }
+
+void DropWindowFromQueue(HWND hwnd) {
+  auto& q = Q().posted;
+  q.erase(std::remove_if(q.begin(), q.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }), q.end());
+  if (Q().lastDownWindow == hwnd) Q().lastDownWindow = nullptr;
+}
+
+void KillWindowTimers(HWND hwnd) {
+  auto& t = Q().timers;
+  t.erase(std::remove_if(t.begin(), t.end(), [hwnd](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+}
+
+void SetKeyDown(int vk, bool down) {
+  if (vk < 0 || vk > 255) return;
+  SHORT& k = Q().keys[vk];
+  if (down) {
+    if (!(k & static_cast<SHORT>(0x8000))) k ^= 1;  // toggle state flips on each press
+    k = static_cast<SHORT>(k | 0x8000);
+  } else {
+    k = static_cast<SHORT>(k & 1);
+  }
+}
+
+static WPARAM KeyFlags() {
+  WPARAM f = 0;
+  if (GetKeyState(VK_LBUTTON) < 0) f |= MK_LBUTTON;
+  if (GetKeyState(VK_RBUTTON) < 0) f |= MK_RBUTTON;
+  if (GetKeyState(VK_MBUTTON) < 0) f |= MK_MBUTTON;
+  if (GetKeyState(VK_SHIFT) < 0) f |= MK_SHIFT;
+  if (GetKeyState(VK_CONTROL) < 0) f |= MK_CONTROL;
+  return f;
+}
+
+// Turns a mouse event at a screen point into a queued message for the window under it
+// (or the capture window). Button presses first activate the top-level window, and no
+// press reaches a window whose top-level window is disabled.
+void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+  Q().cursor = POINT{x, y};
+  switch (msg) {
+    case WM_LBUTTONDOWN: SetKeyDown(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP: SetKeyDown(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN: SetKeyDown(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: SetKeyDown(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN: SetKeyDown(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: SetKeyDown(VK_MBUTTON, false); break;
+  }
+  HWND target = GetCapture();
+  POINT pt{x, y};
+  if (!target) target = WindowFromPoint(pt);
+  if (!target) return;
+  if (!GetCapture()) {
+    // Windows that answer HTTRANSPARENT (static texts) let the mouse through to their parent.
+    for (int depth = 0; depth < 64; ++depth) {
+      Window* tw = Get(target);
+      if (!tw || !tw->parent) break;
+      if (SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTTRANSPARENT) break;
+      target = tw->parent;
+    }
+  }
+  Window* w = Get(target);
+  if (!w) return;
+  Window* top = TopLevelOf(w);
+  bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  if ((top->style & WS_DISABLED) && !GetCapture()) {
+    if (press) MessageBeep(0);
+    return;
+  }
+  if (!GetCapture()) {
+    LRESULT hit = HTCLIENT;
+    SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));
+    if (!Get(target)) return;
+  }
+  if (press && GetActiveWindow() != top->handle) {
+    LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle), MAKELPARAM(HTCLIENT, msg));
+    if (!Get(target)) return;
+    if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) SetActiveWindow(top->handle);
+    if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+  }
+  ScreenToClient(target, &pt);
+  UINT m = msg;
+  if (press) {
+    auto& q = Q();
+    bool dbl = (Get(target)->cls->style & CS_DBLCLKS) && q.lastDownWindow == target && q.lastDownMessage == msg &&
+               Now() - q.lastDownTime <= 500 && std::abs(x - q.lastDownPos.x) <= 4 && std::abs(y - q.lastDownPos.y) <= 4;
+    if (dbl) {
+      m = msg + 2;  // WM_xBUTTONDBLCLK
+      q.lastDownWindow = nullptr;
+    } else {
+      q.lastDownWindow = target;
+      q.lastDownMessage = msg;
+      q.lastDownTime = Now();
+      q.lastDownPos = POINT{x, y};
+    }
+  }
+  PostInput(Make(target, m, KeyFlags(), MAKELPARAM(pt.x, pt.y)));
+}
+
+// Key messages go to the focus window, or to the active window when nothing has the focus.
+// The character of the key travels in the scan-code byte of lParam; TranslateMessage
+// makes the WM_CHAR from it.
+void DeliverKey(UINT vk, char ch, bool down) {
+  SetKeyDown(static_cast<int>(vk), down);
+  HWND target = GetFocus();
+  if (!target) target = GetActiveWindow();
+  if (!target) return;
+  LPARAM lp = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(ch)) << 16);
+  if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
+  PostInput(Make(target, down ? WM_KEYDOWN : WM_KEYUP, vk, lp));
+}
+
+}  // namespace qvwin::detail
+
+using namespace qvwin::detail;
+
+namespace qvwin {
+
+void SetTickSource(TickSource source) { Q().tickSource = std::move(source); }
+void SetIdleHook(IdleHook hook) { Q().idleHook = std::move(hook); }
+
+void InjectMouseMove(int x, int y) { DeliverMouse(x, y, WM_MOUSEMOVE, 0); }
+
+void InjectMouseButton(int x, int y, int button, bool down) {
+  static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  if (button < 0 || button > 2) return;
+  DeliverMouse(x, y, down ? downs[button] : downs[button] + 1, 0);
+}
+
+void InjectClick(int x, int y) {
+  InjectMouseButton(x, y, 0, true);
+  InjectMouseButton(x, y, 0, false);
+}
+
+void InjectKey(UINT virtualKey, char ch) {
+  if (!ch) {
+    switch (virtualKey) {
+      case VK_RETURN: ch = '\r'; break;
+      case VK_ESCAPE: ch = 27; break;
+      case VK_BACK: ch = 8; break;
+      case VK_TAB: ch = '\t'; break;
+      case VK_SPACE: ch = ' '; break;
+    }
+  }
+  DeliverKey(virtualKey, ch, true);
+  DeliverKey(virtualKey, ch, false);
+}
+
+void InjectText(const char* text) {
+  for (const char* p = text; p && *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    UINT vk = (c >= 'a' && c <= 'z') ? c - 32 : c;
+    InjectKey(vk, static_cast<char>(c));
+  }
+}
+
+int PumpMessages() {
+  int n = 0;
+  MSG msg;
+  // Bounded, so a window that never validates its area cannot hold the caller forever.
+  for (int guard = 0; guard < 100000 && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++guard) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    ++n;
+  }
+  for (Window* top : AllTopLevels())
+    if (top->presentNeeded) CurrentBackend().present(top);
+  CurrentBackend().flush();
+  return n;
+}
+
+}  // namespace qvwin
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!proc) return 0;
+  return proc(hwnd, msg, wParam, lParam);
+}
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Window* w = Get(hwnd);
+  if (!w || !w->proc) return 0;
+  ++Q().sendDepth;
+  LRESULT r = w->proc(hwnd, msg, wParam, lParam);
+  --Q().sendDepth;
+  return r;
+}
+
+BOOL InSendMessage() { return FALSE; }
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !Get(hwnd)) return FALSE;
+  Q().posted.push_back(Make(hwnd, msg, wParam, lParam));
+  return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+  Q().quitPosted = true;
+  Q().quitCode = exitCode;
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  MSG m;
+  if (!Look(&m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+  if (msg) *msg = m;
+  Q().lastMessageTime = m.time;
+  Q().lastMessagePos = m.pt;
+  return TRUE;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  MSG m;
+  for (;;) {
+    if (Look(&m, hwnd, filterMin, filterMax, true)) break;
+    for (Window* top : AllTopLevels())
+      if (top->presentNeeded) CurrentBackend().present(top);
+    CurrentBackend().flush();
+    if (Q().idleHook && Q().idleHook()) continue;
+    int delay = NextTimerDelay();
+    bool realClock = !Q().tickSource;
+    if (delay >= 0 && !realClock && CurrentBackend().kind() == qvwin::Display::headless) {
+      // A test clock that nobody advances: nothing can ever become due.
+      delay = -1;
+    }
+    if (!CurrentBackend().wait(delay)) {
+      LogError("GetMessage: nothing can arrive any more; ending the loop with WM_QUIT");
+      m = MSG{nullptr, WM_QUIT, 0, 0, Now(), Q().cursor};
+      break;
+    }
+  }
+  if (msg) *msg = m;
+  Q().lastMessageTime = m.time;
+  Q().lastMessagePos = m.pt;
+  return m.message != WM_QUIT;
+}
+
+BOOL WaitMessage() {
+  MSG m;
+  if (Look(&m, nullptr, 0, 0, false)) return TRUE;
+  return CurrentBackend().wait(NextTimerDelay()) ? TRUE : FALSE;
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+  char ch = static_cast<char>((msg->lParam >> 16) & 0xff);
+  if (!ch) return FALSE;
+  MSG c = *msg;
+  c.message = WM_CHAR;
+  c.wParam = static_cast<unsigned char>(ch);
+  Q().posted.push_front(c);
+  return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  if (msg->message == WM_TIMER && msg->lParam) {
+    auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+    proc(msg->hwnd, WM_TIMER, msg->wParam, Now());
+    return 0;
+  }
+  if (!msg->hwnd) return 0;
+  Window* w = Get(msg->hwnd);
+  if (!w) return 0;
+  LRESULT r = SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  if (msg->message == WM_PAINT) {
+    // A procedure that does not validate its window would be asked again at once; the
+    // default processing validates it instead, as the system does.
+    if ((w = Get(msg->hwnd)) && w->update && !cairo_region_is_empty(w->update)) {
+      cairo_region_destroy(w->update);
+      w->update = nullptr;
+    }
+    if ((w = Get(msg->hwnd))) TopLevelOf(w)->presentNeeded = true;
+  }
+  return r;
+}
+
+DWORD GetMessageTime() { return Q().lastMessageTime; }
+DWORD GetMessagePos() {
+  return static_cast<DWORD>(MAKELONG(static_cast<WORD>(Q().lastMessagePos.x), static_cast<WORD>(Q().lastMessagePos.y)));
+}
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  if (hwnd && !Get(hwnd)) return 0;
+  if (elapseMs < 10) elapseMs = 10;  // the system's minimum
+  if (!hwnd) id = Q().nextTimerId++;
+  for (Timer& t : Q().timers) {
+    if (t.hwnd == hwnd && t.id == id) {
+      t.elapse = elapseMs;
+      t.due = Now() + elapseMs;
+      t.proc = proc;
+      return hwnd ? 1 : id;
+    }
+  }
+  Q().timers.push_back(Timer{hwnd, id, elapseMs, Now() + elapseMs, proc});
+  return hwnd ? (id ? id : 1) : id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+  auto& t = Q().timers;
+  auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
+  if (it == t.end()) return FALSE;
+  t.erase(it);
+  // A WM_TIMER already taken from the queue is not recalled; none is queued here.
+  return TRUE;
+}
+
+DWORD GetTickCount() { return Now(); }
+
+BOOL GetCursorPos(LPPOINT pt) {
+  if (!pt) return FALSE;
+  *pt = Q().cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  Q().cursor = POINT{x, y};
+  return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  return Q().keys[virtualKey];
+}
+
+SHORT GetAsyncKeyState(int virtualKey) { return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000); }
+
+void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+BOOL MessageBeep(UINT) { return TRUE; }
+void OutputDebugString(LPCSTR text) {
+  if (text) std::fputs(text, stderr);
+}

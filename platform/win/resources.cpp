@@ -1,0 +1,449 @@
+// Resources read from the resource scripts (*.qrc) of the resource folder: strings,
+// bitmaps, dialog templates and menus. The script format is described in the resource
+// folder's README.md.
+#include <dirent.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+#include "internal.h"
+
+#ifndef QUORVANE_RES_DIR
+#define QUORVANE_RES_DIR ""
+#endif
+
+namespace {
+
+using qvwin::DialogItemTemplate;
+using qvwin::DialogTemplate;
+using qvwin::MenuTemplate;
+using qvwin::MenuTemplateItem;
+
+struct ResourceState {
+  std::string folder;  // empty: not chosen yet
+  bool loaded = false;
+  std::map<UINT, std::string> strings;
+  std::map<int, std::string> bitmaps;  // id -> absolute path
+  std::map<int, DialogTemplate> dialogs;
+  std::map<int, MenuTemplate> menus;
+  std::vector<std::string> errors;
+};
+
+ResourceState& R() {
+  static ResourceState r;
+  return r;
+}
+
+struct NamedValue {
+  const char* name;
+  DWORD value;
+};
+
+// Style names accepted in scripts.
+const NamedValue kStyleNames[] = {
+    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD}, {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED}, {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"WS_CAPTION", WS_CAPTION}, {"WS_BORDER", WS_BORDER}, {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL}, {"WS_SYSMENU", WS_SYSMENU}, {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP}, {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW}, {"WS_POPUPWINDOW", WS_POPUPWINDOW},
+    {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME}, {"WS_EX_TOPMOST", WS_EX_TOPMOST},
+    {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW}, {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+    {"WS_EX_STATICEDGE", WS_EX_STATICEDGE}, {"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT},
+    {"WS_EX_NOPARENTNOTIFY", WS_EX_NOPARENTNOTIFY}, {"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
+    {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_CENTER", DS_CENTER},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_CHECKBOX", BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX}, {"BS_RADIOBUTTON", BS_RADIOBUTTON}, {"BS_3STATE", BS_3STATE},
+    {"BS_AUTO3STATE", BS_AUTO3STATE}, {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+    {"BS_OWNERDRAW", BS_OWNERDRAW}, {"BS_LEFTTEXT", BS_LEFTTEXT}, {"BS_BITMAP", BS_BITMAP}, {"BS_LEFT", BS_LEFT},
+    {"BS_RIGHT", BS_RIGHT}, {"BS_CENTER", BS_CENTER}, {"BS_TOP", BS_TOP}, {"BS_BOTTOM", BS_BOTTOM},
+    {"BS_VCENTER", BS_VCENTER}, {"BS_PUSHLIKE", BS_PUSHLIKE}, {"BS_MULTILINE", BS_MULTILINE},
+    {"BS_NOTIFY", BS_NOTIFY}, {"BS_FLAT", BS_FLAT}, {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT}, {"SS_BLACKRECT", SS_BLACKRECT}, {"SS_GRAYRECT", SS_GRAYRECT},
+    {"SS_WHITERECT", SS_WHITERECT}, {"SS_BLACKFRAME", SS_BLACKFRAME}, {"SS_GRAYFRAME", SS_GRAYFRAME},
+    {"SS_WHITEFRAME", SS_WHITEFRAME}, {"SS_SIMPLE", SS_SIMPLE}, {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
+    {"SS_OWNERDRAW", SS_OWNERDRAW}, {"SS_BITMAP", SS_BITMAP}, {"SS_ETCHEDHORZ", SS_ETCHEDHORZ},
+    {"SS_ETCHEDVERT", SS_ETCHEDVERT}, {"SS_ETCHEDFRAME", SS_ETCHEDFRAME}, {"SS_NOPREFIX", SS_NOPREFIX},
+    {"SS_NOTIFY", SS_NOTIFY}, {"SS_CENTERIMAGE", SS_CENTERIMAGE}, {"SS_SUNKEN", SS_SUNKEN},
+};
+
+// Splits a line into words; "quoted text" is one word with its escapes resolved.
+// Returns false (with a message) on an unterminated quote or a bad escape.
+bool Tokenize(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& err) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      std::string s;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i++];
+        if (d == '"') {
+          closed = true;
+          break;
+        }
+        if (d != '\\') {
+          s += d;
+          continue;
+        }
+        if (i >= line.size()) break;
+        char e = line[i++];
+        switch (e) {
+          case 'n': s += '\n'; break;
+          case 't': s += '\t'; break;
+          case 'r': s += '\r'; break;
+          case '\\': s += '\\'; break;
+          case '"': s += '"'; break;
+          case 'x': {
+            if (i + 2 > line.size() || !isxdigit(static_cast<unsigned char>(line[i])) ||
+                !isxdigit(static_cast<unsigned char>(line[i + 1]))) {
+              err = "bad \\x escape";
+              return false;
+            }
+            s += static_cast<char>(std::strtol(line.substr(i, 2).c_str(), nullptr, 16));
+            i += 2;
+            break;
+          }
+          default: err = std::string("unknown escape \\") + e; return false;
+        }
+      }
+      if (!closed) {
+        err = "unterminated quoted text";
+        return false;
+      }
+      words.push_back(s);
+      quoted.push_back(true);
+      continue;
+    }
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' && line[j] != '"') ++j;
+    words.push_back(line.substr(i, j - i));
+    quoted.push_back(false);
+    i = j;
+  }
+  return true;
+}
+
+bool ParseInt(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 0);
+  if (!end || *end) return false;
+  out = v;
+  return true;
+}
+
+bool ParseStyle(const std::string& s, DWORD& out, std::string& err) {
+  out = 0;
+  size_t start = 0;
+  while (start <= s.size()) {
+    size_t bar = s.find('|', start);
+    std::string part = s.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    long v;
+    if (ParseInt(part, v)) {
+      out |= static_cast<DWORD>(v);
+    } else {
+      bool found = false;
+      for (const NamedValue& n : kStyleNames) {
+        if (part == n.name) {
+          out |= n.value;
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        err = "unknown style \"" + part + "\"";
+        return false;
+      }
+    }
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return true;
+}
+
+UINT ParseMenuFlags(const std::vector<std::string>& w, size_t from, std::string& err) {
+  UINT flags = 0;
+  for (size_t i = from; i < w.size(); ++i) {
+    if (w[i] == "GRAYED") flags |= MF_GRAYED;
+    else if (w[i] == "DISABLED") flags |= MF_DISABLED;
+    else if (w[i] == "CHECKED") flags |= MF_CHECKED;
+    else if (w[i] == "MENUBARBREAK") flags |= MF_MENUBARBREAK;
+    else if (w[i] == "MENUBREAK") flags |= MF_MENUBREAK;
+    else if (w[i] == "OWNERDRAW") flags |= MF_OWNERDRAW;
+    else err = "unknown menu flag \"" + w[i] + "\"";
+  }
+  return flags;
+}
+
+// Reads one script; errors are collected as "file:line: message".
+void ReadScript(const std::string& folder, const std::string& name) {
+  ResourceState& r = R();
+  std::string path = folder + "/" + name;
+  std::ifstream in(path);
+  if (!in) {
+    r.errors.push_back(path + ": cannot be read");
+    return;
+  }
+  enum class Block { none, dialog, menu } block = Block::none;
+  DialogTemplate dlg;
+  MenuTemplate menu;
+  std::vector<std::vector<MenuTemplateItem>*> menuStack;
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& msg) { r.errors.push_back(path + ":" + std::to_string(lineNo) + ": " + msg); };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::vector<std::string> w;
+    std::vector<bool> q;
+    std::string err;
+    if (!Tokenize(line, w, q, err)) {
+      fail(err);
+      continue;
+    }
+    if (w.empty()) continue;
+    const std::string& key = w[0];
+    long id = 0;
+    if (block == Block::none) {
+      if (key == "STRING") {
+        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2] || id < 0 || id > 0xFFFF) {
+          fail("expected: STRING <id 0..65535> \"text\"");
+          continue;
+        }
+        r.strings[static_cast<UINT>(id)] = w[2];
+      } else if (key == "BITMAP") {
+        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2]) {
+          fail("expected: BITMAP <id> \"file\"");
+          continue;
+        }
+        r.bitmaps[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
+      } else if (key == "DIALOG") {
+        long x, y, cx, cy;
+        if (w.size() < 7 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], x) || !ParseInt(w[4], y) ||
+            !ParseInt(w[5], cx) || !ParseInt(w[6], cy) || cx < 0 || cy < 0) {
+          fail("expected: DIALOG <id> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points]");
+          continue;
+        }
+        dlg = DialogTemplate{};
+        dlg.id = static_cast<int>(id);
+        dlg.caption = w[2];
+        dlg.x = static_cast<int>(x), dlg.y = static_cast<int>(y), dlg.cx = static_cast<int>(cx), dlg.cy = static_cast<int>(cy);
+        dlg.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        bool ok = true;
+        for (size_t i = 7; i < w.size() && ok; ++i) {
+          if (w[i] == "STYLE" && i + 1 < w.size()) {
+            ok = ParseStyle(w[++i], dlg.style, err);
+          } else if (w[i] == "EXSTYLE" && i + 1 < w.size()) {
+            ok = ParseStyle(w[++i], dlg.exStyle, err);
+          } else if (w[i] == "FONT" && i + 2 < w.size() && q[i + 1]) {
+            long pts;
+            dlg.fontFace = w[i + 1];
+            ok = ParseInt(w[i + 2], pts) && pts > 0 && pts < 100;
+            if (!ok) err = "bad font size";
+            dlg.fontPoints = static_cast<int>(pts);
+            i += 2;
+          } else {
+            ok = false;
+            err = "unexpected \"" + w[i] + "\"";
+          }
+        }
+        if (!ok) {
+          fail(err);
+          continue;
+        }
+        block = Block::dialog;
+      } else if (key == "MENU") {
+        if (w.size() != 2 || !ParseInt(w[1], id)) {
+          fail("expected: MENU <id>");
+          continue;
+        }
+        menu = MenuTemplate{};
+        menu.id = static_cast<int>(id);
+        menuStack.clear();
+        menuStack.push_back(&menu.items);
+        block = Block::menu;
+      } else {
+        fail("unknown resource \"" + key + "\"");
+      }
+      continue;
+    }
+    if (block == Block::dialog) {
+      if (key == "END") {
+        r.dialogs[dlg.id] = dlg;
+        block = Block::none;
+        continue;
+      }
+      long cid, x, y, cx, cy;
+      if (key != "CONTROL" || w.size() < 8 || !ParseInt(w[2], cid) || !q[3] || !ParseInt(w[4], x) ||
+          !ParseInt(w[5], y) || !ParseInt(w[6], cx) || !ParseInt(w[7], cy)) {
+        fail("expected: CONTROL <class> <id> \"text\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s], or END");
+        continue;
+      }
+      DialogItemTemplate item;
+      item.className = w[1];
+      item.id = static_cast<int>(cid);
+      item.text = w[3];
+      item.x = static_cast<int>(x), item.y = static_cast<int>(y), item.cx = static_cast<int>(cx), item.cy = static_cast<int>(cy);
+      bool ok = true;
+      for (size_t i = 8; i < w.size() && ok; ++i) {
+        if (w[i] == "STYLE" && i + 1 < w.size())
+          ok = ParseStyle(w[++i], item.style, err);
+        else if (w[i] == "EXSTYLE" && i + 1 < w.size())
+          ok = ParseStyle(w[++i], item.exStyle, err);
+        else {
+          ok = false;
+          err = "unexpected \"" + w[i] + "\"";
+        }
+      }
+      if (!ok) {
+        fail(err);
+        continue;
+      }
+      dlg.items.push_back(item);
+      continue;
+    }
+    // Menu block.
+    if (key == "END") {
+      if (menuStack.size() == 1) {
+        r.menus[menu.id] = menu;
+        block = Block::none;
+      } else {
+        menuStack.pop_back();
+      }
+      continue;
+    }
+    MenuTemplateItem item;
+    if (key == "POPUP" && w.size() >= 2 && q[1]) {
+      item.text = w[1];
+      item.flags = MF_POPUP | ParseMenuFlags(w, 2, err);
+      if (!err.empty()) fail(err);
+      menuStack.back()->push_back(item);
+      menuStack.push_back(&menuStack.back()->back().children);
+    } else if (key == "ITEM" && w.size() >= 3 && ParseInt(w[1], id) && q[2]) {
+      item.id = static_cast<UINT>(id);
+      item.text = w[2];
+      item.flags = ParseMenuFlags(w, 3, err);
+      if (!err.empty()) fail(err);
+      menuStack.back()->push_back(item);
+    } else if (key == "SEPARATOR" && w.size() == 1) {
+      item.flags = MF_SEPARATOR;
+      menuStack.back()->push_back(item);
+    } else {
+      fail("expected: POPUP \"text\", ITEM <id> \"text\" [flags], SEPARATOR or END");
+    }
+  }
+  if (block != Block::none) r.errors.push_back(path + ": missing END at the end of the file");
+}
+
+void EnsureLoaded() {
+  ResourceState& r = R();
+  if (r.loaded) return;
+  r.loaded = true;
+  if (r.folder.empty()) {
+    const char* env = std::getenv("QUORVANE_RES");
+    r.folder = env && *env ? env : QUORVANE_RES_DIR;
+  }
+  std::vector<std::string> names;
+  if (DIR* d = opendir(r.folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && strcasecmp(n.c_str() + n.size() - 4, ".qrc") == 0) names.push_back(n);
+    }
+    closedir(d);
+  } else {
+    r.errors.push_back(r.folder + ": resource folder not found");
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) ReadScript(r.folder, n);
+  for (const std::string& e : r.errors) qvwin::detail::LogError("resources: %s", e.c_str());
+}
+
+int IdOf(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
+  if (name && name[0] == '#') return std::atoi(name + 1);
+  return -1;
+}
+
+}  // namespace
+
+namespace qvwin {
+
+void SetResourceFolder(const std::string& path) {
+  R() = ResourceState{};
+  R().folder = path;
+}
+
+std::string GetResourceFolder() {
+  EnsureLoaded();
+  return R().folder;
+}
+
+bool LoadResources() {
+  EnsureLoaded();
+  return R().errors.empty();
+}
+
+std::vector<std::string> ReadResourceErrors() {
+  EnsureLoaded();
+  return R().errors;
+}
+
+const char* FindString(UINT id) {
+  EnsureLoaded();
+  auto it = R().strings.find(id);
+  return it == R().strings.end() ? nullptr : it->second.c_str();
+}
+
+const DialogTemplate* FindDialogTemplate(int id) {
+  EnsureLoaded();
+  auto it = R().dialogs.find(id);
+  return it == R().dialogs.end() ? nullptr : &it->second;
+}
+
+const MenuTemplate* FindMenuTemplate(int id) {
+  EnsureLoaded();
+  auto it = R().menus.find(id);
+  return it == R().menus.end() ? nullptr : &it->second;
+}
+
+std::string FindBitmapPath(int id) {
+  EnsureLoaded();
+  auto it = R().bitmaps.find(id);
+  return it == R().bitmaps.end() ? std::string() : it->second;
+}
+
+}  // namespace qvwin
+
+int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
+  const char* s = qvwin::FindString(id);
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  if (!s) return 0;
+  int n = std::min<int>(size - 1, static_cast<int>(std::strlen(s)));
+  std::memcpy(buffer, s, static_cast<size_t>(n));
+  buffer[n] = 0;
+  return n;
+}
+
+HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
+  int id = IdOf(name);
+  if (id < 0) return nullptr;
+  std::string path = qvwin::FindBitmapPath(id);
+  return path.empty() ? nullptr : qvwin::LoadBitmapFile(path);
+}
+
+HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flags) {
+  if (type != IMAGE_BITMAP || !name) return nullptr;
+  if (flags & LR_LOADFROMFILE) return IS_INTRESOURCE(name) ? nullptr : qvwin::LoadBitmapFile(name);
+  return LoadBitmap(instance, name);
+}
