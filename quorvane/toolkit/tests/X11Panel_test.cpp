@@ -1,0 +1,164 @@
+// A floating panel from a compiled layout on a real X server: it appears as a top-level
+// window, a screenshot taken from the X server shows its face, texts and buttons where
+// the layout puts them, and a click injected through the X server (XTest) on a push
+// button reaches the panel as WM_COMMAND with the button's id.
+//
+// The screenshot is left in the build folder as x11_floating_panel.png. Without DISPLAY
+// (outside xvfb-run) the test is skipped.
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "ToolkitTest.h"
+
+// Xlib after the test framework: its macros (None, Bool, Status, ...) clash with names there.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Always
+#undef Success
+
+using namespace toolkit_test;
+
+namespace {
+
+const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/x11_floating_panel.png";
+
+// The screen's pixels under a rectangle, read from the X server.
+struct Screenshot {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB
+
+    bool Take(::Display* dpy, const CRect& rect) {
+        left = rect.left;
+        top = rect.top;
+        width = rect.Width();
+        height = rect.Height();
+        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), left, top, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgb[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return true;
+    }
+    // The pixel at a screen point as a COLORREF.
+    COLORREF At(int sx, int sy) const {
+        const std::uint32_t p = rgb[static_cast<std::size_t>((sy - top) * width + (sx - left))];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Pixels of a screen rectangle within tol of colour.
+    int Count(const CRect& r, COLORREF colour, int tol) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF p = At(x, y);
+                if (std::abs(GetRValue(p) - GetRValue(colour)) <= tol &&
+                    std::abs(GetGValue(p) - GetGValue(colour)) <= tol && std::abs(GetBValue(p) - GetBValue(colour)) <= tol)
+                    ++n;
+            }
+        return n;
+    }
+    bool SavePng(const char* path) const {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + y * stride, &rgb[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width) * 4);
+        cairo_surface_mark_dirty(s);
+        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+};
+
+// Lets both sides run: our message loop and the X server.
+void Settle(::Display* dpy, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        qvwin::PumpMessages();
+        XSync(dpy, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The screen rectangle of a control.
+CRect ScreenRect(CWnd* wnd) {
+    CRect r;
+    wnd->GetWindowRect(&r);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    delete host;  // made before the display was chosen
+    host = nullptr;
+    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+    ::Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
+
+    RecordingPanel panel(nullptr, "media:layouts:floating.ldf");
+    ASSERT_TRUE(::IsWindow(panel.GetSafeHwnd()));
+    Settle(dpy, 500);
+
+    const CRect window = ScreenRect(&panel);
+    EXPECT_EQ(window.left, 100);
+    EXPECT_EQ(window.top, 100);
+    Screenshot shot;
+    ASSERT_TRUE(shot.Take(dpy, window));
+    ASSERT_TRUE(shot.SavePng(kScreenshot));
+
+    // The panel face: a client point that no control covers.
+    CRect client;
+    panel.GetClientRect(&client);
+    CPoint face(client.right - 10, client.bottom - 10);
+    panel.ClientToScreen(&face);
+    EXPECT_EQ(shot.At(face.x, face.y), ::GetSysColor(COLOR_BTNFACE)) << "the panel face";
+
+    // The first label: black text on the face; the second: blue text on yellow.
+    const CRect hello = ScreenRect(panel.FindControl(101));
+    EXPECT_GT(shot.Count(hello, RGB(0, 0, 0), 70), 20) << "text of the first label";
+    EXPECT_GT(shot.Count(hello, ::GetSysColor(COLOR_BTNFACE), 0), hello.Width() * hello.Height() / 2);
+    const CRect blue = ScreenRect(panel.FindControl(102));
+    EXPECT_GT(shot.Count(blue, RGB(255, 255, 0), 0), blue.Width() * blue.Height() / 2) << "yellow background";
+    EXPECT_GT(shot.Count(blue, RGB(0, 0, 255), 90), 10) << "blue text";
+    EXPECT_EQ(shot.Count(CRect(window.left, blue.bottom + 2, window.right, blue.bottom + 6), RGB(255, 255, 0), 0), 0)
+        << "nothing yellow below the label";
+
+    // The buttons: a frame darker than the face around a face-coloured middle with text.
+    for (long id : {201L, 202L}) {
+        const CRect button = ScreenRect(panel.FindControl(id));
+        const CRect inner(button.left + 4, button.top + 4, button.right - 4, button.bottom - 4);
+        EXPECT_GT(shot.Count(inner, ::GetSysColor(COLOR_BTNFACE), 0), inner.Width() * inner.Height() / 2) << id;
+        EXPECT_GT(shot.Count(inner, RGB(0, 0, 0), 70), 5) << "caption of button " << id;
+        const CRect bottomEdge(button.left + 2, button.bottom - 2, button.right - 2, button.bottom);
+        EXPECT_GT(shot.Count(bottomEdge, ::GetSysColor(COLOR_BTNSHADOW), 40) + shot.Count(bottomEdge, RGB(0, 0, 0), 40),
+                  bottomEdge.Width()) << "shadowed edge of button " << id;
+    }
+
+    // A click through the X server on the OK button.
+    const CRect ok = ScreenRect(panel.FindControl(201));
+    XTestFakeMotionEvent(dpy, -1, ok.left + ok.Width() / 2, ok.top + ok.Height() / 2, 0);
+    XTestFakeButtonEvent(dpy, 1, 1, 0);
+    XTestFakeButtonEvent(dpy, 1, 0, 0);
+    XFlush(dpy);
+    for (int i = 0; i < 200 && panel.commands.empty(); ++i)
+        Settle(dpy, 10);
+    EXPECT_EQ(panel.commands, std::vector<int>{201}) << "WM_COMMAND with the button's id";
+    XCloseDisplay(dpy);
+}
