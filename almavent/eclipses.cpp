@@ -1,0 +1,403 @@
+// CQVEclipses: solar and lunar eclipses of an interval.
+//
+// Candidates and their type, gamma and magnitude come from the eclipse series of the mean
+// lunations (Meeus, Astronomical Algorithms, "Eclipses", through Ephemix
+// PossibilityOfEclipse). A lunar eclipse takes its phases from the same series. A solar
+// eclipse takes its times and geographic points from Besselian elements built from the
+// engine's apparent Sun and Moon: greatest eclipse where x^2 + y^2 is least, first and last
+// contact of the penumbra with the Earth's limb (the ellipse of the flattened Earth in the
+// fundamental plane). Local circumstances follow the Explanatory Supplement to the
+// Astronomical Almanac (1992), 8.3: the observer's (xi, eta, zeta) from rho sin phi' and
+// rho cos phi' of the place on the ellipsoid, maximum where the distance from the shadow
+// axis is least, contacts where it equals L1 (partial) or |L2| (central).
+#include <algorithm>
+#include <cstring>
+
+#include "internal.h"
+#include "mathvoro.h"
+
+using namespace almavent_internal;
+
+namespace {
+
+constexpr double kNextCandidate = 26.577529812;     // days: 0.9 of the synodic month
+constexpr double kLunarScale = 1.8348623853211008;  // 1 / 0.545, Earth radii to magnitude
+constexpr double kRateStep = 0.003472222222222222;  // days (5 minutes) for the element rates
+constexpr double kConverged = 1.1574074074074074e-6;  // days (0.1 s)
+constexpr double kE2 = kEarthFlattening * (2.0 - kEarthFlattening);  // eccentricity squared
+
+// Besselian elements at an instant and their rates per day.
+struct Bessel {
+  BesselElems e{};
+  BesselElems d{};  // rates per day (mu and sin d as differences; d' of the declination)
+  double dPrime = 0.0;
+};
+
+}  // namespace
+
+CQVEclipses::CQVEclipses(COrbitane* system) {
+  m_SolSys = AcquireEngine(system, &m_owner);
+  m_observer = Geocentre();
+}
+
+CQVEclipses::~CQVEclipses() {
+  ReleaseEngine(m_SolSys, m_owner);
+  m_SolSys = nullptr;
+}
+
+void CQVEclipses::InitSearch(double start, double end) {
+  m_start = start;
+  m_end = end;
+  Split(start, &m_day, &m_fraction);
+  if (m_SolSys != nullptr) {
+    m_SolSys->SetTime(m_day, m_fraction);
+    OBSERVER geo = Geocentre();
+    m_SolSys->SetObserver(&geo);
+  }
+  m_results.clear();
+}
+
+void CQVEclipses::InitSearchForLocation(double start, double end, OBSERVER* place) {
+  const OBSERVER geo = Geocentre();
+  if (m_SolSys != nullptr) {
+    OBSERVER g = geo;
+    m_SolSys->SetObserver(&g);
+  }
+  if (place != nullptr) {
+    m_observer = *place;
+    PlaceOnEllipsoid(m_SolSys, *place, geo, &m_heightKm, &m_geodeticLatitude);
+  }
+  InitSearch(start, end);
+}
+
+// Besselian elements at a UT instant from the engine's apparent geocentric Sun and Moon.
+bool CQVEclipses::Elements(double ut, BesselElems* el) {
+  const double et = ut + DeltaTDays(ut);
+  long day;
+  double fraction;
+  Split(et, &day, &fraction);
+  m_SolSys->UpdateSys(day, fraction);
+  const SSO_ID moon(kMoon, kMoonNumber), sun(kPlnt, kSunNumber), earth(kPlnt, 3);
+  double pm[3] = {}, ps[3] = {}, vm[3], vs[3];
+  m_SolSys->GetRADecVis(moon, pm, 0.0);
+  m_SolSys->GetRADecVis(sun, ps, 0.0);
+  sfp(pm, vm);
+  sfp(ps, vs);
+  long uday;
+  double ufraction;
+  Split(ut, &uday, &ufraction);
+  BessEl(uday, ufraction, vm, m_SolSys->GetRadiEq(moon), vs, m_SolSys->GetRadiEq(sun), m_SolSys->GetRadiEq(earth),
+         el);
+  return true;
+}
+
+bool CQVEclipses::SearchNext(ECLIPSE* out, short kind) {
+  if (out == nullptr || m_SolSys == nullptr || (kind != 0 && kind != 1)) return false;
+  OBSERVER geo = Geocentre();
+  m_SolSys->SetObserver(&geo);
+  while (double(m_day) + m_fraction < m_end) {
+    long day = m_day;
+    double fraction = m_fraction;
+    double u = 0.0, gamma = 0.0, n = 0.0;
+    const bool possible = PossibilityOfEclipse(kind, &day, &fraction, u, gamma, n);
+    Adjust_JD(&day, &fraction);
+    m_day = day;
+    m_fraction = fraction;
+    if (double(day) + fraction >= m_end) break;  // the syzygy lies after the interval
+    if (possible) {
+      *out = ECLIPSE();
+      const bool accepted = kind == 1 ? Lunar(out, day, fraction, u, gamma, n) : Solar(out, day, fraction, u, gamma);
+      if (accepted) return true;
+    }
+    m_fraction += kNextCandidate;
+  }
+  return false;
+}
+
+bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double u, double gamma, double n) {
+  const double dt = ET_UT::Get(day, f) * kDayPerSecond;
+  const double g = std::fabs(gamma);
+  const double penumbral = (1.5572 + u - g) * kLunarScale;
+  if (!(penumbral > 0.0)) return false;
+  out->day = std::int32_t(day);
+  out->maximum = f - dt;
+  out->magnitude = penumbral;
+  out->type = 7;
+  const double umbral = (1.0129 - u - g) * kLunarScale;
+  if (umbral > 0.0) {
+    const double r = 60.0 / n;  // minutes per Earth radius of the Moon's motion
+    const double s = r * std::sqrt((1.0129 - u) * (1.0129 - u) - gamma * gamma) / 1440.0;
+    out->begin = f - s - dt;
+    out->end = f + s - dt;
+    out->type = 4;
+    const double t2 = (0.4679 - u) * (0.4679 - u) - gamma * gamma;
+    if (t2 > 0.0) {
+      const double s2 = r * std::sqrt(t2) / 1440.0;
+      out->type = 1;
+      out->centralBegin = f - s2 - dt;
+      out->centralEnd = f + s2 - dt;
+    }
+    out->magnitude = umbral;
+  }
+  out->gamma = gamma;
+  out->umbra = 0.7404 - u;
+  out->penumbra = 1.2847 + u;
+  return true;
+}
+
+namespace {
+
+// Radius of the Earth's limb in the fundamental plane in the direction (x, y): the limb is
+// the ellipse of semi-axes 1 (x) and rho1 = sqrt(1 - e^2 cos^2 d) (y).
+double LimbRadius(double x, double y, double cosD) {
+  const double rho1 = std::sqrt(1.0 - kE2 * cosD * cosD);
+  const double r = std::hypot(x, y);
+  if (r == 0.0) return 1.0;
+  const double c = x / r, s = y / r;
+  return 1.0 / std::sqrt(c * c + s * s / (rho1 * rho1));
+}
+
+// Geographic place of the fundamental-plane point (xi, eta) with zeta1 on the reduced
+// sphere (0 on the limb), at elements el. Explanatory Supplement 8.334.
+void PointOnEarth(const BesselElems& el, double xi, double eta, bool onLimb, double* latitude, double* longitude) {
+  const double rho1 = std::sqrt(1.0 - kE2 * el.cosD * el.cosD);
+  const double sinD1 = el.sinD / rho1;
+  const double cosD1 = std::sqrt(1.0 - kE2) * el.cosD / rho1;
+  const double eta1 = eta / rho1;
+  double zeta1 = 0.0;
+  if (!onLimb) zeta1 = std::sqrt(std::max(0.0, 1.0 - xi * xi - eta1 * eta1));
+  const double sinPhi1 = eta1 * cosD1 + zeta1 * sinD1;
+  const double theta = std::atan2(xi, zeta1 * cosD1 - eta1 * sinD1);
+  const double phi1 = std::asin(std::clamp(sinPhi1, -1.0, 1.0));
+  *latitude = std::atan(std::tan(phi1) / std::sqrt(1.0 - kE2));
+  *longitude = Wrap(theta - el.mu);
+}
+
+}  // namespace
+
+bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double u, double gamma) {
+  const double g = std::fabs(gamma);
+  if (g > 1.5432 + u) {
+    out->found = 0;
+    return false;
+  }
+  out->found = 1;
+  out->central = g > 0.9972 ? 6 : 5;
+  if (out->central == 5) {
+    if (u < 0.0)
+      out->type = 1;
+    else if (u > 0.0047)
+      out->type = 3;
+    else if (u > 0.0)
+      out->type = u >= 0.00464 * std::sqrt(1.0 - gamma * gamma) ? 3 : 2;
+    out->magnitude = 0.546 / (0.546 + 2.0 * u);
+  } else {
+    if (g < 0.9972 + std::fabs(u))
+      out->type = u >= 0.0 ? 3 : 1;
+    else
+      out->type = 4;
+    out->magnitude = (1.5432 + u - g) / (0.546 + 2.0 * u);
+  }
+  out->day = std::int32_t(day);
+  out->gamma = gamma;
+
+  const double tm0 = double(day) + f - DeltaTDays(double(day) + f);  // UT estimate
+  BesselElems a{}, b{};
+  auto rates = [&](double t, BesselElems* e, double* xd, double* yd) {
+    Elements(t, e);
+    Elements(t + kRateStep, &b);
+    *xd = (b.x - e->x) / kRateStep;
+    *yd = (b.y - e->y) / kRateStep;
+  };
+
+  // Greatest eclipse: the least distance of the shadow axis from the Earth's centre.
+  double tm = tm0, xd = 0.0, yd = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    rates(tm, &a, &xd, &yd);
+    const double s = xd * xd + yd * yd;
+    if (!(s > 0.0)) return false;
+    const double step = -(a.x * xd + a.y * yd) / s;
+    tm += step;
+    if (std::fabs(step) <= kConverged) break;
+  }
+  Elements(tm, &a);
+  const double r = std::hypot(a.x, a.y);
+  const double limb = LimbRadius(a.x, a.y, a.cosD);
+  if (r < limb) {
+    PointOnEarth(a, a.x, a.y, false, &out->maxLatitude, &out->maxLongitude);
+  } else {
+    PointOnEarth(a, a.x * limb / r, a.y * limb / r, true, &out->maxLatitude, &out->maxLongitude);
+  }
+  out->umbra = a.l2;
+  out->penumbra = a.l1;
+  out->maximum = tm - double(day);
+
+  // First and last contact of the penumbra with the limb: x^2 + y^2 = (rho + l1)^2.
+  double contact[2];
+  for (int k = 0; k < 2; ++k) {
+    const double sign = k == 0 ? -1.0 : 1.0;
+    double t = tm;
+    bool ok = false;
+    for (int i = 0; i < 12; ++i) {
+      rates(t, &a, &xd, &yd);
+      const double rho = LimbRadius(a.x, a.y, a.cosD);
+      const double S = xd * xd + yd * yd;
+      const double U = a.x * xd + a.y * yd;
+      const double W = U * U - S * (a.x * a.x + a.y * a.y - (rho + a.l1) * (rho + a.l1));
+      if (W < 0.0 || !(S > 0.0)) break;
+      const double r1 = (-U - std::sqrt(W)) / S, r2 = (-U + std::sqrt(W)) / S;
+      const double step = i == 0 ? (sign < 0 ? r1 : r2) : (std::fabs(r1) < std::fabs(r2) ? r1 : r2);
+      t += step;
+      if (std::fabs(step) <= kConverged) {
+        ok = true;
+        break;
+      }
+    }
+    if (!ok) return false;
+    Elements(t, &a);
+    const double rr = std::hypot(a.x, a.y);
+    const double rho = LimbRadius(a.x, a.y, a.cosD);
+    double* lat = k == 0 ? &out->beginLatitude : &out->endLatitude;
+    double* lon = k == 0 ? &out->beginLongitude : &out->endLongitude;
+    PointOnEarth(a, a.x * rho / rr, a.y * rho / rr, true, lat, lon);
+    contact[k] = t;
+  }
+  out->begin = contact[0] - double(day);
+  out->end = contact[1] - double(day);
+  return true;
+}
+
+bool CQVEclipses::CheckForLocation(ECLIPSE* global, short /*kind*/, ECLIPSE* local) {
+  if (global == nullptr || local == nullptr || m_SolSys == nullptr) return false;
+  *local = *global;
+  local->found = 0;
+
+  // The place: rho sin phi' and rho cos phi' on the ellipsoid, in Earth radii.
+  const double earthKm = m_SolSys->GetRadiEq(SSO_ID(kPlnt, 3));
+  const double phi = m_geodeticLatitude;
+  const double lambda = m_observer.longitude;
+  const double uu = std::atan((1.0 - kEarthFlattening) * std::tan(phi));
+  const double h = earthKm > 0.0 ? m_heightKm / earthKm : 0.0;
+  const double rhoSin = (1.0 - kEarthFlattening) * std::sin(uu) + h * std::sin(phi);
+  const double rhoCos = std::cos(uu) + h * std::cos(phi);
+
+  struct Local {
+    double u, v, ud, vd, L1, L2, zeta;
+  };
+  BesselElems a{}, b{};
+  auto at = [&](double t) {
+    Elements(t, &a);
+    Elements(t + kRateStep, &b);
+    const double xd = (b.x - a.x) / kRateStep, yd = (b.y - a.y) / kRateStep;
+    const double mud = Norm(b.mu - a.mu) / kRateStep;
+    const double dd = (b.sinD - a.sinD) / kRateStep / a.cosD;  // rate of d
+    const double H = a.mu + lambda;
+    const double xi = rhoCos * std::sin(H);
+    const double eta = rhoSin * a.cosD - rhoCos * std::cos(H) * a.sinD;
+    const double zeta = rhoSin * a.sinD + rhoCos * std::cos(H) * a.cosD;
+    const double xid = mud * rhoCos * std::cos(H);
+    const double etad = mud * xi * a.sinD - zeta * dd;
+    Local l{a.x - xi, a.y - eta, xd - xid, yd - etad, a.l1 - zeta * a.tanF1, a.l2 - zeta * a.tanF2, zeta};
+    return l;
+  };
+
+  // Maximum: the least distance of the place from the shadow axis.
+  double tmax = double(global->day) + global->maximum;
+  Local l{};
+  for (int i = 0; i < 12; ++i) {
+    l = at(tmax);
+    const double n2 = l.ud * l.ud + l.vd * l.vd;
+    if (!(n2 > 0.0)) return false;
+    const double step = -(l.u * l.ud + l.v * l.vd) / n2;
+    tmax += step;
+    if (std::fabs(step) <= kConverged) break;
+  }
+  l = at(tmax);
+  const double m = std::hypot(l.u, l.v);
+  const double zetaMax = l.zeta;
+  local->maximum = tmax - double(global->day);
+  if (l.L1 < m) return false;
+  local->type = m > std::fabs(l.L2) ? 4 : (l.L2 >= 0.0 ? 3 : 1);
+  local->umbra = l.L2;
+  local->penumbra = l.L1;
+  local->magnitude = (l.L1 - m) / (l.L1 + l.L2);
+
+  // Contacts: distance from the axis equal to L (L1 outer, |L2| inner).
+  auto contact = [&](bool outer, double sign, double* when, double* zeta) {
+    double t = tmax;
+    for (int i = 0; i < 12; ++i) {
+      const Local c = at(t);
+      const double L = outer ? c.L1 : std::fabs(c.L2);
+      const double n = std::hypot(c.ud, c.vd);
+      if (!(n > 0.0) || !(L > 0.0)) return false;
+      const double S = (c.u * c.vd - c.ud * c.v) / (n * L);
+      if (std::fabs(S) > 1.0) return false;
+      const double target = -(c.u * c.ud + c.v * c.vd) / (n * n) + sign * L / n * std::sqrt(1.0 - S * S);
+      t += target;
+      if (std::fabs(target) <= kConverged) break;
+    }
+    *when = t;
+    *zeta = at(t).zeta;
+    return true;
+  };
+  double t1 = 0.0, t4 = 0.0, z1 = 0.0, z4 = 0.0;
+  if (!contact(true, -1.0, &t1, &z1) || !contact(true, 1.0, &t4, &z4)) return false;
+  local->begin = t1 - double(global->day);
+  local->end = t4 - double(global->day);
+  local->centralBegin = 0.0;
+  local->centralEnd = 0.0;
+  if (local->type != 4) {
+    double t2 = 0.0, t3 = 0.0, z;
+    if (contact(false, -1.0, &t2, &z) && contact(false, 1.0, &t3, &z)) {
+      local->centralBegin = t2 - double(global->day);
+      local->centralEnd = t3 - double(global->day);
+    }
+  }
+
+  // Seen from the place: the Sun up at the maximum, or near the horizon at a contact.
+  if (zetaMax >= 0.0 || z1 > -0.017 || z4 > -0.017) {
+    local->found = 1;
+    if (local->begin > local->end) std::swap(local->begin, local->end);
+    if (local->centralBegin > local->centralEnd) std::swap(local->centralBegin, local->centralEnd);
+    return true;
+  }
+  *local = *global;
+  local->found = 0;
+  return false;
+}
+
+long CQVEclipses::SearchEclipses(short kind) {
+  ECLIPSE e;
+  while (SearchNext(&e, kind)) m_results.push_back(e);
+  return long(m_results.size());
+}
+
+long CQVEclipses::SearchEclipsesForLocation(short kind) {
+  ECLIPSE e, local;
+  while (SearchNext(&e, kind)) {
+    if (kind == 0) {
+      if (CheckForLocation(&e, kind, &local)) m_results.push_back(local);
+      continue;
+    }
+    // A lunar eclipse is seen wherever the Moon is up during one of its phases.
+    OBSERVER place = m_observer;
+    m_SolSys->SetObserver(&place);
+    bool seen = false;
+    const double times[3] = {e.type == 7 ? e.maximum : e.begin, e.maximum, e.type == 7 ? e.maximum : e.end};
+    for (double f : times) {
+      const double et = double(e.day) + f + DeltaTDays(double(e.day) + f);
+      long d;
+      double fr;
+      Split(et, &d, &fr);
+      m_SolSys->UpdateSys(d, fr);
+      double p[3] = {}, az = 0.0, alt = 0.0;
+      m_SolSys->GetRADecVis(SSO_ID(kMoon, kMoonNumber), p, 0.0);
+      m_SolSys->FromRAToAzm(false, &p[1], &p[2], &az, &alt);
+      if (alt > 0.0) seen = true;
+    }
+    OBSERVER geo = Geocentre();
+    m_SolSys->SetObserver(&geo);
+    if (seen) m_results.push_back(e);
+  }
+  return long(m_results.size());
+}

@@ -1,0 +1,103 @@
+// Helpers shared by the search objects of the events library (not exported).
+#ifndef ALMAVENT_INTERNAL_H
+#define ALMAVENT_INTERNAL_H
+
+#include <cmath>
+
+#include "almavent.h"
+
+namespace almavent_internal {
+
+constexpr double kPi = 3.1415926535897932;
+constexpr double kTwoPi = 6.2831853071795865;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kDegree = 0.01745329251994278;          // radians per degree
+constexpr double kArcsecond = 4.848136811095216e-6;      // radians per arcsecond
+constexpr double kDayPerSecond = 1.1574074074074073e-05;  // days per second
+constexpr double kAuKm = 149597870.66;                   // km per astronomical unit
+constexpr double kSiderealFactor = 0.9972696;            // solar days per sidereal day
+constexpr double kEarthFlattening = 0.0033528131778969143;  // 1/298.257
+
+const std::uint32_t kPlnt = SSO_Kind("plnt");
+const std::uint32_t kMoon = SSO_Kind("moon");
+constexpr std::int32_t kSunNumber = 10;
+constexpr std::int32_t kMoonNumber = 301;
+
+// Writes one trace line (the debugger output of the platform) on stderr.
+void Trace(const char* line);
+
+// Splits a Julian date into the day (truncated toward zero) and the rest.
+inline void Split(double t, long* day, double* fraction) {
+  *day = long(std::trunc(t));
+  *fraction = t - double(*day);
+}
+
+// ET - UT at a Julian date, in days.
+double DeltaTDays(double t);
+
+// The engine of a search object: the caller's, or a new one that the object owns.
+COrbitane* AcquireEngine(COrbitane* given, bool* owner);
+void ReleaseEngine(COrbitane* engine, bool owner);
+
+// The observer record of the Earth's centre (mode 1 on 'plnt' 3, all positions 0).
+OBSERVER Geocentre();
+
+// An angle brought into (-pi, pi].
+inline double Wrap(double a) {
+  a = std::fmod(a, kTwoPi);
+  if (a > kPi) a -= kTwoPi;
+  if (a <= -kPi) a += kTwoPi;
+  return a;
+}
+// An angle brought into [0, 2pi).
+inline double Norm(double a) {
+  a = std::fmod(a, kTwoPi);
+  if (a < 0.0) a += kTwoPi;
+  return a >= kTwoPi ? 0.0 : a;
+}
+
+inline bool IsSun(const SSO_ID& id) { return id.kind == kPlnt && id.number == kSunNumber; }
+inline bool IsMoon(const SSO_ID& id) { return id.kind == kMoon && id.number == kMoonNumber; }
+
+// A root of F in [t0, t1] where F changes sign: the Illinois form of regula falsi, ended
+// when |F| < tolerance or the bracket is below 0.1 s. -1 when F does not change sign.
+template <class Fn>
+double RegulaFalsi(Fn&& F, double t0, double t1, double tolerance, double f0, double f1) {
+  if (f0 * f1 > 0.0) return -1.0;
+  if (f0 == 0.0) return t0;
+  if (f1 == 0.0) return t1;
+  int side = 0;
+  double t = t0;
+  for (int i = 0; i < 200; ++i) {
+    t = (t1 * f0 - t0 * f1) / (f0 - f1);
+    const double f = F(t);
+    if (std::fabs(f) < tolerance) return t;
+    if (f * f0 > 0.0) {
+      t0 = t;
+      f0 = f;
+      if (side == -1) f1 *= 0.5;
+      side = -1;
+    } else {
+      t1 = t;
+      f1 = f;
+      if (side == 1) f0 *= 0.5;
+      side = 1;
+    }
+    if (t1 - t0 <= 1.1574074074074074e-6) return t0;
+  }
+  return t;
+}
+template <class Fn>
+double RegulaFalsi(Fn&& F, double t0, double t1, double tolerance) {
+  const double f0 = F(t0), f1 = F(t1);
+  return RegulaFalsi(F, t0, t1, tolerance, f0, f1);
+}
+
+// Mode-2 place on the ellipsoid: height in km and geodetic latitude; the engine works the
+// geodetic latitude out (SetObserver) and is left with the observer it had before.
+void PlaceOnEllipsoid(COrbitane* engine, const OBSERVER& place, const OBSERVER& restore, double* heightKm,
+                      double* geodeticLatitude);
+
+}  // namespace almavent_internal
+
+#endif  // ALMAVENT_INTERNAL_H

@@ -1,0 +1,509 @@
+// CQVVisibility: rising, transit and setting of an object for one place, the Sun's
+// astronomical twilight, culminations, the current apparent state, the horizon line and the
+// zenith.
+//
+// Crossings of an altitude are found by the hour-angle iteration: at the current estimate t
+// the engine gives the apparent topocentric place (alpha, delta); cos H0 = (sin h0 - sin phi
+// sin delta) / (cos phi cos delta); the estimate moves by the hour-angle difference turned
+// into days with the sidereal factor, until the step is at most 10 s. The limit altitude h0
+// is -34' of refraction minus the dip of the horizon, minus the angular radius for the upper
+// limb of the Sun and the Moon; the Sun's twilight is at -18 deg. The engine computes in
+// dynamical time; every record is in UT (ET - UT of the day, added once).
+#include <algorithm>
+#include <cstring>
+
+#include "internal.h"
+#include "mathvoro.h"
+
+using namespace almavent_internal;
+
+static_assert(sizeof(VISIBILITY) == 232, "VISIBILITY is 232 bytes");
+static_assert(offsetof(VISIBILITY, rising) == 40 && offsetof(VISIBILITY, magnitude) == 120 &&
+                  offsetof(VISIBILITY, distance) == 136 && offsetof(VISIBILITY, diameter) == 144 &&
+                  offsetof(VISIBILITY, twilightBegins) == 200 && offsetof(VISIBILITY, sunset) == 224,
+              "VISIBILITY field offsets");
+static_assert(sizeof(RISESET_EVENT) == 144 && offsetof(RISESET_EVENT, culmination) == 32 &&
+                  offsetof(RISESET_EVENT, phase) == 88 && offsetof(RISESET_EVENT, elongation) == 112 &&
+                  offsetof(RISESET_EVENT, moonAge) == 136,
+              "RISESET_EVENT layout");
+static_assert(offsetof(tagCURVISIBILITY, day) == 40 && offsetof(tagCURVISIBILITY, ra) == 56 &&
+                  offsetof(tagCURVISIBILITY, horizontal) == 72 && offsetof(tagCURVISIBILITY, constellation) == 96 &&
+                  offsetof(tagCURVISIBILITY, magnitude) == 100 && offsetof(tagCURVISIBILITY, phase) == 120 &&
+                  offsetof(tagCURVISIBILITY, moonPhase) == 136 && offsetof(tagCURVISIBILITY, moonDistance) == 144 &&
+                  offsetof(tagCURVISIBILITY, moonAge) == 152,
+              "tagCURVISIBILITY layout");
+static_assert(offsetof(SHOWER, radiantRA) == 40 && offsetof(SHOWER, culmination) == 56 &&
+                  offsetof(SHOWER, moonPhase) == 88 && offsetof(SHOWER, moonEvent2) == 104,
+              "SHOWER layout");
+static_assert(sizeof(ECLIPSE) == 136 && offsetof(ECLIPSE, found) == 80 && offsetof(ECLIPSE, type) == 84 &&
+                  offsetof(ECLIPSE, gamma) == 88 && offsetof(ECLIPSE, centralEnd) == 128,
+              "ECLIPSE layout");
+static_assert(sizeof(CONJUN) == 16, "CONJUN is 16 bytes");
+
+namespace {
+
+constexpr double kStepDone = 0.00011574074074074075;  // days (10 s)
+constexpr double kTwilight = -0.31415926535897;        // -18 deg
+constexpr double kBelowAll = -0.00989019909463424;     // -34' : an object that never reaches it
+constexpr double kDayPerRadian = 0.1591549430918975;   // 1 / 2pi
+constexpr int kMaxIterations = 30;                     // near the circumpolar limit
+
+const std::uint32_t kUSCO = SSO_Kind("uSCO");
+const std::uint32_t kSCFT = SSO_Kind("scft");
+
+}  // namespace
+
+// Shared work of the visibility operations on one engine and place.
+struct CQVVisibility::Impl {
+  CQVVisibility& v;
+  double heightKm = 0.0;
+  double latitude = 0.0;  // geodetic
+
+  explicit Impl(CQVVisibility& owner) : v(owner) {}
+
+  // Puts the place on the engine and reads it back on the ellipsoid.
+  void Place(OBSERVER* place) {
+    OBSERVER copy = *place;
+    v.m_SolSys->SetObserver(&copy);
+    if (copy.mode == 2) place->geodeticLatitude = copy.geodeticLatitude;
+    heightKm = place->r * kAuKm;
+    latitude = place->mode == 2 ? copy.geodeticLatitude : place->latitude;
+  }
+
+  // Apparent topocentric place at the ET instant t: (distance, alpha, delta).
+  void Position(const SSO_ID& id, double t, double* out) {
+    long day;
+    double fraction;
+    Split(t, &day, &fraction);
+    v.m_SolSys->UpdateSys(day, fraction);
+    out[0] = out[1] = out[2] = 0.0;
+    v.m_SolSys->GetRADecVis(id, out, 0.0);
+  }
+
+  double LocalSiderealTime(double t) {
+    long day;
+    double fraction;
+    Split(t, &day, &fraction);
+    return SiderialTime(true, day, fraction) + v.m_observer.longitude;
+  }
+
+  double AngularRadius(const SSO_ID& id, double distance) {
+    const double r = v.m_SolSys->GetRadiEq(id);
+    if (!(r > 0.0) || !(distance > 0.0)) return 0.0;
+    return std::atan(r / (distance * kAuKm));
+  }
+
+  // Limit altitude: refraction and the dip of the horizon; the upper limb of the Sun and
+  // the Moon.
+  double Horizon(const SSO_ID& id, double distance) {
+    double h0 = (-0.5666666666666667 - 0.0353 * std::sqrt(std::max(0.0, heightKm * 1000.0))) * kDegree;
+    if (IsSun(id) || IsMoon(id)) h0 -= AngularRadius(id, distance);
+    return h0;
+  }
+
+  void Horizontal(double* pos, double* azimuth, double* altitude) {
+    v.m_SolSys->FromRAToAzm(false, &pos[1], &pos[2], azimuth, altitude);
+  }
+
+  // One crossing: direction 0 transit, -1 rising, +1 setting; h0 < -9 means the Sun's
+  // upper limb limit. From the ET estimate t. crossed is false when the object does not
+  // reach h0 (the iteration then ends at the nearest culmination).
+  double Iterate(const SSO_ID& id, double t, int direction, double h0fixed, bool* crossed, double* h0used) {
+    *crossed = true;
+    for (int i = 0; i < kMaxIterations; ++i) {
+      double p[3];
+      Position(id, t, p);
+      double H0 = 0.0;
+      if (direction != 0) {
+        const double h0 = h0fixed > -9.0 ? h0fixed : Horizon(id, p[0]);
+        *h0used = h0;
+        const double c = (std::sin(h0) - std::sin(latitude) * std::sin(p[2])) / (std::cos(latitude) * std::cos(p[2]));
+        if (c >= 1.0) {
+          H0 = 0.0;
+          *crossed = false;
+        } else if (c <= -1.0) {
+          H0 = kPi;
+          *crossed = false;
+        } else {
+          H0 = std::acos(c);
+          *crossed = true;
+        }
+      }
+      const double target = p[1] + double(direction) * H0;
+      const double step = Wrap(target - LocalSiderealTime(t)) * kDayPerRadian * kSiderealFactor;
+      t += step;
+      if (std::fabs(step) <= kStepDone) break;
+    }
+    return t;
+  }
+
+  // A crossing in [ds, ds + 1): from the estimate, then a day either side.
+  double InDay(const SSO_ID& id, double guess, double ds, int direction, double h0, bool* crossed, double* h0used) {
+    double t = Iterate(id, guess, direction, h0, crossed, h0used);
+    if (t < ds) t = Iterate(id, t + 1.0, direction, h0, crossed, h0used);
+    else if (t >= ds + 1.0) t = Iterate(id, t - 1.0, direction, h0, crossed, h0used);
+    return t;
+  }
+
+  // Altitude (geometric) of an object at an ET instant.
+  double Altitude(const SSO_ID& id, double t, double* azimuth = nullptr) {
+    double p[3], az = 0.0, alt = 0.0;
+    Position(id, t, p);
+    Horizontal(p, &az, &alt);
+    if (azimuth) *azimuth = az;
+    return alt;
+  }
+
+  // First crossing of an altitude in [t1, t2] (ET), rising (direction > 0) or setting.
+  bool Crossing(const SSO_ID& id, double t1, double t2, double elevation, short direction, double* out) {
+    if (!(t2 > t1)) return false;
+    const double step = 1.0 / 24.0;
+    auto F = [&](double t) { return Altitude(id, t) - elevation; };
+    double a = t1, fa = F(a);
+    while (a < t2) {
+      const double b = std::min(a + step, t2);
+      const double fb = F(b);
+      const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
+      if ((direction > 0 && up) || (direction < 0 && down)) {
+        const double root = RegulaFalsi(F, a, b, 1e-7, fa, fb);
+        if (root >= 0.0) {
+          *out = root;
+          return true;
+        }
+      }
+      a = b;
+      fa = fb;
+    }
+    return false;
+  }
+};
+
+CQVVisibility::CQVVisibility(COrbitane* system) {
+  m_SolSys = AcquireEngine(system, &m_owner);
+  // 0.1 km above 37 deg E, 55 deg N (geodetic), in the record's units: height in AU and
+  // the geocentric latitude of the point.
+  const double phi = 55.0 * kDegree;
+  const double b = 1.0 - kEarthFlattening;
+  m_observer.placeKind = 0;
+  m_observer.mode = 2;
+  m_observer.bodyKind = kPlnt;
+  m_observer.bodyNumber = 3;
+  m_observer.r = 0.1 / kAuKm;
+  m_observer.longitude = 37.0 * kDegree;
+  m_observer.latitude = std::atan(b * b * std::tan(phi));
+  m_observer.geodeticLatitude = phi;
+}
+
+CQVVisibility::~CQVVisibility() {
+  ReleaseEngine(m_SolSys, m_owner);
+  m_SolSys = nullptr;
+}
+
+void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER* place) {
+  m_object = object;
+  if (place != nullptr) m_observer = *place;
+  m_end = end + DeltaTDays(end);
+  Split(start, &m_day, &m_fraction);
+  m_fraction += DeltaTDays(start);
+  m_current = double(m_day) + m_fraction;
+  if (m_SolSys != nullptr) {
+    m_SolSys->SetTime(m_day, m_fraction);
+    Impl(*this).Place(&m_observer);
+  }
+  m_results.clear();
+}
+
+bool CQVVisibility::SearchNext(VISIBILITY* out) {
+  if (out == nullptr || m_SolSys == nullptr) return false;
+  out->kind = m_object.kind;
+  out->number = m_object.number;
+  if (m_object.kind == kUSCO || m_object.kind == kSCFT) {
+    SSO_ID central;
+    m_SolSys->GetCentralBodyID(m_object, central);
+    if (central.kind == m_observer.bodyKind && central.number == m_observer.bodyNumber) return false;
+  }
+  if (!(m_current < m_end)) return false;
+
+  Impl I(*this);
+  I.Place(&m_observer);
+  const double ds = m_current;
+  const double dt = DeltaTDays(ds);  // one ET - UT for the whole day
+  const bool sun = IsSun(m_object);
+  bool crossed = true;
+  double h0 = 0.0;
+
+  // Transit: the upper culmination in the day.
+  const double transit = I.InDay(m_object, ds + 0.5, ds, 0, 0.0, &crossed, &h0);
+  double p[3], az = 0.0, alt = 0.0;
+  I.Position(m_object, transit, p);
+  I.Horizontal(p, &az, &alt);
+  const bool transitInDay = transit >= ds && transit < ds + 1.0;
+  out->transit = transitInDay ? transit - dt : 0.0;
+  out->transitAltitude = alt;
+  float mag = 20.0f;
+  m_SolSys->GetMagnitude(m_object, &mag);
+  out->magnitude = mag;
+  double phase = 0.0, elong = 0.0, moonDist = 0.0, moonPhase = 0.0, moonAge = 0.0;
+  m_SolSys->PhaseElongation(m_observer, m_object, phase, elong, moonDist, moonPhase, moonAge);
+  out->phase = phase;
+  out->elongation = elong;
+  out->moonDistance = moonDist;
+  out->moonPhase = moonPhase;
+  out->moonAge = moonAge;
+  out->distance = p[0];
+  out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
+
+  const double lowest = sun ? kTwilight : kBelowAll;
+  m_current = ds + 1.0;
+  if (alt <= lowest) {
+    // Below the limit all day (polar night): no rising or setting; the search goes on.
+    out->twilightBegins = out->twilightEnds = out->sunrise = out->sunset = out->transit;
+    return true;
+  }
+
+  // Crossing pairs: the Sun first at -18 deg (twilight), then every object at its horizon.
+  for (int pair = sun ? 0 : 1; pair < 2; ++pair) {
+    const double fixed = pair == 0 ? kTwilight : -10.0;
+    if (pair == 0 && alt <= kTwilight) continue;
+    double h0r = 0.0, h0s = 0.0;
+    bool upR = true, upS = true;
+    const double estimate = 0.25;
+    const double rise = I.InDay(m_object, transit - estimate, ds, -1, fixed, &upR, &h0r);
+    const double set = I.InDay(m_object, transit + estimate, ds, 1, fixed, &upS, &h0s);
+    double azR = 0.0, azS = 0.0;
+    const double altR = I.Altitude(m_object, rise, &azR);
+    const double altS = I.Altitude(m_object, set, &azS);
+    const bool riseOk = upR && rise >= ds && rise < ds + 1.0;
+    const bool setOk = upS && set >= ds && set < ds + 1.0;
+    if (pair == 0) {
+      out->twilightBegins = riseOk ? rise - dt : 0.0;
+      out->twilightEnds = setOk ? set - dt : 0.0;
+      if (!upR) {
+        out->firstMissTime = rise - dt;
+        out->firstMissValue = altR;
+      }
+      if (!upS) {
+        out->secondMissTime = set - dt;
+        out->secondMissValue = altS;
+      }
+      continue;
+    }
+    out->rising = riseOk ? rise - dt : 0.0;
+    out->risingAzimuth = riseOk ? azR : 0.0;
+    out->setting = setOk ? set - dt : 0.0;
+    out->settingAzimuth = setOk ? azS : 0.0;
+    if (!upR) {
+      out->firstMissTime = rise - dt;
+      out->firstMissValue = altR;
+    }
+    if (!upS) {
+      out->secondMissTime = set - dt;
+      out->secondMissValue = altS;
+    }
+    if (sun) {
+      out->sunrise = out->rising;
+      out->sunset = out->setting;
+    }
+  }
+  return true;
+}
+
+long CQVVisibility::SearchVisibility() {
+  VISIBILITY rec;
+  for (;;) {
+    rec = VISIBILITY();
+    if (!SearchNext(&rec)) break;
+    if (rec.rising != 0.0 || rec.transit != 0.0 || rec.setting != 0.0) m_results.push_back(rec);
+  }
+  return long(m_results.size());
+}
+
+bool CQVVisibility::GetCulmination(SSO_ID* object, double t1, double t2, double* time, double* altitude,
+                                   double offset) {
+  if (object == nullptr || m_SolSys == nullptr) return false;
+  Impl I(*this);
+  double t = t1 + (t2 - t1) * 0.5;
+  long day;
+  double h;
+  Split(t, &day, &h);
+  double l = 0.0, m = h;
+  for (int i = 0; i < kMaxIterations; ++i) {
+    m = h + l * 0.997269566329;
+    m_SolSys->UpdateSys(day, m);
+    double p[3] = {};
+    m_SolSys->GetRADecVis(*object, p, 0.0);
+    const double theta = SiderialTime(true, day, m) + m_observer.longitude + offset;
+    l = std::atan2(std::cos(theta) * std::sin(p[1]) - std::sin(theta) * std::cos(p[1]),
+                   std::cos(theta) * std::cos(p[1]) + std::sin(theta) * std::sin(p[1])) *
+        kDayPerRadian;
+    h = m;
+    if (std::fabs(l) <= kStepDone) break;
+  }
+  const double when = double(day) + m;
+  if (time) *time = when;
+  if (altitude) *altitude = I.Altitude(*object, when);
+  return t1 <= when && when <= t2;
+}
+
+bool CQVVisibility::GetEventsTimeForElevation(SSO_ID* object, double t1, double t2, double elevation, double* time,
+                                              short direction) {
+  if (object == nullptr || time == nullptr || m_SolSys == nullptr || direction == 0) return false;
+  Impl I(*this);
+  I.Place(&m_observer);
+  const double dt = DeltaTDays(t1);
+  double et = 0.0;
+  if (!I.Crossing(*object, t1 + dt, t2 + dt, elevation, direction, &et)) return false;
+  *time = et - dt;
+  return true;
+}
+
+bool CQVVisibility::SearchRiseSet(RISESETVIS* request) {
+  if (request == nullptr || m_SolSys == nullptr) return false;
+  Impl I(*this);
+  I.Place(&m_observer);
+  SSO_ID id(request->kind, request->number);
+  const double dt = DeltaTDays(request->start);
+  const double s = request->start + dt, e = request->end + dt;
+  request->rising = request->setting = request->twilightBegins = request->twilightEnds = 0.0;
+  request->lowerBefore = request->lowerAfter = 0.0;
+
+  // The Sun and the Moon: crossings of the horizon (upper limb) and the Sun's -18 deg.
+  if (IsSun(id) || IsMoon(id)) {
+    double p[3];
+    I.Position(id, s, p);
+    const double h0 = I.Horizon(id, p[0]);
+    double t = 0.0;
+    if (I.Crossing(id, s, e, h0, 1, &t)) request->rising = t - dt;
+    if (I.Crossing(id, s, e, h0, -1, &t)) request->setting = t - dt;
+    if (IsSun(id)) {
+      if (I.Crossing(id, s, e, kTwilight, 1, &t)) request->twilightBegins = t - dt;
+      if (I.Crossing(id, s, e, kTwilight, -1, &t)) request->twilightEnds = t - dt;
+    }
+    double lt = 0.0, la = 0.0;
+    if (GetCulmination(&id, s - 1.0, s, &lt, &la, kPi)) request->lowerBefore = lt - dt;
+    if (GetCulmination(&id, e, e + 1.0, &lt, &la, kPi)) request->lowerAfter = lt - dt;
+  }
+
+  // One record per upper culmination in the window, above the horizon.
+  double from = s;
+  while (from < e) {
+    double ct = 0.0, calt = 0.0;
+    const bool inside = GetCulmination(&id, from, std::min(from + 1.0, e), &ct, &calt, 0.0);
+    if (!inside || ct < from) {
+      from += 0.5;
+      continue;
+    }
+    from = ct + 0.5;
+    if (calt < 0.0) continue;
+    RISESET_EVENT rec;
+    rec.culmination = ct - dt;
+    rec.culminationAltitude = calt;
+    double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
+    m_SolSys->PhaseElongation(m_observer, id, phase, elong, md, mp, age);
+    rec.phase = phase;
+    rec.elongation = elong;
+    rec.moonDistance = md;
+    rec.moonPhase = mp;
+    rec.moonAge = age;
+    rec.startAltitude = I.Altitude(id, s, &rec.startAzimuth);
+    rec.endAltitude = I.Altitude(id, e, &rec.endAzimuth);
+    double p[3];
+    I.Position(id, ct, p);
+    const double h0 = I.Horizon(id, p[0]);
+    double t = 0.0;
+    if (I.Crossing(id, std::max(s, ct - 0.75), ct, h0, 1, &t)) rec.rising = t - dt;
+    if (I.Crossing(id, ct, std::min(e, ct + 0.75), h0, -1, &t)) rec.setting = t - dt;
+    request->events.push_back(rec);
+  }
+  return false;
+}
+
+void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
+  if (place == nullptr || state == nullptr || m_SolSys == nullptr) return;
+  Impl I(*this);
+  SSO_ID id(state->kind, state->number);
+  state->status = 0;
+  if (!m_SolSys->CheckSSO(&id) && id.kind == kPlnt) return;
+  m_observer = *place;
+  I.Place(&m_observer);
+  const double dt = ET_UT::Get(state->day, state->fraction) * kDayPerSecond;
+  m_SolSys->SetTime(state->day, state->fraction);
+  const double radius = std::max(0.0, m_SolSys->GetRadiEq(id));
+  m_SolSys->UpdateSys(state->day, state->fraction + dt);
+  double p[3] = {};
+  m_SolSys->GetRADecVis(id, p, 0.0);
+  state->ra = p[1];
+  state->dec = p[2];
+  state->distance = p[0];
+  state->angularRadius = p[0] > 0.0 ? std::atan(radius / (p[0] * kAuKm)) : 0.0;
+  state->horizontal = 0;
+  if (place->mode == 2) {
+    m_SolSys->FromRAToAzm(false, &p[1], &p[2], &state->azimuth, &state->altitude);
+    state->horizontal = 1;
+  }
+  float mag = 20.0f;
+  m_SolSys->GetMagnitude(id, &mag);
+  state->magnitude = mag;
+  double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
+  m_SolSys->PhaseElongation(m_observer, id, phase, elong, md, mp, age);
+  state->phase = phase;
+  state->elongation = elong;
+  state->moonDistance = md;
+  state->moonPhase = mp;
+  state->moonAge = std::int64_t(age);
+  state->constellation = char(m_SolSys->RADecInConstell(p[1], p[2]));
+}
+
+std::vector<SpherePoint>* CQVVisibility::GetHorizon(long day, double fraction, OBSERVER* place, short count) {
+  m_horizon.clear();
+  if (m_SolSys == nullptr || place == nullptr) return &m_horizon;
+  m_observer = *place;
+  Impl(*this).Place(&m_observer);
+  m_SolSys->UpdateSys(day, fraction);
+  for (int d = 0; d < count; ++d) {
+    double az = double(d) * 360.0 / double(count) * kDegree, alt = 0.0;
+    SpherePoint pt;
+    m_SolSys->FromAzmToRA(false, &az, &alt, &pt.ra, &pt.dec);
+    m_horizon.push_back(pt);
+  }
+  std::sort(m_horizon.begin(), m_horizon.end(), [](const SpherePoint& a, const SpherePoint& b) { return a.ra > b.ra; });
+  return &m_horizon;
+}
+
+void CQVVisibility::GetZenith(long day, double fraction, OBSERVER* place, double* first, double* second) {
+  if (first == nullptr || second == nullptr) return;
+  for (int k = 0; k < 4; ++k) first[k] = second[k] = 1000.0;
+  if (m_SolSys == nullptr || place == nullptr) return;
+  const double t = double(day) + fraction;
+  InitSearch(t, t + 1.0, SSO_ID(kPlnt, kSunNumber), place);
+  VISIBILITY v;
+  if (!SearchNext(&v)) return;
+  auto zenith = [&](double ut, double* out) {
+    OBSERVER obs = m_observer;
+    m_SolSys->SetObserver(&obs);
+    long d;
+    double f;
+    Split(ut + DeltaTDays(ut), &d, &f);
+    m_SolSys->UpdateSys(d, f);
+    double az = 0.0, alt = kHalfPi;
+    m_SolSys->FromAzmToRA(false, &az, &alt, &out[0], &out[1]);
+  };
+  if (v.sunrise != 0.0) zenith(v.sunrise, &first[2]);
+  if (v.sunset != 0.0) zenith(v.sunset, &second[2]);
+  if (v.twilightBegins == 0.0 && v.twilightEnds == 0.0) {
+    if (v.transit != 0.0) {
+      zenith(v.transit, &second[0]);
+      first[0] = second[0];
+      first[1] = second[1];
+    }
+  } else {
+    if (v.twilightBegins != 0.0) zenith(v.twilightBegins, &first[0]);
+    if (v.twilightEnds != 0.0) zenith(v.twilightEnds, &second[0]);
+  }
+}
+
+void CQVVisibility::GetMtrxEq_Ec(long day, double fraction, double* matrix) {
+  if (matrix == nullptr || m_SolSys == nullptr) return;
+  m_SolSys->SetTime(day, fraction);
+  std::memcpy(matrix, m_SolSys->GetMtrxEclipticOfDate(), 9 * sizeof(double));
+}

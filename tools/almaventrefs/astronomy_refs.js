@@ -1,0 +1,68 @@
+// Reference events from the npm package astronomy-engine (run by node), for the tests of the
+// events library. Every instant is printed as a TT Julian date (astronomy-engine's tt + J2000)
+// so the tests compare in dynamical time, free of either side's ET - UT.
+//
+//   node tools/almaventrefs/astronomy_refs.js > almavent/tests/data/astronomy_refs.txt
+//
+// Lines: <section> <fields...>
+//   lunar <ttJD peak> <kind> <sd_penum min> <sd_partial min> <sd_total min>
+//   solar <ttJD peak> <kind> <obscuration or 0> <lat> <lon>
+//   elong <planet> <ttJD> <elongation deg>
+//   opp   <planet> <ttJD>                      ecliptic longitude 180 deg from the Sun
+//   transit <ttJD start> <ttJD peak> <ttJD finish> <separation arcmin>
+const path = require('path');
+const A = require(path.join(__dirname, '../../bench/node/node_modules/astronomy-engine'));
+
+const J2000 = 2451545.0;
+const out = [];
+const tt = (t) => (t.tt + J2000).toFixed(7);
+
+// Eclipses 1900-2100 (global).
+{
+  let e = A.SearchLunarEclipse(A.MakeTime(new Date(Date.UTC(1900, 0, 1))));
+  while (e.peak.tt + J2000 < 2488070.0) {
+    out.push(`lunar ${tt(e.peak)} ${e.kind} ${e.sd_penum.toFixed(2)} ${e.sd_partial.toFixed(2)} ${e.sd_total.toFixed(2)}`);
+    e = A.NextLunarEclipse(e.peak);
+  }
+  let s = A.SearchGlobalSolarEclipse(A.MakeTime(new Date(Date.UTC(1900, 0, 1))));
+  while (s.peak.tt + J2000 < 2488070.0) {
+    const lat = s.latitude === undefined ? 0 : s.latitude, lon = s.longitude === undefined ? 0 : s.longitude;
+    out.push(`solar ${tt(s.peak)} ${s.kind} ${(s.obscuration || 0).toFixed(4)} ${lat.toFixed(3)} ${lon.toFixed(3)}`);
+    s = A.NextGlobalSolarEclipse(s.peak);
+  }
+}
+
+// Greatest elongations of Mercury and Venus, and oppositions of Mars to Neptune, 2000-2030.
+{
+  const start = A.MakeTime(new Date(Date.UTC(2000, 0, 1))), endJD = 2462502.5;
+  for (const [name, body] of [['mercury', A.Body.Mercury], ['venus', A.Body.Venus]]) {
+    let t = start;
+    for (;;) {
+      const e = A.SearchMaxElongation(body, t);
+      if (e.time.tt + J2000 > endJD) break;
+      out.push(`elong ${name} ${tt(e.time)} ${e.elongation.toFixed(4)}`);
+      t = e.time.AddDays(1);
+    }
+  }
+  for (const [name, body] of [['mars', A.Body.Mars], ['jupiter', A.Body.Jupiter], ['saturn', A.Body.Saturn],
+                              ['uranus', A.Body.Uranus], ['neptune', A.Body.Neptune]]) {
+    let t = start;
+    for (;;) {
+      const o = A.SearchRelativeLongitude(body, 180, t);
+      if (o.tt + J2000 > endJD) break;
+      out.push(`opp ${name} ${tt(o)}`);
+      t = o.AddDays(10);
+    }
+  }
+}
+
+// Transits of Venus 2004 and 2012 (geocentric contacts).
+{
+  let tr = A.SearchTransit(A.Body.Venus, A.MakeTime(new Date(Date.UTC(2004, 0, 1))));
+  for (let k = 0; k < 2; ++k) {
+    out.push(`transit ${tt(tr.start)} ${tt(tr.peak)} ${tt(tr.finish)} ${tr.separation.toFixed(3)}`);
+    tr = A.NextTransit(A.Body.Venus, tr.finish);
+  }
+}
+
+console.log(out.join('\n'));
