@@ -1,0 +1,446 @@
+// Drawing: where shapes land, mixing modes and raster operations, text output and
+// DrawText's flags, fonts, clipping, coordinate mapping, window painting saved as PNG,
+// and PDF documents.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "internal.h"
+#include "win/win32.h"
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kRed = RGB(255, 0, 0);
+
+std::string Out(const char* name) { return std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name; }
+
+// Bounding box of the pixels that differ from `background`; empty when none.
+RECT Ink(HDC dc, RECT area, COLORREF background) {
+  RECT box{0, 0, 0, 0};
+  bool any = false;
+  for (LONG y = area.top; y < area.bottom; ++y)
+    for (LONG x = area.left; x < area.right; ++x)
+      if (GetPixel(dc, static_cast<int>(x), static_cast<int>(y)) != background) {
+        if (!any) box = RECT{x, y, x + 1, y + 1};
+        box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+        any = true;
+      }
+  return box;
+}
+
+class GdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dc_ = qvwin::CreateImageDC(200, 100); }
+  void TearDown() override { DeleteDC(dc_); }
+  void Fill(int l, int t, int r, int b, COLORREF c) {
+    HBRUSH br = CreateSolidBrush(c);
+    RECT rc{l, t, r, b};
+    FillRect(dc_, &rc, br);
+    DeleteObject(br);
+  }
+  HFONT Font(const char* face, int height, int weight = FW_NORMAL) {
+    return CreateFont(height, 0, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, 0x20, face);
+  }
+  HDC dc_;
+};
+
+TEST_F(GdiTest, ShapesCoverTheirPixelsAndNoMore) {
+  Fill(2, 3, 6, 8, kRed);
+  struct Probe {
+    int x, y;
+    COLORREF want;
+    const char* why;
+  };
+  const Probe fill[] = {{2, 3, kRed, "top-left corner is inside"},
+                        {5, 7, kRed, "right-1, bottom-1 is inside"},
+                        {6, 7, kWhite, "right edge is outside"},
+                        {5, 8, kWhite, "bottom edge is outside"},
+                        {1, 3, kWhite, "left of the rectangle"}};
+  for (const Probe& p : fill) EXPECT_EQ(GetPixel(dc_, p.x, p.y), p.want) << p.why;
+
+  HPEN pen = CreatePen(PS_SOLID, 1, kBlack);
+  HGDIOBJ oldPen = SelectObject(dc_, pen);
+  MoveToEx(dc_, 10, 20, nullptr);
+  LineTo(dc_, 15, 20);
+  EXPECT_EQ(GetPixel(dc_, 10, 20), kBlack);
+  EXPECT_EQ(GetPixel(dc_, 14, 20), kBlack);
+  EXPECT_EQ(GetPixel(dc_, 15, 20), kWhite) << "LineTo stops one pixel short of its end";
+  POINT pos;
+  GetCurrentPositionEx(dc_, &pos);
+  EXPECT_EQ(pos.x, 15);
+
+  HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  Rectangle(dc_, 30, 30, 40, 36);
+  EXPECT_EQ(GetPixel(dc_, 30, 30), kBlack);
+  EXPECT_EQ(GetPixel(dc_, 39, 35), kBlack) << "the frame is inside the rectangle";
+  EXPECT_EQ(GetPixel(dc_, 40, 35), kWhite);
+  EXPECT_EQ(GetPixel(dc_, 35, 33), kWhite) << "a null brush leaves the inside alone";
+  SelectObject(dc_, oldBrush);
+  SelectObject(dc_, oldPen);
+  DeleteObject(pen);
+}
+
+TEST_F(GdiTest, XorPenDrawnTwiceLeavesNoTrace) {
+  Fill(0, 0, 200, 100, kRed);
+  HPEN pen = CreatePen(PS_SOLID, 1, kWhite);
+  HGDIOBJ old = SelectObject(dc_, pen);
+  SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  SetROP2(dc_, R2_XORPEN);
+  Rectangle(dc_, 10, 10, 60, 40);
+  EXPECT_EQ(GetPixel(dc_, 10, 10), RGB(0, 255, 255)) << "red XOR white is cyan";
+  EXPECT_EQ(GetPixel(dc_, 30, 25), kRed) << "inside untouched";
+  Rectangle(dc_, 10, 10, 60, 40);
+  EXPECT_EQ(GetPixel(dc_, 10, 10), kRed) << "the second XOR restores the picture";
+  EXPECT_EQ(GetPixel(dc_, 59, 39), kRed);
+  SetROP2(dc_, R2_NOT);
+  MoveToEx(dc_, 0, 50, nullptr);
+  LineTo(dc_, 5, 50);
+  EXPECT_EQ(GetPixel(dc_, 2, 50), RGB(0, 255, 255)) << "R2_NOT inverts the destination";
+  SelectObject(dc_, old);
+  DeleteObject(pen);
+}
+
+TEST_F(GdiTest, RasterOperationsCombinePixelsBitwise) {
+  HDC src = qvwin::CreateImageDC(4, 1);
+  struct Row {
+    DWORD rop;
+    COLORREF dst, src, want;
+    const char* name;
+  };
+  // Truth tables of the raster operations (Win32 documentation of BitBlt).
+  const Row rows[] = {
+      {SRCCOPY, RGB(10, 20, 30), RGB(200, 100, 50), RGB(200, 100, 50), "SRCCOPY"},
+      {SRCINVERT, RGB(0xF0, 0x0F, 0xAA), RGB(0xFF, 0xFF, 0x0F), RGB(0x0F, 0xF0, 0xA5), "SRCINVERT"},
+      {SRCAND, RGB(0xF0, 0x0F, 0xAA), RGB(0x3C, 0xFF, 0x0F), RGB(0x30, 0x0F, 0x0A), "SRCAND"},
+      {SRCPAINT, RGB(0xF0, 0x0F, 0xAA), RGB(0x0C, 0x30, 0x05), RGB(0xFC, 0x3F, 0xAF), "SRCPAINT"},
+      {NOTSRCCOPY, RGB(1, 2, 3), RGB(0, 0xFF, 0x0F), RGB(0xFF, 0, 0xF0), "NOTSRCCOPY"},
+      {DSTINVERT, RGB(0, 0xFF, 0x0F), RGB(9, 9, 9), RGB(0xFF, 0, 0xF0), "DSTINVERT"},
+      {BLACKNESS, RGB(5, 5, 5), RGB(9, 9, 9), kBlack, "BLACKNESS"},
+      {WHITENESS, RGB(5, 5, 5), RGB(9, 9, 9), kWhite, "WHITENESS"},
+  };
+  for (const Row& r : rows) {
+    SetPixel(dc_, 7, 7, r.dst);
+    SetPixel(src, 2, 0, r.src);
+    ASSERT_TRUE(BitBlt(dc_, 7, 7, 1, 1, src, 2, 0, r.rop)) << r.name;
+    EXPECT_EQ(GetPixel(dc_, 7, 7), r.want) << r.name;
+  }
+  // SRCINVERT twice is the identity: the rubber-band idiom.
+  SetPixel(dc_, 8, 8, RGB(12, 34, 56));
+  BitBlt(dc_, 8, 8, 1, 1, src, 2, 0, SRCINVERT);
+  BitBlt(dc_, 8, 8, 1, 1, src, 2, 0, SRCINVERT);
+  EXPECT_EQ(GetPixel(dc_, 8, 8), RGB(12, 34, 56));
+  DeleteDC(src);
+}
+
+TEST_F(GdiTest, MemoryBitmapsCopyAndStretch) {
+  HDC mem = CreateCompatibleDC(dc_);
+  HBITMAP bm = CreateCompatibleBitmap(dc_, 4, 4);
+  HGDIOBJ old = SelectObject(mem, bm);
+  HBRUSH red = CreateSolidBrush(kRed);
+  RECT all{0, 0, 4, 4};
+  FillRect(mem, &all, red);
+  SetPixel(mem, 0, 0, kBlack);
+  BitBlt(dc_, 100, 50, 4, 4, mem, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc_, 100, 50), kBlack);
+  EXPECT_EQ(GetPixel(dc_, 103, 53), kRed);
+  EXPECT_EQ(GetPixel(dc_, 104, 53), kWhite);
+  StretchBlt(dc_, 0, 60, 8, 8, mem, 0, 0, 4, 4, SRCCOPY);
+  EXPECT_EQ(GetPixel(dc_, 1, 61), kBlack) << "a source pixel covers two by two when doubled";
+  EXPECT_EQ(GetPixel(dc_, 2, 61), kRed);
+  BITMAP info{};
+  ASSERT_EQ(GetObject(bm, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, 4);
+  EXPECT_EQ(SelectObject(mem, old), bm);
+  DeleteObject(red);
+  DeleteObject(bm);
+  DeleteDC(mem);
+}
+
+TEST_F(GdiTest, ClippingLimitsDrawing) {
+  IntersectClipRect(dc_, 10, 10, 20, 20);
+  ExcludeClipRect(dc_, 12, 12, 14, 14);
+  Fill(0, 0, 200, 100, kRed);
+  EXPECT_EQ(GetPixel(dc_, 10, 10), kRed);
+  EXPECT_EQ(GetPixel(dc_, 12, 12), CLR_INVALID) << "excluded: outside the clip";
+  SelectClipRgn(dc_, nullptr);
+  EXPECT_EQ(GetPixel(dc_, 12, 12), kWhite);
+  EXPECT_EQ(GetPixel(dc_, 9, 10), kWhite);
+  HRGN a = CreateRectRgn(30, 30, 50, 50), b = CreateRectRgn(40, 40, 60, 60), x = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(CombineRgn(x, a, b, RGN_XOR), COMPLEXREGION);
+  SelectClipRgn(dc_, x);
+  Fill(0, 0, 200, 100, kBlack);
+  SelectClipRgn(dc_, nullptr);
+  EXPECT_EQ(GetPixel(dc_, 35, 35), kBlack);
+  EXPECT_EQ(GetPixel(dc_, 45, 45), kWhite) << "the overlap of an XOR region is out";
+  EXPECT_EQ(GetPixel(dc_, 55, 55), kBlack);
+  EXPECT_TRUE(PtInRegion(x, 55, 55));
+  EXPECT_FALSE(PtInRegion(x, 45, 45));
+  for (HRGN r : {a, b, x}) DeleteObject(r);
+}
+
+TEST_F(GdiTest, MappingModesScaleAndFlip) {
+  SetMapMode(dc_, MM_ANISOTROPIC);
+  SetWindowExtEx(dc_, 1, 1, nullptr);
+  SetViewportExtEx(dc_, 2, 3, nullptr);
+  SetViewportOrgEx(dc_, 10, 10, nullptr);
+  Fill(0, 0, 5, 5, kRed);
+  SetMapMode(dc_, MM_TEXT);
+  SetViewportOrgEx(dc_, 0, 0, nullptr);
+  EXPECT_EQ(GetPixel(dc_, 10, 10), kRed);
+  EXPECT_EQ(GetPixel(dc_, 19, 24), kRed) << "5 logical units are 10 by 15 pixels";
+  EXPECT_EQ(GetPixel(dc_, 20, 24), kWhite);
+  EXPECT_EQ(GetPixel(dc_, 19, 25), kWhite);
+  SetMapMode(dc_, MM_LOMETRIC);  // 0.1 mm units, y up; 96 pixels per inch
+  POINT p{254, -254};
+  LPtoDP(dc_, &p, 1);
+  EXPECT_EQ(p.x, 96) << "25.4 mm is one inch";
+  EXPECT_EQ(p.y, 96) << "y grows upwards in metric modes";
+}
+
+TEST(Fonts, WindowsFacesResolveToFreeFaces) {
+  struct Row {
+    const char* face;
+    int weight;
+    const char* family;
+  };
+  const Row rows[] = {{"MS Sans Serif", FW_NORMAL, "Liberation Sans"},
+                      {"Arial", FW_BOLD, "Liberation Sans"},
+                      {"Symbol", FW_NORMAL, "Standard Symbols PS"},
+                      {"Courier New", FW_NORMAL, "Liberation Mono"}};
+  for (const Row& r : rows) EXPECT_EQ(qvwin::ResolveFontFamily(r.face, r.weight), r.family) << r.face;
+  EXPECT_NE(qvwin::ResolveFontFile("Arial", FW_BOLD), qvwin::ResolveFontFile("Arial", FW_NORMAL))
+      << "weight 700 picks the bold face";
+}
+
+TEST(Fonts, SymbolAndWindows1252Characters) {
+  struct Row {
+    const char* text;
+    bool symbol;
+    const char* utf8;
+    const char* what;
+  };
+  // Adobe Symbol encoding and Windows-1252, as published for each.
+  const Row rows[] = {{"a", true, "\xCE\xB1", "alpha"},         {"W", true, "\xCE\xA9", "Omega"},
+                      {"p", true, "\xCF\x80", "pi"},            {"\xB0", true, "\xC2\xB0", "degree"},
+                      {"\xA5", true, "\xE2\x88\x9E", "infinity"}, {"\x80", false, "\xE2\x82\xAC", "euro"},
+                      {"\xE9", false, "\xC3\xA9", "e acute"},   {"a", false, "a", "plain a"}};
+  for (const Row& r : rows) EXPECT_EQ(qvwin::detail::ToUtf8(r.text, 1, r.symbol), r.utf8) << r.what;
+}
+
+TEST_F(GdiTest, TextIsMeasuredAndDrawnWhereAsked) {
+  HFONT font = Font("Arial", -16);
+  SelectObject(dc_, font);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc_, &tm));
+  EXPECT_GE(tm.tmHeight, 16);
+  EXPECT_LE(tm.tmHeight, 20) << "a 16-pixel em has a cell of about 18 pixels";
+  SIZE one, two;
+  GetTextExtentPoint32(dc_, "Mars", 4, &one);
+  GetTextExtentPoint32(dc_, "MarsMars", 8, &two);
+  EXPECT_EQ(one.cy, tm.tmHeight);
+  EXPECT_NEAR(two.cx, 2 * one.cx, 1);
+  SetBkMode(dc_, TRANSPARENT);
+  TextOut(dc_, 20, 30, "Mars", 4);
+  RECT ink = Ink(dc_, RECT{0, 0, 200, 100}, kWhite);
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LE(ink.left, 22);
+  EXPECT_GE(ink.top, 30);
+  EXPECT_LE(ink.right, 20 + one.cx + 1);
+  EXPECT_LE(ink.bottom, 30 + tm.tmHeight);
+  SetTextAlign(dc_, TA_RIGHT | TA_BASELINE);
+  Fill(0, 0, 200, 100, kWhite);
+  TextOut(dc_, 150, 60, "Mars", 4);
+  ink = Ink(dc_, RECT{0, 0, 200, 100}, kWhite);
+  EXPECT_LE(ink.right, 151);
+  EXPECT_GE(ink.right, 148);
+  EXPECT_LE(ink.bottom, 61) << "with TA_BASELINE the letters stand on y";
+  SetTextAlign(dc_, TA_LEFT | TA_TOP);
+  SetBkMode(dc_, OPAQUE);
+  SetBkColor(dc_, kRed);
+  Fill(0, 0, 200, 100, kWhite);
+  TextOut(dc_, 10, 10, "M", 1);
+  EXPECT_EQ(GetPixel(dc_, 10, 10), kRed) << "an opaque background fills the text cell";
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiTest, DrawTextFlagsPlaceTheText) {
+  HFONT font = Font("MS Sans Serif", -11);
+  SelectObject(dc_, font);
+  SetBkMode(dc_, TRANSPARENT);
+  TEXTMETRIC tm;
+  GetTextMetrics(dc_, &tm);
+  const int line = static_cast<int>(tm.tmHeight);
+  RECT calc{0, 0, 60, 0};
+  const char* words = "Jupiter Saturn Uranus";
+  int h = DrawText(dc_, words, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(h, line);
+  EXPECT_GT(calc.right, 60) << "one line is as wide as the text";
+  calc = RECT{0, 0, 60, 0};
+  h = DrawText(dc_, words, -1, &calc, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_EQ(h, 3 * line) << "word breaking puts each planet on its own line";
+  EXPECT_LE(calc.right, 60);
+  calc = RECT{0, 0, 200, 0};
+  EXPECT_EQ(DrawText(dc_, "Io\nEuropa", -1, &calc, DT_CALCRECT), 2 * line) << "a new line starts a line";
+  calc = RECT{0, 0, 200, 0};
+  EXPECT_EQ(DrawText(dc_, "Io\nEuropa", -1, &calc, DT_CALCRECT | DT_SINGLELINE), line);
+
+  struct Row {
+    UINT format;
+    const char* what;
+    int wantCenterX;  // -1: not checked
+    int wantCenterY;
+  };
+  const RECT box{20, 10, 180, 90};
+  const Row rows[] = {{DT_CENTER | DT_VCENTER | DT_SINGLELINE, "centred both ways", 100, 50},
+                      {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, "right and bottom", -1, -1},
+                      {DT_LEFT | DT_TOP, "left and top", -1, -1}};
+  for (const Row& r : rows) {
+    Fill(0, 0, 200, 100, kWhite);
+    RECT rc = box;
+    DrawText(dc_, "Neptune", -1, &rc, r.format);
+    RECT ink = Ink(dc_, RECT{0, 0, 200, 100}, kWhite);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << r.what;
+    if (r.wantCenterX >= 0) {
+      EXPECT_NEAR((ink.left + ink.right) / 2.0, r.wantCenterX, 2.0) << r.what;
+      EXPECT_NEAR((ink.top + ink.bottom) / 2.0, r.wantCenterY, 3.0) << r.what;
+    }
+    if (r.format & DT_RIGHT) {
+      EXPECT_GE(ink.right, box.right - 2) << r.what;
+      EXPECT_LE(ink.right, box.right) << r.what;
+      EXPECT_GE(ink.bottom, box.bottom - 4) << r.what;
+    }
+    if (r.format == (DT_LEFT | DT_TOP)) {
+      EXPECT_LE(ink.left, box.left + 2) << r.what;
+      EXPECT_LE(ink.top, box.top + line / 2) << r.what;
+    }
+  }
+
+  // Prefix: "&Print" shows "Print" with P underlined; DT_NOPREFIX shows the ampersand.
+  SIZE plain, amp;
+  GetTextExtentPoint32(dc_, "Print", 5, &plain);
+  GetTextExtentPoint32(dc_, "&Print", 6, &amp);
+  calc = RECT{0, 0, 200, 0};
+  DrawText(dc_, "&Print", -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+  EXPECT_EQ(calc.right, plain.cx);
+  calc = RECT{0, 0, 200, 0};
+  DrawText(dc_, "&Print", -1, &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_EQ(calc.right, amp.cx);
+  Fill(0, 0, 200, 100, kWhite);
+  RECT rc{10, 10, 190, 90};
+  DrawText(dc_, "&Print", -1, &rc, DT_SINGLELINE);
+  RECT under = Ink(dc_, RECT{10, 10 + tm.tmAscent + 1, 190, 10 + tm.tmAscent + 3}, kWhite);
+  EXPECT_FALSE(IsRectEmpty(&under)) << "the prefixed letter is underlined";
+
+  // Clipping to the rectangle unless DT_NOCLIP.
+  Fill(0, 0, 200, 100, kWhite);
+  rc = RECT{10, 10, 30, 30};
+  DrawText(dc_, "Andromeda", -1, &rc, DT_SINGLELINE);
+  EXPECT_LE(Ink(dc_, RECT{0, 0, 200, 100}, kWhite).right, 30);
+  DrawText(dc_, "Andromeda", -1, &rc, DT_SINGLELINE | DT_NOCLIP);
+  EXPECT_GT(Ink(dc_, RECT{0, 0, 200, 100}, kWhite).right, 30);
+
+  // End ellipsis keeps the line inside the rectangle.
+  calc = RECT{0, 0, 50, 0};
+  Fill(0, 0, 200, 100, kWhite);
+  rc = RECT{0, 0, 50, 20};
+  DrawText(dc_, "Cassiopeia and Cepheus", -1, &rc, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOCLIP);
+  EXPECT_LE(Ink(dc_, RECT{0, 0, 200, 100}, kWhite).right, 51);
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+// ---------------------------------------------------------------- windows painted
+
+LRESULT CALLBACK PaintedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    RECT r{10, 10, 40, 30};
+    FillRect(dc, &r, blue);
+    DeleteObject(blue);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(WindowPaint, WindowsPaintIntoTheirSurfaceAndSaveAsPng) {
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PaintedProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "PaintedWindow";
+  RegisterClass(&wc);
+  HWND top = CreateWindowEx(0, "PaintedWindow", "", WS_POPUP | WS_VISIBLE, 200, 100, 120, 80, nullptr, nullptr,
+                            nullptr, nullptr);
+  HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, "PaintedWindow", "", WS_CHILD | WS_VISIBLE, 60, 20, 50, 50, top,
+                              reinterpret_cast<HMENU>(1), nullptr, nullptr);
+  ASSERT_TRUE(top && child);
+  std::string path = Out("window_paint.png");
+  ASSERT_TRUE(qvwin::SaveWindowPng(top, path));
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 120);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* d = cairo_image_surface_get_data(png);
+    const unsigned char* p = d + y * cairo_image_surface_get_stride(png) + x * 4;
+    return RGB(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(pixel(5, 5), GetSysColor(COLOR_BTNFACE)) << "the class brush erased the background";
+  EXPECT_EQ(pixel(10, 10), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(39, 29), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(40, 29), GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(pixel(60, 20), GetSysColor(COLOR_BTNSHADOW)) << "the child's sunken edge, outer ring";
+  EXPECT_EQ(pixel(62 + 10, 22 + 10), RGB(0, 0, 255)) << "the child paints in its client area, inside the edge";
+  cairo_surface_destroy(png);
+  EXPECT_EQ(qvwin::WindowPixel(child, 10, 10), RGB(0, 0, 255));
+  // A window that another covers is drawn again where it repaints, and the one above too.
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(top);
+  EXPECT_EQ(qvwin::WindowPixel(child, 10, 10), RGB(0, 0, 255)) << "the child is drawn again over its parent";
+  DestroyWindow(top);
+}
+
+// ---------------------------------------------------------------- PDF
+
+int PdfPages(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int n = 0;
+  for (size_t p = s.find("/Type /Page"); p != std::string::npos; p = s.find("/Type /Page", p + 1))
+    if (s.compare(p, 12, "/Type /Pages") != 0) ++n;
+  return n;
+}
+
+TEST(Pdf, PagesAreWrittenOnEndPage) {
+  qvwin::PdfSetup setup;
+  setup.path = Out("three_pages.pdf");
+  setup.landscape = true;
+  HDC dc = qvwin::CreatePdfDC(setup);
+  ASSERT_NE(dc, nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3508) << "297 mm at 300 dots per inch, landscape";
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2480);
+  DOCINFO di{sizeof(DOCINFO), "test", nullptr, nullptr, 0};
+  ASSERT_GT(StartDoc(dc, &di), 0);
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_GT(StartPage(dc), 0);
+    TextOut(dc, 300, 300, "Page", 4);
+    Rectangle(dc, 100, 100, 3408, 2380);
+    ASSERT_GT(EndPage(dc), 0);
+  }
+  EXPECT_EQ(qvwin::PdfPageCount(dc), 3);
+  ASSERT_GT(EndDoc(dc), 0);
+  DeleteDC(dc);
+  EXPECT_EQ(PdfPages(setup.path), 3);
+  EXPECT_EQ(StartPage(nullptr), 0);
+}
+
+}  // namespace
