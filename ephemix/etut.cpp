@@ -203,7 +203,7 @@ const Table& TheTable() {
 
 namespace ET_UT {
 
-bool Init(const char* path) {
+bool Init(char* path) {
   if (g_users == 0 && path != nullptr) {
     // The file is opened and closed again; nothing in the table depends on it.
     std::ifstream file(path, std::ios::binary);

@@ -52,7 +52,7 @@ namespace ET_UT {
 
 // Init: counts one user in. path names a file that is opened and closed again; nothing is
 // read from it, and a null or unreadable path is accepted. Returns true.
-EPHEMIX_API bool Init(const char* path);
+EPHEMIX_API bool Init(char* path);
 
 // Get: ΔT in seconds at the instant (day, fraction). Where two yearly records meet, the
 // later one answers; before Julian day 0 the first cubic segment and after 5373484 the

@@ -38,7 +38,8 @@ TEST(EtUt, UsableWithoutInitAndAfterFinish) {
   EXPECT_EQ(before, 64.184);
   ET_UT::Finish();
   EXPECT_TRUE(ET_UT::Init(nullptr));
-  EXPECT_TRUE(ET_UT::Init("/nonexistent/deltat.dat"));
+  char missing[] = "/nonexistent/deltat.dat";
+  EXPECT_TRUE(ET_UT::Init(missing));
   ET_UT::Finish();
   EXPECT_EQ(ET_UT::Get(2451545, 0), before);
   ET_UT::Finish();
