@@ -31,11 +31,12 @@ using namespace orbitane;
 
 namespace {
 
-// Galactic pole and centre (equator J2000), radians.
-constexpr double kGalCentreRA = 4.6495571273127565;
-constexpr double kGalCentreDec = -0.5049819302436776569;
-constexpr double kGalPoleRA = 3.366012906575298;
-constexpr double kGalPoleDec = 0.47347873724518097;
+// The galactic frame of the Hipparcos catalogue (ESA 1997, vol. 1, 1.5.3): north galactic pole
+// at α 192.85948°, δ 27.12825° (equator J2000) and the north celestial pole at galactic
+// longitude 122.93192°; radians.
+constexpr double kGalPoleRA = 192.85948 * 0.017453292519943295;
+constexpr double kGalPoleDec = 27.12825 * 0.017453292519943295;
+constexpr double kGalNcpLongitude = 122.93192 * 0.017453292519943295;
 // SetTime: moves below this many days are ignored.
 constexpr double kTimeEpsilonDays = 1e-8;
 // The time-dependent matrices are recomputed when the instant leaves them by an hour.
@@ -294,18 +295,24 @@ void COrbitane::RecomputeMatrices() {
   Precession(2451545, 0.0, m_day, m_fraction, m_precession, nullptr, nullptr, nullptr);
   SetDateMatrix();
   RotationX(m_meanObliquity + m_nutObliquity, m_eclDate);
-  M3prod(m_eclDate, m_precession, m_eq2eclDate);
+  // The true ecliptic and equinox of date: the rotation by the true obliquity belongs on the
+  // true equator (precession and nutation), whoever the observer is.
+  double trueEquator[9];
+  M3prod(m_nutation, m_precession, trueEquator);
+  M3prod(m_eclDate, trueEquator, m_eq2eclDate);
 
-  // Galactic frame: x towards the centre, z towards the north galactic pole (equator J2000);
-  // the centre direction is made exactly perpendicular to the pole.
+  // Galactic frame: z towards the north galactic pole, x towards the centre, fixed by the
+  // galactic longitude of the north celestial pole (the centre falls at α 266.40499°,
+  // δ -28.93617°, J2000).
   const double pole[3] = {std::cos(kGalPoleDec) * std::cos(kGalPoleRA), std::cos(kGalPoleDec) * std::sin(kGalPoleRA),
                           std::sin(kGalPoleDec)};
-  double centre[3] = {std::cos(kGalCentreDec) * std::cos(kGalCentreRA),
-                      std::cos(kGalCentreDec) * std::sin(kGalCentreRA), std::sin(kGalCentreDec)};
-  const double along = SV3prod(centre, pole);
-  for (int k = 0; k < 3; ++k) centre[k] -= along * pole[k];
-  Vnorm(centre, centre, 3, nullptr);
-  double y[3];
+  double towardsNcp[3] = {-pole[2] * pole[0], -pole[2] * pole[1], 1.0 - pole[2] * pole[2]};
+  Vnorm(towardsNcp, towardsNcp, 3, nullptr);
+  double side[3];
+  Vprod(pole, towardsNcp, side);
+  double centre[3], y[3];
+  for (int k = 0; k < 3; ++k)
+    centre[k] = std::cos(kGalNcpLongitude) * towardsNcp[k] - std::sin(kGalNcpLongitude) * side[k];
   Vprod(pole, centre, y);
   for (int k = 0; k < 3; ++k) {
     m_galactic[k] = centre[k];
