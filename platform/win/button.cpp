@@ -311,7 +311,9 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       ButtonState& s = States()[h];
       if (!s.tracking) return 0;
       s.tracking = false;
-      bool inside = s.pushed;
+      RECT r;
+      GetClientRect(h, &r);
+      bool inside = PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
       SetPushed(h, false);
       if (GetCapture() == h) ReleaseCapture();
       if (inside && IsWindow(h)) Click(h);

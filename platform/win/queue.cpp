@@ -12,8 +12,20 @@ namespace qvwin::detail {
 
 namespace {
 
+// Input as it arrived; turned into a message for a window only when the loop takes it,
+// so that capture and focus at that moment decide who receives it.
+struct RawInput {
+  bool mouse;
+  int x, y;
+  UINT msg;
+  UINT vk;
+  char ch;
+  bool down;
+};
+
 struct QueueState {
   std::deque<MSG> posted;
+  std::deque<RawInput> raw;
   std::vector<Timer> timers;
   UINT_PTR nextTimerId = 1;
   bool quitPosted = false;
@@ -72,15 +84,27 @@ Timer* FindDueTimer(HWND filter) {
   return best;
 }
 
+void ConvertMouse(int x, int y, UINT msg);
+void ConvertKey(UINT vk, char ch, bool down);
+
 // Looks for a message without waiting; fills msg and returns true when one is there.
 bool Look(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
   CurrentBackend().pump();
   auto& q = Q().posted;
-  for (auto it = q.begin(); it != q.end(); ++it) {
-    if (!InFilter(*it, hwnd, lo, hi)) continue;
-    *msg = *it;
-    if (remove) q.erase(it);
-    return true;
+  for (;;) {
+    for (auto it = q.begin(); it != q.end(); ++it) {
+      if (!InFilter(*it, hwnd, lo, hi)) continue;
+      *msg = *it;
+      if (remove) q.erase(it);
+      return true;
+    }
+    if (Q().raw.empty()) break;
+    RawInput r = Q().raw.front();
+    Q().raw.pop_front();
+    if (r.mouse)
+      ConvertMouse(r.x, r.y, r.msg);
+    else
+      ConvertKey(r.vk, r.ch, r.down);
   }
   if (Q().quitPosted && (lo == 0 && hi == 0 ? true : (WM_QUIT >= lo && WM_QUIT <= hi))) {
     *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0);
@@ -161,10 +185,18 @@ static WPARAM KeyFlags() {
   return f;
 }
 
+void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+  Q().raw.push_back(RawInput{true, x, y, msg, 0, 0, false});
+}
+
+void DeliverKey(UINT vk, char ch, bool down) { Q().raw.push_back(RawInput{false, 0, 0, 0, vk, ch, down}); }
+
+namespace {
+
 // Turns a mouse event at a screen point into a queued message for the window under it
 // (or the capture window). Button presses first activate the top-level window, and no
 // press reaches a window whose top-level window is disabled.
-void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+void ConvertMouse(int x, int y, UINT msg) {
   Q().cursor = POINT{x, y};
   switch (msg) {
     case WM_LBUTTONDOWN: SetKeyDown(VK_LBUTTON, true); break;
@@ -228,7 +260,7 @@ void DeliverMouse(int x, int y, UINT msg, WPARAM) {
 // Key messages go to the focus window, or to the active window when nothing has the focus.
 // The character of the key travels in the scan-code byte of lParam; TranslateMessage
 // makes the WM_CHAR from it.
-void DeliverKey(UINT vk, char ch, bool down) {
+void ConvertKey(UINT vk, char ch, bool down) {
   SetKeyDown(static_cast<int>(vk), down);
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
@@ -237,6 +269,8 @@ void DeliverKey(UINT vk, char ch, bool down) {
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
   PostInput(Make(target, down ? WM_KEYDOWN : WM_KEYUP, vk, lp));
 }
+
+}  // namespace
 
 }  // namespace qvwin::detail
 

@@ -1,0 +1,163 @@
+// Standard controls and dialogs: buttons report clicks, check boxes and radio buttons
+// keep their state, static texts paint in their parent's colours, dialogs run modal loops
+// that Escape and Enter end, and message boxes are answered and recorded.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "win/win32.h"
+
+namespace {
+
+std::vector<std::pair<WPARAM, LPARAM>> g_commands;
+int g_parentClicks = 0;
+HBRUSH g_labelBrush = nullptr;
+
+LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_COMMAND: g_commands.push_back({w, l}); return 0;
+    case WM_LBUTTONDOWN: ++g_parentClicks; return 0;
+    case WM_CTLCOLORSTATIC:
+      SetTextColor(reinterpret_cast<HDC>(w), RGB(0, 0, 255));
+      SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
+      return reinterpret_cast<LRESULT>(g_labelBrush);
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qvwin::SelectDisplay(qvwin::Display::headless);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ParentProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "ControlParent";
+    RegisterClass(&wc);
+    g_labelBrush = CreateSolidBrush(RGB(255, 255, 0));
+  }
+  void SetUp() override {
+    g_commands.clear();
+    g_parentClicks = 0;
+    parent_ = CreateWindowEx(0, "ControlParent", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(parent_);
+    qvwin::PumpMessages();
+  }
+  HWND Control(const char* cls, const char* text, DWORD style, int id, int x, int y, int w = 80, int h = 24) {
+    return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent_,
+                          reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+  }
+  HWND parent_ = nullptr;
+};
+
+TEST_F(ControlsTest, PushButtonClickReachesItsParentAsCommand) {
+  HWND button = Control("BUTTON", "OK", BS_PUSHBUTTON, 42, 10, 10);
+  qvwin::InjectClick(100 + 20, 100 + 20);
+  qvwin::PumpMessages();
+  ASSERT_EQ(g_commands.size(), 1u);
+  EXPECT_EQ(LOWORD(g_commands[0].first), 42) << "the id in the low word";
+  EXPECT_EQ(HIWORD(g_commands[0].first), BN_CLICKED);
+  EXPECT_EQ(g_commands[0].second, reinterpret_cast<LPARAM>(button)) << "the button in lParam";
+  EXPECT_EQ(GetFocus(), button) << "a click gives the button the focus";
+
+  // Pressed on the button, released outside: no click.
+  qvwin::InjectMouseButton(120, 120, 0, true);
+  qvwin::InjectMouseButton(250, 250, 0, false);
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_commands.size(), 1u);
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  qvwin::InjectKey(VK_SPACE);
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_commands.size(), 2u) << "Space clicks the focused button";
+  EnableWindow(button, FALSE);
+  qvwin::InjectClick(120, 120);
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_commands.size(), 2u) << "a disabled button does not click";
+}
+
+TEST_F(ControlsTest, CheckBoxesAndRadioButtonsKeepTheirState) {
+  HWND check = Control("BUTTON", "Stars", BS_AUTOCHECKBOX, 1, 10, 10);
+  HWND r1 = Control("BUTTON", "Ecliptic", BS_AUTORADIOBUTTON | WS_GROUP, 2, 10, 40);
+  HWND r2 = Control("BUTTON", "Equator", BS_AUTORADIOBUTTON, 3, 10, 70);
+  HWND other = Control("BUTTON", "Other group", BS_AUTORADIOBUTTON | WS_GROUP, 4, 10, 100);
+  SendMessage(other, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessage(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  SendMessage(check, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  SendMessage(r1, BM_CLICK, 0, 0);
+  SendMessage(r2, BM_CLICK, 0, 0);
+  EXPECT_EQ(SendMessage(r1, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "one radio of a group at a time";
+  EXPECT_EQ(SendMessage(r2, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessage(other, BM_GETCHECK, 0, 0), BST_CHECKED) << "another group is left alone";
+  EXPECT_EQ(g_commands.size(), 4u) << "each click is reported";
+  EXPECT_EQ(IsDlgButtonChecked(parent_, 3), static_cast<UINT>(BST_CHECKED));
+}
+
+TEST_F(ControlsTest, StaticTextPaintsInTheParentsColoursAndLetsClicksThrough) {
+  HWND label = Control("STATIC", "Orion", SS_LEFT, 5, 10, 10, 120, 30);
+  HFONT font = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+  SendMessage(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(label, WM_GETFONT, 0, 0)), font);
+  UpdateWindow(parent_);
+  EXPECT_EQ(qvwin::WindowPixel(label, 115, 25), RGB(255, 255, 0)) << "filled with the parent's brush";
+  int blue = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) blue += qvwin::WindowPixel(label, x, y) == RGB(0, 0, 255);
+  EXPECT_GT(blue, 20) << "text in the parent's text colour";
+  qvwin::SaveWindowPng(parent_, std::string(QUORVANE_TEST_BINARY_DIR) + "/static_label.png");
+  qvwin::InjectClick(100 + 20, 100 + 20);
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_parentClicks, 1) << "a static without SS_NOTIFY is transparent to the mouse";
+  DeleteObject(font);
+}
+
+INT_PTR CALLBACK EndingProc(HWND h, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) return TRUE;
+  if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
+    EndDialog(h, LOWORD(w));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+TEST_F(ControlsTest, ModalDialogEndsOnEscapeAndOnEnter) {
+  qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res");
+  struct Row {
+    UINT key;
+    INT_PTR want;
+  };
+  for (const Row& r : {Row{VK_ESCAPE, IDCANCEL}, Row{VK_RETURN, IDOK}}) {
+    bool injected = false;
+    qvwin::SetIdleHook([&] {
+      if (injected) return false;
+      injected = true;
+      EXPECT_FALSE(IsWindowEnabled(parent_)) << "the owner is disabled while the dialog runs";
+      qvwin::InjectKey(r.key);
+      return true;
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(145), parent_, EndingProc, 0), r.want);
+    EXPECT_TRUE(IsWindowEnabled(parent_)) << "and enabled again after";
+  }
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(9999), parent_, EndingProc, 0), -1) << "missing template";
+}
+
+TEST(MessageBoxes, AreRecordedAndAnsweredByTheHook) {
+  qvwin::ClearMessageBoxLog();
+  EXPECT_EQ(MessageBox(nullptr, "Too many color components !!", "Error", MB_OK), IDOK);
+  EXPECT_EQ(MessageBox(nullptr, "Overwrite?", "Save", MB_YESNO | MB_DEFBUTTON2), IDNO) << "the default button";
+  qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord& r) { return r.type & MB_YESNO ? IDYES : IDOK; });
+  EXPECT_EQ(MessageBox(nullptr, "Overwrite?", "Save", MB_YESNO), IDYES);
+  qvwin::SetMessageBoxHook(nullptr);
+  const auto& log = qvwin::MessageBoxLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].text, "Too many color components !!");
+  EXPECT_EQ(log[2].answer, IDYES);
+}
+
+}  // namespace

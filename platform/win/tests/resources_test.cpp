@@ -1,0 +1,186 @@
+// Resources: scripts with strings, bitmaps, dialog templates and menus; bad lines are
+// reported and skipped; BMP files are decoded pixel by pixel; the program's own folder
+// holds the panel background bitmap.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "win/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put32(std::string& s, uint32_t v) {
+  for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void Put16(std::string& s, uint16_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8);
+}
+
+// A 3 x 2 BMP of 24 bits, bottom-up, rows padded to 4 bytes: the picture is
+//   row 0: red   green  blue
+//   row 1: white black  grey
+std::string SmallBmp() {
+  const uint8_t rows[2][3][3] = {{{255, 255, 255}, {0, 0, 0}, {128, 128, 128}},  // bottom row first
+                                 {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}};
+  std::string pixels;
+  for (const auto& row : rows) {
+    for (const auto& p : row) pixels += {static_cast<char>(p[2]), static_cast<char>(p[1]), static_cast<char>(p[0])};
+    pixels.append(3, '\0');  // 9 bytes padded to 12
+  }
+  std::string f = "BM";
+  Put32(f, static_cast<uint32_t>(54 + pixels.size()));
+  Put32(f, 0);
+  Put32(f, 54);
+  Put32(f, 40);
+  Put32(f, 3);
+  Put32(f, 2);
+  Put16(f, 1);
+  Put16(f, 24);
+  Put32(f, 0);
+  Put32(f, static_cast<uint32_t>(pixels.size()));
+  Put32(f, 2835);
+  Put32(f, 2835);
+  Put32(f, 0);
+  Put32(f, 0);
+  return f + pixels;
+}
+
+class ResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(QUORVANE_TEST_BINARY_DIR) / "resources_fixture";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "pictures");
+  }
+  void TearDown() override { qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res"); }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ResourcesTest, ScriptsGiveStringsBitmapsDialogsAndMenus) {
+  Write("pictures/small.bmp", SmallBmp());
+  Write("b.qrc",
+        "# second script\n"
+        "STRING 7 \"Tab\\there \\\"quoted\\\" \\xE9\"\n"
+        "BITMAP 135 \"pictures/small.bmp\"\n"
+        "MENU 128\n"
+        "  POPUP \"&File\"\n"
+        "    ITEM 57607 \"&Print...\\tCtrl+P\"\n"
+        "    SEPARATOR\n"
+        "    ITEM 57665 \"E&xit\" GRAYED\n"
+        "  END\n"
+        "END\n");
+  Write("a.qrc",
+        "STRING 1 \"Quorvane\"   # a comment\n"
+        "DIALOG 145 \"Magnitude\" 10 20 300 200 STYLE WS_POPUP|WS_CAPTION|DS_CENTER FONT \"Arial\" 9\n"
+        "  CONTROL BUTTON 1 \"OK\" 10 150 80 24 STYLE BS_DEFPUSHBUTTON|WS_TABSTOP\n"
+        "  CONTROL STATIC -1 \"Limit:\" 10 10 60 16\n"
+        "END\n");
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_TRUE(qvwin::LoadResources());
+  char buf[64];
+  EXPECT_EQ(LoadString(nullptr, 1, buf, sizeof buf), 8);
+  EXPECT_STREQ(buf, "Quorvane");
+  LoadString(nullptr, 7, buf, sizeof buf);
+  EXPECT_STREQ(buf, "Tab\there \"quoted\" \xE9");
+  EXPECT_EQ(LoadString(nullptr, 99, buf, sizeof buf), 0) << "a missing string";
+  EXPECT_EQ(LoadString(nullptr, 1, buf, 4), 3) << "cut to the buffer";
+
+  const qvwin::DialogTemplate* d = qvwin::FindDialogTemplate(145);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->caption, "Magnitude");
+  EXPECT_EQ(d->cx, 300);
+  EXPECT_EQ(d->style, static_cast<DWORD>(WS_POPUP | WS_CAPTION | DS_CENTER));
+  EXPECT_EQ(d->fontFace, "Arial");
+  ASSERT_EQ(d->items.size(), 2u);
+  EXPECT_EQ(d->items[0].className, "BUTTON");
+  EXPECT_EQ(d->items[0].style, static_cast<DWORD>(BS_DEFPUSHBUTTON | WS_TABSTOP));
+  EXPECT_EQ(d->items[1].id, -1);
+
+  HMENU menu = LoadMenu(nullptr, MAKEINTRESOURCE(128));
+  ASSERT_NE(menu, nullptr);
+  HMENU file = GetSubMenu(menu, 0);
+  ASSERT_EQ(GetMenuItemCount(file), 3);
+  EXPECT_EQ(GetMenuItemID(file, 0), 57607u);
+  GetMenuString(file, 57607, buf, sizeof buf, MF_BYCOMMAND);
+  EXPECT_STREQ(buf, "&Print...\tCtrl+P");
+  EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_TRUE(GetMenuState(menu, 57665, MF_BYCOMMAND) & MF_GRAYED) << "found in the pop-up by command id";
+  DestroyMenu(menu);
+
+  HBITMAP bm = LoadBitmap(nullptr, MAKEINTRESOURCE(135));
+  ASSERT_NE(bm, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bm);
+  struct Px {
+    int x, y;
+    COLORREF c;
+  };
+  const Px want[] = {{0, 0, RGB(255, 0, 0)},     {1, 0, RGB(0, 255, 0)}, {2, 0, RGB(0, 0, 255)},
+                     {0, 1, RGB(255, 255, 255)}, {1, 1, RGB(0, 0, 0)},   {2, 1, RGB(128, 128, 128)}};
+  for (const Px& p : want) EXPECT_EQ(GetPixel(dc, p.x, p.y), p.c) << p.x << "," << p.y;
+  DeleteDC(dc);
+  DeleteObject(bm);
+}
+
+TEST_F(ResourcesTest, BadLinesAreReportedAndTheRestKept) {
+  Write("bad.qrc",
+        "STRING 1 \"kept\"\n"
+        "STRING x \"no number\"\n"
+        "STRING 2 \"unterminated\n"
+        "WIDGET 3\n"
+        "DIALOG 10 \"d\" 0 0 10 10 STYLE WS_NOTHING\n"
+        "STRING 3 \"also kept\"\n"
+        "MENU 5\n"
+        "  ITEM 1 \"open menu without END\"\n");
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_FALSE(qvwin::LoadResources());
+  auto errors = qvwin::ReadResourceErrors();
+  ASSERT_EQ(errors.size(), 5u);
+  EXPECT_NE(errors[0].find("bad.qrc:2:"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[3].find("WS_NOTHING"), std::string::npos) << errors[3];
+  EXPECT_NE(errors[4].find("missing END"), std::string::npos) << errors[4];
+  EXPECT_STREQ(qvwin::FindString(1), "kept");
+  EXPECT_STREQ(qvwin::FindString(3), "also kept");
+  EXPECT_EQ(qvwin::FindDialogTemplate(10), nullptr);
+  EXPECT_EQ(qvwin::FindMenuTemplate(5), nullptr);
+}
+
+TEST_F(ResourcesTest, MalformedBitmapFilesAreRefused) {
+  std::string good = SmallBmp();
+  struct Row {
+    const char* what;
+    std::string bytes;
+  };
+  std::string hugeWidth = good, truncated = good.substr(0, 60), badDepth = good;
+  hugeWidth[18] = '\xFF', hugeWidth[19] = '\xFF', hugeWidth[20] = '\xFF', hugeWidth[21] = '\x7F';
+  badDepth[28] = 7;
+  const Row rows[] = {{"huge width", hugeWidth}, {"truncated pixels", truncated}, {"7 bits per pixel", badDepth},
+                      {"empty file", ""},        {"not a bitmap", "hello"}};
+  for (const Row& r : rows) {
+    Write("x.bmp", r.bytes);
+    EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "x.bmp").string()), nullptr) << r.what;
+  }
+  EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "missing.bmp").string()), nullptr);
+}
+
+TEST_F(ResourcesTest, ProgramResourcesHoldThePanelBackground) {
+  qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res");
+  EXPECT_TRUE(qvwin::LoadResources()) << (qvwin::ReadResourceErrors().empty() ? "" : qvwin::ReadResourceErrors()[0]);
+  HBITMAP bm = LoadBitmap(nullptr, MAKEINTRESOURCE(1000));
+  ASSERT_NE(bm, nullptr);
+  BITMAP info{};
+  GetObject(bm, sizeof info, &info);
+  EXPECT_GT(info.bmWidth, 0);
+  DeleteObject(bm);
+  EXPECT_NE(qvwin::FindDialogTemplate(145), nullptr) << "the magnitude-entry dialog";
+}
+
+}  // namespace
