@@ -21,7 +21,9 @@ void Touch(const std::string& path) {
 class QuorvanePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::string(QUORVANE_TEST_BINARY_DIR) + "/qpath";
+        // One folder per test: ctest may run the tests of this file at the same time.
+        root = std::string(QUORVANE_TEST_BINARY_DIR) + "/qpath-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::system(("rm -rf '" + root + "'").c_str());
         for (const char* d : {"", "/install", "/install/Media", "/install/Media/Layouts", "/cd", "/cd/catalogs",
                               "/cd/catalogs/stars", "/work", "/work/UserObjects"})

@@ -80,27 +80,30 @@ TEST_F(ToolkitTest, CtlColorAnswersWithTheControlsOwnColours) {
     CWnd* blue = panel.FindControl(603);
     ASSERT_NE(blue, nullptr);
     CClientDC dc(blue);
-    dc.SetTextColor(RGB(1, 2, 3));
-    dc.SetBkColor(RGB(4, 5, 6));
-    LRESULT brush = panel.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                                      reinterpret_cast<LPARAM>(blue->GetSafeHwnd()));
-    EXPECT_NE(brush, 0) << "a control with a Reader part gets the default brush";
+    auto ask = [&](CWnd* child) {
+        dc.SetTextColor(RGB(1, 2, 3));
+        dc.SetBkColor(RGB(4, 5, 6));
+        return panel.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                 reinterpret_cast<LPARAM>(child->GetSafeHwnd()));
+    };
+
+    // A child without a Reader part: the framework's default colours, and no brush.
+    CWnd plain;
+    plain.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, panel.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(ask(&plain), 0) << "a child without a Reader part gets no brush";
+    const COLORREF defaultText = dc.GetTextColor();
+    const COLORREF defaultBack = dc.GetBkColor();
+
+    EXPECT_NE(ask(blue), 0) << "a control with a Reader part gets the default brush";
     EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
 
-    CWnd* transparent = panel.FindControl(602);
-    dc.SetBkColor(RGB(4, 5, 6));
-    panel.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                      reinterpret_cast<LPARAM>(transparent->GetSafeHwnd()));
-    EXPECT_EQ(dc.GetBkColor(), RGB(4, 5, 6)) << "a transparent label sets no background colour";
+    EXPECT_NE(ask(panel.FindControl(602)), 0);
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetBkColor(), defaultBack) << "a transparent label sets no background colour";
 
-    CWnd plain;
-    plain.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, panel.GetSafeHwnd(), nullptr);
-    dc.SetTextColor(RGB(1, 2, 3));
-    brush = panel.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
-                              reinterpret_cast<LPARAM>(plain.GetSafeHwnd()));
-    EXPECT_EQ(brush, 0) << "a child without a Reader part gets no brush";
-    EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3));
+    EXPECT_NE(ask(panel.FindControl(606)), 0);
+    EXPECT_EQ(dc.GetTextColor(), defaultText) << "a push button has no colours of its own";
 }
 
 TEST_F(ToolkitTest, ParentControlsToFramesChoosesTheInnermostFrame) {

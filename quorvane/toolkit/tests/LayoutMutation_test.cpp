@@ -76,8 +76,9 @@ protected:
             RecordingPanel panel(host, "media:layouts:mutated.ldf");
             // Every control came from a record of at least 4 bytes after the header.
             EXPECT_LE(panel.GetControls().size() * 4, bytes.size()) << what;
-            if (panel.GetSafeHwnd() == nullptr)
+            if (panel.GetSafeHwnd() == nullptr) {
                 EXPECT_TRUE(panel.GetControls().empty()) << what;
+            }
             panel.ParentControlsToFrames();
             panel.RaiseControls();
             qvwin::PumpMessages();

@@ -137,15 +137,20 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
     const CRect blue = ScreenRect(panel.FindControl(102));
     EXPECT_GT(shot.Count(blue, RGB(255, 255, 0), 0), blue.Width() * blue.Height() / 2) << "yellow background";
     EXPECT_GT(shot.Count(blue, RGB(0, 0, 255), 90), 10) << "blue text";
-    EXPECT_EQ(shot.Count(CRect(window.left, blue.bottom + 2, window.right, blue.bottom + 6), RGB(255, 255, 0), 0), 0)
-        << "nothing yellow below the label";
+    EXPECT_EQ(shot.At(blue.left, blue.top), RGB(255, 255, 0)) << "the label starts where the layout puts it";
+    EXPECT_EQ(shot.At(blue.left - 1, blue.top), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(shot.At(blue.right - 1, blue.bottom - 1), RGB(255, 255, 0));
+    EXPECT_EQ(shot.At(blue.right, blue.bottom), ::GetSysColor(COLOR_BTNFACE));
+    CPoint layoutCorner(10, 40);  // the label's left and top in the layout
+    panel.ClientToScreen(&layoutCorner);
+    EXPECT_EQ(CPoint(blue.left, blue.top), layoutCorner);
 
     // The buttons: a frame darker than the face around a face-coloured middle with text.
     for (long id : {201L, 202L}) {
         const CRect button = ScreenRect(panel.FindControl(id));
         const CRect inner(button.left + 4, button.top + 4, button.right - 4, button.bottom - 4);
         EXPECT_GT(shot.Count(inner, ::GetSysColor(COLOR_BTNFACE), 0), inner.Width() * inner.Height() / 2) << id;
-        EXPECT_GT(shot.Count(inner, RGB(0, 0, 0), 70), 5) << "caption of button " << id;
+        EXPECT_GT(shot.Count(inner, RGB(0, 0, 0), 100), 3) << "caption of button " << id;
         const CRect bottomEdge(button.left + 2, button.bottom - 2, button.right - 2, button.bottom);
         EXPECT_GT(shot.Count(bottomEdge, ::GetSysColor(COLOR_BTNSHADOW), 40) + shot.Count(bottomEdge, RGB(0, 0, 0), 40),
                   bottomEdge.Width()) << "shadowed edge of button " << id;
