@@ -1,0 +1,111 @@
+// The x11 back end under a real X server: a floating tool window appears where it was
+// placed and shows what was painted into it, and a click made through the X server
+// reaches a button as WM_COMMAND. Skipped when there is no DISPLAY.
+#include <gtest/gtest.h>
+// After gtest: the X headers define macros (None, Bool) that gtest's own names would hit.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <string>
+
+#include "win/win32.h"
+
+namespace {
+
+int g_commandId = -1;
+
+LRESULT CALLBACK ToolProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND) {
+    g_commandId = LOWORD(w);
+    return 0;
+  }
+  if (m == WM_CTLCOLORSTATIC) {
+    static HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+    SetTextColor(reinterpret_cast<HDC>(w), RGB(0, 0, 128));
+    return reinterpret_cast<LRESULT>(yellow);
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+// Pumps messages until done() or the time runs out.
+template <class F>
+bool PumpUntil(F done, int ms = 3000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    qvwin::PumpMessages();
+    if (done()) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  ASSERT_EQ(qvwin::CurrentDisplay(), qvwin::Display::x11);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ToolProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "X11Tool";
+  RegisterClass(&wc);
+  const int X = 700, Y = 520, W = 220, H = 140;
+  HWND tool = CreateWindowEx(WS_EX_TOOLWINDOW, "X11Tool", "Tool", WS_POPUP | WS_CAPTION | WS_SYSMENU, X, Y, W, H,
+                             nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(tool, nullptr);
+  HWND button = CreateWindowEx(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE, 20, 80, 90, 30, tool,
+                               reinterpret_cast<HMENU>(77), nullptr, nullptr);
+  HWND label = CreateWindowEx(0, "STATIC", "Vega", WS_CHILD | WS_VISIBLE, 20, 20, 120, 30, tool,
+                              reinterpret_cast<HMENU>(78), nullptr, nullptr);
+  ASSERT_TRUE(button && label);
+  ShowWindow(tool, SW_SHOW);
+  UpdateWindow(tool);
+  ASSERT_NE(qvwin::NativeWindow(tool), 0ul);
+
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  Window root = DefaultRootWindow(d);
+  // The screen shows the window once the server has drawn it.
+  XImage* img = nullptr;
+  auto grab = [&] {
+    if (img) XDestroyImage(img);
+    qvwin::PumpMessages();
+    XSync(d, False);
+    img = XGetImage(d, root, X, Y, W, H, AllPlanes, ZPixmap);
+    return img && (XGetPixel(img, 150, 10) & 0xFFFFFF) == 0xC0C0C0;
+  };
+  ASSERT_TRUE(PumpUntil(grab)) << "the panel face appears at the window's place";
+  auto rgb = [&](int x, int y) { return static_cast<unsigned long>(XGetPixel(img, x, y) & 0xFFFFFF); };
+  EXPECT_EQ(rgb(130, 45), 0xFFFF00ul) << "the label's background";
+  EXPECT_EQ(rgb(20, 80), 0xDFDFDFul) << "the button's raised edge, outer light ring";
+  EXPECT_EQ(rgb(108, 108), 0x808080ul) << "the button's inner shadow ring";
+  // Save what the server shows.
+  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, W, H);
+  unsigned char* data = cairo_image_surface_get_data(shot);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      uint32_t p = static_cast<uint32_t>(rgb(x, y));
+      std::memcpy(data + y * cairo_image_surface_get_stride(shot) + x * 4, &p, 4);
+    }
+  cairo_surface_mark_dirty(shot);
+  cairo_surface_write_to_png(shot, (std::string(QUORVANE_TEST_BINARY_DIR) + "/x11_tool_window.png").c_str());
+  cairo_surface_destroy(shot);
+  XDestroyImage(img);
+
+  g_commandId = -1;
+  XTestFakeMotionEvent(d, -1, X + 60, Y + 95, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+  EXPECT_TRUE(PumpUntil([] { return g_commandId == 77; })) << "the click reached the button's parent";
+  XCloseDisplay(d);
+  DestroyWindow(tool);
+  qvwin::PumpMessages();
+}
+
+}  // namespace
