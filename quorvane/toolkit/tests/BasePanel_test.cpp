@@ -316,3 +316,25 @@ TEST_F(ToolkitTest, HidingHoldsCountAndNeverGoBelowZero) {
     panel.GetWindowRect(&rect);
     EXPECT_EQ(rect.Height(), 210);
 }
+
+TEST_F(ToolkitTest, LoadBackgroundLoadsBitmap1000OrKeepsNone) {
+    BasePanel panel(host, "media:layouts:order.ldf");
+    ASSERT_NE(panel.GetBackground(), nullptr) << "an empty bitmap object exists before loading";
+    EXPECT_EQ(panel.LoadBackground(0), 1);
+    EXPECT_EQ(panel.GetBackground()->GetSafeHandle(), nullptr) << "flag 0 loads nothing";
+    EXPECT_EQ(panel.LoadBackground(1), 1);
+    BITMAP bm{};
+    ASSERT_NE(panel.GetBackground(), nullptr);
+    EXPECT_NE(panel.GetBackground()->GetBitmap(&bm), 0);
+    EXPECT_GT(bm.bmWidth, 0);
+
+    const std::string program = qvwin::GetResourceFolder();
+    const std::string empty = std::string(QUORVANE_TEST_BINARY_DIR) + "/no-resources";
+    std::system(("mkdir -p '" + empty + "'").c_str());
+    qvwin::SetResourceFolder(empty);
+    BasePanel bare(host, "media:layouts:order.ldf");
+    EXPECT_EQ(bare.LoadBackground(1), 0);
+    EXPECT_EQ(bare.GetBackground(), nullptr) << "a failed load keeps no bitmap";
+    EXPECT_EQ(bare.LoadBackground(1), 0) << "and without a bitmap object nothing loads";
+    qvwin::SetResourceFolder(program);
+}
