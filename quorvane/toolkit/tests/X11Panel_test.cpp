@@ -92,6 +92,29 @@ void Settle(::Display* dpy, int ms) {
     }
 }
 
+// The X window named name (searched below root), or 0.
+Window FindNamed(::Display* dpy, Window root, const char* name) {
+    Window rootOut = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        if (XFetchName(dpy, children[i], &title) && title != nullptr) {
+            if (std::strcmp(title, name) == 0)
+                found = children[i];
+            XFree(title);
+        }
+        if (found == 0)
+            found = FindNamed(dpy, children[i], name);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
 // The screen rectangle of a control.
 CRect ScreenRect(CWnd* wnd) {
     CRect r;
@@ -114,11 +137,17 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
 
     RecordingPanel panel(nullptr, "media:layouts:floating.ldf");
     ASSERT_TRUE(::IsWindow(panel.GetSafeHwnd()));
-    Settle(dpy, 500);
+    Settle(dpy, 300);
+    // Other tests may show windows on the same server at the same time: ours goes on top.
+    const Window x = FindNamed(dpy, DefaultRootWindow(dpy), "Test panel");
+    EXPECT_NE(x, 0u) << "the panel is a top-level X window with its caption as name";
+    if (x != 0)
+        XRaiseWindow(dpy, x);
+    Settle(dpy, 300);
 
     const CRect window = ScreenRect(&panel);
-    EXPECT_EQ(window.left, 100);
-    EXPECT_EQ(window.top, 100);
+    EXPECT_EQ(window.left, 640) << "at the layout's place on the screen";
+    EXPECT_EQ(window.top, 480);
     Screenshot shot;
     ASSERT_TRUE(shot.Take(dpy, window));
     ASSERT_TRUE(shot.SavePng(kScreenshot));
