@@ -77,23 +77,29 @@ double ReportSiderealAngle(double epochJD) {
 // one product, at a fraction of fmod's cost, for the angles reduced at every call.
 double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
 
-// Sine and cosine of an angle that is usually small (a short-period correction or the last
-// Newton step): below 0.01 radian their series give them to full precision at a fraction
-// of the cost of the library calls.
-void SmallSinCos(double d, double& s, double& c) {
-  if (!(std::fabs(d) < 0.01)) {
+// Sine and cosine of an angle that is usually small (a short-period correction or a
+// Newton step): below 0.01 radian their series, cut where the next term falls below 1e-17,
+// give them to full precision at a fraction of the cost of the library calls.
+[[gnu::always_inline]] inline void SmallSinCos(double d, double& s, double& c) {
+  const double d2 = d * d;
+  if (d2 < 1e-8) {  // |d| < 1e-4
+    s = d - d * d2 * (1.0 / 6.0);
+    c = 1.0 - 0.5 * d2;
+  } else if (d2 < 1e-6) {  // |d| < 1e-3
+    s = d - d * d2 * (1.0 / 6.0);
+    c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0));
+  } else if (d2 < 1e-4) {  // |d| < 0.01
+    s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
+    c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+  } else {
     s = std::sin(d);
     c = std::cos(d);
-    return;
   }
-  const double d2 = d * d;
-  s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
-  c = 1.0 - d2 * 0.5 *
-                (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0) * (1.0 - d2 * (1.0 / 56.0))));
 }
 
 // Sine and cosine of a + d from those of a.
-void RotateBy(double sa, double ca, double d, double& s, double& c) {
+[[gnu::always_inline]] inline void RotateBy(double sa, double ca, double d, double& s,
+                                            double& c) {
   double sd, cd;
   SmallSinCos(d, sd, cd);
   s = sa * cd + ca * sd;
@@ -726,12 +732,9 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double em = e.em - tempe;
   if (!(em < 1.0 && em >= -0.001)) return false;
   if (em < 1.0e-6) em = 1.0e-6;
+  // The angles stay unreduced: they enter only sines and cosines, and the argument of
+  // latitude is reduced once before Kepler's equation.
   e.mm += m.no * templ;
-  double xlm = e.mm + e.argpm + e.nodem;
-  e.nodem = Wrap(e.nodem);
-  e.argpm = Wrap(e.argpm);
-  xlm = Wrap(xlm);
-  e.mm = Wrap(xlm - e.argpm - e.nodem);
 
   // Lunar-solar periodics.
   double ep = em, xincp = e.inclm, argpp = e.argpm, nodep = e.nodem, mp = e.mm;
@@ -814,7 +817,11 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Orientation vectors. The argument of latitude and the inclination are turned by their
   // short-period corrections from the sines and cosines at hand.
-  const double unorm = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  // (sinu, cosu) is a unit vector up to rounding; its first-order normalisation is then
+  // exact to double precision.
+  const double unorm2 = sinu * sinu + cosu * cosu;
+  const double unorm =
+      std::fabs(unorm2 - 1.0) < 1e-8 ? 1.5 - 0.5 * unorm2 : 1.0 / std::sqrt(unorm2);
   double sinsu, cossu, sini, cosi;
   RotateBy(sinu * unorm, cosu * unorm, dsu, sinsu, cossu);
   RotateBy(sinip, cosip, dinc, sini, cosi);
