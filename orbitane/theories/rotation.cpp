@@ -36,6 +36,11 @@ const SatelliteRotationElements* FindSatellite(int number) {
   return nullptr;
 }
 
+// The quadratic part (degrees per century squared) of argument k of a planet system. The
+// kernel's arguments are linear; the IAU report's M2 of Mars, in Phobos's prime meridian,
+// is 192.93 + 1128.4096700 d + 8.864 T².
+double ArgumentQuadratic(int planet, int k) { return planet == 4 && k == 1 ? 8.864 : 0.0; }
+
 const RotationArgumentSet* FindArguments(int planet) {
   for (int i = 0; i < kRotationArgumentSetCount; ++i) {
     if (kRotationArguments[i].planet == planet) return &kRotationArguments[i];
@@ -58,7 +63,9 @@ void SatelliteRotation(int planet, long day, double fraction, int number, double
   double delta = e->dec[0] + e->dec[1] * t.T + e->dec[2] * t.T * t.T;
   double w = e->pm[0] + e->pm[1] * t.d + e->pm[2] * t.d * t.d;
   for (int k = 0; k < e->termCount; ++k) {
-    const double theta = (args->angles[k].constantDeg + args->angles[k].rateDegPerCentury * t.T) * kDegree;
+    const double theta = (args->angles[k].constantDeg + args->angles[k].rateDegPerCentury * t.T +
+                          ArgumentQuadratic(planet, k) * t.T * t.T) *
+                         kDegree;
     const double s = std::sin(theta);
     alpha += e->raTerms[k] * s;
     delta += e->decTerms[k] * std::cos(theta);

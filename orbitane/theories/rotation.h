@@ -73,7 +73,8 @@ struct RotationArgumentSet {
 // One satellite: α0 = ra[0] + ra[1] T + ra[2] T² + Σ raTerms[k] sin θk,
 // δ0 = dec[0] + dec[1] T + dec[2] T² + Σ decTerms[k] cos θk,
 // W = pm[0] + pm[1] d + pm[2] d² + Σ pmTerms[k] sin θk, over the termCount first arguments θk
-// of its planet system; degrees (T in centuries, d in days).
+// of its planet system; degrees (T in centuries, d in days). Mars's M2 also carries the
+// report's 8.864 T², which the kernel's linear arguments leave out.
 struct SatelliteRotationElements {
   int number;
   double ra[3];

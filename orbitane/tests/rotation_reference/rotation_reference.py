@@ -7,7 +7,8 @@ radians, reduced as the library reduces them (math.fmod(deg * 0.0174532925199427
 
 Sources, computed here independently of the library:
 - "pck00008": the NAIF text kernel pck00008.tpc (IAU/IAG 2000 report), parsed here: the Sun,
-  Venus, Saturn, Uranus, Neptune, Pluto, Charon, the Moon and every satellite it models.
+  Venus, Saturn, Uranus, Neptune, Pluto, Charon, the Moon and every satellite it models; the
+  Mars argument M2 with the report's 8.864 T^2, which the kernel leaves out.
 - "1994 rows": Mercury, the Earth, Mars and Jupiter, whose rows the library keeps from the
   working group's earlier edition (they differ from pck00008 in W0 or the rates):
       Mercury 281.01 - 0.033 T, 61.45 - 0.005 T, 329.68 + 6.1385025 d
@@ -81,7 +82,7 @@ def from_kernel(k, body, d):
     for kind in ('RA', 'DEC', 'PM'):
         terms = k.get('BODY%d_NUT_PREC_%s' % (body, kind), [])
         for j, a in enumerate(terms):
-            theta = math.radians(angles[2 * j] + angles[2 * j + 1] * T)
+            theta = math.radians(angles[2 * j] + angles[2 * j + 1] * T + quadratic(system, j) * T * T)
             if kind == 'RA':
                 ra += a * math.sin(theta)
             elif kind == 'DEC':
@@ -89,6 +90,12 @@ def from_kernel(k, body, d):
             else:
                 w += a * math.sin(theta)
     return ra, dec, w
+
+
+def quadratic(system, j):
+    """The T^2 part of argument j: the kernel truncates the report's Mars M2,
+    192.93 + 1128.4096700 d + 8.864 T^2, to its linear part."""
+    return 8.864 if system == 4 and j == 1 else 0.0
 
 
 def from_old_row(body, d):
