@@ -62,6 +62,9 @@ BOOL CModalPanel::OnInitDialog() {
             m_printView = nullptr;
         }
     }
+    // The wait cursor lasts while the content is built; leaving it on would keep the
+    // application's wait count raised after every modal panel.
+    EndWaitCursor();
     return TRUE;
 }
 

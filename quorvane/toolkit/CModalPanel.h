@@ -9,6 +9,8 @@
 // Cancel button and the close box end it with IDCANCEL. Either way the application's main
 // window is enabled again, also when the dialog was opened from a disabled one.
 //
+// The wait cursor shows while the content is built (to the end of OnInitDialog).
+//
 // A layout file that cannot be opened, or whose first record is not a panel, leaves the
 // dialog without content; the print view is created all the same and nothing is reported.
 #ifndef QVTOOLKIT_CMODALPANEL_H

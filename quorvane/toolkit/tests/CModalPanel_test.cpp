@@ -97,6 +97,7 @@ TEST_F(ModalPanelTest, EnterKeepsItOpenPrintingWritesThePagesEscapeClosesIt) {
     EXPECT_TRUE(openAfterEnter) << "Enter does not end a modal panel";
     EXPECT_TRUE(printed);
     EXPECT_TRUE(host->IsWindowEnabled()) << "the main window is enabled again";
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW)) << "the wait cursor of the initialisation is over";
 
     auto* content = dynamic_cast<PrintingPanel*>(dialog.GetContent());
     ASSERT_NE(content, nullptr);
