@@ -151,11 +151,7 @@ double SaturnSatTheory::CoorbitalShift(int n, double jd) const {
 
 int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
   if (n < 1 || n > 18 || !ValidInstant(fraction)) return kNotServed;
-  const int count = withVelocity ? 6 : 3;
-  if (n == lastN_ && day == lastDay_ && fraction == lastFraction_ && (lastHadVelocity_ || !withVelocity)) {
-    for (int k = 0; k < count; ++k) out6[k] = last_[k];
-    return 0;
-  }
+  if (last_.Recall(day, fraction, n, withVelocity, out6)) return 0;
   double state[6];
   if (n <= 8) {
     double ecliptic[6];
@@ -172,11 +168,7 @@ int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
     const int result = sat::EvaluateElementRecord(record, GetCentralGM(n), day, fraction, withVelocity, state);
     if (result != 0) return result;
   }
-  for (int k = 0; k < count; ++k) out6[k] = last_[k] = state[k];
-  lastN_ = n;
-  lastDay_ = day;
-  lastFraction_ = fraction;
-  lastHadVelocity_ = withVelocity;
+  last_.Keep(day, fraction, n, withVelocity, state, out6);
   return 0;
 }
 

@@ -40,11 +40,7 @@ class SaturnSatTheory : public SatTheory {
   double coorbitalEpochJd_ = 0.0;
   double swapRate_[2] = {0.0, 0.0};
   // The last evaluation, returned again for the same satellite and instant.
-  long lastDay_ = 0;
-  double lastFraction_ = -1.0;
-  int lastN_ = 0;
-  bool lastHadVelocity_ = false;
-  double last_[6] = {};
+  LastEvaluation last_;
 };
 
 namespace sat {

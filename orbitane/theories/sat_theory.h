@@ -38,6 +38,37 @@ class SatTheory {
   static bool ValidInstant(double fraction) { return fraction - fraction == 0.0; }
 };
 
+// LastEvaluation: the last state a theory computed, handed back when the same satellite is
+// asked for at the same instant (a position-only state never answers a request with
+// velocity).
+class LastEvaluation {
+ public:
+  // Recall: writes the kept state of satellite n at day + fraction to out6 (3 values, or 6
+  // with withVelocity) and returns true, or returns false when it keeps no such state.
+  bool Recall(long day, double fraction, int n, bool withVelocity, double* out6) const {
+    if (n != n_ || day != day_ || fraction != fraction_ || (withVelocity && !hadVelocity_)) return false;
+    for (int k = 0; k < (withVelocity ? 6 : 3); ++k) out6[k] = state_[k];
+    return true;
+  }
+
+  // Keep: keeps state (3 values, or 6 with withVelocity) as that of satellite n at
+  // day + fraction, and writes it to out6.
+  void Keep(long day, double fraction, int n, bool withVelocity, const double* state, double* out6) {
+    for (int k = 0; k < (withVelocity ? 6 : 3); ++k) out6[k] = state_[k] = state[k];
+    n_ = n;
+    day_ = day;
+    fraction_ = fraction;
+    hadVelocity_ = withVelocity;
+  }
+
+ private:
+  long day_ = 0;
+  double fraction_ = -1.0;
+  int n_ = 0;  // no satellite yet
+  bool hadVelocity_ = false;
+  double state_[6] = {};
+};
+
 }  // namespace orbitane
 
 #endif

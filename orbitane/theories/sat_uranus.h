@@ -21,11 +21,7 @@ class UranusSatTheory : public SatTheory {
  private:
   double records_[kRecordCount][sat::kElementRecordSize];
   // The last evaluation, returned again for the same satellite and instant.
-  long lastDay_ = 0;
-  double lastFraction_ = -1.0;
-  int lastN_ = 0;
-  bool lastHadVelocity_ = false;
-  double last_[6] = {};
+  LastEvaluation last_;
 };
 
 namespace sat {
