@@ -17,23 +17,12 @@
 #include "theories/sat_saturn.h"
 #include "theories/sat_uranus.h"
 
+#include "satellites_objects.h"
+
 namespace {
 
 using orbitane::SatTheory;
 constexpr double kPi = 3.14159265358979323846;
-
-struct Theories {
-  orbitane::MarsSatTheory mars;
-  orbitane::JupiterSatTheory jupiter;
-  orbitane::SaturnSatTheory saturn;
-  orbitane::UranusSatTheory uranus;
-  orbitane::NeptuneSatTheory neptune;
-  orbitane::PlutoSatTheory pluto;
-  SatTheory* Of(int planet) {
-    SatTheory* all[] = {&mars, &jupiter, &saturn, &uranus, &neptune, &pluto};
-    return all[planet - 4];
-  }
-};
 
 // Satellites of the body table: number, sidereal period (days) as the table gives it, and
 // the largest eccentricity its orbit reaches (bounds the distance from the planet).
@@ -220,7 +209,6 @@ TEST(SatelliteDispatch, GalileanSlowPartIsRebuiltEvery50Days) {
   EXPECT_NEAR(jupiter.RecomputedAt(), first + 50.01, 1e-9);
 }
 
-
 // Janus (10) and Epimetheus (11) share an orbit: the one that catches up is pushed back and
 // the pair never overtake each other, which plain mean-element ellipses (0.245 degrees a
 // day apart) would do every four years. Their swaps fall in late January of 2006, 2010,
@@ -332,7 +320,6 @@ TEST(SatelliteElementRecords, BadRecordsReturnKepEllasErrorAndWriteNothing) {
     for (double v : out) EXPECT_EQ(v, 7.0) << c.what;
   }
 }
-
 
 // Records built from the JPL mean elements follow the full theories of the satellites that
 // both cover, which checks the frames of the records (Laplace planes with their nodes

@@ -33,6 +33,8 @@
 #include "theories/sat_saturn.h"
 #include "theories/sat_uranus.h"
 
+#include "satellites_objects.h"
+
 namespace {
 
 using orbitane::SatTheory;
@@ -68,20 +70,6 @@ void Split(double jd, long* day, double* fraction) {
   *day = static_cast<long>(std::floor(jd));
   *fraction = jd - static_cast<double>(*day);
 }
-
-// The theory object of planet p (4 to 9), as the ephemeris library makes them.
-struct Theories {
-  orbitane::MarsSatTheory mars;
-  orbitane::JupiterSatTheory jupiter;
-  orbitane::SaturnSatTheory saturn;
-  orbitane::UranusSatTheory uranus;
-  orbitane::NeptuneSatTheory neptune;
-  orbitane::PlutoSatTheory pluto;
-  SatTheory* Of(int planet) {
-    SatTheory* all[] = {&mars, &jupiter, &saturn, &uranus, &neptune, &pluto};
-    return all[planet - 4];
-  }
-};
 
 // The frames the theories rotate through: IAU 1976 precession and obliquity as ERFA has
 // them (eraPmat76, eraObl80), to 1e-12.
