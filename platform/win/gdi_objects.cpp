@@ -1,6 +1,8 @@
 // Drawing objects (pens, brushes, fonts, bitmaps, regions), stock objects, system colours
 // and metrics, and the rectangle helpers.
 #include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -199,6 +201,21 @@ cairo_font_face_t* FontFace(Font* font) {
     if (FcPatternGetString(match, FC_FILE, 0, &s) == FcResultMatch) font->file = reinterpret_cast<char*>(s);
     font->face = cairo_ft_font_face_create_for_pattern(match);
     FcPatternDestroy(match);
+    if (font->symbol) {
+      // Symbol faces come two ways: with Unicode code points for their Greek letters, or
+      // with the Symbol bytes themselves as code points ('a' is the alpha glyph).
+      cairo_matrix_t m, ctm;
+      cairo_matrix_init_scale(&m, 10, 10);
+      cairo_matrix_init_identity(&ctm);
+      cairo_font_options_t* opt = cairo_font_options_create();
+      cairo_scaled_font_t* sf = cairo_scaled_font_create(font->face, &m, &ctm, opt);
+      if (FT_Face ft = cairo_ft_scaled_font_lock_face(sf)) {
+        font->symbolDirect = FT_Get_Char_Index(ft, 0x03B1) == 0 && FT_Get_Char_Index(ft, 'a') != 0;
+        cairo_ft_scaled_font_unlock_face(sf);
+      }
+      cairo_scaled_font_destroy(sf);
+      cairo_font_options_destroy(opt);
+    }
   } else {
     font->face = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
                                             font->log.lfWeight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

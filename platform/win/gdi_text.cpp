@@ -65,7 +65,8 @@ uint32_t CharToUnicode(unsigned char b, bool symbol) {
 
 struct FontSetup {
   cairo_scaled_font_t* scaled = nullptr;
-  bool symbol = false;
+  bool symbol = false;  // Symbol bytes mapped to the Unicode of their characters
+  bool direct = false;  // Symbol bytes given to the face as they are
   double ascent = 0, descent = 0, height = 0;  // device units
   double externalLeading = 0;
   Font* font = nullptr;
@@ -80,7 +81,8 @@ void SetupFont(Dc* dc, FontSetup& fs) {
   if (!font) font = AsFont(GetStockObject(SYSTEM_FONT));
   fs.font = font;
   cairo_font_face_t* face = FontFace(font);
-  fs.symbol = font->symbol;
+  fs.symbol = font->symbol && !font->symbolDirect;
+  fs.direct = font->symbolDirect;
   cairo_font_options_t* opt = cairo_font_options_create();
   bool vector = dc->kind == DcKind::pdf;
   cairo_font_options_set_hint_metrics(opt, vector ? CAIRO_HINT_METRICS_OFF : CAIRO_HINT_METRICS_ON);
@@ -118,6 +120,10 @@ void SetupFont(Dc* dc, FontSetup& fs) {
   fs.externalLeading = std::max(0.0, std::round(fe.height - fe.ascent - fe.descent));
 }
 
+std::string Encode(const FontSetup& fs, const char* text, int length) {
+  return fs.direct ? BytesToUtf8(text, length) : ToUtf8(text, length, fs.symbol);
+}
+
 double Advance(const FontSetup& fs, const std::string& utf8) {
   if (utf8.empty()) return 0;
   cairo_text_extents_t te;
@@ -127,7 +133,7 @@ double Advance(const FontSetup& fs, const std::string& utf8) {
 
 double AdvanceOf(Dc* dc, const FontSetup& fs, const char* text, int length) {
   (void)dc;
-  return Advance(fs, ToUtf8(text, length, fs.symbol));
+  return Advance(fs, Encode(fs, text, length));
 }
 
 // Draws UTF-8 text with its baseline at device (x, y).
@@ -170,6 +176,12 @@ void Decorate(Dc* dc, const FontSetup& fs, double x, double baseline, double wid
 }
 
 }  // namespace
+
+std::string BytesToUtf8(const char* text, int length) {
+  std::string out;
+  for (int i = 0; text && i < length; ++i) AppendUtf8(out, static_cast<unsigned char>(text[i]));
+  return out;
+}
 
 std::string ToUtf8(const char* text, int length, bool symbol) {
   std::string out;
@@ -239,11 +251,11 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   if (dx) {
     double cx = left;
     for (int i = 0; i < n; ++i) {
-      ShowText(dc, fs, cx, baseline, ToUtf8(text + i, 1, fs.symbol), dc->st.textColor);
+      ShowText(dc, fs, cx, baseline, Encode(fs, text + i, 1), dc->st.textColor);
       cx += adv[static_cast<size_t>(i)];
     }
   } else {
-    ShowText(dc, fs, left, baseline, ToUtf8(text, n, fs.symbol), dc->st.textColor);
+    ShowText(dc, fs, left, baseline, Encode(fs, text, n), dc->st.textColor);
   }
   Decorate(dc, fs, left, baseline, width, dc->st.textColor);
   if (clip) {
@@ -372,7 +384,7 @@ int DrawText(HDC hdc, LPCSTR text, int length, LPRECT rect, UINT format) {
   std::string src(text ? text : "", static_cast<size_t>(n));
   FontSetup fs;
   SetupFont(dc, fs);
-  auto widthOf = [&](const std::string& s) { return DeviceToLogicalX(dc, Advance(fs, ToUtf8(s.data(), static_cast<int>(s.size()), fs.symbol))); };
+  auto widthOf = [&](const std::string& s) { return DeviceToLogicalX(dc, Advance(fs, Encode(fs, s.data(), static_cast<int>(s.size())))); };
   double lineHeight = DeviceToLogicalY(dc, fs.height + ((format & DT_EXTERNALLEADING) ? fs.externalLeading : 0));
   bool single = format & DT_SINGLELINE;
   bool noPrefix = format & DT_NOPREFIX;

@@ -119,7 +119,8 @@ struct Font : HFONT__, GdiObject {
   Font() : GdiObject(GdiKind::font) {}
   LOGFONT log{};
   cairo_font_face_t* face = nullptr;  // resolved through fontconfig on first use
-  bool symbol = false;                // characters mapped through the Symbol encoding
+  bool symbol = false;                // a symbol face: characters are Symbol-encoded
+  bool symbolDirect = false;          // the face's own code points are the Symbol bytes
   std::string family;                 // resolved family name
   std::string file;
   ~Font() override;
@@ -216,6 +217,8 @@ double ScaleY(const Dc* dc);
 
 // Encodes Windows-1252 text to UTF-8 (symbol: the Symbol encoding's Unicode values).
 std::string ToUtf8(const char* text, int length, bool symbol);
+// Each byte as the code point of the same number (for faces indexed by Symbol bytes).
+std::string BytesToUtf8(const char* text, int length);
 
 // ---------------------------------------------------------------- messages
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "internal.h"
 #include "win/win32.h"
@@ -267,6 +268,34 @@ TEST_F(GdiTest, TextIsMeasuredAndDrawnWhereAsked) {
   EXPECT_EQ(GetPixel(dc_, 10, 10), kRed) << "an opaque background fills the text cell";
   SelectObject(dc_, GetStockObject(SYSTEM_FONT));
   DeleteObject(font);
+}
+
+TEST_F(GdiTest, SymbolFaceDrawsGreekForLatinLetters) {
+  // The panels' fourth font: "Symbol" -14. Its letters must show (as Greek), and differ from
+  // the same letters in a Latin face.
+  auto inkOf = [&](const char* face, const char* text) {
+    Fill(0, 0, 200, 100, kWhite);
+    HFONT f = Font(face, -28);
+    HGDIOBJ old = SelectObject(dc_, f);
+    SetBkMode(dc_, TRANSPARENT);
+    TextOut(dc_, 10, 10, text, -1);
+    SelectObject(dc_, old);
+    DeleteObject(f);
+    std::vector<COLORREF> px;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 100; ++x) px.push_back(GetPixel(dc_, x, y));
+    return px;
+  };
+  auto dark = [](const std::vector<COLORREF>& px) {
+    int n = 0;
+    for (COLORREF c : px) n += GetRValue(c) < 128;
+    return n;
+  };
+  for (const char* letters : {"a", "W", "p"}) {
+    auto symbol = inkOf("Symbol", letters);
+    EXPECT_GT(dark(symbol), 20) << "Symbol draws " << letters;
+    EXPECT_NE(symbol, inkOf("Arial", letters)) << "as a Greek letter, not the Latin one: " << letters;
+  }
 }
 
 TEST_F(GdiTest, DrawTextFlagsPlaceTheText) {
