@@ -91,26 +91,25 @@ void UtOf(long day, double fraction, double* ut1, double* ut2) {
   *ut2 = fraction - ET_UT::Get(day, fraction) / 86400;
 }
 
-TEST(SiderialTime, MeanMatchesErfaGmst82) {
-  // Within 1 mas: the remaining difference is the day's T² term and the 2π constant.
-  OverFourCenturies([&](long day, double fraction) {
-    double u1, u2;
-    UtOf(day, fraction, &u1, &u2);
-    const double want = eraGmst82(u1, u2);
-    const double got = SiderialTime(false, day, fraction);
-    ASSERT_NEAR(std::remainder(got - want, 2 * M_PI), 0, 1 * kMas) << day << " " << fraction;
-  });
-}
-
-TEST(SiderialTime, ApparentMatchesErfaGst94) {
-  // Within 1": the short series' Δψ is good to 0.8", times cos ε.
-  OverFourCenturies([&](long day, double fraction) {
-    double u1, u2;
-    UtOf(day, fraction, &u1, &u2);
-    const double want = eraGst94(u1, u2);
-    const double got = SiderialTime(true, day, fraction);
-    ASSERT_NEAR(std::remainder(got - want, 2 * M_PI), 0, 1 * kArcsec) << day << " " << fraction;
-  });
+// Mean sidereal time against eraGmst82 within 1 mas (the remaining difference is the
+// day's T² term and the 2π constant); apparent against eraGst94 within 1" (the short
+// series' Δψ is good to 0.8", times cos ε).
+TEST(SiderialTime, MatchesErfaGmst82AndGst94) {
+  const struct {
+    bool apparent;
+    double (*reference)(double, double);
+    double tolerance;
+  } cases[] = {{false, eraGmst82, 1 * kMas}, {true, eraGst94, 1 * kArcsec}};
+  for (const auto& k : cases) {
+    OverFourCenturies([&](long day, double fraction) {
+      double u1, u2;
+      UtOf(day, fraction, &u1, &u2);
+      const double want = k.reference(u1, u2);
+      const double got = SiderialTime(k.apparent, day, fraction);
+      ASSERT_NEAR(std::remainder(got - want, 2 * M_PI), 0, k.tolerance)
+          << (k.apparent ? "apparent " : "mean ") << day << " " << fraction;
+    });
+  }
 }
 
 TEST(SiderialTime, WorkedValueAndRange) {
