@@ -622,9 +622,10 @@ void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
 }
 
 // Lunar-solar periodic terms at time t (minutes), applied to the perturbed elements
-// (Lyddane's form below 0.2 radians of perturbed inclination).
+// (Lyddane's form below 0.2 radians of perturbed inclination). Also returns the sine and
+// cosine of the perturbed inclination.
 void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
-                   double& argpp, double& mp) {
+                   double& argpp, double& mp, double& sinip, double& cosip) {
   double zm = m.zmos + kZns * t;
   double zf = zm + 2.0 * kZes * std::sin(zm);
   double sinzf = std::sin(zf);
@@ -653,8 +654,8 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
 
   inclp += pinc;
   ep += pe;
-  const double sinip = std::sin(inclp);
-  const double cosip = std::cos(inclp);
+  sinip = std::sin(inclp);
+  cosip = std::cos(inclp);
   if (inclp >= 0.2) {
     ph /= sinip;
     pgh -= cosip * ph;
@@ -741,15 +742,14 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double sinip, cosip, aycof = m.aycof, xlcof = m.xlcof;
   double con41 = m.con41, x1mth2 = m.x1mth2, x7thm1 = m.x7thm1;
   if (m.deep) {
-    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp);
+    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp, sinip, cosip);
     if (xincp < 0.0) {
       xincp = -xincp;
+      sinip = -sinip;
       nodep += kPi;
       argpp -= kPi;
     }
     if (!(ep >= 0.0 && ep <= 1.0)) return false;
-    sinip = std::sin(xincp);
-    cosip = std::cos(xincp);
     aycof = -0.5 * kJ3oJ2 * sinip;
     const double cosip1 = std::fabs(cosip + 1.0) > 1.5e-12 ? 1.0 + cosip : 1.5e-12;
     xlcof = -0.25 * kJ3oJ2 * sinip * (3.0 + 5.0 * cosip) / cosip1;
