@@ -724,7 +724,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   e.inclm = el.i0;
   if (m.deep) DeepSecular(m, el, gsto, t, e);
 
-  // Drag has used up the semi-major axis: the satellite has decayed.
+  // Refused: a mean motion driven to zero or below by the resonance terms, or a
+  // semi-major axis used up by drag (the satellite has decayed).
   if (!(e.nm > 0.0) || !(tempa > 0.0)) return false;
   // (ke / n)^(2/3), which for SGP4 is the recovered semi-major axis of the epoch.
   const double aFromN = m.deep ? std::cbrt(kKe / e.nm * (kKe / e.nm)) : m.ao;
