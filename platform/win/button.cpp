@@ -69,7 +69,10 @@ HBRUSH ParentBrush(HWND h, HDC dc, UINT msg) {
   HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(h)))
                     : nullptr;
-  if (!b) b = reinterpret_cast<HBRUSH>(DefWindowProc(h, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+  // A parent that answers with no brush gets the default colours.
+  if (!b)
+    b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, msg, reinterpret_cast<WPARAM>(dc),
+                                               reinterpret_cast<LPARAM>(h)));
   return b;
 }
 

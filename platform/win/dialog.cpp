@@ -241,12 +241,12 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC 
   return CreateDialogParam(instance, templateName, parent, proc, 0);
 }
 
-INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
-  const qvwin::DialogTemplate* tpl = TemplateOf(templateName);
-  if (!tpl) return -1;
+// Runs a dialog made from tpl modally: the owner is disabled, the loop runs until
+// EndDialog, the owner is enabled again and the dialog destroyed. -1 when it cannot be made.
+static INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-  qvwin::DialogTemplate modal = *tpl;
+  qvwin::DialogTemplate modal = tpl;
   modal.style &= ~WS_VISIBLE;
   HWND dlg = qvwin::CreateDialogFromTemplate(modal, parent, proc, param);
   if (!dlg) return -1;
@@ -273,6 +273,11 @@ INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc
   }
   if (owner && IsWindow(owner)) SetActiveWindow(owner);
   return result;
+}
+
+INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
+  const qvwin::DialogTemplate* tpl = TemplateOf(templateName);
+  return tpl ? RunModal(*tpl, parent, proc, param) : -1;
 }
 
 INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {
@@ -369,15 +374,111 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
 
 // ---------------------------------------------------------------- message boxes
 
+namespace {
+
+// Buttons of each message box type (MB_OK ... MB_RETRYCANCEL), in the order shown.
+const int kButtons[6][3] = {{IDOK, 0, 0},           {IDOK, IDCANCEL, 0}, {IDABORT, IDRETRY, IDIGNORE},
+                            {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0}};
+
+const char* ButtonText(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+  }
+  return "";
+}
+
+struct BoxState {
+  UINT type;
+  int defaultId;
+};
+
+INT_PTR CALLBACK MessageBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<BoxState*>(GetWindowLongPtr(h, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG:
+      SetWindowLongPtr(h, DWLP_USER, lParam);
+      st = reinterpret_cast<BoxState*>(lParam);
+      SetFocus(GetDlgItem(h, st->defaultId));
+      return FALSE;
+    case WM_COMMAND: {
+      int id = LOWORD(wParam);
+      UINT kind = st->type & MB_TYPEMASK;
+      if (GetDlgItem(h, id)) {
+        EndDialog(h, id);
+      } else if (id == IDCANCEL && kind == MB_OK) {
+        // Escape closes a box that has only OK.
+        EndDialog(h, IDOK);
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// A message box on the screen: the text, then a row of buttons, centred on its owner.
+int ShowMessageBoxWindow(HWND owner, const std::string& text, const std::string& caption, UINT type, int defaultId) {
+  UINT kind = type & MB_TYPEMASK;
+  if (kind > 5) kind = 0;
+  qvwin::DialogTemplate tpl;
+  tpl.caption = caption;
+  tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  tpl.exStyle = (type & MB_TOPMOST) ? WS_EX_TOPMOST : 0;
+  HDC probe = qvwin::CreateImageDC(8, 8);
+  HFONT font = CreateFont(-MulDiv(tpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                          tpl.fontFace.c_str());
+  HGDIOBJ old = SelectObject(probe, font);
+  RECT tr{0, 0, 400, 0};
+  DrawText(probe, text.c_str(), static_cast<int>(text.size()), &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(probe, old);
+  DeleteObject(font);
+  DeleteDC(probe);
+  int buttons = 0;
+  while (buttons < 3 && kButtons[kind][buttons]) ++buttons;
+  const int bw = 75, bh = 23, gap = 6, margin = 12;
+  int textW = static_cast<int>(tr.right - tr.left), textH = static_cast<int>(tr.bottom - tr.top);
+  int rowW = buttons * bw + (buttons - 1) * gap;
+  tpl.cx = std::max(textW, rowW) + 2 * margin;
+  tpl.cy = margin + textH + margin + bh + margin;
+  qvwin::DialogItemTemplate label;
+  label.className = "STATIC";
+  label.id = IDC_STATIC;
+  label.text = text;
+  label.style = SS_LEFT | SS_NOPREFIX;
+  label.x = margin, label.y = margin, label.cx = textW + 2, label.cy = textH;
+  tpl.items.push_back(label);
+  int x = (tpl.cx - rowW) / 2;
+  for (int i = 0; i < buttons; ++i) {
+    qvwin::DialogItemTemplate b;
+    b.className = "BUTTON";
+    b.id = kButtons[kind][i];
+    b.text = ButtonText(b.id);
+    b.style = WS_TABSTOP | (b.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    b.x = x + i * (bw + gap), b.y = margin + textH + margin, b.cx = bw, b.cy = bh;
+    tpl.items.push_back(b);
+  }
+  BoxState st{type, defaultId};
+  INT_PTR r = RunModal(tpl, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&st));
+  return r < 0 ? defaultId : static_cast<int>(r);
+}
+
+}  // namespace
+
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   qvwin::MessageBoxRecord rec{owner, text ? text : "", caption ? caption : "Error", type, 0};
-  static const int kButtons[6][3] = {{IDOK, 0, 0},        {IDOK, IDCANCEL, 0},    {IDABORT, IDRETRY, IDIGNORE},
-                                     {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0}, {IDRETRY, IDCANCEL, 0}};
   UINT kind = type & MB_TYPEMASK;
   if (kind > 5) kind = 0;
   int def = static_cast<int>((type >> 8) & 3);
   int answer = kButtons[kind][def] ? kButtons[kind][def] : kButtons[kind][0];
-  if (D().messageBoxHook) answer = D().messageBoxHook(rec);
+  if (D().messageBoxHook)
+    answer = D().messageBoxHook(rec);
+  else if (qvwin::CurrentDisplay() == qvwin::Display::x11)
+    answer = ShowMessageBoxWindow(owner, rec.text, rec.caption, type, answer);
   rec.answer = answer;
   D().log.push_back(rec);
   return answer;

@@ -26,8 +26,10 @@ HBRUSH ParentBrush(HWND h, HDC dc) {
   HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                                            reinterpret_cast<LPARAM>(h)))
                     : nullptr;
-  if (!b && !parent)
-    b = reinterpret_cast<HBRUSH>(DefWindowProc(h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+  // A parent that answers with no brush gets the default colours.
+  if (!b)
+    b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                               reinterpret_cast<LPARAM>(h)));
   return b;
 }
 

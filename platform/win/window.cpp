@@ -959,7 +959,9 @@ HWND GetForegroundWindow() { return S().active; }
 HWND SetFocus(HWND hwnd) {
   Window* w = hwnd ? Get(hwnd) : nullptr;
   if (hwnd && !w) return nullptr;
-  if (w && ((w->style & WS_DISABLED) || !IsVisibleTree(w))) return nullptr;
+  // A hidden window may take the focus (a dialog sets it in WM_INITDIALOG before it is
+  // shown); a disabled one may not.
+  if (w && (w->style & WS_DISABLED)) return nullptr;
   HWND old = S().focus;
   if (old == hwnd) return old;
   if (w) {

@@ -109,3 +109,30 @@ TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(X11, MessageBoxIsARealModalWindow) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMessageBoxHook(nullptr);
+  bool seen = false;
+  qvwin::SetIdleHook([&] {
+    if (seen) return false;
+    HWND box = FindWindow(WC_DIALOG, "Layout");
+    if (!box || !IsWindowVisible(box)) return false;
+    seen = qvwin::NativeWindow(box) != 0;
+    char text[64] = {};
+    GetDlgItemText(box, IDNO, text, sizeof text);
+    EXPECT_STREQ(text, "&No");
+    qvwin::InjectKey(VK_RETURN);  // the default button
+    return true;
+  });
+  EXPECT_EQ(MessageBox(nullptr, "Keep the old layout?", "Layout", MB_YESNO | MB_DEFBUTTON2), IDNO);
+  EXPECT_TRUE(seen) << "the box was an X window of its own";
+  qvwin::SetIdleHook(nullptr);
+  ASSERT_FALSE(qvwin::MessageBoxLog().empty());
+  EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
+}
+
+}  // namespace
