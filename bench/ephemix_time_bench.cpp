@@ -53,72 +53,51 @@ const std::vector<Instant>& WholeRange() {
   return v;
 }
 
-void BM_NutationSeidelmanBest(benchmark::State& state) {
-  const auto& in = FourCenturies();
+// Calls f with one instant of `in` per iteration, in turn.
+template <typename F>
+void EachInstant(benchmark::State& state, const std::vector<Instant>& in, F f) {
   std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
+  for (auto _ : state) f(in[k++ % kInstants]);
+}
+
+void BM_NutationSeidelmanBest(benchmark::State& state) {
+  EachInstant(state, FourCenturies(), [](const Instant& i) {
     double eps0, dpsi, deps;
     NutationSeidelmanBest(i.day, i.fraction, eps0, dpsi, deps);
     benchmark::DoNotOptimize(dpsi);
     benchmark::DoNotOptimize(deps);
-  }
+  });
 }
 void BM_NutationSeidelman(benchmark::State& state) {
-  const auto& in = FourCenturies();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
+  EachInstant(state, FourCenturies(), [](const Instant& i) {
     double eps0, dpsi, deps;
     NutationSeidelman(i.day, i.fraction, eps0, dpsi, deps);
     benchmark::DoNotOptimize(dpsi);
     benchmark::DoNotOptimize(deps);
-  }
+  });
 }
 void BM_eraNut80(benchmark::State& state) {
-  const auto& in = FourCenturies();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
+  EachInstant(state, FourCenturies(), [](const Instant& i) {
     double dpsi, deps;
     eraNut80(i.day, i.fraction, &dpsi, &deps);
     benchmark::DoNotOptimize(dpsi);
     benchmark::DoNotOptimize(deps);
-  }
+  });
 }
 
 void BM_SiderialTime(benchmark::State& state) {
-  const auto& in = FourCenturies();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
-    benchmark::DoNotOptimize(SiderialTime(false, i.day, i.fraction));
-  }
+  EachInstant(state, FourCenturies(),
+              [](const Instant& i) { benchmark::DoNotOptimize(SiderialTime(false, i.day, i.fraction)); });
 }
 void BM_eraGmst82(benchmark::State& state) {
-  const auto& in = FourCenturies();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
-    benchmark::DoNotOptimize(eraGmst82(i.day, i.fraction));
-  }
+  EachInstant(state, FourCenturies(), [](const Instant& i) { benchmark::DoNotOptimize(eraGmst82(i.day, i.fraction)); });
 }
 
 void BM_ET_UT_Get_SameYear(benchmark::State& state) {
-  const auto& in = OneYear();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
-    benchmark::DoNotOptimize(ET_UT::Get(i.day, i.fraction));
-  }
+  EachInstant(state, OneYear(), [](const Instant& i) { benchmark::DoNotOptimize(ET_UT::Get(i.day, i.fraction)); });
 }
 void BM_ET_UT_Get_Random(benchmark::State& state) {
-  const auto& in = WholeRange();
-  std::size_t k = 0;
-  for (auto _ : state) {
-    const Instant& i = in[k++ % kInstants];
-    benchmark::DoNotOptimize(ET_UT::Get(i.day, i.fraction));
-  }
+  EachInstant(state, WholeRange(), [](const Instant& i) { benchmark::DoNotOptimize(ET_UT::Get(i.day, i.fraction)); });
 }
 void BM_eraDat_SameYear(benchmark::State& state) {
   std::size_t k = 0;
