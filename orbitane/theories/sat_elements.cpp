@@ -87,4 +87,10 @@ bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], dou
   return true;
 }
 
+void RecordsFromMeanElements(const char* const* ids, int count, const double (*equatorFrame)[3],
+                             double (*records)[kElementRecordSize]) {
+  for (int k = 0; k < count; ++k)
+    if (!RecordFromMeanElements(ids[k], equatorFrame, records[k])) records[k][kRecE] = 2.0;
+}
+
 }  // namespace orbitane::sat

@@ -52,6 +52,12 @@ const SatMeanElements* FindMeanElements(const char* id);
 // equator and no frame is given.
 bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], double* record);
 
+// RecordsFromMeanElements: the records of `count` satellites named in ids, as
+// RecordFromMeanElements makes them; a satellite it cannot make gets a record with e = 2,
+// which evaluates to KepElla's error.
+void RecordsFromMeanElements(const char* const* ids, int count, const double (*equatorFrame)[3],
+                             double (*records)[kElementRecordSize]);
+
 }  // namespace orbitane::sat
 
 #endif

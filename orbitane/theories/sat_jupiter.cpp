@@ -64,9 +64,7 @@ JupiterSatTheory::JupiterSatTheory()
     : recomputedAt_(std::numeric_limits<double>::quiet_NaN()),
       termPhase_(sat::kMeeus44TermCount),
       termRate_(sat::kMeeus44TermCount) {
-  for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
-      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+  sat::RecordsFromMeanElements(kRecordNames, kRecordCount, nullptr, records_);
 }
 
 // The slowly varying part at t (days from JD 2443000.5): the fundamental arguments and

@@ -13,9 +13,7 @@ constexpr double kNeptuneGmKm3s2 = 6836527.1;
 }  // namespace
 
 NeptuneSatTheory::NeptuneSatTheory() {
-  for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
-      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+  sat::RecordsFromMeanElements(kRecordNames, kRecordCount, nullptr, records_);
 }
 
 // Triton is a precessing ellipse on its Laplace plane: node and periapsis advance at the

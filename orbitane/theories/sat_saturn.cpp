@@ -95,9 +95,7 @@ void sat::TassState(int n, double jd, double* out6) {
 }
 
 SaturnSatTheory::SaturnSatTheory() {
-  for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], nullptr, records_[k]))
-      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+  sat::RecordsFromMeanElements(kRecordNames, kRecordCount, nullptr, records_);
 
   // The co-orbital pair. At the table's epoch the inner satellite (the faster) trails the
   // outer one by the angle d and gains on it at dn = n_inner - n_outer: it would reach it

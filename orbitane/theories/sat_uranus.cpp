@@ -92,9 +92,7 @@ void sat::UranusEquatorFrame(double m[3][3]) {
 UranusSatTheory::UranusSatTheory() {
   sat::Mat3 equator;
   sat::UranusEquatorFrame(equator);
-  for (int k = 0; k < kRecordCount; ++k)
-    if (!sat::RecordFromMeanElements(kRecordNames[k], equator, records_[k]))
-      records_[k][sat::kRecE] = 2.0;  // not in the table: a record that evaluates to an error
+  sat::RecordsFromMeanElements(kRecordNames, kRecordCount, equator, records_);
 }
 
 int UranusSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity, double* out6) {
