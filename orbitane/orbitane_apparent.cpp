@@ -288,7 +288,8 @@ bool COrbitane::GetMtrxPl_Eq(SSO_ID id, double* m) {
   return true;
 }
 
-double COrbitane::OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, double delta0) {
+double orbitane::OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, double delta0,
+                                   const double* eq2ecl2000) {
   const double T = (static_cast<double>(day - 2451545) + fraction) * kCenturiesPerDay;
   double orbitPole[3];
   if (number == kMoonNumber) {
@@ -307,7 +308,7 @@ double COrbitane::OrbitalPlaneAngle(int number, long day, double fraction, doubl
     double inc, node;
     if (!PlanetOrbitPlane(number, T, &inc, &node)) return 0.0;
     const double eclipticPole[3] = {std::sin(inc) * std::sin(node), -std::sin(inc) * std::cos(node), std::cos(inc)};
-    V3Mprod(eclipticPole, m_eq2ecl2000, orbitPole);
+    V3Mprod(eclipticPole, eq2ecl2000, orbitPole);
   }
   // The body's equinox: the ascending node of its orbit on its equator (pole × orbit pole),
   // measured along the equator from the node of the equator on the J2000 equator.
@@ -351,7 +352,7 @@ bool COrbitane::GetMtrxEq2K_PlEq(SSO_ID id, long day, double fraction, double* e
     lambda = 3.2428217502053687;
   else
     lambda = OrbitalPlaneAngle(id.kind == kPlnt ? id.number : (id.number == kMoonNumber ? kMoonNumber : 0), day,
-                               fraction, a0, d0);
+                               fraction, a0, d0, m_eq2ecl2000);
   // J2000 equator -> body equator with x at the node of the body's equator on the J2000
   // equator, then turned along the equator to the body's equinox.
   const double sa = std::sin(a0), ca = std::cos(a0), sd = std::sin(d0), cd = std::cos(d0);

@@ -53,6 +53,15 @@ inline void Identity(double* m) {
 void RotationX(double angle, double* m);
 void RotationZ(double angle, double* m);
 
+// OrbitalPlaneAngle: the angle Λ of a body's equator frame: the body's equinox (the ascending
+// node of its orbit on its equator) lies 2π - Λ along the equator from the node of the equator
+// on the J2000 equator. Planets 1-8 from Standish's mean elements (J2000 ecliptic, 1800-2050),
+// the Moon (301) from its mean orbit on the ecliptic of date; 0 for other bodies.
+// Given:  pole (alpha0, delta0) of the body, radians, equator J2000; eq2ecl2000 the fixed
+//         equator J2000 -> ecliptic J2000 matrix
+double OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, double delta0,
+                         const double* eq2ecl2000);
+
 }  // namespace orbitane
 
 // Index of the three designated-object slots.

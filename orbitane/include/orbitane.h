@@ -405,7 +405,6 @@ class ORBITANE_API COrbitane {
   ORBITANE_LOCAL bool ElementsState(const double* elements7, std::uint32_t frame, long epochDay, double epochFraction,
                      bool fromSample, char vel, double* out);
   ORBITANE_LOCAL bool StarLikePlace(SSO_ID id, bool ofDate, double* out);
-  ORBITANE_LOCAL double OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, double delta0);
   ORBITANE_LOCAL bool RateDesignated(SSO_ID id, float* mag);
 
   // Body table (owned objects) and its sources.
