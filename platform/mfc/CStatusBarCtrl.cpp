@@ -105,7 +105,8 @@ LRESULT CALLBACK StatusProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
       Bars()[h].font = reinterpret_cast<HFONT>(wParam);
-      if (LOWORD(lParam)) InvalidateRect(h, nullptr, TRUE);
+      // Any nonzero lParam asks for a redraw (panels pass their font object there).
+      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(Bars()[h].font);
     case WM_SETTEXT: {

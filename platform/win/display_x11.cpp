@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <poll.h>
@@ -187,6 +188,22 @@ class X11 : public Backend {
 
   void flush() override { XFlush(d_); }
 
+  void setCursor(HCURSOR cursor) override {
+    // The standard cursors by their numbers (IDC_ARROW is 32512, ...).
+    unsigned shape = XC_left_ptr;
+    switch (reinterpret_cast<std::uintptr_t>(cursor)) {
+      case 32513: shape = XC_xterm; break;
+      case 32514: shape = XC_watch; break;
+      case 32515: shape = XC_crosshair; break;
+      case 32646: shape = XC_fleur; break;
+      case 32649: shape = XC_hand2; break;
+    }
+    auto it = cursors_.find(shape);
+    if (it == cursors_.end()) it = cursors_.emplace(shape, XCreateFontCursor(d_, shape)).first;
+    for (auto& [h, x] : wins_) XDefineCursor(d_, x.xid, it->second);
+    XFlush(d_);
+  }
+
   unsigned long nativeWindow(Window* w) override {
     XWin* x = Find(w->handle);
     return x ? x->xid : 0;
@@ -250,6 +267,15 @@ class X11 : public Backend {
         XWin* x = Find(h);
         if (!w || !x) break;
         int width = e.xconfigure.width, height = e.xconfigure.height;
+        int rx = 0, ry = 0;
+        ::Window child = 0;
+        if (XTranslateCoordinates(d_, x->xid, RootWindow(d_, screen_), 0, 0, &rx, &ry, &child) &&
+            (rx != w->rect.left || ry != w->rect.top)) {
+          // Moved by the window manager: the screen coordinates follow.
+          OffsetRect(&w->rect, static_cast<int>(rx - w->rect.left), static_cast<int>(ry - w->rect.top));
+          SendMessage(h, WM_MOVE, 0, MAKELPARAM(rx, ry));
+          if (!(w = Get(h))) break;
+        }
         if (width != w->rect.right - w->rect.left || height != w->rect.bottom - w->rect.top) {
           // Resized by the window manager: follow it.
           w->rect.right = w->rect.left + width;
@@ -297,8 +323,9 @@ class X11 : public Backend {
       }
       case ClientMessage:
         if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) {
+          // The close box of a disabled window (the owner of a modal dialog) does nothing.
           HWND h = FromXid(e.xclient.window);
-          if (h) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          if (h && IsWindowEnabled(h)) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         break;
       case FocusIn: {
@@ -314,6 +341,7 @@ class X11 : public Backend {
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
   std::unordered_map<HWND, XWin> wins_;
   std::unordered_map<::Window, HWND> byXid_;
+  std::unordered_map<unsigned, Cursor> cursors_;
 };
 
 }  // namespace

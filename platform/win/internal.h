@@ -255,6 +255,8 @@ class Backend {
   // Shows the top-level window's surface on the display.
   virtual void present(Window*) {}
   virtual void flush() {}
+  // Shows the cursor (a standard cursor id of LoadCursor) over the program's windows.
+  virtual void setCursor(HCURSOR) {}
   // The display's own window of a top-level window (0 when there is none).
   virtual unsigned long nativeWindow(Window*) { return 0; }
 };

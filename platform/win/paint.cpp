@@ -469,6 +469,7 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) { return reinterpret_cast<HICON>(const_ca
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old = C().current;
   C().current = cursor;
+  if (old != cursor) CurrentBackend().setCursor(cursor);
   return old;
 }
 
