@@ -282,7 +282,7 @@ void Zero(double* v, int n) {
 }
 
 // Little-endian fields of the packed catalogue records.
-float ReadFloat(const unsigned char* p) {
+double ReadSingle(const unsigned char* p) {
   const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                           std::uint32_t(p[3]) << 24;
   return std::bit_cast<float>(u);
@@ -298,6 +298,35 @@ std::int32_t ReadInt32(const unsigned char* p) {
   const std::uint32_t u = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
                           std::uint32_t(p[3]) << 24;
   return std::bit_cast<std::int32_t>(u);
+}
+
+// The orbit a catalogue record describes, its numbers widened to double.
+struct RecordOrbit {
+  double first, e;    // a (q when e >= 1), eccentricity
+  double P[3], Q[3];  // unit vectors towards perihelion and 90 degrees ahead
+  double n, M0;       // mean motion, mean anomaly at the epoch
+};
+
+// Reads the orbit fields at Record's offsets; each number is `width` bytes read by `real`.
+template <class Record>
+RecordOrbit ReadOrbit(const Record& record, double (*real)(const unsigned char*), int width) {
+  const unsigned char* b = record.bytes;
+  RecordOrbit o{};
+  o.first = real(b + Record::kA);
+  o.e = real(b + Record::kE);
+  for (int k = 0; k < 3; ++k) {
+    o.P[k] = real(b + Record::kP + width * k);
+    o.Q[k] = real(b + Record::kQ + width * k);
+  }
+  o.n = real(b + Record::kN);
+  o.M0 = real(b + Record::kM);
+  return o;
+}
+
+// Days from the epoch to the instant. The days are subtracted as doubles, exactly for any
+// day number below 2^53, so that no pair of long values can overflow.
+double DaysSince(long day, double fraction, double epochDay, double epochFraction) {
+  return (double(day) - epochDay) + (fraction - epochFraction);
 }
 
 // An anomaly far beyond any orbit's (a hyperbola at M ~ 1e308) overflows; such a state is
@@ -316,24 +345,26 @@ bool UsableShape(double first, double e) {
   return std::isfinite(first) && std::isfinite(e) && e >= 0.0 && first > 0.0;
 }
 
+// A catalogue state that cannot be given: zeros (position, and velocity when asked for).
+bool Refused(short withVelocity, double* state) {
+  Zero(state, withVelocity ? 6 : 3);
+  return false;
+}
+
 // Common body of KeplerPQ and KeplerPQComets once the record is read.
-bool StateFromPQ(short withVelocity, double dt, double first, double e, const double* P, const double* Q,
-                 double n, double M0, bool closedParabola, double* state) {
-  bool finite = std::isfinite(dt) && std::isfinite(n) && std::isfinite(M0);
-  for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(P[k]) && std::isfinite(Q[k]);
-  if (!finite || !UsableShape(first, e)) {
-    Zero(state, withVelocity ? 6 : 3);
-    return false;
-  }
-  const Conic c = ShapeOf(first, e);
+bool StateFromPQ(short withVelocity, double dt, const RecordOrbit& o, bool closedParabola, double* state) {
+  bool finite = std::isfinite(dt) && std::isfinite(o.n) && std::isfinite(o.M0);
+  for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(o.P[k]) && std::isfinite(o.Q[k]);
+  if (!finite || !UsableShape(o.first, o.e)) return Refused(withVelocity, state);
+  const Conic c = ShapeOf(o.first, o.e);
   const double scale = BarkerScale(c);
   PlaneState s{};
   double A, B;
-  const bool ok = PlanePosition(c, (n * dt + M0) * scale, closedParabola, &s, &A, &B);
-  Combine(P, Q, s.xi, s.eta, state);
+  const bool ok = PlanePosition(c, (o.n * dt + o.M0) * scale, closedParabola, &s, &A, &B);
+  Combine(o.P, o.Q, s.xi, s.eta, state);
   if (withVelocity) {
-    PlaneVelocityFromMeanMotion(c, n * scale, A, B, &s);
-    Combine(P, Q, s.xiDot, s.etaDot, state + 3);
+    PlaneVelocityFromMeanMotion(c, o.n * scale, A, B, &s);
+    Combine(o.P, o.Q, s.xiDot, s.etaDot, state + 3);
   }
   return FiniteOrZero(state, withVelocity ? 6 : 3) && ok;
 }
@@ -388,7 +419,7 @@ bool Kepler(short withVelocity, double mu, long day, double fraction, Elements e
             double* velocity) {
   if (position == nullptr) return false;
   const bool wantVelocity = withVelocity != 0 && velocity != nullptr;
-  const double dt = double(day - el.epochDay) + (fraction - el.epochFraction);
+  const double dt = DaysSince(day, fraction, double(el.epochDay), el.epochFraction);
   const bool finiteInput = std::isfinite(dt) && std::isfinite(el.i) && std::isfinite(el.Omega) &&
                            std::isfinite(el.omega) && std::isfinite(el.n) && std::isfinite(el.M);
   if (!finiteInput || !UsableShape(el.a, el.e) || (wantVelocity && !(mu > 0.0 && std::isfinite(mu)))) {
@@ -418,38 +449,19 @@ bool Kepler(short withVelocity, double mu, long day, double fraction, Elements e
 
 bool KeplerPQ(short withVelocity, long day, double fraction, const tagAster_SPH* record, double* state) {
   if (state == nullptr) return false;
-  if (record == nullptr) {
-    Zero(state, withVelocity ? 6 : 3);
-    return false;
-  }
-  const unsigned char* b = record->bytes;
-  double P[3], Q[3];
-  for (int k = 0; k < 3; ++k) {
-    P[k] = ReadFloat(b + tagAster_SPH::kP + 4 * k);
-    Q[k] = ReadFloat(b + tagAster_SPH::kQ + 4 * k);
-  }
+  if (record == nullptr) return Refused(withVelocity, state);
   // The epoch is 0h of the stored day number: Julian date day + 0.5.
-  const double dt = double(day - long(ReadInt32(b + tagAster_SPH::kEpoch))) + (fraction - 0.5);
-  return StateFromPQ(withVelocity, dt, ReadFloat(b + tagAster_SPH::kA), ReadFloat(b + tagAster_SPH::kE), P, Q,
-                     ReadFloat(b + tagAster_SPH::kN), ReadFloat(b + tagAster_SPH::kM), false, state);
+  const double dt = DaysSince(day, fraction, ReadInt32(record->bytes + tagAster_SPH::kEpoch), 0.5);
+  return StateFromPQ(withVelocity, dt, ReadOrbit(*record, ReadSingle, 4), false, state);
 }
 
 bool KeplerPQComets(short withVelocity, long day, double fraction, const tagComet_SPH* record, double* state) {
   if (state == nullptr) return false;
-  if (record == nullptr) {
-    Zero(state, withVelocity ? 6 : 3);
-    return false;
-  }
+  if (record == nullptr) return Refused(withVelocity, state);
   const unsigned char* b = record->bytes;
-  double P[3], Q[3];
-  for (int k = 0; k < 3; ++k) {
-    P[k] = ReadDouble(b + tagComet_SPH::kP + 8 * k);
-    Q[k] = ReadDouble(b + tagComet_SPH::kQ + 8 * k);
-  }
-  const double dt = double(day - long(ReadInt32(b + tagComet_SPH::kEpochDay))) +
-                    (fraction - ReadDouble(b + tagComet_SPH::kEpochFraction));
-  return StateFromPQ(withVelocity, dt, ReadDouble(b + tagComet_SPH::kA), ReadDouble(b + tagComet_SPH::kE), P, Q,
-                     ReadDouble(b + tagComet_SPH::kN), ReadDouble(b + tagComet_SPH::kM), true, state);
+  const double dt = DaysSince(day, fraction, ReadInt32(b + tagComet_SPH::kEpochDay),
+                              ReadDouble(b + tagComet_SPH::kEpochFraction));
+  return StateFromPQ(withVelocity, dt, ReadOrbit(*record, ReadDouble, 8), true, state);
 }
 
 int KepElla(const double* elements, double mu, double* state) {
@@ -500,7 +512,11 @@ int KepElla(const double* elements, double mu, double* state) {
 
 bool ElementsToVector(short withVelocity, double mu, double a, double e, double i, double Omega, double varpi,
                       double L, double* position, double* radius, double* velocity) {
-  if (e >= 0.99999) {
+  // Beyond the refusal of near-parabolic orbits, elements that describe no ellipse (a
+  // non-finite value, e < 0, a <= 0, mu <= 0 with velocity asked for) are refused the same way.
+  const bool usable = std::isfinite(i) && std::isfinite(Omega) && std::isfinite(varpi) && std::isfinite(L) &&
+                      UsableShape(a, e) && (withVelocity == 0 || (std::isfinite(mu) && mu > 0.0));
+  if (e >= 0.99999 || !usable) {
     if (radius != nullptr) *radius = 0.0;
     return false;
   }

@@ -376,36 +376,59 @@ double Poly(const double* c, int n, double t) {
   return v;
 }
 
+// The three eclipses one hour before, at and one hour after the canon's reference hour t0:
+// the canon's row, the hours from t0, the TT Julian date, ERFA's apparent Moon and Sun.
+struct EclipseInstant {
+  std::string label;
+  CanonRow canon;
+  double hours, tt;
+  double moon[3], sun[3];
+};
+
+std::vector<EclipseInstant> EclipseInstants() {
+  std::vector<EclipseInstant> out;
+  for (const Eclipse& ecl : kEclipses) {
+    CanonRow canon{};
+    if (!ReadCanon(ecl, &canon)) {
+      ADD_FAILURE() << "no canon row for " << ecl.name;
+      continue;
+    }
+    const double midnight = std::floor(canon.jdGreatest - 0.5) + 0.5;
+    for (double hours : {-1.0, 0.0, 1.0}) {
+      EclipseInstant at{};
+      at.label = std::string(ecl.name) + " t0 " + std::to_string(int(hours)) + " h";
+      at.canon = canon;
+      at.hours = hours;
+      at.tt = midnight + (canon.t0 + hours) / 24.0;
+      ApparentSunMoon(at.tt, at.moon, at.sun);
+      out.push_back(at);
+    }
+  }
+  return out;
+}
+
 TEST(BessEl, MatchesTheTextbookConstructionFromErfaPositions) {
   // Same positions on both sides: the geometry agrees to rounding. mu differs by the two
   // sidereal times: ERFA's IAU 1982 GMST with the IAU 1980 equation of the equinoxes, the
   // library's with its short nutation series (0.8" in the nutation in longitude): 1e-5 rad.
-  for (const Eclipse& ecl : kEclipses) {
-    CanonRow canon{};
-    ASSERT_TRUE(ReadCanon(ecl, &canon)) << ecl.name;
-    const double midnight = std::floor(canon.jdGreatest - 0.5) + 0.5;
-    for (double hours : {-1.0, 0.0, 1.0}) {
-      SCOPED_TRACE(testing::Message() << ecl.name << " t0 " << hours << " h");
-      const double tt = midnight + (canon.t0 + hours) / 24.0;
-      double moon[3], sun[3];
-      ApparentSunMoon(tt, moon, sun);
-      long day;
-      double fraction;
-      UtOf(tt, &day, &fraction);
-      BesselElems e{};
-      BessEl(day, fraction, moon, kMoonRadius, sun, kSunRadius, kEarthRadius, &e);
-      const Textbook t = Construct(moon, kMoonRadius, sun, kSunRadius);
-      EXPECT_NEAR(e.x, t.x, 1e-10);
-      EXPECT_NEAR(e.y, t.y, 1e-10);
-      EXPECT_NEAR(e.sinD, std::sin(t.d), 1e-14);
-      EXPECT_NEAR(e.cosD, std::cos(t.d), 1e-14);
-      EXPECT_NEAR(e.l1, t.l1, 1e-12);
-      EXPECT_NEAR(e.l2, t.l2, 1e-12);
-      EXPECT_NEAR(e.tanF1, t.tanF1, 1e-15);
-      EXPECT_NEAR(e.tanF2, t.tanF2, 1e-15);
-      const double gast = eraGst94(double(day) + 0.5, fraction - 0.5);
-      EXPECT_NEAR(AngleDiff(e.mu, Wrap(gast - t.a)), 0.0, 1e-5);
-    }
+  for (const EclipseInstant& at : EclipseInstants()) {
+    SCOPED_TRACE(at.label);
+    long day;
+    double fraction;
+    UtOf(at.tt, &day, &fraction);
+    BesselElems e{};
+    BessEl(day, fraction, at.moon, kMoonRadius, at.sun, kSunRadius, kEarthRadius, &e);
+    const Textbook t = Construct(at.moon, kMoonRadius, at.sun, kSunRadius);
+    EXPECT_NEAR(e.x, t.x, 1e-10);
+    EXPECT_NEAR(e.y, t.y, 1e-10);
+    EXPECT_NEAR(e.sinD, std::sin(t.d), 1e-14);
+    EXPECT_NEAR(e.cosD, std::cos(t.d), 1e-14);
+    EXPECT_NEAR(e.l1, t.l1, 1e-12);
+    EXPECT_NEAR(e.l2, t.l2, 1e-12);
+    EXPECT_NEAR(e.tanF1, t.tanF1, 1e-15);
+    EXPECT_NEAR(e.tanF2, t.tanF2, 1e-15);
+    const double gast = eraGst94(double(day) + 0.5, fraction - 0.5);
+    EXPECT_NEAR(AngleDiff(e.mu, Wrap(gast - t.a)), 0.0, 1e-5);
   }
 }
 
@@ -419,29 +442,23 @@ TEST(BessEl, AgreesWithTheFiveMillenniumCanon) {
   // 1e-4 Earth radii. The canon's Moon radii are 0.2724880 (penumbra) and 0.2722810
   // (umbra) Earth radii, its Sun 959.63" at 1 AU.
   const double sunRadius = 959.63 / 206264.80624709636 * 149597870.7;
-  for (const Eclipse& ecl : kEclipses) {
-    CanonRow canon{};
-    ASSERT_TRUE(ReadCanon(ecl, &canon)) << ecl.name;
-    const double midnight = std::floor(canon.jdGreatest - 0.5) + 0.5;
-    for (double hours : {-1.0, 0.0, 1.0}) {
-      SCOPED_TRACE(testing::Message() << ecl.name << " t0 " << hours << " h");
-      const double tt = midnight + (canon.t0 + hours) / 24.0;
-      double moon[3], sun[3];
-      ApparentSunMoon(tt, moon, sun);
-      const long day = long(std::floor(tt));
-      const double fraction = tt - double(day);
-      BesselElems penumbra{}, umbra{};
-      BessEl(day, fraction, moon, 0.2724880 * kEarthRadius, sun, sunRadius, kEarthRadius, &penumbra);
-      BessEl(day, fraction, moon, 0.2722810 * kEarthRadius, sun, sunRadius, kEarthRadius, &umbra);
-      EXPECT_NEAR(penumbra.x, Poly(canon.x, 4, hours), 1e-3);
-      EXPECT_NEAR(penumbra.y, Poly(canon.y, 4, hours), 1e-3);
-      EXPECT_NEAR(std::atan2(penumbra.sinD, penumbra.cosD) * 180 / kPi, Poly(canon.d, 3, hours), 2e-3);
-      EXPECT_NEAR(penumbra.l1, Poly(canon.l1, 3, hours), 1e-4);
-      EXPECT_NEAR(umbra.l2, Poly(canon.l2, 3, hours), 1e-4);
-      EXPECT_NEAR(penumbra.tanF1, canon.tanF1, 2e-7);
-      EXPECT_NEAR(umbra.tanF2, canon.tanF2, 2e-7);
-      EXPECT_NEAR(std::remainder(penumbra.mu * 180 / kPi - Poly(canon.mu, 3, hours), 360.0), 0.0, 2e-3);
-    }
+  for (const EclipseInstant& at : EclipseInstants()) {
+    SCOPED_TRACE(at.label);
+    const long day = long(std::floor(at.tt));
+    const double fraction = at.tt - double(day);
+    const CanonRow& canon = at.canon;
+    const double hours = at.hours;
+    BesselElems penumbra{}, umbra{};
+    BessEl(day, fraction, at.moon, 0.2724880 * kEarthRadius, at.sun, sunRadius, kEarthRadius, &penumbra);
+    BessEl(day, fraction, at.moon, 0.2722810 * kEarthRadius, at.sun, sunRadius, kEarthRadius, &umbra);
+    EXPECT_NEAR(penumbra.x, Poly(canon.x, 4, hours), 1e-3);
+    EXPECT_NEAR(penumbra.y, Poly(canon.y, 4, hours), 1e-3);
+    EXPECT_NEAR(std::atan2(penumbra.sinD, penumbra.cosD) * 180 / kPi, Poly(canon.d, 3, hours), 2e-3);
+    EXPECT_NEAR(penumbra.l1, Poly(canon.l1, 3, hours), 1e-4);
+    EXPECT_NEAR(umbra.l2, Poly(canon.l2, 3, hours), 1e-4);
+    EXPECT_NEAR(penumbra.tanF1, canon.tanF1, 2e-7);
+    EXPECT_NEAR(umbra.tanF2, canon.tanF2, 2e-7);
+    EXPECT_NEAR(std::remainder(penumbra.mu * 180 / kPi - Poly(canon.mu, 3, hours), 360.0), 0.0, 2e-3);
   }
 }
 

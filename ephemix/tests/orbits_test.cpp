@@ -239,12 +239,40 @@ TEST(Conics, ElementsToVectorMatchesUniversalVariablesForEllipses) {
   }
 }
 
-TEST(Conics, ElementsToVectorRefusesNearParabolicOrbits) {
-  double pos[3] = {5, 5, 5}, vel[3] = {5, 5, 5}, radius = 5;
-  EXPECT_FALSE(ElementsToVector(1, kGmSun, 1.0, 0.99999, 0.1, 0.2, 0.3, 0.4, pos, &radius, vel));
-  EXPECT_EQ(radius, 0.0);
-  EXPECT_EQ(pos[0], 5.0);
-  EXPECT_EQ(vel[0], 5.0);
+// Near-parabolic orbits, and elements that describe no ellipse, are refused: radius 0 and
+// nothing else written (a NaN element used to come back as a NaN state reported as success).
+TEST(Conics, ElementsToVectorRefusesWhatItCannotCompute) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* what;
+    short withVelocity;
+    double mu, a, e, i, L;
+  };
+  const Case cases[] = {
+      {"e = 0.99999", 1, kGmSun, 1.0, 0.99999, 0.1, 0.4},
+      {"hyperbola", 1, kGmSun, 1.0, 1.5, 0.1, 0.4},
+      {"NaN e", 1, kGmSun, 1.0, nan, 0.1, 0.4},
+      {"e < 0", 1, kGmSun, 1.0, -0.1, 0.1, 0.4},
+      {"a = 0", 1, kGmSun, 0.0, 0.1, 0.1, 0.4},
+      {"infinite a", 0, kGmSun, INFINITY, 0.1, 0.1, 0.4},
+      {"NaN inclination", 0, kGmSun, 1.0, 0.1, nan, 0.4},
+      {"NaN mean longitude", 0, kGmSun, 1.0, 0.3, 0.1, nan},
+      {"mu = 0 with velocity", 1, 0.0, 1.0, 0.1, 0.1, 0.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    double pos[3] = {5, 5, 5}, vel[3] = {5, 5, 5}, radius = 5;
+    EXPECT_FALSE(ElementsToVector(c.withVelocity, c.mu, c.a, c.e, c.i, 0.2, 0.3, c.L, pos, &radius, vel));
+    EXPECT_EQ(radius, 0.0);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(pos[k], 5.0);
+      EXPECT_EQ(vel[k], 5.0);
+    }
+  }
+  // mu is not needed for the position alone.
+  double pos[3], radius = 0;
+  EXPECT_TRUE(ElementsToVector(0, 0.0, 1.0, 0.1, 0.1, 0.2, 0.3, 0.4, pos, &radius, nullptr));
+  EXPECT_GT(radius, 0.8);
 }
 
 // VectorToElements of one reference state, then Kepler to every instant of the same orbit.
