@@ -1,15 +1,21 @@
 // CQVEclipses: solar and lunar eclipses of an interval.
 //
-// Candidates and their type, gamma and magnitude come from the eclipse series of the mean
-// lunations (Meeus, Astronomical Algorithms, "Eclipses", through Ephemix
-// PossibilityOfEclipse). A lunar eclipse takes its phases from the same series. A solar
-// eclipse takes its times and geographic points from Besselian elements built from the
-// engine's apparent Sun and Moon: greatest eclipse where x^2 + y^2 is least, first and last
-// contact of the penumbra with the Earth's limb (the ellipse of the flattened Earth in the
-// fundamental plane). Local circumstances follow the Explanatory Supplement to the
-// Astronomical Almanac (1992), 8.3: the observer's (xi, eta, zeta) from rho sin phi' and
-// rho cos phi' of the place on the ellipsoid, maximum where the distance from the shadow
-// axis is least, contacts where it equals L1 (partial) or |L2| (central).
+// The syzygies come from the mean lunations (Meeus, Astronomical Algorithms, "Eclipses",
+// through Ephemix PossibilityOfEclipse). Whether there is an eclipse, of which type, with
+// which gamma, magnitude and times, is then worked out from the engine's apparent Sun and
+// Moon, so that marginal eclipses (a penumbral graze, a hybrid path, a non-central total
+// eclipse) are classified as the catalogues do:
+// - lunar: the Moon's distance from the shadow axis (the antisolar point); the shadows'
+//   radii at the Moon are 1.02 (pi_moon + pi_sun -+ s_sun) (Chauvenet's enlargement of the
+//   Earth's shadow by the atmosphere); maximum where the distance is least, contacts where
+//   it equals the umbral radius plus or minus the Moon's semi-diameter;
+// - solar: Besselian elements; greatest eclipse where x^2 + y^2 is least; first and last
+//   contact of the penumbra with the Earth's limb (the ellipse of the flattened Earth in
+//   the fundamental plane); the type from L2 along the central line.
+// Local circumstances follow the Explanatory Supplement to the Astronomical Almanac (1992),
+// 8.3: the observer's (xi, eta, zeta) from rho sin phi' and rho cos phi' of the place on
+// the ellipsoid, maximum where the distance from the shadow axis is least, contacts where it
+// equals L1 (partial) or |L2| (central).
 #include <algorithm>
 #include <cstring>
 
@@ -24,6 +30,8 @@ constexpr double kNextCandidate = 26.577529812;     // days: 0.9 of the synodic 
 constexpr double kLunarScale = 1.8348623853211008;  // 1 / 0.545, Earth radii to magnitude
 constexpr double kRateStep = 0.003472222222222222;  // days (5 minutes) for the element rates
 constexpr double kConverged = 1.1574074074074074e-6;  // days (0.1 s)
+constexpr double kMoonPenumbralK = 0.2725076;  // Moon radius / Earth radius, mean
+constexpr double kMoonUmbralK = 0.272281;     // without the mountains
 constexpr double kE2 = kEarthFlattening * (2.0 - kEarthFlattening);  // eccentricity squared
 
 // Besselian elements at an instant and their rates per day.
@@ -86,8 +94,15 @@ bool CQVEclipses::Elements(double ut, BesselElems* el) {
   long uday;
   double ufraction;
   Split(ut, &uday, &ufraction);
-  BessEl(uday, ufraction, vm, m_SolSys->GetRadiEq(moon), vs, m_SolSys->GetRadiEq(sun), m_SolSys->GetRadiEq(earth),
-         el);
+  // The penumbral cone from the Moon's mean radius, the umbral one from its radius without
+  // the mountains (k = 0.2725076 and 0.272281 Earth radii, the eclipse canons' values), so
+  // that an eclipse on the edge between total and annular is typed as they type it.
+  const double earthKm = m_SolSys->GetRadiEq(earth), sunKm = m_SolSys->GetRadiEq(sun);
+  BesselElems umbral{};
+  BessEl(uday, ufraction, vm, kMoonPenumbralK * earthKm, vs, sunKm, earthKm, el);
+  BessEl(uday, ufraction, vm, kMoonUmbralK * earthKm, vs, sunKm, earthKm, &umbral);
+  el->l2 = umbral.l2;
+  el->tanF2 = umbral.tanF2;
   return true;
 }
 
@@ -104,44 +119,119 @@ bool CQVEclipses::SearchNext(ECLIPSE* out, short kind) {
     m_day = day;
     m_fraction = fraction;
     if (double(day) + fraction >= m_end) break;  // the syzygy lies after the interval
-    if (possible) {
-      *out = ECLIPSE();
-      const bool accepted = kind == 1 ? Lunar(out, day, fraction, u, gamma, n) : Solar(out, day, fraction, u, gamma);
-      if (accepted) return true;
-    }
+    // The series' verdict is a first screen only: a marginal eclipse it turns down is
+    // looked at again from the geometry.
+    (void)possible;
+    *out = ECLIPSE();
+    const bool accepted = kind == 1 ? Lunar(out, day, fraction, u, gamma, n) : Solar(out, day, fraction, u, gamma);
+    if (accepted) return true;
     m_fraction += kNextCandidate;
   }
   return false;
 }
 
-bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double u, double gamma, double n) {
-  const double dt = ET_UT::Get(day, f) * kDayPerSecond;
-  const double g = std::fabs(gamma);
-  const double penumbral = (1.5572 + u - g) * kLunarScale;
+namespace {
+
+// Unit vector of (alpha, delta).
+void Unit(double ra, double dec, double* v) {
+  v[0] = std::cos(dec) * std::cos(ra);
+  v[1] = std::cos(dec) * std::sin(ra);
+  v[2] = std::sin(dec);
+}
+
+// The Moon relative to the Earth's shadow at one instant.
+struct Shadow {
+  double w[3];      // Moon's unit vector minus the antisolar unit vector
+  double delta;     // angle between them (rad)
+  double umbra;     // umbral radius at the Moon (rad)
+  double penumbra;  // penumbral radius (rad)
+  double moon;      // the Moon's semi-diameter (rad)
+  double parallax;  // the Moon's horizontal parallax (rad)
+  double north;     // positive when the Moon is north of the axis
+};
+
+}  // namespace
+
+bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double /*u*/, double /*gamma*/, double /*n*/) {
+  const SSO_ID moon(kMoon, kMoonNumber), sun(kPlnt, kSunNumber), earth(kPlnt, 3);
+  const double rMoon = m_SolSys->GetRadiEq(moon), rSun = m_SolSys->GetRadiEq(sun), rEarth = m_SolSys->GetRadiEq(earth);
+  auto at = [&](double et) {
+    Shadow s{};
+    long d;
+    double fr;
+    Split(et, &d, &fr);
+    m_SolSys->UpdateSys(d, fr);
+    double pm[3] = {}, ps[3] = {}, um[3], ua[3];
+    m_SolSys->GetRADecVis(moon, pm, 0.0);
+    m_SolSys->GetRADecVis(sun, ps, 0.0);
+    Unit(pm[1], pm[2], um);
+    Unit(ps[1] + kPi, -ps[2], ua);
+    for (int k = 0; k < 3; ++k) s.w[k] = um[k] - ua[k];
+    const double chord = Vmod(s.w, 3);
+    s.delta = 2.0 * std::asin(std::min(1.0, chord / 2.0));
+    const double dm = pm[0] * kAuKm, dsun = ps[0] * kAuKm;
+    s.parallax = std::asin(rEarth / dm);
+    const double pSun = std::asin(rEarth / dsun), sSun = std::asin(rSun / dsun);
+    s.moon = std::asin(rMoon / dm);
+    s.umbra = 1.02 * (s.parallax + pSun - sSun);
+    s.penumbra = 1.02 * (s.parallax + pSun + sSun);
+    s.north = pm[2] + ps[2];
+    return s;
+  };
+
+  // Quick screen: the Moon more than 2 deg from the axis at the syzygy cannot be eclipsed.
+  const double syzygy = double(day) + f;
+  Shadow s = at(syzygy);
+  if (s.delta > 2.0 * kDegree) return false;
+
+  // Maximum: least distance from the axis (linear motion of w between two instants).
+  double tm = syzygy;
+  for (int i = 0; i < 8; ++i) {
+    const Shadow a = at(tm), b = at(tm + kRateStep);
+    double wd[3];
+    for (int k = 0; k < 3; ++k) wd[k] = (b.w[k] - a.w[k]) / kRateStep;
+    const double n2 = SVprod(wd, wd, 3);
+    if (!(n2 > 0.0)) return false;
+    const double step = -SVprod(a.w, wd, 3) / n2;
+    tm += step;
+    if (std::fabs(step) <= kConverged) break;
+  }
+  s = at(tm);
+  const double penumbral = (s.penumbra + s.moon - s.delta) / (2.0 * s.moon);
   if (!(penumbral > 0.0)) return false;
+  const double umbral = (s.umbra + s.moon - s.delta) / (2.0 * s.moon);
+
+  // Speed across the shadow (rad per day) for the contacts.
+  const Shadow b = at(tm + kRateStep);
+  double wd[3];
+  for (int k = 0; k < 3; ++k) wd[k] = (b.w[k] - s.w[k]) / kRateStep;
+  const double speed = Vmod(wd, 3);
+  auto halfDuration = [&](double radius) {
+    const double q = radius * radius - s.delta * s.delta;
+    return q > 0.0 && speed > 0.0 ? std::sqrt(q) / speed : -1.0;
+  };
+
+  const double dt = DeltaTDays(tm);
   out->day = std::int32_t(day);
-  out->maximum = f - dt;
-  out->magnitude = penumbral;
+  out->maximum = tm - dt - double(day);
   out->type = 7;
-  const double umbral = (1.0129 - u - g) * kLunarScale;
+  out->magnitude = penumbral;
   if (umbral > 0.0) {
-    const double r = 60.0 / n;  // minutes per Earth radius of the Moon's motion
-    const double s = r * std::sqrt((1.0129 - u) * (1.0129 - u) - gamma * gamma) / 1440.0;
-    out->begin = f - s - dt;
-    out->end = f + s - dt;
+    const double h = halfDuration(s.umbra + s.moon);
     out->type = 4;
-    const double t2 = (0.4679 - u) * (0.4679 - u) - gamma * gamma;
-    if (t2 > 0.0) {
-      const double s2 = r * std::sqrt(t2) / 1440.0;
+    out->begin = out->maximum - h;
+    out->end = out->maximum + h;
+    if (umbral >= 1.0) {
+      const double h2 = halfDuration(s.umbra - s.moon);
       out->type = 1;
-      out->centralBegin = f - s2 - dt;
-      out->centralEnd = f + s2 - dt;
+      out->centralBegin = out->maximum - std::max(0.0, h2);
+      out->centralEnd = out->maximum + std::max(0.0, h2);
     }
     out->magnitude = umbral;
   }
-  out->gamma = gamma;
-  out->umbra = 0.7404 - u;
-  out->penumbra = 1.2847 + u;
+  out->gamma = std::copysign(std::sin(s.delta) / std::sin(s.parallax), s.north);
+  out->umbra = s.umbra / s.parallax;
+  out->penumbra = s.penumbra / s.parallax;
   return true;
 }
 
@@ -175,32 +265,7 @@ void PointOnEarth(const BesselElems& el, double xi, double eta, bool onLimb, dou
 
 }  // namespace
 
-bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double u, double gamma) {
-  const double g = std::fabs(gamma);
-  if (g > 1.5432 + u) {
-    out->found = 0;
-    return false;
-  }
-  out->found = 1;
-  out->central = g > 0.9972 ? 6 : 5;
-  if (out->central == 5) {
-    if (u < 0.0)
-      out->type = 1;
-    else if (u > 0.0047)
-      out->type = 3;
-    else if (u > 0.0)
-      out->type = u >= 0.00464 * std::sqrt(1.0 - gamma * gamma) ? 3 : 2;
-    out->magnitude = 0.546 / (0.546 + 2.0 * u);
-  } else {
-    if (g < 0.9972 + std::fabs(u))
-      out->type = u >= 0.0 ? 3 : 1;
-    else
-      out->type = 4;
-    out->magnitude = (1.5432 + u - g) / (0.546 + 2.0 * u);
-  }
-  out->day = std::int32_t(day);
-  out->gamma = gamma;
-
+bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double /*u*/, double /*gamma*/) {
   const double tm0 = double(day) + f - DeltaTDays(double(day) + f);  // UT estimate
   BesselElems a{}, b{};
   auto rates = [&](double t, BesselElems* e, double* xd, double* yd) {
@@ -209,6 +274,10 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double u, double gamma
     *xd = (b.x - e->x) / kRateStep;
     *yd = (b.y - e->y) / kRateStep;
   };
+
+  // Quick screen: the shadow axis more than 2 Earth radii from the centre at the syzygy.
+  Elements(tm0, &a);
+  if (std::hypot(a.x, a.y) > 2.0) return false;
 
   // Greatest eclipse: the least distance of the shadow axis from the Earth's centre.
   double tm = tm0, xd = 0.0, yd = 0.0;
@@ -223,6 +292,33 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double u, double gamma
   Elements(tm, &a);
   const double r = std::hypot(a.x, a.y);
   const double limb = LimbRadius(a.x, a.y, a.cosD);
+  if (r >= limb + a.l1) return false;  // the penumbra misses the Earth
+
+  out->found = 1;
+  out->day = std::int32_t(day);
+  out->gamma = std::copysign(r, a.y);
+  out->central = r < limb ? 5 : 6;
+  if (out->central == 5) {
+    // Central: the umbral cone's radius where the axis meets the Earth; a total eclipse
+    // whose central line begins or ends annular (L2 = l2 on the limb) is hybrid.
+    const double zeta = std::sqrt(std::max(0.0, 1.0 - r * r));
+    const double L1 = a.l1 - zeta * a.tanF1, L2 = a.l2 - zeta * a.tanF2;
+    out->type = L2 < 0.0 ? 1 : 3;
+    if (L2 < 0.0) {
+      const double speed = std::hypot(xd, yd);
+      const double half = speed > 0.0 ? std::sqrt(limb * limb - r * r) / speed : 0.0;
+      BesselElems e0{}, e1{};
+      Elements(tm - half, &e0);
+      Elements(tm + half, &e1);
+      if (e0.l2 > 0.0 || e1.l2 > 0.0) out->type = 2;
+    }
+    out->magnitude = (L1 - L2) / (L1 + L2);
+  } else {
+    // Non-central: the edge of the umbra may still touch the Earth.
+    out->type = r < limb + std::fabs(a.l2) ? (a.l2 < 0.0 ? 1 : 3) : 4;
+    out->magnitude = (a.l1 - (r - limb)) / (a.l1 + a.l2);
+  }
+
   if (r < limb) {
     PointOnEarth(a, a.x, a.y, false, &out->maxLatitude, &out->maxLongitude);
   } else {

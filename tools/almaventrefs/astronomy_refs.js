@@ -20,12 +20,12 @@ const tt = (t) => (t.tt + J2000).toFixed(7);
 // Eclipses 1900-2100 (global).
 {
   let e = A.SearchLunarEclipse(A.MakeTime(new Date(Date.UTC(1900, 0, 1))));
-  while (e.peak.tt + J2000 < 2488070.0) {
+  while (e.peak.tt + J2000 < 2488434.5) {
     out.push(`lunar ${tt(e.peak)} ${e.kind} ${e.sd_penum.toFixed(2)} ${e.sd_partial.toFixed(2)} ${e.sd_total.toFixed(2)}`);
     e = A.NextLunarEclipse(e.peak);
   }
   let s = A.SearchGlobalSolarEclipse(A.MakeTime(new Date(Date.UTC(1900, 0, 1))));
-  while (s.peak.tt + J2000 < 2488070.0) {
+  while (s.peak.tt + J2000 < 2488434.5) {
     const lat = s.latitude === undefined ? 0 : s.latitude, lon = s.longitude === undefined ? 0 : s.longitude;
     out.push(`solar ${tt(s.peak)} ${s.kind} ${(s.obscuration || 0).toFixed(4)} ${lat.toFixed(3)} ${lon.toFixed(3)}`);
     s = A.NextGlobalSolarEclipse(s.peak);
