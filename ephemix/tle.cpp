@@ -106,26 +106,21 @@ double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
   c = ca * cd - sa * sd;
 }
 
-// A unit complex number: cos and sin of one angle. Products add the angles, so the
-// resonance terms need only the sines and cosines of two angles per integration step.
-struct Turn {
+// A complex number (c + i s). Unit ones stand for angles: products add the angles, so the
+// resonance terms need the sine and cosine of one angle per integration step.
+struct Phasor {
   double c, s;
 };
-Turn operator*(Turn a, Turn b) { return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s}; }
-Turn Conj(Turn a) { return {a.c, -a.s}; }
-Turn TurnOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
-
-// Phases of the resonance terms (radians), as turns by minus the phase.
-// Synchronous resonance: arguments λ - fasx2, 2 (λ - fasx4), 3 (λ - fasx6).
-const Turn kFasx2 = TurnOf(-0.13130908);
-const Turn kFasx4 = TurnOf(-2.0 * 2.8843198);
-const Turn kFasx6 = TurnOf(-3.0 * 0.37448087);
-// 12-hour resonance: g22, g32, g44, g52, g54.
-const Turn kG22 = TurnOf(-5.7686396);
-const Turn kG32 = TurnOf(-0.95240898);
-const Turn kG44 = TurnOf(-1.8014998);
-const Turn kG52 = TurnOf(-1.0508330);
-const Turn kG54 = TurnOf(-4.4108898);
+Phasor operator*(Phasor a, Phasor b) { return {a.c * b.c - a.s * b.s, a.s * b.c + a.c * b.s}; }
+Phasor operator*(double k, Phasor a) { return {k * a.c, k * a.s}; }
+Phasor operator+(Phasor a, Phasor b) { return {a.c + b.c, a.s + b.s}; }
+Phasor Conj(Phasor a) { return {a.c, -a.s}; }
+Phasor PhasorOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
+Phasor Load(const double* p) { return {p[0], p[1]}; }
+void Store(double* p, Phasor a) {
+  p[0] = a.c;
+  p[1] = a.s;
+}
 
 // Lunar-solar quantities of one epoch that both the deep-space initialisation and its
 // secular terms use (the report's DEEP initialisation, common part).
@@ -278,29 +273,30 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
   return ls;
 }
 
-// Rates of the resonance integrator at its current point (atime, xli, xni): dn/dt (xndt),
-// dλ/dt (xldot) and d²n/dt² (xnddt).
-void ResonanceRates(TLEModelState& m, const TLE_Vector& el) {
-  const Turn l = TurnOf(m.xli);
-  const Turn l2 = l * l;
+// Rates of the resonance integrator at its current point (atime, xli, xni, ω): dn/dt
+// (xndt), dλ/dt (xldot) and d²n/dt² (xnddt). Each term d sin(j λ + k ω - g) is the
+// imaginary part of (d e^-ig) e^ijλ e^ikω, its derivative in λ j times the real part.
+void ResonanceRates(TLEModelState& m) {
+  const Phasor l = PhasorOf(m.xli);
+  const Phasor l2 = l * l;
   double xndt, xnddt;
   if (m.irez != 2) {
-    const Turn a1 = l * kFasx2, a2 = l2 * kFasx4, a3 = l2 * l * kFasx6;
-    xndt = m.del1 * a1.s + m.del2 * a2.s + m.del3 * a3.s;
-    xnddt = m.del1 * a1.c + 2.0 * m.del2 * a2.c + 3.0 * m.del3 * a3.c;
+    const Phasor a1 = Load(m.res) * l;
+    const Phasor a2 = Load(m.res + 2) * l2;
+    const Phasor a3 = Load(m.res + 4) * (l2 * l);
+    xndt = a1.s + a2.s + a3.s;
+    xnddt = a1.c + 2.0 * a2.c + 3.0 * a3.c;
   } else {
-    const Turn o = TurnOf(el.omega0 + m.argpdot * m.atime);  // ω at atime
-    const Turn o2 = o * o;
-    const Turn p22 = l * kG22, p44 = l2 * kG44;
-    const Turn ol = o * l, ocl = Conj(o) * l, ol2 = o * l2, ocl2 = Conj(o) * l2;
-    const Turn a1 = o2 * p22, a3 = ol * kG32, a4 = ocl * kG32, a5 = o2 * p44;
-    const Turn a7 = ol * kG52, a8 = ocl * kG52, a9 = ol2 * kG54, a10 = ocl2 * kG54;
-    xndt = m.d2201 * a1.s + m.d2211 * p22.s + m.d3210 * a3.s + m.d3222 * a4.s +
-           m.d4410 * a5.s + m.d4422 * p44.s + m.d5220 * a7.s + m.d5232 * a8.s +
-           m.d5421 * a9.s + m.d5433 * a10.s;
-    xnddt = m.d2201 * a1.c + m.d2211 * p22.c + m.d3210 * a3.c + m.d3222 * a4.c +
-            m.d5220 * a7.c + m.d5232 * a8.c +
-            2.0 * (m.d4410 * a5.c + m.d4422 * p44.c + m.d5421 * a9.c + m.d5433 * a10.c);
+    const Phasor o = {m.omc, m.oms};
+    const Phasor o2 = o * o;
+    const Phasor oc = Conj(o);
+    const Phasor a = Load(m.res) * o2 + Load(m.res + 2) + Load(m.res + 4) * o +
+                     Load(m.res + 6) * oc;
+    const Phasor b = Load(m.res + 8) * o2 + Load(m.res + 10) + Load(m.res + 12) * o +
+                     Load(m.res + 14) * oc;
+    const Phasor la = l * a, lb = l2 * b;
+    xndt = la.s + lb.s;
+    xnddt = la.c + 2.0 * lb.c;
   }
   m.xldot = m.xni + m.xfact;
   m.xndt = xndt;
@@ -410,23 +406,35 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
     const double ainv2 = aonv * aonv;
     double temp1 = 3.0 * xno2 * ainv2;
     double temp = temp1 * root22;
-    m.d2201 = temp * f220 * g201;
-    m.d2211 = temp * f221 * g211;
+    const double d2201 = temp * f220 * g201;
+    const double d2211 = temp * f221 * g211;
     temp1 *= aonv;
     temp = temp1 * root32;
-    m.d3210 = temp * f321 * g310;
-    m.d3222 = temp * f322 * g322;
+    const double d3210 = temp * f321 * g310;
+    const double d3222 = temp * f322 * g322;
     temp1 *= aonv;
     temp = 2.0 * temp1 * root44;
-    m.d4410 = temp * f441 * g410;
-    m.d4422 = temp * f442 * g422;
+    const double d4410 = temp * f441 * g410;
+    const double d4422 = temp * f442 * g422;
     temp1 *= aonv;
     temp = temp1 * root52;
-    m.d5220 = temp * f522 * g520;
-    m.d5232 = temp * f523 * g532;
+    const double d5220 = temp * f522 * g520;
+    const double d5232 = temp * f523 * g532;
     temp = 2.0 * temp1 * root54;
-    m.d5421 = temp * f542 * g521;
-    m.d5433 = temp * f543 * g533;
+    const double d5421 = temp * f542 * g521;
+    const double d5433 = temp * f543 * g533;
+    // Phases g22, g32, g44, g52, g54 of the report folded into the coefficients.
+    const Phasor g22 = PhasorOf(-5.7686396), g32 = PhasorOf(-0.95240898);
+    const Phasor g44 = PhasorOf(-1.8014998), g52 = PhasorOf(-1.0508330);
+    const Phasor g54 = PhasorOf(-4.4108898);
+    Store(m.res, d2201 * g22);                // sin(2ω + λ - g22)
+    Store(m.res + 2, d2211 * g22);            // sin(λ - g22)
+    Store(m.res + 4, d3210 * g32 + d5220 * g52);  // sin(ω + λ - g32), sin(ω + λ - g52)
+    Store(m.res + 6, d3222 * g32 + d5232 * g52);  // sin(-ω + λ - g32), sin(-ω + λ - g52)
+    Store(m.res + 8, d4410 * g44);            // sin(2ω + 2λ - g44)
+    Store(m.res + 10, d4422 * g44);           // sin(2λ - g44)
+    Store(m.res + 12, d5421 * g54);           // sin(ω + 2λ - g54)
+    Store(m.res + 14, d5433 * g54);           // sin(-ω + 2λ - g54)
     m.xlamo = std::fmod(el.M0 + el.node0 + el.node0 - theta - theta, kTwoPi);
     m.xfact = m.mdot + m.dmdt + 2.0 * (m.nodedot + m.dnodt - kRptim) - m.no;
   } else {
@@ -438,16 +446,21 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
     const double f311 = 0.9375 * sinim * sinim * (1.0 + 3.0 * cosim) - 0.75 * (1.0 + cosim);
     const double f330 = 1.875 * (1.0 + cosim) * (1.0 + cosim) * (1.0 + cosim);
     const double del1 = 3.0 * nm * nm * aonv * aonv;
-    m.del2 = 2.0 * del1 * f220 * g200 * q22;
-    m.del3 = 3.0 * del1 * f330 * g300 * q33 * aonv;
-    m.del1 = del1 * f311 * g310 * q31 * aonv;
+    // Terms del1 sin(λ - fasx2), del2 sin(2 (λ - fasx4)), del3 sin(3 (λ - fasx6)).
+    Store(m.res, del1 * f311 * g310 * q31 * aonv * PhasorOf(-0.13130908));
+    Store(m.res + 2, 2.0 * del1 * f220 * g200 * q22 * PhasorOf(-2.0 * 2.8843198));
+    Store(m.res + 4, 3.0 * del1 * f330 * g300 * q33 * aonv * PhasorOf(-3.0 * 0.37448087));
     m.xlamo = std::fmod(el.M0 + el.node0 + el.omega0 - theta, kTwoPi);
     m.xfact = m.mdot + xpidot - kRptim + m.dmdt + m.domdt + m.dnodt - m.no;
   }
+  m.stepc = std::cos(m.argpdot * 720.0);
+  m.steps = std::sin(m.argpdot * 720.0);
   m.xli = m.xlamo;
   m.xni = m.no;
   m.atime = 0.0;
-  ResonanceRates(m, el);
+  m.omc = m.omc0 = std::cos(el.omega0);
+  m.oms = m.oms0 = std::sin(el.omega0);
+  ResonanceRates(m);
   m.xldot0 = m.xldot;
   m.xndt0 = m.xndt;
   m.xnddt0 = m.xnddt;
@@ -584,8 +597,7 @@ struct MeanElements {
 // steps 720 minutes from the epoch; its last step is kept in the model and continued from
 // when the next time lies further out on the same side, which reproduces the restart
 // exactly (the same steps in the same order).
-void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
-                 MeanElements& e) {
+void DeepSecular(TLEModelState& m, double gsto, double t, MeanElements& e) {
   constexpr double stepp = 720.0, stepn = -720.0, step2 = 259200.0;
 
   const double theta = Wrap(gsto + t * kRptim);
@@ -603,13 +615,19 @@ void DeepSecular(TLEModelState& m, const TLE_Vector& el, double gsto, double t,
     m.xldot = m.xldot0;
     m.xndt = m.xndt0;
     m.xnddt = m.xnddt0;
+    m.omc = m.omc0;
+    m.oms = m.oms0;
   }
   const double delt = t > 0.0 ? stepp : stepn;
+  const Phasor advance = {m.stepc, t > 0.0 ? m.steps : -m.steps};  // ω over one step
   while (std::fabs(t - m.atime) >= stepp) {
     m.xli += m.xldot * delt + m.xndt * step2;
     m.xni += m.xndt * delt + m.xnddt * step2;
     m.atime += delt;
-    ResonanceRates(m, el);
+    const Phasor o = Phasor{m.omc, m.oms} * advance;
+    m.omc = o.c;
+    m.oms = o.s;
+    ResonanceRates(m);
   }
   const double ft = t - m.atime;
   const double xndt = m.xndt, xldot = m.xldot, xnddt = m.xnddt;
@@ -722,7 +740,7 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   e.nm = m.no;
   e.em = el.e0;
   e.inclm = el.i0;
-  if (m.deep) DeepSecular(m, el, gsto, t, e);
+  if (m.deep) DeepSecular(m, gsto, t, e);
 
   // Refused: a mean motion driven to zero or below by the resonance terms, or a
   // semi-major axis used up by drag (the satellite has decayed).

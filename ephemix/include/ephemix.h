@@ -365,13 +365,17 @@ struct TLEModelState {
   // deep-space (SDP4) lunar-solar periodic coefficients
   double e3, ee2, se2, se3, sgh2, sgh3, sgh4, sh2, sh3, si2, si3, sl2, sl3, sl4, xgh2, xgh3,
       xgh4, xh2, xh3, xi2, xi3, xl2, xl3, xl4, zmol, zmos;
-  // deep-space secular rates and resonance coefficients
-  double dedt, didt, dmdt, dnodt, domdt, del1, del2, del3, d2201, d2211, d3210, d3222, d4410,
-      d4422, d5220, d5232, d5421, d5433, xfact, xlamo;
-  // resonance integrator: time (minutes), mean longitude, mean motion and their rates at
-  // that time, and the rates at the epoch
-  double atime, xli, xni, xldot, xndt, xnddt;
-  double xldot0, xndt0, xnddt0;
+  // deep-space secular rates
+  double dedt, didt, dmdt, dnodt, domdt, xfact, xlamo;
+  // resonance terms as complex coefficients (re, im) with their phases folded in.
+  // 12-hour resonance: of e^iλ times ω², 1, ω, conj ω, then of e^2iλ times the same;
+  // synchronous: of e^iλ, e^2iλ, e^3iλ. ω enters as the unit complex e^iω.
+  double res[16];
+  double stepc, steps;  // cosine and sine of the perigee's advance over one 720-minute step
+  // resonance integrator: time (minutes), mean longitude, mean motion, their rates and
+  // cos ω, sin ω at that time; the same at the epoch
+  double atime, xli, xni, xldot, xndt, xnddt, omc, oms;
+  double xldot0, xndt0, xnddt0, omc0, oms0;
   int irez;    // 0 none, 1 synchronous (24 h), 2 half-day (12 h) resonance
   bool isimp;  // simplified drag (perigee below 220 km, and every deep-space orbit)
   bool deep;   // SDP4 (recovered period of 225 minutes or more)
