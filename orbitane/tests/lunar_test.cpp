@@ -219,6 +219,15 @@ TEST(MoonStateHook, VelocityIsTheForwardDifference) {
   for (int i = 3; i < 6; ++i) EXPECT_EQ(position[i], 9.0) << "velocity not asked for is not written";
 }
 
+// An instant that is not a number is refused with 111 and zeros, not passed on as a NaN state.
+TEST(MoonStateHook, RefusesNonFiniteInstants) {
+  for (double fraction : {NAN, INFINITY, -INFINITY}) {
+    double state[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(MoonStateHook(2451545, fraction, 301, true, state), 111) << fraction;
+    for (double v : state) EXPECT_EQ(v, 0.0) << fraction;
+  }
+}
+
 // The longitude comes back reduced by a floating remainder, which keeps the sign: before J2000
 // the mean longitude in arcseconds is negative, and so is the reduced longitude.
 TEST(MoonSeriesPolar, LongitudeIsReducedKeepingItsSign) {

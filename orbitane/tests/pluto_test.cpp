@@ -23,11 +23,18 @@ TEST(PlutoMeeusSeries, WorkedExample37a) {
   EXPECT_NEAR(r, 29.711111, 0.5e-6);
 }
 
-TEST(PlanetPluto, RefusesOtherBodies) {
-  for (int body : {0, 1, 8, 10, 301}) {
+// Other bodies, and instants that are not numbers (a NaN state used to be reported as
+// success), are refused with 111 and six zeros.
+TEST(PlanetPluto, RefusesOtherBodiesAndNonFiniteInstants) {
+  struct Case {
+    int body;
+    double fraction;
+  };
+  const Case cases[] = {{0, 0.0}, {1, 0.0}, {8, 0.0}, {10, 0.0}, {301, 0.0}, {9, NAN}, {9, INFINITY}};
+  for (const Case& c : cases) {
     double out[6] = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(PlanetPluto(2451545, 0.0, body, true, out), 111) << "body " << body;
-    for (double v : out) EXPECT_EQ(v, 0.0) << "body " << body;
+    EXPECT_EQ(PlanetPluto(2451545, c.fraction, c.body, true, out), 111) << "body " << c.body << " at " << c.fraction;
+    for (double v : out) EXPECT_EQ(v, 0.0) << "body " << c.body << " at " << c.fraction;
   }
 }
 

@@ -160,11 +160,19 @@ TEST(Vsop87Series, FullSeriesReproduceTheCheckFile) {
   }
 }
 
-TEST(PlanetVSOP87, RefusesBodiesOutsideMercuryToNeptune) {
-  for (int body : {0, 9, 10, -1}) {
+// Bodies outside Mercury to Neptune, and instants that are not numbers (which used to give a
+// NaN state reported as success), are refused with 111 and six zeros.
+TEST(PlanetVSOP87, RefusesOtherBodiesAndNonFiniteInstants) {
+  struct Case {
+    int body;
+    double fraction;
+  };
+  const Case cases[] = {{0, 0.0}, {9, 0.0}, {10, 0.0}, {-1, 0.0},
+                        {3, NAN}, {5, INFINITY}, {8, -INFINITY}};
+  for (const Case& c : cases) {
     double out[6] = {1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(PlanetVSOP87(2451545, 0.0, body, true, out), 111) << "body " << body;
-    for (double v : out) EXPECT_EQ(v, 0.0) << "body " << body;
+    EXPECT_EQ(PlanetVSOP87(2451545, c.fraction, c.body, true, out), 111) << "body " << c.body << " at " << c.fraction;
+    for (double v : out) EXPECT_EQ(v, 0.0) << "body " << c.body << " at " << c.fraction;
   }
 }
 

@@ -138,8 +138,10 @@ double SumPerturbations(int c, double T) {
   return s[0] + T * (s[1] + T * s[2]);
 }
 
+// The day difference is exact in doubles for any day number below 2^53, and no pair of long
+// values can overflow.
 double CenturiesFromJ2000(long day, double fraction) {
-  return (static_cast<double>(day - kJ2000Day) + fraction) * kCenturiesPerDay;
+  return ((static_cast<double>(day) - static_cast<double>(kJ2000Day)) + fraction) * kCenturiesPerDay;
 }
 
 // Ecliptic of date to ecliptic of J2000 (Laskar's P, Q as in the ELP 2000-82B notice).
@@ -196,6 +198,10 @@ void MoonEquatorialJ2000(long day, double fraction, double* out3) {
 
 unsigned char MoonStateHook(long day, double fraction, int /*body*/, bool withVelocity,
                             double* out6) {
+  if (!std::isfinite(CenturiesFromJ2000(day, fraction))) {
+    for (int i = 0; i < 6; ++i) out6[i] = 0.0;
+    return kMoonInstantNotServed;
+  }
   MoonEquatorialJ2000(day, fraction, out6);
   if (withVelocity) {
     double ahead[3];

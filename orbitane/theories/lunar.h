@@ -68,13 +68,17 @@ void MoonEclipticJ2000(long day, double fraction, double* out3);
 // MoonEquatorialJ2000: the same, rotated to the equator of J2000.
 void MoonEquatorialJ2000(long day, double fraction, double* out3);
 
+// Result of MoonStateHook for an instant that is not a finite number.
+constexpr unsigned char kMoonInstantNotServed = 111;
+
 // MoonStateHook: the Moon object's state hook.
 // Given:     day, fraction  instant in dynamical time; body (unused: the Moon, 301)
 //            withVelocity   also give the velocity
 // Returned:  out6  geocentric position (AU), equator J2000; with withVelocity, out6[3..5] the
 //                  velocity (AU/day) as a forward difference over 0.00027 day, which is the
 //                  velocity about 0.000135 day after the instant
-//            result  0 (every instant is served)
+//            result  0; kMoonInstantNotServed (111), with out6 all zero, for an instant that
+//                    is not a finite number
 unsigned char MoonStateHook(long day, double fraction, int body, bool withVelocity, double* out6);
 
 #endif  // ORBITANE_THEORIES_LUNAR_H

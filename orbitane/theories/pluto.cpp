@@ -123,6 +123,7 @@ unsigned char PlanetPluto(long day, double fraction, int body, bool withVelocity
   for (int i = 0; i < 6; ++i) out[i] = 0.0;
   if (body != 9) return kPlutoBodyNotServed;
   const double jd = static_cast<double>(day) + fraction;
+  if (!std::isfinite(jd)) return kPlutoBodyNotServed;
   if (jd < kPlutoSeriesFirstJd || jd > kPlutoSeriesLastJd) {
     PlutoMeanElementsState(day, fraction, withVelocity, out);
     return 0;

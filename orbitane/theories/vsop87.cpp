@@ -81,7 +81,10 @@ void Vsop87EclipticToEquator(const double in[3], double out[3]) {
 unsigned char PlanetVSOP87(long day, double fraction, int body, bool withVelocity, double* out) {
   for (int i = 0; i < 6; ++i) out[i] = 0.0;
   if (body < 1 || body > 8) return kVsop87BodyNotServed;
-  const double t = (static_cast<double>(day - kJ2000Day) + fraction) * kMillenniaPerDay;
+  // The day difference is exact in doubles for any day number below 2^53, and no pair of
+  // long values can overflow.
+  const double t = ((static_cast<double>(day) - static_cast<double>(kJ2000Day)) + fraction) * kMillenniaPerDay;
+  if (!std::isfinite(t)) return kVsop87BodyNotServed;
   double thresholds[6];
   Vsop87Thresholds(body, t, thresholds);
   double ecliptic[6];

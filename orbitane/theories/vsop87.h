@@ -42,6 +42,7 @@ constexpr unsigned char kVsop87BodyNotServed = 111;
 //                                  equinox of J2000; all six are zeroed first, so the velocity
 //                                  stays zero when not asked for and a refused body leaves zeros
 //            result        0 on success, kVsop87BodyNotServed (111) for a body outside 1..8
+//                                  or an instant that is not a finite number
 // Notes:     1. Truncation: per power alpha of t a threshold a0 P / (10 (q - 2) e) with the
 //               body's precision P (1e-8 AU Mercury to Mars, 1e-7 Jupiter, 1e-6 Saturn to
 //               Neptune), q = -log10 P, a0 the body's scale, e = 1 for alpha = 0 and
