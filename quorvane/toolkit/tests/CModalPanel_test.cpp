@@ -6,6 +6,9 @@
 #include "CModalPanel.h"
 #include "CPrintView.h"
 #include "PdfPages.h"
+
+#include <fstream>
+#include <iterator>
 #include "ToolkitTest.h"
 #include "CmdDispatcher.h"
 #include "mfc/CView.h"
@@ -32,11 +35,13 @@ public:
         dc->Rectangle(0, 0, 1000, 1000);
         return true;
     }
+    short GetPrintOrientation() override { return orientation; }
     bool GetPrintTitle(char* buffer) override {
         std::snprintf(buffer, 256, "Printed title");
         ++titles;
         return true;
     }
+    static inline short orientation = 1;
     std::vector<int> printed;
     long askedWidth = 0, askedHeight = 0;
     int titles = 0;
@@ -58,6 +63,7 @@ protected:
         });
     }
     void TearDown() override {
+        PrintingPanel::orientation = 1;
         qvwin::SetIdleHook(nullptr);
         qvwin::SetPrintDialogHook(nullptr);
         app.m_pMainWnd = nullptr;
@@ -154,4 +160,31 @@ TEST_F(ModalPanelTest, MissingLayoutGivesNoContentButAPrintView) {
     EXPECT_EQ(dialog.GetContent(), nullptr);
     EXPECT_TRUE(hadView);
     EXPECT_TRUE(Messages().empty()) << "nothing is reported";
+}
+
+TEST_F(ModalPanelTest, LandscapePanelPrintsLandscapePages) {
+    PrintingPanel::orientation = 2;
+    CmdDisp::CmdDispatcher dispatcher;
+    QVGUI::CModalPanel dialog(host, "media:layouts:modal.ldf", &dispatcher, 0, kTemplate);
+    int step = 0;
+    qvwin::SetIdleHook([&]() {
+        switch (step++) {
+        case 0:
+            dialog.PrintContent(dialog.GetContent());
+            return true;
+        case 1:
+            qvwin::InjectKey(VK_ESCAPE);
+            return true;
+        default:
+            return false;
+        }
+    });
+    dialog.DoModal();
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t box = text.find("/MediaBox");
+    ASSERT_NE(box, std::string::npos);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + box, "/MediaBox [ %lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
+    EXPECT_GT(x1 - x0, y1 - y0) << "orientation 2 asks for landscape paper";
 }
