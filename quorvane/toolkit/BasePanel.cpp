@@ -182,12 +182,7 @@ void BasePanel::Build(CWnd* parent, std::FILE* stream) {
         return;
     }
     const long border = m_fields[10].AsLong();
-    std::uint32_t childCount = 0;
-    if (!ReadU32(stream, childCount)) {
-        Reanimation::ShowLayoutMessage("Damaged layout file !!!");
-        childCount = 0;
-    }
-    m_childCount = static_cast<std::int32_t>(childCount);
+    ReadChildCount();
 
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -229,6 +224,17 @@ int BasePanel::OnCreate(LPCREATESTRUCT cs) {
     MoveToLayout();
     LinkFolders();
     return 0;
+}
+
+// Reads the child count that follows the panel's record; a count that is missing or
+// does not fit the signed 32-bit count is damage, and no child is read.
+void BasePanel::ReadChildCount() {
+    std::uint32_t count = 0;
+    if (!ReadU32(m_stream, count) || static_cast<std::int32_t>(count) < 0) {
+        Reanimation::ShowLayoutMessage("Damaged layout file !!!");
+        count = 0;
+    }
+    m_childCount = static_cast<std::int32_t>(count);
 }
 
 // Reads the child records twice: 3-D frames on the first pass, every other control on
@@ -349,12 +355,7 @@ bool BasePanel::LoadLayout(const char* path) {
                              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     DestroyControls();
     m_background = new CBitmap;
-    std::uint32_t childCount = 0;
-    if (!ReadU32(stream, childCount)) {
-        Reanimation::ShowLayoutMessage("Damaged layout file !!!");
-        childCount = 0;
-    }
-    m_childCount = static_cast<std::int32_t>(childCount);
+    ReadChildCount();
     g_streamsInBuild.push_back(stream);
     BuildChildren();
     g_streamsInBuild.erase(std::find(g_streamsInBuild.begin(), g_streamsInBuild.end(), stream));

@@ -159,6 +159,7 @@ protected:
 private:
     void Build(CWnd* parent, std::FILE* stream);
     bool TakeRecord(std::FILE* stream);
+    void ReadChildCount();
     void BuildChildren();
     void CreateFonts();
     void GiveFonts();

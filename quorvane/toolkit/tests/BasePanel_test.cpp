@@ -263,6 +263,17 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     EXPECT_EQ(Ids(many.GetControls()), std::vector<long>{1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
 
+    // A child count that is negative as a signed count.
+    LayoutBytes negative;
+    negative.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Neg", "1", "1", "0"}).U32(0xFFFFFFF0u);
+    negative.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
+    ASSERT_TRUE(negative.Save(LayoutPath("negcount.ldf")));
+    qvwin::ClearMessageBoxLog();
+    BasePanel none(host, "media:layouts:negcount.ldf");
+    EXPECT_TRUE(::IsWindow(none.GetSafeHwnd()));
+    EXPECT_TRUE(none.GetControls().empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
+
     // A huge window extent is held to what a display can show.
     LayoutBytes wide;
     wide.U32(1).Record({"tpnl", "0", "0", "0", "0", "2000000000", "2000000000", "Wide", "1", "1", "0"}).U32(0);
@@ -272,7 +283,7 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     big.GetWindowRect(&rect);
     EXPECT_LE(rect.Width(), 8192);
 
-    for (const char* name : {"truncated.ldf", "hugecount.ldf", "wide.ldf"})
+    for (const char* name : {"truncated.ldf", "hugecount.ldf", "negcount.ldf", "wide.ldf"})
         std::remove(LayoutPath(name).c_str());
 }
 
