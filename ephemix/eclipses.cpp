@@ -113,6 +113,12 @@ bool PossibilityOfEclipse(short kind, long* day, double* fraction, double& u, do
 void BessEl(long day, double fraction, const double* moon, double moonRadius, const double* sun, double sunRadius,
             double earthRadius, BesselElems* el) {
   if (el == nullptr || moon == nullptr || sun == nullptr) return;
+  // Input that places nothing (a non-finite value, an Earth radius that is not positive)
+  // leaves the elements as they were.
+  bool usable = std::isfinite(moonRadius) && std::isfinite(sunRadius) && std::isfinite(earthRadius) &&
+                earthRadius > 0.0 && std::isfinite(double(day) + fraction);
+  for (int k = 0; k < 3; ++k) usable = usable && std::isfinite(moon[k]) && std::isfinite(sun[k]);
+  if (!usable) return;
 
   // Shadow axis: unit vector from the Moon towards the Sun; coincident bodies give none, and
   // the axis is then taken towards the north pole.

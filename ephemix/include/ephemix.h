@@ -326,6 +326,7 @@ EPHEMIX_API bool PossibilityOfEclipse(short kind, long* day, double* fraction, d
 //            of Besselian elements (local circumstances then subtract ET - UT).
 // Notes:     degenerate geometry gives finite elements: an axis towards a pole takes
 //            right ascension 0; coincident Sun and Moon take the axis towards the north.
+//            Unusable input (a non-finite value, earthRadius <= 0) leaves elements unwritten.
 EPHEMIX_API void BessEl(long day, double fraction, const double* moon, double moonRadius, const double* sun,
                         double sunRadius, double earthRadius, BesselElems* elements);
 

@@ -326,6 +326,23 @@ TEST(BessEl, DegenerateGeometryGivesFiniteElements) {
     BessEl(2451545, 0.0, c.moon, c.moonRadius, c.sun, c.sunRadius, kEarthRadius, &e);
     for (double v : {e.x, e.y, e.sinD, e.cosD, e.mu, e.l1, e.l2, e.tanF1, e.tanF2}) EXPECT_TRUE(std::isfinite(v));
   }
+  // Input that places nothing leaves the elements as they were (it used to fill them with NaN).
+  struct Bad {
+    const char* what;
+    double moonX, sunX, earthRadius;
+    double fraction;
+  };
+  const Bad bad[] = {{"NaN Moon", kNaN, 1, kEarthRadius, 0.0},
+                     {"infinite Sun", 0.0025, INFINITY, kEarthRadius, 0.0},
+                     {"zero Earth radius", 0.0025, 1, 0.0, 0.0},
+                     {"NaN instant", 0.0025, 1, kEarthRadius, kNaN}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    const double moon[3] = {b.moonX, 0.0001, 0}, sun[3] = {b.sunX, 0.001, 0};
+    BesselElems e{7, 7, 7, 7, 7, 7, 7, 7, 7};
+    BessEl(2451545, b.fraction, moon, kMoonRadius, sun, kSunRadius, b.earthRadius, &e);
+    for (double v : {e.x, e.y, e.sinD, e.cosD, e.mu, e.l1, e.l2, e.tanF1, e.tanF2}) EXPECT_EQ(v, 7.0);
+  }
   // A pole axis: the Moon's coordinates are still its projection on the plane.
   const double moon[3] = {0.0001, 0.0002, 0.0025}, sun[3] = {0.0001, 0.0002, 1};
   BesselElems e{};
