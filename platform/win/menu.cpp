@@ -66,7 +66,9 @@ HMENU__::Item* FindItem(HMENU h, UINT item, UINT flags, HMENU* owner = nullptr, 
 
 HMENU__::Item MakeItem(UINT flags, UINT_PTR newItem, LPCSTR text) {
   HMENU__::Item it;
-  it.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE);
+  // MF_APPEND, MF_CHANGE and MF_REMOVE share their bits with MF_OWNERDRAW, MF_HILITE and
+  // MF_DEFAULT: only the position selector is dropped.
+  it.flags = flags & ~MF_BYPOSITION;
   if (flags & MF_POPUP)
     it.submenu = reinterpret_cast<HMENU>(newItem);
   else
@@ -273,11 +275,360 @@ HMENU GetMenu(HWND hwnd) {
 
 BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
 
+// ---------------------------------------------------------------- pop-up menus on the screen
+
+namespace {
+
+constexpr int kBorder = 3;       // frame of a pop-up, each side
+constexpr int kGutter = 18;      // left of the text: check marks
+constexpr int kArrowSpace = 16;  // right of the text: the sub-menu arrow
+constexpr int kSeparator = 8;    // height of a separator
+
+struct Level {
+  HMENU menu;
+  HWND hwnd = nullptr;
+  std::vector<RECT> rects;  // item rectangles, client coordinates
+  int hot = -1;
+};
+
+struct Tracker {
+  HWND owner;
+  UINT flags;
+  std::vector<Level> levels;
+  UINT chosen = 0;
+  bool done = false;
+};
+
+Tracker*& Active() {
+  static Tracker* t = nullptr;
+  return t;
+}
+
+HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+bool Selectable(const HMENU__::Item& it) { return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+
+std::pair<std::string, std::string> SplitAccelerator(const std::string& text) {
+  size_t tab = text.find('\t');
+  if (tab == std::string::npos) return {text, std::string()};
+  return {text.substr(0, tab), text.substr(tab + 1)};
+}
+
+// Item sizes: owner-drawn items are measured by the owner (WM_MEASUREITEM).
+SIZE MeasureItem(HWND owner, const HMENU__::Item& it, HDC dc) {
+  if (it.flags & MF_SEPARATOR) return SIZE{0, kSeparator};
+  if (it.flags & MF_OWNERDRAW) {
+    MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.id, 0, 0, it.data};
+    SendMessage(owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    return SIZE{static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight)};
+  }
+  auto [label, accel] = SplitAccelerator(it.text);
+  RECT r{0, 0, 1000, 0};
+  DrawText(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+  LONG w = kGutter + (r.right - r.left) + kArrowSpace;
+  if (!accel.empty()) {
+    SIZE a;
+    GetTextExtentPoint32(dc, accel.c_str(), static_cast<int>(accel.size()), &a);
+    w += a.cx + 16;
+  }
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  return SIZE{w, tm.tmHeight + 6};
+}
+
+// Creates the window of a level at a screen point (x, y is the corner given by flags).
+void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
+  Level level;
+  level.menu = menu;
+  HDC dc = qvwin::CreateImageDC(4, 4);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  LONG width = 60, top = kBorder;
+  std::vector<SIZE> sizes;
+  for (const auto& it : menu->items) {
+    SIZE sz = MeasureItem(t.owner, it, dc);
+    sizes.push_back(sz);
+    width = std::max(width, sz.cx);
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  for (const SIZE& sz : sizes) {
+    level.rects.push_back(RECT{kBorder, top, kBorder + width, top + sz.cy});
+    top += sz.cy;
+  }
+  int w = static_cast<int>(width + 2 * kBorder), h = static_cast<int>(top + kBorder);
+  if (flags & TPM_RIGHTALIGN) x -= w;
+  else if (flags & TPM_CENTERALIGN) x -= w / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= h;
+  else if (flags & TPM_VCENTERALIGN) y -= h / 2;
+  SIZE screen = qvwin::ScreenSize();
+  x = std::clamp(x, 0, std::max(0, static_cast<int>(screen.cx) - w));
+  y = std::clamp(y, 0, std::max(0, static_cast<int>(screen.cy) - h));
+  level.hwnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP, x, y, w, h, nullptr, nullptr,
+                              nullptr, nullptr);
+  t.levels.push_back(level);
+  ShowWindow(level.hwnd, SW_SHOWNA);
+  UpdateWindow(level.hwnd);
+}
+
+void CloseLevelsAfter(Tracker& t, size_t keep) {
+  while (t.levels.size() > keep) {
+    DestroyWindow(t.levels.back().hwnd);
+    t.levels.pop_back();
+  }
+}
+
+void SetHot(Tracker& t, size_t li, int hot) {
+  Level& l = t.levels[li];
+  if (l.hot == hot) return;
+  l.hot = hot;
+  InvalidateRect(l.hwnd, nullptr, FALSE);
+  if (hot >= 0) {
+    const auto& it = l.menu->items[static_cast<size_t>(hot)];
+    UINT id = (it.flags & MF_POPUP) ? static_cast<UINT>(hot) : it.id;
+    SendMessage(t.owner, WM_MENUSELECT, MAKEWPARAM(id, it.flags & 0xFFFF), reinterpret_cast<LPARAM>(l.menu));
+  }
+}
+
+// Opens the sub-menu of the hot item of level li, to its right.
+void OpenSubmenu(Tracker& t, size_t li) {
+  Level& l = t.levels[li];
+  if (l.hot < 0) return;
+  const auto& it = l.menu->items[static_cast<size_t>(l.hot)];
+  if (!(it.flags & MF_POPUP) || !Live(it.submenu) || !Selectable(it)) return;
+  if (t.levels.size() > li + 1 && t.levels[li + 1].menu == it.submenu) return;
+  CloseLevelsAfter(t, li + 1);
+  SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(it.submenu), MAKELPARAM(l.hot, 0));
+  RECT r = l.rects[static_cast<size_t>(l.hot)];
+  POINT p{r.right + kBorder, r.top - kBorder};
+  ClientToScreen(l.hwnd, &p);
+  OpenLevel(t, it.submenu, static_cast<int>(p.x), static_cast<int>(p.y), 0);
+}
+
+// Level and item under a screen point, deepest level first; level -1 when outside.
+std::pair<int, int> HitTest(Tracker& t, POINT screen) {
+  for (int li = static_cast<int>(t.levels.size()) - 1; li >= 0; --li) {
+    Level& l = t.levels[static_cast<size_t>(li)];
+    RECT wr;
+    GetWindowRect(l.hwnd, &wr);
+    if (!PtInRect(&wr, screen)) continue;
+    POINT c = screen;
+    ScreenToClient(l.hwnd, &c);
+    for (size_t i = 0; i < l.rects.size(); ++i)
+      if (PtInRect(&l.rects[i], c)) return {li, static_cast<int>(i)};
+    return {li, -1};
+  }
+  return {-1, -1};
+}
+
+void Choose(Tracker& t, size_t li, int index) {
+  const auto& it = t.levels[li].menu->items[static_cast<size_t>(index)];
+  if (!Selectable(it)) return;
+  if (it.flags & MF_POPUP) {
+    OpenSubmenu(t, li);
+    return;
+  }
+  t.chosen = it.id;
+  t.done = true;
+}
+
+void MoveHot(Tracker& t, int step) {
+  Level& l = t.levels.back();
+  int n = static_cast<int>(l.menu->items.size());
+  if (n == 0) return;
+  // With nothing selected, Down starts at the first item and Up at the last.
+  int i = l.hot >= 0 ? l.hot : (step > 0 ? -1 : n);
+  for (int k = 0; k < n; ++k) {
+    i = (i + step + n) % n;
+    if (!(l.menu->items[static_cast<size_t>(i)].flags & MF_SEPARATOR)) {
+      SetHot(t, t.levels.size() - 1, i);
+      return;
+    }
+  }
+}
+
+void OnKey(Tracker& t, UINT vk) {
+  size_t deepest = t.levels.size() - 1;
+  Level& l = t.levels.back();
+  switch (vk) {
+    case VK_ESCAPE:
+      if (deepest == 0)
+        t.done = true;
+      else
+        CloseLevelsAfter(t, deepest);
+      break;
+    case VK_LEFT:
+      if (deepest > 0) CloseLevelsAfter(t, deepest);
+      break;
+    case VK_UP: MoveHot(t, -1); break;
+    case VK_DOWN: MoveHot(t, 1); break;
+    case VK_RIGHT: OpenSubmenu(t, deepest); break;
+    case VK_RETURN:
+    case VK_SPACE:
+      if (l.hot >= 0) Choose(t, deepest, l.hot);
+      break;
+  }
+}
+
+void OnMouse(Tracker& t, const MSG& msg) {
+  POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+  ClientToScreen(msg.hwnd, &p);
+  auto [li, index] = HitTest(t, p);
+  bool up = msg.message == WM_LBUTTONUP || (msg.message == WM_RBUTTONUP && (t.flags & TPM_RIGHTBUTTON));
+  bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
+  if (li < 0) {
+    if (down) t.done = true;  // a press outside dismisses the menu
+    return;
+  }
+  size_t level = static_cast<size_t>(li);
+  if (msg.message == WM_MOUSEMOVE && index >= 0) {
+    SetHot(t, level, index);
+    CloseLevelsAfter(t, (t.levels[level].menu->items[static_cast<size_t>(index)].flags & MF_POPUP) ? level + 2 : level + 1);
+    OpenSubmenu(t, level);
+  }
+  if (up && index >= 0) {
+    SetHot(t, level, index);
+    Choose(t, level, index);
+  }
+}
+
+void PaintLevel(HWND hwnd, HDC dc) {
+  Tracker* t = Active();
+  if (!t) return;
+  auto lit = std::find_if(t->levels.begin(), t->levels.end(), [hwnd](const Level& l) { return l.hwnd == hwnd; });
+  if (lit == t->levels.end()) return;
+  const Level& l = *lit;
+  RECT c;
+  GetClientRect(hwnd, &c);
+  FillRect(dc, &c, GetSysColorBrush(COLOR_MENU));
+  DrawEdge(dc, &c, EDGE_RAISED, BF_RECT);
+  HGDIOBJ oldFont = SelectObject(dc, MenuFont());
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < l.rects.size(); ++i) {
+    const auto& it = l.menu->items[i];
+    RECT r = l.rects[i];
+    bool hot = static_cast<int>(i) == l.hot && !(it.flags & MF_SEPARATOR);
+    bool grayed = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    if (it.flags & MF_OWNERDRAW) {
+      DRAWITEMSTRUCT dis{ODT_MENU, 0, it.id, ODA_DRAWENTIRE,
+                         (hot ? ODS_SELECTED : 0u) | (grayed ? ODS_GRAYED : 0u) | ((it.flags & MF_CHECKED) ? ODS_CHECKED : 0u),
+                         reinterpret_cast<HWND>(l.menu), dc, r, it.data};
+      SendMessage(t->owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+      continue;
+    }
+    if (it.flags & MF_SEPARATOR) {
+      RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1, (r.top + r.bottom) / 2 + 1};
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+      continue;
+    }
+    if (hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    COLORREF text = grayed ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(hot ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    SetTextColor(dc, text);
+    if (it.flags & MF_CHECKED) {
+      HPEN pen = CreatePen(PS_SOLID, 1, text);
+      HGDIOBJ old = SelectObject(dc, pen);
+      int x = static_cast<int>(r.left) + 5, y = static_cast<int>((r.top + r.bottom) / 2);
+      for (int k = 0; k < 2; ++k) {
+        MoveToEx(dc, x, y - 1 + k, nullptr);
+        LineTo(dc, x + 2, y + 1 + k);
+        LineTo(dc, x + 7, y - 4 + k);
+      }
+      SelectObject(dc, old);
+      DeleteObject(pen);
+    }
+    auto [label, accel] = SplitAccelerator(it.text);
+    RECT tr{r.left + kGutter, r.top, r.right - kArrowSpace, r.bottom};
+    DrawText(dc, label.c_str(), static_cast<int>(label.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (!accel.empty()) DrawText(dc, accel.c_str(), static_cast<int>(accel.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    if (it.flags & MF_POPUP) {
+      HBRUSH b = CreateSolidBrush(text);
+      HGDIOBJ ob = SelectObject(dc, b);
+      HGDIOBJ op = SelectObject(dc, GetStockObject(NULL_PEN));
+      int ax = static_cast<int>(r.right) - 10, ay = static_cast<int>((r.top + r.bottom) / 2);
+      POINT tri[3] = {{ax, ay - 4}, {ax + 4, ay}, {ax, ay + 4}};
+      Polygon(dc, tri, 3);
+      SelectObject(dc, ob);
+      SelectObject(dc, op);
+      DeleteObject(b);
+    }
+  }
+  SelectObject(dc, oldFont);
+}
+
+LRESULT CALLBACK MenuWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(h, &ps);
+      PaintLevel(h, dc);
+      EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+  }
+  return DefWindowProc(h, msg, wParam, lParam);
+}
+
+// Shows the menu and follows the mouse and the keys until an item is chosen or the menu
+// is dismissed; returns the command id or 0.
+UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASS wc{};
+    wc.style = CS_SAVEBITS | CS_DBLCLKS;
+    wc.lpfnWndProc = MenuWindowProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = "#32768";
+    registered = RegisterClass(&wc) != 0;
+  }
+  if (Active()) return 0;  // one menu at a time
+  Tracker t{owner, flags, {}, 0, false};
+  Active() = &t;
+  OpenLevel(t, menu, x, y, flags);
+  HWND anchor = t.levels.front().hwnd;
+  SetCapture(anchor);
+  MSG msg;
+  while (!t.done && IsWindow(anchor) && IsWindow(owner)) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    switch (msg.message) {
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_LBUTTONDBLCLK:
+        OnMouse(t, msg);
+        break;
+      case WM_KEYDOWN: OnKey(t, static_cast<UINT>(msg.wParam)); break;
+      case WM_KEYUP:
+      case WM_CHAR: break;
+      default:
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (GetCapture() != anchor && !t.done && IsWindow(anchor)) t.done = true;  // capture taken away
+  }
+  if (GetCapture() == anchor) ReleaseCapture();
+  CloseLevelsAfter(t, 0);
+  Active() = nullptr;
+  if (IsWindow(owner)) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  return t.chosen;
+}
+
+}  // namespace
+
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   if (!Live(menu) || !IsWindow(owner)) return FALSE;
   SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
   SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-  UINT chosen = M().hook ? M().hook(menu, x, y) : 0;
+  UINT chosen = 0;
+  if (M().hook)
+    chosen = M().hook(menu, x, y);
+  else if (qvwin::CurrentDisplay() == qvwin::Display::x11)
+    chosen = Track(menu, flags, x, y, owner);
   // Only an enabled item of the menu (or of its pop-ups) can be chosen.
   HMENU__::Item* it = chosen ? FindItem(menu, chosen, MF_BYCOMMAND) : nullptr;
   if (!it || (it->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) chosen = 0;

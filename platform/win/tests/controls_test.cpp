@@ -161,3 +161,48 @@ TEST(MessageBoxes, AreRecordedAndAnsweredByTheHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, MenusKeepTheirItemsAndTrackThroughTheHook) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 10, "Stars");
+  AppendMenu(menu, MF_OWNERDRAW, 11, reinterpret_cast<LPCSTR>(0x1234));
+  InsertMenu(menu, 0, MF_BYPOSITION | MF_STRING, 9, "Sun");
+  AppendMenu(menu, MF_STRING | MF_GRAYED, 12, "Comets");
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 0), 9u) << "inserted before the first item";
+  EXPECT_TRUE(GetMenuState(menu, 11, MF_BYCOMMAND) & MF_OWNERDRAW) << "owner-drawn items stay owner-drawn";
+  MENUITEMINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_DATA;
+  ASSERT_TRUE(GetMenuItemInfo(menu, 11, FALSE, &info));
+  EXPECT_EQ(info.dwItemData, 0x1234u) << "with their item data";
+  EXPECT_EQ(CheckMenuItem(menu, 10, MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED)) << "returns the previous state";
+  EXPECT_EQ(CheckMenuItem(menu, 10, MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+  ModifyMenu(menu, 10, MF_BYCOMMAND | MF_STRING, 10, "Deep sky");
+  char text[32];
+  GetMenuString(menu, 10, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Deep sky");
+
+  UINT answer = 0;
+  qvwin::SetMenuHook([&](HMENU, int, int) { return answer; });
+  answer = 10;
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, parent_, nullptr), 10);
+  answer = 12;
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, parent_, nullptr), 0) << "a grayed item is never chosen";
+  answer = 9;
+  g_commands.clear();
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, parent_, nullptr));
+  qvwin::PumpMessages();
+  ASSERT_EQ(g_commands.size(), 1u) << "without TPM_RETURNCMD the owner gets WM_COMMAND";
+  EXPECT_EQ(LOWORD(g_commands[0].first), 9);
+  qvwin::SetMenuHook(nullptr);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, parent_, nullptr), 0) << "headless without a hook";
+  EXPECT_TRUE(DeleteMenu(menu, 0, MF_BYPOSITION));
+  EXPECT_EQ(GetMenuItemCount(menu), 3);
+  DestroyMenu(menu);
+  EXPECT_FALSE(IsMenu(menu));
+}
+
+}  // namespace

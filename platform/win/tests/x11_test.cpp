@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
@@ -133,6 +135,80 @@ TEST(X11, MessageBoxIsARealModalWindow) {
   qvwin::SetIdleHook(nullptr);
   ASSERT_FALSE(qvwin::MessageBoxLog().empty());
   EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
+}
+
+}  // namespace
+
+namespace {
+
+int g_drawn = 0;
+
+LRESULT CALLBACK MenuOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MEASUREITEM) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+    mis->itemWidth = 90;
+    mis->itemHeight = 22;
+    return TRUE;
+  }
+  if (m == WM_DRAWITEM) {
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+    if (dis->CtlType == ODT_MENU && dis->itemID == 22 && dis->itemData == 0x5EA) ++g_drawn;
+    return TRUE;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(X11, PopupMenusFollowMouseAndKeys) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMenuHook(nullptr);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = MenuOwnerProc;
+  wc.lpszClassName = "MenuOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "MenuOwner", "owner", WS_POPUP | WS_CAPTION | WS_VISIBLE, 40, 600, 200, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  HMENU planets = CreatePopupMenu();
+  AppendMenu(planets, MF_STRING, 21, "Mars");
+  AppendMenu(planets, MF_OWNERDRAW, 22, reinterpret_cast<LPCSTR>(0x5EA));
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 11, "Sun\tF3");
+  AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(planets), "Planets");
+  AppendMenu(menu, MF_STRING | MF_GRAYED, 13, "Pluto");
+
+  // Each idle time plays the next step of a script of input.
+  std::vector<std::function<void()>> script;
+  size_t step = 0;
+  qvwin::SetIdleHook([&] {
+    if (!FindWindow("#32768", nullptr)) return false;
+    if (step < script.size())
+      script[step++]();
+    else
+      qvwin::InjectKey(VK_ESCAPE);  // a script that did not end the menu: close it
+    return true;
+  });
+  auto run = [&](std::vector<std::function<void()>> s) {
+    script = std::move(s);
+    step = 0;
+    return static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, 300, 300, 0, owner, nullptr));
+  };
+  EXPECT_EQ(run({[] { qvwin::InjectClick(300 + 20, 300 + 10); }}), 11u) << "a click on the first item";
+  EXPECT_EQ(run({[] { qvwin::InjectKey(VK_DOWN); }, [] { qvwin::InjectKey(VK_DOWN); },
+                 [] { qvwin::InjectKey(VK_RIGHT); }, [] { qvwin::InjectKey(VK_DOWN); },
+                 [] { qvwin::InjectKey(VK_RETURN); }}),
+            21u)
+      << "down past the separator, into the sub-menu, its first item";
+  EXPECT_GT(g_drawn, 0) << "the owner drew its owner-drawn item";
+  EXPECT_EQ(run({[] { qvwin::InjectKey(VK_UP); }, [] { qvwin::InjectKey(VK_RETURN); },
+                 [] { qvwin::InjectKey(VK_ESCAPE); }}),
+            0u)
+      << "a grayed item cannot be chosen; Escape dismisses";
+  EXPECT_EQ(run({[] { qvwin::InjectClick(5, 5); }}), 0u) << "a click elsewhere dismisses";
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "no menu window is left";
+  qvwin::SetIdleHook(nullptr);
+  DestroyMenu(menu);
+  DestroyWindow(owner);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Menus: menu bars and pop-ups built in code or loaded from resources, and pop-up
-// tracking. In the headless back end TrackPopupMenu asks a test hook which item is chosen.
+// tracking. TrackPopupMenu asks the menu hook when one is set; otherwise the x11 back end
+// shows the pop-up (owner-drawn items measured and drawn by the owner through
+// WM_MEASUREITEM and WM_DRAWITEM, sub-menus, mouse and arrow keys) and the headless back
+// end chooses nothing.
 //
-// Not done yet: drawing of menu bars and pop-ups in the x11 back end (a pop-up is answered
-// by the hook there as well), accelerators, keyboard navigation of menus.
+// Not done yet: drawing of menu bars, accelerators, mnemonics in pop-ups.
 #pragma once
 
 #include <functional>
@@ -97,8 +99,8 @@ QVWIN_API BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MEN
 QVWIN_API BOOL SetMenu(HWND hwnd, HMENU menu);
 QVWIN_API HMENU GetMenu(HWND hwnd);
 QVWIN_API BOOL DrawMenuBar(HWND hwnd);
-// Sends WM_INITMENUPOPUP, asks the menu hook for the chosen command (0: dismissed), then
-// returns it with TPM_RETURNCMD or posts WM_COMMAND to owner otherwise.
+// Sends WM_INITMENUPOPUP, lets the user (or the menu hook) choose a command (0: dismissed),
+// then returns it with TPM_RETURNCMD or posts WM_COMMAND to owner otherwise.
 QVWIN_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 namespace qvwin {
