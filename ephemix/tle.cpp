@@ -781,6 +781,10 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
     cosip = m.cosio;
   }
 
+  // Node direction, computed here so that it is ready when the short-period terms have
+  // turned it.
+  const double snodp = std::sin(nodep), cnodp = std::cos(nodep);
+
   // Long-period periodics.
   const double axnl = ep * std::cos(argpp);
   double temp = 1.0 / (am * (1.0 - ep * ep));
@@ -826,7 +830,7 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   // Short-period periodics.
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
   const double dsu = -0.25 * temp2 * x7thm1 * sin2u;
-  const double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
+  const double dnode = 1.5 * temp2 * cosip * sin2u;
   const double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
   const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u * (1.0 / kKe);
   const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) * (1.0 / kKe);
@@ -834,8 +838,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   // Below one Earth radius the satellite has decayed.
   if (!(mrt >= 1.0)) return false;
 
-  // Orientation vectors. The argument of latitude and the inclination are turned by their
-  // short-period corrections from the sines and cosines at hand.
+  // Orientation vectors. The argument of latitude, the inclination and the node are turned
+  // by their short-period corrections from the sines and cosines at hand.
   // (sinu, cosu) is a unit vector up to rounding; its first-order normalisation is then
   // exact to double precision.
   const double unorm2 = sinu * sinu + cosu * cosu;
@@ -844,7 +848,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double sinsu, cossu, sini, cosi;
   RotateBy(sinu * unorm, cosu * unorm, dsu, sinsu, cossu);
   RotateBy(sinip, cosip, dinc, sini, cosi);
-  const double snod = std::sin(xnode), cnod = std::cos(xnode);
+  double snod, cnod;
+  RotateBy(snodp, cnodp, dnode, snod, cnod);
   const double xmx = -snod * cosi;
   const double xmy = cnod * cosi;
   const double ux = xmx * sinsu + cnod * cossu;
