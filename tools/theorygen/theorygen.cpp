@@ -46,10 +46,9 @@ bool IsDecimal(const std::string& s) {
 
 // "+1.5" and ".5" are valid C++ once normalised; keep a leading digit for readability.
 std::string Literal(const std::string& s) {
-  std::string t = s;
-  if (!t.empty() && t[0] == '+') t.erase(0, 1);
-  if (!t.empty() && t[0] == '.') t.insert(0, "0");
-  if (t.size() > 1 && t[0] == '-' && t[1] == '.') t.insert(1, "0");
+  const std::string t = !s.empty() && s[0] == '+' ? s.substr(1) : s;
+  if (!t.empty() && t[0] == '.') return "0" + t;
+  if (t.size() > 1 && t[0] == '-' && t[1] == '.') return "-0" + t.substr(1);
   return t;
 }
 
