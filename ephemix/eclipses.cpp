@@ -1,9 +1,9 @@
 // Eclipse geometry: syzygies near the lunar nodes, Besselian elements of a solar eclipse
 // and projection on the fundamental plane.
 //
-// PossibilityOfEclipse follows the eclipse method of Meeus (Astronomical Algorithms): mean
-// phases counted in lunations from 1900 January 0.5, corrected near a node to the instant
-// of greatest eclipse, with gamma and u. BessEl builds the Besselian elements from the
+// PossibilityOfEclipse follows the eclipse method of Meeus (Astronomical Formulae for
+// Calculators): mean phases counted in lunations from 1900 January 0.5, corrected near a node
+// to the instant of greatest eclipse, with gamma and u. BessEl builds the Besselian elements from the
 // geocentric positions of the Sun and the Moon (Explanatory Supplement to the Astronomical
 // Almanac, solar eclipses).
 #include <cmath>

@@ -311,7 +311,7 @@ struct BesselElems {
 //            radius  kind 1 only: radius of the penumbra 0.5458 + 0.04 cos M'
 //            bool  false when the Moon is too far from a node (u, gamma, radius not
 //                  written), for kind 0 also when |gamma| > 1.5432 + u; true otherwise.
-// Reference: Meeus, Astronomical Algorithms, eclipses (mean phases of 1900 epoch).
+// Reference: Meeus, Astronomical Formulae for Calculators, eclipses (lunations from 1900).
 EPHEMIX_API bool PossibilityOfEclipse(short kind, long* day, double* fraction, double& u, double& gamma,
                                       double& radius);
 
@@ -408,8 +408,9 @@ class EPHEMIX_API TLEConvert {
   //                        [0, 1); n0 <= 0; a non-finite element or time; |days| above
   //                        100000; or, at that time, the orbit has decayed (radius below
   //                        one Earth radius, drag has used up the semi-major axis) or the
-  //                        perturbed elements leave the models' domain (mean motion <= 0,
-  //                        eccentricity outside [0, 1), negative semi-latus rectum) or
+  //                        perturbed elements leave the models' domain (mean motion <= 0;
+  //                        mean eccentricity below -0.001 or from 1 up, lunar-solar
+  //                        perturbed one outside [0, 1]; negative semi-latus rectum) or
   //                        a value is not finite.
   short TLE2Vec(TLE_Vector& elements, double* state, double days);
 
