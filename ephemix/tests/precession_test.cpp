@@ -1,7 +1,8 @@
 // Precession against ERFA (eraPrec76, eraPmat76); the orbital frame of a state vector,
 // also for degenerate input; body rotation matrices against the NAIF text kernel
 // pck00008.tpc of the shared data (the Moon, Phobos and Deimos, whose IAU elements it
-// carries) and the frame conventions for the Earth and codes without elements.
+// carries), the rows of the uniformly rotating bodies against the kernel's linear elements,
+// and the frame conventions for the Earth and codes without elements.
 #include <gtest/gtest.h>
 
 #include <erfa.h>
@@ -230,6 +231,38 @@ TEST(PlanetographicalMatrix, MoonAndMarsSatellitesMatchIauElements) {
   MatrixElements(static_cast<long>(jd), 0, 12, &ra, &dec, &w);
   KernelElements(kernel, 401, jd - 2451545.0, &kra, &kdec, &kw);
   EXPECT_NEAR(AngleDiff(w, kw), 0, 1.0) << "Phobos in 2500 (kernel M2 without its T² term)";
+}
+
+// The rows of uniformly rotating bodies against the linear part of the kernel's elements:
+// the kernel holds the same rows, with periodic terms added for some bodies (Neptune and
+// several satellites), which these rows leave out. Rows that the kernel's edition revised
+// (Mercury, Mars, Jupiter, Europa, Ganymede, Callisto, Metis) are not compared. 1e-6°, as
+// above.
+TEST(PlanetographicalMatrix, UniformRowsMatchTheKernelsLinearElements) {
+  const auto kernel = ReadKernel(QUORVANE_SHARED_DATA "/rotation/pck00008.tpc");
+  ASSERT_TRUE(kernel.count("BODY699_PM")) << "pck00008.tpc not read";
+  const struct {
+    short body;
+    int naif;
+  } rows[] = {{2, 299},  {6, 699},  {7, 799},  {8, 899},  {9, 999},  {11, 10},  {18, 505}, {27, 514},
+              {28, 515}, {30, 601}, {31, 602}, {32, 603}, {33, 604}, {34, 605}, {35, 606}, {37, 608},
+              {38, 609}, {39, 701}, {40, 702}, {41, 703}, {42, 704}, {43, 705}, {46, 901}};
+  auto linear = [&](const std::string& key, double x) {
+    const std::vector<double>& c = kernel.at(key);
+    return c[0] + c[1] * x + (c.size() > 2 ? c[2] * x * x : 0.0);
+  };
+  for (const auto& r : rows) {
+    const std::string b = "BODY" + std::to_string(r.naif) + "_";
+    for (double jd : {2415020.0, 2451545.0, 2488070.25}) {
+      const long day = static_cast<long>(jd);
+      const double d = jd - 2451545.0;
+      double ra, dec, w;
+      MatrixElements(day, jd - day, r.body, &ra, &dec, &w);
+      ASSERT_NEAR(AngleDiff(ra, linear(b + "POLE_RA", d / 36525)), 0, 1e-6) << r.naif << " α0 at " << jd;
+      ASSERT_NEAR(dec, linear(b + "POLE_DEC", d / 36525), 1e-6) << r.naif << " δ0 at " << jd;
+      ASSERT_NEAR(AngleDiff(w, linear(b + "PM", d)), 0, 1e-6) << r.naif << " W at " << jd;
+    }
+  }
 }
 
 TEST(PlanetographicalMatrix, FrameConventions) {
