@@ -682,3 +682,45 @@ int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
   return ::MessageBox(m_hWnd, text, caption ? caption : (app && app->m_pszAppName ? app->m_pszAppName : "Quorvane"),
                       type);
 }
+
+// ---------------------------------------------------------------- scroll bars
+
+BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
+  if (!info) return FALSE;
+  ::SetScrollInfo(m_hWnd, bar, info, redraw);
+  return TRUE;
+}
+BOOL CWnd::GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask) {
+  if (!info) return FALSE;
+  info->fMask = mask;
+  return ::GetScrollInfo(m_hWnd, bar, info);
+}
+int CWnd::SetScrollPos(int bar, int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, bar, pos, redraw); }
+int CWnd::GetScrollPos(int bar) const { return ::GetScrollPos(m_hWnd, bar); }
+void CWnd::SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw) {
+  ::SetScrollRange(m_hWnd, bar, minPos, maxPos, redraw);
+}
+void CWnd::GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const { ::GetScrollRange(m_hWnd, bar, minPos, maxPos); }
+void CWnd::ShowScrollBar(UINT bar, BOOL show) { ::ShowScrollBar(m_hWnd, static_cast<int>(bar), show); }
+void CWnd::ScrollWindow(int dx, int dy, LPCRECT rect, LPCRECT clip) { ::ScrollWindow(m_hWnd, dx, dy, rect, clip); }
+
+BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create("SCROLLBAR", nullptr, style, rect, parent, id);
+}
+int CScrollBar::SetScrollPos(int pos, BOOL redraw) { return ::SetScrollPos(m_hWnd, SB_CTL, pos, redraw); }
+int CScrollBar::GetScrollPos() const { return ::GetScrollPos(m_hWnd, SB_CTL); }
+void CScrollBar::SetScrollRange(int minPos, int maxPos, BOOL redraw) {
+  ::SetScrollRange(m_hWnd, SB_CTL, minPos, maxPos, redraw);
+}
+void CScrollBar::GetScrollRange(LPINT minPos, LPINT maxPos) const { ::GetScrollRange(m_hWnd, SB_CTL, minPos, maxPos); }
+BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO info, BOOL redraw) {
+  if (!info) return FALSE;
+  ::SetScrollInfo(m_hWnd, SB_CTL, info, redraw);
+  return TRUE;
+}
+BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO info, UINT mask) {
+  if (!info) return FALSE;
+  info->fMask = mask;
+  return ::GetScrollInfo(m_hWnd, SB_CTL, info);
+}
+void CScrollBar::ShowScrollBar(BOOL show) { ::ShowWindow(m_hWnd, show ? SW_SHOW : SW_HIDE); }

@@ -7,6 +7,7 @@ namespace qvwin::detail {
 void RegisterDialogClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
+void RegisterScrollBarClass();
 void AddClass(std::shared_ptr<WindowClass> cls);
 
 void RegisterBuiltinClasses() {
@@ -16,7 +17,8 @@ void RegisterBuiltinClasses() {
   RegisterDialogClass();
   RegisterButtonClass();
   RegisterStaticClass();
-  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC"})
+  RegisterScrollBarClass();
+  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR"})
     if (auto c = FindClass(name)) c->system = true;
 }
 

@@ -86,6 +86,11 @@ void InvalidateParentArea(Window* w);  // the area the window covers in its pare
 // The area (surface coordinates) a window covers, clipped by its ancestors' client areas.
 cairo_region_t* VisibleInSurface(const Window* w);
 void DropWindowFromQueue(HWND hwnd);
+// Scroll bars of windows (scroll.cpp).
+void PaintScrollBars(HWND hwnd, HDC windowDc);
+void ForgetScrollBars(HWND hwnd);
+bool StartScrollTracking(HWND hwnd, int bar, POINT screen);  // bar SB_CTL, or any other for the window's own
+bool ScrollTrackingMouse(UINT msg, POINT screen);
 void KillWindowTimers(HWND hwnd);
 
 // ---------------------------------------------------------------- drawing objects

@@ -311,7 +311,7 @@ static void DrawFrameEdges(HWND hwnd) {
   Window* w = Get(hwnd);
   if (!w) return;
   RECT in = NonClientInsets(w);
-  if (in.left == 0) return;
+  if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
   HDC dc = GetWindowDC(hwnd);
   RECT r{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
   if (w->parent && (w->style & WS_BORDER) && (w->style & WS_CAPTION) != WS_CAPTION) {
@@ -331,6 +331,7 @@ static void DrawFrameEdges(HWND hwnd) {
   if (w->exStyle & WS_EX_CLIENTEDGE) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
   }
+  PaintScrollBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 

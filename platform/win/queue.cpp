@@ -206,6 +206,8 @@ void ConvertMouse(int x, int y, UINT msg) {
     case WM_MBUTTONDOWN: SetKeyDown(VK_MBUTTON, true); break;
     case WM_MBUTTONUP: SetKeyDown(VK_MBUTTON, false); break;
   }
+  // A scroll bar being clicked or dragged takes the mouse until the button is released.
+  if (ScrollTrackingMouse(msg, POINT{x, y})) return;
   HWND target = GetCapture();
   POINT pt{x, y};
   if (!target) target = WindowFromPoint(pt);
@@ -237,6 +239,14 @@ void ConvertMouse(int x, int y, UINT msg) {
     if (!Get(target)) return;
     if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) SetActiveWindow(top->handle);
     if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+  }
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+    // A press on the window's own scroll bars (in its frame) scrolls it.
+    POINT c = pt;
+    ScreenToClient(target, &c);
+    RECT cr;
+    GetClientRect(target, &cr);
+    if (!PtInRect(&cr, c) && StartScrollTracking(target, SB_VERT, pt)) return;
   }
   ScreenToClient(target, &pt);
   UINT m = msg;

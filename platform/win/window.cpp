@@ -83,7 +83,10 @@ RECT NonClientInsets(const Window* w) {
     if (w->style & WS_BORDER) e += 1;
     if (w->style & WS_DLGFRAME) e += 3;
   }
-  return RECT{e, e, e, e};
+  // The window's own scroll bars lie in its frame, right and bottom.
+  LONG right = e + ((w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+  LONG bottom = e + ((w->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+  return RECT{e, e, right, bottom};
 }
 
 POINT WindowOriginInSurface(const Window* w) {
@@ -360,6 +363,7 @@ static void SendNcDestroyAndFree(HWND hwnd) {
   if (S().capture == hwnd) S().capture = nullptr;
   if (S().active == hwnd) S().active = nullptr;
   KillWindowTimers(hwnd);
+  ForgetScrollBars(hwnd);
   DropWindowFromQueue(hwnd);
   ReleaseAllDcsOf(hwnd);
   Unlink(w);

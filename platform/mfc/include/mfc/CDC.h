@@ -7,7 +7,6 @@
 #include "win/window.h"
 
 class CWnd;
-using LPINT = int*;
 
 class QVMFC_API CDC : public CObject {
   DECLARE_DYNCREATE(CDC)

@@ -220,6 +220,16 @@ class QVMFC_API CWnd : public CCmdTarget {
   LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
 
+  // ---- the window's scroll bars (SB_HORZ, SB_VERT)
+  BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+  int GetScrollPos(int bar) const;
+  void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+  void GetScrollRange(int bar, LPINT minPos, LPINT maxPos) const;
+  void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  void ScrollWindow(int dx, int dy, LPCRECT rect = nullptr, LPCRECT clip = nullptr);
+
  protected:
   WNDPROC m_pfnSuper = nullptr;  // procedure of the window before it was attached
   int m_nModalResult = -1;
@@ -238,7 +248,16 @@ QVMFC_API LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, 
 QVMFC_API int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
 QVMFC_API int AfxMessageBox(UINT stringId, UINT type = MB_OK, UINT helpId = 0);
 
-// A control made with a standard window class, and the parent's view of its scroll bar.
+// The scroll bar control (class "SCROLLBAR").
 class QVMFC_API CScrollBar : public CWnd {
   DECLARE_DYNAMIC(CScrollBar)
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  int SetScrollPos(int pos, BOOL redraw = TRUE);
+  int GetScrollPos() const;
+  void SetScrollRange(int minPos, int maxPos, BOOL redraw = TRUE);
+  void GetScrollRange(LPINT minPos, LPINT maxPos) const;
+  BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL);
+  void ShowScrollBar(BOOL show = TRUE);
 };

@@ -36,6 +36,7 @@ using LPTSTR = char*;
 using LPCTSTR = const char*;
 using LPVOID = void*;
 using LPCVOID = const void*;
+using LPINT = int*;
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;

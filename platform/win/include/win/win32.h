@@ -6,6 +6,7 @@
 #include "win/styles.h"
 #include "win/window.h"
 #include "win/gdi.h"
+#include "win/scroll.h"
 #include "win/resource.h"
 #include "win/menu.h"
 #include "win/dialog.h"
