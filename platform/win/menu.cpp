@@ -24,7 +24,8 @@ namespace {
 struct MenuState {
   std::unordered_set<HMENU> live;
   qvwin::MenuHook hook;
-  std::unordered_map<HWND, HMENU> bars;
+  HWND barWindow = nullptr;  // the window whose menu bar is open, and its open item
+  int barHot = -1;
 };
 
 MenuState& M() {
@@ -263,17 +264,28 @@ BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO*
 }
 
 BOOL SetMenu(HWND hwnd, HMENU menu) {
-  if (!IsWindow(hwnd)) return FALSE;
-  M().bars[hwnd] = menu;
+  qvwin::detail::Window* w = qvwin::detail::Get(hwnd);
+  if (!w || w->parent || (menu && !Live(menu))) return FALSE;
+  w->menu = menu;
+  // The menu bar is part of the frame: the client area changes.
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  RECT c;
+  GetClientRect(hwnd, &c);
+  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
   return TRUE;
 }
 
 HMENU GetMenu(HWND hwnd) {
-  auto it = M().bars.find(hwnd);
-  return it == M().bars.end() ? nullptr : it->second;
+  qvwin::detail::Window* w = qvwin::detail::Get(hwnd);
+  return w && !w->parent && Live(w->menu) ? w->menu : nullptr;
 }
 
-BOOL DrawMenuBar(HWND hwnd) { return IsWindow(hwnd); }
+BOOL DrawMenuBar(HWND hwnd) {
+  qvwin::detail::Window* w = qvwin::detail::Get(hwnd);
+  if (!w) return FALSE;
+  qvwin::detail::InvalidateWindowArea(w, nullptr, false);
+  return TRUE;
+}
 
 // ---------------------------------------------------------------- pop-up menus on the screen
 
@@ -637,6 +649,100 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
 }
+
+// ---------------------------------------------------------------- menu bars
+
+namespace qvwin::detail {
+
+namespace {
+
+// Items of a window's menu bar, in window coordinates.
+std::vector<RECT> MenuBarItems(Window* w) {
+  std::vector<RECT> out;
+  HMENU menu = w->parent ? nullptr : Live(w->menu);
+  if (!menu) return out;
+  RECT c = ClientRectInWindow(w);
+  LONG top = c.top - GetSystemMetrics(SM_CYMENU), bottom = c.top;
+  HDC dc = qvwin::CreateImageDC(4, 4);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  LONG x = c.left + 2;
+  for (const auto& it : menu->items) {
+    RECT r{0, 0, 1000, 0};
+    DrawText(dc, it.text.c_str(), static_cast<int>(it.text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    LONG width = (it.flags & MF_SEPARATOR) ? 8 : r.right + 16;
+    out.push_back(RECT{x, top, x + width, bottom});
+    x += width;
+  }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return out;
+}
+
+}  // namespace
+
+int MenuBarItemAt(Window* w, POINT p) {
+  HMENU menu = w->parent ? nullptr : Live(w->menu);
+  if (!menu) return -2;
+  RECT c = ClientRectInWindow(w);
+  if (p.y >= c.top || p.y < c.top - GetSystemMetrics(SM_CYMENU)) return -2;
+  auto items = MenuBarItems(w);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (PtInRect(&items[i], p)) return static_cast<int>(i);
+  return -1;
+}
+
+void PaintMenuBar(HWND hwnd, HDC dc) {
+  Window* w = Get(hwnd);
+  HMENU menu = w && !w->parent ? Live(w->menu) : nullptr;
+  if (!menu) return;
+  RECT c = ClientRectInWindow(w);
+  RECT bar{c.left, c.top - GetSystemMetrics(SM_CYMENU), c.right, c.top};
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+  auto items = MenuBarItems(w);
+  HGDIOBJ old = SelectObject(dc, MenuFont());
+  SetBkMode(dc, TRANSPARENT);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto& it = menu->items[i];
+    if (it.flags & MF_SEPARATOR) continue;
+    RECT r = items[i];
+    bool hot = M().barWindow == hwnd && M().barHot == static_cast<int>(i);
+    if (hot) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
+    bool grayed = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+    SetTextColor(dc, GetSysColor(grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+    DrawText(dc, it.text.c_str(), static_cast<int>(it.text.size()), &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+  }
+  SelectObject(dc, old);
+}
+
+// A press on a menu bar item: the item's pop-up opens below it (its choice arrives as
+// WM_COMMAND); an item without a pop-up is a command at once.
+void TrackMenuBar(HWND hwnd, POINT screen) {
+  Window* w = Get(hwnd);
+  HMENU menu = w && !w->parent ? Live(w->menu) : nullptr;
+  if (!menu) return;
+  RECT wr;
+  GetWindowRect(hwnd, &wr);
+  int index = MenuBarItemAt(w, POINT{screen.x - wr.left, screen.y - wr.top});
+  if (index < 0) return;
+  const auto& it = menu->items[static_cast<size_t>(index)];
+  if (it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return;
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  if (!(it.flags & MF_POPUP)) {
+    PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(it.id, 0), 0);
+    return;
+  }
+  RECT r = MenuBarItems(w)[static_cast<size_t>(index)];
+  M().barWindow = hwnd;
+  M().barHot = index;
+  DrawMenuBar(hwnd);
+  TrackPopupMenu(it.submenu, TPM_LEFTALIGN | TPM_TOPALIGN, static_cast<int>(wr.left + r.left),
+                 static_cast<int>(wr.top + r.bottom), 0, hwnd, nullptr);
+  M().barWindow = nullptr;
+  M().barHot = -1;
+  if (IsWindow(hwnd)) DrawMenuBar(hwnd);
+}
+
+}  // namespace qvwin::detail
 
 namespace qvwin {
 void SetMenuHook(MenuHook hook) { M().hook = std::move(hook); }

@@ -332,6 +332,7 @@ static void DrawFrameEdges(HWND hwnd) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
   }
   PaintScrollBars(hwnd, dc);
+  PaintMenuBar(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 
@@ -418,7 +419,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: {
+      RECT wr;
+      GetWindowRect(hwnd, &wr);
+      POINT p{GET_X_LPARAM(lParam) - wr.left, GET_Y_LPARAM(lParam) - wr.top};
+      RECT box{0, 0, wr.right - wr.left, wr.bottom - wr.top};
+      if (!PtInRect(&box, p)) return HTNOWHERE;
+      RECT c = ClientRectInWindow(w);
+      if (PtInRect(&c, p)) return HTCLIENT;
+      if (MenuBarItemAt(w, p) >= -1 && p.y < c.top && p.x >= c.left && p.x < c.right) return HTMENU;
+      if ((w->style & WS_VSCROLL) && p.x >= c.right && p.y >= c.top && p.y < c.bottom) return HTVSCROLL;
+      if ((w->style & WS_HSCROLL) && p.y >= c.bottom && p.x >= c.left && p.x < c.right) return HTHSCROLL;
+      return HTBORDER;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTMENU) TrackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_GETMINMAXINFO:
     case WM_NCCALCSIZE:

@@ -240,13 +240,20 @@ void ConvertMouse(int x, int y, UINT msg) {
     if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT) SetActiveWindow(top->handle);
     if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
   }
-  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
-    // A press on the window's own scroll bars (in its frame) scrolls it.
+  if (!GetCapture()) {
     POINT c = pt;
     ScreenToClient(target, &c);
     RECT cr;
     GetClientRect(target, &cr);
-    if (!PtInRect(&cr, c) && StartScrollTracking(target, SB_VERT, pt)) return;
+    if (!PtInRect(&cr, c)) {
+      // A press on the window's own scroll bars (in its frame) scrolls it; the rest of the
+      // frame gets the WM_NC* form of the message, with the hit-test code and the screen point.
+      if ((msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && StartScrollTracking(target, SB_VERT, pt)) return;
+      LRESULT hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(x, y));
+      if (!Get(target)) return;
+      PostInput(Make(target, msg - (WM_MOUSEMOVE - WM_NCMOUSEMOVE), static_cast<WPARAM>(hit), MAKELPARAM(x, y)));
+      return;
+    }
   }
   ScreenToClient(target, &pt);
   UINT m = msg;

@@ -83,10 +83,12 @@ RECT NonClientInsets(const Window* w) {
     if (w->style & WS_BORDER) e += 1;
     if (w->style & WS_DLGFRAME) e += 3;
   }
-  // The window's own scroll bars lie in its frame, right and bottom.
+  // The window's own scroll bars lie in its frame, right and bottom; the menu bar of a
+  // top-level window at its top.
   LONG right = e + ((w->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
   LONG bottom = e + ((w->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-  return RECT{e, e, right, bottom};
+  LONG top = e + (!w->parent && w->menu && IsMenu(w->menu) ? GetSystemMetrics(SM_CYMENU) : 0);
+  return RECT{e, top, right, bottom};
 }
 
 POINT WindowOriginInSurface(const Window* w) {
@@ -831,7 +833,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
   return parent;
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
   Window probe;
   probe.style = style;
@@ -840,7 +842,7 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
   // NonClientInsets only looks at the parent pointer being set.
   RECT in = NonClientInsets(&probe);
   rect->left -= in.left;
-  rect->top -= in.top;
+  rect->top -= in.top + (menu && !(style & WS_CHILD) ? GetSystemMetrics(SM_CYMENU) : 0);
   rect->right += in.right;
   rect->bottom += in.bottom;
   return TRUE;

@@ -3,6 +3,7 @@
 // that Escape and Enter end, and message boxes are answered and recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "win/win32.h"
@@ -203,6 +204,63 @@ TEST_F(ControlsTest, MenusKeepTheirItemsAndTrackThroughTheHook) {
   EXPECT_EQ(GetMenuItemCount(menu), 3);
   DestroyMenu(menu);
   EXPECT_FALSE(IsMenu(menu));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<UINT> g_frameMessages;
+
+LRESULT CALLBACK FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND) g_commands.push_back({w, l});
+  if (m == WM_INITMENU || m == WM_NCLBUTTONDOWN || m == WM_LBUTTONDOWN) g_frameMessages.push_back(m);
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(MenuBar, TakesRoomAndOpensItsPopups) {
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = FrameProc;
+  wc.lpszClassName = "MenuFrame";
+  RegisterClass(&wc);
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 101, "&Print");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenu(bar, MF_STRING, 102, "&Help");
+  HWND frame = CreateWindowEx(0, "MenuFrame", "frame", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, bar,
+                              nullptr, nullptr);
+  ASSERT_EQ(GetMenu(frame), bar);
+  RECT c;
+  GetClientRect(frame, &c);
+  EXPECT_EQ(c.bottom, 200 - GetSystemMetrics(SM_CYMENU)) << "the menu bar is part of the frame";
+  POINT origin{0, 0};
+  ClientToScreen(frame, &origin);
+  EXPECT_EQ(origin.y, 100 + GetSystemMetrics(SM_CYMENU));
+
+  g_commands.clear();
+  g_frameMessages.clear();
+  HMENU shown = nullptr;
+  qvwin::SetMenuHook([&](HMENU m, int, int y) {
+    shown = m;
+    EXPECT_EQ(y, 100 + GetSystemMetrics(SM_CYMENU)) << "the pop-up opens below the bar";
+    return 101u;
+  });
+  qvwin::InjectClick(100 + 10, 100 + 8);  // "File"
+  qvwin::PumpMessages();
+  EXPECT_EQ(shown, file);
+  ASSERT_EQ(g_commands.size(), 1u);
+  EXPECT_EQ(LOWORD(g_commands[0].first), 101);
+  EXPECT_EQ(g_frameMessages.front(), static_cast<UINT>(WM_NCLBUTTONDOWN)) << "the bar is in the frame";
+  EXPECT_NE(std::find(g_frameMessages.begin(), g_frameMessages.end(), static_cast<UINT>(WM_INITMENU)),
+            g_frameMessages.end());
+  qvwin::SetMenuHook(nullptr);
+  SetMenu(frame, nullptr);
+  GetClientRect(frame, &c);
+  EXPECT_EQ(c.bottom, 200) << "without a menu the client area takes the whole window";
+  DestroyWindow(frame);
+  DestroyMenu(bar);
 }
 
 }  // namespace
