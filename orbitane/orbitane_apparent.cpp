@@ -120,8 +120,15 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   if (!IsSolarSystemKind(id.kind)) return GetRADec(id, out, true);
   double tau = lightTime;
   if (tau == 0.0) {
-    double v[3];
-    if (!GetRefVec2K(id, 0, v)) return false;
+    // The first guess: the geometric distance; for a satellite seen from outside its
+    // planet's system the planet's distance will do (the loop converges from either).
+    const bool outsideSystem = id.kind == kMoonKind && id.number != kMoonNumber &&
+                               !(m_observer.bodyKind == kPlnt && m_observer.bodyNumber == id.number / 100) &&
+                               !(m_observer.bodyKind == kMoonKind && m_observer.bodyNumber / 100 == id.number / 100);
+    // The Moon is asked with its velocity, so that the passes (a second later) step from it.
+    double v[6];
+    const bool moon = id.kind == kMoonKind && id.number == kMoonNumber;
+    if (!GetRefVec2K(outsideSystem ? SSO_ID(kPlnt, id.number / 100) : id, moon ? 1 : 0, v)) return false;
     out[0] = Vmod(v, 3);
     tau = out[0] * kLightDaysPerAu;
   }
@@ -135,9 +142,14 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   double v[3] = {};
   bool ok = false;
   for (int pass = 0; pass < kLightTimePasses; ++pass) {
-    SetTime(day, fraction - tau);
-    double target[3];
-    if (!GetHelVec2K(id, 0, target)) {
+    // Only the target is wanted at the retarded instant: the instant moves, the matrices stay
+    // (the snapshot puts everything back below).
+    const double t = fraction - tau;
+    const long whole = static_cast<long>(std::trunc(static_cast<double>(day) + t));
+    m_fraction = t + static_cast<double>(day - whole);
+    m_day = whole;
+    double target[6];  // with velocity, so that the next pass can step from this one
+    if (!GetHelVec2K(id, 1, target)) {
       ok = false;
       break;
     }

@@ -5,7 +5,9 @@
 #include "ss_object.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "de406.h"
 #include "pluto.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr int kSun = 10;
 constexpr int kMoon = 301;
 constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kTwoPiExact = 6.283185307179586;
 
 void Copy(const double* from, double* to, bool withVelocity) {
   if (from == to) return;
@@ -115,19 +118,61 @@ int SS_Planet::GetHelioState(long day, double fraction, bool withVelocity, doubl
   }
   if (PluginHelioState(day, fraction, withVelocity, out) == 0) return 0;
   if (!Fresh(cacheTime, cacheLevel, day, fraction, withVelocity)) {
+    if (Extrapolate(day, fraction, withVelocity, out)) return 0;
     // Every source writes a whole state or nothing usable; the cache takes its instant only
     // when a source answered, so a failed source never leaves a state under a wrong instant.
+    // Always with velocity: the velocity costs the series little and lets the next requests
+    // near this instant step from it.
     double state[6] = {};
-    bool served = de406 && de406->GetBodyState(day, fraction, number, withVelocity, state) == 0;
-    if (!served) served = PlanetVSOP87(day, fraction, number, withVelocity, state) == 0;
-    if (!served && number == 9) served = PlanetPluto(day, fraction, number, withVelocity, state) == 0;
+    bool served = de406 && de406->GetBodyState(day, fraction, number, true, state) == 0;
+    if (!served) served = PlanetVSOP87(day, fraction, number, true, state) == 0;
+    if (!served && number == 9) served = PlanetPluto(day, fraction, number, true, state) == 0;
     if (!served) return kStateNotServed;
+    if (cacheLevel >= 1) {
+      std::memcpy(previous, cache, sizeof previous);
+      previousTime = cacheTime;
+    }
     std::memcpy(cache, state, sizeof state);
-    StoreCache(day, fraction, withVelocity);
+    StoreCache(day, fraction, true);
   }
   Copy(cache, central, withVelocity);
   Copy(cache, out, withVelocity);
   return 0;
+}
+
+bool SS_Planet::Extrapolate(long day, double fraction, bool withVelocity, double* out) {
+  if (!parent || parent->gm <= 0.0) return false;
+  const double t = static_cast<double>(day) + fraction;
+  // Reach of the step: the Earth's series carry the Moon's pull, which the step leaves out;
+  // for the other planets n Δt ≤ 8e-4 keeps the step's error below 1e-10 of the orbit's size
+  // and still covers each planet's light time seen from the Earth.
+  const double reach = number == 3 ? kExtrapolationDays : 1.3e-4 * std::fabs(orbitalPeriod);
+  // The nearer of the last two evaluations (with velocity) within reach.
+  const double* base = nullptr;
+  double dt = 0.0;
+  if (cacheLevel >= 1 && std::fabs(t - cacheTime) <= reach) {
+    base = cache;
+    dt = t - cacheTime;
+  }
+  if (previousTime >= 0.0 && std::fabs(t - previousTime) <= reach &&
+      (!base || std::fabs(t - previousTime) < std::fabs(dt))) {
+    base = previous;
+    dt = t - previousTime;
+  }
+  if (!base) return false;
+  // Second-order Taylor step under the Sun's attraction.
+  const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
+  if (r2 == 0.0) return false;
+  const double k = -parent->gm / (r2 * std::sqrt(r2));
+  double state[6];
+  for (int j = 0; j < 3; ++j) {
+    const double a = k * base[j];
+    state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
+    state[3 + j] = base[3 + j] + a * dt;
+  }
+  Copy(state, central, withVelocity);
+  Copy(state, out, withVelocity);
+  return true;
 }
 
 int SS_Planet::GetCentralState(long day, double fraction, bool withVelocity, double* out) {
@@ -151,6 +196,11 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
   int result = kStateNotServed;
   if (Fresh(centralCacheTime, centralCacheLevel, day, fraction, withVelocity)) {
     result = 0;
+  } else if (Fresh(previousCentralTime, previousCentralLevel, day, fraction, withVelocity)) {
+    SwapCentral();
+    result = 0;
+  } else if (ExtrapolateCentral(day, fraction, withVelocity, out)) {
+    return 0;
   } else {
     double state[6] = {};
     const int planet = number / 100;
@@ -161,6 +211,7 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
     }
     if (result != 0 && hook) result = hook(day, fraction, number, withVelocity, state);
     if (result == 0) {
+      SwapCentral();  // the state replaced becomes the previous one
       std::memcpy(central, state, sizeof state);
       centralCacheTime = static_cast<double>(day) + fraction;
       centralCacheLevel = withVelocity ? 1 : 0;
@@ -168,6 +219,58 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
   }
   if (result == 0) Copy(central, out, withVelocity);
   return result;
+}
+
+void SS_Moon::SwapCentral() {
+  for (int k = 0; k < 6; ++k) std::swap(central[k], previousCentral[k]);
+  std::swap(centralCacheTime, previousCentralTime);
+  std::swap(centralCacheLevel, previousCentralLevel);
+}
+
+bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out, double reach) {
+  if (!parent || parent->gm <= 0.0) return false;
+  const double t = static_cast<double>(day) + fraction;
+  const double* base = nullptr;
+  double dt = 0.0;
+  // The step's error grows as n³ a Δt³ / 6 (n the mean motion, a the orbit's size): within
+  // 1e-9 AU it reaches a few minutes even for Phobos and Io, far below the theories' own
+  // accuracy; and never beyond `reach`.
+  const double n = orbitalPeriod != 0.0 ? kTwoPiExact / std::fabs(orbitalPeriod) : 0.0;
+  for (int slot = 0; slot < 2; ++slot) {
+    const double time = slot == 0 ? centralCacheTime : previousCentralTime;
+    const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
+    if (level < 1) continue;
+    const double* state = slot == 0 ? central : previousCentral;
+    const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+    const double limit = n > 0.0 ? std::min(reach, std::cbrt(6e-9 / (n * n * n * size))) : 0.0;
+    if (std::fabs(t - time) > std::max(limit, kStateCacheDays)) continue;
+    if (!base || std::fabs(t - time) < std::fabs(dt)) {
+      base = slot == 0 ? central : previousCentral;
+      dt = t - time;
+    }
+  }
+  if (!base) return false;
+  const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
+  if (r2 == 0.0) return false;
+  const double k = -parent->gm / (r2 * std::sqrt(r2));
+  double state[6];
+  for (int j = 0; j < 3; ++j) {
+    const double a = k * base[j];
+    state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
+    state[3 + j] = base[3 + j] + a * dt;
+  }
+  Copy(state, out, withVelocity);
+  return true;
+}
+
+int SS_Moon::RoughHelioPosition(long day, double fraction, double* out3) {
+  double planet[3], centre[3];
+  if (!position && parent && ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays) &&
+      parent->GetHelioState(day, fraction, false, planet) == 0) {
+    for (int k = 0; k < 3; ++k) out3[k] = planet[k] + centre[k];
+    return 0;
+  }
+  return GetHelioState(day, fraction, false, out3);
 }
 
 int SS_Moon::GetHelioState(long day, double fraction, bool withVelocity, double* out) {

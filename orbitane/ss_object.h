@@ -81,13 +81,37 @@ class SS_Object {
   int PluginHelioState(long day, double fraction, bool withVelocity, double* out);
 };
 
+// Within reach of one of its last two evaluations a planet's state is carried by a
+// second-order Taylor step under the Sun's attraction instead of a new series evaluation: for
+// the Earth within this many days (its series carry the Moon's pull, which the step leaves out:
+// about a metre), for the others within 1.3e-4 of their period (the step's error stays below
+// 1e-10 of the orbit's size). Light-time iterations and the satellites of a planet, each a
+// little before the instant, then share one evaluation.
+constexpr double kExtrapolationDays = 0.003;
+
 class SS_Planet : public SS_Object {
  public:
   using SS_Object::SS_Object;
   int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
   int GetCentralState(long day, double fraction, bool withVelocity, double* out) override;
   double GetCentralGM() override;
+
+ private:
+  bool Extrapolate(long day, double fraction, bool withVelocity, double* out);
+
+  // The evaluation before the cached one (an apparent place alternates between the instant
+  // and the instant less the light time).
+  double previousTime = -1.0;
+  double previous[6] = {};
 };
+
+// A satellite's planet-centred state keeps its last two evaluations; near one with velocity
+// it is carried by a second-order Taylor step under the planet's attraction, as far as the
+// step stays within 1e-9 AU (a few minutes for Phobos and Io) and never beyond this many days.
+// It serves the passes of a light-time iteration and neighbouring instants.
+constexpr double kSatelliteExtrapolationDays = 0.05;
+// Reach of the step for a magnitude (longer than the light time of Neptune's satellites).
+constexpr double kSatelliteRoughDays = 0.25;
 
 class SS_Moon : public SS_Object {
  public:
@@ -98,6 +122,20 @@ class SS_Moon : public SS_Object {
   double GetCentralGM() override;
 
   SSO_StateFunction hook = nullptr;
+
+  // RoughHelioPosition: the heliocentric position for a magnitude: the planet-centred part is
+  // stepped from an evaluation within kSatelliteRoughDays when there is one (a few 1e-5 of the
+  // distance from the observer at most, below 0.001 mag), else evaluated as GetHelioState.
+  int RoughHelioPosition(long day, double fraction, double* out3);
+
+ private:
+  void SwapCentral();
+  bool ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out,
+                          double reach = kSatelliteExtrapolationDays);
+
+  double previousCentralTime = -1.0;
+  signed char previousCentralLevel = -1;
+  double previousCentral[6] = {};
 };
 
 class SS_Spacecraft : public SS_Object {
