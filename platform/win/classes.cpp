@@ -8,6 +8,7 @@ void RegisterDialogClass();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterScrollBarClass();
+void RegisterEditClass();
 void AddClass(std::shared_ptr<WindowClass> cls);
 
 void RegisterBuiltinClasses() {
@@ -18,7 +19,8 @@ void RegisterBuiltinClasses() {
   RegisterButtonClass();
   RegisterStaticClass();
   RegisterScrollBarClass();
-  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR"})
+  RegisterEditClass();
+  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT"})
     if (auto c = FindClass(name)) c->system = true;
 }
 

@@ -357,7 +357,11 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
           case VK_TAB:
             if (!(code & DLGC_WANTTAB)) {
               HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
-              if (next) SetFocus(next);
+              if (next) {
+                SetFocus(next);
+                // A control that keeps a selection (an edit) has all of its text selected.
+                if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+              }
               return TRUE;
             }
             break;

@@ -325,6 +325,8 @@ void InjectKey(UINT virtualKey, char ch) {
   DeliverKey(virtualKey, ch, false);
 }
 
+void InjectKeyEvent(UINT virtualKey, bool down, char ch) { DeliverKey(virtualKey, ch, down); }
+
 void InjectText(const char* text) {
   for (const char* p = text; p && *p; ++p) {
     unsigned char c = static_cast<unsigned char>(*p);

@@ -1,4 +1,5 @@
-// Wrappers of the standard controls: CButton (class "BUTTON") and CStatic ("STATIC").
+// Wrappers of the standard controls: CButton (class "BUTTON"), CStatic ("STATIC") and
+// CEdit ("EDIT").
 // An owner-drawn button draws itself in DrawItem, reached from its parent's WM_DRAWITEM.
 #pragma once
 
@@ -26,4 +27,37 @@ class QVMFC_API CStatic : public CWnd {
   BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xffff);
   HBITMAP SetBitmap(HBITMAP bitmap);
   HBITMAP GetBitmap() const;
+};
+
+class QVMFC_API CEdit : public CWnd {
+  DECLARE_DYNAMIC(CEdit)
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  // end -1: to the end of the text; start -1: no selection.
+  void SetSel(int start, int end, BOOL noScroll = FALSE);
+  void GetSel(int& start, int& end) const;
+  DWORD GetSel() const;
+  void ReplaceSel(LPCSTR text, BOOL canUndo = FALSE);
+  void LimitText(int chars = 0);
+  void SetLimitText(UINT chars);
+  UINT GetLimitText() const;
+  BOOL SetReadOnly(BOOL readOnly = TRUE);
+  void Cut();
+  void Copy();
+  void Paste();
+  void Clear();
+  BOOL Undo();
+  BOOL CanUndo() const;
+  void EmptyUndoBuffer();
+  int GetLineCount() const;
+  int LineIndex(int line = -1) const;
+  int LineLength(int charIndex = -1) const;
+  int LineFromChar(int charIndex = -1) const;
+  int GetLine(int line, LPSTR buffer, int maxLength) const;
+  int GetFirstVisibleLine() const;
+  void LineScroll(int lines, int chars = 0);
+  BOOL GetModify() const;
+  void SetModify(BOOL modified = TRUE);
+  void SetPasswordChar(char ch);
+  char GetPasswordChar() const;
 };

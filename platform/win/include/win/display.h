@@ -48,6 +48,8 @@ QVWIN_API void InjectClick(int x, int y);  // left button down and up
 // Key to the focus window (or the active window): WM_KEYDOWN, WM_CHAR for printable keys
 // and Enter, Escape, Backspace, Tab, then WM_KEYUP.
 QVWIN_API void InjectKey(UINT virtualKey, char ch = 0);
+// One key going down or up, for held modifiers (VK_SHIFT, VK_CONTROL) around other keys.
+QVWIN_API void InjectKeyEvent(UINT virtualKey, bool down, char ch = 0);
 QVWIN_API void InjectText(const char* text);
 // Delivers every queued message (and paints) without blocking; returns how many were
 // dispatched.

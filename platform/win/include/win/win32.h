@@ -7,6 +7,7 @@
 #include "win/window.h"
 #include "win/gdi.h"
 #include "win/scroll.h"
+#include "win/edit.h"
 #include "win/resource.h"
 #include "win/menu.h"
 #include "win/dialog.h"
