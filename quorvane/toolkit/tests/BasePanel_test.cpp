@@ -1,6 +1,8 @@
 // QVGUI::BasePanel, headless: the two-pass build, unknown codes, fonts by index, the
 // colours answered to WM_CTLCOLOR, re-parenting into frames, folder links, control
 // texts, floating panels, rebuilding, and refusals of bad layout files.
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "LayoutBytes.h"
@@ -10,6 +12,14 @@ using namespace toolkit_test;
 using QVGUI::BasePanel;
 
 namespace {
+
+// Layouts that the tests write go to a folder of their own, apart from the compiled ones
+// (which the fuzz run reads as seeds at the same time).
+std::string WrittenPath(const char* name) {
+    const std::string dir = QUORVANE_TEST_BINARY_DIR "/testinstall/media/written/";
+    mkdir(dir.c_str(), 0755);
+    return dir + name;
+}
 
 std::string LayoutPath(const char* name) { return std::string(QUORVANE_TEST_BINARY_DIR "/testinstall/media/layouts/") + name; }
 
@@ -177,9 +187,9 @@ TEST_F(ToolkitTest, SetControlTextAndFindControl) {
 TEST_F(ToolkitTest, FloatingPanelIsAToolWindowWithTheCaptionOfField7) {
     LayoutBytes b;
     b.U32(1).Record({"tpnl", "0", "77", "30", "40", "200", "100", "Hidden tool", "1", "0", "0"}).U32(0);
-    const std::string path = std::string(QUORVANE_TEST_BINARY_DIR) + "/testinstall/media/layouts/hidden.ldf";
+    const std::string path = WrittenPath("hidden.ldf");
     ASSERT_TRUE(b.Save(path));
-    BasePanel panel(host, "media:layouts:hidden.ldf");
+    BasePanel panel(host, "media:written:hidden.ldf");
     ASSERT_TRUE(::IsWindow(panel.GetSafeHwnd()));
     EXPECT_FALSE(panel.IsWindowVisible()) << "visible flag 0";
     EXPECT_EQ(panel.GetStyle() & 0xFFFF0000, static_cast<DWORD>(0x80CA0000));
@@ -246,9 +256,9 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     ASSERT_LT(cut, whole.size());
     LayoutBytes truncated;
     truncated.bytes.assign(whole.begin(), whole.begin() + static_cast<long>(cut));
-    ASSERT_TRUE(truncated.Save(LayoutPath("truncated.ldf")));
+    ASSERT_TRUE(truncated.Save(WrittenPath("truncated.ldf")));
     qvwin::ClearMessageBoxLog();
-    BasePanel damaged(host, "media:layouts:truncated.ldf");
+    BasePanel damaged(host, "media:written:truncated.ldf");
     EXPECT_TRUE(::IsWindow(damaged.GetSafeHwnd()));
     EXPECT_EQ(Ids(damaged.GetControls()), (std::vector<long>{302, 301}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << "reported once";
@@ -257,9 +267,9 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     LayoutBytes huge;
     huge.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Huge", "1", "1", "0"}).U32(0x7FFFFFFF);
     huge.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
-    ASSERT_TRUE(huge.Save(LayoutPath("hugecount.ldf")));
+    ASSERT_TRUE(huge.Save(WrittenPath("hugecount.ldf")));
     qvwin::ClearMessageBoxLog();
-    BasePanel many(host, "media:layouts:hugecount.ldf");
+    BasePanel many(host, "media:written:hugecount.ldf");
     EXPECT_EQ(Ids(many.GetControls()), std::vector<long>{1});
     EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
 
@@ -267,9 +277,9 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     LayoutBytes negative;
     negative.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Neg", "1", "1", "0"}).U32(0xFFFFFFF0u);
     negative.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
-    ASSERT_TRUE(negative.Save(LayoutPath("negcount.ldf")));
+    ASSERT_TRUE(negative.Save(WrittenPath("negcount.ldf")));
     qvwin::ClearMessageBoxLog();
-    BasePanel none(host, "media:layouts:negcount.ldf");
+    BasePanel none(host, "media:written:negcount.ldf");
     EXPECT_TRUE(::IsWindow(none.GetSafeHwnd()));
     EXPECT_TRUE(none.GetControls().empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
@@ -277,14 +287,14 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     // A huge window extent is held to what a display can show.
     LayoutBytes wide;
     wide.U32(1).Record({"tpnl", "0", "0", "0", "0", "2000000000", "2000000000", "Wide", "1", "1", "0"}).U32(0);
-    ASSERT_TRUE(wide.Save(LayoutPath("wide.ldf")));
-    BasePanel big(nullptr, "media:layouts:wide.ldf");
+    ASSERT_TRUE(wide.Save(WrittenPath("wide.ldf")));
+    BasePanel big(nullptr, "media:written:wide.ldf");
     CRect rect;
     big.GetWindowRect(&rect);
     EXPECT_LE(rect.Width(), 8192);
 
     for (const char* name : {"truncated.ldf", "hugecount.ldf", "negcount.ldf", "wide.ldf"})
-        std::remove(LayoutPath(name).c_str());
+        std::remove(WrittenPath(name).c_str());
 }
 
 TEST_F(ToolkitTest, APanelRecordAmongChildRecordsLeavesTheOuterStreamAlone) {

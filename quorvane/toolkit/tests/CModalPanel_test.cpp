@@ -55,7 +55,9 @@ protected:
         ClassCreatorTable::PushBack(Reanimation::FourCC("tpnl"), &PrintingPanel::FromLayout);
         ClassCreatorTable::RegisterAll();
         app.m_pMainWnd = host;
-        pdf = QUORVANE_TEST_BINARY_DIR "/modal_print.pdf";
+        // A file of each test's own: ctest may run the tests of this file at the same time.
+        pdf = std::string(QUORVANE_TEST_BINARY_DIR "/modal_print-") +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pdf";
         std::remove(pdf.c_str());
         qvwin::SetPrintDialogHook([this](PRINTDLG& pd) {
             pd.setup.outputPath = pdf;

@@ -2,6 +2,8 @@
 // random mutations of all test layouts (counts, lengths, codes and bytes changed, pieces
 // cut out or repeated). The panel must be built or refused without crashing, without
 // reading past the damage and without taking more controls than the file holds records.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -14,6 +16,8 @@ using namespace toolkit_test;
 namespace {
 
 const std::string kLayouts = QUORVANE_TEST_BINARY_DIR "/testinstall/media/layouts/";
+// The mutated files, apart from the compiled layouts (the fuzz run reads those as seeds).
+const std::string kWritten = QUORVANE_TEST_BINARY_DIR "/testinstall/media/written/";
 const char* const kFixtures[] = {"floating.ldf", "order.ldf", "frames.ldf", "fonts.ldf", "colours.ldf",
                                  "nested.ldf",   "modal.ldf", "folders.ldf"};
 
@@ -70,10 +74,13 @@ protected:
     void BuildFrom(const std::vector<unsigned char>& bytes, const std::string& what) {
         LayoutBytes file;
         file.bytes = bytes;
-        ASSERT_TRUE(file.Save(kLayouts + "mutated.ldf"));
+        // A file of each test's own: ctest may run the tests of this file at the same time.
+        const std::string name = std::string("mutated-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        mkdir(kWritten.c_str(), 0755);
+        ASSERT_TRUE(file.Save(kWritten + name + ".ldf"));
         qvwin::ClearMessageBoxLog();
         {
-            RecordingPanel panel(host, "media:layouts:mutated.ldf");
+            RecordingPanel panel(host, ("media:written:" + name + ".ldf").c_str());
             // Every control came from a record of at least 4 bytes after the header.
             EXPECT_LE(panel.GetControls().size() * 4, bytes.size()) << what;
             if (panel.GetSafeHwnd() == nullptr) {
@@ -95,6 +102,7 @@ TEST_F(LayoutMutationTest, EveryTruncationOfALayout) {
     for (std::size_t n = 0; n < whole.size(); ++n)
         BuildFrom(std::vector<unsigned char>(whole.begin(), whole.begin() + static_cast<long>(n)),
                   "first " + std::to_string(n) + " bytes");
+    std::remove((kWritten + "mutated-EveryTruncationOfALayout.ldf").c_str());
 }
 
 TEST_F(LayoutMutationTest, RandomMutationsOfEveryLayout) {
@@ -110,5 +118,5 @@ TEST_F(LayoutMutationTest, RandomMutationsOfEveryLayout) {
             BuildFrom(bytes, std::string(name) + " mutation " + std::to_string(i));
         }
     }
-    std::remove((kLayouts + "mutated.ldf").c_str());
+    std::remove((kWritten + "mutated-RandomMutationsOfEveryLayout.ldf").c_str());
 }

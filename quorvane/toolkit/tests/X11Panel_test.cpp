@@ -148,8 +148,15 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
     const CRect window = ScreenRect(&panel);
     EXPECT_EQ(window.left, 640) << "at the layout's place on the screen";
     EXPECT_EQ(window.top, 480);
+    // Wait (up to 5 s on a busy machine) until the server shows the yellow label.
+    const CRect yellow = ScreenRect(panel.FindControl(102));
     Screenshot shot;
-    ASSERT_TRUE(shot.Take(dpy, window));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(shot.Take(dpy, window));
+        if (shot.At(yellow.left + 1, yellow.top + 1) == RGB(255, 255, 0))
+            break;
+        Settle(dpy, 100);
+    }
     ASSERT_TRUE(shot.SavePng(kScreenshot));
 
     // The panel face: a client point that no control covers.
@@ -191,7 +198,7 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
     XTestFakeButtonEvent(dpy, 1, 1, 0);
     XTestFakeButtonEvent(dpy, 1, 0, 0);
     XFlush(dpy);
-    for (int i = 0; i < 200 && panel.commands.empty(); ++i)
+    for (int i = 0; i < 500 && panel.commands.empty(); ++i)
         Settle(dpy, 10);
     EXPECT_EQ(panel.commands, std::vector<int>{201}) << "WM_COMMAND with the button's id";
     XCloseDisplay(dpy);
