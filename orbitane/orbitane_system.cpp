@@ -163,10 +163,13 @@ bool COrbitane::InitSys(char* dataPath) {
     }
   }
 
+  // Built once: a second InitSys keeps the table and the plug-ins it has.
+  if (m_bodiesBuilt) return true;
+  m_bodiesBuilt = true;
+
   // 3. Built-in bodies, each row naming the next.
   for (const BodyRow* row = BodyRowOf(kSunNumber); row; row = BodyRowAfter(row->number)) {
     const SSO_ID key(row->kind, row->number);
-    if (m_table.count(key)) continue;  // a second InitSys keeps the bodies it has
     SS_Object* parent = GetSS_Object(SSO_ID(row->parentKind, row->parentNumber));
     SS_Object* body;
     if (row->kind == kMoonKind)

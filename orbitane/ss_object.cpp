@@ -144,8 +144,8 @@ bool SS_Planet::Extrapolate(long day, double fraction, bool withVelocity, double
   if (!parent || parent->gm <= 0.0) return false;
   const double t = static_cast<double>(day) + fraction;
   // Reach of the step: the Earth's series carry the Moon's pull, which the step leaves out;
-  // for the other planets n Δt ≤ 8e-4 keeps the step's error below 1e-10 of the orbit's size
-  // and still covers each planet's light time seen from the Earth.
+  // for the other planets n Δt ≤ 8e-4 keeps the step's error below 2e-10 of the orbit's size
+  // (0.00004" seen from the Earth) and still covers each planet's light time.
   const double reach = number == 3 ? kExtrapolationDays : 1.3e-4 * std::fabs(orbitalPeriod);
   // The nearer of the last two evaluations (with velocity) within reach.
   const double* base = nullptr;
@@ -232,9 +232,9 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
   const double t = static_cast<double>(day) + fraction;
   const double* base = nullptr;
   double dt = 0.0;
-  // The step's error grows as n³ a Δt³ / 6 (n the mean motion, a the orbit's size): within
-  // 1e-9 AU it reaches a few minutes even for Phobos and Io, far below the theories' own
-  // accuracy; and never beyond `reach`.
+  // The step's error grows as n³ a Δt³ / 6 (n the mean motion, a the orbit's size): kept to
+  // 3e-10 AU (eccentric orbits and the Sun's pull roughly double it), it reaches a few minutes
+  // even for Phobos and Io, far below the theories' own accuracy; and never beyond `reach`.
   const double n = orbitalPeriod != 0.0 ? kTwoPiExact / std::fabs(orbitalPeriod) : 0.0;
   for (int slot = 0; slot < 2; ++slot) {
     const double time = slot == 0 ? centralCacheTime : previousCentralTime;
@@ -242,7 +242,7 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
     if (level < 1) continue;
     const double* state = slot == 0 ? central : previousCentral;
     const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
-    const double limit = n > 0.0 ? std::min(reach, std::cbrt(6e-9 / (n * n * n * size))) : 0.0;
+    const double limit = n > 0.0 ? std::min(reach, std::cbrt(1.8e-9 / (n * n * n * size))) : 0.0;
     if (std::fabs(t - time) > std::max(limit, kStateCacheDays)) continue;
     if (!base || std::fabs(t - time) < std::fabs(dt)) {
       base = slot == 0 ? central : previousCentral;

@@ -85,7 +85,7 @@ class SS_Object {
 // second-order Taylor step under the Sun's attraction instead of a new series evaluation: for
 // the Earth within this many days (its series carry the Moon's pull, which the step leaves out:
 // about a metre), for the others within 1.3e-4 of their period (the step's error stays below
-// 1e-10 of the orbit's size). Light-time iterations and the satellites of a planet, each a
+// 2e-10 of the orbit's size). Light-time iterations and the satellites of a planet, each a
 // little before the instant, then share one evaluation.
 constexpr double kExtrapolationDays = 0.003;
 
@@ -107,7 +107,8 @@ class SS_Planet : public SS_Object {
 
 // A satellite's planet-centred state keeps its last two evaluations; near one with velocity
 // it is carried by a second-order Taylor step under the planet's attraction, as far as the
-// step stays within 1e-9 AU (a few minutes for Phobos and Io) and never beyond this many days.
+// step stays within about 1e-9 AU (a few minutes for Phobos and Io) and never beyond this many
+// days.
 // It serves the passes of a light-time iteration and neighbouring instants.
 constexpr double kSatelliteExtrapolationDays = 0.05;
 // Reach of the step for a magnitude (longer than the light time of Neptune's satellites).

@@ -410,6 +410,7 @@ class ORBITANE_API COrbitane {
   // Body table (owned objects) and its sources.
   std::map<SSO_ID, SS_Object*> m_table;
   std::vector<void*> m_plugins;
+  bool m_bodiesBuilt = false;  // InitSys has built the table (a second call keeps it)
   Slots* m_slots = nullptr;
   SSO_ID m_centralBody;
   SSO_ID m_frameBody;

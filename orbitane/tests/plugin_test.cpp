@@ -43,6 +43,13 @@ TEST(OrbitanePlugins, AmendsAddsAndStopsARunawayPlugin) {
   // without the entry add nothing.
   std::vector<SSO_ID> all;
   EXPECT_EQ(sys.GetFullList(&all), 74);
+
+  // A second InitSys keeps the table: no plug-in runs again.
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(sys.InitSys(path));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  all.clear();
+  EXPECT_EQ(sys.GetFullList(&all), 74);
 }
 
 TEST(OrbitanePlugins, EveryInstanceGetsThePluginBodies) {

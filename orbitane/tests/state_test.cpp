@@ -143,6 +143,39 @@ TEST(BodyStates, MoonsOfMercuryAndVenusHaveNoSource) {
   EXPECT_EQ(w, 0.0);
 }
 
+// A state reused near an earlier evaluation (light-time passes, satellites of one planet,
+// neighbouring instants) agrees with a fresh evaluation: planets within 2e-10 of their
+// orbit's size, the Earth within 2 m, satellites within 1e-9 AU.
+TEST(BodyStates, NearbyInstantsAgreeWithFreshEvaluations) {
+  char path[] = "";
+  COrbitane warm;
+  ASSERT_TRUE(warm.InitSys(path));
+  const struct {
+    SSO_ID id;
+    double step;      // days after the first evaluation
+    double tolerance; // AU
+  } cases[] = {
+      {SSO_ID(PLNT, 1), 0.011, 0.78e-10}, {SSO_ID(PLNT, 3), 0.0029, 1.4e-11}, {SSO_ID(PLNT, 5), 0.25, 1.04e-9},
+      {SSO_ID(MOON, 301), 0.0035, 1e-9},  {SSO_ID(MOON, 501), 0.0035, 1e-9},  {SSO_ID(MOON, 401), 0.002, 1e-9},
+      {SSO_ID(MOON, 606), 0.015, 1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id.number);
+    double first[6], near[6], fresh[6];
+    warm.UpdateSys(2456000, 0.3);
+    ASSERT_TRUE(warm.GetHelVec2K(c.id, 1, first));
+    warm.UpdateSys(2456000, 0.3 + c.step);
+    ASSERT_TRUE(warm.GetHelVec2K(c.id, 1, near));
+    COrbitane cold;
+    ASSERT_TRUE(cold.InitSys(path));
+    cold.UpdateSys(2456000, 0.3 + c.step);
+    ASSERT_TRUE(cold.GetHelVec2K(c.id, 1, fresh));
+    double d[3] = {near[0] - fresh[0], near[1] - fresh[1], near[2] - fresh[2]};
+    EXPECT_LT(Vmod(d, 3), c.tolerance);
+    EXPECT_GT(std::fabs(near[0] - first[0]), 0.0);  // it did move
+  }
+}
+
 int g_calls = 0;
 unsigned char CountingState(long, double fraction, int, bool withVelocity, double* out6) {
   ++g_calls;

@@ -215,6 +215,19 @@ TEST_F(Designated, CentralBodies) {
     EXPECT_EQ(central.kind, c.kind);
     EXPECT_EQ(central.number, c.number);
   }
+  // A spacecraft about a satellite of unknown mass (Pan, 618, GM 0) has no orbit: refused,
+  // no division by zero.
+  SSO_TrajectorySample aboutPan[2];
+  aboutPan[0].number = 4;
+  aboutPan[0].bodyKind = MOON;
+  aboutPan[0].bodyNumber = 618;
+  aboutPan[0].elements[0] = 1e-7;
+  aboutPan[0].day = 2451545;
+  aboutPan[1].number = -1;
+  sys.SetAimObject(SSO_ID(SCFT, 4), aboutPan);
+  double none[3];
+  EXPECT_FALSE(sys.GetHelVec2K(SSO_ID(SCFT, 4), 0, none));
+
   // A spacecraft about a catalogue asteroid without elements: the default asteroid orbit.
   SSO_TrajectorySample traj[2];
   traj[0].number = 3;
