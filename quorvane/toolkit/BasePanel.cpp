@@ -25,6 +25,11 @@ constexpr DWORD kFloatingStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZ
 constexpr DWORD kFloatingExStyle = WS_EX_TOOLWINDOW;                                  // 0x80
 constexpr int kBackgroundBitmap = 1000;
 
+// Most child records a panel reads. The fullest panels hold a few hundred controls; every
+// control keeps a record of at least ten 2 KB fields, so a damaged count must not make a
+// panel build controls by the hundred thousand.
+constexpr std::uint32_t kMaxChildren = 4096;
+
 // Largest window extent that a layout may ask for; a damaged record must not make the
 // display allocate a surface of its claimed size.
 constexpr long kMaxExtent = 8192;
@@ -227,10 +232,10 @@ int BasePanel::OnCreate(LPCREATESTRUCT cs) {
 }
 
 // Reads the child count that follows the panel's record; a count that is missing or
-// does not fit the signed 32-bit count is damage, and no child is read.
+// above kMaxChildren is damage, and no child is read.
 void BasePanel::ReadChildCount() {
     std::uint32_t count = 0;
-    if (!ReadU32(m_stream, count) || static_cast<std::int32_t>(count) < 0) {
+    if (!ReadU32(m_stream, count) || count > kMaxChildren) {
         Reanimation::ShowLayoutMessage("Damaged layout file !!!");
         count = 0;
     }

@@ -18,7 +18,8 @@
 // or one that ends early, is refused: no window, and the message box "Can not initialize
 // control as window !!!". A file whose child records end early or hold an impossible
 // count or length keeps the controls read before the damage and shows "Damaged layout
-// file !!!" once; nothing after the damage is read. A child record whose code the
+// file !!!" once; nothing after the damage is read. A child count above 4096 is damage
+// too: no child is read. A child record whose code the
 // registry does not hold is skipped and the next is read normally. A panel record found
 // among a panel file's child records is refused in the same way, without touching the
 // stream that the outer panel is reading.

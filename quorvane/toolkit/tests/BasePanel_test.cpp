@@ -263,15 +263,22 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     EXPECT_EQ(Ids(damaged.GetControls()), (std::vector<long>{302, 301}));
     EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << "reported once";
 
-    // A child count far beyond the records present.
-    LayoutBytes huge;
-    huge.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Huge", "1", "1", "0"}).U32(0x7FFFFFFF);
-    huge.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
-    ASSERT_TRUE(huge.Save(WrittenPath("hugecount.ldf")));
-    qvwin::ClearMessageBoxLog();
-    BasePanel many(host, "media:written:hugecount.ldf");
-    EXPECT_EQ(Ids(many.GetControls()), std::vector<long>{1});
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
+    // Child counts beyond the records present, and beyond what any panel holds.
+    struct CountRow {
+        std::uint32_t count;
+        std::vector<long> ids;
+    };
+    const CountRow counts[] = {{3, {1}}, {4096, {1}}, {4097, {}}, {0x7FFFFFFF, {}}};
+    for (const CountRow& row : counts) {
+        LayoutBytes huge;
+        huge.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Huge", "1", "1", "0"}).U32(row.count);
+        huge.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
+        ASSERT_TRUE(huge.Save(WrittenPath("hugecount.ldf")));
+        qvwin::ClearMessageBoxLog();
+        BasePanel many(host, "media:written:hugecount.ldf");
+        EXPECT_EQ(Ids(many.GetControls()), row.ids) << row.count;
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << row.count;
+    }
 
     // A child count that is negative as a signed count.
     LayoutBytes negative;
