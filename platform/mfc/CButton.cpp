@@ -1,12 +1,14 @@
-// CButton, CStatic and CEdit: wrappers of the standard button, static and edit controls.
+// CButton, CStatic, CEdit and CListBox: wrappers of the standard controls.
 #include "mfc/CButton.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
 BOOL CButton::Create(LPCSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CWnd::Create("BUTTON", caption, style, rect, parent, id);
@@ -93,3 +95,91 @@ BOOL CEdit::GetModify() const { return static_cast<BOOL>(::SendMessage(m_hWnd, E
 void CEdit::SetModify(BOOL modified) { ::SendMessage(m_hWnd, EM_SETMODIFY, static_cast<WPARAM>(modified), 0); }
 void CEdit::SetPasswordChar(char ch) { ::SendMessage(m_hWnd, EM_SETPASSWORDCHAR, static_cast<unsigned char>(ch), 0); }
 char CEdit::GetPasswordChar() const { return static_cast<char>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0)); }
+
+BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CWnd::Create("LISTBOX", nullptr, style, rect, parent, id);
+}
+int CListBox::AddString(LPCSTR text) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+}
+int CListBox::InsertString(int index, LPCSTR text) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
+}
+int CListBox::DeleteString(UINT index) { return static_cast<int>(::SendMessage(m_hWnd, LB_DELETESTRING, index, 0)); }
+void CListBox::ResetContent() { ::SendMessage(m_hWnd, LB_RESETCONTENT, 0, 0); }
+int CListBox::GetCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCOUNT, 0, 0)); }
+int CListBox::GetText(int index, LPSTR buffer) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
+}
+void CListBox::GetText(int index, CString& text) const {
+  int n = GetTextLen(index);
+  if (n < 0) {
+    text.Empty();
+    return;
+  }
+  std::vector<char> buf(static_cast<size_t>(n) + sizeof(ULONG_PTR) + 1);
+  GetText(index, buf.data());
+  text = buf.data();
+}
+int CListBox::GetTextLen(int index) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
+}
+int CListBox::SetCurSel(int index) { return static_cast<int>(::SendMessage(m_hWnd, LB_SETCURSEL, static_cast<WPARAM>(index), 0)); }
+int CListBox::GetCurSel() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETCURSEL, 0, 0)); }
+int CListBox::SetSel(int index, BOOL select) { return static_cast<int>(::SendMessage(m_hWnd, LB_SETSEL, select, index)); }
+int CListBox::GetSel(int index) const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETSEL, static_cast<WPARAM>(index), 0)); }
+int CListBox::GetSelCount() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETSELCOUNT, 0, 0)); }
+int CListBox::GetSelItems(int max, LPINT items) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETSELITEMS, static_cast<WPARAM>(max), reinterpret_cast<LPARAM>(items)));
+}
+int CListBox::FindString(int after, LPCSTR text) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_FINDSTRING, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
+}
+int CListBox::FindStringExact(int after, LPCSTR text) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_FINDSTRINGEXACT, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
+}
+int CListBox::SelectString(int after, LPCSTR text) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_SELECTSTRING, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
+}
+int CListBox::SetItemData(int index, DWORD_PTR data) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
+}
+DWORD_PTR CListBox::GetItemData(int index) const {
+  return static_cast<DWORD_PTR>(::SendMessage(m_hWnd, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+int CListBox::SetItemDataPtr(int index, void* data) { return SetItemData(index, reinterpret_cast<DWORD_PTR>(data)); }
+void* CListBox::GetItemDataPtr(int index) const { return reinterpret_cast<void*>(GetItemData(index)); }
+int CListBox::SetTopIndex(int index) { return static_cast<int>(::SendMessage(m_hWnd, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0)); }
+int CListBox::GetTopIndex() const { return static_cast<int>(::SendMessage(m_hWnd, LB_GETTOPINDEX, 0, 0)); }
+int CListBox::SetItemHeight(int index, UINT height) {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_SETITEMHEIGHT, static_cast<WPARAM>(index), MAKELPARAM(height, 0)));
+}
+int CListBox::GetItemHeight(int index) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMHEIGHT, static_cast<WPARAM>(index), 0));
+}
+int CListBox::GetItemRect(int index, LPRECT rect) const {
+  return static_cast<int>(::SendMessage(m_hWnd, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+}
+UINT CListBox::ItemFromPoint(CPoint point, BOOL& outside) const {
+  LRESULT r = ::SendMessage(m_hWnd, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+  outside = HIWORD(r);
+  return LOWORD(r);
+}
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+BOOL CListBox::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // An owner-drawn list box draws and measures its own items.
+  if (GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
+    if (msg == WM_DRAWITEM) {
+      DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+      if (result) *result = TRUE;
+      return TRUE;
+    }
+    if (msg == WM_MEASUREITEM) {
+      MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+      if (result) *result = TRUE;
+      return TRUE;
+    }
+  }
+  return CWnd::OnChildNotify(msg, wParam, lParam, result);
+}

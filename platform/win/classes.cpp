@@ -9,6 +9,7 @@ void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterScrollBarClass();
 void RegisterEditClass();
+void RegisterListBoxClass();
 void AddClass(std::shared_ptr<WindowClass> cls);
 
 void RegisterBuiltinClasses() {
@@ -20,7 +21,8 @@ void RegisterBuiltinClasses() {
   RegisterStaticClass();
   RegisterScrollBarClass();
   RegisterEditClass();
-  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT"})
+  RegisterListBoxClass();
+  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT", "LISTBOX"})
     if (auto c = FindClass(name)) c->system = true;
 }
 

@@ -186,3 +186,34 @@ TEST(GdiWrappers, SelectReturnsThePreviousObjectAndOwnersDelete) {
 }
 
 }  // namespace
+
+namespace {
+
+struct StarList : CListBox {
+  int drawn = 0;
+  void MeasureItem(LPMEASUREITEMSTRUCT mis) override { mis->itemHeight = 25; }
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    if (dis->itemData == 42) ++drawn;
+  }
+};
+
+TEST_F(CWndTest, OwnerDrawnControlsDrawThemselvesThroughTheirParent) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+  StarList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(10, 10, 150, 150), &parent, 12));
+  list.AddString(reinterpret_cast<LPCSTR>(42));
+  EXPECT_EQ(list.GetItemHeight(0), 25) << "MeasureItem of the list itself";
+  parent.UpdateWindow();
+  EXPECT_GT(list.drawn, 0) << "DrawItem of the list itself";
+  CListBox plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE | LBS_SORT, CRect(160, 10, 200, 150), &parent, 13));
+  plain.AddString("Rigel");
+  plain.AddString("Betelgeuse");
+  CString first;
+  plain.GetText(0, first);
+  EXPECT_EQ(first, "Betelgeuse");
+  EXPECT_EQ(plain.FindStringExact(-1, "rigel"), 1);
+}
+
+}  // namespace

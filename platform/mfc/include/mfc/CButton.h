@@ -1,5 +1,6 @@
-// Wrappers of the standard controls: CButton (class "BUTTON"), CStatic ("STATIC") and
-// CEdit ("EDIT").
+// Wrappers of the standard controls: CButton (class "BUTTON"), CStatic ("STATIC"), CEdit
+// ("EDIT") and CListBox ("LISTBOX"). Owner-drawn buttons and list boxes draw themselves in
+// DrawItem (and measure in MeasureItem), reached from their parent's WM_DRAWITEM.
 // An owner-drawn button draws itself in DrawItem, reached from its parent's WM_DRAWITEM.
 #pragma once
 
@@ -60,4 +61,41 @@ class QVMFC_API CEdit : public CWnd {
   void SetModify(BOOL modified = TRUE);
   void SetPasswordChar(char ch);
   char GetPasswordChar() const;
+};
+
+class QVMFC_API CListBox : public CWnd {
+  DECLARE_DYNAMIC(CListBox)
+ public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+  int AddString(LPCSTR text);
+  int InsertString(int index, LPCSTR text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const;
+  int GetText(int index, LPSTR buffer) const;
+  void GetText(int index, CString& text) const;
+  int GetTextLen(int index) const;
+  int SetCurSel(int index);
+  int GetCurSel() const;
+  int SetSel(int index, BOOL select = TRUE);
+  int GetSel(int index) const;
+  int GetSelCount() const;
+  int GetSelItems(int max, LPINT items) const;
+  int FindString(int after, LPCSTR text) const;
+  int FindStringExact(int after, LPCSTR text) const;
+  int SelectString(int after, LPCSTR text);
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  int SetItemDataPtr(int index, void* data);
+  void* GetItemDataPtr(int index) const;
+  int SetTopIndex(int index);
+  int GetTopIndex() const;
+  int SetItemHeight(int index, UINT height);
+  int GetItemHeight(int index) const;
+  int GetItemRect(int index, LPRECT rect) const;
+  // The item nearest to a client point; outside is TRUE when the point is below the items.
+  UINT ItemFromPoint(CPoint point, BOOL& outside) const;
+  virtual void DrawItem(LPDRAWITEMSTRUCT item);
+  virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
+  BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 };

@@ -8,6 +8,7 @@
 #include "win/gdi.h"
 #include "win/scroll.h"
 #include "win/edit.h"
+#include "win/listbox.h"
 #include "win/resource.h"
 #include "win/menu.h"
 #include "win/dialog.h"

@@ -1,0 +1,517 @@
+// List box control (class "LISTBOX"): items, selection, scrolling, drawing, keyboard and
+// mouse, and the LB_* messages.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "internal.h"
+
+namespace qvwin::detail {
+
+namespace {
+
+struct Item {
+  std::string text;
+  ULONG_PTR data = 0;
+  bool selected = false;
+  int height = 0;  // owner-drawn variable lists
+};
+
+struct ListState {
+  std::vector<Item> items;
+  int cur = -1;    // the selection of a single-selection list
+  int caret = 0;   // the focus item
+  int anchor = 0;  // start of a Shift range
+  int top = 0;     // first item shown
+  int itemHeight = 0;
+  HFONT font = nullptr;
+  bool focus = false;
+};
+
+std::unordered_map<HWND, ListState>& States() {
+  static std::unordered_map<HWND, ListState> s;
+  return s;
+}
+
+DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
+bool OwnerDraw(HWND h) { return StyleOf(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
+bool HasStrings(HWND h) { return !OwnerDraw(h) || (StyleOf(h) & LBS_HASSTRINGS); }
+bool Multiple(HWND h) { return StyleOf(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+
+void Notify(HWND h, int code) {
+  if (!(StyleOf(h) & LBS_NOTIFY)) return;
+  if (HWND parent = GetParent(h))
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(h));
+}
+
+int FontHeight(HWND h) {
+  HDC dc = GetDC(h);
+  HFONT f = States()[h].font;
+  HGDIOBJ old = SelectObject(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(SYSTEM_FONT));
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+
+int ItemHeight(HWND h, int index) {
+  ListState& s = States()[h];
+  if ((StyleOf(h) & LBS_OWNERDRAWVARIABLE) && index >= 0 && index < static_cast<int>(s.items.size()) &&
+      s.items[static_cast<size_t>(index)].height > 0)
+    return s.items[static_cast<size_t>(index)].height;
+  if (s.itemHeight <= 0) s.itemHeight = FontHeight(h) + (OwnerDraw(h) ? 0 : 2);
+  return s.itemHeight;
+}
+
+// Asks the owner for the height of an owner-drawn item.
+void Measure(HWND h, int index) {
+  ListState& s = States()[h];
+  bool variable = StyleOf(h) & LBS_OWNERDRAWVARIABLE;
+  if (!OwnerDraw(h) || (!variable && s.itemHeight > 0)) return;
+  MEASUREITEMSTRUCT mis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(std::max(index, 0)), 0,
+                        static_cast<UINT>(FontHeight(h)), index >= 0 ? s.items[static_cast<size_t>(index)].data : 0};
+  if (HWND parent = GetParent(h)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  if (variable && index >= 0)
+    s.items[static_cast<size_t>(index)].height = static_cast<int>(std::max(1u, mis.itemHeight));
+  else
+    s.itemHeight = static_cast<int>(std::max(1u, mis.itemHeight));
+}
+
+// Client rectangle of an item (may lie outside the client area).
+RECT ItemRect(HWND h, int index) {
+  ListState& s = States()[h];
+  RECT c;
+  GetClientRect(h, &c);
+  int y = 0;
+  if (index >= s.top)
+    for (int i = s.top; i < index; ++i) y += ItemHeight(h, i);
+  else
+    for (int i = index; i < s.top; ++i) y -= ItemHeight(h, i);
+  return RECT{0, y, c.right, y + ItemHeight(h, index)};
+}
+
+int ItemAt(HWND h, POINT p) {
+  ListState& s = States()[h];
+  RECT c;
+  GetClientRect(h, &c);
+  if (p.y < 0 || p.y >= c.bottom) return -1;
+  int y = 0;
+  for (int i = s.top; i < static_cast<int>(s.items.size()); ++i) {
+    int hgt = ItemHeight(h, i);
+    if (p.y < y + hgt) return i;
+    y += hgt;
+  }
+  return -1;
+}
+
+int VisibleCount(HWND h) {
+  ListState& s = States()[h];
+  RECT c;
+  GetClientRect(h, &c);
+  int y = 0, n = 0;
+  for (int i = s.top; i < static_cast<int>(s.items.size()); ++i) {
+    y += ItemHeight(h, i);
+    if (y > c.bottom) break;
+    ++n;
+  }
+  return std::max(1, n);
+}
+
+void UpdateScrollBar(HWND h) {
+  if (!(StyleOf(h) & WS_VSCROLL)) return;
+  ListState& s = States()[h];
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, static_cast<int>(s.items.size()) - 1),
+                static_cast<UINT>(VisibleCount(h)), s.top, 0};
+  SetScrollInfo(h, SB_VERT, &si, TRUE);
+}
+
+void SetTop(HWND h, int top) {
+  ListState& s = States()[h];
+  int maxTop = std::max(0, static_cast<int>(s.items.size()) - 1);
+  top = std::clamp(top, 0, maxTop);
+  // Do not scroll past the point where the last item is at the bottom.
+  while (top > 0) {
+    int saved = s.top;
+    s.top = top - 1;
+    bool fits = VisibleCount(h) >= static_cast<int>(s.items.size()) - (top - 1);
+    s.top = saved;
+    if (!fits) break;
+    --top;
+  }
+  if (top == s.top) return;
+  s.top = top;
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+void EnsureVisible(HWND h, int index) {
+  ListState& s = States()[h];
+  if (index < 0) return;
+  if (index < s.top) {
+    SetTop(h, index);
+    return;
+  }
+  while (index >= s.top + VisibleCount(h) && s.top < index) {
+    int before = s.top;
+    SetTop(h, s.top + 1);
+    if (s.top == before) break;
+  }
+}
+
+void Select(HWND h, int index, bool notify) {
+  ListState& s = States()[h];
+  if (StyleOf(h) & LBS_NOSEL) return;
+  int n = static_cast<int>(s.items.size());
+  if (index >= n) index = -1;
+  if (Multiple(h)) {
+    if (index >= 0) s.items[static_cast<size_t>(index)].selected = !s.items[static_cast<size_t>(index)].selected;
+  } else {
+    if (s.cur == index) return;
+    s.cur = index;
+  }
+  if (index >= 0) s.caret = index;
+  EnsureVisible(h, index);
+  InvalidateRect(h, nullptr, FALSE);
+  if (notify) Notify(h, LBN_SELCHANGE);
+}
+
+void Paint(HWND h, HDC dc) {
+  ListState& s = States()[h];
+  HWND parent = GetParent(h);
+  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                                               reinterpret_cast<LPARAM>(h)))
+                        : nullptr;
+  if (!brush)
+    brush = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                                                   reinterpret_cast<LPARAM>(h)));
+  RECT c;
+  GetClientRect(h, &c);
+  FillRect(dc, &c, brush);
+  HGDIOBJ oldFont = SelectObject(dc, s.font ? static_cast<HGDIOBJ>(s.font) : GetStockObject(SYSTEM_FONT));
+  bool enabled = IsWindowEnabled(h);
+  COLORREF text = enabled ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
+  SetBkMode(dc, TRANSPARENT);
+  for (int i = s.top; i < static_cast<int>(s.items.size()); ++i) {
+    RECT r = ItemRect(h, i);
+    if (r.top >= c.bottom) break;
+    const Item& it = s.items[static_cast<size_t>(i)];
+    bool selected = Multiple(h) ? it.selected : i == s.cur;
+    bool focused = s.focus && i == s.caret;
+    if (OwnerDraw(h)) {
+      DRAWITEMSTRUCT dis{ODT_LISTBOX, static_cast<UINT>(GetDlgCtrlID(h)), static_cast<UINT>(i), ODA_DRAWENTIRE,
+                         (selected ? ODS_SELECTED : 0u) | (focused ? ODS_FOCUS : 0u) | (enabled ? 0u : ODS_DISABLED), h,
+                         dc, r, it.data};
+      if (parent) SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+      continue;
+    }
+    if (selected) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : text);
+    RECT tr = r;
+    tr.left += 2;
+    DrawText(dc, it.text.c_str(), static_cast<int>(it.text.size()), &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (focused) DrawFocusRect(dc, &r);
+  }
+  SelectObject(dc, oldFont);
+}
+
+int Find(HWND h, int after, const char* text, bool exact) {
+  ListState& s = States()[h];
+  int n = static_cast<int>(s.items.size());
+  if (!text || n == 0) return LB_ERR;
+  size_t len = std::strlen(text);
+  int start = (after < 0 || after >= n) ? 0 : after + 1;
+  for (int k = 0; k < n; ++k) {
+    int i = (start + k) % n;
+    const std::string& t = s.items[static_cast<size_t>(i)].text;
+    bool match = exact ? strcasecmp(t.c_str(), text) == 0 : strncasecmp(t.c_str(), text, len) == 0;
+    if (match) return i;
+  }
+  return LB_ERR;
+}
+
+LRESULT Insert(HWND h, int index, LPARAM lParam) {
+  ListState& s = States()[h];
+  Item it;
+  if (HasStrings(h)) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    it.text = text ? text : "";
+  } else {
+    it.data = static_cast<ULONG_PTR>(lParam);
+  }
+  int n = static_cast<int>(s.items.size());
+  if (index < 0 || index > n) index = n;
+  s.items.insert(s.items.begin() + index, it);
+  if (!Multiple(h) && s.cur >= index) ++s.cur;
+  Measure(h, index);
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return index;
+}
+
+void OnKey(HWND h, UINT vk) {
+  ListState& s = States()[h];
+  int n = static_cast<int>(s.items.size());
+  if (n == 0) return;
+  int target = s.caret;
+  switch (vk) {
+    case VK_UP: target = s.caret - 1; break;
+    case VK_DOWN: target = s.caret + 1; break;
+    case VK_PRIOR: target = s.caret - VisibleCount(h); break;
+    case VK_NEXT: target = s.caret + VisibleCount(h); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = n - 1; break;
+    case VK_SPACE:
+      if (Multiple(h)) Select(h, s.caret, true);
+      return;
+    default: return;
+  }
+  target = std::clamp(target, 0, n - 1);
+  if (Multiple(h)) {
+    s.caret = target;
+    EnsureVisible(h, target);
+    InvalidateRect(h, nullptr, FALSE);
+    return;
+  }
+  Select(h, target, true);
+}
+
+LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_CREATE: {
+      States()[h] = ListState{};
+      if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
+      UpdateScrollBar(h);
+      return 0;
+    }
+    case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wParam, lParam);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT: {
+      PAINTSTRUCT ps;
+      HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
+      Paint(h, dc);
+      if (msg == WM_PAINT) EndPaint(h, &ps);
+      return 0;
+    }
+    case WM_SETFONT:
+      States()[h].font = reinterpret_cast<HFONT>(wParam);
+      if (!OwnerDraw(h)) States()[h].itemHeight = 0;
+      UpdateScrollBar(h);
+      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
+    case WM_SIZE: UpdateScrollBar(h); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      States()[h].focus = true;
+      InvalidateRect(h, nullptr, FALSE);
+      Notify(h, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      States()[h].focus = false;
+      InvalidateRect(h, nullptr, FALSE);
+      Notify(h, LBN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
+    case WM_LBUTTONDOWN: {
+      SetFocus(h);
+      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (i >= 0) Select(h, i, true);
+      return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+      // The second press selects like the first, then the double click is reported.
+      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (i >= 0 && !Multiple(h)) Select(h, i, true);
+      if (i >= 0) Notify(h, LBN_DBLCLK);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      SetTop(h, States()[h].top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
+      return 0;
+    case WM_VSCROLL: {
+      ListState& s = States()[h];
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: SetTop(h, s.top - 1); break;
+        case SB_LINEDOWN: SetTop(h, s.top + 1); break;
+        case SB_PAGEUP: SetTop(h, s.top - VisibleCount(h)); break;
+        case SB_PAGEDOWN: SetTop(h, s.top + VisibleCount(h)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam)); break;
+        case SB_TOP: SetTop(h, 0); break;
+        case SB_BOTTOM: SetTop(h, static_cast<int>(s.items.size())); break;
+      }
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      if (StyleOf(h) & LBS_WANTKEYBOARDINPUT) {
+        HWND parent = GetParent(h);
+        LRESULT r = parent ? SendMessage(parent, WM_VKEYTOITEM, MAKEWPARAM(wParam, States()[h].caret),
+                                         reinterpret_cast<LPARAM>(h))
+                           : -1;
+        if (r == -2) return 0;  // the parent did everything
+      }
+      OnKey(h, static_cast<UINT>(wParam));
+      return 0;
+    }
+    case LB_ADDSTRING: {
+      int index = -1;
+      if ((StyleOf(h) & LBS_SORT) && HasStrings(h)) {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        auto& items = States()[h].items;
+        index = 0;
+        while (index < static_cast<int>(items.size()) &&
+               strcasecmp(items[static_cast<size_t>(index)].text.c_str(), text ? text : "") <= 0)
+          ++index;
+      }
+      return Insert(h, index, lParam);
+    }
+    case LB_INSERTSTRING: return Insert(h, static_cast<int>(static_cast<INT_PTR>(wParam)), lParam);
+    case LB_DELETESTRING: {
+      ListState& s = States()[h];
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+      s.items.erase(s.items.begin() + i);
+      if (s.cur == i) s.cur = -1;
+      else if (s.cur > i) --s.cur;
+      s.caret = std::clamp(s.caret, 0, std::max(0, static_cast<int>(s.items.size()) - 1));
+      SetTop(h, s.top);
+      UpdateScrollBar(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return static_cast<LRESULT>(s.items.size());
+    }
+    case LB_RESETCONTENT: {
+      ListState& s = States()[h];
+      s.items.clear();
+      s.cur = -1;
+      s.caret = s.top = 0;
+      UpdateScrollBar(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
+    case LB_GETCOUNT: return static_cast<LRESULT>(States()[h].items.size());
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN: {
+      ListState& s = States()[h];
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+      const Item& it = s.items[static_cast<size_t>(i)];
+      if (!HasStrings(h)) {
+        if (msg == LB_GETTEXT && lParam) std::memcpy(reinterpret_cast<void*>(lParam), &it.data, sizeof it.data);
+        return sizeof(ULONG_PTR);
+      }
+      if (msg == LB_GETTEXT && lParam) std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
+      return static_cast<LRESULT>(it.text.size());
+    }
+    case LB_SETCURSEL: {
+      if (Multiple(h)) return LB_ERR;
+      int i = static_cast<int>(static_cast<INT_PTR>(wParam));
+      Select(h, i, false);
+      return i >= 0 && i < static_cast<int>(States()[h].items.size()) ? i : LB_ERR;
+    }
+    case LB_GETCURSEL: {
+      ListState& s = States()[h];
+      return Multiple(h) ? s.caret : s.cur;
+    }
+    case LB_SETSEL: {
+      if (!Multiple(h)) return LB_ERR;
+      ListState& s = States()[h];
+      int i = static_cast<int>(lParam);
+      for (size_t k = 0; k < s.items.size(); ++k)
+        if (i == -1 || static_cast<int>(k) == i) s.items[k].selected = wParam != 0;
+      InvalidateRect(h, nullptr, FALSE);
+      return LB_OKAY;
+    }
+    case LB_GETSEL: {
+      ListState& s = States()[h];
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+      return Multiple(h) ? s.items[static_cast<size_t>(i)].selected : i == s.cur;
+    }
+    case LB_GETSELCOUNT: {
+      if (!Multiple(h)) return LB_ERR;
+      auto& items = States()[h].items;
+      return std::count_if(items.begin(), items.end(), [](const Item& it) { return it.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!Multiple(h)) return LB_ERR;
+      auto& items = States()[h].items;
+      int* out = reinterpret_cast<int*>(lParam);
+      int n = 0;
+      for (size_t k = 0; k < items.size() && n < static_cast<int>(wParam); ++k)
+        if (items[k].selected) out[n++] = static_cast<int>(k);
+      return n;
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam),
+                  msg == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      int i = Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam), false);
+      if (i >= 0 && !Multiple(h)) Select(h, i, false);
+      return i;
+    }
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA: {
+      ListState& s = States()[h];
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+      if (msg == LB_GETITEMDATA) return static_cast<LRESULT>(s.items[static_cast<size_t>(i)].data);
+      s.items[static_cast<size_t>(i)].data = static_cast<ULONG_PTR>(lParam);
+      return LB_OKAY;
+    }
+    case LB_GETTOPINDEX: return States()[h].top;
+    case LB_SETTOPINDEX: SetTop(h, static_cast<int>(wParam)); return LB_OKAY;
+    case LB_GETCARETINDEX: return States()[h].caret;
+    case LB_SETCARETINDEX: {
+      ListState& s = States()[h];
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+      s.caret = i;
+      EnsureVisible(h, i);
+      InvalidateRect(h, nullptr, FALSE);
+      return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT: return ItemHeight(h, static_cast<int>(wParam));
+    case LB_SETITEMHEIGHT: {
+      ListState& s = States()[h];
+      int hgt = static_cast<int>(LOWORD(lParam));
+      if (hgt <= 0) return LB_ERR;
+      int i = static_cast<int>(wParam);
+      if ((StyleOf(h) & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < static_cast<int>(s.items.size()))
+        s.items[static_cast<size_t>(i)].height = hgt;
+      else
+        s.itemHeight = hgt;
+      UpdateScrollBar(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+      int i = static_cast<int>(wParam);
+      if (i < 0 || i >= static_cast<int>(States()[h].items.size()) || !lParam) return LB_ERR;
+      *reinterpret_cast<RECT*>(lParam) = ItemRect(h, i);
+      return LB_OKAY;
+    }
+    case LB_ITEMFROMPOINT: {
+      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return i >= 0 ? MAKELRESULT(i, 0) : MAKELRESULT(std::max(0, static_cast<int>(States()[h].items.size()) - 1), 1);
+    }
+  }
+  return DefWindowProc(h, msg, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterListBoxClass() {
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS | CS_PARENTDC;
+  wc.lpfnWndProc = ListBoxProc;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = "LISTBOX";
+  RegisterClass(&wc);
+}
+
+}  // namespace qvwin::detail
