@@ -138,6 +138,26 @@ TEST_F(Apparent, GeocentricPlacesAgreeWithAstropyAndEphem) {
   EXPECT_GT(checked, 0) << "reference table missing";
 }
 
+// Satellites of Jupiter and Saturn seen from the Earth's centre: their offset from their
+// planet against python3-ephem's satellite theories, within 1.5" (ephem's own accuracy for these
+// moons: about 1" for Callisto, less for the others). The offset (up to 10' for Callisto) carries the satellite's own light
+// time (Io moves 10" in Jupiter's light time).
+TEST_F(Apparent, SatelliteOffsetsAgreeWithEphem) {
+  for (const RefRow& r : ReadReference()) {
+    if (r.kind != "sat") continue;
+    const int number = std::stoi(r.body.substr(1));
+    SCOPED_TRACE(std::to_string(number) + " at TT " + std::to_string(r.tt));
+    At(r.tt, Geocentre());
+    double moon[3], planet[3];
+    ASSERT_TRUE(sys.GetRADecVis(SSO_ID(MOON, number), moon, 0.0));
+    ASSERT_TRUE(sys.GetRADecVis(SSO_ID(PLNT, number / 100), planet, 0.0));
+    const double dx = (moon[1] - planet[1]) * std::cos(planet[2]), dy = moon[2] - planet[2];
+    const double wx = r.a, wy = r.b;
+    EXPECT_LT(std::hypot(dx - wx, dy - wy), 1.5 * kArcsec) << dx / kArcsec << " " << dy / kArcsec << " want "
+                                                        << wx / kArcsec << " " << wy / kArcsec;
+  }
+}
+
 // A mode-2 observer at a place on the Earth sees the topocentric Moon of astropy within 15"
 // (moon98 as above; the parallax itself is up to 1°).
 TEST_F(Apparent, TopocentricMoonAgreesWithAstropy) {

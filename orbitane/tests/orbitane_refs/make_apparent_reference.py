@@ -7,6 +7,7 @@ Run with Debian's python3 (python3-astropy, python3-ephem, python3-numpy):
 Sources, all independent of this library:
   sun, moon   astropy 5.2 get_body with its built-in ephemeris (ERFA epv00 / moon98),
               geocentric, apparent, true equator and equinox of date (TETE)
+  sat         python3-ephem's satellites of Jupiter and Saturn: offset from the planet
   planets     python3-ephem (libastro: VSOP87, IAU 1980 nutation, aberration), apparent
               geocentric RA/Dec of date, pressure 0; the instant is ephem's UT plus its own
               delta T, written as TT so that the test uses the same delta T
@@ -73,6 +74,25 @@ for number, cls in enumerate(planets, start=1):
         body.compute(d)
         tt = jd_ut + ephem.delta_t(d) / 86400.0
         row('geo', f'p{number}', tt, jd_ut, 0, 0, 0, float(body.g_ra), float(body.g_dec))
+
+# Satellites (ephem's theories for the moons of Jupiter and Saturn), 2000-2023: their
+# offset from the planet seen from the Earth, east and north (radians), from ephem's x and y
+# (planet radii, x east, y south) and the planet's angular radius; a satellite outside the
+# span of ephem's tables (x = y = z = 0) is left out.
+satellites = [(ephem.Io, 501, ephem.Jupiter), (ephem.Europa, 502, ephem.Jupiter),
+              (ephem.Ganymede, 503, ephem.Jupiter), (ephem.Callisto, 504, ephem.Jupiter),
+              (ephem.Rhea, 605, ephem.Saturn), (ephem.Titan, 606, ephem.Saturn)]
+for cls, number, planet in satellites:
+    for jd_ut in rng.uniform(2451544.5, 2460000.5, 6):
+        d = ephem.Date(jd_ut - 2415020.0)
+        s, p = cls(), planet()
+        s.compute(d)
+        p.compute(d)
+        if s.x == 0.0 and s.y == 0.0 and s.z == 0.0:
+            continue
+        tt = jd_ut + ephem.delta_t(d) / 86400.0
+        scale = float(p.radius)
+        row('sat', f'm{number}', tt, jd_ut, 0, 0, 0, s.x * scale, -s.y * scale)
 
 # Topocentric Moon, 1970-2020.
 places = [(0.0, 51.4779, 46.0), (151.2, -33.86, 20.0), (-70.4, -24.6, 2635.0), (-155.47, 19.82, 4205.0)]
