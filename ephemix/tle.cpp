@@ -122,20 +122,17 @@ void Store(double* p, Phasor a) {
   p[1] = a.s;
 }
 
-// Lunar-solar quantities of one epoch that both the deep-space initialisation and its
-// secular terms use (the report's DEEP initialisation, common part).
-struct LunarSolar {
-  double sinim, cosim, emsq;
-  double s1, s2, s3, s4, s5;                        // lunar
-  double ss1, ss2, ss3, ss4, ss5;                   // solar
-  double z1, z3, z11, z13, z21, z23, z31, z33;      // lunar
-  double sz1, sz3, sz11, sz13, sz21, sz23, sz31, sz33;  // solar
-};
-
 // Coefficients of one perturbing body (Sun or Moon) on the orbit.
 struct BodyTerms {
   double s1, s2, s3, s4, s5, s6, s7;
   double z1, z2, z3, z11, z12, z13, z21, z22, z23, z31, z32, z33;
+};
+
+// Lunar-solar quantities of one epoch that both the deep-space initialisation and its
+// secular terms use (the report's DEEP initialisation, common part).
+struct LunarSolar {
+  double sinim, cosim, emsq;
+  BodyTerms sun, moon;
 };
 
 // zcosg/zsing: perigee argument of the perturbing body; zcosi/zsini: its inclination to
@@ -194,6 +191,23 @@ BodyTerms PerturbingBody(double zcosg, double zsing, double zcosi, double zsini,
   return b;
 }
 
+// Lunar-solar periodic coefficients of one perturbing body; ze is the eccentricity of its
+// orbit.
+TLEModelState::Periodics PeriodicCoefficients(const BodyTerms& b, double emsq, double ze) {
+  return {2.0 * b.s1 * b.s6,
+          2.0 * b.s1 * b.s7,
+          2.0 * b.s2 * b.z12,
+          2.0 * b.s2 * (b.z13 - b.z11),
+          -2.0 * b.s3 * b.z2,
+          -2.0 * b.s3 * (b.z3 - b.z1),
+          -2.0 * b.s3 * (-21.0 - 9.0 * emsq) * ze,
+          2.0 * b.s4 * b.z32,
+          2.0 * b.s4 * (b.z33 - b.z31),
+          -18.0 * b.s4 * ze,
+          -2.0 * b.s2 * b.z22,
+          -2.0 * b.s2 * (b.z23 - b.z21)};
+}
+
 // Deep-space initialisation, common part: the solar and lunar coefficients at the epoch
 // and the periodic-term coefficients kept in the model.
 LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
@@ -233,44 +247,9 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
   m.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
   m.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
 
-  // Solar periodic coefficients.
-  m.se2 = 2.0 * sun.s1 * sun.s6;
-  m.se3 = 2.0 * sun.s1 * sun.s7;
-  m.si2 = 2.0 * sun.s2 * sun.z12;
-  m.si3 = 2.0 * sun.s2 * (sun.z13 - sun.z11);
-  m.sl2 = -2.0 * sun.s3 * sun.z2;
-  m.sl3 = -2.0 * sun.s3 * (sun.z3 - sun.z1);
-  m.sl4 = -2.0 * sun.s3 * (-21.0 - 9.0 * emsq) * kZes;
-  m.sgh2 = 2.0 * sun.s4 * sun.z32;
-  m.sgh3 = 2.0 * sun.s4 * (sun.z33 - sun.z31);
-  m.sgh4 = -18.0 * sun.s4 * kZes;
-  m.sh2 = -2.0 * sun.s2 * sun.z22;
-  m.sh3 = -2.0 * sun.s2 * (sun.z23 - sun.z21);
-  // Lunar periodic coefficients.
-  m.ee2 = 2.0 * moon.s1 * moon.s6;
-  m.e3 = 2.0 * moon.s1 * moon.s7;
-  m.xi2 = 2.0 * moon.s2 * moon.z12;
-  m.xi3 = 2.0 * moon.s2 * (moon.z13 - moon.z11);
-  m.xl2 = -2.0 * moon.s3 * moon.z2;
-  m.xl3 = -2.0 * moon.s3 * (moon.z3 - moon.z1);
-  m.xl4 = -2.0 * moon.s3 * (-21.0 - 9.0 * emsq) * kZel;
-  m.xgh2 = 2.0 * moon.s4 * moon.z32;
-  m.xgh3 = 2.0 * moon.s4 * (moon.z33 - moon.z31);
-  m.xgh4 = -18.0 * moon.s4 * kZel;
-  m.xh2 = -2.0 * moon.s2 * moon.z22;
-  m.xh3 = -2.0 * moon.s2 * (moon.z23 - moon.z21);
-
-  LunarSolar ls;
-  ls.sinim = sinim;
-  ls.cosim = cosim;
-  ls.emsq = emsq;
-  ls.s1 = moon.s1, ls.s2 = moon.s2, ls.s3 = moon.s3, ls.s4 = moon.s4, ls.s5 = moon.s5;
-  ls.ss1 = sun.s1, ls.ss2 = sun.s2, ls.ss3 = sun.s3, ls.ss4 = sun.s4, ls.ss5 = sun.s5;
-  ls.z1 = moon.z1, ls.z3 = moon.z3, ls.z11 = moon.z11, ls.z13 = moon.z13;
-  ls.z21 = moon.z21, ls.z23 = moon.z23, ls.z31 = moon.z31, ls.z33 = moon.z33;
-  ls.sz1 = sun.z1, ls.sz3 = sun.z3, ls.sz11 = sun.z11, ls.sz13 = sun.z13;
-  ls.sz21 = sun.z21, ls.sz23 = sun.z23, ls.sz31 = sun.z31, ls.sz33 = sun.z33;
-  return ls;
+  m.sun = PeriodicCoefficients(sun, emsq, kZes);
+  m.moon = PeriodicCoefficients(moon, emsq, kZel);
+  return {sinim, cosim, emsq, sun, moon};
 }
 
 // Rates of the resonance integrator at its current point (atime, xli, xni, ω): dn/dt
@@ -303,6 +282,17 @@ void ResonanceRates(TLEModelState& m) {
   m.xnddt = xnddt * m.xldot;
 }
 
+// Secular rates of the eccentricity, inclination, mean anomaly, perigee and node (before
+// the division by sin i) due to one perturbing body of mean motion zn.
+struct SecularRates {
+  double e, i, m, gh, h;
+};
+SecularRates SecularRatesOf(const BodyTerms& b, double zn, double emsq) {
+  return {b.s1 * zn * b.s5, b.s2 * zn * (b.z11 + b.z13),
+          -zn * b.s3 * (b.z1 + b.z3 - 14.0 - 6.0 * emsq), b.s4 * zn * (b.z31 + b.z33 - 6.0),
+          -zn * b.s2 * (b.z21 + b.z23)};
+}
+
 // Deep-space initialisation: lunar-solar secular rates and the resonance coefficients.
 void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, double gsto,
               double xpidot) {
@@ -322,25 +312,17 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
   if (nm > 0.0034906585 && nm < 0.0052359877) m.irez = 1;
   if (nm >= 8.26e-3 && nm <= 9.24e-3 && em >= 0.5) m.irez = 2;
 
-  // Solar secular terms.
-  const double ses = ls.ss1 * kZns * ls.ss5;
-  const double sis = ls.ss2 * kZns * (ls.sz11 + ls.sz13);
-  const double sls = -kZns * ls.ss3 * (ls.sz1 + ls.sz3 - 14.0 - 6.0 * emsq);
-  const double sghs = ls.ss4 * kZns * (ls.sz31 + ls.sz33 - 6.0);
-  double shs = -kZns * ls.ss2 * (ls.sz21 + ls.sz23);
+  // Solar and lunar secular terms; near the equator the node rate is left out.
+  const SecularRates sun = SecularRatesOf(ls.sun, kZns, emsq);
+  const SecularRates moon = SecularRatesOf(ls.moon, kZnl, emsq);
   const bool nearEquatorial = el.i0 < kNearEquatorial || el.i0 > kPi - kNearEquatorial;
-  if (nearEquatorial) shs = 0.0;
+  double shs = nearEquatorial ? 0.0 : sun.h;
+  const double shll = nearEquatorial ? 0.0 : moon.h;
   if (sinim != 0.0) shs = shs / sinim;
-  const double sgs = sghs - cosim * shs;
-
-  // Lunar secular terms.
-  m.dedt = ses + ls.s1 * kZnl * ls.s5;
-  m.didt = sis + ls.s2 * kZnl * (ls.z11 + ls.z13);
-  m.dmdt = sls - kZnl * ls.s3 * (ls.z1 + ls.z3 - 14.0 - 6.0 * emsq);
-  const double sghl = ls.s4 * kZnl * (ls.z31 + ls.z33 - 6.0);
-  double shll = -kZnl * ls.s2 * (ls.z21 + ls.z23);
-  if (nearEquatorial) shll = 0.0;
-  m.domdt = sgs + sghl;
+  m.dedt = sun.e + moon.e;
+  m.didt = sun.i + moon.i;
+  m.dmdt = sun.m + moon.m;
+  m.domdt = sun.gh - cosim * shs + moon.gh;
   m.dnodt = shs;
   if (sinim != 0.0) {
     m.domdt -= cosim / sinim * shll;
@@ -356,34 +338,41 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
     const double cosisq = cosim * cosim;
     const double eoc = em * emsq;
     const double g201 = -0.306 - (em - 0.64) * 0.440;
-    double g211, g310, g322, g410, g422, g520, g521, g532, g533;
-    if (em <= 0.65) {
-      g211 = 3.616 - 13.2470 * em + 16.2900 * emsq;
-      g310 = -19.302 + 117.3900 * em - 228.4190 * emsq + 156.5910 * eoc;
-      g322 = -18.9068 + 109.7927 * em - 214.6334 * emsq + 146.5816 * eoc;
-      g410 = -41.122 + 242.6940 * em - 471.0940 * emsq + 313.9530 * eoc;
-      g422 = -146.407 + 841.8800 * em - 1629.014 * emsq + 1083.4350 * eoc;
-      g520 = -532.114 + 3017.977 * em - 5740.032 * emsq + 3708.2760 * eoc;
-    } else {
-      g211 = -72.099 + 331.819 * em - 508.738 * emsq + 266.724 * eoc;
-      g310 = -346.844 + 1582.851 * em - 2415.925 * emsq + 1246.113 * eoc;
-      g322 = -342.585 + 1554.908 * em - 2366.899 * emsq + 1215.972 * eoc;
-      g410 = -1052.797 + 4758.686 * em - 7193.992 * emsq + 3651.957 * eoc;
-      g422 = -3581.690 + 16178.110 * em - 24462.770 * emsq + 12422.520 * eoc;
-      if (em > 0.715)
-        g520 = -5149.66 + 29936.92 * em - 54087.36 * emsq + 31324.56 * eoc;
-      else
-        g520 = 1464.74 - 4664.75 * em + 3763.64 * emsq;
-    }
-    if (em < 0.7) {
-      g533 = -919.22770 + 4988.6100 * em - 9064.7700 * emsq + 5542.21 * eoc;
-      g521 = -822.71072 + 4568.6173 * em - 8491.4146 * emsq + 5337.524 * eoc;
-      g532 = -853.66600 + 4690.2500 * em - 8624.7700 * emsq + 5341.4 * eoc;
-    } else {
-      g533 = -37995.780 + 161616.52 * em - 229838.20 * emsq + 109377.94 * eoc;
-      g521 = -51752.104 + 218913.95 * em - 309468.16 * emsq + 146349.42 * eoc;
-      g532 = -40023.880 + 170470.89 * em - 242699.48 * emsq + 115605.82 * eoc;
-    }
+    // Each is a cubic in e, c0 + c1 e + c2 e^2 + c3 e^3, with one set of coefficients up to
+    // an eccentricity of 0.65 and another above it; g520 changes again at 0.715, and g533,
+    // g521, g532 change at 0.7 instead.
+    using Cubic = double[4];
+    const auto g = [&](const Cubic& c) { return c[0] + c[1] * em + c[2] * emsq + c[3] * eoc; };
+    const int from065 = em <= 0.65 ? 0 : 1;
+    constexpr Cubic kG211[2] = {{3.616, -13.2470, 16.2900, 0.0},
+                                {-72.099, 331.819, -508.738, 266.724}};
+    constexpr Cubic kG310[2] = {{-19.302, 117.3900, -228.4190, 156.5910},
+                                {-346.844, 1582.851, -2415.925, 1246.113}};
+    constexpr Cubic kG322[2] = {{-18.9068, 109.7927, -214.6334, 146.5816},
+                                {-342.585, 1554.908, -2366.899, 1215.972}};
+    constexpr Cubic kG410[2] = {{-41.122, 242.6940, -471.0940, 313.9530},
+                                {-1052.797, 4758.686, -7193.992, 3651.957}};
+    constexpr Cubic kG422[2] = {{-146.407, 841.8800, -1629.014, 1083.4350},
+                                {-3581.690, 16178.110, -24462.770, 12422.520}};
+    constexpr Cubic kG520[3] = {{-532.114, 3017.977, -5740.032, 3708.2760},
+                                {1464.74, -4664.75, 3763.64, 0.0},
+                                {-5149.66, 29936.92, -54087.36, 31324.56}};
+    constexpr Cubic kG533[2] = {{-919.22770, 4988.6100, -9064.7700, 5542.21},
+                                {-37995.780, 161616.52, -229838.20, 109377.94}};
+    constexpr Cubic kG521[2] = {{-822.71072, 4568.6173, -8491.4146, 5337.524},
+                                {-51752.104, 218913.95, -309468.16, 146349.42}};
+    constexpr Cubic kG532[2] = {{-853.66600, 4690.2500, -8624.7700, 5341.4},
+                                {-40023.880, 170470.89, -242699.48, 115605.82}};
+    const double g211 = g(kG211[from065]);
+    const double g310 = g(kG310[from065]);
+    const double g322 = g(kG322[from065]);
+    const double g410 = g(kG410[from065]);
+    const double g422 = g(kG422[from065]);
+    const double g520 = g(kG520[em <= 0.65 ? 0 : em <= 0.715 ? 1 : 2]);
+    const int from07 = em < 0.7 ? 0 : 1;
+    const double g533 = g(kG533[from07]);
+    const double g521 = g(kG521[from07]);
+    const double g532 = g(kG532[from07]);
     // The F functions of the inclination.
     const double sini2 = sinim * sinim;
     const double f220 = 0.75 * (1.0 + 2.0 * cosim + cosisq);
@@ -639,36 +628,33 @@ void DeepSecular(TLEModelState& m, double gsto, double t, MeanElements& e) {
     e.mm = xl - e.nodem - e.argpm + theta;
 }
 
+// Periodic perturbations of the eccentricity, inclination, mean anomaly, perigee and node
+// (before the division by sin i) due to one perturbing body of mean anomaly zm and orbital
+// eccentricity ze.
+struct PeriodicTerms {
+  double e, i, l, gh, h;
+};
+PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, double ze) {
+  const double zf = zm + 2.0 * ze * std::sin(zm);  // true anomaly, to first order
+  const double sinzf = std::sin(zf);
+  const double f2 = 0.5 * sinzf * sinzf - 0.25;
+  const double f3 = -0.5 * sinzf * std::cos(zf);
+  return {p.e2 * f2 + p.e3 * f3, p.i2 * f2 + p.i3 * f3, p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf,
+          p.gh2 * f2 + p.gh3 * f3 + p.gh4 * sinzf, p.h2 * f2 + p.h3 * f3};
+}
+
 // Lunar-solar periodic terms at time t (minutes), applied to the perturbed elements
 // (Lyddane's form below 0.2 radians of perturbed inclination). Also returns the sine and
 // cosine of the perturbed inclination.
 void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
                    double& argpp, double& mp, double& sinip, double& cosip) {
-  double zm = m.zmos + kZns * t;
-  double zf = zm + 2.0 * kZes * std::sin(zm);
-  double sinzf = std::sin(zf);
-  double f2 = 0.5 * sinzf * sinzf - 0.25;
-  double f3 = -0.5 * sinzf * std::cos(zf);
-  const double ses = m.se2 * f2 + m.se3 * f3;
-  const double sis = m.si2 * f2 + m.si3 * f3;
-  const double sls = m.sl2 * f2 + m.sl3 * f3 + m.sl4 * sinzf;
-  const double sghs = m.sgh2 * f2 + m.sgh3 * f3 + m.sgh4 * sinzf;
-  const double shs = m.sh2 * f2 + m.sh3 * f3;
-  zm = m.zmol + kZnl * t;
-  zf = zm + 2.0 * kZel * std::sin(zm);
-  sinzf = std::sin(zf);
-  f2 = 0.5 * sinzf * sinzf - 0.25;
-  f3 = -0.5 * sinzf * std::cos(zf);
-  const double sel = m.ee2 * f2 + m.e3 * f3;
-  const double sil = m.xi2 * f2 + m.xi3 * f3;
-  const double sll = m.xl2 * f2 + m.xl3 * f3 + m.xl4 * sinzf;
-  const double sghl = m.xgh2 * f2 + m.xgh3 * f3 + m.xgh4 * sinzf;
-  const double shll = m.xh2 * f2 + m.xh3 * f3;
-  const double pe = ses + sel;
-  const double pinc = sis + sil;
-  const double pl = sls + sll;
-  double pgh = sghs + sghl;
-  double ph = shs + shll;
+  const PeriodicTerms sun = PeriodicTermsOf(m.sun, m.zmos + kZns * t, kZes);
+  const PeriodicTerms moon = PeriodicTermsOf(m.moon, m.zmol + kZnl * t, kZel);
+  const double pe = sun.e + moon.e;
+  const double pinc = sun.i + moon.i;
+  const double pl = sun.l + moon.l;
+  double pgh = sun.gh + moon.gh;
+  double ph = sun.h + moon.h;
 
   inclp += pinc;
   ep += pe;

@@ -363,9 +363,15 @@ struct TLEModelState {
   double no;  // recovered (Brouwer) mean motion, radians per minute
   double ao;  // recovered semi-major axis, Earth radii
   double sinio, cosio;  // sine and cosine of the inclination at the epoch
-  // deep-space (SDP4) lunar-solar periodic coefficients
-  double e3, ee2, se2, se3, sgh2, sgh3, sgh4, sh2, sh3, si2, si3, sl2, sl3, sl4, xgh2, xgh3,
-      xgh4, xh2, xh3, xi2, xi3, xl2, xl3, xl4, zmol, zmos;
+  // deep-space (SDP4) lunar-solar periodic coefficients of one perturbing body: those of
+  // the eccentricity (e2, e3), inclination (i2, i3), mean anomaly (l2 to l4), perigee
+  // (gh2 to gh4) and node (h2, h3); the report's se2 ... sh3 for the Sun, ee2 ... xh3 for
+  // the Moon
+  struct Periodics {
+    double e2, e3, i2, i3, l2, l3, l4, gh2, gh3, gh4, h2, h3;
+  };
+  Periodics sun, moon;
+  double zmos, zmol;  // mean anomalies of the Sun and the Moon at the epoch, radians
   // deep-space secular rates
   double dedt, didt, dmdt, dnodt, domdt, xfact, xlamo;
   // resonance terms as complex coefficients (re, im) with their phases folded in.
