@@ -340,6 +340,38 @@ TEST_F(Apparent, StarPlaceAgreesWithErfa) {
   }
 }
 
+// A star-like aim object: its catalogue place for J2000, and of date the place precessed and
+// nutated (eraPnm80; 1" for Ephemix's short nutation series); only the aim object answers.
+TEST_F(Apparent, StarLikeAimObject) {
+  At(2460000.5, Geocentre());
+  SSO_StarLike star;
+  star.number = 77;
+  star.ra = 1.2;
+  star.dec = 0.4;
+  star.distance = 999999.0;
+  star.magnitude = 3.5f;
+  const SSO_ID id(SSO_Kind("star"), 77);
+  sys.SetAimObject(id, &star);
+  double out[3];
+  ASSERT_TRUE(sys.GetRADec(id, out, false));
+  EXPECT_EQ(out[0], 1.0);
+  EXPECT_EQ(out[1], 1.2);
+  EXPECT_EQ(out[2], 0.4);
+  ASSERT_TRUE(sys.GetRADecVis(id, out, 0.0));  // of date
+  EXPECT_EQ(out[0], 999999.0);
+  double pn[3][3], p[3], ofDate[3], ra, dec;
+  eraS2c(1.2, 0.4, p);
+  eraPnm80(2460000.5, 0.0, pn);
+  eraRxp(pn, p, ofDate);
+  eraC2s(ofDate, &ra, &dec);
+  EXPECT_LT(Separation(out[1], out[2], ra, dec), 1.0 * kArcsec);
+  float mag = 0;
+  ASSERT_TRUE(sys.GetMagnitude(id, &mag));
+  EXPECT_EQ(mag, 3.5f);
+  EXPECT_FALSE(sys.GetRADec(SSO_ID(SSO_Kind("star"), 78), out, true));
+  EXPECT_FALSE(sys.GetRADec(SSO_ID(SSO_Kind("gala"), 77), out, true));
+}
+
 // A star exactly behind the Sun has a defined place (no division by zero).
 TEST_F(Apparent, StarBehindTheSunIsFinite) {
   At(2451545.0, Geocentre());
