@@ -10,6 +10,7 @@ void RegisterStaticClass();
 void RegisterScrollBarClass();
 void RegisterEditClass();
 void RegisterListBoxClass();
+void RegisterCommonControls();
 void AddClass(std::shared_ptr<WindowClass> cls);
 
 void RegisterBuiltinClasses() {
@@ -22,7 +23,8 @@ void RegisterBuiltinClasses() {
   RegisterScrollBarClass();
   RegisterEditClass();
   RegisterListBoxClass();
-  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT", "LISTBOX"})
+  RegisterCommonControls();
+  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT", "LISTBOX", PROGRESS_CLASS, WC_TABCONTROL})
     if (auto c = FindClass(name)) c->system = true;
 }
 

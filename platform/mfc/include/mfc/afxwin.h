@@ -16,4 +16,5 @@
 #include "mfc/CFrameWnd.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CStatusBarCtrl.h"
+#include "mfc/CommonControls.h"
 #include "mfc/afxres.h"

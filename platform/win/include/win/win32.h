@@ -9,6 +9,7 @@
 #include "win/scroll.h"
 #include "win/edit.h"
 #include "win/listbox.h"
+#include "win/commctrl.h"
 #include "win/resource.h"
 #include "win/menu.h"
 #include "win/dialog.h"
