@@ -77,6 +77,7 @@ bool PlanetOrbitPlane(int number, double T, double* inclination, double* node) {
 // ---- Right ascension and declination ----
 
 bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out) {
+  if (!m_slots) return false;
   const Slots& s = *m_slots;
   if (!s.star || s.starKind != id.kind || s.star->number != id.number) return false;
   const SSO_StarLike& star = *s.star;

@@ -11,8 +11,12 @@ namespace {
 
 long AppendKind(const std::map<SSO_ID, SS_Object*>& table, std::vector<SSO_ID>* v, bool all, std::uint32_t kind) {
   if (!v) return 0;
-  for (const auto& entry : table)
-    if (all || entry.first.kind == kind) v->push_back(entry.first);
+  try {
+    for (const auto& entry : table)
+      if (all || entry.first.kind == kind) v->push_back(entry.first);
+  } catch (...) {
+    // Out of memory: v keeps what it could take.
+  }
   return static_cast<long>(v->size());
 }
 

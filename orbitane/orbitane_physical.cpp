@@ -91,6 +91,7 @@ bool COrbitane::GetPolarAxes(SSO_ID id, double* out) {
 // ---- Magnitudes ----
 
 bool COrbitane::RateDesignated(SSO_ID id, float* mag) {
+  if (!m_slots) return false;
   const Slots& s = *m_slots;
   double H = 0.0, G = 0.15;
   bool found = false;
@@ -156,6 +157,7 @@ bool COrbitane::GetMagnitude(SSO_ID id, float* mag) {
     return true;
   }
   if (IsStarLike(id.kind)) {
+    if (!m_slots) return false;
     const Slots& s = *m_slots;
     if (!s.star || s.starKind != id.kind || s.star->number != id.number) return false;
     *mag = s.star->magnitude;
@@ -264,9 +266,11 @@ void COrbitane::GetMotionInfoSSO(MotionDataSSO* m) {
     MV3prod(m_eq2ecl2000, state + 3, state + 3);
     mu = GetGravity(SSO_ID(kPlnt, kSunNumber));
     float H = 0.0f;
-    const Slots& s = *m_slots;
-    if (id.kind == kAstr && s.aster[kAimSlot]) H = RecordFloat(s.aster[kAimSlot]->bytes, kAsterHOffset);
-    if (id.kind == kComt && s.comet[kAimSlot]) H = RecordFloat(s.comet[kAimSlot]->bytes, kCometHOffset);
+    if (m_slots) {
+      const Slots& s = *m_slots;
+      if (id.kind == kAstr && s.aster[kAimSlot]) H = RecordFloat(s.aster[kAimSlot]->bytes, kAsterHOffset);
+      if (id.kind == kComt && s.comet[kAimSlot]) H = RecordFloat(s.comet[kAimSlot]->bytes, kCometHOffset);
+    }
     m->magnitude = H;
   } else {
     return;

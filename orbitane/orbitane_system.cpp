@@ -105,7 +105,7 @@ float RecordFloat(const unsigned char* bytes, int offset) {
 
 // ---- Construction ----
 
-COrbitane::COrbitane() : m_slots(new Slots) {
+COrbitane::COrbitane() : m_slots(new (std::nothrow) Slots) {
   long day = 0;
   double fraction = 0.0;
   double nutation[9], eps0 = 0.0, deps = 0.0, dpsi = 0.0;
@@ -140,6 +140,15 @@ bool COrbitane::CheckSSO(SSO_ID* id) { return id && GetSS_Object(*id) != nullptr
 // ---- InitSys ----
 
 bool COrbitane::InitSys(char* dataPath) {
+  // Building the table allocates; running out of memory is a failure, not an exception.
+  try {
+    return BuildSystem(dataPath);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool COrbitane::BuildSystem(char* dataPath) {
   // 1. Satellite theories of Mars, Jupiter, Saturn, Uranus, Neptune and Pluto.
   for (int k = 0; k < 6; ++k) {
     if (m_theories[k]) continue;

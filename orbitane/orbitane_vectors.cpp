@@ -81,6 +81,7 @@ void StoreRecord(COrbitane::Slots& s, int slot, std::uint32_t kind, const void* 
 }  // namespace
 
 void COrbitane::SetAimObject(SSO_ID id, void* data) {
+  if (!m_slots) return;
   Slots& s = *m_slots;
   if (id.kind == kScft) {
     s.trajectory[kAimSlot] = static_cast<const SSO_TrajectorySample*>(data);
@@ -98,6 +99,7 @@ void COrbitane::SetAimObject(SSO_ID id, void* data) {
 }
 
 void COrbitane::SetLocateObject(SSO_ID id, void* data) {
+  if (!m_slots) return;
   Slots& s = *m_slots;
   if (id.kind == kScft) {
     s.trajectory[kLocateSlot] = static_cast<const SSO_TrajectorySample*>(data);
@@ -109,6 +111,7 @@ void COrbitane::SetLocateObject(SSO_ID id, void* data) {
 }
 
 void COrbitane::SetAdditionalObject(SSO_ID id, void* data) {
+  if (!m_slots) return;
   Slots& s = *m_slots;
   if (id.kind == kScft) {
     s.trajectory[kAdditionalSlot] = static_cast<const SSO_TrajectorySample*>(data);
@@ -120,6 +123,7 @@ void COrbitane::SetAdditionalObject(SSO_ID id, void* data) {
 }
 
 double COrbitane::GetCentralBodyID(SSO_ID id, SSO_ID& central) {
+  if (!m_slots) return 0.0;
   const Slots& s = *m_slots;
   if (id.kind == kMoonKind) {
     central = SSO_ID(kPlnt, id.number / 100);
@@ -133,7 +137,12 @@ double COrbitane::GetCentralBodyID(SSO_ID id, SSO_ID& central) {
     for (int slot : kOrder) {
       SSO_TrajectorySample sample;
       if (InterpolateTrajectory(s.trajectory[slot], id.number, m_day, m_fraction, &sample)) {
-        central = SSO_ID(sample.bodyKind, sample.bodyNumber, id.name.c_str(), id.flag);
+        central = SSO_ID(sample.bodyKind, sample.bodyNumber, "", id.flag);
+        try {
+          central.name = id.name;
+        } catch (...) {
+          // Out of memory: the central body keeps an empty name.
+        }
         break;
       }
     }
@@ -155,6 +164,7 @@ double COrbitane::GetCentralBodyID(SSO_ID id, SSO_ID& central) {
 // ---- Orbit evaluations ----
 
 bool COrbitane::DesignatedOrbitState(SSO_ID id, char vel, double* out) {
+  if (!m_slots) return false;
   const Slots& s = *m_slots;
   double position[3] = {}, velocity[3] = {};
   bool found = false, ok = false;
@@ -239,6 +249,7 @@ bool COrbitane::ElementsState(const double* elements7, std::uint32_t frame, long
 }
 
 bool COrbitane::SpacecraftState(SSO_ID id, char vel, double* out) {
+  if (!m_slots) return false;
   const Slots& s = *m_slots;
   SSO_TrajectorySample sample;
   bool found = false;
@@ -254,6 +265,7 @@ bool COrbitane::SpacecraftState(SSO_ID id, char vel, double* out) {
 }
 
 bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
+  if (!m_slots) return false;
   const Slots& s = *m_slots;
   const SSO_UserSpacecraft* record = nullptr;
   const bool tleKind = id.kind == kTle;

@@ -391,6 +391,7 @@ class ORBITANE_API COrbitane {
     double m[12][9];
   };
 
+  ORBITANE_LOCAL bool BuildSystem(char* dataPath);
   ORBITANE_LOCAL void ApplyObserver(const OBSERVER& obs);
   ORBITANE_LOCAL void RecomputeMatrices();
   ORBITANE_LOCAL void SetDateMatrix();
