@@ -241,9 +241,14 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC 
   return CreateDialogParam(instance, templateName, parent, proc, 0);
 }
 
+namespace qvwin::detail {
+
+bool ShowFileDialog(bool save, OPENFILENAME& ofn);
+bool ShowPrintDialog(PRINTDLG& pd);
+
 // Runs a dialog made from tpl modally: the owner is disabled, the loop runs until
 // EndDialog, the owner is enabled again and the dialog destroyed. -1 when it cannot be made.
-static INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
+INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
   qvwin::DialogTemplate modal = tpl;
@@ -275,9 +280,11 @@ static INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC p
   return result;
 }
 
+}  // namespace qvwin::detail
+
 INT_PTR DialogBoxParam(HINSTANCE, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param) {
   const qvwin::DialogTemplate* tpl = TemplateOf(templateName);
-  return tpl ? RunModal(*tpl, parent, proc, param) : -1;
+  return tpl ? RunModalTemplate(*tpl, parent, proc, param) : -1;
 }
 
 INT_PTR DialogBox(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc) {
@@ -467,7 +474,7 @@ int ShowMessageBoxWindow(HWND owner, const std::string& text, const std::string&
     tpl.items.push_back(b);
   }
   BoxState st{type, defaultId};
-  INT_PTR r = RunModal(tpl, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&st));
+  INT_PTR r = RunModalTemplate(tpl, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&st));
   return r < 0 ? defaultId : static_cast<int>(r);
 }
 
@@ -492,8 +499,13 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 
 static BOOL FileDialog(OPENFILENAME* ofn, bool save) {
   if (!ofn || !ofn->lpstrFile || ofn->nMaxFile == 0) return FALSE;
-  if (!D().fileHook) return FALSE;  // nobody to ask: cancelled
-  if (!D().fileHook(save, *ofn)) return FALSE;
+  if (D().fileHook) {
+    if (!D().fileHook(save, *ofn)) return FALSE;
+  } else if (qvwin::CurrentDisplay() == qvwin::Display::x11) {
+    if (!ShowFileDialog(save, *ofn)) return FALSE;
+  } else {
+    return FALSE;  // headless without a hook: nobody to ask, cancelled
+  }
   ofn->lpstrFile[ofn->nMaxFile - 1] = 0;
   const char* slash = std::strrchr(ofn->lpstrFile, '/');
   ofn->nFileOffset = static_cast<WORD>(slash ? slash - ofn->lpstrFile + 1 : 0);
@@ -515,6 +527,8 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   if (D().printHook) {
     if (!D().printHook(*pd)) return FALSE;
+  } else if (qvwin::CurrentDisplay() == qvwin::Display::x11) {
+    if (!ShowPrintDialog(*pd)) return FALSE;
   } else if (pd->setup.outputPath.empty()) {
     pd->setup.outputPath = "quorvane-print.pdf";
   }

@@ -11,7 +11,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <cstdlib>
 #include <string>
@@ -209,6 +212,89 @@ TEST(X11, PopupMenusFollowMouseAndKeys) {
   qvwin::SetIdleHook(nullptr);
   DestroyMenu(menu);
   DestroyWindow(owner);
+}
+
+}  // namespace
+
+namespace {
+
+// Plays one step of a script at each idle time while a dialog of the caption is shown.
+void Script(const char* caption, std::vector<std::function<void(HWND)>> steps) {
+  auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
+  auto next = std::make_shared<size_t>(0);
+  qvwin::SetIdleHook([=] {
+    HWND dlg = FindWindow(WC_DIALOG, caption);
+    if (!dlg || !IsWindowVisible(dlg)) return false;
+    if (*next < shared->size())
+      (*shared)[(*next)++](dlg);
+    else
+      qvwin::InjectKey(VK_ESCAPE);  // a script that did not end the dialog: cancel it
+    return true;
+  });
+}
+
+TEST(X11, FileDialogListsTheFolderAndTakesATypedName) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetFileDialogHook(nullptr);
+  std::filesystem::path dir = std::filesystem::path(QUORVANE_TEST_BINARY_DIR) / "file_dialog_fixture";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sub");
+  for (const char* f : {"a.txt", "b.dat", "sub/c.txt"}) std::ofstream(dir / f) << "x";
+  std::vector<std::string> listed;
+  Script("Open", {[&](HWND dlg) {
+                    HWND list = GetDlgItem(dlg, 1120);
+                    int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+                    for (int i = 0; i < n; ++i) {
+                      char t[64] = {};
+                      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t));
+                      listed.push_back(t);
+                    }
+                    SetDlgItemText(dlg, 1152, "sub");
+                    qvwin::InjectKey(VK_RETURN);
+                  },
+                  [](HWND dlg) {
+                    SetDlgItemText(dlg, 1152, "c.txt");
+                    qvwin::InjectKey(VK_RETURN);
+                  }});
+  char file[512] = {};
+  std::string initial = dir.string();
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFilter = "Text files (*.txt)\0*.txt\0All files\0*\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrInitialDir = initial.c_str();
+  ofn.Flags = OFN_FILEMUSTEXIST;
+  ASSERT_TRUE(GetOpenFileName(&ofn));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(std::string(file), (dir / "sub" / "c.txt").string());
+  EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt"})) << "folders, then the files of the filter";
+}
+
+TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetPrintDialogHook(nullptr);
+  std::string out = std::string(QUORVANE_TEST_BINARY_DIR) + "/chosen.pdf";
+  Script("Print", {[&](HWND dlg) {
+    SetDlgItemText(dlg, 1160, out.c_str());
+    SendDlgItemMessage(dlg, 1162, BM_CLICK, 0, 0);  // landscape
+    SendDlgItemMessage(dlg, 1164, BM_CLICK, 0, 0);  // letter
+    qvwin::InjectKey(VK_RETURN);
+  }});
+  PRINTDLG pd{};
+  pd.lStructSize = sizeof pd;
+  pd.nMinPage = 1;
+  pd.nMaxPage = 3;
+  ASSERT_TRUE(PrintDlg(&pd));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(pd.setup.outputPath, out);
+  EXPECT_EQ(pd.setup.dmOrientation, DMORIENT_LANDSCAPE);
+  EXPECT_EQ(pd.setup.dmPaperSize, DMPAPER_LETTER);
+  EXPECT_EQ(pd.setup.paperWidthMm, 216);
+  EXPECT_EQ(pd.nToPage, 3);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 // turns Escape into WM_COMMAND IDCANCEL, Enter into WM_COMMAND of the default button
 // (IDOK when there is none) and Tab into focus moves.
 //
-// Message boxes and common dialogs are answered by test hooks in the headless back end
-// (and in x11 when a hook is set); every message box is recorded.
+// Message boxes and the file and print dialogs are answered by hooks when they are set.
+// Without a hook the x11 back end shows them (a message box of buttons, a file dialog of a
+// folder list and a name, a print dialog of file, paper, orientation and pages) and the
+// headless back end answers with the default (message boxes), cancels (file dialogs) or
+// takes the proposal (print dialog). Every message box is recorded.
 //
-// Not done yet: on-screen message boxes and common dialogs in the x11 back end (they are
-// answered by the hooks or with their defaults), dialog-unit templates.
+// Not done yet: dialog-unit templates, a file-type choice in the file dialog (the filter
+// of nFilterIndex is used).
 #pragma once
 
 #include <functional>

@@ -1,0 +1,292 @@
+// The file and print dialogs shown on the x11 display (without a hook): a file dialog of
+// a folder list and a file name, and a print dialog of the output file, the paper, the
+// orientation and the page range.
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "internal.h"
+
+namespace fs = std::filesystem;
+
+namespace qvwin::detail {
+
+INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param);
+
+namespace {
+
+enum {
+  kFolderText = 1090,
+  kList = 1120,
+  kName = 1152,
+  kOutput = 1160,
+  kPortrait = 1161,
+  kLandscape = 1162,
+  kA4 = 1163,
+  kLetter = 1164,
+  kA3 = 1165,
+  kAll = 1166,
+  kRange = 1167,
+  kFrom = 1168,
+  kTo = 1169,
+};
+
+qvwin::DialogItemTemplate Item(const char* cls, int id, const char* text, int x, int y, int cx, int cy, DWORD style) {
+  qvwin::DialogItemTemplate it;
+  it.className = cls;
+  it.id = id;
+  it.text = text;
+  it.x = x, it.y = y, it.cx = cx, it.cy = cy;
+  it.style = style;
+  return it;
+}
+
+// ---------------------------------------------------------------- file dialog
+
+struct FileState {
+  OPENFILENAME* ofn;
+  bool save;
+  fs::path folder;
+  std::vector<std::string> patterns;  // of the chosen filter, "*" when none
+  bool done = false;
+};
+
+std::vector<std::string> Patterns(const OPENFILENAME* ofn) {
+  std::vector<std::string> out;
+  const char* f = ofn->lpstrFilter;
+  DWORD index = std::max<DWORD>(1, ofn->nFilterIndex);
+  // Pairs of zero-terminated texts: description, then patterns separated by ';'.
+  for (DWORD pair = 1; f && *f; ++pair) {
+    const char* spec = f + std::strlen(f) + 1;
+    if (!*spec) break;
+    if (pair == index) {
+      std::string all = spec;
+      size_t start = 0;
+      while (start <= all.size()) {
+        size_t semi = all.find(';', start);
+        std::string p = all.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        if (!p.empty()) out.push_back(p);
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+      }
+      break;
+    }
+    f = spec + std::strlen(spec) + 1;
+  }
+  if (out.empty()) out.push_back("*");
+  return out;
+}
+
+void Fill(HWND dlg, FileState& st) {
+  HWND list = GetDlgItem(dlg, kList);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  SetDlgItemText(dlg, kFolderText, st.folder.string().c_str());
+  std::vector<std::string> folders, files;
+  std::error_code ec;
+  for (fs::directory_iterator it(st.folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (it->is_directory(ec)) {
+      folders.push_back("[" + name + "]");
+    } else {
+      for (const std::string& p : st.patterns)
+        if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+          files.push_back(name);
+          break;
+        }
+    }
+  }
+  std::sort(folders.begin(), folders.end());
+  std::sort(files.begin(), files.end());
+  if (st.folder.has_parent_path() && st.folder != st.folder.root_path()) folders.insert(folders.begin(), "[..]");
+  for (const std::string& s : folders) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+  for (const std::string& s : files) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+}
+
+bool EnterFolder(HWND dlg, FileState& st, const std::string& entry) {
+  if (entry.size() < 2 || entry.front() != '[' || entry.back() != ']') return false;
+  std::string name = entry.substr(1, entry.size() - 2);
+  st.folder = name == ".." ? st.folder.parent_path() : st.folder / name;
+  Fill(dlg, st);
+  return true;
+}
+
+// Takes the typed name: a folder is entered; a file ends the dialog when the flags allow it.
+void Accept(HWND dlg, FileState& st) {
+  char typed[MAX_PATH * 4] = {};
+  GetDlgItemText(dlg, kName, typed, sizeof typed);
+  std::string name = typed;
+  if (name.empty()) return;
+  fs::path p = fs::path(name).is_absolute() ? fs::path(name) : st.folder / name;
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) {
+    st.folder = fs::weakly_canonical(p, ec);
+    SetDlgItemText(dlg, kName, "");
+    Fill(dlg, st);
+    return;
+  }
+  OPENFILENAME* ofn = st.ofn;
+  if (ofn->lpstrDefExt && *ofn->lpstrDefExt && p.extension().empty()) p += std::string(".") + ofn->lpstrDefExt;
+  bool exists = fs::exists(p, ec);
+  if (!st.save && (ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
+    MessageBox(dlg, (p.string() + "\nFile not found.").c_str(), "Open", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (st.save && (ofn->Flags & OFN_OVERWRITEPROMPT) && exists &&
+      MessageBox(dlg, (p.string() + " already exists.\nDo you want to replace it?").c_str(), "Save As",
+                 MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    return;
+  std::string out = p.string();
+  if (out.size() + 1 > ofn->nMaxFile) {
+    MessageBox(dlg, "The file name is too long.", st.save ? "Save As" : "Open", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  std::memcpy(ofn->lpstrFile, out.c_str(), out.size() + 1);
+  st.done = true;
+  EndDialog(dlg, IDOK);
+}
+
+INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<FileState*>(GetWindowLongPtr(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtr(dlg, DWLP_USER, lParam);
+      st = reinterpret_cast<FileState*>(lParam);
+      SetDlgItemText(dlg, kName, st->ofn->lpstrFile);
+      Fill(dlg, *st);
+      SetFocus(GetDlgItem(dlg, kName));
+      SendDlgItemMessage(dlg, kName, EM_SETSEL, 0, -1);
+      return FALSE;
+    }
+    case WM_COMMAND: {
+      int id = LOWORD(wParam), code = HIWORD(wParam);
+      if (id == IDOK) Accept(dlg, *st);
+      if (id == IDCANCEL) EndDialog(dlg, IDCANCEL);
+      if (id == kList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+        HWND list = GetDlgItem(dlg, kList);
+        int i = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+        char text[MAX_PATH] = {};
+        if (i >= 0) SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        std::string entry = text;
+        bool folder = entry.size() >= 2 && entry.front() == '[';
+        if (code == LBN_SELCHANGE && !folder) SetDlgItemText(dlg, kName, text);
+        if (code == LBN_DBLCLK) {
+          if (folder)
+            EnterFolder(dlg, *st, entry);
+          else
+            Accept(dlg, *st);
+        }
+      }
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------- print dialog
+
+INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* pd = reinterpret_cast<PRINTDLG*>(GetWindowLongPtr(dlg, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      SetWindowLongPtr(dlg, DWLP_USER, lParam);
+      pd = reinterpret_cast<PRINTDLG*>(lParam);
+      SetDlgItemText(dlg, kOutput, pd->setup.outputPath.c_str());
+      CheckDlgButton(dlg, pd->setup.dmOrientation == DMORIENT_LANDSCAPE ? kLandscape : kPortrait, BST_CHECKED);
+      int paper = pd->setup.dmPaperSize == DMPAPER_LETTER ? kLetter : pd->setup.dmPaperSize == DMPAPER_A3 ? kA3 : kA4;
+      CheckDlgButton(dlg, paper, BST_CHECKED);
+      CheckDlgButton(dlg, kAll, BST_CHECKED);
+      SetDlgItemInt(dlg, kFrom, pd->nMinPage, FALSE);
+      SetDlgItemInt(dlg, kTo, pd->nMaxPage, FALSE);
+      SetFocus(GetDlgItem(dlg, kOutput));
+      return FALSE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDCANCEL) EndDialog(dlg, IDCANCEL);
+      if (LOWORD(wParam) == IDOK) {
+        char path[MAX_PATH * 4] = {};
+        GetDlgItemText(dlg, kOutput, path, sizeof path);
+        if (!*path) {
+          MessageBox(dlg, "Enter the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
+          return TRUE;
+        }
+        pd->setup.outputPath = path;
+        pd->setup.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        pd->setup.dmPaperSize = IsDlgButtonChecked(dlg, kLetter) ? DMPAPER_LETTER
+                                : IsDlgButtonChecked(dlg, kA3)   ? DMPAPER_A3
+                                                                 : DMPAPER_A4;
+        if (IsDlgButtonChecked(dlg, kRange)) {
+          BOOL ok1 = FALSE, ok2 = FALSE;
+          UINT from = GetDlgItemInt(dlg, kFrom, &ok1, FALSE), to = GetDlgItemInt(dlg, kTo, &ok2, FALSE);
+          if (!ok1 || !ok2 || from < pd->nMinPage || to > pd->nMaxPage || from > to) {
+            MessageBox(dlg, "The page range is not valid.", "Print", MB_OK | MB_ICONEXCLAMATION);
+            return TRUE;
+          }
+          pd->Flags |= PD_PAGENUMS;
+          pd->nFromPage = static_cast<WORD>(from);
+          pd->nToPage = static_cast<WORD>(to);
+        }
+        EndDialog(dlg, IDOK);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
+  FileState st{&ofn, save, {}, Patterns(&ofn)};
+  std::error_code ec;
+  st.folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? fs::path(ofn.lpstrInitialDir) : fs::current_path(ec);
+  if (ofn.lpstrFile && fs::path(ofn.lpstrFile).is_absolute() && fs::path(ofn.lpstrFile).has_parent_path()) {
+    st.folder = fs::path(ofn.lpstrFile).parent_path();
+    std::string leaf = fs::path(ofn.lpstrFile).filename().string();
+    std::strncpy(ofn.lpstrFile, leaf.c_str(), ofn.nMaxFile - 1);
+  }
+  qvwin::DialogTemplate tpl;
+  tpl.caption = ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open");
+  tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  tpl.cx = 420, tpl.cy = 330;
+  tpl.items.push_back(Item("STATIC", kFolderText, "", 10, 10, 400, 18, SS_LEFTNOWORDWRAP | SS_NOPREFIX));
+  tpl.items.push_back(Item("LISTBOX", kList, "", 10, 32, 400, 220, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("STATIC", -1, "File &name:", 10, 264, 70, 18, SS_LEFT));
+  tpl.items.push_back(Item("EDIT", kName, "", 84, 260, 326, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", IDOK, save ? "&Save" : "&Open", 240, 295, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 295, 80, 24, WS_TABSTOP));
+  INT_PTR r = RunModalTemplate(tpl, ofn.hwndOwner, FileProc, reinterpret_cast<LPARAM>(&st));
+  return r == IDOK && st.done;
+}
+
+bool ShowPrintDialog(PRINTDLG& pd) {
+  if (pd.setup.outputPath.empty()) pd.setup.outputPath = (fs::current_path() / "quorvane-print.pdf").string();
+  qvwin::DialogTemplate tpl;
+  tpl.caption = "Print";
+  tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  tpl.cx = 380, tpl.cy = 230;
+  const DWORD kRadio = BS_AUTORADIOBUTTON;
+  tpl.items.push_back(Item("STATIC", -1, "&Print to file:", 10, 14, 90, 18, SS_LEFT));
+  tpl.items.push_back(Item("EDIT", kOutput, "", 100, 10, 270, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", -1, "Paper", 10, 44, 170, 110, BS_GROUPBOX));
+  tpl.items.push_back(Item("BUTTON", kA4, "A4", 20, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", kLetter, "Letter", 20, 88, 150, 20, kRadio));
+  tpl.items.push_back(Item("BUTTON", kA3, "A3", 20, 112, 150, 20, kRadio));
+  tpl.items.push_back(Item("BUTTON", -1, "Orientation", 200, 44, 170, 110, BS_GROUPBOX));
+  tpl.items.push_back(Item("BUTTON", kPortrait, "P&ortrait", 210, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", kLandscape, "&Landscape", 210, 88, 150, 20, kRadio));
+  tpl.items.push_back(Item("BUTTON", kAll, "&All pages", 10, 164, 90, 20, kRadio | WS_GROUP | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", kRange, "Pa&ges", 110, 164, 70, 20, kRadio));
+  tpl.items.push_back(Item("EDIT", kFrom, "", 180, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP));
+  tpl.items.push_back(Item("STATIC", -1, "to", 236, 166, 20, 18, SS_CENTER));
+  tpl.items.push_back(Item("EDIT", kTo, "", 260, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", IDOK, "Print", 200, 198, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
+  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 290, 198, 80, 24, WS_TABSTOP));
+  return RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&pd)) == IDOK;
+}
+
+}  // namespace qvwin::detail
