@@ -38,13 +38,17 @@ struct CRozOvudaEvents::Impl {
 
   COrbitane* engine() { return e.m_SolSys; }
 
+  bool geocentric = false;  // the engine's observer is the Earth's centre
   void Geocentric() {
+    if (geocentric) return;
     OBSERVER g = Geocentre();
     engine()->SetObserver(&g);
+    geocentric = true;
   }
   void AtPlace() {
     OBSERVER p = e.m_place;
     engine()->SetObserver(&p);
+    geocentric = false;
   }
   void Move(double t) {
     long day;
@@ -164,32 +168,34 @@ struct CRozOvudaEvents::Impl {
     }
   }
 
-  // Every crossing of diff(t) - target for the targets, on a grid of step days over the
-  // interval: diff is an angle; a crossing is taken where it passes the target (not where
-  // it jumps half a turn away). Found crossings call hit(ET instant, target).
+  // Every crossing of diff(t) - target for the targets, in one walk over the interval on a
+  // grid of step days: diff is an angle; a crossing is taken where it passes a target (not
+  // where it jumps half a turn away). Each crossing calls hit(ET instant, target); the walk
+  // goes on from the hit.
   template <class Diff, class Hit>
   void Crossings(Diff&& diff, const double* targets, int n, double step, double tolerance, Hit&& hit) {
-    for (int k = 0; k < n; ++k) {
-      const double target = targets[k];
-      auto F = [&](double t) { return Wrap(diff(t) - target); };
-      double t = e.m_start;
-      double ft = F(t);
-      while (t < e.m_end) {
-        const double u = std::min(t + step, e.m_end);
-        double fu = F(u);
-        if (ft * fu < 0.0 && std::fabs(ft) < kHalfPi && std::fabs(fu) < kHalfPi) {
-          const double root = RegulaFalsi(F, t, u, tolerance, ft, fu);
-          if (root > 0.0 && std::fabs(F(root)) < kHalfPi) {
-            hit(root, target);
-            // The next step is counted from the hit.
-            t = root + 0.01;
-            ft = F(t);
-            continue;
-          }
+    double t = e.m_start;
+    double dt = diff(t);
+    while (t < e.m_end) {
+      const double u = std::min(t + step, e.m_end);
+      const double du = diff(u);
+      double next = u, dnext = du;
+      for (int k = 0; k < n; ++k) {
+        const double ft = Wrap(dt - targets[k]), fu = Wrap(du - targets[k]);
+        if (!(ft * fu < 0.0 && std::fabs(ft) < kHalfPi && std::fabs(fu) < kHalfPi)) continue;
+        auto F = [&](double x) { return Wrap(diff(x) - targets[k]); };
+        // Both ends lie within a quarter turn of the target, so F is continuous between them.
+        const double root = RegulaFalsi(F, t, u, tolerance, ft, fu);
+        if (root > 0.0) {
+          hit(root, targets[k]);
+          // The next step is counted from the hit.
+          next = root + 0.01;
+          dnext = diff(next);
+          break;
         }
-        t = u;
-        ft = fu;
       }
+      t = next;
+      dt = dnext;
     }
   }
 
@@ -384,20 +390,17 @@ long CRozOvudaEvents::SearchInner(SSO_ID planet) {
       I.Add(t, code, r);
     }
 
-    // Greatest elongations: the rate of the cosine of the elongation passes from negative
-    // to positive.
-    auto F = [&](double t) {
+    // Greatest elongations: the rate of the cosine of the apparent elongation (central
+    // difference over +-0.01 day) passes from negative to positive.
+    auto cosElongation = [&](double t) {
       I.Geocentric();
       I.Move(t);
-      double p[6] = {}, s[6] = {};
-      m_SolSys->GetRefVecCur(planet, 1, p);
-      m_SolSys->GetRefVecCur(sun, 1, s);
-      const double rp = Vmod(p, 3), rs = Vmod(s, 3);
-      if (!(rp > 0.0) || !(rs > 0.0)) return 0.0;
-      const double c = SVprod(p, s, 3) / (rp * rs);
-      const double dot = (SVprod(p + 3, s, 3) + SVprod(p, s + 3, 3)) / (rp * rs);
-      return dot - c * (SVprod(p, p + 3, 3) / (rp * rp) + SVprod(s, s + 3, 3) / (rs * rs));
+      double p[3], s[3];
+      I.Place(planet, p);
+      I.Place(sun, s);
+      return std::cos(Impl::Separation(p, s));
     };
+    auto F = [&](double t) { return (cosElongation(t + 0.01) - cosElongation(t - 0.01)) / 0.02; };
     double t = m_start, ft = F(t);
     while (t < m_end) {
       const double u = std::min(t + 8.0, m_end);
@@ -447,10 +450,15 @@ long CRozOvudaEvents::SearchMoonPhases() {
   try {
     static const double targets[4] = {0.0, kHalfPi, kPi, 3.0 * kHalfPi};
     static const std::int32_t codes[4] = {kEventNewMoon, kEventFirstQuarter, kEventFullMoon, kEventLastQuarter};
+    // One walk finds all four phases; they are listed phase by phase.
+    std::vector<double> byPhase[4];
+    I.Crossings([&](double t) { return I.Elongation(moon, t); }, targets, 4, 5.0, kArcsecond,
+                [&](double root, double target) {
+                  for (int k = 0; k < 4; ++k)
+                    if (targets[k] == target) byPhase[k].push_back(root);
+                });
     for (int k = 0; k < 4; ++k) {
-      std::vector<double> found;
-      I.Crossings([&](double t) { return I.Elongation(moon, t); }, &targets[k], 1, 5.0, kArcsecond,
-                  [&](double root, double) { found.push_back(root); });
+      const std::vector<double>& found = byPhase[k];
       for (double t : found) {
         I.Add(t, codes[k], nullptr);
         if (k != 0 && k != 2) continue;
@@ -469,6 +477,7 @@ long CRozOvudaEvents::SearchMoonPhases() {
         else
           search.InitSearch(syzygy - 1.0, syzygy + 1.0);
         auto eclipse = std::make_unique<ECLIPSE>();
+        I.geocentric = false;  // the eclipse search sets its own observer
         if (!search.SearchNext(eclipse.get(), kind)) continue;
         double when = double(eclipse->day) + eclipse->maximum;
         if (kind == 0) {

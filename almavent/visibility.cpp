@@ -267,7 +267,10 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     if (pair == 0 && alt <= kTwilight) continue;
     double h0r = 0.0, h0s = 0.0;
     bool upR = true, upS = true;
-    const double estimate = 0.25;
+    // First guesses: the hour angle of the limit altitude at the transit's declination.
+    const double h0 = fixed > -9.0 ? fixed : I.Horizon(m_object, p[0]);
+    const double c = (std::sin(h0) - std::sin(I.latitude) * std::sin(p[2])) / (std::cos(I.latitude) * std::cos(p[2]));
+    const double estimate = std::acos(std::clamp(c, -1.0, 1.0)) * kDayPerRadian * kSiderealFactor;
     const double rise = I.InDay(m_object, transit - estimate, ds, -1, fixed, &upR, &h0r);
     const double set = I.InDay(m_object, transit + estimate, ds, 1, fixed, &upS, &h0s);
     double azR = 0.0, azS = 0.0;

@@ -8,7 +8,6 @@
 //   lunar <ttJD peak> <kind> <sd_penum min> <sd_partial min> <sd_total min>
 //   solar <ttJD peak> <kind> <obscuration or 0> <lat> <lon>
 //   elong <planet> <ttJD> <elongation deg>
-//   opp   <planet> <ttJD>                      ecliptic longitude 180 deg from the Sun
 //   transit <ttJD start> <ttJD peak> <ttJD finish> <separation arcmin>
 const path = require('path');
 const A = require(path.join(__dirname, '../../bench/node/node_modules/astronomy-engine'));
@@ -32,7 +31,7 @@ const tt = (t) => (t.tt + J2000).toFixed(7);
   }
 }
 
-// Greatest elongations of Mercury and Venus, and oppositions of Mars to Neptune, 2000-2030.
+// Greatest elongations of Mercury and Venus, 2000-2030.
 {
   const start = A.MakeTime(new Date(Date.UTC(2000, 0, 1))), endJD = 2462502.5;
   for (const [name, body] of [['mercury', A.Body.Mercury], ['venus', A.Body.Venus]]) {
@@ -42,16 +41,6 @@ const tt = (t) => (t.tt + J2000).toFixed(7);
       if (e.time.tt + J2000 > endJD) break;
       out.push(`elong ${name} ${tt(e.time)} ${e.elongation.toFixed(4)}`);
       t = e.time.AddDays(1);
-    }
-  }
-  for (const [name, body] of [['mars', A.Body.Mars], ['jupiter', A.Body.Jupiter], ['saturn', A.Body.Saturn],
-                              ['uranus', A.Body.Uranus], ['neptune', A.Body.Neptune]]) {
-    let t = start;
-    for (;;) {
-      const o = A.SearchRelativeLongitude(body, 180, t);
-      if (o.tt + J2000 > endJD) break;
-      out.push(`opp ${name} ${tt(o)}`);
-      t = o.AddDays(10);
     }
   }
 }
