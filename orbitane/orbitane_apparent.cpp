@@ -139,12 +139,11 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   double observer[6];
   std::memcpy(observer, m_observerState, sizeof observer);
   const SSO_ID keepCentral = m_centralBody, keepFrame = m_frameBody;
-  SaveT3Data();
   double v[3] = {};
   bool ok = false;
   for (int pass = 0; pass < kLightTimePasses; ++pass) {
-    // Only the target is wanted at the retarded instant: the instant moves, the matrices stay
-    // (the snapshot puts everything back below).
+    // Only the target is wanted at the retarded instant: the instant moves, the matrices and
+    // the observer stay (and the caller's snapshot is left alone).
     const double t = fraction - tau;
     const long whole = static_cast<long>(std::trunc(static_cast<double>(day) + t));
     m_fraction = t + static_cast<double>(day - whole);
@@ -161,7 +160,8 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
     tau = next;
     if (done) break;
   }
-  RestoreT3Data();
+  m_day = day;
+  m_fraction = fraction;
   m_centralBody = keepCentral;
   m_frameBody = keepFrame;
   if (!ok) return false;

@@ -147,7 +147,7 @@ bool COrbitane::GetMagnitude(SSO_ID id, float* mag) {
     if (!body) return false;
     // A satellite's magnitude does not need its place to the metre.
     const bool placed = id.kind == kMoonKind
-                            ? static_cast<SS_Moon*>(body)->RoughHelioPosition(m_day, m_fraction, h) == 0
+                            ? static_cast<SS_Moon*>(body)->RoughHelioPosition(m_day, m_fraction, m_observerState, h) == 0
                             : GetHelVec2K(id, 0, h);
     if (!placed) return false;
     if (body->RateMagnitude(m_day, m_fraction, m_observerState, h, mag) != 0) {

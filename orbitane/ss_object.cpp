@@ -227,7 +227,8 @@ void SS_Moon::SwapCentral() {
   std::swap(centralCacheLevel, previousCentralLevel);
 }
 
-bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out, double reach) {
+bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out, double reach,
+                                 bool rough) {
   if (!parent || parent->gm <= 0.0) return false;
   const double t = static_cast<double>(day) + fraction;
   const double* base = nullptr;
@@ -242,7 +243,7 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
     if (level < 1) continue;
     const double* state = slot == 0 ? central : previousCentral;
     const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
-    const double limit = n > 0.0 ? std::min(reach, std::cbrt(1.8e-9 / (n * n * n * size))) : 0.0;
+    const double limit = rough ? reach : n > 0.0 ? std::min(reach, std::cbrt(1.8e-9 / (n * n * n * size))) : 0.0;
     if (std::fabs(t - time) > std::max(limit, kStateCacheDays)) continue;
     if (!base || std::fabs(t - time) < std::fabs(dt)) {
       base = slot == 0 ? central : previousCentral;
@@ -263,10 +264,24 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
   return true;
 }
 
-int SS_Moon::RoughHelioPosition(long day, double fraction, double* out3) {
+int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observer, double* out3) {
   double planet[3], centre[3];
-  if (!position && parent && ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays) &&
-      parent->GetHelioState(day, fraction, false, planet) == 0) {
+  if (position || !parent || parent->GetHelioState(day, fraction, false, planet) != 0 || orbitalPeriod == 0.0)
+    return GetHelioState(day, fraction, false, out3);
+  const double t = static_cast<double>(day) + fraction;
+  const double n = kTwoPiExact / std::fabs(orbitalPeriod);
+  const double toPlanet[3] = {planet[0] - observer[0], planet[1] - observer[1], planet[2] - observer[2]};
+  const double distance = std::sqrt(toPlanet[0] * toPlanet[0] + toPlanet[1] * toPlanet[1] + toPlanet[2] * toPlanet[2]);
+  for (int slot = 0; slot < 2; ++slot) {
+    const double time = slot == 0 ? centralCacheTime : previousCentralTime;
+    const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
+    const double* state = slot == 0 ? central : previousCentral;
+    if (level < 1 || std::fabs(t - time) > kSatelliteRoughDays) continue;
+    // A generous bound of the step's error: a (n Δt)² (1 + n Δt).
+    const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+    const double turn = n * std::fabs(t - time);
+    if (size * turn * turn * (1.0 + turn) > 1e-4 * distance) continue;
+    if (!ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays, true)) break;
     for (int k = 0; k < 3; ++k) out3[k] = planet[k] + centre[k];
     return 0;
   }

@@ -125,14 +125,16 @@ class SS_Moon : public SS_Object {
   SSO_StateFunction hook = nullptr;
 
   // RoughHelioPosition: the heliocentric position for a magnitude: the planet-centred part is
-  // stepped from an evaluation within kSatelliteRoughDays when there is one (a few 1e-5 of the
-  // distance from the observer at most, below 0.001 mag), else evaluated as GetHelioState.
-  int RoughHelioPosition(long day, double fraction, double* out3);
+  // stepped from an earlier evaluation (within kSatelliteRoughDays) when the step's error
+  // stays below 1e-4 of the distance from the observer (at most 0.0005 mag), else evaluated as
+  // GetHelioState. observer: the observer's heliocentric position.
+  int RoughHelioPosition(long day, double fraction, const double* observer, double* out3);
 
  private:
   void SwapCentral();
+  // rough: any step within reach (the caller has bounded its error).
   bool ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out,
-                          double reach = kSatelliteExtrapolationDays);
+                          double reach = kSatelliteExtrapolationDays, bool rough = false);
 
   double previousCentralTime = -1.0;
   signed char previousCentralLevel = -1;
