@@ -11,6 +11,7 @@ void RegisterScrollBarClass();
 void RegisterEditClass();
 void RegisterListBoxClass();
 void RegisterCommonControls();
+void RegisterListViewClass();
 void AddClass(std::shared_ptr<WindowClass> cls);
 
 void RegisterBuiltinClasses() {
@@ -24,7 +25,9 @@ void RegisterBuiltinClasses() {
   RegisterEditClass();
   RegisterListBoxClass();
   RegisterCommonControls();
-  for (const char* name : {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT", "LISTBOX", PROGRESS_CLASS, WC_TABCONTROL})
+  RegisterListViewClass();
+  for (const char* name :
+       {WC_DIALOG, "BUTTON", "STATIC", "SCROLLBAR", "EDIT", "LISTBOX", PROGRESS_CLASS, WC_TABCONTROL, WC_LISTVIEW})
     if (auto c = FindClass(name)) c->system = true;
 }
 

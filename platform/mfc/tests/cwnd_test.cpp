@@ -217,3 +217,34 @@ TEST_F(CWndTest, OwnerDrawnControlsDrawThemselvesThroughTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CWndTest, ListCtrlSelectionIsWalkedByPosition) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 280, 180), &parent, 20));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "Type", LVCFMT_LEFT, 100);
+  for (int i = 0; i < 4; ++i) {
+    list.InsertItem(i, ("obj " + std::to_string(i)).c_str());
+    list.SetItemText(i, 1, "comet");
+    list.SetItemData(i, static_cast<DWORD_PTR>(100 + i));
+  }
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+  std::vector<int> selected;
+  for (POSITION pos = list.GetFirstSelectedItemPosition(); pos;) selected.push_back(list.GetNextSelectedItem(pos));
+  EXPECT_EQ(selected, (std::vector<int>{1, 3}));
+  EXPECT_EQ(list.GetItemText(2, 1), "comet");
+  EXPECT_EQ(list.GetItemData(3), 103u);
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
+  list.SetImageList(&images, LVSIL_SMALL);
+  EXPECT_EQ(list.GetImageList(LVSIL_SMALL), images.m_hImageList);
+  parent.DestroyWindow();  // the control must not delete the shared list
+  EXPECT_EQ(images.GetImageCount(), 0);
+}
+
+}  // namespace

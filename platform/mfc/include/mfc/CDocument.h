@@ -7,7 +7,6 @@
 #include "mfc/CObject.h"
 
 class CView;
-using POSITION = struct POSITION__*;
 
 class QVMFC_API CDocument : public CCmdTarget {
   DECLARE_DYNCREATE(CDocument)

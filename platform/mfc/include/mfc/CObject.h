@@ -5,6 +5,8 @@
 #include "mfc/CString.h"
 
 class CObject;
+// A place in a list (of views, of selected items); null at the end.
+using POSITION = struct POSITION__*;
 
 struct QVMFC_API CRuntimeClass {
   const char* m_lpszClassName;

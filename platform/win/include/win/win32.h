@@ -10,6 +10,7 @@
 #include "win/edit.h"
 #include "win/listbox.h"
 #include "win/commctrl.h"
+#include "win/listview.h"
 #include "win/resource.h"
 #include "win/menu.h"
 #include "win/dialog.h"
