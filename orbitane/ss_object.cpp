@@ -200,6 +200,8 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
     SwapCentral();
     result = 0;
   } else if (ExtrapolateCentral(day, fraction, withVelocity, out)) {
+    // Only out receives the stepped state: the central state keeps the evaluation of its
+    // time stamp (callers never pass the central state itself as out).
     return 0;
   } else {
     double state[6] = {};
@@ -291,11 +293,12 @@ int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observe
 int SS_Moon::GetHelioState(long day, double fraction, bool withVelocity, double* out) {
   if (PluginHelioState(day, fraction, withVelocity, out) == 0) return 0;
   if (!Fresh(cacheTime, cacheLevel, day, fraction, withVelocity)) {
-    if (GetCentralState(day, fraction, withVelocity, central) != 0) return kStateNotServed;
+    double relative[6] = {};
+    if (GetCentralState(day, fraction, withVelocity, relative) != 0) return kStateNotServed;
     if (!parent) return kStateNotServed;
     double state[6] = {};
     if (parent->GetHelioState(day, fraction, withVelocity, state) != 0) return kStateNotServed;
-    for (int k = 0; k < (withVelocity ? 6 : 3); ++k) state[k] += central[k];
+    for (int k = 0; k < (withVelocity ? 6 : 3); ++k) state[k] += relative[k];
     std::memcpy(cache, state, sizeof state);
     StoreCache(day, fraction, withVelocity);
   }

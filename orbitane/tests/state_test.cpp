@@ -176,6 +176,36 @@ TEST(BodyStates, NearbyInstantsAgreeWithFreshEvaluations) {
   }
 }
 
+// Stepping to a nearby instant and coming back: the state at the first instant is its own
+// evaluation again, never the stepped one (a satellite's stepped state once overwrote its
+// planet-centred cache under the earlier time stamp: Io came back 3000 km off).
+TEST(BodyStates, ComingBackGivesTheFirstInstantsOwnState) {
+  char path[] = "";
+  COrbitane warm, cold;
+  ASSERT_TRUE(warm.InitSys(path));
+  ASSERT_TRUE(cold.InitSys(path));
+  for (int number : {3, 5, 301, 401, 501, 606}) {
+    const SSO_ID id = number < 100 ? SSO_ID(PLNT, number) : SSO_ID(MOON, number);
+    SCOPED_TRACE(number);
+    double out[6], back[6], fresh[6];
+    for (double step : {0.0, 0.001, 0.002}) {
+      warm.UpdateSys(2456000, 0.3 + step);
+      ASSERT_TRUE(warm.GetHelVec2K(id, 1, out));
+    }
+    warm.UpdateSys(2456000, 0.3);
+    ASSERT_TRUE(warm.GetHelVec2K(id, 1, back));
+    double central[6], freshCentral[6];
+    ASSERT_TRUE(warm.GetVecCentre2K(id, 1, central));
+    cold.UpdateSys(2456000, 0.3);
+    ASSERT_TRUE(cold.GetHelVec2K(id, 1, fresh));
+    ASSERT_TRUE(cold.GetVecCentre2K(id, 1, freshCentral));
+    for (int k = 0; k < 6; ++k) {
+      EXPECT_NEAR(back[k], fresh[k], 1e-14);
+      EXPECT_NEAR(central[k], freshCentral[k], 1e-14);
+    }
+  }
+}
+
 int g_calls = 0;
 unsigned char CountingState(long, double fraction, int, bool withVelocity, double* out6) {
   ++g_calls;
