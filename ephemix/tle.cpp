@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tle_sincos.h"
+
 namespace {
 
 constexpr double kTwoPi = 6.2831853071795;  // the library's 2π
@@ -74,12 +76,12 @@ double ReportSiderealAngle(double epochJD) {
 }
 
 // Remainder of x over the library's 2π, with the sign of x like fmod; to the rounding of
-// one product, at a fraction of fmod's cost, for the angles reduced at every call.
+// one product, at a fraction of fmod's cost, for the sidereal angle of every deep-space call.
 double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
 
 // Sine and cosine of an angle that is usually small (a short-period correction or a
 // Newton step): below 0.01 radian their series, cut where the next term falls below 1e-17,
-// give them to full precision at a fraction of the cost of the library calls.
+// give them to full precision without reducing the angle.
 [[gnu::always_inline]] inline void SmallSinCos(double d, double& s, double& c) {
   const double d2 = d * d;
   if (d2 < 1e-8) {  // |d| < 1e-4
@@ -92,8 +94,7 @@ double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
     s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
     c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
   } else {
-    s = std::sin(d);
-    c = std::cos(d);
+    tle::SinCos(d, s, c);
   }
 }
 
@@ -115,7 +116,11 @@ Phasor operator*(Phasor a, Phasor b) { return {a.c * b.c - a.s * b.s, a.s * b.c 
 Phasor operator*(double k, Phasor a) { return {k * a.c, k * a.s}; }
 Phasor operator+(Phasor a, Phasor b) { return {a.c + b.c, a.s + b.s}; }
 Phasor Conj(Phasor a) { return {a.c, -a.s}; }
-Phasor PhasorOf(double angle) { return {std::cos(angle), std::sin(angle)}; }
+Phasor PhasorOf(double angle) {
+  Phasor p;
+  tle::SinCos(angle, p.s, p.c);
+  return p;
+}
 Phasor Load(const double* p) { return {p[0], p[1]}; }
 void Store(double* p, Phasor a) {
   p[0] = a.c;
@@ -539,7 +544,8 @@ bool Initialise(TLEModelState& m, const TLE_Vector& el) {
   m.argpdot = -0.5 * temp1 * con42 + 0.0625 * temp2 * (7.0 - 114.0 * cosio2 + 395.0 * cosio4) +
               temp3 * (3.0 - 36.0 * cosio2 + 49.0 * cosio4);
   const double xhdot1 = -temp1 * cosio;
-  m.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * cosio2) + 2.0 * temp3 * (3.0 - 7.0 * cosio2)) * cosio;
+  m.nodedot =
+      xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * cosio2) + 2.0 * temp3 * (3.0 - 7.0 * cosio2)) * cosio;
   const double xpidot = m.argpdot + m.nodedot;
   m.omgcof = bstar * cc3 * std::cos(el.omega0);
   m.xmcof = 0.0;
@@ -635,10 +641,12 @@ struct PeriodicTerms {
   double e, i, l, gh, h;
 };
 PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, double ze) {
-  const double zf = zm + 2.0 * ze * std::sin(zm);  // true anomaly, to first order
-  const double sinzf = std::sin(zf);
+  double sinzm, coszm, sinzf, coszf;
+  tle::SinCos(zm, sinzm, coszm);
+  const double zf = zm + 2.0 * ze * sinzm;  // true anomaly, to first order
+  tle::SinCos(zf, sinzf, coszf);
   const double f2 = 0.5 * sinzf * sinzf - 0.25;
-  const double f3 = -0.5 * sinzf * std::cos(zf);
+  const double f3 = -0.5 * sinzf * coszf;
   return {p.e2 * f2 + p.e3 * f3, p.i2 * f2 + p.i3 * f3, p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf,
           p.gh2 * f2 + p.gh3 * f3 + p.gh4 * sinzf, p.h2 * f2 + p.h3 * f3};
 }
@@ -658,8 +666,7 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
 
   inclp += pinc;
   ep += pe;
-  sinip = std::sin(inclp);
-  cosip = std::cos(inclp);
+  tle::SinCos(inclp, sinip, cosip);
   if (inclp >= 0.2) {
     ph /= sinip;
     pgh -= cosip * ph;
@@ -670,8 +677,8 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
   }
   // Lyddane's modification for small inclinations: perturb the components of the node
   // vector and the longitude instead of the node and perigee themselves.
-  const double sinop = std::sin(nodep);
-  const double cosop = std::cos(nodep);
+  double sinop, cosop;
+  tle::SinCos(nodep, sinop, cosop);
   double alfdp = sinip * sinop;
   double betdp = sinip * cosop;
   const double dalf = ph * cosop + pinc * cosip * sinop;
@@ -709,7 +716,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double templ = m.t2cof * t2;
   if (!m.isimp) {
     const double delomg = m.omgcof * t;
-    const double sinxmdf = std::sin(xmdf), cosxmdf = std::cos(xmdf);
+    double sinxmdf, cosxmdf;
+    tle::SinCos(xmdf, sinxmdf, cosxmdf);
     const double delmtemp = 1.0 + m.eta * cosxmdf;
     const double delm = m.xmcof * (delmtemp * delmtemp * delmtemp - m.delmo);
     const double temp = delomg + delm;
@@ -769,25 +777,28 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Node direction, computed here so that it is ready when the short-period terms have
   // turned it.
-  const double snodp = std::sin(nodep), cnodp = std::cos(nodep);
+  double snodp, cnodp;
+  tle::SinCos(nodep, snodp, cnodp);
 
   // Long-period periodics.
-  const double axnl = ep * std::cos(argpp);
+  double sinargpp, cosargpp;
+  tle::SinCos(argpp, sinargpp, cosargpp);
+  const double axnl = ep * cosargpp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
-  const double aynl = ep * std::sin(argpp) + temp * aycof;
+  const double aynl = ep * sinargpp + temp * aycof;
   const double xl = mp + argpp + nodep + temp * xlcof * axnl;
 
-  // Kepler's equation for E + ω: Newton steps bounded to 0.95 radians, until a step is at
-  // most 1e-6 radians, at most 10 steps. The sine and cosine of each new iterate are
-  // those of the last turned by the step.
-  const double u = Wrap(xl - nodep);
-  double eo1 = u;
-  double sineo1 = std::sin(u), coseo1 = std::cos(u);
+  // Kepler's equation for E + ω, u = E + ω - axnl sin(E + ω) + aynl cos(E + ω) with
+  // u = xl - Ω, solved for the offset d = E + ω - u: Newton steps bounded to 0.95 radians,
+  // until a step is at most 1e-6 radians, at most 10 steps. The sine and cosine of each
+  // new iterate are those of the last turned by the step, so u itself needs no reduction.
+  double sineo1, coseo1;
+  tle::SinCos(xl - nodep, sineo1, coseo1);
+  double d = 0.0;
   for (int k = 0; k < 10; ++k) {
-    double step = (u - aynl * coseo1 + axnl * sineo1 - eo1) /
-                  (1.0 - coseo1 * axnl - sineo1 * aynl);
+    double step = (axnl * sineo1 - aynl * coseo1 - d) / (1.0 - coseo1 * axnl - sineo1 * aynl);
     if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
-    eo1 += step;
+    d += step;
     RotateBy(sineo1, coseo1, step, sineo1, coseo1);
     if (!(std::fabs(step) > 1.0e-6)) break;
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ephemix.h"
+#include "tle_sincos.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ constexpr double kAuPerDayPerKmPerS = 86400.0 / kKmPerAu;
 constexpr double kMetre = 1e-3;        // km
 constexpr double kMmPerS = 1e-6;       // km/s
 constexpr double kMinutesPerDay = 1440.0;
+constexpr double kPi = 3.14159265358979323846;
 
 struct RefTime {
   double minutes;
@@ -300,6 +302,40 @@ TEST(TLE2Vec, RandomElementSetsNeverHangOrCrash) {
   }
   // The sample must exercise the propagation, not only the refusals.
   EXPECT_GT(accepted, 10000);
+}
+
+// The propagator's own sine and cosine agree with the library's to 2 units in the last
+// place of the library's values: angles of every size up to the 1e6-radian limit, every
+// multiple of π/2 there and its neighbours (where the reduction cancels the most), and past
+// the limit or at non-finite angles the library's own values.
+TEST(TLESinCos, AgreesWithTheLibrary) {
+  auto ulp = [](double v) { return std::ldexp(1.0, std::ilogb(v) - 52); };
+  auto check = [&](double x) {
+    double s, c;
+    tle::SinCos(x, s, c);
+    const double ws = std::sin(x), wc = std::cos(x);
+    if (!std::isfinite(x)) {
+      ASSERT_TRUE(std::isnan(s) && std::isnan(c)) << x;
+      return;
+    }
+    ASSERT_LE(std::fabs(s - ws), 2 * ulp(ws)) << "sin " << x << " want " << ws << " got " << s;
+    ASSERT_LE(std::fabs(c - wc), 2 * ulp(wc)) << "cos " << x << " want " << wc << " got " << c;
+  };
+  std::mt19937_64 rng(1980);
+  std::uniform_real_distribution<double> logMagnitude(std::log(1e-300), std::log(1e6));
+  for (int n = 0; n < 200000; ++n) {
+    const double x = std::exp(logMagnitude(rng));
+    check(n % 2 ? x : -x);
+  }
+  for (long k = -636620; k <= 636620; k += 1) {
+    const double x = k * (kPi / 2);
+    check(x);
+    check(std::nextafter(x, HUGE_VAL));
+    check(std::nextafter(x, -HUGE_VAL));
+  }
+  for (double x : {0.0, -0.0, 999999.9999999999, 1e6, -1e6, 3e7, 1e300, std::nan(""), HUGE_VAL,
+                   -HUGE_VAL})
+    check(x);
 }
 
 }  // namespace
