@@ -106,8 +106,8 @@ TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
       if (refusedReason != nullptr || t.error != 0) {
         // python3-sgp4's errors: decay (6), eccentricity out of range (1, 3), negative
         // semi-latus rectum (4); we refuse the same times.
-        EXPECT_EQ(rc, 1) << (refusedReason ? refusedReason : "python3-sgp4 error ")
-                         << (refusedReason ? 0 : t.error);
+        EXPECT_EQ(rc, 1) << (refusedReason ? std::string(refusedReason)
+                                           : "python3-sgp4 error " + std::to_string(t.error));
         EXPECT_EQ(state[0], -7.0) << "state written on refusal";
         continue;
       }
