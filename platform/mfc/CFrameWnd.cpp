@@ -8,6 +8,7 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 CFrameWnd::~CFrameWnd() {
+  if (m_hAccelTable) DestroyAcceleratorTable(m_hAccelTable);
   CWinApp* app = AfxGetApp();
   if (app && app->m_pMainWnd == this) app->m_pMainWnd = nullptr;
 }
@@ -33,6 +34,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   CString title;
   title.LoadString(resourceId);
   bool hasMenu = qvwin::FindMenuTemplate(static_cast<int>(resourceId)) != nullptr;
+  if (qvwin::FindAccelerators(static_cast<int>(resourceId))) LoadAccelTable(MAKEINTRESOURCE(resourceId));
   return Create(nullptr, title, style, rectDefault, parent, hasMenu ? MAKEINTRESOURCE(resourceId) : nullptr, 0,
                 context);
 }
@@ -88,6 +90,18 @@ void CFrameWnd::RecalcLayout(BOOL) {
 void CFrameWnd::ActivateFrame(int cmdShow) {
   ShowWindow(cmdShow == -1 ? SW_SHOW : cmdShow);
   BringWindowToTop();
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCSTR name) {
+  if (m_hAccelTable) return FALSE;
+  m_hAccelTable = ::LoadAccelerators(nullptr, name);
+  return m_hAccelTable != nullptr;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
+  if (msg && m_hAccelTable && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+    return ::TranslateAccelerator(m_hWnd, m_hAccelTable, msg) != 0;
+  return CWnd::PreTranslateMessage(msg);
 }
 
 void CFrameWnd::SetMessageText(LPCSTR text) {

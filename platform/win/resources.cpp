@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -30,6 +31,7 @@ struct ResourceState {
   std::map<int, std::string> bitmaps;  // id -> absolute path
   std::map<int, DialogTemplate> dialogs;
   std::map<int, MenuTemplate> menus;
+  std::map<int, std::vector<ACCEL>> accelerators;
   std::vector<std::string> errors;
 };
 
@@ -70,6 +72,30 @@ const NamedValue kStyleNames[] = {
     {"SS_ETCHEDVERT", SS_ETCHEDVERT}, {"SS_ETCHEDFRAME", SS_ETCHEDFRAME}, {"SS_NOPREFIX", SS_NOPREFIX},
     {"SS_NOTIFY", SS_NOTIFY}, {"SS_CENTERIMAGE", SS_CENTERIMAGE}, {"SS_SUNKEN", SS_SUNKEN},
 };
+
+bool ParseInt(const std::string& s, long& out);
+
+const NamedValue kKeyNames[] = {
+    {"BACK", VK_BACK},     {"TAB", VK_TAB},       {"RETURN", VK_RETURN}, {"ESCAPE", VK_ESCAPE},
+    {"SPACE", VK_SPACE},   {"PRIOR", VK_PRIOR},   {"PAGEUP", VK_PRIOR},  {"NEXT", VK_NEXT},
+    {"PAGEDOWN", VK_NEXT}, {"END", VK_END},       {"HOME", VK_HOME},     {"LEFT", VK_LEFT},
+    {"UP", VK_UP},         {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},     {"INSERT", VK_INSERT},
+    {"DELETE", VK_DELETE}, {"ADD", VK_ADD},       {"SUBTRACT", VK_SUBTRACT}, {"F1", VK_F1},
+    {"F2", VK_F2},         {"F3", VK_F3},         {"F4", VK_F4},         {"F5", VK_F5},
+    {"F6", VK_F6},         {"F7", VK_F7},         {"F8", VK_F8},         {"F9", VK_F9},
+    {"F10", VK_F10},       {"F11", VK_F11},       {"F12", VK_F12},
+};
+
+// A virtual key by name ("F5", "DELETE", a letter or digit) or number; 0 when unknown.
+WORD VirtualKeyOf(const std::string& w) {
+  long v;
+  if (w.size() > 1 && ParseInt(w, v) && v > 0 && v < 256) return static_cast<WORD>(v);
+  if (w.size() == 1 && std::isalnum(static_cast<unsigned char>(w[0])))
+    return static_cast<WORD>(std::toupper(static_cast<unsigned char>(w[0])));
+  for (const NamedValue& k : kKeyNames)
+    if (w == k.name) return static_cast<WORD>(k.value);
+  return 0;
+}
 
 // Splits a line into words; "quoted text" is one word with its escapes resolved.
 // Returns false (with a message) on an unterminated quote or a bad escape.
@@ -195,7 +221,9 @@ void ReadScript(const std::string& folder, const std::string& name) {
     r.errors.push_back(path + ": cannot be read");
     return;
   }
-  enum class Block { none, dialog, menu } block = Block::none;
+  enum class Block { none, dialog, menu, accelerators } block = Block::none;
+  int accelId = 0;
+  std::vector<ACCEL> accel;
   DialogTemplate dlg;
   MenuTemplate menu;
   std::vector<std::vector<MenuTemplateItem>*> menuStack;
@@ -262,6 +290,14 @@ void ReadScript(const std::string& folder, const std::string& name) {
           continue;
         }
         block = Block::dialog;
+      } else if (key == "ACCELERATORS") {
+        if (w.size() != 2 || !ParseInt(w[1], id)) {
+          fail("expected: ACCELERATORS <id>");
+          continue;
+        }
+        accelId = static_cast<int>(id);
+        accel.clear();
+        block = Block::accelerators;
       } else if (key == "MENU") {
         if (w.size() != 2 || !ParseInt(w[1], id)) {
           fail("expected: MENU <id>");
@@ -275,6 +311,38 @@ void ReadScript(const std::string& folder, const std::string& name) {
       } else {
         fail("unknown resource \"" + key + "\"");
       }
+      continue;
+    }
+    if (block == Block::accelerators) {
+      if (key == "END") {
+        r.accelerators[accelId] = accel;
+        block = Block::none;
+        continue;
+      }
+      long cmd;
+      ACCEL a{0, 0, 0};
+      bool ok = w.size() >= 3 && ParseInt(w[2], cmd) && cmd >= 0 && cmd <= 0xFFFF;
+      if (ok && key == "VKEY") {
+        a.fVirt = FVIRTKEY;
+        a.key = VirtualKeyOf(w[1]);
+        ok = a.key != 0;
+      } else if (ok && key == "KEY" && q[1] && w[1].size() == 1) {
+        a.key = static_cast<unsigned char>(w[1][0]);
+      } else {
+        ok = false;
+      }
+      for (size_t i = 3; ok && i < w.size(); ++i) {
+        if (w[i] == "SHIFT") a.fVirt |= FSHIFT;
+        else if (w[i] == "CONTROL") a.fVirt |= FCONTROL;
+        else if (w[i] == "ALT") a.fVirt |= FALT;
+        else ok = false;
+      }
+      if (!ok) {
+        fail("expected: VKEY <key> <command> [SHIFT] [CONTROL] [ALT], KEY \"c\" <command> [ALT], or END");
+        continue;
+      }
+      a.cmd = static_cast<WORD>(cmd);
+      accel.push_back(a);
       continue;
     }
     if (block == Block::dialog) {
@@ -414,6 +482,12 @@ const MenuTemplate* FindMenuTemplate(int id) {
   EnsureLoaded();
   auto it = R().menus.find(id);
   return it == R().menus.end() ? nullptr : &it->second;
+}
+
+const std::vector<ACCEL>* FindAccelerators(int id) {
+  EnsureLoaded();
+  auto it = R().accelerators.find(id);
+  return it == R().accelerators.end() ? nullptr : &it->second;
 }
 
 std::string FindBitmapPath(int id) {

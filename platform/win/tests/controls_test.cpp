@@ -264,3 +264,35 @@ TEST(MenuBar, TakesRoomAndOpensItsPopups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ControlsTest, AcceleratorsTurnKeysIntoCommands) {
+  ACCEL entries[] = {{FVIRTKEY | FCONTROL, 'P', 57607}, {FVIRTKEY, VK_F5, 32775}};
+  HACCEL table = CreateAcceleratorTable(entries, 2);
+  ASSERT_NE(table, nullptr);
+  SetFocus(parent_);
+  auto pump = [&] {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+      if (!TranslateAccelerator(parent_, table, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+  };
+  g_commands.clear();
+  qvwin::InjectKey('P', 'p');
+  pump();
+  EXPECT_TRUE(g_commands.empty()) << "P without Control is no accelerator";
+  qvwin::InjectKeyEvent(VK_CONTROL, true);
+  qvwin::InjectKey('P', 0x10);
+  qvwin::InjectKeyEvent(VK_CONTROL, false);
+  qvwin::InjectKey(VK_F5);
+  pump();
+  ASSERT_EQ(g_commands.size(), 2u);
+  EXPECT_EQ(g_commands[0].first, MAKEWPARAM(57607, 1)) << "the command, with 1 in the high word";
+  EXPECT_EQ(LOWORD(g_commands[1].first), 32775);
+  EXPECT_TRUE(DestroyAcceleratorTable(table));
+}
+
+}  // namespace

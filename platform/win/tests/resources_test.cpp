@@ -70,6 +70,11 @@ TEST_F(ResourcesTest, ScriptsGiveStringsBitmapsDialogsAndMenus) {
         "# second script\n"
         "STRING 7 \"Tab\\there \\\"quoted\\\" \\xE9\"\n"
         "BITMAP 135 \"pictures/small.bmp\"\n"
+        "ACCELERATORS 128\n"
+        "  VKEY P 57607 CONTROL\n"
+        "  VKEY F5 32775\n"
+        "  KEY \"?\" 57664\n"
+        "END\n"
         "MENU 128\n"
         "  POPUP \"&File\"\n"
         "    ITEM 57607 \"&Print...\\tCtrl+P\"\n"
@@ -114,6 +119,15 @@ TEST_F(ResourcesTest, ScriptsGiveStringsBitmapsDialogsAndMenus) {
   EXPECT_TRUE(GetMenuState(file, 1, MF_BYPOSITION) & MF_SEPARATOR);
   EXPECT_TRUE(GetMenuState(menu, 57665, MF_BYCOMMAND) & MF_GRAYED) << "found in the pop-up by command id";
   DestroyMenu(menu);
+
+  const std::vector<ACCEL>* keys = qvwin::FindAccelerators(128);
+  ASSERT_NE(keys, nullptr);
+  ASSERT_EQ(keys->size(), 3u);
+  EXPECT_EQ((*keys)[0].fVirt, FVIRTKEY | FCONTROL);
+  EXPECT_EQ((*keys)[0].key, 'P');
+  EXPECT_EQ((*keys)[1].key, VK_F5);
+  EXPECT_EQ((*keys)[2].fVirt, 0) << "a character key";
+  EXPECT_EQ((*keys)[2].cmd, 57664);
 
   HBITMAP bm = LoadBitmap(nullptr, MAKEINTRESOURCE(135));
   ASSERT_NE(bm, nullptr);

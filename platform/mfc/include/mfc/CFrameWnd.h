@@ -14,7 +14,8 @@ class QVMFC_API CFrameWnd : public CWnd {
   static const CRect rectDefault;
   BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
               CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
-  // Title from string resource id, menu from menu resource id (when present).
+  // Title from string resource id, menu and keyboard accelerators from the menu and
+  // accelerator resources of the same id (when present).
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
                          CCreateContext* context = nullptr);
   CView* GetActiveView() const { return m_pViewActive; }
@@ -24,6 +25,9 @@ class QVMFC_API CFrameWnd : public CWnd {
   CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
   virtual void ActivateFrame(int cmdShow = -1);
   void SetMessageText(LPCSTR text);
+  BOOL LoadAccelTable(LPCSTR name);
+  // Key messages matching the accelerators become WM_COMMAND to the frame.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
@@ -37,4 +41,5 @@ class QVMFC_API CFrameWnd : public CWnd {
   CView* m_pViewActive = nullptr;
   CCreateContext* m_pCreateContext = nullptr;
   CMenu m_menu;
+  HACCEL m_hAccelTable = nullptr;
 };

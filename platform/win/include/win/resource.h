@@ -12,10 +12,33 @@
 
 #include "win/types.h"
 
+struct MSG;
+using LPMSG = MSG*;
+
 #define LR_DEFAULTCOLOR 0x0000
 #define LR_LOADFROMFILE 0x0010
 #define LR_CREATEDIBSECTION 0x2000
 #define LR_SHARED 0x8000
+
+// ---- keyboard accelerators: a key with modifiers that stands for a command
+#define FVIRTKEY 0x01  // key is a virtual-key code; otherwise a character
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+struct ACCEL {
+  BYTE fVirt;
+  WORD key;
+  WORD cmd;
+};
+using LPACCEL = ACCEL*;
+
+QVWIN_API HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+QVWIN_API HACCEL CreateAcceleratorTable(LPACCEL entries, int count);
+QVWIN_API BOOL DestroyAcceleratorTable(HACCEL table);
+// A key message that matches an entry is sent to hwnd as WM_COMMAND with the command in the
+// low word and 1 in the high word; returns nonzero then (the message is used up).
+QVWIN_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
 
 QVWIN_API int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 QVWIN_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
@@ -71,6 +94,7 @@ QVWIN_API const char* FindString(UINT id);  // null when the table has no such s
 QVWIN_API const DialogTemplate* FindDialogTemplate(int id);
 QVWIN_API const MenuTemplate* FindMenuTemplate(int id);
 QVWIN_API std::string FindBitmapPath(int id);  // absolute path, or empty
+QVWIN_API const std::vector<ACCEL>* FindAccelerators(int id);
 
 // Reads a BMP (1, 4, 8, 24 or 32 bits, uncompressed or RLE-less) or PNG file into a new
 // bitmap; null when the file is missing or malformed.
