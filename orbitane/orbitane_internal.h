@@ -68,8 +68,11 @@ double OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, d
 enum SlotIndex { kAimSlot = 0, kLocateSlot = 1, kAdditionalSlot = 2 };
 
 struct COrbitane::Slots {
+  // Catalogue records: the bytes the caller's record holds for its slot (see StoredLength),
+  // the rest zero.
   std::optional<tagAster_SPH> aster[3];
   std::optional<tagComet_SPH> comet[3];
+  int cometLength[3] = {};
   std::optional<SSO_UserAsteroid> userAster[3];
   std::optional<SSO_UserComet> userComet[3];
   std::optional<SSO_UserSpacecraft> userCraft[3];
@@ -78,6 +81,11 @@ struct COrbitane::Slots {
   std::optional<SSO_StarLike> star;  // aim slot only
   std::uint32_t starKind = 0;
 };
+
+// Bytes of a caller's catalogue record for a slot: an asteroid record is 84 bytes in the aim
+// and locate slots and 83 in the additional one (80 bytes, a 16-bit and an 8-bit value); a
+// comet record 76 bytes in the aim and locate slots and 147 in the additional one.
+int StoredLength(std::uint32_t kind, int slot);
 
 // Number of a catalogue record (int32, little-endian, at its offset).
 std::int32_t RecordNumber(const unsigned char* bytes, int offset);

@@ -1,6 +1,7 @@
 // COrbitane: positions and vectors of the table bodies and of the designated objects
 // (catalogue and user asteroids and comets, user spacecraft, two-line-element satellites,
 // spacecraft trajectories), relative to the central body, the Sun or the observer.
+#include <algorithm>
 #include <cmath>
 
 #include "orbitane_internal.h"
@@ -68,17 +69,33 @@ bool InterpolateTrajectory(const SSO_TrajectorySample* trajectory, std::int32_t 
 
 namespace {
 
-// Copies a caller's record into one slot, field by field (a typed copy of the record's kind).
+// Copies a caller's record into one slot: a catalogue record byte by byte, as far as the
+// slot's record reaches (the rest of the stored record is zero); the library's own records
+// by a typed copy.
 void StoreRecord(COrbitane::Slots& s, int slot, std::uint32_t kind, const void* data) {
-  if (kind == kAstr) s.aster[slot] = *static_cast<const tagAster_SPH*>(data);
-  else if (kind == kComt) s.comet[slot] = *static_cast<const tagComet_SPH*>(data);
-  else if (kind == kUAst) s.userAster[slot] = *static_cast<const SSO_UserAsteroid*>(data);
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  if (kind == kAstr) {
+    tagAster_SPH record{};
+    std::copy(bytes, bytes + StoredLength(kind, slot), record.bytes);
+    s.aster[slot] = record;
+  } else if (kind == kComt) {
+    tagComet_SPH record{};
+    std::copy(bytes, bytes + StoredLength(kind, slot), record.bytes);
+    s.comet[slot] = record;
+    s.cometLength[slot] = StoredLength(kind, slot);
+  } else if (kind == kUAst) s.userAster[slot] = *static_cast<const SSO_UserAsteroid*>(data);
   else if (kind == kUCmt) s.userComet[slot] = *static_cast<const SSO_UserComet*>(data);
   else if (kind == kUSco) s.userCraft[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
   else if (kind == kTle) s.tle[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
 }
 
 }  // namespace
+
+int StoredLength(std::uint32_t kind, int slot) {
+  if (kind == kAstr) return slot == kAdditionalSlot ? 83 : tagAster_SPH::kSize;
+  if (kind == kComt) return slot == kAdditionalSlot ? tagComet_SPH::kSize : 76;
+  return 0;
+}
 
 void COrbitane::SetAimObject(SSO_ID id, void* data) {
   if (!m_slots) return;
@@ -190,6 +207,8 @@ bool COrbitane::DesignatedOrbitState(SSO_ID id, char vel, double* out) {
     } else if (id.kind == kComt && s.comet[slot] &&
                RecordNumber(s.comet[slot]->bytes, kCometNumberOffset) == id.number) {
       found = true;
+      // A 76-byte comet record (aim and locate slots) ends before the orbit's fields.
+      if (s.cometLength[slot] < tagComet_SPH::kSize) break;
       double state[6] = {};
       ok = KeplerPQComets(vel ? 1 : 0, m_day, m_fraction, &*s.comet[slot], state);
       std::memcpy(position, state, sizeof position);

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "orbitane.h"
 
 namespace {
@@ -109,6 +112,88 @@ TEST_F(Designated, CatalogueAsteroidRecord) {
   EXPECT_NEAR(out[1], 2.5 * std::cos(kEps), 1e-6);
   EXPECT_NEAR(out[2], 2.5 * std::sin(kEps), 1e-6);
   EXPECT_FALSE(sys.GetHelVec2K(SSO_ID(ASTR, 434), 0, out));
+}
+
+// A caller's record that ends exactly at a page the process may not read: copying one byte
+// more than the record holds would crash the test.
+class GuardedRecord {
+ public:
+  explicit GuardedRecord(std::size_t size) : page_(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+    void* p = mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<unsigned char*>(p);
+    if (base_) mprotect(base_ + page_, page_, PROT_NONE);
+    record_ = base_ ? base_ + page_ - size : nullptr;
+  }
+  ~GuardedRecord() {
+    if (base_) munmap(base_, 2 * page_);
+  }
+  unsigned char* bytes() { return record_; }
+
+ private:
+  std::size_t page_;
+  unsigned char* base_ = nullptr;
+  unsigned char* record_ = nullptr;
+};
+
+// Catalogue records are as long as their slot says: asteroids 84 bytes (aim, locate) and 83
+// (additional), comets 76 (aim, locate) and 147 (additional). Only those bytes are read; a
+// 76-byte comet record ends before its orbit's fields and gives no position, while the full
+// record in the additional slot does.
+TEST_F(Designated, CatalogueRecordsAreReadOnlyAsFarAsTheirSlotSays) {
+  const std::uint32_t COMT = SSO_Kind("comt");
+  // The circular 2.5 AU orbit of CatalogueAsteroidRecord, and a comet on the same circle.
+  tagAster_SPH aster{};
+  auto putFloat = [&](int offset, float v) { std::memcpy(aster.bytes + offset, &v, 4); };
+  const std::int32_t number = 433, epoch = 2451544;
+  std::memcpy(aster.bytes, &number, 4);
+  putFloat(tagAster_SPH::kA, 2.5f);
+  putFloat(tagAster_SPH::kP + 4, 1.0f);
+  putFloat(tagAster_SPH::kQ, -1.0f);
+  putFloat(tagAster_SPH::kN, static_cast<float>(std::sqrt(kSunGM / (2.5 * 2.5 * 2.5))));
+  std::memcpy(aster.bytes + tagAster_SPH::kEpoch, &epoch, 4);
+  tagComet_SPH comet{};
+  auto putDouble = [&](int offset, double v) { std::memcpy(comet.bytes + offset, &v, 8); };
+  std::memcpy(comet.bytes, &number, 4);
+  putDouble(tagComet_SPH::kA, 2.5);
+  putDouble(tagComet_SPH::kP + 8, 1.0);
+  putDouble(tagComet_SPH::kQ, -1.0);
+  putDouble(tagComet_SPH::kN, std::sqrt(kSunGM / (2.5 * 2.5 * 2.5)));
+  std::memcpy(comet.bytes + tagComet_SPH::kEpochDay, &epoch, 4);
+  putDouble(tagComet_SPH::kEpochFraction, 0.5);
+  sys.UpdateSys(2451544, 0.5);
+
+  using Setter = void (COrbitane::*)(SSO_ID, void*);
+  const struct {
+    const char* what;
+    std::uint32_t kind;
+    Setter set;
+    std::size_t size;
+    bool positioned;
+  } cases[] = {
+      {"asteroid aim", ASTR, &COrbitane::SetAimObject, 84, true},
+      {"asteroid locate", ASTR, &COrbitane::SetLocateObject, 84, true},
+      {"asteroid additional", ASTR, &COrbitane::SetAdditionalObject, 83, true},
+      {"comet aim", COMT, &COrbitane::SetAimObject, 76, false},
+      {"comet locate", COMT, &COrbitane::SetLocateObject, 76, false},
+      {"comet additional", COMT, &COrbitane::SetAdditionalObject, 147, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    COrbitane fresh;
+    char path[] = "";
+    ASSERT_TRUE(fresh.InitSys(path));
+    fresh.UpdateSys(2451544, 0.5);
+    GuardedRecord record(c.size);
+    ASSERT_NE(record.bytes(), nullptr);
+    std::memcpy(record.bytes(), c.kind == ASTR ? aster.bytes : comet.bytes, c.size);
+    (fresh.*c.set)(SSO_ID(c.kind, number), record.bytes());
+    double out[3];
+    ASSERT_EQ(fresh.GetHelVec2K(SSO_ID(c.kind, number), 0, out), c.positioned);
+    if (c.positioned) {
+      EXPECT_NEAR(out[1], 2.5 * std::cos(kEps), 1e-6);
+      EXPECT_NEAR(out[2], 2.5 * std::sin(kEps), 1e-6);
+    }
+  }
 }
 
 // Trajectory samples: q, e, i, Ω, ω, a kept angle, M; the anomaly crosses the 0/2π seam
