@@ -279,17 +279,18 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double /*u*/, double /
   Elements(tm0, &a);
   if (std::hypot(a.x, a.y) > 2.0) return false;
 
-  // Greatest eclipse: the least distance of the shadow axis from the Earth's centre.
+  // Greatest eclipse: the least distance of the shadow axis from the Earth's centre. The
+  // rates change by ~1% an hour, so those of the first instant serve every Newton step.
   double tm = tm0, xd = 0.0, yd = 0.0;
-  for (int i = 0; i < 8; ++i) {
-    rates(tm, &a, &xd, &yd);
-    const double s = xd * xd + yd * yd;
-    if (!(s > 0.0)) return false;
-    const double step = -(a.x * xd + a.y * yd) / s;
+  rates(tm, &a, &xd, &yd);
+  const double s2 = xd * xd + yd * yd;
+  if (!(s2 > 0.0)) return false;
+  for (int i = 0; i < 12; ++i) {
+    const double step = -(a.x * xd + a.y * yd) / s2;
     tm += step;
+    Elements(tm, &a);
     if (std::fabs(step) <= kConverged) break;
   }
-  Elements(tm, &a);
   const double r = std::hypot(a.x, a.y);
   const double limb = LimbRadius(a.x, a.y, a.cosD);
   if (r >= limb + a.l1) return false;  // the penumbra misses the Earth
@@ -335,7 +336,10 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double /*u*/, double /
     double t = tm;
     bool ok = false;
     for (int i = 0; i < 12; ++i) {
-      rates(t, &a, &xd, &yd);
+      if (i < 2)
+        rates(t, &a, &xd, &yd);  // rates at the contact's neighbourhood, then kept
+      else
+        Elements(t, &a);
       const double rho = LimbRadius(a.x, a.y, a.cosD);
       const double S = xd * xd + yd * yd;
       const double U = a.x * xd + a.y * yd;

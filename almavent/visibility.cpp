@@ -47,6 +47,9 @@ constexpr double kTwilight = -0.31415926535897;        // -18 deg
 constexpr double kBelowAll = -0.00989019909463424;     // -34' : an object that never reaches it
 constexpr double kDayPerRadian = 0.1591549430918975;   // 1 / 2pi
 constexpr int kMaxIterations = 30;                     // near the circumpolar limit
+constexpr double kPolarCosine = 0.0087;                // cos 89.5 deg: closer to a pole, no hour angles
+constexpr double kHighLatitudeCosine = 0.5;            // cos 60 deg: beyond, the Moon's day is scanned
+constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
@@ -58,6 +61,7 @@ struct CQVVisibility::Impl {
   CQVVisibility& v;
   double heightKm = 0.0;
   double latitude = 0.0;  // geodetic
+  double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -111,7 +115,7 @@ struct CQVVisibility::Impl {
   double Iterate(const SSO_ID& id, double t, int direction, double h0fixed, bool* crossed, double* h0used) {
     *crossed = true;
     for (int i = 0; i < kMaxIterations; ++i) {
-      double p[3];
+      double* p = last;
       Position(id, t, p);
       double H0 = 0.0;
       if (direction != 0) {
@@ -138,10 +142,19 @@ struct CQVVisibility::Impl {
   }
 
   // A crossing in [ds, ds + 1): from the estimate, then a day either side.
+  // The first one in the day: far into the day, an earlier one is looked for too (at high
+  // latitudes two settings of the Moon can fall in one day).
   double InDay(const SSO_ID& id, double guess, double ds, int direction, double h0, bool* crossed, double* h0used) {
     double t = Iterate(id, guess, direction, h0, crossed, h0used);
     if (t < ds) t = Iterate(id, t + 1.0, direction, h0, crossed, h0used);
     else if (t >= ds + 1.0) t = Iterate(id, t - 1.0, direction, h0, crossed, h0used);
+    if (t > ds + 0.8 && t < ds + 1.0 && *crossed) {
+      const double kept[3] = {last[0], last[1], last[2]};
+      bool earlierCrossed = false;
+      const double earlier = Iterate(id, t - 1.0, direction, h0, &earlierCrossed, h0used);
+      if (earlierCrossed && earlier >= ds && earlier < t - 0.5) return earlier;
+      for (int k = 0; k < 3; ++k) last[k] = kept[k];
+    }
     return t;
   }
 
@@ -152,6 +165,33 @@ struct CQVVisibility::Impl {
     Horizontal(p, &az, &alt);
     if (azimuth) *azimuth = az;
     return alt;
+  }
+
+  // First crossing in the day [ds, ds + 1) (ET) of the limit altitude (fixed, or the
+  // object's horizon when fixed < -9), rising (direction > 0) or setting, found by scanning
+  // the altitude in 15-minute steps.
+  bool Scan(const SSO_ID& id, double ds, double fixed, short direction, double* out) {
+    auto F = [&](double t) {
+      double p[3], az = 0.0, alt = 0.0;
+      Position(id, t, p);
+      Horizontal(p, &az, &alt);
+      return alt - (fixed > -9.0 ? fixed : Horizon(id, p[0]));
+    };
+    double a = ds, fa = F(a);
+    while (a < ds + 1.0) {
+      const double b = std::min(a + kScanStep, ds + 1.0);
+      const double fb = F(b);
+      if ((direction > 0 && fa < 0.0 && fb >= 0.0) || (direction < 0 && fa >= 0.0 && fb < 0.0)) {
+        const double root = RegulaFalsi(F, a, b, 1e-7, fa, fb);
+        if (root >= ds && root < ds + 1.0) {
+          *out = root;
+          return true;
+        }
+      }
+      a = b;
+      fa = fb;
+    }
+    return false;
   }
 
   // First crossing of an altitude in [t1, t2] (ET), rising (direction > 0) or setting.
@@ -211,6 +251,7 @@ void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER
     Impl(*this).Place(&m_observer);
   }
   m_results.clear();
+  m_transitGuess = 0.0;
 }
 
 bool CQVVisibility::SearchNext(VISIBILITY* out) {
@@ -233,9 +274,11 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   double h0 = 0.0;
 
   // Transit: the upper culmination in the day.
-  const double transit = I.InDay(m_object, ds + 0.5, ds, 0, 0.0, &crossed, &h0);
-  double p[3], az = 0.0, alt = 0.0;
-  I.Position(m_object, transit, p);
+  // Transit: the upper culmination in the day, from the day before's plus one day.
+  const double guess = m_transitGuess > ds && m_transitGuess < ds + 1.0 ? m_transitGuess : ds + 0.5;
+  const double transit = I.InDay(m_object, guess, ds, 0, 0.0, &crossed, &h0);
+  m_transitGuess = transit + 1.0;
+  double p[3] = {I.last[0], I.last[1], I.last[2]}, az = 0.0, alt = 0.0;
   I.Horizontal(p, &az, &alt);
   const bool transitInDay = transit >= ds && transit < ds + 1.0;
   out->transit = transitInDay ? transit - dt : 0.0;
@@ -253,9 +296,12 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   out->distance = p[0];
   out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
 
-  const double lowest = sun ? kTwilight : kBelowAll;
+  // The lowest limit of the day: the Sun's twilight, else the horizon (for the Moon with its
+  // upper limb, which can show when its centre culminates below -34').
+  const double lowest = sun ? kTwilight : std::min(kBelowAll, I.Horizon(m_object, p[0]));
   m_current = ds + 1.0;
-  if (alt <= lowest) {
+  const bool scanned = !sun && std::cos(I.latitude) < kHighLatitudeCosine;
+  if (alt <= lowest && !scanned) {
     // Below the limit all day (polar night): no rising or setting; the search goes on.
     out->twilightBegins = out->twilightEnds = out->sunrise = out->sunset = out->transit;
     return true;
@@ -271,11 +317,29 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     const double h0 = fixed > -9.0 ? fixed : I.Horizon(m_object, p[0]);
     const double c = (std::sin(h0) - std::sin(I.latitude) * std::sin(p[2])) / (std::cos(I.latitude) * std::cos(p[2]));
     const double estimate = std::acos(std::clamp(c, -1.0, 1.0)) * kDayPerRadian * kSiderealFactor;
-    const double rise = I.InDay(m_object, transit - estimate, ds, -1, fixed, &upR, &h0r);
-    const double set = I.InDay(m_object, transit + estimate, ds, 1, fixed, &upS, &h0s);
-    double azR = 0.0, azS = 0.0;
-    const double altR = I.Altitude(m_object, rise, &azR);
-    const double altS = I.Altitude(m_object, set, &azS);
+    // Horizontal places from each iteration's last step (at most 10 s from the crossing).
+    double azR = 0.0, azS = 0.0, altR = 0.0, altS = 0.0;
+    double rise = 0.0, set = 0.0;
+    if (scanned) {
+      // Far north or south the Moon's declination changes enough in a day that its risings
+      // and settings need not pair with the transit: the altitude is scanned instead.
+      upR = I.Scan(m_object, ds, fixed, 1, &rise);
+      upS = I.Scan(m_object, ds, fixed, -1, &set);
+      if (upR) altR = I.Altitude(m_object, rise, &azR);
+      if (upS) altS = I.Altitude(m_object, set, &azS);
+    } else if (std::cos(I.latitude) > kPolarCosine) {
+      rise = I.InDay(m_object, transit - estimate, ds, -1, fixed, &upR, &h0r);
+      I.Horizontal(I.last, &azR, &altR);
+      set = I.InDay(m_object, transit + estimate, ds, 1, fixed, &upS, &h0s);
+      I.Horizontal(I.last, &azS, &altS);
+    } else {
+      // At a pole the hour angle means nothing: the altitude is the declination, and a
+      // crossing is sought through the day by the altitude itself.
+      upR = I.Crossing(m_object, ds, ds + 1.0, h0, 1, &rise);
+      upS = I.Crossing(m_object, ds, ds + 1.0, h0, -1, &set);
+      if (upR) altR = I.Altitude(m_object, rise, &azR);
+      if (upS) altS = I.Altitude(m_object, set, &azS);
+    }
     const bool riseOk = upR && rise >= ds && rise < ds + 1.0;
     const bool setOk = upS && set >= ds && set < ds + 1.0;
     if (pair == 0) {

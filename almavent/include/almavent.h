@@ -480,6 +480,7 @@ class ALMAVENT_API CQVVisibility {
   SSO_ID m_object;
   std::vector<SpherePoint> m_horizon;
   bool m_owner = false;
+  double m_transitGuess = 0.0;  // the next day's transit estimate (ET), 0 for none
 };
 
 #endif  // ALMAVENT_H

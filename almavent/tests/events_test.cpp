@@ -1,0 +1,296 @@
+// Tests of the sky diary: seasons, the Earth's apsides and the Moon's phases against the USNO
+// tables (shared data, 1800-2100, read at run time); greatest elongations, oppositions and the
+// transits of Venus against astronomy-engine (tools/almaventrefs/astronomy_refs.js, TT); the
+// entry list's bookkeeping and the meteor-shower record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "refs.h"
+
+namespace {
+
+const std::uint32_t kPlnt = SSO_Kind("plnt");
+const std::uint32_t kMoon = SSO_Kind("moon");
+
+OBSERVER Geocentre() {
+  OBSERVER o;
+  o.mode = 1;
+  o.r = 0.0;
+  return o;
+}
+
+struct Event {
+  double ut;
+  std::string kind;
+};
+
+std::vector<Event> UsnoEvents(const char* file, bool phases) {
+  std::vector<Event> out;
+  std::ifstream in(std::string(QUORVANE_SHARED_DATA) + "/reference/events/" + file);
+  std::string a, b;
+  while (in >> a >> b) {
+    if (phases)
+      out.push_back({refs::ParseIso(b), a});
+    else
+      out.push_back({refs::ParseIso(a), b});
+  }
+  return out;
+}
+
+// The tables are in UT with USNO's ET - UT, which after 2030 is a prediction that differs
+// from ours by up to 100 s in 2100: a table event of those years counts in dynamical time
+// only to within that difference.
+double FutureSlack(double ut) { return ut > 2462502.5 ? (ut - 2462502.5) / (2488434.5 - 2462502.5) * 100.0 * refs::kSecond : 0.0; }
+
+// Matches found entries to the table by time (within two days) and returns the worst error
+// (days, less the slack of the predicted ET - UT) per table kind; every table event must be
+// found and no found event may be extra.
+std::map<std::string, double> Compare(const std::vector<ROZENTRY>& found, const std::vector<Event>& want,
+                                      const std::map<std::int32_t, std::string>& names) {
+  std::map<std::string, double> worst;
+  std::vector<bool> used(want.size(), false);
+  for (const ROZENTRY& e : found) {
+    auto name = names.find(e.code);
+    if (name == names.end()) continue;
+    const auto it = std::lower_bound(want.begin(), want.end(), e.instant - 2.0,
+                                     [](const Event& a, double t) { return a.ut < t; });
+    std::size_t best = want.size();
+    for (auto k = std::size_t(it - want.begin()); k < want.size() && want[k].ut < e.instant + 2.0; ++k)
+      if (want[k].kind == name->second &&
+          (best == want.size() || std::fabs(want[k].ut - e.instant) < std::fabs(want[best].ut - e.instant))) {
+        best = k;
+      }
+    if (best == want.size()) {
+      ADD_FAILURE() << "extra " << name->second << " at JD " << e.instant;
+      continue;
+    }
+    EXPECT_FALSE(used[best]) << "twice: " << name->second << " at JD " << want[best].ut;
+    used[best] = true;
+    const double error = std::max(0.0, std::fabs(e.instant - want[best].ut) - FutureSlack(want[best].ut));
+    worst[name->second] = std::max(worst[name->second], error);
+  }
+  for (std::size_t k = 0; k < want.size(); ++k)
+    EXPECT_TRUE(used[k]) << "missing " << want[k].kind << " at JD " << want[k].ut;
+  return worst;
+}
+
+const double k1800 = 2378496.5;  // 1800 January 1, 0h
+const double k2101 = 2488434.5;  // 2101 January 1, 0h
+
+TEST(DiaryEvents, SeasonsAndApsidesAgreeWithUsno) {
+  auto want = UsnoEvents("seasons_1800-2100.txt", false);
+  ASSERT_GT(want.size(), 1800u);
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place = Geocentre();
+  diary.InitSearch(&place, k1800, want.back().ut + 1.0);
+  diary.SearchEquinox();
+  const auto worst = Compare(diary.Results(), want,
+                             {{1, "Equinox"}, {2, "Solstice"}, {3, "Equinox"}, {4, "Solstice"}, {5, "Perihelion"},
+                              {6, "Aphelion"}});
+  // The table gives whole minutes.
+  EXPECT_LT(worst.at("Equinox"), refs::kMinute);
+  EXPECT_LT(worst.at("Solstice"), refs::kMinute);
+  EXPECT_LT(worst.at("Perihelion"), 2 * refs::kMinute);
+  EXPECT_LT(worst.at("Aphelion"), 2 * refs::kMinute);
+  for (const auto& [kind, days] : worst) std::printf("%s: worst %.1f s\n", kind.c_str(), days * 86400.0);
+  for (const ROZENTRY& e : diary.Results()) {
+    ASSERT_NE(e.detail, nullptr);
+    const auto* sun = static_cast<const SUNEVENT*>(e.detail);
+    EXPECT_EQ(sun->instant, e.instant);
+    EXPECT_NEAR(sun->distance, 1.0, 0.0175);
+    EXPECT_NEAR(sun->angularRadius, 0.2666 * refs::kDegree, 0.0050 * refs::kDegree);
+  }
+}
+
+// The table holds one year in ten from 1800 to 2100.
+TEST(DiaryEvents, MoonPhasesAgreeWithUsno) {
+  auto all = UsnoEvents("moonphases_1800-2100.txt", true);
+  ASSERT_GT(all.size(), 1500u);
+  std::sort(all.begin(), all.end(), [](const Event& a, const Event& b) { return a.ut < b.ut; });
+  std::map<std::string, double> worst;
+  std::size_t first = 0;
+  while (first < all.size()) {
+    std::size_t last = first;
+    while (last + 1 < all.size() && all[last + 1].ut - all[last].ut < 20.0) ++last;
+    const std::vector<Event> want(all.begin() + long(first), all.begin() + long(last) + 1);
+    CRozOvudaEvents diary(refs::Engine());
+    OBSERVER place = Geocentre();
+    diary.InitSearch(&place, want.front().ut - 0.5, want.back().ut + 0.5);
+    // Phases only: the eclipse look-up at new and full moons is tested on a short interval.
+    diary.SearchMoonPhases();
+    std::vector<ROZENTRY> phases;
+    for (const ROZENTRY& e : diary.Results())
+      if (e.code >= 7 && e.code <= 10) phases.push_back(e);
+    for (const auto& [kind, days] : Compare(phases, want, {{7, "0"}, {8, "1"}, {9, "2"}, {10, "3"}}))
+      worst[kind] = std::max(worst[kind], days);
+    first = last + 1;
+  }
+  for (const auto& [kind, days] : worst) {
+    EXPECT_LT(days, refs::kMinute) << "phase " << kind;
+    std::printf("phase %s: worst %.1f s\n", kind.c_str(), days * 86400.0);
+  }
+}
+
+TEST(DiaryEvents, EclipsesAtSyzygiesAndReset) {
+  // 2017 August: full moon with a partial lunar eclipse on the 7th, new moon with the total
+  // solar eclipse on the 21st (seen from Nashville).
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place;
+  place.mode = 2;
+  place.longitude = -86.78 * refs::kDegree;
+  place.latitude = 36.0 * refs::kDegree;
+  diary.InitSearch(&place, refs::Date(2017, 8, 1), refs::Date(2017, 8, 31));
+  EXPECT_EQ(diary.SearchNext(nullptr), false);
+  const long n = diary.SearchMoonPhases();
+  EXPECT_EQ(n, 6) << "four phases and two eclipses";
+  int solar = 0, lunar = 0;
+  for (const ROZENTRY& e : diary.Results()) {
+    if (e.code == 20) {
+      ++solar;
+      const auto* ec = static_cast<const ECLIPSE*>(e.detail);
+      EXPECT_EQ(ec->found, 1);
+      EXPECT_EQ(ec->type, 1) << "total at Nashville";
+      EXPECT_NEAR(e.instant, refs::ParseIso("2017-08-21T18:28:30Z"), 2 * refs::kMinute);
+    }
+    if (e.code == 21) {
+      ++lunar;
+      EXPECT_EQ(static_cast<const ECLIPSE*>(e.detail)->type, 4);
+      EXPECT_NEAR(e.instant, refs::ParseIso("2017-08-07T18:20:00Z"), 2 * refs::kMinute);
+    }
+  }
+  EXPECT_EQ(solar, 1);
+  EXPECT_EQ(lunar, 1);
+  EXPECT_TRUE(diary.ResListReset());
+  EXPECT_TRUE(diary.Results().empty());
+  // A new moon without an eclipse: only the phase.
+  diary.InitSearch(&place, refs::Date(2017, 9, 15), refs::Date(2017, 9, 25));
+  EXPECT_EQ(diary.SearchMoonPhases(), 1);
+  EXPECT_EQ(diary.Results()[0].code, 7);
+}
+
+struct Reference {
+  std::string body;
+  double tt;
+};
+
+std::vector<Reference> Rows(const char* file, const char* section) {
+  std::vector<Reference> out;
+  for (const auto& row : refs::Table(file, section)) out.push_back({row[1], std::stod(row[2])});
+  return out;
+}
+
+double TT(double ut) { return ut + refs::DeltaT(ut); }
+
+// Greatest elongations of Mercury and Venus 2000-2030 against astronomy-engine (apparent
+// elongation): within 12 minutes (measured 9), the elongation being stationary there, so
+// that 1" between the two ephemerides moves the instant by minutes. Oppositions of Mars to Neptune against
+// python3-ephem's apparent geocentric longitudes (tools/almaventrefs/ephem_oppositions.py):
+// within two minutes. (astronomy-engine's oppositions are heliocentric and geometric, which
+// puts them up to 19 minutes from the apparent ones: the Sun's and the planet's aberration
+// together move the longitude difference by 41".)
+TEST(DiaryEvents, GreatestElongationsAndOppositions) {
+  const double start = 2451544.5, end = 2462502.5;
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place = Geocentre();
+  diary.InitSearch(&place, start, end);
+  diary.SearchInner(SSO_ID(kPlnt, 1));
+  diary.SearchInner(SSO_ID(kPlnt, 2));
+  for (int p = 4; p <= 8; ++p) diary.SearchOuter(SSO_ID(kPlnt, p));
+  const std::map<std::string, std::pair<std::int32_t, int>> codes = {
+      {"mercury", {14, 1}}, {"venus", {15, 2}}, {"mars", {18, 4}}, {"jupiter", {18, 5}},
+      {"saturn", {18, 6}},  {"uranus", {18, 7}}, {"neptune", {18, 8}}};
+  std::map<std::string, double> worst;
+  for (const char* section : {"elong", "opp"}) {
+    const bool opp = std::string(section) == "opp";
+    for (const Reference& r : Rows(opp ? "ephem_oppositions.txt" : "astronomy_refs.txt", section)) {
+      const auto [code, number] = codes.at(r.body);
+      const ROZENTRY* best = nullptr;
+      for (const ROZENTRY& e : diary.Results()) {
+        if (e.code != code || static_cast<const ROZEVENT*>(e.detail)->object.number != number) continue;
+        if (!best || std::fabs(TT(e.instant) - r.tt) < std::fabs(TT(best->instant) - r.tt)) best = &e;
+      }
+      ASSERT_NE(best, nullptr) << r.body << " " << r.tt;
+      const double error = std::fabs(TT(best->instant) - r.tt);
+      EXPECT_LT(error, (opp ? 2.0 : 12.0) * refs::kMinute) << r.body << " " << section << " " << r.tt;
+      worst[r.body] = std::max(worst[r.body], error);
+    }
+  }
+  // Mars's 2003 opposition in ecliptic longitude: August 28, 17:56 UT (not two days later).
+  bool mars2003 = false;
+  for (const ROZENTRY& e : diary.Results())
+    if (e.code == 18 && std::fabs(e.instant - refs::ParseIso("2003-08-28T17:56:00Z")) < 10 * refs::kMinute)
+      mars2003 = true;
+  EXPECT_TRUE(mars2003);
+  for (const auto& [body, days] : worst) std::printf("%s: worst %.1f min\n", body.c_str(), days / refs::kMinute);
+}
+
+// The transits of Venus of 2004 and 2012 seen from the Earth's centre: outer contacts within
+// one minute of astronomy-engine's.
+TEST(DiaryEvents, TransitsOfVenus) {
+  const auto rows = refs::Table("astronomy_refs.txt", "transit");
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) {
+    const double start = std::stod(row[1]), finish = std::stod(row[3]);
+    CRozOvudaEvents diary(refs::Engine());
+    OBSERVER place = Geocentre();
+    diary.InitSearch(&place, start - 20.0, finish + 20.0);
+    diary.SearchInner(SSO_ID(kPlnt, 2));
+    const ROZENTRY* transit = nullptr;
+    for (const ROZENTRY& e : diary.Results())
+      if (e.code == 16) transit = &e;
+    ASSERT_NE(transit, nullptr) << row[2];
+    const auto* r = static_cast<const ROZEVENT*>(transit->detail);
+    EXPECT_NEAR(TT(r->contactBegin), start, refs::kMinute) << row[2];
+    EXPECT_NEAR(TT(r->contactEnd), finish, refs::kMinute) << row[2];
+  }
+}
+
+TEST(DiaryEvents, ConjunctionsWithTheMoonAndStarsAndShower) {
+  // 2000 January: the Moon passed Jupiter on the 14th and Saturn on the 15th.
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place = Geocentre();
+  diary.InitSearch(&place, 2451550.5, 2451565.5);
+  diary.SearchConjPlanetsIDMoon(SSO_ID(kPlnt, 5));
+  ASSERT_EQ(diary.Results().size(), 1u);
+  const auto* r = static_cast<const ROZEVENT*>(diary.Results()[0].detail);
+  EXPECT_EQ(diary.Results()[0].code, 22);
+  EXPECT_EQ(r->object.number, 301) << "the Moon is the event's object";
+  EXPECT_EQ(r->second.number, 5);
+  // Against python3-ephem's conjunction in right ascension (geocentric).
+  const auto conj = refs::Table("ephem_conjunctions.txt", "conj");
+  for (const auto& row : conj) {
+    if (row[1] == "moon-jupiter") {
+      EXPECT_NEAR(TT(diary.Results()[0].instant), std::stod(row[2]), refs::kMinute);
+    }
+  }
+
+  // Regulus (RA 10h08m22.3s, Dec +11 58' 02", J2000) is occulted by the Moon in many months;
+  // a star passed in right ascension once a month.
+  StarObject regulus;
+  regulus.ra = (10 + 8 / 60.0 + 22.3 / 3600.0) * 15.0 * refs::kDegree;
+  regulus.dec = (11 + 58 / 60.0 + 2 / 3600.0) * refs::kDegree;
+  diary.InitSearch(&place, 2451544.5, 2451544.5 + 60.0);
+  diary.ConjStarSSO(SSO_ID(kMoon, 301), &regulus);
+  EXPECT_EQ(diary.Results().size(), 2u) << "two passes of Regulus in two months";
+
+  // A meteor shower: the radiant culminates within a day of the date, in dynamical time.
+  SHOWER shower;
+  shower.date = refs::Date(2025, 8, 12, 12.0);
+  shower.radiantRA = 48.0 * refs::kDegree;  // Perseids
+  shower.radiantDec = 58.0 * refs::kDegree;
+  OBSERVER moscow;
+  moscow.mode = 2;
+  moscow.longitude = 37.0 * refs::kDegree;
+  moscow.latitude = 54.8 * refs::kDegree;
+  diary.InitSearch(&moscow, shower.date, shower.date + 1.0);
+  diary.CalcShower(&shower);
+  EXPECT_GT(shower.culmination, shower.date);
+  EXPECT_LT(shower.culmination, shower.date + 1.0 + refs::DeltaT(shower.date));
+  // Upper culmination of a radiant at +58 deg seen from 55 N: altitude 90 - |55 - 58|.
+  EXPECT_NEAR(shower.culminationAltitude, 87.0 * refs::kDegree, 0.5 * refs::kDegree);
+  EXPECT_GT(shower.moonPhase, 0.8) << "full moon on 2025 August 9";
+  EXPECT_NE(shower.moonEvent1 + shower.moonEvent2, 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Tests of the visibility search: daily rising, transit, setting and astronomical twilight of
+// the Sun and the Moon against python3-ephem (tools/almaventrefs/ephem_visibility.py, the
+// same horizon, no refraction in ephem), against the USNO rise and set tables (shared data,
+// read at run time), and the horizon, zenith and culmination operations.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "refs.h"
+
+namespace {
+
+const std::uint32_t kPlnt = SSO_Kind("plnt");
+const std::uint32_t kMoon = SSO_Kind("moon");
+constexpr double kFlattening = 1.0 / 298.257;
+constexpr double kAuKm = 149597870.66;
+
+// A place on the Earth in the engine's record: geocentric latitude, height in AU.
+OBSERVER Place(double latDeg, double lonDeg, double heightM) {
+  OBSERVER o;
+  o.mode = 2;
+  o.bodyKind = kPlnt;
+  o.bodyNumber = 3;
+  const double b = 1.0 - kFlattening;
+  o.latitude = std::atan(b * b * std::tan(latDeg * refs::kDegree));
+  o.longitude = lonDeg * refs::kDegree;
+  o.r = heightM / 1000.0 / kAuKm;
+  return o;
+}
+
+struct PlaceRow {
+  const char* name;
+  double lat, lon, height;
+};
+const PlaceRow kPlaces[] = {
+    {"moscow", 55.0, 37.0, 100.0}, {"equator", 0.0, 0.0, 0.0}, {"south40", -40.0, 0.0, 0.0}, {"north69", 69.0, 0.0, 0.0}};
+
+// Seconds after 0h UT of a record time, or -1 for none.
+double Seconds(double t, double day0) { return t == 0.0 ? -1.0 : (t - day0) * 86400.0; }
+
+// Every day of 2000 and 2025 at four places (including polar day and night at 69 deg N):
+// each event within 30 s of ephem's, and the same days without an event. An event within a
+// minute of 0h UT may fall on either side of the day boundary and is not compared.
+TEST(Visibility, DailyEventsAgreeWithEphem) {
+  const auto rows = refs::Table("ephem_visibility.txt", "vis");
+  ASSERT_GT(rows.size(), 5000u);
+  std::map<std::string, std::vector<const std::vector<std::string>*>> runs;
+  for (const auto& row : rows) runs[row[1] + " " + row[2]].push_back(&row);
+  double worst = 0.0;
+  int compared = 0;
+  for (const PlaceRow& p : kPlaces) {
+    for (const char* body : {"sun", "moon"}) {
+      const SSO_ID id = std::string(body) == "sun" ? SSO_ID(kPlnt, 10) : SSO_ID(kMoon, 301);
+      const auto& days = runs[std::string(p.name) + " " + body];
+      ASSERT_FALSE(days.empty()) << p.name << " " << body;
+      CQVVisibility search(refs::Engine());
+      OBSERVER place = Place(p.lat, p.lon, p.height);
+      // One search over each year's days, one SearchNext per day.
+      double expectedDay = -1.0;
+      for (const auto* row : days) {
+        const double day0 = std::stod((*row)[3]);
+        if (day0 != expectedDay) search.InitSearch(day0, day0 + 366.0, id, &place);
+        expectedDay = day0 + 1.0;
+        VISIBILITY v;
+        ASSERT_TRUE(search.SearchNext(&v)) << p.name << " " << body << " " << day0;
+        const double got[5] = {Seconds(v.rising, day0), Seconds(v.transit, day0), Seconds(v.setting, day0),
+                               Seconds(v.twilightBegins, day0), Seconds(v.twilightEnds, day0)};
+        const char* what[5] = {"rise", "transit", "set", "twilight begins", "twilight ends"};
+        for (int k = 0; k < (id.number == 10 ? 5 : 3); ++k) {
+          const double want = std::stod((*row)[4 + k]);
+          const bool edge = (want >= 0.0 && (want < 60.0 || want > 86340.0)) ||
+                            (got[k] >= 0.0 && (got[k] < 60.0 || got[k] > 86340.0));
+          if (edge) continue;
+          if (want < 0.0) {
+            // ephem's next_setting judges a grazing Sun by the day's nearest lower culmination:
+            // at 69 N in late July it calls the Sun circumpolar on a day whose last minutes
+            // see it set just before the culmination after midnight.
+            const bool graze = std::string(p.name) == "north69" && got[k] > 86400.0 - 3600.0;
+            if (!graze) {
+              EXPECT_LT(got[k], 0.0) << p.name << " " << body << " JD " << day0 << " " << what[k] << ": none expected";
+            }
+            continue;
+          }
+          if (got[k] < 0.0) {
+            ADD_FAILURE() << p.name << " " << body << " JD " << day0 << " " << what[k] << " missing";
+            continue;
+          }
+          EXPECT_NEAR(got[k], want, 30.0) << p.name << " " << body << " JD " << day0 << " " << what[k];
+          worst = std::max(worst, std::fabs(got[k] - want));
+          ++compared;
+        }
+      }
+    }
+  }
+  std::printf("%d events compared with ephem, worst %.1f s\n", compared, worst);
+}
+
+// USNO's one-year rise and set tables (upper limb, 34' refraction, sea-level horizon,
+// topocentric Moon), given to the minute, from 29 S to 85 N and both poles: within one
+// minute.
+TEST(Visibility, RiseSetAgreeWithUsno) {
+  std::ifstream in(std::string(QUORVANE_SHARED_DATA) + "/reference/events/riseset_riseset.txt");
+  std::string body, when, kind;
+  double lon = 0, lat = 0, worst = 0;
+  int compared = 0;
+  CQVVisibility search(refs::Engine());
+  while (in >> body >> lon >> lat >> when >> kind) {
+    // A day centred on the event: the tables go by local dates, so a UT day can hold two
+    // settings of which the table lists one.
+    const double t = refs::ParseIso(when);
+    const double day0 = t - 0.5;
+    const SSO_ID id = body == "Sun" ? SSO_ID(kPlnt, 10) : SSO_ID(kMoon, 301);
+    OBSERVER place = Place(lat, lon, 0.0);
+    search.InitSearch(day0, day0 + 1.0, id, &place);
+    VISIBILITY v;
+    ASSERT_TRUE(search.SearchNext(&v));
+    const double got = kind == "r" ? v.rising : v.setting;
+    if (got == 0.0) {
+      ADD_FAILURE() << body << " " << lon << " " << lat << " " << when << " " << kind << " missing";
+      continue;
+    }
+    // At a pole the Sun's altitude changes by only ~0.4 deg a day, so a hundredth of an
+    // arcsecond between the two computations moves its rising by a minute: 5 minutes there.
+    const double tolerance = std::fabs(lat) > 89.5 ? 5 * refs::kMinute : refs::kMinute;
+    EXPECT_NEAR(got, t, tolerance) << body << " " << lon << " " << lat << " " << when << " " << kind;
+    worst = std::max(worst, std::fabs(got - t));
+    ++compared;
+  }
+  EXPECT_GT(compared, 5000);
+  std::printf("%d USNO events compared, worst %.1f s\n", compared, worst * 86400.0);
+}
+
+TEST(Visibility, PolarNightDoesNotEndTheSearch) {
+  // 69 deg N in late December: the Sun's transit stays below the horizon (and above -18
+  // deg), so days have no sunrise but keep the transit and twilight; every day is reported.
+  CQVVisibility search(refs::Engine());
+  OBSERVER place = Place(69.0, 0.0, 0.0);
+  const double start = refs::Date(2025, 12, 15);
+  search.InitSearch(start, start + 10.0, SSO_ID(kPlnt, 10), &place);
+  EXPECT_EQ(search.SearchVisibility(), 10);
+  for (const VISIBILITY& v : search.Results()) {
+    EXPECT_EQ(v.rising, 0.0);
+    EXPECT_EQ(v.setting, 0.0);
+    EXPECT_NE(v.transit, 0.0);
+    EXPECT_LT(v.transitAltitude, 0.0);
+    EXPECT_NE(v.twilightBegins, 0.0);
+    EXPECT_EQ(v.kind, kPlnt);
+    EXPECT_EQ(v.number, 10);
+  }
+}
+
+TEST(Visibility, HorizonZenithCulmination) {
+  CQVVisibility search(refs::Engine());
+  OBSERVER place = Place(55.0, 37.0, 100.0);
+  std::vector<SpherePoint>* horizon = search.GetHorizon(2451545, 0.0, &place, 360);
+  ASSERT_EQ(horizon->size(), 360u);
+  EXPECT_TRUE(std::is_sorted(horizon->begin(), horizon->end(),
+                             [](const SpherePoint& a, const SpherePoint& b) { return a.ra > b.ra; }));
+  // The north point of the horizon lies at declination 90 - 55 = 35 deg.
+  double maxDec = -10.0;
+  for (const SpherePoint& p : *horizon) maxDec = std::max(maxDec, p.dec);
+  EXPECT_NEAR(maxDec, 35.0 * refs::kDegree, 0.2 * refs::kDegree);
+
+  // Zenith: declination = the geodetic latitude (to the deflection between the two
+  // latitudes, < 0.2 deg); 1000 where the event does not occur (polar day at 69 N).
+  double first[4], second[4];
+  search.GetZenith(2451545, 0.5, &place, first, second);
+  EXPECT_NEAR(first[3], 55.0 * refs::kDegree, 0.2 * refs::kDegree);
+  EXPECT_NEAR(second[3], 55.0 * refs::kDegree, 0.2 * refs::kDegree);
+  EXPECT_NEAR(first[0] == 1000.0 ? 0.0 : first[1], 55.0 * refs::kDegree, 0.2 * refs::kDegree);
+  OBSERVER north = Place(69.0, 0.0, 0.0);
+  search.GetZenith(long(refs::Date(2025, 6, 21)), 0.5, &north, first, second);
+  EXPECT_EQ(first[2], 1000.0) << "no sunrise in polar day";
+  EXPECT_EQ(second[2], 1000.0) << "no sunset in polar day";
+  EXPECT_NE(first[0], 1000.0) << "no twilight: the zenith at transit";
+  EXPECT_EQ(first[0], second[0]);
+
+  // The Sun's upper culmination is its transit.
+  SSO_ID sun(kPlnt, 10);
+  search.InitSearch(2451544.5, 2451545.5, sun, &place);
+  VISIBILITY v;
+  ASSERT_TRUE(search.SearchNext(&v));
+  double when = 0, alt = 0;
+  const double dt = refs::DeltaT(2451545.0);
+  ASSERT_TRUE(search.GetCulmination(&sun, 2451544.5 + dt, 2451545.5 + dt, &when, &alt, 0.0));
+  EXPECT_NEAR(when - dt, v.transit, 20 * refs::kSecond);
+  EXPECT_NEAR(alt, v.transitAltitude, 0.01 * refs::kDegree);
+  EXPECT_FALSE(search.GetCulmination(&sun, 2451544.5 + dt, 2451544.6 + dt, &when, &alt, 0.0))
+      << "a culmination outside the interval";
+}
+
+TEST(Visibility, EventsForElevationAndRiseSetRecords) {
+  CQVVisibility search(refs::Engine());
+  OBSERVER place = Place(55.0, 37.0, 100.0);
+  SSO_ID sun(kPlnt, 10);
+  search.InitSearch(2451544.5, 2451545.5, sun, &place);
+  VISIBILITY v;
+  ASSERT_TRUE(search.SearchNext(&v));
+  // The crossing of the day's limit altitude is the sunrise and sunset of the day search.
+  const double h0 = (-34.0 / 60.0 - 0.0353 * std::sqrt(100.0)) * refs::kDegree - 0.2717 * refs::kDegree;
+  double t = 0.0;
+  ASSERT_TRUE(search.GetEventsTimeForElevation(&sun, 2451544.5, 2451545.5, h0, &t, 1));
+  EXPECT_NEAR(t, v.rising, 20 * refs::kSecond);
+  ASSERT_TRUE(search.GetEventsTimeForElevation(&sun, 2451544.5, 2451545.5, h0, &t, -1));
+  EXPECT_NEAR(t, v.setting, 20 * refs::kSecond);
+  EXPECT_FALSE(search.GetEventsTimeForElevation(&sun, 2451544.5, 2451545.5, 60 * refs::kDegree, &t, 1))
+      << "the Sun never reaches 60 deg in January at 55 N";
+
+  RISESETVIS request;
+  request.kind = kPlnt;
+  request.number = 10;
+  request.start = 2451544.5;
+  request.end = 2451547.5;
+  EXPECT_FALSE(search.SearchRiseSet(&request));
+  ASSERT_EQ(request.events.size(), 3u) << "one culmination a day";
+  EXPECT_NEAR(request.events[0].culmination, v.transit, 20 * refs::kSecond);
+  EXPECT_NEAR(request.events[0].rising, v.rising, 20 * refs::kSecond);
+  EXPECT_NEAR(request.events[0].setting, v.setting, 20 * refs::kSecond);
+  EXPECT_NEAR(request.rising, v.rising, 20 * refs::kSecond);
+  EXPECT_NEAR(request.twilightBegins, v.twilightBegins, 20 * refs::kSecond);
+}
+
+TEST(Visibility, CurrentStateAndMatrix) {
+  CQVVisibility search(refs::Engine());
+  OBSERVER place = Place(55.0, 37.0, 100.0);
+  tagCURVISIBILITY state;
+  state.kind = kPlnt;
+  state.number = 10;
+  state.day = 2451544;
+  state.fraction = 0.5;  // 2000 January 1, 0h UT
+  search.GetCurVisibility(&place, &state);
+  EXPECT_EQ(state.horizontal, 1);
+  // python3-ephem, same place and instant, no refraction: RA 280.72707, Dec -23.07252,
+  // altitude -48.30099 deg, distance 0.98336 AU; tolerances: the two ephemerides (~1").
+  EXPECT_NEAR(state.distance, 0.98336, 0.00002);
+  EXPECT_NEAR(state.ra, 280.72707 * refs::kDegree, 0.0005 * refs::kDegree);
+  EXPECT_NEAR(state.dec, -23.07252 * refs::kDegree, 0.0005 * refs::kDegree);
+  EXPECT_NEAR(state.altitude, -48.30099 * refs::kDegree, 0.001 * refs::kDegree);
+  EXPECT_NEAR(state.angularRadius, 0.2711 * refs::kDegree, 0.001 * refs::kDegree);
+  EXPECT_NEAR(state.magnitude, -26.7, 0.2);
+  double m[9];
+  search.GetMtrxEq_Ec(2451545, 0.0, m);
+  // True obliquity at J2000: 84381.448" (IAU 1976) and the IAU 1980 nutation -5.577"; the
+  // engine's short nutation series is good to ~0.3" in obliquity.
+  const double eps = (84381.448 - 5.577) / 3600.0 * refs::kDegree;
+  EXPECT_NEAR(m[0], 1.0, 1e-12);
+  EXPECT_NEAR(m[4], std::cos(eps), 2e-6);
+  EXPECT_NEAR(std::fabs(m[5]), std::sin(eps), 2e-6);
+}
+
+}  // namespace
