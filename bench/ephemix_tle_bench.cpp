@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
   while (py >> sat >> days >> p) python[sat + "/" + std::to_string(days)] = p;
 
   std::printf("\nTLE2Vec propagations per second against satellite.js and python3-sgp4\n");
+  std::printf("(\"deep\": the same time again, TLE2Vec's resonance integrator already there; "
+              "\"deep cold\": integrated from the epoch at every call, as the references do)\n");
   std::printf("%-16s %12s %12s %8s %12s %8s %12s %8s\n", "case", "TLE2Vec", "sat.js prop",
               "ratio", "sat.js sgp4", "ratio", "python", "ratio");
   auto row = [&](const std::string& label, const std::string& ours, const std::string& key) {
