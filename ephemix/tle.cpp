@@ -14,6 +14,11 @@
 // Besides the refusal of a perigee below 150 km, the propagator refuses what the models
 // cannot carry (see ephemix.h): every such case returns 1 with the caller's state
 // untouched, so no element set and no time can produce NaN, hang or crash.
+//
+// Known limit of the models themselves: a deep-space orbit whose perturbed inclination
+// lies within about 1e-5 radian of 180 degrees divides by sin i and 1 + cos i, so its
+// state there follows the rounding of the inclination (metres to a kilometre for one unit
+// in the last place of i0), here as in any other implementation of the report.
 #include "ephemix.h"
 
 #include <cmath>
