@@ -231,10 +231,59 @@ POINT ToDevice(const Dc* dc, int x, int y) {
   return POINT{static_cast<LONG>(std::lround(dx)), static_cast<LONG>(std::lround(dy))};
 }
 
-RECT ToDeviceRect(const Dc* dc, int l, int t, int r, int b) {
+// The device area that drawing can reach (the clip's extents) with a margin; shapes are
+// cut to it before they are rasterized, so that huge coordinates cost nothing.
+RECT SafeBox(const Dc* dc) {
+  cairo_region_t* clip = EffectiveClip(const_cast<Dc*>(dc));
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(clip, &e);
+  cairo_region_destroy(clip);
+  const LONG margin = 64;
+  return RECT{e.x - margin, e.y - margin, static_cast<LONG>(e.x) + e.width + margin,
+              static_cast<LONG>(e.y) + e.height + margin};
+}
+
+RECT ToDeviceRectUnclamped(const Dc* dc, int l, int t, int r, int b) {
   POINT a = ToDevice(dc, l, t), c = ToDevice(dc, r, b);
-  RECT out{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
-  return out;
+  return RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
+RECT ToDeviceRect(const Dc* dc, int l, int t, int r, int b) {
+  RECT out = ToDeviceRectUnclamped(dc, l, t, r, b);
+  RECT box = SafeBox(dc);
+  RECT cut;
+  if (!IntersectRect(&cut, &out, &box)) return RECT{box.left, box.top, box.left, box.top};
+  return cut;
+}
+
+// Cuts the segment a-b to box (Liang-Barsky); false when nothing of it is inside. skipped
+// receives how many pixel steps were cut from the start (for dash patterns) and endCut
+// whether the end was moved.
+bool ClipSegment(POINT& a, POINT& b, const RECT& box, int& skipped, bool& endCut) {
+  double x0 = a.x, y0 = a.y, dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - box.left, box.right - 1 - x0, y0 - box.top, box.bottom - 1 - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+  }
+  if (t0 > t1) return false;
+  double steps = std::max(std::fabs(dx), std::fabs(dy));
+  skipped = static_cast<int>(std::floor(t0 * steps));
+  endCut = t1 < 1;
+  POINT na{static_cast<LONG>(std::lround(x0 + t0 * dx)), static_cast<LONG>(std::lround(y0 + t0 * dy))};
+  POINT nb{static_cast<LONG>(std::lround(x0 + t1 * dx)), static_cast<LONG>(std::lround(y0 + t1 * dy))};
+  a = na;
+  b = nb;
+  return true;
 }
 
 COLORREF PenColour(const Dc* dc, const Pen* pen) {
@@ -310,28 +359,36 @@ void Mix(Dc* dc, int rop2, COLORREF colour, const std::function<void(cairo_t*)>&
     cairo_destroy(cr);
     return;
   }
-  int w = static_cast<int>(dc->size.cx), h = static_cast<int>(dc->size.cy);
-  if (w <= 0 || h <= 0) return;
-  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  // The mask covers only what can change: the clip within the target surface.
+  cairo_region_t* clip = EffectiveClip(dc);
+  Pixels dst(dc->surface);
+  cairo_rectangle_int_t onSurface{static_cast<int>(-dc->origin.x), static_cast<int>(-dc->origin.y), dst.width, dst.height};
+  cairo_region_intersect_rectangle(clip, &onSurface);
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(clip, &e);
+  if (cairo_region_is_empty(clip) || e.width <= 0 || e.height <= 0) {
+    cairo_region_destroy(clip);
+    return;
+  }
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, e.width, e.height);
   cairo_t* mcr = cairo_create(mask);
   cairo_set_antialias(mcr, CAIRO_ANTIALIAS_NONE);
-  cairo_region_t* clip = EffectiveClip(dc);
+  cairo_translate(mcr, -e.x, -e.y);
   ApplyClip(mcr, clip);
   cairo_set_source_rgba(mcr, 0, 0, 0, 1);
   draw(mcr);
   cairo_destroy(mcr);
   cairo_surface_flush(mask);
-  Pixels dst(dc->surface);
   const unsigned char* m = cairo_image_surface_get_data(mask);
   int ms = cairo_image_surface_get_stride(mask);
   uint8_t table = Rop2Table(rop2);
   uint32_t p = ToPixel(colour);
-  for (int y = 0; y < h; ++y) {
-    int sy = static_cast<int>(y + dc->origin.y);
+  for (int y = 0; y < e.height; ++y) {
+    int sy = static_cast<int>(e.y + y + dc->origin.y);
     if (sy < 0 || sy >= dst.height) continue;
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < e.width; ++x) {
       if (m[y * ms + x] < 128) continue;
-      int sx = static_cast<int>(x + dc->origin.x);
+      int sx = static_cast<int>(e.x + x + dc->origin.x);
       if (sx < 0 || sx >= dst.width) continue;
       dst.set(sx, sy, Rop3(table, p, 0, dst.get(sx, sy)));
     }
@@ -394,11 +451,24 @@ void StrokeDevice(Dc* dc, const std::vector<POINT>& pts, bool closed) {
   COLORREF colour = PenColour(dc, pen);
   bool vector = dc->kind == DcKind::pdf;
   Mix(dc, dc->st.rop2, colour, [&](cairo_t* cr) {
+    RECT box = SafeBox(dc);
     if (width == 1 && !vector) {
       auto dash = DashPattern(pen->log.lopnStyle);
       int dashPos = 0;
-      for (size_t i = 0; i + 1 < pts.size(); ++i) LinePixels(cr, pts[i], pts[i + 1], dash, dashPos);
-      if (closed) LinePixels(cr, pts.back(), pts.front(), dash, dashPos);
+      auto segment = [&](POINT a, POINT b) {
+        int steps = static_cast<int>(std::max(std::labs(b.x - a.x), std::labs(b.y - a.y)));
+        int skipped = 0;
+        bool endCut = false;
+        int start = dashPos;
+        dashPos += steps;
+        if (!ClipSegment(a, b, box, skipped, endCut)) return;
+        int pos = start + skipped;
+        LinePixels(cr, a, b, dash, pos);
+        if (endCut) LinePixels(cr, b, POINT{b.x + (b.x < a.x ? -1 : b.x > a.x ? 1 : 0),
+                                             b.y + (b.y < a.y ? -1 : b.y > a.y ? 1 : 0)}, dash, pos);
+      };
+      for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+      if (closed) segment(pts.back(), pts.front());
       cairo_fill(cr);
       return;
     }
@@ -406,9 +476,25 @@ void StrokeDevice(Dc* dc, const std::vector<POINT>& pts, bool closed) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     double off = (width % 2) ? 0.5 : 0.0;
-    cairo_move_to(cr, pts[0].x + off, pts[0].y + off);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + off, pts[i].y + off);
-    if (closed) cairo_close_path(cr);
+    bool inside = true;  // every point within reach: one path with its joins
+    for (const POINT& p : pts) inside = inside && PtInRect(&box, p);
+    if (inside) {
+      cairo_move_to(cr, pts[0].x + off, pts[0].y + off);
+      for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x + off, pts[i].y + off);
+      if (closed) cairo_close_path(cr);
+      cairo_stroke(cr);
+      return;
+    }
+    // Far-away points: each segment is cut to the reachable area (round caps join them).
+    auto segment = [&](POINT a, POINT b) {
+      int skipped = 0;
+      bool endCut = false;
+      if (!ClipSegment(a, b, box, skipped, endCut)) return;
+      cairo_move_to(cr, a.x + off, a.y + off);
+      cairo_line_to(cr, b.x + off, b.y + off);
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+    if (closed) segment(pts.back(), pts.front());
     cairo_stroke(cr);
   });
 }
@@ -441,8 +527,19 @@ bool RasterOp(Dc* dst, RECT r, Dc* src, int srcX, int srcY, DWORD rop) {
   uint32_t pat = brush ? ToPixel(BrushColour(dst, brush)) : 0xFFFFFF;
   Pixels pattern(brush && brush->log.lbStyle == BS_PATTERN ? brush->pattern : nullptr);
   cairo_region_t* clip = EffectiveClip(dst);
-  for (long y = r.top; y < r.bottom; ++y) {
-    for (long x = r.left; x < r.right; ++x) {
+  // Only the part of the rectangle inside the clip and the target surface is visited.
+  cairo_rectangle_int_t onSurface{static_cast<int>(-dst->origin.x), static_cast<int>(-dst->origin.y), d.width, d.height};
+  cairo_region_intersect_rectangle(clip, &onSurface);
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(clip, &e);
+  RECT limit{e.x, e.y, static_cast<LONG>(e.x) + e.width, static_cast<LONG>(e.y) + e.height};
+  RECT visit;
+  if (!IntersectRect(&visit, &r, &limit)) {
+    cairo_region_destroy(clip);
+    return true;
+  }
+  for (long y = visit.top; y < visit.bottom; ++y) {
+    for (long x = visit.left; x < visit.right; ++x) {
       if (!cairo_region_contains_point(clip, static_cast<int>(x), static_cast<int>(y))) continue;
       int dx = static_cast<int>(x + dst->origin.x), dy = static_cast<int>(y + dst->origin.y);
       if (dx < 0 || dy < 0 || dx >= d.width || dy >= d.height) continue;
@@ -851,7 +948,7 @@ static void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   Dc* dc = AsDc(hdc);
   if (!dc) return FALSE;
-  RECT r = ToDeviceRect(dc, left, top, right, bottom);
+  RECT r = ToDeviceRectUnclamped(dc, left, top, right, bottom);
   FillDevice(dc, [&](cairo_t* cr) { EllipsePath(cr, r.left, r.top, r.right, r.bottom); });
   Pen* pen = AsPen(dc->st.pen);
   if (pen && (pen->log.lopnStyle & 0xF) != PS_NULL) {
@@ -889,7 +986,7 @@ static void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, d
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height) {
   Dc* dc = AsDc(hdc);
   if (!dc) return FALSE;
-  RECT r = ToDeviceRect(dc, left, top, right, bottom);
+  RECT r = ToDeviceRectUnclamped(dc, left, top, right, bottom);
   double ew = width * std::fabs(ScaleX(dc)), eh = height * std::fabs(ScaleY(dc));
   FillDevice(dc, [&](cairo_t* cr) { RoundRectPath(cr, r.left, r.top, r.right, r.bottom, ew, eh); });
   Pen* pen = AsPen(dc->st.pen);
@@ -1126,6 +1223,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int src
   // Scale the source into an image the size of the destination first.
   int dw = static_cast<int>(dr.right - dr.left), dh = static_cast<int>(dr.bottom - dr.top);
   if (dw <= 0 || dh <= 0) return TRUE;
+  // The scaled copy is made whole: refuse sizes no surface can hold.
+  if (static_cast<long long>(dw) * dh > 8192LL * 8192LL) return FALSE;
   cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_RGB24, dw, dh);
   cairo_t* cr = cairo_create(tmp);
   cairo_scale(cr, dw / sw, dh / sh);
@@ -1170,8 +1269,14 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int
   uint32_t key = ToPixel(transparentColour);
   cairo_region_t* clip = EffectiveClip(dst);
   long dw = dr.right - dr.left, dh = dr.bottom - dr.top;
-  for (long j = 0; j < dh; ++j) {
-    for (long i = 0; i < dw; ++i) {
+  cairo_rectangle_int_t onSurface{static_cast<int>(-dst->origin.x), static_cast<int>(-dst->origin.y), d.width, d.height};
+  cairo_region_intersect_rectangle(clip, &onSurface);
+  cairo_rectangle_int_t e;
+  cairo_region_get_extents(clip, &e);
+  long j0 = std::max<long>(0, e.y - dr.top), j1 = std::min<long>(dh, static_cast<long>(e.y) + e.height - dr.top);
+  long i0 = std::max<long>(0, e.x - dr.left), i1 = std::min<long>(dw, static_cast<long>(e.x) + e.width - dr.left);
+  for (long j = j0; j < j1; ++j) {
+    for (long i = i0; i < i1; ++i) {
       long dx = dr.left + i, dy = dr.top + j;
       if (!cairo_region_contains_point(clip, static_cast<int>(dx), static_cast<int>(dy))) continue;
       int sx = static_cast<int>(sp.x + src->origin.x + i * srcWidth / std::max<long>(1, dw));

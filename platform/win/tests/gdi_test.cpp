@@ -437,6 +437,27 @@ TEST(WindowPaint, WindowsPaintIntoTheirSurfaceAndSaveAsPng) {
   DestroyWindow(top);
 }
 
+TEST(WindowPaint, HugeWindowsDrawOnlyWhatTheirSurfaceHolds) {
+  // A child far larger than any surface: XOR drawing and block transfers visit only the
+  // pixels of the top-level surface (a damaged layout can ask for such sizes).
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  HWND top = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND huge = CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 1000000000, 1000000000, top, nullptr, nullptr,
+                             nullptr);
+  ASSERT_TRUE(top && huge);
+  HDC dc = GetDC(huge);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(WHITE_PEN));
+  SetROP2(dc, R2_XORPEN);
+  COLORREF before = GetPixel(dc, 5, 5);
+  MoveToEx(dc, 0, 5, nullptr);
+  LineTo(dc, 2000000000, 5);
+  EXPECT_NE(GetPixel(dc, 5, 5), before);
+  EXPECT_TRUE(PatBlt(dc, 0, 0, 1000000000, 1000000000, DSTINVERT));
+  SelectObject(dc, old);
+  ReleaseDC(huge, dc);
+  DestroyWindow(top);
+}
+
 // ---------------------------------------------------------------- PDF
 
 int PdfPages(const std::string& path) {
