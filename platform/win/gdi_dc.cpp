@@ -233,7 +233,11 @@ POINT ToDevice(const Dc* dc, int x, int y) {
 
 // The device area that drawing can reach (the clip's extents) with a margin; shapes are
 // cut to it before they are rasterized, so that huge coordinates cost nothing.
-RECT SafeBox(const Dc* dc) {
+RECT SafeBox(const Dc* dc) { return ReachableBox(dc); }
+
+}  // namespace
+
+RECT qvwin::detail::ReachableBox(const Dc* dc) {
   cairo_region_t* clip = EffectiveClip(const_cast<Dc*>(dc));
   cairo_rectangle_int_t e;
   cairo_region_get_extents(clip, &e);
@@ -242,6 +246,8 @@ RECT SafeBox(const Dc* dc) {
   return RECT{e.x - margin, e.y - margin, static_cast<LONG>(e.x) + e.width + margin,
               static_cast<LONG>(e.y) + e.height + margin};
 }
+
+namespace {
 
 RECT ToDeviceRectUnclamped(const Dc* dc, int l, int t, int r, int b) {
   POINT a = ToDevice(dc, l, t), c = ToDevice(dc, r, b);

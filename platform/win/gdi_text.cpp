@@ -235,6 +235,17 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     baseline = py;
   else if (align & TA_BOTTOM)
     baseline = py - fs.descent;
+  RECT reach = ReachableBox(dc);
+  if (left > reach.right || left + width < reach.left || baseline - fs.ascent > reach.bottom ||
+      baseline + fs.descent < reach.top) {
+    // Nowhere near what can be seen: only the current position moves.
+    if (align & TA_UPDATECP) {
+      long w = std::lround(DeviceToLogicalX(dc, width));
+      UINT h = align & (TA_CENTER | TA_RIGHT);
+      dc->st.pos.x += h == TA_RIGHT ? -w : h == TA_CENTER ? 0 : w;
+    }
+    return TRUE;
+  }
   bool clip = rect && (options & ETO_CLIPPED);
   HRGN savedClip = nullptr;
   if (clip) {

@@ -221,6 +221,8 @@ void ReleaseAllDcsOf(HWND hwnd);
 cairo_t* DeviceContext(Dc* dc);
 // The effective clip (vis ∩ user clip) in device coordinates; the caller destroys it.
 cairo_region_t* EffectiveClip(Dc* dc);
+// The device area drawing can reach (the clip's extents, with a margin).
+RECT ReachableBox(const Dc* dc);
 void LogicalToDevice(const Dc* dc, double& x, double& y);
 double ScaleX(const Dc* dc);
 double ScaleY(const Dc* dc);
