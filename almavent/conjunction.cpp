@@ -68,8 +68,8 @@ double CQVConjunc::Separation(const SSO_ID& a, const SSO_ID& b, double t) {
   Split(t, &day, &fraction);
   m_SolSys->UpdateSys(day, fraction);
   double pa[3] = {}, pb[3] = {};
-  m_SolSys->GetRADecVis(a, pa, 0.0);
-  m_SolSys->GetRADecVis(b, pb, 0.0);
+  Apparent(m_SolSys, m_lightTimes, a, pa);
+  Apparent(m_SolSys, m_lightTimes, b, pb);
   return Wrap(pa[1] - pb[1]);
 }
 
@@ -145,7 +145,7 @@ bool CQVConjunc::GroupNext(CONJUN* out) {
     double sum[3] = {0.0, 0.0, 0.0};
     for (std::size_t k = 0; k < list.size(); ++k) {
       double p[3] = {};
-      m_SolSys->GetRADecVis(list[k], p, 0.0);
+      Apparent(m_SolSys, m_lightTimes, list[k], p);
       ra[k] = p[1];
       dec[k] = p[2];
       sum[0] += std::cos(p[2]) * std::cos(p[1]);

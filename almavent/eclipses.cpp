@@ -87,8 +87,8 @@ bool CQVEclipses::Elements(double ut, BesselElems* el) {
   m_SolSys->UpdateSys(day, fraction);
   const SSO_ID moon(kMoon, kMoonNumber), sun(kPlnt, kSunNumber), earth(kPlnt, 3);
   double pm[3] = {}, ps[3] = {}, vm[3], vs[3];
-  m_SolSys->GetRADecVis(moon, pm, 0.0);
-  m_SolSys->GetRADecVis(sun, ps, 0.0);
+  Apparent(m_SolSys, m_lightTimes, moon, pm);
+  Apparent(m_SolSys, m_lightTimes, sun, ps);
   sfp(pm, vm);
   sfp(ps, vs);
   long uday;
@@ -162,8 +162,8 @@ bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double /*u*/, double /
     Split(et, &d, &fr);
     m_SolSys->UpdateSys(d, fr);
     double pm[3] = {}, ps[3] = {}, um[3], ua[3];
-    m_SolSys->GetRADecVis(moon, pm, 0.0);
-    m_SolSys->GetRADecVis(sun, ps, 0.0);
+    Apparent(m_SolSys, m_lightTimes, moon, pm);
+    Apparent(m_SolSys, m_lightTimes, sun, ps);
     Unit(pm[1], pm[2], um);
     Unit(ps[1] + kPi, -ps[2], ua);
     for (int k = 0; k < 3; ++k) s.w[k] = um[k] - ua[k];

@@ -56,10 +56,7 @@ struct CRozOvudaEvents::Impl {
     Split(t, &day, &fraction);
     engine()->UpdateSys(day, fraction);
   }
-  void Place(const SSO_ID& id, double* out) {
-    out[0] = out[1] = out[2] = 0.0;
-    engine()->GetRADecVis(id, out, 0.0);
-  }
+  void Place(const SSO_ID& id, double* out) { Apparent(engine(), e.m_lightTimes, id, out); }
   // Apparent ecliptic longitude of date at the engine instant.
   double Longitude(const SSO_ID& id) {
     double p[3], lon = 0.0, lat = 0.0;

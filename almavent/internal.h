@@ -3,6 +3,7 @@
 #define ALMAVENT_INTERNAL_H
 
 #include <cmath>
+#include <map>
 
 #include "almavent.h"
 
@@ -91,6 +92,19 @@ template <class Fn>
 double RegulaFalsi(Fn&& F, double t0, double t1, double tolerance) {
   const double f0 = F(t0), f1 = F(t1);
   return RegulaFalsi(F, t0, t1, tolerance, f0, f1);
+}
+
+// Apparent place (COrbitane::GetRADecVis) with the light time of the body's previous call
+// as the first guess, which saves the light-time loop a pass: out = (distance AU, alpha,
+// delta). guesses is the caller's record of light times by body.
+constexpr double kDaysPerAu = 0.0057755183;  // light time of one AU, days
+inline std::uint64_t BodyKey(const SSO_ID& id) { return (std::uint64_t(id.kind) << 32) | std::uint32_t(id.number); }
+inline bool Apparent(COrbitane* engine, std::map<std::uint64_t, double>& guesses, const SSO_ID& id, double* out) {
+  double& lightTime = guesses[BodyKey(id)];
+  out[0] = out[1] = out[2] = 0.0;
+  const bool ok = engine->GetRADecVis(id, out, lightTime);
+  lightTime = out[0] > 0.0 ? out[0] * kDaysPerAu : 0.0;
+  return ok;
 }
 
 // Mode-2 place on the ellipsoid: height in km and geodetic latitude; the engine works the

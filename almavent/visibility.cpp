@@ -80,8 +80,7 @@ struct CQVVisibility::Impl {
     double fraction;
     Split(t, &day, &fraction);
     v.m_SolSys->UpdateSys(day, fraction);
-    out[0] = out[1] = out[2] = 0.0;
-    v.m_SolSys->GetRADecVis(id, out, 0.0);
+    Apparent(v.m_SolSys, v.m_lightTimes, id, out);
   }
 
   double LocalSiderealTime(double t) {
@@ -251,7 +250,7 @@ void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER
     Impl(*this).Place(&m_observer);
   }
   m_results.clear();
-  m_transitGuess = 0.0;
+  for (auto& h : m_history) h[0] = h[1] = 0.0;
 }
 
 bool CQVVisibility::SearchNext(VISIBILITY* out) {
@@ -275,9 +274,19 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
 
   // Transit: the upper culmination in the day.
   // Transit: the upper culmination in the day, from the day before's plus one day.
-  const double guess = m_transitGuess > ds && m_transitGuess < ds + 1.0 ? m_transitGuess : ds + 0.5;
-  const double transit = I.InDay(m_object, guess, ds, 0, 0.0, &crossed, &h0);
-  m_transitGuess = transit + 1.0;
+  // Each event is first guessed from the two days before (a linear step), which the
+  // iteration then mostly confirms in one pass.
+  auto predict = [&](int k, double fallback) {
+    const double t1 = m_history[k][1], t0 = m_history[k][0];
+    if (t1 >= ds - 1.5 && t1 < ds) return t0 >= t1 - 1.5 && t0 < t1 ? 2.0 * t1 - t0 : t1 + 1.0;
+    return fallback;
+  };
+  auto remember = [&](int k, double t, bool found) {
+    m_history[k][0] = m_history[k][1];
+    m_history[k][1] = found ? t : 0.0;
+  };
+  const double transit = I.InDay(m_object, predict(0, ds + 0.5), ds, 0, 0.0, &crossed, &h0);
+  remember(0, transit, true);
   double p[3] = {I.last[0], I.last[1], I.last[2]}, az = 0.0, alt = 0.0;
   I.Horizontal(p, &az, &alt);
   const bool transitInDay = transit >= ds && transit < ds + 1.0;
@@ -328,9 +337,9 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
       if (upR) altR = I.Altitude(m_object, rise, &azR);
       if (upS) altS = I.Altitude(m_object, set, &azS);
     } else if (std::cos(I.latitude) > kPolarCosine) {
-      rise = I.InDay(m_object, transit - estimate, ds, -1, fixed, &upR, &h0r);
+      rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
       I.Horizontal(I.last, &azR, &altR);
-      set = I.InDay(m_object, transit + estimate, ds, 1, fixed, &upS, &h0s);
+      set = I.InDay(m_object, predict(2 + 2 * pair, transit + estimate), ds, 1, fixed, &upS, &h0s);
       I.Horizontal(I.last, &azS, &altS);
     } else {
       // At a pole the hour angle means nothing: the altitude is the declination, and a
@@ -342,6 +351,8 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     }
     const bool riseOk = upR && rise >= ds && rise < ds + 1.0;
     const bool setOk = upS && set >= ds && set < ds + 1.0;
+    remember(1 + 2 * pair, rise, riseOk);
+    remember(2 + 2 * pair, set, setOk);
     if (pair == 0) {
       out->twilightBegins = riseOk ? rise - dt : 0.0;
       out->twilightEnds = setOk ? set - dt : 0.0;
@@ -398,7 +409,7 @@ bool CQVVisibility::GetCulmination(SSO_ID* object, double t1, double t2, double*
     m = h + l * 0.997269566329;
     m_SolSys->UpdateSys(day, m);
     double p[3] = {};
-    m_SolSys->GetRADecVis(*object, p, 0.0);
+    Apparent(m_SolSys, m_lightTimes, *object, p);
     const double theta = SiderialTime(true, day, m) + m_observer.longitude + offset;
     l = std::atan2(std::cos(theta) * std::sin(p[1]) - std::sin(theta) * std::cos(p[1]),
                    std::cos(theta) * std::cos(p[1]) + std::sin(theta) * std::sin(p[1])) *

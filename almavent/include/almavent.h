@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "ephemix.h"
@@ -304,6 +305,7 @@ class ALMAVENT_API CQVConjunc {
   std::vector<CONJUN> m_results;
   OBSERVER m_observer;
   bool m_owner = false;
+  std::map<std::uint64_t, double> m_lightTimes;  // last light time by body: the next call's guess
   // Group search state carried between calls: one report per closing run.
   double m_prevSpread = 0.0;
   bool m_groupFirst = true;
@@ -355,6 +357,7 @@ class ALMAVENT_API CQVEclipses {
   std::vector<ECLIPSE> m_results;
   OBSERVER m_observer;
   bool m_owner = false;
+  std::map<std::uint64_t, double> m_lightTimes;  // last light time by body: the next call's guess
   // The place of InitSearchForLocation on the ellipsoid.
   double m_heightKm = 0.0;
   double m_geodeticLatitude = 0.0;
@@ -414,6 +417,7 @@ class ALMAVENT_API CRozOvudaEvents {
   long m_code = 0;
   SSO_ID m_id;
   bool m_owner = false;
+  std::map<std::uint64_t, double> m_lightTimes;  // last light time by body: the next call's guess
 };
 
 // ---- Visibility ----
@@ -480,7 +484,10 @@ class ALMAVENT_API CQVVisibility {
   SSO_ID m_object;
   std::vector<SpherePoint> m_horizon;
   bool m_owner = false;
-  double m_transitGuess = 0.0;  // the next day's transit estimate (ET), 0 for none
+  std::map<std::uint64_t, double> m_lightTimes;  // last light time by body: the next call's guess
+  // The events of the last two days (ET; 0 for none): transit, twilight begins and ends,
+  // rising, setting; they predict the next day's.
+  double m_history[5][2] = {};
 };
 
 #endif  // ALMAVENT_H
