@@ -15,6 +15,10 @@ std::unordered_map<HDC, CDC*>& Permanent() {
 }
 std::unordered_map<HDC, CDC*>& Temporary() {
   static std::unordered_map<HDC, CDC*> m;
+  // Temporary objects still held at the end of the program are deleted with it.
+  static struct Sweep {
+    ~Sweep() { CDC::DeleteTempMap(); }
+  } sweep;
   return m;
 }
 

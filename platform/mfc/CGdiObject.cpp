@@ -14,6 +14,10 @@ std::unordered_map<HGDIOBJ, CGdiObject*>& Permanent() {
 
 std::unordered_map<HGDIOBJ, CGdiObject*>& Temporary() {
   static std::unordered_map<HGDIOBJ, CGdiObject*> m;
+  // Temporary objects still held at the end of the program are deleted with it.
+  static struct Sweep {
+    ~Sweep() { CGdiObject::DeleteTempMap(); }
+  } sweep;
   return m;
 }
 

@@ -13,6 +13,10 @@ std::unordered_map<HMENU, CMenu*>& Permanent() {
 }
 std::unordered_map<HMENU, CMenu*>& Temporary() {
   static std::unordered_map<HMENU, CMenu*> m;
+  // Temporary objects still held at the end of the program are deleted with it.
+  static struct Sweep {
+    ~Sweep() { CMenu::DeleteTempMap(); }
+  } sweep;
   return m;
 }
 }  // namespace

@@ -19,6 +19,10 @@ std::unordered_map<HWND, CWnd*>& Permanent() {
 }
 std::unordered_map<HWND, CWnd*>& Temporary() {
   static std::unordered_map<HWND, CWnd*> m;
+  // Temporary objects still held at the end of the program are deleted with it.
+  static struct Sweep {
+    ~Sweep() { CWnd::DeleteTempMap(); }
+  } sweep;
   return m;
 }
 
@@ -34,19 +38,8 @@ std::vector<MSG>& Current() {
   return v;
 }
 
-void AttachOnCreate(HWND hwnd, CREATESTRUCT*) {
-  CWnd* w = Creating();
-  if (!w) return;
-  Creating() = nullptr;
-  struct Access : CWnd {
-    static void Hook(CWnd* w, HWND h) {
-      w->Attach(h);
-      static_cast<Access*>(w)->m_pfnSuper = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
-      SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
-    }
-  };
-  Access::Hook(w, hwnd);
-}
+void AttachOnCreate(HWND hwnd, CREATESTRUCT*);
+
 
 struct HookInstaller {
   HookInstaller() { qvwin::SetCreateHook(AttachOnCreate); }
@@ -58,6 +51,25 @@ LPCSTR DefaultClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullpt
 
 CWnd* Wnd(HWND h) { return CWnd::FromHandle(h); }
 
+}  // namespace
+
+// Attaches the object being created to its new window and routes the window's messages to
+// it, keeping the class procedure for the default processing.
+struct CWndAccess {
+  static void Hook(CWnd* w, HWND h) {
+    w->Attach(h);
+    w->m_pfnSuper = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
+    SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
+  }
+};
+
+namespace {
+void AttachOnCreate(HWND hwnd, CREATESTRUCT*) {
+  CWnd* w = Creating();
+  if (!w) return;
+  Creating() = nullptr;
+  CWndAccess::Hook(w, hwnd);
+}
 }  // namespace
 
 // Makes the next window that CreateWindowEx creates belong to wnd (null: none).

@@ -692,7 +692,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     case GdiKind::region: return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(SelectClipRgn(hdc, static_cast<HRGN>(object))));
   }
   if (old == object) return old;
-  ++o->selectedCount;
+  // The memory DC's own 1x1 bitmap is not counted: it goes with the DC.
+  if (!(o->kind == GdiKind::bitmap && object == dc->defaultBitmap)) ++o->selectedCount;
   if (old && !(o->kind == GdiKind::bitmap && old == dc->defaultBitmap)) ObjectDeselected(old);
   return old;
 }

@@ -22,6 +22,11 @@ bool g_refuseChange = false;
 
 LRESULT CALLBACK LvHostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NOTIFY) {
+    auto* hdr = reinterpret_cast<NMHDR*>(l);
+    if (hdr->code == LVN_KEYDOWN) {  // carries an NMLVKEYDOWN, not an NMLISTVIEW
+      g_lv.push_back({hdr->code, -1, 0, 0});
+      return 0;
+    }
     auto* nm = reinterpret_cast<NMLISTVIEW*>(l);
     g_lv.push_back({nm->hdr.code, nm->iItem, nm->iSubItem, nm->uNewState});
     return nm->hdr.code == LVN_ITEMCHANGING && g_refuseChange;
