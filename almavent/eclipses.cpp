@@ -330,16 +330,18 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double /*u*/, double /
   out->maximum = tm - double(day);
 
   // First and last contact of the penumbra with the limb: x^2 + y^2 = (rho + l1)^2.
+  // The first step starts from greatest eclipse with its elements; the rates of greatest
+  // eclipse serve every step (they differ by a few per cent at the contacts, which slows the
+  // iteration only a little).
   double contact[2];
+  const BesselElems greatest = a;
   for (int k = 0; k < 2; ++k) {
     const double sign = k == 0 ? -1.0 : 1.0;
     double t = tm;
     bool ok = false;
-    for (int i = 0; i < 12; ++i) {
-      if (i < 2)
-        rates(t, &a, &xd, &yd);  // rates at the contact's neighbourhood, then kept
-      else
-        Elements(t, &a);
+    a = greatest;
+    for (int i = 0; i < 16; ++i) {
+      if (i > 0) Elements(t, &a);
       const double rho = LimbRadius(a.x, a.y, a.cosD);
       const double S = xd * xd + yd * yd;
       const double U = a.x * xd + a.y * yd;
@@ -354,7 +356,7 @@ bool CQVEclipses::Solar(ECLIPSE* out, long day, double f, double /*u*/, double /
       }
     }
     if (!ok) return false;
-    Elements(t, &a);
+    // The elements of the last step, at most 0.1 s from the contact, place its point.
     const double rr = std::hypot(a.x, a.y);
     const double rho = LimbRadius(a.x, a.y, a.cosD);
     double* lat = k == 0 ? &out->beginLatitude : &out->endLatitude;
@@ -384,13 +386,21 @@ bool CQVEclipses::CheckForLocation(ECLIPSE* global, short /*kind*/, ECLIPSE* loc
   struct Local {
     double u, v, ud, vd, L1, L2, zeta;
   };
+  // The elements' rates change by a few per cent over the eclipse: those of the global
+  // maximum serve every step, which then needs one set of elements.
   BesselElems a{}, b{};
+  double xd = 0.0, yd = 0.0, mud = 0.0, dd = 0.0;
+  {
+    const double t0 = double(global->day) + global->maximum;
+    Elements(t0, &a);
+    Elements(t0 + kRateStep, &b);
+    xd = (b.x - a.x) / kRateStep;
+    yd = (b.y - a.y) / kRateStep;
+    mud = Norm(b.mu - a.mu) / kRateStep;
+    dd = (b.sinD - a.sinD) / kRateStep / a.cosD;  // rate of d
+  }
   auto at = [&](double t) {
     Elements(t, &a);
-    Elements(t + kRateStep, &b);
-    const double xd = (b.x - a.x) / kRateStep, yd = (b.y - a.y) / kRateStep;
-    const double mud = Norm(b.mu - a.mu) / kRateStep;
-    const double dd = (b.sinD - a.sinD) / kRateStep / a.cosD;  // rate of d
     const double H = a.mu + lambda;
     const double xi = rhoCos * std::sin(H);
     const double eta = rhoSin * a.cosD - rhoCos * std::cos(H) * a.sinD;

@@ -24,6 +24,37 @@ constexpr double kCivilTwilight = -0.10471975511965667;   // -6 deg
 constexpr double kEighteenDegrees = 0.31415926535897;
 constexpr double kConjunctionRadius = 0.5235987755982834;  // 30 deg, first-stage group limit
 
+constexpr double kMeanNewMoon = 2451550.09766;  // JDE of the mean new moon of lunation 0 (2000)
+constexpr double kSynodicMonth = 29.530588861;  // days
+
+// JDE of a phase of lunation k (k + 0, .25, .5, .75) from the mean phase and the two
+// largest periodic terms of Meeus, Astronomical Algorithms, ch. 49 (within a few hours).
+double MeanPhase(double k, int quarter) {
+  const double M = (2.5534 + 29.10535670 * k) * kDegree;     // the Sun's mean anomaly
+  const double Mp = (201.5643 + 385.81693528 * k) * kDegree;  // the Moon's mean anomaly
+  const double t = kMeanNewMoon + kSynodicMonth * k;
+  if (quarter == 0 || quarter == 2) return t - 0.4072 * std::sin(Mp) + 0.1721 * std::sin(M);
+  return t - 0.6280 * std::sin(Mp) + 0.1720 * std::sin(M);
+}
+
+// A root of F near the estimate t (F changing by about 0.21 rad a day there): secant steps
+// to |F| < tolerance; when they do not settle, regula falsi on the bracket of +-2 days.
+template <class Fn>
+double Refine(Fn&& F, double t, double tolerance) {
+  double t0 = t, f0 = F(t0);
+  double t1 = t0 - f0 / 0.2128, f1 = F(t1);
+  for (int i = 0; i < 8 && std::fabs(f1) >= tolerance; ++i) {
+    if (f1 == f0) break;
+    const double t2 = t1 - f1 * (t1 - t0) / (f1 - f0);
+    t0 = t1;
+    f0 = f1;
+    t1 = t2;
+    f1 = F(t1);
+  }
+  if (std::fabs(f1) < tolerance && std::fabs(t1 - t) < 2.0) return t1;
+  return RegulaFalsi(F, t - 2.0, t + 2.0, tolerance);
+}
+
 double TargetCode(double target, const double* targets, const std::int32_t* codes, int n) {
   for (int k = 0; k < n; ++k)
     if (targets[k] == target) return codes[k];
@@ -447,13 +478,21 @@ long CRozOvudaEvents::SearchMoonPhases() {
   try {
     static const double targets[4] = {0.0, kHalfPi, kPi, 3.0 * kHalfPi};
     static const std::int32_t codes[4] = {kEventNewMoon, kEventFirstQuarter, kEventFullMoon, kEventLastQuarter};
-    // One walk finds all four phases; they are listed phase by phase.
+    // Each phase is predicted from the mean lunation and its two largest periodic terms
+    // (Meeus, Astronomical Algorithms, ch. 49; within a few hours) and refined on the
+    // apparent longitudes by secant steps; they are listed phase by phase.
     std::vector<double> byPhase[4];
-    I.Crossings([&](double t) { return I.Elongation(moon, t); }, targets, 4, 5.0, kArcsecond,
-                [&](double root, double target) {
-                  for (int k = 0; k < 4; ++k)
-                    if (targets[k] == target) byPhase[k].push_back(root);
-                });
+    const double first = std::floor((m_start - kMeanNewMoon) / kSynodicMonth) - 1.0;
+    for (double lunation = first; kMeanNewMoon + kSynodicMonth * lunation < m_end + kSynodicMonth; lunation += 1.0) {
+      for (int q = 0; q < 4; ++q) {
+        const double k = lunation + 0.25 * q;
+        const double t = MeanPhase(k, q);
+        if (t < m_start - 2.0 || t > m_end + 2.0) continue;
+        auto F = [&](double x) { return Wrap(I.Elongation(moon, x) - targets[q]); };
+        const double root = Refine(F, t, kArcsecond);
+        if (root >= m_start && root <= m_end) byPhase[q].push_back(root);
+      }
+    }
     for (int k = 0; k < 4; ++k) {
       const std::vector<double>& found = byPhase[k];
       for (double t : found) {
