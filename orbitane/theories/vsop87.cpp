@@ -1,7 +1,10 @@
 // VSOP87 planetary series: evaluation and truncation of the VSOP87A tables.
 #include "vsop87.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "series_trig.h"
 
@@ -19,6 +22,195 @@ constexpr Vsop87BodyConstants kBodyConstants[8] = {
     {1e-8, 0.3871},  {1e-8, 0.7233},  {1e-8, 1.0},     {1e-8, 1.5237},
     {1e-7, 5.2026},  {1e-6, 9.5547},  {1e-6, 19.2181}, {1e-6, 30.1096},
 };
+
+// The library's series share their frequencies: the terms of X, Y and Z and of the powers of
+// t of one body use about a third as many distinct frequencies C as they have terms. With
+// cos(B + C t) = cos B cos C t - sin B sin C t, one sine and cosine of each C t serve every term
+// of that frequency; the products of A with cos B and sin B (and with C for the velocity) are
+// formed once. The distinct frequencies of a body are ordered by the amplitude of their
+// largest term that the truncation keeps (relative to its threshold, in the 22nd century), so
+// that the frequencies of the terms kept at an instant are nearly always the first ones;
+// each series records, for each length of its kept part, how far into that order it reaches.
+struct SharedTerm {
+  int frequency;        // index into the body's ordered frequencies
+  double aCos, aSin;    // A cos B, A sin B
+  double acCos, acSin;  // A C cos B, A C sin B
+};
+
+struct SharedBody {
+  std::vector<double> frequencies;
+  std::vector<SharedTerm> terms[3][6];  // parallel to the body's series
+  // Smallest amplitude among the first k + 1 terms (the truncation stops where it falls below
+  // the threshold) and the number of leading frequencies the first k + 1 terms use.
+  std::vector<double> leastAmplitude[3][6];
+  std::vector<int> reach[3][6];
+};
+
+struct SharedSeries {
+  SharedBody body[8];
+};
+
+constexpr double kOrderingMillennia = 0.2;
+
+void BuildBody(int b, SharedBody& out) {
+  double thresholds[6];
+  Vsop87Thresholds(b + 1, kOrderingMillennia, thresholds);
+  // Distinct frequencies and their ordering weight.
+  std::unordered_map<double, int> index;
+  std::vector<double> frequencies, weight;
+  for (int c = 0; c < 3; ++c)
+    for (int a = 0; a < 6; ++a) {
+      const Vsop87Series& s = kVsop87Series[b][c][a];
+      double least = INFINITY;
+      for (long k = 0; k < s.count; ++k) {
+        const Vsop87Term& term = s.terms[k];
+        least = std::fmin(least, term.A);
+        auto found = index.find(term.C);
+        if (found == index.end()) {
+          found = index.emplace(term.C, static_cast<int>(frequencies.size())).first;
+          frequencies.push_back(term.C);
+          weight.push_back(0.0);
+        }
+        weight[found->second] = std::fmax(weight[found->second], least / thresholds[a]);
+      }
+    }
+  std::vector<int> order(frequencies.size()), rank(frequencies.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return weight[x] > weight[y]; });
+  out.frequencies.resize(order.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    out.frequencies[i] = frequencies[order[i]];
+    rank[order[i]] = static_cast<int>(i);
+  }
+  for (int c = 0; c < 3; ++c)
+    for (int a = 0; a < 6; ++a) {
+      const Vsop87Series& s = kVsop87Series[b][c][a];
+      const size_t n = static_cast<size_t>(s.count);
+      out.terms[c][a].reserve(n);
+      out.leastAmplitude[c][a].reserve(n);
+      out.reach[c][a].reserve(n);
+      double least = INFINITY;
+      int reach = 0;
+      for (size_t k = 0; k < n; ++k) {
+        const Vsop87Term& term = s.terms[k];
+        const int f = rank[index[term.C]];
+        const double cosB = std::cos(term.B), sinB = std::sin(term.B);
+        const double ac = term.A * term.C;
+        out.terms[c][a].push_back({f, term.A * cosB, term.A * sinB, ac * cosB, ac * sinB});
+        least = std::fmin(least, term.A);
+        reach = std::max(reach, f + 1);
+        out.leastAmplitude[c][a].push_back(least);
+        out.reach[c][a].push_back(reach);
+      }
+    }
+}
+
+SharedSeries* BuildShared() {
+  try {
+    auto* shared = new SharedSeries;
+    for (int b = 0; b < 8; ++b) BuildBody(b, shared->body[b]);
+    return shared;
+  } catch (...) {
+    return nullptr;  // out of memory: the series are summed term by term
+  }
+}
+
+// The shared tables of the library's series, built at the first use; null when they could not
+// be built.
+const SharedSeries* Shared() {
+  static const SharedSeries* const shared = BuildShared();
+  return shared;
+}
+
+// Work arrays of one evaluation, kept per thread.
+struct SharedWork {
+  std::vector<double> argument, sinF, cosF;
+};
+
+// Vsop87Evaluate for one body of the library's series: false when the work arrays cannot be
+// had.
+bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], double t, const double* tPow,
+                    const double* thresholds, bool withVelocity, double* out) {
+  static thread_local SharedWork work;
+  const size_t nf = body.frequencies.size();
+  try {
+    if (work.argument.size() < nf) {
+      work.argument.resize(nf);
+      work.sinF.resize(nf);
+      work.cosF.resize(nf);
+    }
+  } catch (...) {
+    return false;
+  }
+  // The kept part of each series (it stops at its first term below the threshold) and the
+  // frequencies it needs.
+  long used[3][6];
+  int needed = 0;
+  for (int a = 0; a < 6; ++a) {
+    const double limit = thresholds ? thresholds[a] : 0.0;
+    for (int c = 0; c < 3; ++c) {
+      const std::vector<double>& least = body.leastAmplitude[c][a];
+      const long u = std::partition_point(least.begin(), least.end(), [&](double v) { return !(v < limit); }) -
+                     least.begin();
+      used[c][a] = std::min(u, series[c][a].count);
+      if (used[c][a] > 0) needed = std::max(needed, body.reach[c][a][static_cast<size_t>(used[c][a] - 1)]);
+    }
+  }
+  double* argument = work.argument.data();
+  double* sinF = work.sinF.data();
+  double* cosF = work.cosF.data();
+  for (int i = 0; i < needed; ++i) argument[i] = body.frequencies[static_cast<size_t>(i)] * t;
+  series_trig::SeriesSinCos(argument, sinF, cosF, needed);
+  double pos[3] = {0.0, 0.0, 0.0};
+  double rate[3] = {0.0, 0.0, 0.0};  // AU per millennium
+  for (int a = 0; a < 6; ++a)
+    for (int c = 0; c < 3; ++c) {
+      const SharedTerm* terms = body.terms[c][a].data();
+      const long u = used[c][a];
+      // sum A cos(B + C t) and sum A C sin(B + C t), in four interleaved partial sums each so
+      // that the additions do not wait on one another.
+      double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+      auto cosTerm = [&](const SharedTerm& term) {
+        return term.aCos * cosF[term.frequency] - term.aSin * sinF[term.frequency];
+      };
+      auto sinTerm = [&](const SharedTerm& term) {
+        return term.acSin * cosF[term.frequency] + term.acCos * sinF[term.frequency];
+      };
+      long k = 0;
+      if (withVelocity) {
+        for (; k + 4 <= u; k += 4) {
+          c0 += cosTerm(terms[k]);
+          s0 += sinTerm(terms[k]);
+          c1 += cosTerm(terms[k + 1]);
+          s1 += sinTerm(terms[k + 1]);
+          c2 += cosTerm(terms[k + 2]);
+          s2 += sinTerm(terms[k + 2]);
+          c3 += cosTerm(terms[k + 3]);
+          s3 += sinTerm(terms[k + 3]);
+        }
+        for (; k < u; ++k) {
+          c0 += cosTerm(terms[k]);
+          s0 += sinTerm(terms[k]);
+        }
+      } else {
+        for (; k + 4 <= u; k += 4) {
+          c0 += cosTerm(terms[k]);
+          c1 += cosTerm(terms[k + 1]);
+          c2 += cosTerm(terms[k + 2]);
+          c3 += cosTerm(terms[k + 3]);
+        }
+        for (; k < u; ++k) c0 += cosTerm(terms[k]);
+      }
+      const double sumCos = (c0 + c1) + (c2 + c3);
+      const double sumSin = (s0 + s1) + (s2 + s3);
+      pos[c] += tPow[a] * sumCos;
+      if (withVelocity) rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
+    }
+  for (int c = 0; c < 3; ++c) out[c] = pos[c];
+  if (withVelocity)
+    for (int c = 0; c < 3; ++c) out[3 + c] = rate[c] * kMillenniaPerDay;
+  return true;
+}
 
 }  // namespace
 
@@ -40,6 +232,13 @@ void Vsop87Evaluate(const Vsop87Series (&series)[3][6], double t, const double* 
   double tPow[6];
   tPow[0] = 1.0;
   for (int a = 1; a < 6; ++a) tPow[a] = tPow[a - 1] * t;
+  // The library's own series: through their shared frequencies.
+  const SharedSeries* shared = Shared();
+  if (shared)
+    for (int b = 0; b < 8; ++b)
+      if (&series == &kVsop87Series[b] &&
+          EvaluateShared(shared->body[b], series, t, tPow, thresholds, withVelocity, out))
+        return;
   double pos[3] = {0.0, 0.0, 0.0};
   double rate[3] = {0.0, 0.0, 0.0};  // AU per millennium
   constexpr int kBlock = 256;
