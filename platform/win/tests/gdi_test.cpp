@@ -162,6 +162,39 @@ TEST_F(GdiTest, MemoryBitmapsCopyAndStretch) {
   DeleteDC(mem);
 }
 
+TEST_F(GdiTest, DeviceIndependentBitmapsRoundTrip) {
+  // 3 x 2, 24 bits, bottom row first, rows padded to 12 bytes: bottom red green blue, top white black grey.
+  const unsigned char bits[24] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,
+                                  255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0};
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  HBITMAP bm = CreateCompatibleBitmap(dc_, 3, 2);
+  EXPECT_EQ(SetDIBits(dc_, bm, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
+  HDC mem = CreateCompatibleDC(dc_);
+  HGDIOBJ old = SelectObject(mem, bm);
+  EXPECT_EQ(GetPixel(mem, 0, 1), kRed) << "the first row of the bits is the bottom row";
+  EXPECT_EQ(GetPixel(mem, 2, 1), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(mem, 0, 0), kWhite);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  BITMAPINFO query{};
+  query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  EXPECT_EQ(GetDIBits(dc_, bm, 0, 0, nullptr, &query, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(query.bmiHeader.biWidth, 3);
+  EXPECT_EQ(query.bmiHeader.biSizeImage, 24u) << "3 pixels of 4 bytes, 2 rows";
+  query.bmiHeader.biHeight = -2;  // ask for the top row first
+  unsigned char back[24] = {};
+  EXPECT_EQ(GetDIBits(dc_, bm, 0, 2, back, &query, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(back[0], 255) << "top-left white";
+  EXPECT_EQ(back[12 + 2], 255) << "bottom-left red (red is the third byte)";
+  EXPECT_EQ(StretchDIBits(dc_, 10, 10, 6, 4, 0, 0, 3, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(GetPixel(dc_, 11, 13), kRed) << "doubled: the bottom-left red covers two by two";
+  EXPECT_EQ(GetPixel(dc_, 15, 10), RGB(128, 128, 128));
+  info.bmiHeader.biBitCount = 8;
+  EXPECT_EQ(SetDIBits(dc_, bm, 0, 2, bits, &info, DIB_RGB_COLORS), 0) << "only 24 and 32 bits are read";
+  DeleteObject(bm);
+}
+
 TEST_F(GdiTest, ClippingLimitsDrawing) {
   IntersectClipRect(dc_, 10, 10, 20, 20);
   ExcludeClipRect(dc_, 12, 12, 14, 14);

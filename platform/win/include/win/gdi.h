@@ -147,6 +147,38 @@ struct BITMAP {
   LPVOID bmBits;
 };
 
+// ---- device-independent bitmaps: rows of 24- or 32-bit pixels (blue, green, red[, 0]),
+// each row padded to 4 bytes, bottom row first unless biHeight is negative
+#define BI_RGB 0
+#define DIB_RGB_COLORS 0
+
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+
+struct RGBQUAD {
+  BYTE rgbBlue;
+  BYTE rgbGreen;
+  BYTE rgbRed;
+  BYTE rgbReserved;
+};
+
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+  RGBQUAD bmiColors[1];
+};
+using LPBITMAPINFO = BITMAPINFO*;
+
 // ---- raster operations of BitBlt
 #define SRCCOPY 0x00CC0020
 #define SRCPAINT 0x00EE0086
@@ -443,6 +475,15 @@ QVWIN_API BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src,
 QVWIN_API BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 QVWIN_API BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                               int srcWidth, int srcHeight, UINT transparentColour);
+// Rows [start, start + lines) of a bitmap from / to DIB bits (24 or 32 bits per pixel,
+// BI_RGB); the number of rows copied, 0 on failure. GetDIBits with null bits fills in the
+// header (size, 32 bits per pixel unless a count is given, biSizeImage).
+QVWIN_API int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+                        UINT usage);
+QVWIN_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+// Draws DIB bits, scaled, with a raster operation; the number of rows drawn.
+QVWIN_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
+                            int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 QVWIN_API COLORREF GetPixel(HDC hdc, int x, int y);
 QVWIN_API COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
 
