@@ -248,3 +248,36 @@ TEST_F(CWndTest, ListCtrlSelectionIsWalkedByPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CWndTest, StatusBarDocksAtTheBottomWithItsParts) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "f", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &frame, AFX_IDW_STATUS_BAR));
+  CRect r;
+  bar.GetWindowRect(&r);
+  frame.ScreenToClient(&r);
+  EXPECT_EQ(r.bottom, 300) << "at the bottom of the parent";
+  EXPECT_EQ(r.Width(), 400) << "across the whole parent";
+  const int edges[] = {150, 300, -1};
+  EXPECT_TRUE(bar.SetParts(3, edges));
+  int got[3] = {};
+  EXPECT_EQ(bar.GetParts(3, got), 3);
+  EXPECT_EQ(got[1], 300);
+  EXPECT_TRUE(bar.SetText("Orion", 1, 0));
+  EXPECT_EQ(bar.GetText(1), "Orion");
+  EXPECT_FALSE(bar.SetText("x", 7, 0)) << "no such part";
+  CRect part;
+  ASSERT_TRUE(bar.GetRect(2, &part));
+  EXPECT_EQ(part.right, 400) << "-1 runs to the right end";
+  frame.MoveWindow(0, 0, 500, 200);
+  bar.SendMessage(WM_SIZE, 0, 0);  // frames forward their size to the bar
+  bar.GetWindowRect(&r);
+  frame.ScreenToClient(&r);
+  EXPECT_EQ(r.bottom, 200);
+  EXPECT_EQ(r.Width(), 500);
+}
+
+}  // namespace
