@@ -62,10 +62,10 @@ std::vector<std::string> Patterns(const OPENFILENAME* ofn) {
   DWORD index = std::max<DWORD>(1, ofn->nFilterIndex);
   // Pairs of zero-terminated texts: description, then patterns separated by ';'.
   for (DWORD pair = 1; f && *f; ++pair) {
-    const char* spec = f + std::strlen(f) + 1;
-    if (!*spec) break;
+    const char* patterns = f + std::strlen(f) + 1;
+    if (!*patterns) break;
     if (pair == index) {
-      std::string all = spec;
+      std::string all = patterns;
       size_t start = 0;
       while (start <= all.size()) {
         size_t semi = all.find(';', start);
@@ -76,7 +76,7 @@ std::vector<std::string> Patterns(const OPENFILENAME* ofn) {
       }
       break;
     }
-    f = spec + std::strlen(spec) + 1;
+    f = patterns + std::strlen(patterns) + 1;
   }
   if (out.empty()) out.push_back("*");
   return out;
