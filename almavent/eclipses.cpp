@@ -113,15 +113,14 @@ bool CQVEclipses::SearchNext(ECLIPSE* out, short kind) {
   while (double(m_day) + m_fraction < m_end) {
     long day = m_day;
     double fraction = m_fraction;
+    // The series' verdict is not kept: it misses marginal eclipses, so every syzygy goes to
+    // the geometry, whose first test (the Moon's distance from the axis) costs one place.
     double u = 0.0, gamma = 0.0, n = 0.0;
-    const bool possible = PossibilityOfEclipse(kind, &day, &fraction, u, gamma, n);
+    PossibilityOfEclipse(kind, &day, &fraction, u, gamma, n);
     Adjust_JD(&day, &fraction);
     m_day = day;
     m_fraction = fraction;
     if (double(day) + fraction >= m_end) break;  // the syzygy lies after the interval
-    // The series' verdict is a first screen only: a marginal eclipse it turns down is
-    // looked at again from the geometry.
-    (void)possible;
     *out = ECLIPSE();
     const bool accepted = kind == 1 ? Lunar(out, day, fraction, u, gamma, n) : Solar(out, day, fraction, u, gamma);
     if (accepted) return true;

@@ -4,9 +4,10 @@
 // with the Sun are found on geocentric apparent ecliptic longitudes of date (the Sun's own;
 // the body's minus the Sun's), as published seasons, phases and oppositions are defined.
 // Conjunctions of the Moon and the planets with each other are found in right ascension
-// (CQVConjunc) and refined for the observer's place. Every search walks its interval on a
-// grid, brackets the sign changes of its function and refines them by regula falsi; a
-// function that jumps across +-pi is not taken for a root. Entries are in UT.
+// (CQVConjunc) and refined for the observer's place. The searches walk their interval on a
+// grid, bracket the sign changes of their function and refine them by regula falsi (a
+// function that jumps across +-pi is not taken for a root); the Moon's phases are predicted
+// from the mean lunation and refined by secant steps. Entries are in UT.
 #include <algorithm>
 #include <memory>
 

@@ -315,9 +315,11 @@ class ALMAVENT_API CQVConjunc {
 // ---- Eclipses ----
 
 // CQVEclipses: solar (kind 0) and lunar (kind 1) eclipses, one per SearchNext, with their
-// global circumstances (Meeus' eclipse series for type, gamma and magnitude; Besselian
-// elements from the engine's Sun and Moon for the solar times and points), and the local
-// circumstances of a solar eclipse at one place.
+// global circumstances, and the local circumstances of a solar eclipse at one place. The
+// syzygies come from the mean lunations (Ephemix PossibilityOfEclipse); type, gamma,
+// magnitude, times and points from the engine's apparent Sun and Moon (the Earth's shadow
+// enlarged by 2% for lunar eclipses; Besselian elements, greatest eclipse where x^2 + y^2
+// is least, for solar ones).
 class ALMAVENT_API CQVEclipses {
  public:
   explicit CQVEclipses(COrbitane* system = nullptr);

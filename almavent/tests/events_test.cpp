@@ -293,4 +293,31 @@ TEST(DiaryEvents, ConjunctionsWithTheMoonAndStarsAndShower) {
   EXPECT_NE(shower.moonEvent1 + shower.moonEvent2, 0.0);
 }
 
+TEST(DiaryEvents, SearchAllCollectsEveryKind) {
+  // 2020 December: the solstice, the four phases, the solar eclipse of the 14th, the great
+  // conjunction of Jupiter and Saturn on the 21st (26), the Moon passing the planets (22).
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place = Geocentre();
+  diary.InitSearch(&place, refs::Date(2020, 12, 1), refs::Date(2021, 1, 1));
+  const long n = diary.SearchAll();
+  EXPECT_EQ(n, long(diary.Results().size()));
+  std::map<std::int32_t, int> count;
+  for (const ROZENTRY& e : diary.Results()) ++count[e.code];
+  EXPECT_EQ(count[4], 1) << "one December solstice";
+  EXPECT_EQ(count[1] + count[2] + count[3], 0);
+  for (int code = 7; code <= 10; ++code) EXPECT_GE(count[code], 1) << "phase " << code;
+  EXPECT_EQ(count[20], 1) << "the eclipse of December 14";
+  EXPECT_GE(count[22] + count[23], 5) << "the Moon passes the planets";
+  bool great = false;
+  for (const ROZENTRY& e : diary.Results()) {
+    if (e.code != 26) continue;
+    const auto* r = static_cast<const ROZEVENT*>(e.detail);
+    if (r->object.number == 5 && r->second.number == 6)
+      great = std::fabs(e.instant - refs::Date(2020, 12, 21, 13.5)) < 0.5;
+  }
+  EXPECT_TRUE(great) << "Jupiter and Saturn on 2020 December 21";
+  diary.InitSearch(&place, refs::Date(2020, 12, 1), refs::Date(2020, 12, 2));
+  EXPECT_TRUE(diary.Results().empty()) << "InitSearch empties the list";
+}
+
 }  // namespace
