@@ -8,6 +8,7 @@
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
 #include "sat_tables.h"
+#include "series_trig.h"
 
 namespace orbitane {
 
@@ -25,21 +26,54 @@ constexpr double kSaturnGmKm3s2 = 37931206.234;
 
 enum { kSeriesP = 0, kSeriesLambda = 1, kSeriesZ = 2, kSeriesZeta = 3 };
 
-// Sum of a series: cos (p), sin (lambda) or complex (z, zeta) of the terms' arguments.
+// Sum of a series: cos (p), sin (lambda) or complex (z, zeta) of the terms' arguments. The
+// sines and cosines of a block of arguments are taken together.
 void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int from, double* re, double* im) {
-  for (int i = s.first + from; i < s.first + s.count; ++i) {
-    const sat::TassTerm& term = sat::kTassTerms[i];
-    double arg = term.phase + term.freq * time;
-    for (int j = 0; j < 8; ++j)
-      if (term.ik[j] != 0) arg += term.ik[j] * dlo[j];
-    *re += term.amp * std::cos(arg);
-    *im += term.amp * std::sin(arg);
+  constexpr int kBlock = 64;
+  double arg[kBlock], sines[kBlock], cosines[kBlock];
+  const int end = s.first + s.count;
+  for (int first = s.first + from; first < end; first += kBlock) {
+    const int n = std::min(kBlock, end - first);
+    for (int k = 0; k < n; ++k) {
+      const sat::TassTerm& term = sat::kTassTerms[first + k];
+      double a = term.phase + term.freq * time;
+      for (int j = 0; j < 8; ++j)
+        if (term.ik[j] != 0) a += term.ik[j] * dlo[j];
+      arg[k] = a;
+    }
+    series_trig::SeriesSinCos(arg, sines, cosines, n);
+    for (int k = 0; k < n; ++k) {
+      const double amp = sat::kTassTerms[first + k].amp;
+      *re += amp * cosines[k];
+      *im += amp * sines[k];
+    }
   }
 }
 
 }  // namespace
 
+void sat::TassLongPeriod(double jd, double* dlo) {
+  const double t = (jd - kTassEpochJd) / kDaysPerYear;
+  for (int j = 0; j < 8; ++j) {
+    dlo[j] = 0.0;
+    if (j == 6) continue;
+    const TassSeries& s = kTassSeries[j][kSeriesLambda];
+    const double zero[8] = {};
+    double re = 0, im = 0;
+    TassSeries critical = s;
+    critical.count = s.criticalCount;
+    SumSeries(critical, t, zero, 0, &re, &im);
+    dlo[j] = im;
+  }
+}
+
 void sat::TassState(int n, double jd, double* out6) {
+  double dlo[8];
+  TassLongPeriod(jd, dlo);
+  TassState(n, jd, dlo, out6);
+}
+
+void sat::TassState(int n, double jd, const double* dlo, double* out6) {
   double mu = kTassGk * kTassGk / kTassInvMassSaturn * (1.0 + 1.0 / kTassInvMass[n - 1]);  // AU^3/day^2
   double state[6];
   if (n == 7) {
@@ -61,18 +95,6 @@ void sat::TassState(int n, double jd, double* out6) {
     EquinoctialToState(a, meanMotion * kDaysPerYear, lambda, k, h, q, pp, state);
   } else {
     const double t = (jd - kTassEpochJd) / kDaysPerYear;
-    // Long-period parts of the mean longitudes, which enter the arguments of every series.
-    double dlo[8] = {};
-    for (int j = 0; j < 8; ++j) {
-      if (j == 6) continue;
-      const TassSeries& s = kTassSeries[j][kSeriesLambda];
-      const double zero[8] = {};
-      double re = 0, im = 0;
-      TassSeries critical = s;
-      critical.count = s.criticalCount;
-      SumSeries(critical, t, zero, 0, &re, &im);
-      dlo[j] = im;
-    }
     const TassSeries* s = kTassSeries[n - 1];
     double re = 0, im = 0;
     SumSeries(s[kSeriesP], t, dlo, 0, &re, &im);
@@ -153,7 +175,15 @@ int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
   double state[6];
   if (n <= 8) {
     double ecliptic[6];
-    sat::TassState(n, static_cast<double>(day) + fraction, ecliptic);
+    // The long-period parts of the mean longitudes are common to the eight satellites: kept
+    // for the instant of the last evaluation (the satellites of a frame are first asked at
+    // one instant, their planet's light time).
+    const double jd = static_cast<double>(day) + fraction;
+    if (!(jd == dloJd_)) {
+      sat::TassLongPeriod(jd, dlo_);
+      dloJd_ = jd;
+    }
+    sat::TassState(n, jd, dlo_, ecliptic);
     sat::Mat3 m;
     sat::EclipticJ2000ToEquator(m);
     sat::MatVec(m, ecliptic, state);

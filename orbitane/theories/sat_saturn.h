@@ -8,6 +8,8 @@
 #ifndef ORBITANE_SAT_SATURN_H
 #define ORBITANE_SAT_SATURN_H
 
+#include <cmath>
+
 #include "sat_elements.h"
 #include "sat_theory.h"
 
@@ -41,12 +43,21 @@ class SaturnSatTheory : public SatTheory {
   double swapRate_[2] = {0.0, 0.0};
   // The last evaluation, returned again for the same satellite and instant.
   LastEvaluation last_;
+  // TASS long-period parts of the mean longitudes (sat::TassLongPeriod) at the Julian date
+  // dloJd_ (NaN: none yet).
+  double dloJd_ = std::nan("");
+  double dlo_[8] = {};
 };
 
 namespace sat {
 // TassState: TASS 1.7 state of satellite n (1 to 8) at TDB Julian date jd: Saturn-centred,
 // mean ecliptic and equinox J2000, AU and AU per Julian year (365.25 days).
 void TassState(int n, double jd, double* out6);
+// The same with the long-period parts of the mean longitudes of TassLongPeriod at jd.
+void TassState(int n, double jd, const double* dlo, double* out6);
+// TassLongPeriod: the long-period parts (radians) of the mean longitudes of satellites 1 to 8
+// at jd, which enter the arguments of every series (dlo[6], Hyperion's, is 0).
+void TassLongPeriod(double jd, double* dlo);
 }  // namespace sat
 
 }  // namespace orbitane
