@@ -59,7 +59,8 @@ TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "X11Tool";
   RegisterClass(&wc);
-  const int X = 700, Y = 520, W = 220, H = 140;
+  // A corner of its own: the dialogs of the other tests are centred and may run at the same time.
+  const int X = 1020, Y = 820, W = 220, H = 140;
   HWND tool = CreateWindowEx(WS_EX_TOOLWINDOW, "X11Tool", "Tool", WS_POPUP | WS_CAPTION | WS_SYSMENU, X, Y, W, H,
                              nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(tool, nullptr);
