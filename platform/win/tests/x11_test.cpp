@@ -59,8 +59,10 @@ TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "X11Tool";
   RegisterClass(&wc);
-  // A corner of its own: the dialogs of the other tests are centred and may run at the same time.
-  const int X = 1020, Y = 820, W = 220, H = 140;
+  // The bottom-right corner: the dialogs of the other tests are centred and may run at the
+  // same time.
+  SIZE screen = qvwin::ScreenSize();
+  const int W = 220, H = 140, X = static_cast<int>(screen.cx) - W - 40, Y = static_cast<int>(screen.cy) - H - 40;
   HWND tool = CreateWindowEx(WS_EX_TOOLWINDOW, "X11Tool", "Tool", WS_POPUP | WS_CAPTION | WS_SYSMENU, X, Y, W, H,
                              nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(tool, nullptr);
@@ -75,6 +77,11 @@ TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
 
   Display* d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
+  if (DefaultDepth(d, DefaultScreen(d)) < 24) {
+    XCloseDisplay(d);
+    DestroyWindow(tool);
+    GTEST_SKIP() << "the screen shots are read as 24-bit colour (run Xvfb with -screen 0 1280x1024x24)";
+  }
   Window root = DefaultRootWindow(d);
   // The screen shows the window once the server has drawn it.
   XImage* img = nullptr;
