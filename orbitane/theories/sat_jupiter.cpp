@@ -107,20 +107,31 @@ void JupiterSatTheory::Recompute(double t) {
 
 // State of Galilean satellite n at t from the current slowly varying part: position (AU)
 // and, with withVelocity, its exact time derivative (AU/day), J2000 equator.
-void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double* out6) const {
+void JupiterSatTheory::LongitudeSums(double t, double dt) {
   using namespace sat;
-  const double dt = t - recomputedAt_;
-  // Longitude sums of all four satellites first (degrees, and degrees per day): the other
-  // series use them. Their arguments hold none of the true longitudes.
-  double sigma[4] = {}, sigmaRate[4] = {};
+  if (t == sumsAt_ && recomputedAt_ == sumsRecomputedAt_) return;
+  // Their arguments hold none of the true longitudes.
+  for (int k = 0; k < 4; ++k) sigma_[k] = sigmaRate_[k] = 0.0;
   for (int i = 0; i < kMeeus44TermCount; ++i) {
     const Meeus44Term& term = kMeeus44Terms[i];
     if (term.quantity != kMeeusLon) continue;
     const double arg = (termPhase_[i] + termRate_[i] * dt) * kDegToRad;
     const double s = std::sin(arg), c = std::cos(arg);
-    sigma[term.moon - 1] += term.amp * (term.isCos ? c : s);
-    sigmaRate[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[i] * kDegToRad;
+    sigma_[term.moon - 1] += term.amp * (term.isCos ? c : s);
+    sigmaRate_[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[i] * kDegToRad;
   }
+  sumsAt_ = t;
+  sumsRecomputedAt_ = recomputedAt_;
+}
+
+void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double* out6) {
+  using namespace sat;
+  const double dt = t - recomputedAt_;
+  // Longitude sums of all four satellites first (degrees, and degrees per day): the other
+  // series use them; the satellites of one instant share them.
+  LongitudeSums(t, dt);
+  const double* sigma = sigma_;
+  const double* sigmaRate = sigmaRate_;
   double trueLon[4], trueLonRate[4];
   for (int k = 0; k < 4; ++k) {
     trueLon[k] = symbols_[kMl1 + k] + rates_[kMl1 + k] * dt + sigma[k];

@@ -7,6 +7,7 @@
 #ifndef ORBITANE_SAT_JUPITER_H
 #define ORBITANE_SAT_JUPITER_H
 
+#include <limits>
 #include <vector>
 
 #include "sat_elements.h"
@@ -35,7 +36,10 @@ class JupiterSatTheory : public SatTheory {
 
  private:
   void Recompute(double t);
-  void GalileanState(int n, double t, bool withVelocity, double* out6) const;
+  void GalileanState(int n, double t, bool withVelocity, double* out6);
+  // The longitude sums of the four satellites (degrees) and their rates (degrees per day) at
+  // t, which every satellite's series use: kept for the last t and recomputation.
+  void LongitudeSums(double t, double dt);
 
   double records_[kRecordCount][sat::kElementRecordSize];
   // Slowly varying part: instant, symbols and their rates there, every term's argument
@@ -43,6 +47,9 @@ class JupiterSatTheory : public SatTheory {
   // Jupiter equator (x axis at the node psi) to the J2000 equator, in AU per Jupiter
   // radius, with its rate per day.
   double recomputedAt_;
+  double sumsAt_ = std::numeric_limits<double>::quiet_NaN();
+  double sumsRecomputedAt_ = std::numeric_limits<double>::quiet_NaN();
+  double sigma_[4] = {}, sigmaRate_[4] = {};
   double symbols_[sat::kMeeus44SymbolCount];
   double rates_[sat::kMeeus44SymbolCount];
   std::vector<double> termPhase_;  // degrees
