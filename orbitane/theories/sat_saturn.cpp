@@ -36,9 +36,9 @@ void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int fro
     const int n = std::min(kBlock, end - first);
     for (int k = 0; k < n; ++k) {
       const sat::TassTerm& term = sat::kTassTerms[first + k];
+      // A zero multiplier adds an exact zero: every multiplier is applied, without branches.
       double a = term.phase + term.freq * time;
-      for (int j = 0; j < 8; ++j)
-        if (term.ik[j] != 0) a += term.ik[j] * dlo[j];
+      for (int j = 0; j < 8; ++j) a += term.ik[j] * dlo[j];
       arg[k] = a;
     }
     series_trig::SeriesSinCos(arg, sines, cosines, n);

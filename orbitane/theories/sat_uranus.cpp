@@ -7,6 +7,7 @@
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
 #include "sat_tables.h"
+#include "series_trig.h"
 
 namespace orbitane {
 
@@ -52,7 +53,21 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
     args[5 + i] = s.fqe * (kPi / 180.0) / 365.25 * t + s.phe;
     args[10 + i] = s.fqi * (kPi / 180.0) / 365.25 * t + s.phi;
   }
+  // The periodic terms' arguments first (a zero multiplier adds an exact zero, so every
+  // multiplier is applied), their sines and cosines together, then the sums in term order.
+  constexpr int kMaxPeriodic = 512;
+  double arg[kMaxPeriodic], sines[kMaxPeriodic], cosines[kMaxPeriodic];
+  int periodic = 0;
+  for (int i = 0; i < kGust86TermCount && periodic < kMaxPeriodic; ++i) {
+    const Gust86Term& term = kGust86Terms[i];
+    if (term.sat != g || term.kind == kGustConst || term.kind == kGustT) continue;
+    double a = 0;
+    for (int j = 0; j < 15; ++j) a += term.mult[j] * args[j];
+    arg[periodic++] = a;
+  }
+  if (periodic > 0) series_trig::SeriesSinCos(arg, sines, cosines, periodic);
   double el[6] = {};  // N, L, k, h, q, p
+  int p = 0;
   for (int i = 0; i < kGust86TermCount; ++i) {
     const Gust86Term& term = kGust86Terms[i];
     if (term.sat != g) continue;
@@ -64,10 +79,18 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
         el[term.element] += term.coef * t;
         break;
       default: {
-        double arg = 0;
-        for (int j = 0; j < 15; ++j)
-          if (term.mult[j] != 0) arg += term.mult[j] * args[j];
-        el[term.element] += term.coef * (term.kind == kGustCos ? std::cos(arg) : std::sin(arg));
+        double c, s;
+        if (p < periodic) {
+          c = cosines[p];
+          s = sines[p];
+        } else {
+          double a = 0;
+          for (int j = 0; j < 15; ++j) a += term.mult[j] * args[j];
+          c = std::cos(a);
+          s = std::sin(a);
+        }
+        ++p;
+        el[term.element] += term.coef * (term.kind == kGustCos ? c : s);
       }
     }
   }
