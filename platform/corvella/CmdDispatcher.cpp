@@ -11,20 +11,20 @@ namespace {
 
 void (*g_errorCallback)(const char*) = nullptr;
 
-void ReportError(const char* message) {
-    if (g_errorCallback != nullptr)
+}  // namespace
+
+void CmdDispatcher::ReportError(const char* message) const {
+    if (m_reportErrors != 0 && g_errorCallback != nullptr)
         g_errorCallback(message);
 }
 
 // A handler that escapes with an exception counts as "not handled" (1), after the error
 // callback has been told which command it was.
-void ReportHandlerFailure(unsigned long id, const char* what) {
+void CmdDispatcher::ReportHandlerFailure(unsigned long id, const char* what) const {
     char text[256];
     std::snprintf(text, sizeof text, "Command %lu: handler failed: %s", id, what);
     ReportError(text);
 }
-
-}  // namespace
 
 CmdDispatcher::CmdDispatcher() = default;
 
@@ -89,6 +89,8 @@ void CmdDispatcher::RemoveAll() {
 long CmdDispatcher::GetHandlersNumber() const { return static_cast<long>(m_entries.size()); }
 
 long CmdDispatcher::Run(unsigned long id, long /*type*/, CmdData* data, long /*address*/) {
+    if (NestedTooDeep(id))
+        return 1;
     return RunSnapshot([id](const Entry& e) { return e.key == id; },
                        [this, id, data](const Entry& e) { return Invoke(e, id, data); });
 }
@@ -99,14 +101,27 @@ long CmdDispatcher::DeferredRun(unsigned long id, long type, CmdData* data, long
     return 1;
 }
 
-long CmdDispatcher::RunAll(long /*type*/) {
+long CmdDispatcher::RunAll(long type) {
+    if (NestedTooDeep(static_cast<unsigned long>(type)))
+        return 1;
     return RunSnapshot([](const Entry&) { return true; },
                        [this](const Entry& e) { return Invoke(e, e.key, nullptr); });
 }
 
 long CmdDispatcher::RunAllByID(long id, long arg) {
+    if (NestedTooDeep(static_cast<unsigned long>(id)))
+        return 1;
     return RunSnapshot([](const Entry&) { return true; },
                        [this, id, arg](const Entry& e) { return InvokeEx(e, id, arg, 0, 0); });
+}
+
+bool CmdDispatcher::NestedTooDeep(unsigned long id) const {
+    if (m_maxRunDepth <= 0 || m_runDepth < m_maxRunDepth)
+        return false;
+    char text[128];
+    std::snprintf(text, sizeof text, "Command %lu: runs nested deeper than %ld", id, m_maxRunDepth);
+    ReportError(text);
+    return true;
 }
 
 template <typename Select, typename Call>

@@ -17,8 +17,9 @@
 // during it do not run any more, and removed items are deleted only when the outermost
 // run has ended.
 //
-// Errors (a null item, an item given twice, a handler that throws) reach the error
-// callback installed with SetErrorCallback; nothing leaves the dispatcher as an exception.
+// Errors (a null item, an item given twice, a handler that throws, runs nested too deep)
+// reach the error callback installed with SetErrorCallback (unless m_reportErrors is 0);
+// nothing leaves the dispatcher as an exception.
 #ifndef CORVELLA_CMDDISPATCHER_H
 #define CORVELLA_CMDDISPATCHER_H
 
@@ -85,6 +86,19 @@ public:
     // (the application shows a message box). Null: errors are dropped.
     static void SetErrorCallback(void (*callback)(const char* message));
 
+    // Public settings. The main frame sets them on the application dispatcher right after
+    // making it, the first to 1 and the second to 300; every dispatcher starts with these
+    // values.
+    //   m_reportErrors  nonzero: errors inside this dispatcher reach the error callback;
+    //                   0: they are dropped.
+    //   m_maxRunDepth   the deepest nesting of runs on this dispatcher (a handler that runs a
+    //                   command whose handler runs another, ...). A run nested deeper
+    //                   invokes no item, reports "Command N: runs nested deeper than M" and
+    //                   returns 1, so handlers that keep sending each other commands end
+    //                   instead of exhausting the stack. 0 or less: no limit.
+    long m_reportErrors = 1;
+    long m_maxRunDepth = 300;
+
 private:
     struct Entry {
         unsigned long key;
@@ -99,6 +113,9 @@ private:
     long InvokeEx(const Entry& entry, long a, long b, long c, long d);
     const Entry* FindSerial(std::uint64_t serial) const;
     void Retire(HandlersItem* item);
+    bool NestedTooDeep(unsigned long id) const;
+    void ReportError(const char* message) const;
+    void ReportHandlerFailure(unsigned long id, const char* what) const;
     void EndRun();
 
     std::vector<Entry> m_entries;

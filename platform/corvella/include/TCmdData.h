@@ -1,11 +1,11 @@
 // CmdDisp::TCmdData<T>: a payload of one value of T, stored by value after the root's word.
 //
 // The program instantiates it for bool, char, short, int, long, unsigned long, unsigned
-// short, double, text and object pointers (char*, void*, CWnd*, HDC__*), the geometric
-// records of PayloadTypes.h, the Facetra records of FacetraTypes.h, CmdDisp::IOData,
-// CmdDisp::StatusModifier, CmdDisp::ElementModifier and CmdDisp::HandlersItem*; the
-// subsystems that own other value types (SSO_ID, SphCoor, SphViewCoor, ...) instantiate
-// it for theirs. A receiver tests the payload's dynamic type with dynamic_cast.
+// short, double, text and object pointers (char*, void*, CWnd*, HDC__*, HandlersItem*), the
+// geometric records of PayloadTypes.h and SphCoor.h, the Facetra records and pointers of
+// FacetraTypes.h, CmdDisp::IOData, CmdDisp::StatusModifier and CmdDisp::ElementModifier; the
+// identity of a solar-system object (SSO_ID) comes with the ephemeris library's header. A
+// receiver tests the payload's dynamic type with dynamic_cast.
 #ifndef CORVELLA_TCMDDATA_H
 #define CORVELLA_TCMDDATA_H
 

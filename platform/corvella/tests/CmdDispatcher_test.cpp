@@ -315,6 +315,49 @@ TEST(CmdDispatcherErrors, BadInsertionsAndThrowingHandlersReachTheErrorCallback)
     EXPECT_NE(g_errors[2].find("boom"), std::string::npos);
 }
 
+TEST(CmdDispatcherErrors, HandlersThatKeepRunningCommandsEndAtTheNestingLimit) {
+    // A handler that answers its command by running it again, as two panels that echo each
+    // other's reports would.
+    struct Echo {
+        CmdDispatcher* disp;
+        int calls = 0;
+        long Handle(unsigned long id, CmdData* data) {
+            ++calls;
+            disp->Run(id, 4, data, 0);
+            return 0;
+        }
+    };
+    struct Case {
+        long reportErrors;
+        long maxDepth;
+        int calls;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {1, 300, 300, {"Command 80: runs nested deeper than 300"}},  // the settings every dispatcher starts with
+        {0, 300, 300, {}},                                           // errors not reported
+        {1, 3, 3, {"Command 80: runs nested deeper than 3"}},
+    };
+    CmdDispatcher::SetErrorCallback(&CollectError);
+    for (const Case& c : cases) {
+        g_errors.clear();
+        CmdDispatcher disp;
+        EXPECT_EQ(disp.m_reportErrors, 1);
+        EXPECT_EQ(disp.m_maxRunDepth, 300);
+        disp.m_reportErrors = c.reportErrors;
+        disp.m_maxRunDepth = c.maxDepth;
+        Echo echo{&disp};
+        disp.Insert(80, new THandlesrItem<Echo>(80, &echo, &Echo::Handle));
+        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), 0);
+        EXPECT_EQ(echo.calls, c.calls);
+        EXPECT_EQ(g_errors, c.errors);
+        echo.calls = 0;
+        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), 0) << "the limit counts nesting, not runs";
+        EXPECT_EQ(echo.calls, c.calls);
+    }
+    CmdDispatcher::SetErrorCallback(nullptr);
+}
+
 TEST(CmdDispatcherPayloads, PayloadTypesCarryTheirValues) {
     CmdDispatcher disp;
     struct Globe {

@@ -3,10 +3,20 @@
 #define FACETRA_TYPES_H
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "FacetraApi.h"
 
+struct HDC__;
+
 namespace Facetra {
+
+// Objects of the settings, camera and catalogue services that commands carry by pointer
+// (commands 9, 99, 411 and 412); their classes come with those services.
+class SettingsData;
+class Camera;
+class BaseDB;
 
 // An instant as the time panel and the engine exchange it (command 80).
 struct FACETRA_API Date {
@@ -28,6 +38,75 @@ struct FACETRA_API TimeZone {
 struct FACETRA_API Step {
     std::uint8_t unit = 0;  // time-step unit of the time panel; the view panel uses only the value
     double value = 0;
+};
+
+// The observer's place as the ephemeris library's OBSERVER lays it out (48 bytes). This
+// library does not depend on the ephemeris library, so it keeps a record of the same fields
+// in the same order; FULL_OBSERVER::GetObserver and SetObserver copy it to and from an
+// OBSERVER.
+//   placeKind   set by the program (0 with body 'plnt' 3: on the Earth's surface)
+//   mode        0 orbit frame, 1 body-equatorial frame, 2 point on the surface, 3 heliocentric
+//   bodyKind, bodyNumber  the carrying body (four-character kind code, body number)
+//   r, longitude, latitude, geodeticLatitude  the spherical position (AU, radians)
+struct FACETRA_API ObserverRecord {
+    std::uint8_t placeKind = 0;
+    std::int8_t mode = 2;
+    std::uint32_t bodyKind = 0x706C6E74;  // 'plnt'
+    std::int32_t bodyNumber = 3;
+    double r = 0.0;
+    double longitude = 0.0;
+    double latitude = 0.0;
+    double geodeticLatitude = 0.0;
+};
+
+// The observer as the engine reports it (command 600): it begins with the observer's place.
+struct FACETRA_API FULL_OBSERVER {
+    ObserverRecord observer;
+
+    // The place as a record of the caller's observer type, which must have the layout of
+    // ObserverRecord (the ephemeris library's OBSERVER has).
+    template <typename Observer>
+    Observer GetObserver() const {
+        static_assert(sizeof(Observer) == sizeof(ObserverRecord) && std::is_trivially_copyable_v<Observer>,
+                      "the observer type must have the layout of ObserverRecord");
+        Observer out;
+        std::memcpy(static_cast<void*>(&out), &observer, sizeof out);
+        return out;
+    }
+    template <typename Observer>
+    void SetObserver(const Observer& place) {
+        static_assert(sizeof(Observer) == sizeof(ObserverRecord) && std::is_trivially_copyable_v<Observer>,
+                      "the observer type must have the layout of ObserverRecord");
+        std::memcpy(&observer, static_cast<const void*>(&place), sizeof observer);
+    }
+};
+
+// What the printing view asks the engine for a printed chart (command 9, sent with type 52):
+// eleven values, in this order.
+struct FACETRA_API CameraRecalcStruct {
+    Camera** camera = nullptr;           // where the engine stores the active window's camera
+    SettingsData** settings = nullptr;   // where it stores that window's view settings
+    std::uint32_t* printContext = nullptr;  // a word of the caller, 0 before sending
+    long reserved4 = 0;                  // 0
+    long reserved5 = 0;                  // 0
+    long chartWidth = 0;                 // chart box's inner width, page units
+    long chartHeight = 0;                // its height
+    long reserved8 = -1;                 // -1
+    HDC__* printerDC = nullptr;          // the printer device context, null when there is none
+    long chartWidthFifth = 0;            // chartWidth / 5 (integer division)
+    long chartHeightFifth = 0;           // chartHeight / 5
+};
+
+// The movie recorder's capture record, shared with the engine by address (command 801).
+struct FACETRA_API _MovieRecInitStruct {
+    std::uint16_t left = 0;       // capture area in client coordinates of the sky window,
+    std::uint16_t top = 0;        // written by the recorder
+    std::uint16_t right = 0;
+    std::uint16_t bottom = 0;
+    std::uint32_t pixelFormat = 0;  // written by the engine
+    std::uint32_t engineWord = 0;   // not touched by the recorder
+    void* frameBits = nullptr;      // pixels of the captured area, written by the engine
+    std::uint32_t spare = 0;        // 0 at construction
 };
 
 }  // namespace Facetra
