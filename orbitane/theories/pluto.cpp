@@ -2,10 +2,12 @@
 #include "pluto.h"
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "series_trig.h"
 
 namespace {
 
@@ -82,9 +84,17 @@ void PlutoMeeusSeries(double jde, double* longitudeDeg, double* latitudeDeg, dou
   const double S = kSaturn[0] + kSaturn[1] * T;
   const double P = kPluto[0] + kPluto[1] * T;
   double l = 0.0, b = 0.0, r = 0.0;
-  for (const PlutoTerm& term : kPlutoTerms) {
-    const double alpha = (term.mult[0] * J + term.mult[1] * S + term.mult[2] * P) * kDegToRad;
-    const double sa = std::sin(alpha), ca = std::cos(alpha);
+  // The terms' sines and cosines are taken together, then summed in term order.
+  constexpr int kCount = static_cast<int>(std::size(kPlutoTerms));
+  double alpha[kCount], sines[kCount], cosines[kCount];
+  for (int k = 0; k < kCount; ++k) {
+    const PlutoTerm& term = kPlutoTerms[k];
+    alpha[k] = (term.mult[0] * J + term.mult[1] * S + term.mult[2] * P) * kDegToRad;
+  }
+  series_trig::SeriesSinCos(alpha, sines, cosines, kCount);
+  for (int k = 0; k < kCount; ++k) {
+    const PlutoTerm& term = kPlutoTerms[k];
+    const double sa = sines[k], ca = cosines[k];
     l += term.lonA * sa + term.lonB * ca;
     b += term.latA * sa + term.latB * ca;
     r += term.rA * sa + term.rB * ca;

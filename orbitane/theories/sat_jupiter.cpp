@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "sat_frames.h"
+#include "series_trig.h"
 
 namespace orbitane {
 
@@ -112,13 +113,26 @@ void JupiterSatTheory::LongitudeSums(double t, double dt) {
   if (t == sumsAt_ && recomputedAt_ == sumsRecomputedAt_) return;
   // Their arguments hold none of the true longitudes.
   for (int k = 0; k < 4; ++k) sigma_[k] = sigmaRate_[k] = 0.0;
-  for (int i = 0; i < kMeeus44TermCount; ++i) {
-    const Meeus44Term& term = kMeeus44Terms[i];
-    if (term.quantity != kMeeusLon) continue;
-    const double arg = (termPhase_[i] + termRate_[i] * dt) * kDegToRad;
-    const double s = std::sin(arg), c = std::cos(arg);
-    sigma_[term.moon - 1] += term.amp * (term.isCos ? c : s);
-    sigmaRate_[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[i] * kDegToRad;
+  // In blocks of terms: their sines and cosines taken together, then summed in term order.
+  constexpr int kBlock = 64;
+  int index[kBlock];
+  double arg[kBlock], sines[kBlock], cosines[kBlock];
+  for (int i = 0; i < kMeeus44TermCount;) {
+    int m = 0;
+    for (; i < kMeeus44TermCount && m < kBlock; ++i) {
+      if (kMeeus44Terms[i].quantity != kMeeusLon) continue;
+      index[m] = i;
+      arg[m++] = (termPhase_[i] + termRate_[i] * dt) * kDegToRad;
+    }
+    if (m == 0) break;
+    series_trig::SeriesSinCos(arg, sines, cosines, m);
+    for (int k = 0; k < m; ++k) {
+      const int j = index[k];
+      const Meeus44Term& term = kMeeus44Terms[j];
+      const double s = sines[k], c = cosines[k];
+      sigma_[term.moon - 1] += term.amp * (term.isCos ? c : s);
+      sigmaRate_[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[j] * kDegToRad;
+    }
   }
   sumsAt_ = t;
   sumsRecomputedAt_ = recomputedAt_;

@@ -6,6 +6,7 @@
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
 #include "sat_tables.h"
+#include "series_trig.h"
 
 namespace orbitane {
 
@@ -19,12 +20,26 @@ constexpr double kSeriesEpochJd = 2451545.0 - 6491.5;
 void sat::MarsSatElements(int n, long day, double fraction, double* el) {
   const double t2 = (static_cast<double>(day) - kSeriesEpochJd) + fraction;
   double sums[4][2] = {};  // a, L, z, zeta: real and imaginary parts
-  for (int i = 0; i < kMarsSatTermCount; ++i) {
-    const MarsSatTerm& term = kMarsSatTerms[i];
-    if (term.sat != n) continue;
-    const double arg = term.frequency * t2 + term.phase;
-    sums[term.element][0] += term.amplitude * std::cos(arg);
-    sums[term.element][1] += term.amplitude * std::sin(arg);
+  // The satellite's terms in blocks: their sines and cosines taken together, then summed in
+  // term order.
+  constexpr int kBlock = 64;
+  int index[kBlock];
+  double arg[kBlock], sines[kBlock], cosines[kBlock];
+  for (int i = 0; i < kMarsSatTermCount;) {
+    int m = 0;
+    for (; i < kMarsSatTermCount && m < kBlock; ++i) {
+      const MarsSatTerm& term = kMarsSatTerms[i];
+      if (term.sat != n) continue;
+      index[m] = i;
+      arg[m++] = term.frequency * t2 + term.phase;
+    }
+    if (m == 0) break;
+    series_trig::SeriesSinCos(arg, sines, cosines, m);
+    for (int k = 0; k < m; ++k) {
+      const MarsSatTerm& term = kMarsSatTerms[index[k]];
+      sums[term.element][0] += term.amplitude * cosines[k];
+      sums[term.element][1] += term.amplitude * sines[k];
+    }
   }
   const MarsSatConstants& c = kMarsSatConstants[n - 1];
   el[0] = sums[kMarsA][0];
