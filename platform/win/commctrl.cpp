@@ -65,13 +65,7 @@ LRESULT CALLBACK ProgressProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: Bars().erase(h); return DefWindowProc(h, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-      PAINTSTRUCT ps;
-      HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
-      PaintProgress(h, dc);
-      if (msg == WM_PAINT) EndPaint(h, &ps);
-      return 0;
-    }
+    case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { PaintProgress(h, dc); });
     case PBM_SETRANGE:
     case PBM_SETRANGE32: {
       Progress& p = Bars()[h];
@@ -225,13 +219,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: AllTabs().erase(h); return DefWindowProc(h, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-      PAINTSTRUCT ps;
-      HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
-      PaintTabs(h, dc);
-      if (msg == WM_PAINT) EndPaint(h, &ps);
-      return 0;
-    }
+    case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { PaintTabs(h, dc); });
     case WM_SETFONT:
       AllTabs()[h].font = reinterpret_cast<HFONT>(wParam);
       if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
@@ -361,15 +349,8 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterCommonControls() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpfnWndProc = ProgressProc;
-  wc.lpszClassName = PROGRESS_CLASS;
-  RegisterClass(&wc);
-  wc.lpfnWndProc = TabProc;
-  wc.lpszClassName = WC_TABCONTROL;
-  RegisterClass(&wc);
+  RegisterControlClass(PROGRESS_CLASS, ProgressProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+  RegisterControlClass(WC_TABCONTROL, TabProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 }  // namespace qvwin::detail

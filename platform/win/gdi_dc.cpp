@@ -1309,33 +1309,36 @@ int SelectClipRgn(HDC hdc, HRGN region) {
   dc->st.clip = nullptr;
   if (Region* r = AsRegion(region)) dc->st.clip = cairo_region_copy(r->rgn);
   cairo_region_t* e = EffectiveClip(dc);
-  int n = cairo_region_num_rectangles(e);
+  const int kind = RegionKind(e);
   cairo_region_destroy(e);
-  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return kind;
 }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+namespace {
+
+// Intersects the clip with a logical rectangle, or takes the rectangle out of it.
+int CombineClipRect(HDC hdc, int left, int top, int right, int bottom, bool exclude) {
   Dc* dc = AsDc(hdc);
   if (!dc) return ERROR;
   RECT r = ToDeviceRect(dc, left, top, right, bottom);
   if (!dc->st.clip) dc->st.clip = WholeRegion(dc);
   cairo_rectangle_int_t c{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
                           static_cast<int>(r.bottom - r.top)};
-  cairo_region_intersect_rectangle(dc->st.clip, &c);
-  int n = cairo_region_num_rectangles(dc->st.clip);
-  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+  if (exclude)
+    cairo_region_subtract_rectangle(dc->st.clip, &c);
+  else
+    cairo_region_intersect_rectangle(dc->st.clip, &c);
+  return RegionKind(dc->st.clip);
+}
+
+}  // namespace
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  return CombineClipRect(hdc, left, top, right, bottom, false);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
-  Dc* dc = AsDc(hdc);
-  if (!dc) return ERROR;
-  RECT r = ToDeviceRect(dc, left, top, right, bottom);
-  if (!dc->st.clip) dc->st.clip = WholeRegion(dc);
-  cairo_rectangle_int_t c{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
-                          static_cast<int>(r.bottom - r.top)};
-  cairo_region_subtract_rectangle(dc->st.clip, &c);
-  int n = cairo_region_num_rectangles(dc->st.clip);
-  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return CombineClipRect(hdc, left, top, right, bottom, true);
 }
 
 int GetClipBox(HDC hdc, LPRECT rect) {
@@ -1344,13 +1347,13 @@ int GetClipBox(HDC hdc, LPRECT rect) {
   cairo_region_t* e = EffectiveClip(dc);
   cairo_rectangle_int_t b;
   cairo_region_get_extents(e, &b);
-  int n = cairo_region_num_rectangles(e);
+  const int kind = RegionKind(e);
   cairo_region_destroy(e);
   POINT pts[2] = {{b.x, b.y}, {b.x + b.width, b.y + b.height}};
   DPtoLP(hdc, pts, 2);
   *rect = RECT{std::min(pts[0].x, pts[1].x), std::min(pts[0].y, pts[1].y), std::max(pts[0].x, pts[1].x),
                std::max(pts[0].y, pts[1].y)};
-  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+  return kind;
 }
 
 int GetClipRgn(HDC hdc, HRGN region) {

@@ -464,11 +464,6 @@ static HRGN NewRegion() {
   return static_cast<HRGN>(Register(r, static_cast<HRGN>(r)));
 }
 
-static int Complexity(const cairo_region_t* rgn) {
-  int n = cairo_region_num_rectangles(rgn);
-  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   HRGN h = NewRegion();
   SetRectRgn(h, left, top, right, bottom);
@@ -508,14 +503,14 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode) {
   }
   cairo_region_destroy(d->rgn);
   d->rgn = out;
-  return Complexity(out);
+  return RegionKind(out);
 }
 
 int OffsetRgn(HRGN region, int dx, int dy) {
   Region* r = AsRegion(region);
   if (!r) return ERROR;
   cairo_region_translate(r->rgn, dx, dy);
-  return Complexity(r->rgn);
+  return RegionKind(r->rgn);
 }
 
 int GetRgnBox(HRGN region, LPRECT rect) {
@@ -524,7 +519,7 @@ int GetRgnBox(HRGN region, LPRECT rect) {
   cairo_rectangle_int_t e;
   cairo_region_get_extents(r->rgn, &e);
   *rect = RECT{e.x, e.y, e.x + e.width, e.y + e.height};
-  return Complexity(r->rgn);
+  return RegionKind(r->rgn);
 }
 
 BOOL PtInRegion(HRGN region, int x, int y) {

@@ -287,4 +287,32 @@ inline void SetSource(cairo_t* cr, COLORREF c) {
 HBRUSH ResolveBrush(HBRUSH brush);
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The kind of a clip or region (NULLREGION, SIMPLEREGION, COMPLEXREGION) from its rectangles.
+inline int RegionKind(const cairo_region_t* region) {
+  const int n = cairo_region_num_rectangles(region);
+  return n == 0 ? NULLREGION : n == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+// WM_PAINT and WM_PRINTCLIENT of a standard control: paint(dc) draws into the window's
+// paint DC (between BeginPaint and EndPaint) or into the DC that WM_PRINTCLIENT gives.
+template <typename Paint>
+LRESULT PaintOrPrintClient(HWND h, UINT msg, WPARAM wParam, Paint paint) {
+  PAINTSTRUCT ps;
+  HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
+  paint(dc);
+  if (msg == WM_PAINT) EndPaint(h, &ps);
+  return 0;
+}
+
+// Registers a standard control's window class: no background brush (the control paints
+// all of its client area), the arrow or another standard cursor.
+inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor = IDC_ARROW) {
+  WNDCLASS wc{};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(nullptr, cursor);
+  wc.lpszClassName = name;
+  RegisterClass(&wc);
+}
+
 }  // namespace qvwin::detail

@@ -189,13 +189,6 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterStaticClass() {
-  WNDCLASS wc{};
-  wc.style = CS_DBLCLKS | CS_PARENTDC;
-  wc.lpfnWndProc = StaticProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.lpszClassName = "STATIC";
-  RegisterClass(&wc);
-}
+void RegisterStaticClass() { RegisterControlClass("STATIC", StaticProc, CS_DBLCLKS | CS_PARENTDC); }
 
 }  // namespace qvwin::detail
