@@ -127,6 +127,52 @@ struct SharedWork {
   std::vector<double> argument, sinF, cosF;
 };
 
+// sum A cos(B + C t) and sum A C sin(B + C t) over the first u terms, in four interleaved
+// partial sums each so that the additions do not wait on one another. On x86-64 a second copy
+// for processors with AVX2 and FMA is chosen at load time.
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+#endif
+void SumShared(const SharedTerm* terms, long u, const double* cosF, const double* sinF, bool withVelocity,
+               double* sumCos, double* sumSin) {
+  double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+  auto cosTerm = [&](const SharedTerm& term) {
+    return term.aCos * cosF[term.frequency] - term.aSin * sinF[term.frequency];
+  };
+  auto sinTerm = [&](const SharedTerm& term) {
+    return term.acSin * cosF[term.frequency] + term.acCos * sinF[term.frequency];
+  };
+  long k = 0;
+  if (withVelocity) {
+    for (; k + 4 <= u; k += 4) {
+      c0 += cosTerm(terms[k]);
+      s0 += sinTerm(terms[k]);
+      c1 += cosTerm(terms[k + 1]);
+      s1 += sinTerm(terms[k + 1]);
+      c2 += cosTerm(terms[k + 2]);
+      s2 += sinTerm(terms[k + 2]);
+      c3 += cosTerm(terms[k + 3]);
+      s3 += sinTerm(terms[k + 3]);
+    }
+    for (; k < u; ++k) {
+      c0 += cosTerm(terms[k]);
+      s0 += sinTerm(terms[k]);
+    }
+  } else {
+    for (; k + 4 <= u; k += 4) {
+      c0 += cosTerm(terms[k]);
+      c1 += cosTerm(terms[k + 1]);
+      c2 += cosTerm(terms[k + 2]);
+      c3 += cosTerm(terms[k + 3]);
+    }
+    for (; k < u; ++k) c0 += cosTerm(terms[k]);
+  }
+  *sumCos = (c0 + c1) + (c2 + c3);
+  *sumSin = (s0 + s1) + (s2 + s3);
+}
+
 // Vsop87Evaluate for one body of the library's series: false when the work arrays cannot be
 // had.
 bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], double t, const double* tPow,
@@ -167,42 +213,8 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
     for (int c = 0; c < 3; ++c) {
       const SharedTerm* terms = body.terms[c][a].data();
       const long u = used[c][a];
-      // sum A cos(B + C t) and sum A C sin(B + C t), in four interleaved partial sums each so
-      // that the additions do not wait on one another.
-      double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-      auto cosTerm = [&](const SharedTerm& term) {
-        return term.aCos * cosF[term.frequency] - term.aSin * sinF[term.frequency];
-      };
-      auto sinTerm = [&](const SharedTerm& term) {
-        return term.acSin * cosF[term.frequency] + term.acCos * sinF[term.frequency];
-      };
-      long k = 0;
-      if (withVelocity) {
-        for (; k + 4 <= u; k += 4) {
-          c0 += cosTerm(terms[k]);
-          s0 += sinTerm(terms[k]);
-          c1 += cosTerm(terms[k + 1]);
-          s1 += sinTerm(terms[k + 1]);
-          c2 += cosTerm(terms[k + 2]);
-          s2 += sinTerm(terms[k + 2]);
-          c3 += cosTerm(terms[k + 3]);
-          s3 += sinTerm(terms[k + 3]);
-        }
-        for (; k < u; ++k) {
-          c0 += cosTerm(terms[k]);
-          s0 += sinTerm(terms[k]);
-        }
-      } else {
-        for (; k + 4 <= u; k += 4) {
-          c0 += cosTerm(terms[k]);
-          c1 += cosTerm(terms[k + 1]);
-          c2 += cosTerm(terms[k + 2]);
-          c3 += cosTerm(terms[k + 3]);
-        }
-        for (; k < u; ++k) c0 += cosTerm(terms[k]);
-      }
-      const double sumCos = (c0 + c1) + (c2 + c3);
-      const double sumSin = (s0 + s1) + (s2 + s3);
+      double sumCos = 0.0, sumSin = 0.0;
+      SumShared(terms, u, cosF, sinF, withVelocity, &sumCos, &sumSin);
       pos[c] += tPow[a] * sumCos;
       if (withVelocity) rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
     }
