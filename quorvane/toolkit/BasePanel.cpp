@@ -394,6 +394,19 @@ bool BasePanel::TakeOrRead(Reanimation::Reader& reader, std::FILE* stream) {
     return reader.Read(stream);
 }
 
+bool BasePanel::CreateControlWindow(CWnd& window, Reanimation::Reader& reader, const char* className, DWORD style,
+                                    long edge, CWnd* parent) {
+    window.CreateEx(edge == 1 ? WS_EX_CLIENTEDGE : 0, className, reader.m_windowText, style,
+                    static_cast<int>(reader.m_left), static_cast<int>(reader.m_top), static_cast<int>(reader.m_width),
+                    static_cast<int>(reader.m_height), parent != nullptr ? parent->GetSafeHwnd() : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(reader.m_controlId)));
+    if (!::IsWindow(window.m_hWnd))
+        return false;
+    ::SetWindowLongPtr(window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reader));
+    window.EnableWindow(reader.m_enabled != 0);
+    return true;
+}
+
 // ---- control-list services
 
 CWnd* BasePanel::FindControl(long id) {

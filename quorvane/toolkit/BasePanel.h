@@ -73,6 +73,14 @@ public:
     // (and clears it), else reads the record from the stream. Returned: false when the
     // stream ended or was damaged inside the record.
     static bool TakeOrRead(Reanimation::Reader& reader, std::FILE* stream);
+    // CreateControlWindow: what a control's CreateFromLayout does last: creates window (of
+    // className, or of the framework's default class when null) with style at the
+    // record's rectangle, under the parent's window, with the record's control id and
+    // caption, and the extended style WS_EX_CLIENTEDGE when edge is 1; when the window
+    // exists, keeps the Reader part in its user data and enables or disables it by the
+    // record's enabled flag. Returned: whether the window exists.
+    static bool CreateControlWindow(CWnd& window, Reanimation::Reader& reader, const char* className, DWORD style,
+                                    long edge, CWnd* parent);
 
     // FindControl: the first control of the list whose control id is id, or null.
     CWnd* FindControl(long id);

@@ -27,15 +27,7 @@ bool Push::CreateFromLayout(std::FILE* stream, CWnd* parent) {
         m_edge = m_fields[10].AsLong();
         m_fontIndex = m_fields[11].AsLong();
     }
-    CreateEx(m_edge == 1 ? WS_EX_CLIENTEDGE : 0, "BUTTON", m_windowText, kPushStyle, static_cast<int>(m_left),
-             static_cast<int>(m_top), static_cast<int>(m_width), static_cast<int>(m_height),
-             parent != nullptr ? parent->GetSafeHwnd() : nullptr,
-             reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_controlId)));
-    if (!::IsWindow(m_hWnd))
-        return false;
-    ::SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Reanimation::Reader*>(this)));
-    EnableWindow(m_enabled != 0);
-    return true;
+    return BasePanel::CreateControlWindow(*this, *this, "BUTTON", kPushStyle, m_edge, parent);
 }
 
 int Push::GetFontIndex() { return static_cast<int>(m_fontIndex); }

@@ -42,15 +42,7 @@ bool Static::CreateFromLayout(std::FILE* stream, CWnd* parent) {
                 m_backColor = kTransparent;
         }
     }
-    CreateEx(m_edge == 1 ? WS_EX_CLIENTEDGE : 0, nullptr, m_windowText, kStaticStyle, static_cast<int>(m_left),
-             static_cast<int>(m_top), static_cast<int>(m_width), static_cast<int>(m_height),
-             parent != nullptr ? parent->GetSafeHwnd() : nullptr,
-             reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_controlId)));
-    if (!::IsWindow(m_hWnd))
-        return false;
-    ::SetWindowLongPtr(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(static_cast<Reanimation::Reader*>(this)));
-    EnableWindow(m_enabled != 0);
-    return true;
+    return BasePanel::CreateControlWindow(*this, *this, nullptr, kStaticStyle, m_edge, parent);
 }
 
 bool Static::GetTextColor(std::uint32_t* out) {
