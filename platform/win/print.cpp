@@ -9,20 +9,31 @@
 
 using namespace qvwin::detail;
 
-namespace qvwin {
+namespace {
 
-HDC CreateImageDC(int width, int height) {
-  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+// A memory DC that owns a surface of its own (an image or a PDF document) instead of a
+// selected bitmap: its default bitmap is given up.
+HDC NewSurfaceDc(DcKind kind) {
   HDC h = CreateCompatibleDC(nullptr);
   Dc* dc = AsDc(h);
-  // An image DC owns its surface instead of a selected bitmap.
   if (GdiObject* o = AsObject(dc->defaultBitmap)) {
     o->stock = false;
     DeleteObject(dc->defaultBitmap);
   }
   dc->defaultBitmap = nullptr;
   dc->bitmap = nullptr;
-  dc->kind = DcKind::image;
+  dc->kind = kind;
+  return h;
+}
+
+}  // namespace
+
+namespace qvwin {
+
+HDC CreateImageDC(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  HDC h = NewSurfaceDc(DcKind::image);
+  Dc* dc = AsDc(h);
   dc->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(dc->surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -34,15 +45,8 @@ HDC CreateImageDC(int width, int height) {
 
 HDC CreatePdfDC(const PdfSetup& setup) {
   if (setup.path.empty() || setup.dpi <= 0 || setup.paperWidthMm <= 0 || setup.paperHeightMm <= 0) return nullptr;
-  HDC h = CreateCompatibleDC(nullptr);
+  HDC h = NewSurfaceDc(DcKind::pdf);
   Dc* dc = AsDc(h);
-  if (GdiObject* o = AsObject(dc->defaultBitmap)) {
-    o->stock = false;
-    DeleteObject(dc->defaultBitmap);
-  }
-  dc->defaultBitmap = nullptr;
-  dc->bitmap = nullptr;
-  dc->kind = DcKind::pdf;
   dc->dpi = setup.dpi;
   dc->pdfPath = setup.path;
   int wMm = setup.landscape ? setup.paperHeightMm : setup.paperWidthMm;
