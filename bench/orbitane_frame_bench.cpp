@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "orbitane.h"
 
 #if __has_include(<libnova/libnova.h>)
@@ -127,49 +128,12 @@ void BM_Libnova(benchmark::State& state, bool random) {
 }
 #endif
 
-// astronomy-engine's nanoseconds per frame ("minutes", "random").
-std::map<std::string, double> RunAstronomyEngine() {
-  std::map<std::string, double> out;
-  const std::string command = std::string("node '") + QUORVANE_SOURCE_DIR + "/bench/orbitane_frame_bench.js' '" +
-                              QUORVANE_NODE_MODULES + "' 2>/dev/null";
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char name[64];
-  double ns;
-  while (std::fscanf(f, "%63s %lf", name, &ns) == 2) out[name] = ns;
-  pclose(f);
-  return out;
-}
-
-void BM_ReportedTime(benchmark::State& state, double ns) {
-  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
-}
-
-// Keeps every run's time per iteration (ns) for the ratio table.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<std::string, double> engine = RunAstronomyEngine();
+  // astronomy-engine's nanoseconds per frame ("minutes", "random").
+  const std::map<std::string, double> engine = bench::RunNodeScript("orbitane_frame_bench.js");
   for (const char* when : {"minutes", "random"}) {
     const bool random = std::string(when) == "random";
     benchmark::RegisterBenchmark((std::string("Orbitane/all/") + when).c_str(), BM_Orbitane, true, random)
@@ -182,28 +146,15 @@ int main(int argc, char** argv) {
 #endif
     auto it = engine.find(when);
     if (it != engine.end())
-      benchmark::RegisterBenchmark((std::string("astronomy-engine/10/") + when).c_str(), BM_ReportedTime,
-                                   it->second)
-          ->UseManualTime()
-          ->Iterations(1)
-          ->Unit(benchmark::kMicrosecond);
+      bench::RegisterReported(std::string("astronomy-engine/10/") + when, it->second)->Unit(benchmark::kMicrosecond);
   }
 
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto time = [&](const std::string& name) {
-    for (const auto& [key, ns] : reporter.ns)
-      if (key == name || key.rfind(name + "/iterations", 0) == 0) return ns;
-    return 0.0;
-  };
   auto ratio = [&](const std::string& ours, const std::string& theirs) {
-    const double a = time(ours), b = time(theirs);
-    if (a <= 0 || b <= 0) return std::string("      -");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%7.2f", b / a);
-    return std::string(buf);
+    return reporter.Ratio(ours, theirs, "      -");
   };
   // Above 1: Orbitane's frame takes less time than the other's.
   std::printf("\nspeed ratio (the other's time per frame / Orbitane's)\n%-34s %10s %18s\n", "case", "libnova/10",

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "theories/lunar.h"
 #include "theories/vsop87.h"
 
@@ -75,51 +76,14 @@ void BM_LibnovaELP(benchmark::State& state) {
 }
 #endif
 
-// astronomy-engine's nanoseconds per call, by case name ("Earth/-1000", "Moon/position").
-std::map<std::string, double> RunAstronomyEngine() {
-  std::map<std::string, double> out;
-  const std::string command = std::string("node '") + QUORVANE_SOURCE_DIR + "/bench/orbitane_series_bench.js' '" +
-                              QUORVANE_NODE_MODULES + "' 2>/dev/null";
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char name[64];
-  double ns;
-  while (std::fscanf(f, "%63s %lf", name, &ns) == 2) out[name] = ns;
-  pclose(f);
-  return out;
-}
-
-void BM_ReportedTime(benchmark::State& state, double ns) {
-  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
-}
-
-// Keeps every run's time per iteration (ns) for the ratio table.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-};
-
 std::string Key(const char* body, int years) { return std::string(body) + "/" + std::to_string(years); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<std::string, double> engine = RunAstronomyEngine();
+  // astronomy-engine's nanoseconds per call, by case name ("Earth/-1000", "Moon/position").
+  const std::map<std::string, double> engine = bench::RunNodeScript("orbitane_series_bench.js");
   const struct {
     const char* name;
     int number;
@@ -133,11 +97,7 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("libnova/" + Key(b.name, years)).c_str(), BM_LibnovaVSOP87, b.number, years);
 #endif
       auto it = engine.find(Key(b.name, years));
-      if (it != engine.end())
-        benchmark::RegisterBenchmark(("astronomy-engine/" + Key(b.name, years)).c_str(), BM_ReportedTime,
-                                     it->second)
-            ->UseManualTime()
-            ->Iterations(1);
+      if (it != engine.end()) bench::RegisterReported("astronomy-engine/" + Key(b.name, years), it->second);
     }
   benchmark::RegisterBenchmark("PlanetVSOP87/Earth/0/velocity", BM_PlanetVSOP87, 3, 0, true);
   benchmark::RegisterBenchmark("MoonSeries/position", BM_MoonSeries, false);
@@ -147,30 +107,15 @@ int main(int argc, char** argv) {
 #endif
   for (const char* m : {"Moon/position", "Moon/velocity"}) {
     auto it = engine.find(m);
-    if (it != engine.end())
-      benchmark::RegisterBenchmark((std::string("astronomy-engine/") + m).c_str(), BM_ReportedTime, it->second)
-          ->UseManualTime()
-          ->Iterations(1);
+    if (it != engine.end()) bench::RegisterReported(std::string("astronomy-engine/") + m, it->second);
   }
 
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   // Ratios: how many times faster Orbitane is (above 1) or slower (below 1).
-  // A run's name may carry suffixes such as "/iterations:1/manual_time".
-  auto time = [&](const std::string& name) {
-    for (const auto& [key, ns] : reporter.ns)
-      if (key == name || key.rfind(name + "/iterations", 0) == 0) return ns;
-    return 0.0;
-  };
-  auto ratio = [&](const std::string& ours, const std::string& theirs) {
-    const double a = time(ours), b = time(theirs);
-    if (a <= 0 || b <= 0) return std::string("   -");
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%7.2f", b / a);
-    return std::string(buf);
-  };
+  auto ratio = [&](const std::string& ours, const std::string& theirs) { return reporter.Ratio(ours, theirs, "   -"); };
   std::printf("\nspeed ratio (Orbitane's rate / the other's rate)\n%-30s %10s %18s\n", "case", "libnova",
               "astronomy-engine");
   for (const auto& b : bodies)

@@ -1,0 +1,81 @@
+// Helpers shared by the benchmark programs that compare the libraries with references run in
+// node: the node runner, the manual-time entries that carry its times, and a console reporter
+// that keeps each run's time for the ratio table printed after the benchmark output.
+#ifndef QUORVANE_BENCH_COMMON_H
+#define QUORVANE_BENCH_COMMON_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Runs bench/<script> in node (with the project's node_modules folder as its argument) and
+// reads the "name nanoseconds" lines it prints. Empty when node or the script fails.
+inline std::map<std::string, double> RunNodeScript(const char* script) {
+  std::map<std::string, double> out;
+  const std::string command = std::string("node '") + QUORVANE_SOURCE_DIR + "/bench/" + script + "' '" +
+                              QUORVANE_NODE_MODULES + "' 2>/dev/null";
+  FILE* f = popen(command.c_str(), "r");
+  if (!f) return out;
+  char name[64];
+  double ns;
+  while (std::fscanf(f, "%63s %lf", name, &ns) == 2) out[name] = ns;
+  pclose(f);
+  return out;
+}
+
+// A benchmark entry that reports a time measured elsewhere (nanoseconds per iteration).
+inline void BM_ReportedTime(benchmark::State& state, double ns) {
+  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
+}
+
+// Registers a reported time as a manual-time entry of one iteration.
+inline benchmark::internal::Benchmark* RegisterReported(const std::string& name, double ns) {
+  return benchmark::RegisterBenchmark(name.c_str(), BM_ReportedTime, ns)->UseManualTime()->Iterations(1);
+}
+
+// Keeps every run's time per iteration (ns) for the ratio table.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> ns;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Time per iteration (ns) of the run called name; a run's name may carry suffixes such as
+  // "/iterations:1/manual_time". 0 when there is no such run.
+  double Time(const std::string& name) const {
+    for (const auto& [key, t] : ns)
+      if (key == name || key.rfind(name + "/iterations", 0) == 0) return t;
+    return 0.0;
+  }
+
+  // The other's time over ours, formatted for the ratio table (above 1: ours takes less time);
+  // `missing` when either run is absent.
+  std::string Ratio(const std::string& ours, const std::string& theirs, const char* missing) const {
+    const double a = Time(ours), b = Time(theirs);
+    if (a <= 0 || b <= 0) return missing;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%7.2f", b / a);
+    return buf;
+  }
+
+ private:
+  static double Scale(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond: return 1e9;
+      case benchmark::kMillisecond: return 1e6;
+      case benchmark::kMicrosecond: return 1e3;
+      default: return 1.0;
+    }
+  }
+};
+
+}  // namespace bench
+
+#endif  // QUORVANE_BENCH_COMMON_H
