@@ -245,36 +245,44 @@ void COrbitane::FromAzmToRA(bool j2000, double* azimuth, double* altitude, doubl
   *dec = s[2];
 }
 
-void COrbitane::FromRAToEclAng(bool j2000, double* ra, double* dec, double* lon, double* lat) {
+namespace {
+
+// Angles of a direction of the equator of date (or of J2000, turned by the date matrix) in the
+// frame of the matrix frame, and back.
+void EquatorToFrame(const double* date, const double* frame, bool j2000, double a, double b, double* lon,
+                    double* lat) {
   double v[3];
-  UnitVector(*ra, *dec, v);
-  if (j2000) MV3prod(m_date, v, v);
-  MV3prod(m_eclDate, v, v);
+  UnitVector(a, b, v);
+  if (j2000) MV3prod(date, v, v);
+  MV3prod(frame, v, v);
   Angles(v, lon, lat);
+}
+
+void FrameToEquator(const double* date, const double* frame, bool j2000, double lon, double lat, double* a,
+                    double* b) {
+  double v[3];
+  UnitVector(lon, lat, v);
+  V3Mprod(v, frame, v);
+  if (j2000) V3Mprod(v, date, v);
+  Angles(v, a, b);
+}
+
+}  // namespace
+
+void COrbitane::FromRAToEclAng(bool j2000, double* ra, double* dec, double* lon, double* lat) {
+  EquatorToFrame(m_date, m_eclDate, j2000, *ra, *dec, lon, lat);
 }
 
 void COrbitane::FromEclAngToRA(bool j2000, double* lon, double* lat, double* ra, double* dec) {
-  double v[3];
-  UnitVector(*lon, *lat, v);
-  V3Mprod(v, m_eclDate, v);
-  if (j2000) V3Mprod(v, m_date, v);
-  Angles(v, ra, dec);
+  FrameToEquator(m_date, m_eclDate, j2000, *lon, *lat, ra, dec);
 }
 
 void COrbitane::FromRAToOrbAng(bool j2000, double* ra, double* dec, double* lon, double* lat) {
-  double v[3];
-  UnitVector(*ra, *dec, v);
-  if (j2000) MV3prod(m_date, v, v);
-  MV3prod(m_orbitFrame, v, v);
-  Angles(v, lon, lat);
+  EquatorToFrame(m_date, m_orbitFrame, j2000, *ra, *dec, lon, lat);
 }
 
 void COrbitane::FromOrbAngToRA(bool j2000, double* lon, double* lat, double* ra, double* dec) {
-  double v[3];
-  UnitVector(*lon, *lat, v);
-  V3Mprod(v, m_orbitFrame, v);
-  if (j2000) V3Mprod(v, m_date, v);
-  Angles(v, ra, dec);
+  FrameToEquator(m_date, m_orbitFrame, j2000, *lon, *lat, ra, dec);
 }
 
 // ---- Body frames ----

@@ -26,6 +26,20 @@ void Copy(const double* from, double* to, bool withVelocity) {
   std::memcpy(to, from, (withVelocity ? 6 : 3) * sizeof(double));
 }
 
+// Second-order Taylor step of a state (position, velocity) by dt days under the attraction
+// gm of the body at the origin. False for a state at the origin.
+bool TaylorStep(const double* base, double dt, double gm, double* state) {
+  const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
+  if (r2 == 0.0) return false;
+  const double k = -gm / (r2 * std::sqrt(r2));
+  for (int j = 0; j < 3; ++j) {
+    const double a = k * base[j];
+    state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
+    state[3 + j] = base[3 + j] + a * dt;
+  }
+  return true;
+}
+
 }  // namespace
 
 SS_Object::SS_Object(std::int32_t number_, double radius_, double orbitalPeriod_, double rotationPeriod_,
@@ -159,17 +173,9 @@ bool SS_Planet::Extrapolate(long day, double fraction, bool withVelocity, double
     base = previous;
     dt = t - previousTime;
   }
-  if (!base) return false;
   // Second-order Taylor step under the Sun's attraction.
-  const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
-  if (r2 == 0.0) return false;
-  const double k = -parent->gm / (r2 * std::sqrt(r2));
   double state[6];
-  for (int j = 0; j < 3; ++j) {
-    const double a = k * base[j];
-    state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
-    state[3 + j] = base[3 + j] + a * dt;
-  }
+  if (!base || !TaylorStep(base, dt, parent->gm, state)) return false;
   Copy(state, central, withVelocity);
   Copy(state, out, withVelocity);
   return true;
@@ -252,16 +258,8 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
       dt = t - time;
     }
   }
-  if (!base) return false;
-  const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
-  if (r2 == 0.0) return false;
-  const double k = -parent->gm / (r2 * std::sqrt(r2));
   double state[6];
-  for (int j = 0; j < 3; ++j) {
-    const double a = k * base[j];
-    state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
-    state[3 + j] = base[3 + j] + a * dt;
-  }
+  if (!base || !TaylorStep(base, dt, parent->gm, state)) return false;
   Copy(state, out, withVelocity);
   return true;
 }

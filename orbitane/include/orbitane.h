@@ -118,6 +118,10 @@ struct MotionDataSSO {
 //   tag          set by the program; not read here
 //   frame        0 orbit frame, 1 body-equatorial frame, 2 surface, 3 heliocentric ecliptic of
 //                date, 5 galactic
+// The program's command payloads declare the same record (same fields and layout); whichever
+// header comes first declares it and defines QUORVANE_SPHCOOR_DEFINED.
+#ifndef QUORVANE_SPHCOOR_DEFINED
+#define QUORVANE_SPHCOOR_DEFINED
 struct SphCoor {
   double r = 0.0;
   double lon = 0.0;
@@ -125,6 +129,7 @@ struct SphCoor {
   std::uint8_t tag = 0;
   std::uint8_t frame = 0;
 };
+#endif
 
 // ---- Designated objects (records handed to SetAimObject and its kin) ----
 //

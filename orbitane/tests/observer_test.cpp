@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "observer_record.h"
 #include "orbitane.h"
 
 namespace {
@@ -12,17 +13,6 @@ namespace {
 const std::uint32_t PLNT = SSO_Kind("plnt");
 const std::uint32_t MOON = SSO_Kind("moon");
 constexpr double kAuKm = 149597870.66;
-
-OBSERVER Observer(int mode, std::uint32_t kind, int number, double r, double lon, double lat) {
-  OBSERVER o;
-  o.mode = static_cast<std::int8_t>(mode);
-  o.bodyKind = kind;
-  o.bodyNumber = number;
-  o.r = r;
-  o.longitude = lon;
-  o.latitude = lat;
-  return o;
-}
 
 class TimeAndObserver : public testing::Test {
  protected:

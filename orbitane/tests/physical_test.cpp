@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "observer_record.h"
 #include "orbitane.h"
 #include "orbitane_internal.h"
 
@@ -18,17 +19,6 @@ const std::uint32_t UAST = SSO_Kind("uAST");
 const std::uint32_t UCMT = SSO_Kind("uCMT");
 constexpr double kDeg = M_PI / 180.0;
 constexpr double kSunGM = 0.01720209895 * 0.01720209895;
-
-OBSERVER Observer(int mode, std::uint32_t kind, int number, double r, double lon, double lat) {
-  OBSERVER o;
-  o.mode = static_cast<std::int8_t>(mode);
-  o.bodyKind = kind;
-  o.bodyNumber = number;
-  o.r = r;
-  o.longitude = lon;
-  o.latitude = lat;
-  return o;
-}
 
 void At(COrbitane& sys, double jd, OBSERVER obs) {
   const long day = static_cast<long>(std::floor(jd));

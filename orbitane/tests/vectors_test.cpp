@@ -302,25 +302,24 @@ TEST_F(Designated, CentralBodies) {
   }
   // A spacecraft about a satellite of unknown mass (Pan, 618, GM 0) has no orbit: refused,
   // no division by zero.
+  // One sample at J2000 about a body (q = 1e-7 AU), then the end of the trajectory.
+  auto oneSample = [](SSO_TrajectorySample* traj, int number, std::uint32_t kind, int body) {
+    traj[0].number = number;
+    traj[0].bodyKind = kind;
+    traj[0].bodyNumber = body;
+    traj[0].elements[0] = 1e-7;
+    traj[0].day = 2451545;
+    traj[1].number = -1;
+  };
   SSO_TrajectorySample aboutPan[2];
-  aboutPan[0].number = 4;
-  aboutPan[0].bodyKind = MOON;
-  aboutPan[0].bodyNumber = 618;
-  aboutPan[0].elements[0] = 1e-7;
-  aboutPan[0].day = 2451545;
-  aboutPan[1].number = -1;
+  oneSample(aboutPan, 4, MOON, 618);
   sys.SetAimObject(SSO_ID(SCFT, 4), aboutPan);
   double none[3];
   EXPECT_FALSE(sys.GetHelVec2K(SSO_ID(SCFT, 4), 0, none));
 
   // A spacecraft about a catalogue asteroid without elements: the default asteroid orbit.
   SSO_TrajectorySample traj[2];
-  traj[0].number = 3;
-  traj[0].bodyKind = ASTR;
-  traj[0].bodyNumber = 99;
-  traj[0].elements[0] = 1e-7;
-  traj[0].day = 2451545;
-  traj[1].number = -1;
+  oneSample(traj, 3, ASTR, 99);
   sys.SetAimObject(SSO_ID(SCFT, 3), traj);
   double out[3];
   ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(SCFT, 3), 0, out));
