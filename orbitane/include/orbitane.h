@@ -340,7 +340,8 @@ class ORBITANE_API COrbitane {
   bool SetMtrxEq2K_PlEq(SSO_ID id);
   // GetMtrxTopo: horizon matrix of a place (its longitude and latitude); false for null.
   bool GetMtrxTopo(OBSERVER* obs, double* m);
-  // GetMtrx_Eq2K_GalCur: galactic matrix x precession (equator of date -> galactic).
+  // GetMtrx_Eq2K_GalCur: equator J2000 -> galactic (x towards the centre, z towards the north
+  // galactic pole; galactic coordinates are defined on the J2000 frame, so no precession).
   void GetMtrx_Eq2K_GalCur(double* m);
   // TransferLocationCoor: converts c from its frame to toFrame (0, 1, 2, 3, 5) in place.
   void TransferLocationCoor(SphCoor* c, char toFrame);
