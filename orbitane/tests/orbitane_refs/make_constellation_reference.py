@@ -11,9 +11,11 @@ skyfield.api.load_constellation_map() names the constellation. The boundaries ar
 the mean equator and equinox of B1875.0; skyfield's own radec(epoch=...) adds the nutation of
 1875 (about 15"), so the directions are handed to the map already precessed to the mean
 equinox of B1875.0 with skyfield's precession (compute_precession). Output: one character per direction, chr(40 + index) with the constellations
-numbered 0-87 in the alphabetical order of their Latin names, or '!' when a place 1" away
+numbered 0-87 in the alphabetical order of their Latin names, or '!' when a place 2" away
 in right ascension or declination (B1875.0) falls in another constellation; 100 characters
-a line.
+a line. The band is 2": the library's table keeps the CDS right ascensions rounded to 0.0001 h
+(a boundary at 2h40m stands at 2.6667 h, 1.8" of right ascension off), skyfield's map the
+exact ones, and this library's precession and short nutation series add a few tenths.
 """
 import sys
 
