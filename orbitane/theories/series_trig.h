@@ -4,8 +4,8 @@
 // cos dominate its time. SeriesSinCos works on a block of arguments four at a time (GCC/Clang
 // vector extensions: two SSE2 registers, one AVX register, or the scalar units elsewhere), with the same accuracy as
 // the library functions: quadrant reduction by pi/2 in four exact parts (Cody & Waite), then
-// Taylor polynomials of sin and cos on [-pi/4, pi/4] to the 17th and 18th degree (truncation
-// below 1e-19). Errors stay within two units in the last place; arguments beyond 6.5e6 rad
+// minimax polynomials of sin and cos on [-pi/4, pi/4] of the 13th and 14th degree (within
+// 2^-58). Errors stay within two units in the last place; arguments beyond 6.5e6 rad
 // (never reached by the series within their spans) go to std::sin and std::cos.
 //
 // Internal to liborbitane.
@@ -26,12 +26,15 @@ constexpr double kTwoOverPi = 0.6366197723675814;
 constexpr double kPio2[4] = {0x1.921fb544p+0, 0x1.0b4611a8p-34, -0x1.d9cceba4p-66, 0x1.b839a252049c1p-104};
 constexpr double kLargest = 6.5e6;        // |x| above this: library functions
 constexpr double kRoundMagic = 0x1.8p52;  // (y + magic) - magic rounds y to an integer
-// Taylor coefficients: (-1)^k / (2k+1)! and (-1)^k / (2k)!.
-constexpr double kSin[8] = {-1.0 / 6, 1.0 / 120, -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800,
-                            1.0 / 6227020800.0, -1.0 / 1307674368000.0, 1.0 / 355687428096000.0};
-constexpr double kCos[9] = {-1.0 / 2, 1.0 / 24, -1.0 / 720, 1.0 / 40320, -1.0 / 3628800,
-                            1.0 / 479001600.0, -1.0 / 87178291200.0, 1.0 / 20922789888000.0,
-                            -1.0 / 6402373705728000.0};
+// Minimax polynomials on [-pi/4, pi/4] (the kernels of fdlibm, Sun Microsystems 1993):
+// sin x = x + x^3 (S1 + x^2 S2 + ... + x^10 S6), cos x = 1 - x^2/2 + x^4 (C1 + ... + x^10 C6),
+// each within 2^-58 of the function.
+constexpr double kSin[6] = {-1.66666666666666324348e-01, 8.33333333332248946124e-03,
+                            -1.98412698298579493134e-04, 2.75573137070700676789e-06,
+                            -2.50507602534068634195e-08, 1.58969099521155010221e-10};
+constexpr double kCos[6] = {4.16666666666666019037e-02, -1.38888888888741095749e-03,
+                            2.48015872894767294178e-05, -2.75573143513906633035e-07,
+                            2.08757232129817482790e-09, -1.13596475577881948265e-11};
 
 // Four arguments at once: sinOut[k] = sin(x[k]), cosOut[k] = cos(x[k]), k = 0..3. The quadrant
 // is chosen by exact arithmetic on small integers held in doubles (no comparisons), so the same
@@ -52,12 +55,16 @@ __attribute__((always_inline)) inline void SinCos4(const double* x4, double* sin
   r = r - q * kPio2[2];
   r = r - q * kPio2[3];
   const Vec4 r2 = r * r;
-  Vec4 s = r2 * kSin[7] + kSin[6];
-  for (int j = 5; j >= 0; --j) s = s * r2 + kSin[j];
+  Vec4 s = r2 * kSin[5] + kSin[4];
+  for (int j = 3; j >= 0; --j) s = s * r2 + kSin[j];
   s = r + r * r2 * s;
-  Vec4 c = r2 * kCos[8] + kCos[7];
-  for (int j = 6; j >= 0; --j) c = c * r2 + kCos[j];
-  c = c * r2 + 1.0;
+  Vec4 c = r2 * kCos[5] + kCos[4];
+  for (int j = 3; j >= 0; --j) c = c * r2 + kCos[j];
+  // 1 - r^2/2 + r^4 c, with the rounding of 1 - r^2/2 carried (as fdlibm does): w = 1 - h is
+  // exact to within its last place, and (1 - w) - h recovers what it lost.
+  const Vec4 halfR2 = 0.5 * r2;
+  const Vec4 w = 1.0 - halfR2;
+  c = w + (((1.0 - w) - halfR2) + r2 * r2 * c);
   // Quadrant m: sin x = (s, c, -s, -c)[m], cos x = (c, -s, -c, s)[m]; the products by 0 and 1
   // and the sums with an exact zero are exact.
   const Vec4 even = 1.0 - odd;
