@@ -76,7 +76,7 @@ struct COrbitane::Slots {
   std::optional<SSO_UserAsteroid> userAster[3];
   std::optional<SSO_UserComet> userComet[3];
   std::optional<SSO_UserSpacecraft> userCraft[3];
-  std::optional<SSO_UserSpacecraft> tle[3];  // 'TLE_' records: two-line elements about the Earth
+  std::optional<TLE_Vector> tle[3];  // 'TLE_' records: two-line elements about the Earth (80 bytes)
   const SSO_TrajectorySample* trajectory[3] = {};
   std::optional<SSO_StarLike> star;  // aim slot only
   std::uint32_t starKind = 0;

@@ -3,6 +3,7 @@
 // spacecraft trajectories), relative to the central body, the Sun or the observer.
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "orbitane_internal.h"
 #include "ss_object.h"
@@ -86,10 +87,13 @@ void StoreRecord(COrbitane::Slots& s, int slot, std::uint32_t kind, const void* 
   } else if (kind == kUAst) s.userAster[slot] = *static_cast<const SSO_UserAsteroid*>(data);
   else if (kind == kUCmt) s.userComet[slot] = *static_cast<const SSO_UserComet*>(data);
   else if (kind == kUSco) s.userCraft[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
-  else if (kind == kTle) s.tle[slot] = *static_cast<const SSO_UserSpacecraft*>(data);
+  else if (kind == kTle) s.tle[slot] = *static_cast<const TLE_Vector*>(data);
 }
 
 }  // namespace
+
+// A 'TLE_' record is the caller's 80-byte element set, copied as such.
+static_assert(sizeof(TLE_Vector) == 80, "TLE_Vector: ten doubles");
 
 int StoredLength(std::uint32_t kind, int slot) {
   if (kind == kAstr) return slot == kAdditionalSlot ? 83 : tagAster_SPH::kSize;
@@ -283,38 +287,59 @@ bool COrbitane::SpacecraftState(SSO_ID id, char vel, double* out) {
   return ElementsState(sample.elements, sample.frame, sample.day, sample.fraction, true, vel, out);
 }
 
+namespace {
+
+// State of a satellite from two-line elements `days` (UTC) after their epoch: SGP4/SDP4 in the
+// models' frame (the true equator of date), turned back to the J2000 equator with the date
+// matrix. The converter is created on first use and kept.
+bool TwoLineElementsState(TLEConvert*& converter, TLE_Vector elements, double days, const double* date, char vel,
+                          double* out) {
+  if (!converter) converter = new (std::nothrow) TLEConvert;
+  if (!converter) return false;
+  double state[6];
+  if (converter->TLE2Vec(elements, state, days) != 0) return false;
+  V3Mprod(state, date, out);
+  if (vel) V3Mprod(state + 3, date, out + 3);
+  return true;
+}
+
+}  // namespace
+
 bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
   if (!m_slots) return false;
   const Slots& s = *m_slots;
+  // Two-line elements count time in UTC: the current instant is dynamical time.
+  const double deltaT = ET_UT::Get(m_day, m_fraction) / 86400.0;
+  if (id.kind == kTle) {
+    // A 'TLE_' record (the 80-byte element set, which carries no number): the first slot that
+    // holds one, aim, locate, then additional; the satellite moves about the Earth.
+    for (int slot : {kAimSlot, kLocateSlot, kAdditionalSlot}) {
+      if (!s.tle[slot]) continue;
+      const TLE_Vector& elements = *s.tle[slot];
+      m_centralBody = SSO_ID(kPlnt, kEarthNumber);
+      const double epochDay = std::floor(elements.epochJD);
+      const double days = (static_cast<double>(m_day) - epochDay) + (m_fraction - (elements.epochJD - epochDay)) - deltaT;
+      return TwoLineElementsState(m_tle, elements, days, m_date, vel, out);
+    }
+    return false;
+  }
   const SSO_UserSpacecraft* record = nullptr;
-  const bool tleKind = id.kind == kTle;
-  for (int slot : {kAimSlot, kLocateSlot, kAdditionalSlot}) {
-    const std::optional<SSO_UserSpacecraft>& r = tleKind ? s.tle[slot] : s.userCraft[slot];
-    if (slot == kAdditionalSlot && !tleKind) break;  // user spacecraft: aim, then locate
+  for (int slot : {kAimSlot, kLocateSlot}) {  // user spacecraft: aim, then locate
+    const std::optional<SSO_UserSpacecraft>& r = s.userCraft[slot];
     if (r && r->number == id.number) {
       record = &*r;
       break;
     }
   }
   if (!record) {
-    if (!tleKind) m_centralBody = SSO_ID();
+    m_centralBody = SSO_ID();
     return false;
   }
-  if (tleKind || record->frame == kTle) {
-    m_centralBody = tleKind ? SSO_ID(kPlnt, kEarthNumber) : SSO_ID(record->centralKind, record->centralNumber);
-    if (!m_tle) m_tle = new TLEConvert;
-    TLE_Vector tle = record->tle;
-    // Two-line elements count time in UTC: the current instant is dynamical time.
-    const double ut = static_cast<double>(m_day - record->tleEpochDay) + (m_fraction - record->tleEpochFraction) -
-                      ET_UT::Get(m_day, m_fraction) / 86400.0;
-    double state[6];
-    if (m_tle->TLE2Vec(tle, state, ut) != 0) return false;
-    // The models' frame is the true equator of date: back to J2000 with the date matrix.
-    V3Mprod(state, m_date, out);
-    if (vel) V3Mprod(state + 3, m_date, out + 3);
-    return true;
-  }
   m_centralBody = SSO_ID(record->centralKind, record->centralNumber);
+  if (record->frame == kTle) {
+    const double days = static_cast<double>(m_day - record->tleEpochDay) + (m_fraction - record->tleEpochFraction) - deltaT;
+    return TwoLineElementsState(m_tle, record->tle, days, m_date, vel, out);
+  }
   return ElementsState(&record->elements.a, record->frame, record->elements.epochDay, record->elements.epochFraction,
                        false, vel, out);
 }

@@ -146,6 +146,10 @@ constexpr int kAsterGOffset = 8;
 constexpr int kCometNumberOffset = 0;
 constexpr int kCometHOffset = 4;
 
+// 'TLE_': an Earth satellite: the 80-byte two-line element set of Ephemix (TLE_Vector), which
+// carries no number: an id of kind 'TLE_' is served by the first slot holding one (aim, locate,
+// additional). Numbered satellites from two-line elements go through 'uSCO' records.
+
 // 'uAST': a user asteroid; elements about the Sun, ecliptic and equinox J2000.
 struct SSO_UserAsteroid {
   std::int32_t number = 0;

@@ -271,20 +271,33 @@ TEST_F(Designated, SpacecraftAboutAPlanetAndTwoLineElements) {
   // A user spacecraft whose record is missing has no central body.
   EXPECT_FALSE(sys.GetHelVec2K(SSO_ID(USCO, 9), 0, helio));
 
-  // Two-line elements (a low orbit): the satellite stays within 7,000 km of the Earth.
-  SSO_UserSpacecraft tle;
-  tle.number = 25544;
-  tle.frame = TLE;
-  tle.tle = TLE_Vector{2451545.0, 0.9013, 1.0, 0.0007, 1.2, 2.0, 15.5 * 2 * M_PI / 1440.0, 0, 0, 1e-5};
-  tle.tleEpochDay = 2451545;
-  tle.tleEpochFraction = 0.0;
-  sys.SetAimObject(SSO_ID(TLE, 25544), &tle);
-  double sat[3], earth[3];
+  // Two-line elements (a low orbit): the satellite stays within 7,000 km of the Earth, as a
+  // 'TLE_' record (the 80-byte element set, given in a buffer of exactly that size) and as a
+  // numbered 'uSCO' record about the Earth holding the same elements; both agree.
+  const TLE_Vector elements{2451545.0, 0.9013, 1.0, 0.0007, 1.2, 2.0, 15.5 * 2 * M_PI / 1440.0, 0, 0, 1e-5};
+  GuardedRecord tleRecord(sizeof elements);
+  ASSERT_NE(tleRecord.bytes(), nullptr);
+  std::memcpy(tleRecord.bytes(), &elements, sizeof elements);
+  sys.SetAimObject(SSO_ID(TLE, 25544), tleRecord.bytes());
+  SSO_UserSpacecraft numbered;
+  numbered.number = 25544;
+  numbered.centralKind = PLNT;
+  numbered.centralNumber = 3;
+  numbered.frame = TLE;
+  numbered.tle = elements;
+  numbered.tleEpochDay = 2451544;
+  numbered.tleEpochFraction = 1.0;
+  sys.SetLocateObject(SSO_ID(USCO, 25544), &numbered);
+  double sat[3], viaUserRecord[3], earth[3];
   ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(TLE, 25544), 0, sat));
+  ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(USCO, 25544), 0, viaUserRecord));
   ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(PLNT, 3), 0, earth));
   const double r[3] = {sat[0] - earth[0], sat[1] - earth[1], sat[2] - earth[2]};
   EXPECT_GT(Vmod(r, 3) * 149597870.66, 6500.0);
   EXPECT_LT(Vmod(r, 3) * 149597870.66, 7000.0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(viaUserRecord[k], sat[k], 1e-12);  // 0.15 m
+  sys.GetCentralBodyID(SSO_ID(TLE, 1), central);
+  EXPECT_EQ(central.number, 3);
 }
 
 TEST_F(Designated, CentralBodies) {
