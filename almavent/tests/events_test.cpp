@@ -225,24 +225,28 @@ TEST(DiaryEvents, GreatestElongationsAndOppositions) {
   for (const auto& [body, days] : worst) std::printf("%s: worst %.1f min\n", body.c_str(), days / refs::kMinute);
 }
 
-// The transits of Venus of 2004 and 2012 seen from the Earth's centre: outer contacts within
-// one minute of astronomy-engine's.
-TEST(DiaryEvents, TransitsOfVenus) {
+// The transits of Venus (2004, 2012) and Mercury (2003, 2006, 2016, 2019) seen from the
+// Earth's centre: outer contacts within one minute of astronomy-engine's for Venus, two for
+// Mercury (its limb crosses the Sun's at an angle in 2003 and 2019; an arcsecond between the
+// two ephemerides and solar radii moves a contact by a minute there; measured worst 61 s).
+TEST(DiaryEvents, Transits) {
   const auto rows = refs::Table("astronomy_refs.txt", "transit");
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 6u);
   for (const auto& row : rows) {
-    const double start = std::stod(row[1]), finish = std::stod(row[3]);
+    const int planet = row[1] == "venus" ? 2 : 1;
+    const double start = std::stod(row[2]), finish = std::stod(row[4]);
     CRozOvudaEvents diary(refs::Engine());
     OBSERVER place = Geocentre();
     diary.InitSearch(&place, start - 20.0, finish + 20.0);
-    diary.SearchInner(SSO_ID(kPlnt, 2));
+    diary.SearchInner(SSO_ID(kPlnt, planet));
     const ROZENTRY* transit = nullptr;
     for (const ROZENTRY& e : diary.Results())
       if (e.code == 16) transit = &e;
-    ASSERT_NE(transit, nullptr) << row[2];
+    ASSERT_NE(transit, nullptr) << row[1] << " " << row[3];
     const auto* r = static_cast<const ROZEVENT*>(transit->detail);
-    EXPECT_NEAR(TT(r->contactBegin), start, refs::kMinute) << row[2];
-    EXPECT_NEAR(TT(r->contactEnd), finish, refs::kMinute) << row[2];
+    const double tolerance = (planet == 2 ? 1.0 : 2.0) * refs::kMinute;
+    EXPECT_NEAR(TT(r->contactBegin), start, tolerance) << row[1] << " " << row[3];
+    EXPECT_NEAR(TT(r->contactEnd), finish, tolerance) << row[1] << " " << row[3];
   }
 }
 

@@ -35,6 +35,25 @@ struct PlaceRow {
 const PlaceRow kPlaces[] = {
     {"moscow", 55.0, 37.0, 100.0}, {"equator", 0.0, 0.0, 0.0}, {"south40", -40.0, 0.0, 0.0}, {"north69", 69.0, 0.0, 0.0}};
 
+// Whether the body's upper limb crosses the sea-level horizon limit (34') near the UT
+// instant: rising, below two minutes before and above two minutes after; setting, the other
+// way. Altitudes straight from the engine (no refraction).
+bool Crosses(const SSO_ID& id, OBSERVER place, double ut, bool rising) {
+  COrbitane* e = refs::Engine();
+  e->SetObserver(&place);
+  double side[2];
+  for (int k = 0; k < 2; ++k) {
+    const double t = ut + (k == 0 ? -2.0 : 2.0) * refs::kMinute + refs::DeltaT(ut);
+    e->UpdateSys(long(t), t - long(t));
+    double p[3] = {}, az = 0.0, alt = 0.0;
+    e->GetRADecVis(id, p, 0.0);
+    e->FromRAToAzm(false, &p[1], &p[2], &az, &alt);
+    const double radius = std::atan(e->GetRadiEq(id) / (p[0] * kAuKm));
+    side[k] = alt + radius + (34.0 / 60.0) * refs::kDegree;
+  }
+  return rising ? side[0] < 0.0 && side[1] > 0.0 : side[0] > 0.0 && side[1] < 0.0;
+}
+
 // Seconds after 0h UT of a record time, or -1 for none.
 double Seconds(double t, double day0) { return t == 0.0 ? -1.0 : (t - day0) * 86400.0; }
 
@@ -68,15 +87,18 @@ TEST(Visibility, DailyEventsAgreeWithEphem) {
         const char* what[5] = {"rise", "transit", "set", "twilight begins", "twilight ends"};
         for (int k = 0; k < (id.number == 10 ? 5 : 3); ++k) {
           const double want = std::stod((*row)[4 + k]);
+          if (want == -2.0) continue;  // ephem's search did not end there
           const bool edge = (want >= 0.0 && (want < 60.0 || want > 86340.0)) ||
                             (got[k] >= 0.0 && (got[k] < 60.0 || got[k] > 86340.0));
           if (edge) continue;
           if (want < 0.0) {
-            // ephem's next_setting judges a grazing Sun by the day's nearest lower culmination:
-            // at 69 N in late July it calls the Sun circumpolar on a day whose last minutes
-            // see it set just before the culmination after midnight.
-            const bool graze = std::string(p.name) == "north69" && got[k] > 86400.0 - 3600.0;
-            if (!graze) {
+            // ephem's next_rising and next_setting judge a grazing body by its nearest
+            // culmination: at 69 N they call the Sun or the Moon circumpolar on days whose
+            // last hours see it cross. Such a crossing is accepted when the engine's own
+            // altitudes two minutes either side of it lie on the two sides of the limit.
+            const bool crossing = (k == 0 || k == 2) && got[k] >= 0.0 &&
+                                  Crosses(id, place, day0 + got[k] / 86400.0, k == 0);
+            if (!crossing) {
               EXPECT_LT(got[k], 0.0) << p.name << " " << body << " JD " << day0 << " " << what[k] << ": none expected";
             }
             continue;
@@ -93,6 +115,39 @@ TEST(Visibility, DailyEventsAgreeWithEphem) {
     }
   }
   std::printf("%d events compared with ephem, worst %.1f s\n", compared, worst);
+}
+
+// Venus, Mars and Jupiter at 55 N 37 E, every day of 2025: their centres at the same
+// horizon as ephem's (no refraction there), within 30 s.
+TEST(Visibility, PlanetsAgreeWithEphem) {
+  const auto rows = refs::Table("ephem_visibility.txt", "vis");
+  const std::map<std::string, int> planets = {{"venus", 2}, {"mars", 4}, {"jupiter", 5}};
+  double worst = 0.0;
+  int compared = 0;
+  for (const auto& [name, number] : planets) {
+    CQVVisibility search(refs::Engine());
+    OBSERVER place = Place(55.0, 37.0, 100.0);
+    bool started = false;
+    for (const auto& row : rows) {
+      if (row[1] != "moscow" || row[2] != name) continue;
+      const double day0 = std::stod(row[3]);
+      if (!started) search.InitSearch(day0, day0 + 366.0, SSO_ID(kPlnt, number), &place);
+      started = true;
+      VISIBILITY v;
+      ASSERT_TRUE(search.SearchNext(&v)) << name << " " << day0;
+      const double got[3] = {Seconds(v.rising, day0), Seconds(v.transit, day0), Seconds(v.setting, day0)};
+      for (int k = 0; k < 3; ++k) {
+        const double want = std::stod(row[4 + k]);
+        if (want < 60.0 || want > 86340.0 || (got[k] >= 0.0 && (got[k] < 60.0 || got[k] > 86340.0))) continue;
+        ASSERT_GE(got[k], 0.0) << name << " JD " << day0 << " event " << k << " missing";
+        EXPECT_NEAR(got[k], want, 30.0) << name << " JD " << day0 << " event " << k;
+        worst = std::max(worst, std::fabs(got[k] - want));
+        ++compared;
+      }
+    }
+    EXPECT_TRUE(started) << name;
+  }
+  std::printf("%d planet events compared with ephem, worst %.1f s\n", compared, worst);
 }
 
 // USNO's one-year rise and set tables (upper limb, 34' refraction, sea-level horizon,

@@ -8,7 +8,7 @@
 //   lunar <ttJD peak> <kind> <sd_penum min> <sd_partial min> <sd_total min>
 //   solar <ttJD peak> <kind> <obscuration or 0> <lat> <lon>
 //   elong <planet> <ttJD> <elongation deg>
-//   transit <ttJD start> <ttJD peak> <ttJD finish> <separation arcmin>
+//   transit <planet> <ttJD start> <ttJD peak> <ttJD finish> <separation arcmin>
 const path = require('path');
 const A = require(path.join(__dirname, '../../bench/node/node_modules/astronomy-engine'));
 
@@ -45,12 +45,12 @@ const tt = (t) => (t.tt + J2000).toFixed(7);
   }
 }
 
-// Transits of Venus 2004 and 2012 (geocentric contacts).
-{
-  let tr = A.SearchTransit(A.Body.Venus, A.MakeTime(new Date(Date.UTC(2004, 0, 1))));
-  for (let k = 0; k < 2; ++k) {
-    out.push(`transit ${tt(tr.start)} ${tt(tr.peak)} ${tt(tr.finish)} ${tr.separation.toFixed(3)}`);
-    tr = A.NextTransit(A.Body.Venus, tr.finish);
+// Transits of Venus (2004, 2012) and Mercury (2003, 2006, 2016, 2019): geocentric contacts.
+for (const [name, body, count] of [['venus', A.Body.Venus, 2], ['mercury', A.Body.Mercury, 4]]) {
+  let tr = A.SearchTransit(body, A.MakeTime(new Date(Date.UTC(2003, 0, 1))));
+  for (let k = 0; k < count; ++k) {
+    out.push(`transit ${name} ${tt(tr.start)} ${tt(tr.peak)} ${tt(tr.finish)} ${tr.separation.toFixed(3)}`);
+    tr = A.NextTransit(body, tr.finish);
   }
 }
 
