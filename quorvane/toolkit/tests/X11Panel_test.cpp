@@ -3,8 +3,11 @@
 // the layout puts them, and a click injected through the X server (XTest) on a push
 // button reaches the panel as WM_COMMAND with the button's id.
 //
-// The screenshot is left in the build folder as x11_floating_panel.png. Without DISPLAY
-// (outside xvfb-run) the test is skipped.
+// A modal panel on the X server: it opens as a window of its own, its print view writes
+// the content's page into a PDF file, and Escape pressed through the X server closes it.
+//
+// The screenshot is left in the build folder as x11_floating_panel.png, the printed page
+// as x11_modal_print.pdf. Without DISPLAY (outside xvfb-run) the tests are skipped.
 #include <cairo.h>
 
 #include <chrono>
@@ -12,12 +15,17 @@
 #include <cstring>
 #include <thread>
 
+#include "CModalPanel.h"
+#include "CmdDispatcher.h"
+#include "PdfPages.h"
 #include "ToolkitTest.h"
+#include "mfc/CWinApp.h"
 
 // Xlib after the test framework: its macros (None, Bool, Status, ...) clash with names there.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef None
 #undef Bool
 #undef Status
@@ -29,6 +37,7 @@ using namespace toolkit_test;
 namespace {
 
 const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/x11_floating_panel.png";
+const char* const kModalPdf = QUORVANE_TEST_BINARY_DIR "/x11_modal_print.pdf";
 
 // The screen's pixels under a rectangle, read from the X server.
 struct Screenshot {
@@ -202,4 +211,74 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
         Settle(dpy, 10);
     EXPECT_EQ(panel.commands, std::vector<int>{201}) << "WM_COMMAND with the button's id";
     XCloseDisplay(dpy);
+}
+
+namespace {
+
+// Ends a modal panel that Escape failed to close, so that a fault fails the test instead
+// of hanging it.
+QVGUI::CModalPanel* g_modal = nullptr;
+void EndStuckModal(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_modal != nullptr)
+        g_modal->EndDialog(IDABORT);
+}
+
+}  // namespace
+
+TEST_F(ToolkitTest, ModalPanelOnTheXServerPrintsAndClosesOnEscape) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    delete host;  // made before the display was chosen
+    host = nullptr;
+    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+    host = new CWnd;
+    host->CreateEx(0, nullptr, "modal host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 240, nullptr, nullptr);
+    ::Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    CWinApp app{"toolkit test"};
+    app.m_pMainWnd = host;
+    std::remove(kModalPdf);
+    qvwin::SetPrintDialogHook([](PRINTDLG& pd) {
+        pd.setup.outputPath = kModalPdf;
+        return true;
+    });
+
+    CmdDisp::CmdDispatcher dispatcher;
+    QVGUI::CModalPanel dialog(host, "media:layouts:modal.ldf", &dispatcher, 5, 145);
+    bool shown = false;
+    bool printed = false;
+    qvwin::SetIdleHook([&]() {
+        const HWND h = dialog.GetSafeHwnd();
+        if (shown || !::IsWindow(h) || !::IsWindowVisible(h) || qvwin::NativeWindow(h) == 0)
+            return false;
+        shown = true;
+        g_modal = &dialog;
+        ::SetTimer(h, 77, 10000, &EndStuckModal);
+        printed = dialog.PrintContent(dialog.GetContent());
+        // Keys go to the X window under the pointer (no window manager gives the focus).
+        XRaiseWindow(dpy, qvwin::NativeWindow(h));
+        CRect r;
+        dialog.GetWindowRect(&r);
+        XTestFakeMotionEvent(dpy, -1, r.left + r.Width() / 2, r.top + r.Height() / 2, 0);
+        XSync(dpy, 0);
+        const KeyCode escape = XKeysymToKeycode(dpy, XK_Escape);
+        XTestFakeKeyEvent(dpy, escape, 1, 0);
+        XTestFakeKeyEvent(dpy, escape, 0, 0);
+        XFlush(dpy);
+        return false;
+    });
+    const INT_PTR result = dialog.DoModal();
+    qvwin::SetIdleHook(nullptr);
+    qvwin::SetPrintDialogHook(nullptr);
+    g_modal = nullptr;
+    app.m_pMainWnd = nullptr;
+    XCloseDisplay(dpy);
+
+    EXPECT_TRUE(shown) << "the modal panel was an X window of its own";
+    EXPECT_EQ(result, IDCANCEL) << "Escape through the X server closes it";
+    ASSERT_NE(dialog.GetContent(), nullptr);
+    EXPECT_EQ(dialog.GetContent()->m_dispatcher, &dispatcher);
+    EXPECT_TRUE(printed);
+    EXPECT_EQ(PdfPageCount(kModalPdf), 1) << "the content's one page";
+    EXPECT_TRUE(host->IsWindowEnabled());
 }
