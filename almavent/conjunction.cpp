@@ -46,7 +46,7 @@ CQVConjunc::~CQVConjunc() {
 
 void CQVConjunc::InitSearch(double start, double end, std::vector<SSO_ID>* objects, double limit) {
   m_start = start;
-  m_end = end;
+  m_end = UsableEnd(start, end);
   m_objects = objects;
   m_limit = limit;
   Split(start, &m_day, &m_fraction);
@@ -120,8 +120,7 @@ bool CQVConjunc::PairNext(CONJUN* out, const SSO_ID& a, const SSO_ID& b, double 
         m_SolSys->GetRADecVis(a, pa, 0.0);
         out->instant = root - DeltaTDays(root);
         out->angle = pb[2] - pa[2];
-        m_day = long(std::trunc(root));
-        m_fraction = root + kRestartAfter - double(m_day);
+        Split(root + kRestartAfter, &m_day, &m_fraction);
         return true;
       }
     }
@@ -157,8 +156,10 @@ bool CQVConjunc::GroupNext(CONJUN* out) {
     psf(sum, 1.0, mean);
     double spread = 0.0;
     for (std::size_t k = 0; k < list.size(); ++k) {
-      const double c = std::cos(ra[k] - mean[1]) * std::cos(dec[k]) * std::cos(mean[2]) +
-                       std::sin(dec[k]) * std::sin(mean[2]);
+      // alpha, delta and the mean alpha in single precision, as the group's spread has
+      // always been computed.
+      const double a = float(ra[k]), d = float(dec[k]), am = float(mean[1]);
+      const double c = std::cos(a - am) * std::cos(d) * std::cos(mean[2]) + std::sin(d) * std::sin(mean[2]);
       spread = std::max(spread, std::acos(std::clamp(c, -1.0, 1.0)));
     }
     std::printf("%f <=> %f\n", t, spread);

@@ -55,7 +55,7 @@ CQVEclipses::~CQVEclipses() {
 
 void CQVEclipses::InitSearch(double start, double end) {
   m_start = start;
-  m_end = end;
+  m_end = UsableEnd(start, end);
   Split(start, &m_day, &m_fraction);
   if (m_SolSys != nullptr) {
     m_SolSys->SetTime(m_day, m_fraction);

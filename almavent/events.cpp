@@ -291,7 +291,7 @@ CRozOvudaEvents::~CRozOvudaEvents() {
 
 void CRozOvudaEvents::InitSearch(OBSERVER* place, double start, double end) {
   m_start = start;
-  m_end = end;
+  m_end = UsableEnd(start, end);
   Split(start, &m_day, &m_fraction);
   ResListReset();
   m_observer = Geocentre();

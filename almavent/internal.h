@@ -27,10 +27,24 @@ constexpr std::int32_t kMoonNumber = 301;
 // Writes one trace line (the debugger output of the platform) on stderr.
 void Trace(const char* line);
 
-// Splits a Julian date into the day (truncated toward zero) and the rest.
+// Splits a Julian date into the day (truncated toward zero) and the rest. A date that is not
+// a finite number within +-1e9 days gives day 0 and the date itself as the fraction, so that
+// every comparison with it fails and a search over it finds nothing.
 inline void Split(double t, long* day, double* fraction) {
+  if (!(std::fabs(t) < 1e9)) {
+    *day = 0;
+    *fraction = t;
+    return;
+  }
   *day = long(std::trunc(t));
   *fraction = t - double(*day);
+}
+
+// Julian dates a search accepts: within 1e7 days of day 0 (beyond 20,000 AD). An interval
+// with an end outside, or not a number, is searched as empty.
+inline bool UsableDate(double t) { return std::fabs(t) < 1e7; }
+inline double UsableEnd(double start, double end) {
+  return UsableDate(start) && UsableDate(end) ? end : -1e9;
 }
 
 // ET - UT at a Julian date, in days.

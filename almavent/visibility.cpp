@@ -241,7 +241,7 @@ CQVVisibility::~CQVVisibility() {
 void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER* place) {
   m_object = object;
   if (place != nullptr) m_observer = *place;
-  m_end = end + DeltaTDays(end);
+  m_end = UsableDate(start) && UsableDate(end) ? end + DeltaTDays(end) : -1e9;
   Split(start, &m_day, &m_fraction);
   m_fraction += DeltaTDays(start);
   m_current = double(m_day) + m_fraction;

@@ -47,6 +47,29 @@ TEST(SearchCycle, EmptyIntervalAndRestart) {
   EXPECT_FALSE(search.SearchNext(&c)) << "exhausted";
 }
 
+TEST(SearchCycle, IntervalsThatAreNotNumbersFindNothing) {
+  const double nan = std::nan("");
+  std::vector<SSO_ID> pair = {SSO_ID(kPlnt, 5), SSO_ID(kPlnt, 6)};
+  CQVConjunc conj(refs::Engine());
+  CONJUN c;
+  conj.InitSearch(nan, 2459220.5, &pair, 0.1);
+  EXPECT_FALSE(conj.SearchNext(&c));
+  conj.InitSearch(2459190.5, 1e300, &pair, 0.1);
+  EXPECT_EQ(conj.SearchAll(), 0) << "an end beyond any ephemeris is an empty interval";
+  CQVEclipses eclipses(refs::Engine());
+  ECLIPSE e;
+  eclipses.InitSearch(nan, nan);
+  EXPECT_FALSE(eclipses.SearchNext(&e, 0));
+  CQVVisibility visibility(refs::Engine());
+  OBSERVER place;
+  visibility.InitSearch(nan, 2459220.5, SSO_ID(kPlnt, 10), &place);
+  VISIBILITY v;
+  EXPECT_FALSE(visibility.SearchNext(&v));
+  CRozOvudaEvents diary(refs::Engine());
+  diary.InitSearch(&place, nan, nan);
+  EXPECT_EQ(diary.SearchAll(), 0);
+}
+
 struct PairCase {
   const char* name;   // name in the reference table
   SSO_ID a, b;        // as the caller lists them
