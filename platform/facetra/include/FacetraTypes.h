@@ -58,6 +58,7 @@ struct FACETRA_API ObserverRecord {
     double latitude = 0.0;
     double geodeticLatitude = 0.0;
 };
+static_assert(sizeof(ObserverRecord) == 48, "the observer's place is 48 bytes");
 
 // The observer as the engine reports it (command 600): it begins with the observer's place.
 struct FACETRA_API FULL_OBSERVER {
