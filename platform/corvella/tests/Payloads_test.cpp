@@ -8,10 +8,10 @@
 
 #include "CmdDispatcher.h"
 #include "FacetraTypes.h"
+#include "PayloadKeeper.h"
 #include "PayloadTypes.h"
 #include "SphCoor.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 
 class CWnd;
 struct HDC__;
@@ -51,40 +51,24 @@ TEST(CommandPayloads, EachValueTypeIsAPayloadOfItsOwn) {
 }
 
 TEST(CommandPayloads, RecordsTravelByValueThroughADispatcher) {
-    struct Panel {
-        SphCoor position;
-        SphViewCoor direction;
-        long OnPosition(unsigned long, CmdData* data) {
-            auto* p = dynamic_cast<TCmdData<SphCoor>*>(data);
-            if (p == nullptr)
-                return 1;
-            position = p->m_value;
-            return 0;
-        }
-        long OnDirection(unsigned long, CmdData* data) {
-            auto* p = dynamic_cast<TCmdData<SphViewCoor>*>(data);
-            if (p == nullptr)
-                return 1;
-            direction = p->m_value;
-            return 0;
-        }
-    } panel;
     CmdDispatcher window;
-    window.Insert(91, new THandlesrItem<Panel>(91, &panel, &Panel::OnPosition));
-    window.Insert(154, new THandlesrItem<Panel>(154, &panel, &Panel::OnDirection));
+    PayloadKeeper<SphCoor> position;
+    PayloadKeeper<SphViewCoor> direction;
+    position.Register(window, 91);
+    direction.Register(window, 154);
 
     TCmdData<SphViewCoor> wrong(SphViewCoor{1.0, 2.0, 3.0, 1});
     EXPECT_EQ(window.Run(91, 4, &wrong, 0), 1) << "a view direction is not a position";
-    EXPECT_EQ(panel.position.r, 0.0);
+    EXPECT_EQ(position.taken, 0);
 
-    TCmdData<SphCoor> position(SphCoor{4.679210986839056e-05, 0.5, -0.25, 3, 2});
-    EXPECT_EQ(window.Run(91, 4, &position, 0), 0);
-    EXPECT_EQ(panel.position.r, 4.679210986839056e-05);
-    EXPECT_EQ(panel.position.lat, -0.25);
-    EXPECT_EQ(panel.position.tag, 3);
-    EXPECT_EQ(panel.position.frame, 2);
+    TCmdData<SphCoor> sent(SphCoor{4.679210986839056e-05, 0.5, -0.25, 3, 2});
+    EXPECT_EQ(window.Run(91, 4, &sent, 0), 0);
+    EXPECT_EQ(position.value.r, 4.679210986839056e-05);
+    EXPECT_EQ(position.value.lat, -0.25);
+    EXPECT_EQ(position.value.tag, 3);
+    EXPECT_EQ(position.value.frame, 2);
 
     EXPECT_EQ(window.DeferredRun(154, 4, new TCmdData<SphViewCoor>(SphViewCoor{0.1, 0.2, -9999.0, 5}), 7 << 16, 0), 1);
-    EXPECT_EQ(panel.direction.third, -9999.0);
-    EXPECT_EQ(panel.direction.frame, 5);
+    EXPECT_EQ(direction.value.third, -9999.0);
+    EXPECT_EQ(direction.value.frame, 5);
 }
