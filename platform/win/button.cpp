@@ -64,18 +64,6 @@ void Click(HWND h) {
   Notify(h, BN_CLICKED);
 }
 
-HBRUSH ParentBrush(HWND h, HDC dc, UINT msg) {
-  HWND parent = GetParent(h);
-  HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc),
-                                                           reinterpret_cast<LPARAM>(h)))
-                    : nullptr;
-  // A parent that answers with no brush gets the default colours.
-  if (!b)
-    b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, msg, reinterpret_cast<WPARAM>(dc),
-                                               reinterpret_cast<LPARAM>(h)));
-  return b;
-}
-
 void DrawLabel(HWND h, HDC dc, RECT r, UINT format, bool enabled) {
   char text[1024];
   int n = GetWindowText(h, text, sizeof text);
@@ -114,7 +102,7 @@ UINT AlignFormat(DWORD style, UINT defaultH) {
 void PaintPush(HWND h, HDC dc, ButtonState& s, DWORD style, bool enabled) {
   RECT r;
   GetClientRect(h, &r);
-  HBRUSH face = ParentBrush(h, dc, WM_CTLCOLORBTN);
+  HBRUSH face = ControlColourBrush(h, dc, WM_CTLCOLORBTN);
   FillRect(dc, &r, face ? face : GetSysColorBrush(COLOR_BTNFACE));
   bool isDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   RECT e = r;
@@ -156,7 +144,7 @@ void PaintPush(HWND h, HDC dc, ButtonState& s, DWORD style, bool enabled) {
 void PaintCheck(HWND h, HDC dc, ButtonState& s, DWORD style, bool enabled) {
   RECT r;
   GetClientRect(h, &r);
-  HBRUSH bg = ParentBrush(h, dc, WM_CTLCOLORSTATIC);
+  HBRUSH bg = ControlColourBrush(h, dc, WM_CTLCOLORSTATIC);
   if (bg) FillRect(dc, &r, bg);
   bool radio = (style & BS_TYPEMASK) == BS_RADIOBUTTON || (style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
   const int box = 13;
@@ -192,7 +180,7 @@ void PaintCheck(HWND h, HDC dc, ButtonState& s, DWORD style, bool enabled) {
 void PaintGroup(HWND h, HDC dc, ButtonState&, DWORD style, bool enabled) {
   RECT r;
   GetClientRect(h, &r);
-  HBRUSH bg = ParentBrush(h, dc, WM_CTLCOLORSTATIC);
+  HBRUSH bg = ControlColourBrush(h, dc, WM_CTLCOLORSTATIC);
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   RECT frame = r;
@@ -371,13 +359,7 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (IsWindowEnabled(h)) Click(h);
       return 0;
     case BM_GETIMAGE: return reinterpret_cast<LRESULT>(States()[h].image);
-    case BM_SETIMAGE: {
-      if (wParam != IMAGE_BITMAP) return 0;
-      HBITMAP old = States()[h].image;
-      States()[h].image = reinterpret_cast<HBITMAP>(lParam);
-      InvalidateRect(h, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case BM_SETIMAGE: return ReplaceImage(h, States()[h].image, wParam, lParam);
   }
   return DefWindowProc(h, msg, wParam, lParam);
 }

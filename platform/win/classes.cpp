@@ -31,4 +31,16 @@ void RegisterBuiltinClasses() {
     if (auto c = FindClass(name)) c->system = true;
 }
 
+HBRUSH ControlColourBrush(HWND h, HDC dc, UINT ctlColorMsg) {
+  HWND parent = GetParent(h);
+  HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, ctlColorMsg, reinterpret_cast<WPARAM>(dc),
+                                                           reinterpret_cast<LPARAM>(h)))
+                    : nullptr;
+  // A parent that answers with no brush gets the default colours.
+  if (!b)
+    b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, ctlColorMsg, reinterpret_cast<WPARAM>(dc),
+                                               reinterpret_cast<LPARAM>(h)));
+  return b;
+}
+
 }  // namespace qvwin::detail

@@ -237,13 +237,8 @@ void Paint(HWND h, HDC dc) {
   EditState& s = States()[h];
   DWORD style = StyleOf(h);
   bool enabled = IsWindowEnabled(h);
-  HWND parent = GetParent(h);
   UINT msg = (style & ES_READONLY) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)))
-                        : nullptr;
-  if (!brush)
-    brush = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, msg, reinterpret_cast<WPARAM>(dc),
-                                                   reinterpret_cast<LPARAM>(h)));
+  HBRUSH brush = ControlColourBrush(h, dc, msg);
   RECT c;
   GetClientRect(h, &c);
   FillRect(dc, &c, brush);

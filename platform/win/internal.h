@@ -304,6 +304,21 @@ LRESULT PaintOrPrintClient(HWND h, UINT msg, WPARAM wParam, Paint paint) {
   return 0;
 }
 
+// The brush a control paints its background with: its parent's answer to ctlColorMsg
+// (WM_CTLCOLORBTN, WM_CTLCOLORSTATIC, ...), which may also set the DC's colours, or the
+// default colours when the parent answers with no brush.
+HBRUSH ControlColourBrush(HWND h, HDC dc, UINT ctlColorMsg);
+
+// Replaces a control's image (BM_SETIMAGE, STM_SETIMAGE with IMAGE_BITMAP) and repaints it.
+// Returned: the previous image, or null for another image type (nothing changes then).
+inline LRESULT ReplaceImage(HWND h, HBITMAP& slot, WPARAM type, LPARAM image) {
+  if (type != IMAGE_BITMAP) return 0;
+  HBITMAP old = slot;
+  slot = reinterpret_cast<HBITMAP>(image);
+  InvalidateRect(h, nullptr, TRUE);
+  return reinterpret_cast<LRESULT>(old);
+}
+
 // Registers a standard control's window class: no background brush (the control paints
 // all of its client area), the arrow or another standard cursor.
 inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor = IDC_ARROW) {

@@ -181,12 +181,7 @@ void Select(HWND h, int index, bool notify) {
 void Paint(HWND h, HDC dc) {
   ListState& s = States()[h];
   HWND parent = GetParent(h);
-  HBRUSH brush = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                                               reinterpret_cast<LPARAM>(h)))
-                        : nullptr;
-  if (!brush)
-    brush = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
-                                                   reinterpret_cast<LPARAM>(h)));
+  HBRUSH brush = ControlColourBrush(h, dc, WM_CTLCOLORLISTBOX);
   RECT c;
   GetClientRect(h, &c);
   FillRect(dc, &c, brush);

@@ -21,22 +21,10 @@ std::unordered_map<HWND, StaticState>& States() {
   return s;
 }
 
-HBRUSH ParentBrush(HWND h, HDC dc) {
-  HWND parent = GetParent(h);
-  HBRUSH b = parent ? reinterpret_cast<HBRUSH>(SendMessage(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                           reinterpret_cast<LPARAM>(h)))
-                    : nullptr;
-  // A parent that answers with no brush gets the default colours.
-  if (!b)
-    b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                               reinterpret_cast<LPARAM>(h)));
-  return b;
-}
-
 void PaintText(HWND h, HDC dc, DWORD style) {
   RECT r;
   GetClientRect(h, &r);
-  HBRUSH bg = ParentBrush(h, dc);
+  HBRUSH bg = ControlColourBrush(h, dc, WM_CTLCOLORSTATIC);
   if (bg) FillRect(dc, &r, bg);
   char text[4096];
   int n = GetWindowText(h, text, sizeof text);
@@ -75,7 +63,7 @@ void PaintRect(HWND h, HDC dc, DWORD style) {
 void PaintBitmap(HWND h, HDC dc, DWORD style) {
   RECT r;
   GetClientRect(h, &r);
-  HBRUSH bg = ParentBrush(h, dc);
+  HBRUSH bg = ControlColourBrush(h, dc, WM_CTLCOLORSTATIC);
   if (bg) FillRect(dc, &r, bg);
   HBITMAP image = States()[h].image;
   if (!image) return;
@@ -136,17 +124,14 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
-    case WM_PRINTCLIENT: {
-      PAINTSTRUCT ps;
-      HDC dc = msg == WM_PAINT ? BeginPaint(h, &ps) : reinterpret_cast<HDC>(wParam);
-      HFONT font = States()[h].font;
-      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-      UINT type = style & SS_TYPEMASK;
-      kPaint[type < 19 ? type : 0](h, dc, style);
-      if (old) SelectObject(dc, old);
-      if (msg == WM_PAINT) EndPaint(h, &ps);
-      return 0;
-    }
+    case WM_PRINTCLIENT:
+      return PaintOrPrintClient(h, msg, wParam, [h, style](HDC dc) {
+        HFONT font = States()[h].font;
+        HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+        UINT type = style & SS_TYPEMASK;
+        kPaint[type < 19 ? type : 0](h, dc, style);
+        if (old) SelectObject(dc, old);
+      });
     case WM_SETFONT:
       States()[h].font = reinterpret_cast<HFONT>(wParam);
       // Any nonzero lParam asks for a redraw (panels pass their font object there).
@@ -176,13 +161,7 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case STM_GETIMAGE: return reinterpret_cast<LRESULT>(States()[h].image);
-    case STM_SETIMAGE: {
-      if (wParam != IMAGE_BITMAP) return 0;
-      HBITMAP old = States()[h].image;
-      States()[h].image = reinterpret_cast<HBITMAP>(lParam);
-      InvalidateRect(h, nullptr, TRUE);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case STM_SETIMAGE: return ReplaceImage(h, States()[h].image, wParam, lParam);
   }
   return DefWindowProc(h, msg, wParam, lParam);
 }
