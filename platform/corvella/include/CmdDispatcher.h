@@ -43,7 +43,7 @@ public:
     //           type     4, or the payload's size in bytes (12, 16, 24, 52)
     //           data     payload made with new, or null; taken by the dispatcher
     //           address  target window id shifted left by 16, or 0
-    //           flag     0 or 1
+    //           flag     0 or 1; no effect here: every deferred command runs at once
     // Returned: 1, always nonzero: the payload has been taken.
     // Notes:    one thread: the command runs before DeferredRun returns (as Run does),
     //           so an event that a handler signals is set before the sender waits on it;
@@ -52,7 +52,8 @@ public:
 
     // Run: runs a command at once.
     // Given:    id, type (4 as a rule), data (stays the caller's; may be on its stack),
-    //           address (0 as a rule)
+    //           address (0 as a rule); type and address are not read by the dispatcher,
+    //           and the handlers get only the id and the payload
     // Returned: the first result other than 1 among the items registered under id, all of
     //           which are invoked; 1 when no item handled it (or none is registered).
     virtual long Run(unsigned long id, long type, CmdData* data, long address);
