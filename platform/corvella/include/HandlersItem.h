@@ -14,7 +14,7 @@ public:
     virtual ~HandlersItem();
     // Runs the handler for command id with its payload (which may be null).
     // Returned: 0 handled, 1 not this handler's command (wrong payload type), or another
-    // result that the handler's Part gives.
+    // result that the handler documents.
     virtual long Invoke(unsigned long id, CmdData* data) = 0;
     // The extended entry with four plain arguments (CmdDispatcher::RunAllByID passes the
     // id and its argument); 1 when the item has no extended handler.
