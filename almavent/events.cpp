@@ -632,6 +632,10 @@ void CRozOvudaEvents::CalcShower(SHOWER* shower) {
     double ra = shower->radiantRA, dec = shower->radiantDec, az = 0.0, alt = 0.0;
     m_SolSys->FromRAToAzm(false, &ra, &dec, &az, &alt);
     shower->culminationAltitude = alt;
+    // The Moon's illuminated fraction at the radiant's culmination (the engine is there).
+    double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
+    m_SolSys->PhaseElongation(m_place, SSO_ID(kMoon, kMoonNumber), phase, elong, md, mp, age);
+    shower->moonPhase = mp;
 
     CQVVisibility visibility(m_SolSys);
     OBSERVER vplace = m_place;
@@ -641,9 +645,6 @@ void CRozOvudaEvents::CalcShower(SHOWER* shower) {
       if (v.rising != 0.0) shower->moonEvent1 = v.rising + dt;
       if (v.setting != 0.0) shower->moonEvent2 = v.setting + dt;
     }
-    double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
-    m_SolSys->PhaseElongation(m_place, SSO_ID(kMoon, kMoonNumber), phase, elong, md, mp, age);
-    shower->moonPhase = mp;
   } catch (...) {
   }
   OBSERVER g = Geocentre();

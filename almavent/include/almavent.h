@@ -186,7 +186,7 @@ struct SHOWER {
   double culmination = 0.0;         // out: the radiant's culmination, Julian date (dynamical)
   double culminationAltitude = 0.0; // out: its altitude there (rad)
   unsigned char reserved1[16] = {};
-  double moonPhase = 0.0;           // out: the Moon's illuminated fraction
+  double moonPhase = 0.0;           // out: the Moon's illuminated fraction at the culmination
   double moonEvent1 = 0.0;          // out: the Moon's rising that day (dynamical), when any
   double moonEvent2 = 0.0;          // out: the Moon's setting that day (dynamical), when any
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <regex>
 
 #include "refs.h"
@@ -262,6 +263,56 @@ TEST(SolarEclipses, LocalCircumstances) {
     EXPECT_NEAR(e.day + e.end, c4, tol) << row[1] << " last contact";
     EXPECT_GT(e.magnitude, 1.0);
   }
+}
+
+// A lunar eclipse counts for a place when the Moon's centre stands above the geometric
+// horizon at the umbral phase's begin, greatest eclipse or end (a penumbral eclipse: at its
+// greatest). Every catalogued eclipse of 2001-2030 at five places, against python3-ephem's
+// topocentric Moon at the catalogue's times (tools/almaventrefs/ephem_moon_local.py). Cases
+// where ephem's highest altitude lies within 1 deg of the horizon are not judged: the
+// catalogue gives whole minutes and the search's times agree with it to ~1 min, in which the
+// Moon's altitude changes by up to 0.25 deg.
+TEST(LunarEclipses, SeenFromAPlace) {
+  const std::map<std::string, std::array<double, 3>> places = {{"moscow", {55.0, 37.0, 100.0}},
+                                                               {"equator", {0.0, 0.0, 0.0}},
+                                                               {"south40", {-40.0, 0.0, 0.0}},
+                                                               {"north69", {69.0, 0.0, 0.0}},
+                                                               {"nashville", {36.16, -86.78, 0.0}}};
+  const auto rows = refs::Table("ephem_moon_local.txt", "lunar");
+  ASSERT_GT(rows.size(), 300u);
+  const double from = refs::Date(2001, 1, 1), to = refs::Date(2031, 1, 1);
+  int seen = 0, unseen = 0;
+  for (const auto& [name, p] : places) {
+    OBSERVER place = refs::Place(p[0], p[1], p[2]);
+    CQVEclipses search(refs::Engine());
+    search.InitSearchForLocation(from, to, &place);
+    const long n = search.SearchEclipsesForLocation(1);
+    EXPECT_EQ(n, long(search.Results().size()));
+    for (const auto& row : rows) {
+      if (row[1] != name) continue;
+      const double greatest = std::stod(row[2]), altitude = std::stod(row[4]);
+      const ECLIPSE* hit = nullptr;
+      for (const ECLIPSE& e : search.Results())
+        if (std::fabs(Greatest(e) - greatest) < 0.5) hit = &e;
+      if (hit != nullptr) {
+        // The kept record is the eclipse's global one.
+        EXPECT_EQ(hit->type, LunarType(row[3][0])) << name << " JD " << greatest;
+        EXPECT_NEAR(Greatest(*hit), greatest, 1.5 * refs::kMinute) << name;
+      }
+      if (std::fabs(altitude) < 1.0) continue;
+      EXPECT_EQ(hit != nullptr, altitude > 0.0) << name << " JD " << greatest << " Moon at " << altitude << " deg";
+      ++(altitude > 0.0 ? seen : unseen);
+    }
+    // Nothing outside the catalogue (the faint penumbral ones at the threshold aside).
+    for (const ECLIPSE& e : search.Results()) {
+      const bool listed = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+        return row[1] == name && std::fabs(std::stod(row[2]) - Greatest(e)) < 0.5;
+      });
+      EXPECT_TRUE(listed || (e.type == 7 && e.magnitude < kThreshold)) << name << " JD " << Greatest(e);
+    }
+  }
+  EXPECT_GT(seen, 100);
+  EXPECT_GT(unseen, 100);
 }
 
 TEST(SolarEclipses, NotSeenWhereTheSunIsDown) {

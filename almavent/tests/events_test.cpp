@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "refs.h"
 
@@ -295,6 +296,65 @@ TEST(DiaryEvents, ConjunctionsWithTheMoonAndStarsAndShower) {
   EXPECT_NEAR(shower.culminationAltitude, 87.0 * refs::kDegree, 0.5 * refs::kDegree);
   EXPECT_GT(shower.moonPhase, 0.8) << "full moon on 2025 August 9";
   EXPECT_NE(shower.moonEvent1 + shower.moonEvent2, 0.0);
+}
+
+// Meteor showers of 2024-2026 at five places against python3-ephem
+// (tools/almaventrefs/ephem_moon_local.py):
+// - the radiant's culmination (dynamical time in the record) within 2 s of the instant at
+//   which ephem's apparent local sidereal time equals the radiant's right ascension
+//   (measured 0.06 s; the two sidereal times and the sidereal rate leave well under 1 s);
+// - its altitude within 0.01 deg of 90 deg - |latitude - declination| on the geodetic
+//   latitude (the geocentric one would be up to 0.19 deg off);
+// - the Moon's rising and setting in the day after the maximum (dynamical time in the
+//   record) within 30 s of ephem's for the same horizon (upper limb, 34' and the dip, no
+//   refraction; the visibility tests' tolerance, measured 0.6 s), and 0 on the days ephem
+//   finds none (an event within a minute of the day's ends may fall on either side);
+// - the Moon's illuminated fraction at the culmination.
+TEST(DiaryEvents, MeteorShowersAgainstEphem) {
+  const std::map<std::string, std::array<double, 3>> places = {{"moscow", {55.0, 37.0, 100.0}},
+                                                               {"equator", {0.0, 0.0, 0.0}},
+                                                               {"south40", {-40.0, 0.0, 0.0}},
+                                                               {"north69", {69.0, 0.0, 0.0}},
+                                                               {"nashville", {36.16, -86.78, 0.0}}};
+  const auto rows = refs::Table("ephem_moon_local.txt", "shower");
+  ASSERT_EQ(rows.size(), 30u);
+  int events = 0, none = 0;
+  for (const auto& row : rows) {
+    const auto& p = places.at(row[1]);
+    OBSERVER place = refs::Place(p[0], p[1], p[2]);
+    SHOWER shower;
+    shower.date = std::stod(row[2]);
+    shower.radiantRA = std::stod(row[3]) * refs::kDegree;
+    shower.radiantDec = std::stod(row[4]) * refs::kDegree;
+    CRozOvudaEvents diary(refs::Engine());
+    diary.InitSearch(&place, shower.date, shower.date + 1.0);
+    diary.CalcShower(&shower);
+    const std::string what = row[1] + " JD " + row[2];
+    const double dt = refs::DeltaT(shower.date);
+    EXPECT_NEAR(shower.culmination - dt, std::stod(row[7]), 2 * refs::kSecond) << what;
+    EXPECT_NEAR(shower.culminationAltitude, (90.0 - std::fabs(p[0] - std::stod(row[4]))) * refs::kDegree,
+                0.01 * refs::kDegree)
+        << what;
+    const double got[2] = {shower.moonEvent1, shower.moonEvent2};
+    for (int k = 0; k < 2; ++k) {
+      const double want = std::stod(row[5 + k]);
+      const auto edge = [&](double t) { return std::min(t - shower.date, shower.date + 1.0 - t) < refs::kMinute; };
+      if ((want > 0.0 && edge(want)) || (got[k] != 0.0 && edge(got[k] - dt))) continue;
+      if (want < 0.0) {
+        EXPECT_EQ(got[k], 0.0) << what << (k == 0 ? " moonrise" : " moonset") << ": none expected";
+        ++none;
+        continue;
+      }
+      ASSERT_NE(got[k], 0.0) << what << (k == 0 ? " moonrise" : " moonset") << " missing";
+      EXPECT_NEAR(got[k] - dt, want, 30 * refs::kSecond) << what << (k == 0 ? " moonrise" : " moonset");
+      ++events;
+    }
+    // The Moon's illuminated fraction at the culmination: measured worst 0.0011 (ephem takes
+    // the fraction from its geocentric Moon, the record from the place's: up to 1 deg of
+    // parallax in the elongation moves it by ~0.001).
+    EXPECT_NEAR(shower.moonPhase, std::stod(row[8]), 0.002) << what;
+  }
+  EXPECT_GT(events, 40);
 }
 
 TEST(DiaryEvents, SearchAllCollectsEveryKind) {

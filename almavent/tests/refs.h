@@ -31,6 +31,20 @@ inline COrbitane* Engine() {
   return engine;
 }
 
+// A place on the Earth in the engine's record (mode 2 on the Earth): the geocentric latitude
+// of the geodetic one, the height in AU.
+inline OBSERVER Place(double latDeg, double lonDeg, double heightM) {
+  OBSERVER o;
+  o.mode = 2;
+  o.bodyKind = SSO_Kind("plnt");
+  o.bodyNumber = 3;
+  const double b = 1.0 - 1.0 / 298.257;
+  o.latitude = std::atan(b * b * std::tan(latDeg * kDegree));
+  o.longitude = lonDeg * kDegree;
+  o.r = heightM / 1000.0 / 149597870.66;
+  return o;
+}
+
 // ET - UT in days at a Julian date.
 inline double DeltaT(double jd) {
   const long day = long(std::trunc(jd));

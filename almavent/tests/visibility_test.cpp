@@ -12,21 +12,9 @@ namespace {
 
 const std::uint32_t kPlnt = SSO_Kind("plnt");
 const std::uint32_t kMoon = SSO_Kind("moon");
-constexpr double kFlattening = 1.0 / 298.257;
 constexpr double kAuKm = 149597870.66;
 
-// A place on the Earth in the engine's record: geocentric latitude, height in AU.
-OBSERVER Place(double latDeg, double lonDeg, double heightM) {
-  OBSERVER o;
-  o.mode = 2;
-  o.bodyKind = kPlnt;
-  o.bodyNumber = 3;
-  const double b = 1.0 - kFlattening;
-  o.latitude = std::atan(b * b * std::tan(latDeg * refs::kDegree));
-  o.longitude = lonDeg * refs::kDegree;
-  o.r = heightM / 1000.0 / kAuKm;
-  return o;
-}
+OBSERVER Place(double latDeg, double lonDeg, double heightM) { return refs::Place(latDeg, lonDeg, heightM); }
 
 struct PlaceRow {
   const char* name;
