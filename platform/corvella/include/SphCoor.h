@@ -3,17 +3,16 @@
 // Both are plain 32-byte records: three doubles and the bytes after them.
 //
 // SphCoor is also declared by the ephemeris library (orbitane.h), which converts it between
-// frames. The two declarations have the same fields, names and layout. This header skips its
-// own when orbitane.h has been included before it, and a header that declares SphCoor
-// defines QUORVANE_SPHCOOR_DEFINED so that the other can skip it. The layout checks at the
-// end apply to whichever declaration the translation unit sees.
+// frames. The two declarations are the same, token for token; whichever header comes first
+// declares it and defines QUORVANE_SPHCOOR_DEFINED, so that the other skips it. The layout
+// checks at the end apply to whichever declaration the translation unit sees.
 #ifndef CORVELLA_SPHCOOR_H
 #define CORVELLA_SPHCOOR_H
 
 #include <cstddef>
 #include <cstdint>
 
-#if !defined(QUORVANE_SPHCOOR_DEFINED) && !defined(ORBITANE_H)
+#ifndef QUORVANE_SPHCOOR_DEFINED
 #define QUORVANE_SPHCOOR_DEFINED
 // SphCoor: a location in one of the observer frames (commands 91, and the location panel).
 //   r, lon, lat  distance (AU in commands) and two angles (radians)
