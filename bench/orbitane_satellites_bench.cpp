@@ -3,27 +3,9 @@
 // Titan and Miranda over 1,000 consecutive hours with velocity.
 #include <benchmark/benchmark.h>
 
-#include "theories/sat_jupiter.h"
-#include "theories/sat_mars.h"
-#include "theories/sat_neptune.h"
-#include "theories/sat_pluto.h"
-#include "theories/sat_saturn.h"
-#include "theories/sat_uranus.h"
+#include "../orbitane/tests/satellites_objects.h"
 
 namespace {
-
-struct Theories {
-  orbitane::MarsSatTheory mars;
-  orbitane::JupiterSatTheory jupiter;
-  orbitane::SaturnSatTheory saturn;
-  orbitane::UranusSatTheory uranus;
-  orbitane::NeptuneSatTheory neptune;
-  orbitane::PlutoSatTheory pluto;
-  orbitane::SatTheory* Of(int planet) {
-    orbitane::SatTheory* all[] = {&mars, &jupiter, &saturn, &uranus, &neptune, &pluto};
-    return all[planet - 4];
-  }
-};
 
 // Satellites of the body table per planet (4 Mars to 9 Pluto).
 constexpr int kCount[6] = {2, 16, 18, 17, 8, 1};
