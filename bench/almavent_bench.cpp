@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "almavent.h"
+#include "bench_common.h"
 
 namespace {
 
@@ -62,49 +62,11 @@ void BM_RiseSet(benchmark::State& state, bool moon) {
   }
 }
 
-// astronomy-engine's nanoseconds per run, by case name.
-std::map<std::string, double> RunAstronomyEngine() {
-  std::map<std::string, double> out;
-  const std::string command = std::string("node '") + QUORVANE_SOURCE_DIR + "/bench/almavent_bench.js' '" +
-                              QUORVANE_NODE_MODULES + "' 2>/dev/null";
-  FILE* f = popen(command.c_str(), "r");
-  if (!f) return out;
-  char name[64];
-  double ns;
-  while (std::fscanf(f, "%63s %lf", name, &ns) == 2) out[name] = ns;
-  pclose(f);
-  return out;
-}
-
-void BM_ReportedTime(benchmark::State& state, double ns) {
-  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
-}
-
-// Keeps every run's time per iteration (ns) for the ratio table.
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  static double Scale(benchmark::TimeUnit unit) {
-    switch (unit) {
-      case benchmark::kSecond: return 1e9;
-      case benchmark::kMillisecond: return 1e6;
-      case benchmark::kMicrosecond: return 1e3;
-      default: return 1.0;
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<std::string, double> engine = RunAstronomyEngine();
+  const std::map<std::string, double> engine = bench::RunNodeScript("almavent_bench.js");
   const char* cases[] = {"eclipses/solar", "eclipses/lunar", "moonphases", "riseset/sun", "riseset/moon"};
   benchmark::RegisterBenchmark("almavent/eclipses/solar", BM_Eclipses, short(0))->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("almavent/eclipses/lunar", BM_Eclipses, short(1))->Unit(benchmark::kMillisecond);
@@ -114,28 +76,16 @@ int main(int argc, char** argv) {
   for (const char* c : cases) {
     auto it = engine.find(c);
     if (it != engine.end())
-      benchmark::RegisterBenchmark((std::string("astronomy-engine/") + c).c_str(), BM_ReportedTime, it->second)
-          ->UseManualTime()
-          ->Iterations(1)
-          ->Unit(benchmark::kMillisecond);
+      bench::RegisterReported(std::string("astronomy-engine/") + c, it->second)->Unit(benchmark::kMillisecond);
   }
 
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  auto time = [&](const std::string& name) {
-    for (const auto& [key, ns] : reporter.ns)
-      if (key == name || key.rfind(name + "/", 0) == 0) return ns;
-    return 0.0;
-  };
   std::printf("\nspeed ratio (astronomy-engine's time / Almavent's; above 1: Almavent is faster)\n");
-  for (const char* c : cases) {
-    const double ours = time(std::string("almavent/") + c), theirs = time(std::string("astronomy-engine/") + c);
-    if (ours > 0 && theirs > 0)
-      std::printf("%-20s %8.2f\n", c, theirs / ours);
-    else
-      std::printf("%-20s %8s\n", c, "-");
-  }
+  for (const char* c : cases)
+    std::printf("%-20s %8s\n", c,
+                reporter.Ratio(std::string("almavent/") + c, std::string("astronomy-engine/") + c, "-").c_str());
   return 0;
 }

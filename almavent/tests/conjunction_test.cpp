@@ -1,6 +1,6 @@
 // Tests of the search cycle (owned engine, InitSearch, SearchNext, SearchAll) and of the
-// conjunction search, against astronomy-engine's geocentric apparent right ascensions of
-// date from python3-ephem (tools/almaventrefs/ephem_conjunctions.py; instants in TT).
+// conjunction search, against the geocentric apparent right ascensions of date of
+// python3-ephem (tools/almaventrefs/ephem_conjunctions.py; instants in TT).
 #include <gtest/gtest.h>
 
 #include "refs.h"
