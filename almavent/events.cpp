@@ -214,7 +214,9 @@ struct CRozOvudaEvents::Impl {
         if (!(ft * fu < 0.0 && std::fabs(ft) < kHalfPi && std::fabs(fu) < kHalfPi)) continue;
         auto F = [&](double x) { return Wrap(diff(x) - targets[k]); };
         // Both ends lie within a quarter turn of the target, so F is continuous between them.
-        const double root = RegulaFalsi(F, t, u, tolerance, ft, fu);
+        // Refined well below the tolerance: where the elongation changes slowly (a quadrature
+        // of Mars, ~0.3 deg a day) one arcsecond is more than a minute.
+        const double root = RegulaFalsi(F, t, u, tolerance * 1e-3, ft, fu);
         if (root > 0.0) {
           hit(root, targets[k]);
           // The next step is counted from the hit.

@@ -54,6 +54,19 @@ constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
 
+// The five outputs of COrbitane::PhaseElongation for the place into a record's fields of the
+// same names (the Moon's age truncated where the record keeps whole days).
+template <class Record>
+void PhaseInto(COrbitane* engine, const OBSERVER& place, const SSO_ID& id, Record* out) {
+  double phase = 0.0, elong = 0.0, moonDist = 0.0, moonPhase = 0.0, moonAge = 0.0;
+  engine->PhaseElongation(place, id, phase, elong, moonDist, moonPhase, moonAge);
+  out->phase = phase;
+  out->elongation = elong;
+  out->moonDistance = moonDist;
+  out->moonPhase = moonPhase;
+  out->moonAge = decltype(out->moonAge)(moonAge);
+}
+
 }  // namespace
 
 // Shared work of the visibility operations on one engine and place.
@@ -295,13 +308,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   float mag = 20.0f;
   m_SolSys->GetMagnitude(m_object, &mag);
   out->magnitude = mag;
-  double phase = 0.0, elong = 0.0, moonDist = 0.0, moonPhase = 0.0, moonAge = 0.0;
-  m_SolSys->PhaseElongation(m_observer, m_object, phase, elong, moonDist, moonPhase, moonAge);
-  out->phase = phase;
-  out->elongation = elong;
-  out->moonDistance = moonDist;
-  out->moonPhase = moonPhase;
-  out->moonAge = moonAge;
+  PhaseInto(m_SolSys, m_observer, m_object, out);
   out->distance = p[0];
   out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
 
@@ -476,13 +483,7 @@ bool CQVVisibility::SearchRiseSet(RISESETVIS* request) {
     RISESET_EVENT rec;
     rec.culmination = ct - dt;
     rec.culminationAltitude = calt;
-    double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
-    m_SolSys->PhaseElongation(m_observer, id, phase, elong, md, mp, age);
-    rec.phase = phase;
-    rec.elongation = elong;
-    rec.moonDistance = md;
-    rec.moonPhase = mp;
-    rec.moonAge = age;
+    PhaseInto(m_SolSys, m_observer, id, &rec);
     rec.startAltitude = I.Altitude(id, s, &rec.startAzimuth);
     rec.endAltitude = I.Altitude(id, e, &rec.endAzimuth);
     double p[3];
@@ -522,13 +523,7 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
   float mag = 20.0f;
   m_SolSys->GetMagnitude(id, &mag);
   state->magnitude = mag;
-  double phase = 0, elong = 0, md = 0, mp = 0, age = 0;
-  m_SolSys->PhaseElongation(m_observer, id, phase, elong, md, mp, age);
-  state->phase = phase;
-  state->elongation = elong;
-  state->moonDistance = md;
-  state->moonPhase = mp;
-  state->moonAge = std::int64_t(age);
+  PhaseInto(m_SolSys, m_observer, id, state);
   state->constellation = char(m_SolSys->RADecInConstell(p[1], p[2]));
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "refs.h"
 
@@ -170,27 +171,20 @@ TEST(DiaryEvents, EclipsesAtSyzygiesAndReset) {
   EXPECT_EQ(diary.Results()[0].code, 7);
 }
 
-struct Reference {
-  std::string body;
-  double tt;
-};
-
-std::vector<Reference> Rows(const char* file, const char* section) {
-  std::vector<Reference> out;
-  for (const auto& row : refs::Table(file, section)) out.push_back({row[1], std::stod(row[2])});
-  return out;
-}
-
 double TT(double ut) { return ut + refs::DeltaT(ut); }
 
 // Greatest elongations of Mercury and Venus 2000-2030 against astronomy-engine (apparent
 // elongation): within 12 minutes (measured 9), the elongation being stationary there, so
-// that 1" between the two ephemerides moves the instant by minutes. Oppositions of Mars to Neptune against
-// python3-ephem's apparent geocentric longitudes (tools/almaventrefs/ephem_oppositions.py):
-// within two minutes. (astronomy-engine's oppositions are heliocentric and geometric, which
-// puts them up to 19 minutes from the apparent ones: the Sun's and the planet's aberration
-// together move the longitude difference by 41".)
-TEST(DiaryEvents, GreatestElongationsAndOppositions) {
+// that 1" between the two ephemerides moves the instant by minutes. Conjunctions with the
+// Sun (Mercury to Neptune, inferior and superior told apart), oppositions and quadratures
+// (Mars to Neptune) against python3-ephem's apparent geocentric longitudes
+// (tools/almaventrefs/ephem_solar_events.py): within two minutes, every one found and none
+// extra (measured worst 1.6 min, a quadrature of Mars, whose longitude parts from the Sun's
+// by only ~0.3 deg a day there, so that the ~1" between the two ephemerides is over a
+// minute; 0.6 min elsewhere). (astronomy-engine's oppositions are heliocentric and geometric, which puts them up
+// to 19 minutes from the apparent ones: the Sun's and the planet's aberration together move
+// the longitude difference by 41".)
+TEST(DiaryEvents, ElongationsConjunctionsOppositionsQuadratures) {
   const double start = 2451544.5, end = 2462502.5;
   CRozOvudaEvents diary(refs::Engine());
   OBSERVER place = Geocentre();
@@ -198,32 +192,58 @@ TEST(DiaryEvents, GreatestElongationsAndOppositions) {
   diary.SearchInner(SSO_ID(kPlnt, 1));
   diary.SearchInner(SSO_ID(kPlnt, 2));
   for (int p = 4; p <= 8; ++p) diary.SearchOuter(SSO_ID(kPlnt, p));
-  const std::map<std::string, std::pair<std::int32_t, int>> codes = {
-      {"mercury", {14, 1}}, {"venus", {15, 2}}, {"mars", {18, 4}}, {"jupiter", {18, 5}},
-      {"saturn", {18, 6}},  {"uranus", {18, 7}}, {"neptune", {18, 8}}};
+  const std::map<std::string, int> numbers = {{"mercury", 1}, {"venus", 2},  {"mars", 4},   {"jupiter", 5},
+                                              {"saturn", 6},  {"uranus", 7}, {"neptune", 8}};
+  // Reference rows by section: the diary codes that answer them.
+  struct Section {
+    const char* file;
+    const char* name;
+    std::vector<std::int32_t> codes;
+    double tolerance;  // minutes
+  };
+  const Section sections[] = {
+      {"astronomy_refs.txt", "elong", {14, 15}, 12.0},
+      {"ephem_solar_events.txt", "opp", {18}, 2.0},
+      {"ephem_solar_events.txt", "quad", {19}, 2.0},
+      {"ephem_solar_events.txt", "sunconj", {11, 12, 16, 17}, 2.0},
+  };
   std::map<std::string, double> worst;
-  for (const char* section : {"elong", "opp"}) {
-    const bool opp = std::string(section) == "opp";
-    for (const Reference& r : Rows(opp ? "ephem_oppositions.txt" : "astronomy_refs.txt", section)) {
-      const auto [code, number] = codes.at(r.body);
+  std::set<const ROZENTRY*> matched;
+  for (const Section& sec : sections) {
+    const auto rows = refs::Table(sec.file, sec.name);
+    ASSERT_FALSE(rows.empty()) << sec.name;
+    for (const auto& row : rows) {
+      const int number = numbers.at(row[1]);
+      const double tt = std::stod(row[2]);
       const ROZENTRY* best = nullptr;
       for (const ROZENTRY& e : diary.Results()) {
-        if (e.code != code || static_cast<const ROZEVENT*>(e.detail)->object.number != number) continue;
-        if (!best || std::fabs(TT(e.instant) - r.tt) < std::fabs(TT(best->instant) - r.tt)) best = &e;
+        if (std::find(sec.codes.begin(), sec.codes.end(), e.code) == sec.codes.end() ||
+            static_cast<const ROZEVENT*>(e.detail)->object.number != number)
+          continue;
+        if (!best || std::fabs(TT(e.instant) - tt) < std::fabs(TT(best->instant) - tt)) best = &e;
       }
-      ASSERT_NE(best, nullptr) << r.body << " " << r.tt;
-      const double error = std::fabs(TT(best->instant) - r.tt);
-      EXPECT_LT(error, (opp ? 2.0 : 12.0) * refs::kMinute) << r.body << " " << section << " " << r.tt;
-      worst[r.body] = std::max(worst[r.body], error);
+      ASSERT_NE(best, nullptr) << sec.name << " " << row[1] << " " << tt;
+      matched.insert(best);
+      const double error = std::fabs(TT(best->instant) - tt);
+      EXPECT_LT(error, sec.tolerance * refs::kMinute) << sec.name << " " << row[1] << " " << tt;
+      worst[std::string(sec.name) + " " + row[1]] = std::max(worst[std::string(sec.name) + " " + row[1]], error);
+      if (std::string(sec.name) == "sunconj") {
+        // Inferior (a transit where the disc crosses the Sun's) or superior; outer planets 17.
+        const std::int32_t want = number > 2 ? 17 : row[3] == "1" ? 11 : 12;
+        EXPECT_TRUE(best->code == want || (want == 11 && best->code == 16))
+            << row[1] << " " << tt << " code " << best->code;
+      }
     }
   }
+  for (const ROZENTRY& e : diary.Results())
+    EXPECT_TRUE(matched.count(&e)) << "extra event, code " << e.code << " at JD " << e.instant;
   // Mars's 2003 opposition in ecliptic longitude: August 28, 17:56 UT (not two days later).
   bool mars2003 = false;
   for (const ROZENTRY& e : diary.Results())
     if (e.code == 18 && std::fabs(e.instant - refs::ParseIso("2003-08-28T17:56:00Z")) < 10 * refs::kMinute)
       mars2003 = true;
   EXPECT_TRUE(mars2003);
-  for (const auto& [body, days] : worst) std::printf("%s: worst %.1f min\n", body.c_str(), days / refs::kMinute);
+  for (const auto& [what, days] : worst) std::printf("%s: worst %.1f min\n", what.c_str(), days / refs::kMinute);
 }
 
 // The transits of Venus (2004, 2012) and Mercury (2003, 2006, 2016, 2019) seen from the

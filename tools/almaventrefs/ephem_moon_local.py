@@ -27,15 +27,10 @@ import sys
 
 import ephem
 
-DUBLIN = 2415020.0
-PLACES = [
-    # name, geodetic latitude, east longitude (deg), height (m)
-    ("moscow", 55.0, 37.0, 100.0),
-    ("equator", 0.0, 0.0, 0.0),
-    ("south40", -40.0, 0.0, 0.0),
-    ("north69", 69.0, 0.0, 0.0),
-    ("nashville", 36.16, -86.78, 0.0),
-]
+from ephem_common import DUBLIN, PLACES as COMMON_PLACES, observer
+
+PLACES = COMMON_PLACES + [("nashville", 36.16, -86.78, 0.0)]
+
 # Maxima (UT) and radiants (of date, deg) of meteor showers.
 SHOWERS = [
     ("2025/8/12 12:00", 48.0, 58.0),   # Perseids
@@ -45,13 +40,6 @@ SHOWERS = [
     ("2025/5/6 3:00", 338.0, -1.0),    # eta Aquariids
     ("2025/4/22 13:00", 272.0, 34.0),  # Lyrids
 ]
-
-
-def observer(lat, lon, height):
-    obs = ephem.Observer()
-    obs.lat, obs.lon, obs.elevation = str(lat), str(lon), height
-    obs.pressure = 0.0
-    return obs
 
 
 def first_event(obs, fn, start, end):

@@ -15,7 +15,10 @@ at high latitudes; the tests skip those values.)
 """
 import math
 import signal
+
 import ephem
+
+from ephem_common import DUBLIN, PLACES, observer
 
 
 class Hung(Exception):
@@ -28,14 +31,6 @@ def _alarm(signum, frame):
 
 signal.signal(signal.SIGALRM, _alarm)
 
-DUBLIN = 2415020.0
-PLACES = [
-    # name, latitude, east longitude (deg, geodetic), height (m)
-    ("moscow", 55.0, 37.0, 100.0),
-    ("equator", 0.0, 0.0, 0.0),
-    ("south40", -40.0, 0.0, 0.0),
-    ("north69", 69.0, 0.0, 0.0),
-]
 BODIES = [("sun", ephem.Sun), ("moon", ephem.Moon)]
 YEARS = [2000, 2025]
 # Planets (their centres, as the library takes them) at one place and year.
@@ -56,10 +51,8 @@ def first(fn, start, end):
     return (t - start) * 86400.0 if t < end else -1.0
 
 
-def day_rows(name, lat, lon, height, year, body_name, body, center):
-    obs = ephem.Observer()
-    obs.lat, obs.lon, obs.elevation = str(lat), str(lon), height
-    obs.pressure = 0.0
+def day_rows(name, lat, lon, height, year, body_name, body, center, twilight):
+    obs = observer(lat, lon, height)
     horizon = -(34.0 / 60.0 + 0.0353 * math.sqrt(height))
     day = float(ephem.Date("%d/1/1" % year))
     last = float(ephem.Date("%d/1/1" % (year + 1)))
@@ -70,37 +63,22 @@ def day_rows(name, lat, lon, height, year, body_name, body, center):
         rise = first(lambda start: obs.next_rising(body, start=start, use_center=center), start, end)
         transit = first(lambda start: obs.next_transit(body, start=start), start, end)
         sett = first(lambda start: obs.next_setting(body, start=start, use_center=center), start, end)
-        print("vis %s %s %.1f %.1f %.1f %.1f -1.0 -1.0" % (name, body_name, start + DUBLIN, rise, transit, sett))
+        tw1 = tw2 = -1.0
+        if twilight:
+            obs.horizon = "-18"
+            tw1 = first(lambda start: obs.next_rising(body, start=start, use_center=True), start, end)
+            tw2 = first(lambda start: obs.next_setting(body, start=start, use_center=True), start, end)
+        print("vis %s %s %.1f %.1f %.1f %.1f %.1f %.1f" % (name, body_name, start + DUBLIN, rise, transit, sett, tw1, tw2))
         day += 1.0
 
 
 def main():
     for body_name, make in PLANETS:
-        day_rows("moscow", 55.0, 37.0, 100.0, 2025, body_name, make(), True)
+        day_rows("moscow", 55.0, 37.0, 100.0, 2025, body_name, make(), True, False)
     for name, lat, lon, height in PLACES:
         for year in YEARS:
             for body_name, make in BODIES:
-                body = make()
-                obs = ephem.Observer()
-                obs.lat, obs.lon, obs.elevation = str(lat), str(lon), height
-                obs.pressure = 0.0
-                horizon = -(34.0 / 60.0 + 0.0353 * math.sqrt(height))
-                day = float(ephem.Date("%d/1/1" % year))
-                last = float(ephem.Date("%d/1/1" % (year + 1)))
-                while day < last:
-                    start, end = day, day + 1.0
-                    obs.horizon = str(horizon)
-                    obs.date = start
-                    rise = first(lambda start: obs.next_rising(body, start=start), start, end)
-                    transit = first(lambda start: obs.next_transit(body, start=start), start, end)
-                    sett = first(lambda start: obs.next_setting(body, start=start), start, end)
-                    tw1 = tw2 = -1.0
-                    if body_name == "sun":
-                        obs.horizon = "-18"
-                        tw1 = first(lambda start: obs.next_rising(body, start=start, use_center=True), start, end)
-                        tw2 = first(lambda start: obs.next_setting(body, start=start, use_center=True), start, end)
-                    print("vis %s %s %.1f %.1f %.1f %.1f %.1f %.1f" % (name, body_name, start + DUBLIN, rise, transit, sett, tw1, tw2))
-                    day += 1.0
+                day_rows(name, lat, lon, height, year, body_name, make(), False, body_name == "sun")
 
 
 main()
