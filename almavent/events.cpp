@@ -20,6 +20,7 @@ namespace {
 
 constexpr double kFineTolerance = 4.848136811095216e-8;  // rad: 0.01"
 constexpr double kContactStep = 0.08333333333333333;      // days (2 hours)
+constexpr double kOccultationSpan = 0.125;                 // days (3 hours) either side of a conjunction
 constexpr double kFiveDegrees = 0.08726646259971389;
 constexpr double kCivilTwilight = -0.10471975511965667;   // -6 deg
 constexpr double kEighteenDegrees = 0.31415926535897;
@@ -174,10 +175,40 @@ struct CRozOvudaEvents::Impl {
     return Separation(pa, pb) - AngularRadius(a, pa[0]) - AngularRadius(b, pb[0]);
   }
 
+  // The least of a contact function (separation minus the radii, or minus 0 for a point)
+  // within `span` days of the ET instant t, by golden-section search: the relative motion
+  // is near uniform over hours, so the separation has one minimum there. *at: its instant.
+  template <class Fn>
+  static double Least(Fn&& F, double t, double span, double* at) {
+    const double g = 0.6180339887498949;
+    double a = t - span, b = t + span;
+    double c = b - g * (b - a), d = a + g * (b - a), fc = F(c), fd = F(d);
+    while (b - a > 1.1574074074074074e-5) {  // 1 s
+      if (fc < fd) {
+        b = d;
+        d = c;
+        fd = fc;
+        c = b - g * (b - a);
+        fc = F(c);
+      } else {
+        a = c;
+        c = d;
+        fc = fd;
+        d = a + g * (b - a);
+        fd = F(d);
+      }
+    }
+    *at = fc < fd ? c : d;
+    return std::min(fc, fd);
+  }
+
   // Outer contacts around the ET instant of least separation; UT, refined to 0.1 s.
   void Contacts(const SSO_ID& a, const SSO_ID& b, double et, ROZEVENT* r) {
     AtPlace();
-    auto F = [&](double t) { return Contact(a, b, t); };
+    Contacts([&](double t) { return Contact(a, b, t); }, et, r);
+  }
+  template <class Fn>
+  void Contacts(Fn&& F, double et, ROZEVENT* r) {
     const double f0 = F(et);
     if (f0 >= 0.0) return;
     for (int side = 0; side < 2; ++side) {
@@ -264,12 +295,13 @@ struct CRozOvudaEvents::Impl {
       double root = RegulaFalsi(F, t - 1.0, t + 1.0, kFineTolerance);
       if (root < 0.0 || std::fabs(F(root)) > 1e-4) root = t;
       ROZEVENT* r = EventRecord(first, second, root);
-      Move(root);
-      double ps[3];
-      Place(second, ps);
-      const double reach = r->angularRadius + AngularRadius(second, ps[0]);
-      if (std::fabs(r->declinationDifference) < reach) {
-        Contacts(first, second, root, r);
+      // An occultation where the discs meet: the least separation, which for the Moon can
+      // lie an hour or more from the conjunction in right ascension (the declination
+      // difference there overstates it where the path is steep to the equator).
+      AtPlace();
+      double least = root;
+      if (Least([&](double x) { return Contact(first, second, x); }, root, kOccultationSpan, &least) < 0.0) {
+        Contacts(first, second, least, r);
         Add(root, occultation, r);
       } else {
         Add(root, conjunction, r);
@@ -588,12 +620,21 @@ long CRozOvudaEvents::ConjStarSSO(SSO_ID body, StarObject* star) {
       cosine = std::cos(ps[1] - pb[1]);
       return std::sin(ps[1] - pb[1]);
     };
+    // The body's limb from the star: separation minus the body's angular radius.
+    auto contact = [&](double t) {
+      I.Move(t);
+      double pb[3], ps[3] = {}, vec[3] = {};
+      I.Place(body, pb);
+      m_SolSys->GetRADecVisStar(star, ps, vec);
+      return Impl::Separation(pb, ps) - I.AngularRadius(body, pb[0]);
+    };
     double t = m_start, ft = F(t);
     while (t < m_end) {
       const double u = std::min(t + 8.0, m_end);
       const double fu = F(u);
-      const bool nearSide = cosine > 0.0;
-      if (ft * fu < 0.0 && nearSide) {
+      // A step can hold one passage at most; whether it is the near one (not the one half a
+      // turn away) is judged at the root.
+      if (ft * fu < 0.0) {
         const double root = RegulaFalsi(F, t, u, kFineTolerance, ft, fu);
         if (root > 0.0 && cosine > 0.0) {
           SSO_ID starId(SSO_Kind("star"), 0, "star");
@@ -603,7 +644,10 @@ long CRozOvudaEvents::ConjStarSSO(SSO_ID body, StarObject* star) {
           I.Place(body, pb);
           m_SolSys->GetRADecVisStar(star, ps, vec);
           r->declinationDifference = float(ps[2] - pb[2]);
-          const bool covered = Impl::Separation(pb, ps) < r->angularRadius;
+          I.AtPlace();
+          double least = root;
+          const bool covered = Impl::Least(contact, root, kOccultationSpan, &least) < 0.0;
+          if (covered) I.Contacts(contact, least, r);
           I.Add(root, covered ? kEventStarOccultation : kEventStarConjunction, r);
         }
       }

@@ -377,6 +377,105 @@ TEST(DiaryEvents, MeteorShowersAgainstEphem) {
   EXPECT_GT(events, 40);
 }
 
+// The Moon passing Venus, Mars, Jupiter and Saturn and four bright stars in 2020-2025, seen
+// from four places, against python3-ephem's topocentric places
+// (tools/almaventrefs/ephem_occultations.py; the stars fixed at their J2000 places): every
+// conjunction in right ascension found, and none extra, within one minute (measured 9 s);
+// an occultation (23, 25) where the least separation of the centres is below the sum of the
+// two radii, a conjunction (22, 24) where it is above; outer contacts within 30 s (measured
+// 22 s, a star near the Moon's edge: a grazing pass turns the arcsecond between the two
+// lunar theories into many seconds).
+TEST(DiaryEvents, MoonPassesPlanetsAndStarsSeenFromPlaces) {
+  const std::map<std::string, std::array<double, 3>> places = {{"moscow", {55.0, 37.0, 100.0}},
+                                                               {"equator", {0.0, 0.0, 0.0}},
+                                                               {"south40", {-40.0, 0.0, 0.0}},
+                                                               {"north69", {69.0, 0.0, 0.0}}};
+  const std::map<std::string, int> planets = {{"venus", 2}, {"mars", 4}, {"jupiter", 5}, {"saturn", 6}};
+  // J2000 places: RA h, m, s; Dec sign, deg, ', ".
+  struct Star {
+    double h, m, s, sign, d, am, as;
+  };
+  const std::map<std::string, Star> stars = {{"regulus", {10, 8, 22.311, 1, 11, 58, 1.95}},
+                                             {"spica", {13, 25, 11.579, -1, 11, 9, 40.75}},
+                                             {"antares", {16, 29, 24.459, -1, 26, 25, 55.21}},
+                                             {"alcyone", {3, 47, 29.077, 1, 24, 6, 18.49}}};
+  const auto rows = refs::Table("ephem_occultations.txt", "moonpass");
+  const auto starRows = refs::Table("ephem_occultations.txt", "starpass");
+  ASSERT_GT(rows.size(), 1000u);
+  ASSERT_GT(starRows.size(), 1000u);
+  const double from = refs::Date(2020, 1, 1), to = refs::Date(2026, 1, 1);
+  double worstPass = 0.0, worstContact = 0.0;
+  int occultations[2] = {0, 0};
+
+  // One search's entries against the reference rows of one place and body.
+  auto check = [&](const std::vector<ROZENTRY>& found, const std::vector<const std::vector<std::string>*>& want,
+                   std::int32_t conjunction, std::int32_t occultation, int* count) {
+    std::set<const ROZENTRY*> matched;
+    for (const auto* row : want) {
+      const double when = std::stod((*row)[3]), ratio = std::stod((*row)[4]);
+      const std::string what = (*row)[1] + " " + (*row)[2] + " JD " + (*row)[3];
+      const ROZENTRY* hit = nullptr;
+      for (const ROZENTRY& e : found)
+        if (std::fabs(e.instant - when) < 0.5) hit = &e;
+      if (hit == nullptr) {
+        // The first stage finds geocentric conjunctions; one within a day of the interval's
+        // ends may lie outside it.
+        if (when - from > 1.0 && to - when > 1.0) ADD_FAILURE() << what << " missing";
+        continue;
+      }
+      matched.insert(hit);
+      const auto* r = static_cast<const ROZEVENT*>(hit->detail);
+      EXPECT_EQ(r->object.number, 301) << what;
+      EXPECT_NEAR(hit->instant, when, refs::kMinute) << what;
+      worstPass = std::max(worstPass, std::fabs(hit->instant - when));
+      if (ratio < 1.0) {
+        EXPECT_EQ(hit->code, occultation) << what << " least separation " << ratio << " of the radii";
+        if (hit->code != occultation) continue;
+        ++*count;
+        EXPECT_NEAR(r->contactBegin, std::stod((*row)[5]), 30 * refs::kSecond) << what;
+        EXPECT_NEAR(r->contactEnd, std::stod((*row)[6]), 30 * refs::kSecond) << what;
+        worstContact = std::max({worstContact, std::fabs(r->contactBegin - std::stod((*row)[5])),
+                                 std::fabs(r->contactEnd - std::stod((*row)[6]))});
+      } else {
+        EXPECT_EQ(hit->code, conjunction) << what << " least separation " << ratio << " of the radii";
+        EXPECT_EQ(r->contactBegin, 0.0) << what;
+      }
+    }
+    for (const ROZENTRY& e : found)
+      EXPECT_TRUE(matched.count(&e)) << "extra event, code " << e.code << " at JD " << e.instant;
+  };
+  auto select = [](const std::vector<std::vector<std::string>>& table, const std::string& place,
+                   const std::string& body) {
+    std::vector<const std::vector<std::string>*> out;
+    for (const auto& row : table)
+      if (row[1] == place && row[2] == body) out.push_back(&row);
+    return out;
+  };
+
+  for (const auto& [name, p] : places) {
+    OBSERVER place = refs::Place(p[0], p[1], p[2]);
+    CRozOvudaEvents diary(refs::Engine());
+    for (const auto& [planet, number] : planets) {
+      diary.InitSearch(&place, from, to);
+      diary.SearchConjPlanetsIDMoon(SSO_ID(kPlnt, number));
+      for (const ROZENTRY& e : diary.Results()) EXPECT_EQ(static_cast<const ROZEVENT*>(e.detail)->second.number, number);
+      check(diary.Results(), select(rows, name, planet), 22, 23, &occultations[0]);
+    }
+    for (const auto& [label, st] : stars) {
+      StarObject star;
+      star.ra = (st.h + st.m / 60.0 + st.s / 3600.0) * 15.0 * refs::kDegree;
+      star.dec = st.sign * (st.d + st.am / 60.0 + st.as / 3600.0) * refs::kDegree;
+      diary.InitSearch(&place, from, to);
+      diary.ConjStarSSO(SSO_ID(kMoon, 301), &star);
+      check(diary.Results(), select(starRows, name, label), 24, 25, &occultations[1]);
+    }
+  }
+  EXPECT_GT(occultations[0], 30);
+  EXPECT_GT(occultations[1], 30);
+  std::printf("Moon passing planets and stars: worst %.1f s at conjunction, %.1f s at contact\n",
+              worstPass * 86400.0, worstContact * 86400.0);
+}
+
 TEST(DiaryEvents, SearchAllCollectsEveryKind) {
   // 2020 December: the solstice, the four phases, the solar eclipse of the 14th, the great
   // conjunction of Jupiter and Saturn on the 21st (26), the Moon passing the planets (22).
