@@ -384,7 +384,8 @@ TEST(DiaryEvents, MeteorShowersAgainstEphem) {
 // an occultation (23, 25) where the least separation of the centres is below the sum of the
 // two radii, a conjunction (22, 24) where it is above; outer contacts within 30 s (measured
 // 22 s, a star near the Moon's edge: a grazing pass turns the arcsecond between the two
-// lunar theories into many seconds).
+// lunar theories into many seconds); the Moon's altitude, azimuth and visibility code in the
+// event record.
 TEST(DiaryEvents, MoonPassesPlanetsAndStarsSeenFromPlaces) {
   const std::map<std::string, std::array<double, 3>> places = {{"moscow", {55.0, 37.0, 100.0}},
                                                                {"equator", {0.0, 0.0, 0.0}},
@@ -428,6 +429,20 @@ TEST(DiaryEvents, MoonPassesPlanetsAndStarsSeenFromPlaces) {
       EXPECT_EQ(r->object.number, 301) << what;
       EXPECT_NEAR(hit->instant, when, refs::kMinute) << what;
       worstPass = std::max(worstPass, std::fabs(hit->instant - when));
+      // The Moon's place in the record (taken at the record's own instant, up to 9 s from
+      // ephem's, in which the Moon's altitude changes by up to 0.04 deg) and the visibility
+      // code from ephem's altitudes and elongation, away from its thresholds.
+      const double alt = std::stod((*row)[7]), az = std::stod((*row)[8]), sunAlt = std::stod((*row)[9]),
+                   elong = std::stod((*row)[10]);
+      EXPECT_NEAR(r->altitude / refs::kDegree, alt, 0.05) << what;
+      if (alt < 80.0) {
+        EXPECT_NEAR(std::remainder(r->azimuth / refs::kDegree - az, 360.0), 0.0, 0.05 / std::cos(alt * refs::kDegree))
+            << what;
+      }
+      if (std::fabs(alt - 5.0) > 0.1 && std::fabs(sunAlt + 6.0) > 0.1 && std::fabs(elong - 18.0) > 0.1) {
+        const int want = alt < 5.0 ? 0 : (sunAlt > -6.0 || elong < 18.0) ? 1 : 2;
+        EXPECT_EQ(r->visibility, want) << what;
+      }
       if (ratio < 1.0) {
         EXPECT_EQ(hit->code, occultation) << what << " least separation " << ratio << " of the radii";
         if (hit->code != occultation) continue;

@@ -15,7 +15,8 @@ The stars are fixed at their J2000 places (no proper motion or parallax, as the 
 them to the library); the Moon's limb at its radius passes them.
 
 Lines: moonpass <place> <planet> <conjunction JD UT> <least separation / radii> <first contact>
-<last contact> (JD UT; 0 without an occultation); starpass <place> <star> ... the same.
+<last contact> (JD UT; 0 without an occultation) <Moon's altitude> <its azimuth> <Sun's altitude>
+<Moon's elongation> (deg, at the conjunction); starpass <place> <star> ... the same.
 """
 import math
 
@@ -81,8 +82,14 @@ def passes(kind, name, label, obs, planet, number, ra_difference):
                     else:
                         hi = m
                 contacts[k] = 0.5 * (lo + hi)
-        print("%s %s %s %.7f %.4f %.7f %.7f" % (kind, name, label, t, (least + reach) / reach, contacts[0],
-                                               contacts[1]))
+        # The Moon's altitude and azimuth, the Sun's altitude and the Moon's elongation at the
+        # conjunction (geometric, deg).
+        obs.date = t - DUBLIN
+        moon.compute(obs)
+        sun = ephem.Sun(obs)
+        print("%s %s %s %.7f %.4f %.7f %.7f %.4f %.4f %.4f %.4f" % (
+            kind, name, label, t, (least + reach) / reach, contacts[0], contacts[1], math.degrees(moon.alt),
+            math.degrees(moon.az), math.degrees(sun.alt), math.degrees(float(ephem.separation(moon, sun)))))
 
 
 def main():
