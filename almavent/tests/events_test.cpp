@@ -249,10 +249,16 @@ TEST(DiaryEvents, ElongationsConjunctionsOppositionsQuadratures) {
 // The transits of Venus (2004, 2012) and Mercury (2003, 2006, 2016, 2019) seen from the
 // Earth's centre: outer contacts within one minute of astronomy-engine's for Venus, two for
 // Mercury (its limb crosses the Sun's at an angle in 2003 and 2019; an arcsecond between the
-// two ephemerides and solar radii moves a contact by a minute there; measured worst 61 s).
+// two ephemerides and solar radii moves a contact by a minute there; measured worst 61 s),
+// and within 20 s of python3-ephem's for the same radii
+// (tools/almaventrefs/ephem_solar_events.py; measured worst 10 s, Venus, which moves across
+// the Sun at ~4' an hour, so that an arcsecond is some 15 s of its contacts). ephem and
+// astronomy-engine differ from each other by up to 64 s.
 TEST(DiaryEvents, Transits) {
   const auto rows = refs::Table("astronomy_refs.txt", "transit");
   ASSERT_EQ(rows.size(), 6u);
+  const auto ephemRows = refs::Table("ephem_solar_events.txt", "transit");
+  ASSERT_EQ(ephemRows.size(), 6u);
   for (const auto& row : rows) {
     const int planet = row[1] == "venus" ? 2 : 1;
     const double start = std::stod(row[2]), finish = std::stod(row[4]);
@@ -268,6 +274,14 @@ TEST(DiaryEvents, Transits) {
     const double tolerance = (planet == 2 ? 1.0 : 2.0) * refs::kMinute;
     EXPECT_NEAR(TT(r->contactBegin), start, tolerance) << row[1] << " " << row[3];
     EXPECT_NEAR(TT(r->contactEnd), finish, tolerance) << row[1] << " " << row[3];
+    int compared = 0;
+    for (const auto& e : ephemRows) {
+      if (e[1] != row[1] || std::fabs(std::stod(e[2]) - start) > 0.1) continue;
+      EXPECT_NEAR(TT(r->contactBegin), std::stod(e[2]), 20 * refs::kSecond) << row[1] << " " << row[3];
+      EXPECT_NEAR(TT(r->contactEnd), std::stod(e[3]), 20 * refs::kSecond) << row[1] << " " << row[3];
+      ++compared;
+    }
+    EXPECT_EQ(compared, 1) << row[1] << " " << row[3] << ": one transit in ephem's list";
   }
 }
 

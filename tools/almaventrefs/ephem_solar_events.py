@@ -12,6 +12,10 @@ Lines:
   quad <planet> <TT>                 quadrature (Mars to Neptune)
   sunconj <planet> <TT> <inferior>   conjunction with the Sun (Mercury to Neptune); inferior 1
                                      when the planet is nearer than the Sun
+  transit <planet> <TT> <TT>         outer contacts of a transit of Mercury or Venus seen from the
+                                     Earth's centre: the separation of the centres equals the sum
+                                     of the radii (the Sun 696000 km, as the library takes it;
+                                     Mercury 2439.7, Venus 6051.8)
 """
 import math
 
@@ -22,6 +26,8 @@ from ephem_common import crossings, tt_to_ephem, wrap
 PLANETS = (("mercury", ephem.Mercury), ("venus", ephem.Venus), ("mars", ephem.Mars), ("jupiter", ephem.Jupiter),
            ("saturn", ephem.Saturn), ("uranus", ephem.Uranus), ("neptune", ephem.Neptune))
 START, END = 2451544.5, 2462502.5
+AU_KM = 149597870.7
+RADIUS_KM = {"mercury": 2439.7, "venus": 6051.8}
 
 
 def elongation(body, sun, jd_tt, target):
@@ -48,3 +54,45 @@ for name, make in PLANETS:
         body.compute(tt_to_ephem(t))
         sun.compute(tt_to_ephem(t))
         print("sunconj %s %.7f %d" % (name, t, 1 if body.earth_distance < sun.earth_distance else 0))
+
+
+def contact(name, body, sun, jd_tt):
+    date = tt_to_ephem(jd_tt)
+    body.compute(date)
+    sun.compute(date)
+    sep = float(ephem.separation((body.g_ra, body.g_dec), (sun.g_ra, sun.g_dec)))
+    return sep - math.atan(696000.0 / (sun.earth_distance * AU_KM)) - \
+        math.atan(RADIUS_KM[name] / (body.earth_distance * AU_KM))
+
+
+for name, make in PLANETS[:2]:
+    body, sun = make(), ephem.Sun()
+    for t in crossings(lambda t: elongation(body, sun, t, 0.0), START, END, 2.0, 45, True):
+        body.compute(tt_to_ephem(t))
+        sun.compute(tt_to_ephem(t))
+        if body.earth_distance > sun.earth_distance:
+            continue
+        f = lambda x: contact(name, body, sun, x)
+        # Least separation within half a day of the conjunction (golden-section search).
+        a, b, g = t - 0.5, t + 0.5, (math.sqrt(5.0) - 1.0) / 2.0
+        for _ in range(60):
+            c, d = b - g * (b - a), a + g * (b - a)
+            if f(c) < f(d):
+                b = d
+            else:
+                a = c
+        tmin = 0.5 * (a + b)
+        if f(tmin) >= 0.0:
+            continue
+        contacts = []
+        for lo, hi in ((tmin - 0.5, tmin), (tmin, tmin + 0.5)):
+            flo = f(lo)
+            for _ in range(50):
+                m = 0.5 * (lo + hi)
+                fm = f(m)
+                if (fm > 0.0) == (flo > 0.0):
+                    lo, flo = m, fm
+                else:
+                    hi = m
+            contacts.append(0.5 * (lo + hi))
+        print("transit %s %.7f %.7f" % (name, contacts[0], contacts[1]))
