@@ -285,7 +285,6 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   bool crossed = true;
   double h0 = 0.0;
 
-  // Transit: the upper culmination in the day.
   // Transit: the upper culmination in the day, from the day before's plus one day.
   // Each event is first guessed from the two days before (a linear step), which the
   // iteration then mostly confirms in one pass.
