@@ -207,24 +207,46 @@ struct CQVVisibility::Impl {
   }
 
   // First crossing of an altitude in [t1, t2] (ET), rising (direction > 0) or setting.
+  // The altitude is stepped hourly; where its slope changes sign within a step (a
+  // culmination) the step is split there, so that a dip below the altitude or a rise above
+  // it shorter than the step (the Sun grazing -18 deg in a northern summer night) is found.
   bool Crossing(const SSO_ID& id, double t1, double t2, double elevation, short direction, double* out) {
     if (!(t2 > t1)) return false;
-    const double step = 1.0 / 24.0;
+    const double step = 1.0 / 24.0, h = 1e-4;  // days; h: the slope's base (8.6 s)
     auto F = [&](double t) { return Altitude(id, t) - elevation; };
-    double a = t1, fa = F(a);
+    auto slope = [&](double t) { return F(t + h) - F(t); };
+    auto take = [&](double a, double fa, double b, double fb) {
+      const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
+      if (!((direction > 0 && up) || (direction < 0 && down))) return false;
+      const double root = RegulaFalsi(F, a, b, 1e-7, fa, fb);
+      if (root < 0.0) return false;
+      *out = root;
+      return true;
+    };
+    double a = t1, fa = F(a), sa = F(a + h) - fa;
     while (a < t2) {
       const double b = std::min(a + step, t2);
-      const double fb = F(b);
-      const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
-      if ((direction > 0 && up) || (direction < 0 && down)) {
-        const double root = RegulaFalsi(F, a, b, 1e-7, fa, fb);
-        if (root >= 0.0) {
-          *out = root;
-          return true;
+      const double fb = F(b), sb = F(b + h) - fb;
+      if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
+        // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
+        double lo = a, hi = b, slo = sa;
+        while (hi - lo > 1e-5) {
+          const double mid = 0.5 * (lo + hi), sm = slope(mid);
+          if ((sm < 0.0) == (slo < 0.0)) {
+            lo = mid;
+            slo = sm;
+          } else {
+            hi = mid;
+          }
         }
+        const double tc = 0.5 * (lo + hi), fc = F(tc);
+        if (take(a, fa, tc, fc) || take(tc, fc, b, fb)) return true;
+      } else if (take(a, fa, b, fb)) {
+        return true;
       }
       a = b;
       fa = fb;
+      sa = sb;
     }
     return false;
   }

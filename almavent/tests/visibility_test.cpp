@@ -263,6 +263,74 @@ TEST(Visibility, EventsForElevationAndRiseSetRecords) {
   EXPECT_NEAR(request.twilightBegins, v.twilightBegins, 20 * refs::kSecond);
 }
 
+// SearchRiseSet's crossing times of the Sun and the Moon over one-day windows, every other
+// day of 2025 at 55 N and 69 N (the Sun grazing -18 deg at 55 N in May and July included), against python3-ephem's first events of the day (the table of the
+// daily test): within 30 s, and 0 where ephem finds none (an event within a minute of the
+// window's ends, or where ephem's search hung, is not judged). Each upper culmination above
+// the horizon in the window is one record, its time ephem's transit.
+TEST(Visibility, RiseSetWindowsAgreeWithEphem) {
+  const auto rows = refs::Table("ephem_visibility.txt", "vis");
+  CQVVisibility search(refs::Engine());
+  double worst = 0.0;
+  int compared = 0;
+  for (const PlaceRow& p : kPlaces) {
+    if (std::string(p.name) != "moscow" && std::string(p.name) != "north69") continue;
+    OBSERVER place = Place(p.lat, p.lon, p.height);
+    for (const char* body : {"sun", "moon"}) {
+      const bool sun = std::string(body) == "sun";
+      search.InitSearch(refs::Date(2025, 1, 1), refs::Date(2025, 1, 2), sun ? SSO_ID(kPlnt, 10) : SSO_ID(kMoon, 301),
+                        &place);
+      for (const auto& row : rows) {
+        if (row[1] != p.name || row[2] != body || std::stod(row[3]) < refs::Date(2025, 1, 1)) continue;
+        const double day0 = std::stod(row[3]);
+        if (long(day0) % 2 != 0) continue;  // every other day keeps the test quick
+        RISESETVIS request;
+        request.kind = sun ? kPlnt : kMoon;
+        request.number = sun ? 10 : 301;
+        request.start = day0;
+        request.end = day0 + 1.0;
+        EXPECT_FALSE(search.SearchRiseSet(&request));
+        const double got[4] = {request.rising, request.setting, request.twilightBegins, request.twilightEnds};
+        const int column[4] = {4, 6, 7, 8};
+        for (int k = 0; k < (sun ? 4 : 2); ++k) {
+          const double want = std::stod(row[column[k]]);
+          const double seconds = got[k] == 0.0 ? -1.0 : (got[k] - day0) * 86400.0;
+          const std::string what = std::string(p.name) + " " + body + " JD " + row[3] + " event " + std::to_string(k);
+          if (want == -2.0 || (want >= 0.0 && (want < 60.0 || want > 86340.0)) ||
+              (seconds >= 0.0 && (seconds < 60.0 || seconds > 86340.0)))
+            continue;
+          if (want < 0.0) {
+            // As in the daily test: ephem calls a grazing body circumpolar on some days
+            // whose last hours see it cross; such a crossing is checked on the engine's
+            // altitudes either side of it.
+            if (k < 2 && got[k] != 0.0 && Crosses(request.kind == kPlnt ? SSO_ID(kPlnt, 10) : SSO_ID(kMoon, 301),
+                                                  place, got[k], k == 0))
+              continue;
+            EXPECT_EQ(got[k], 0.0) << what << ": none expected";
+            continue;
+          }
+          if (got[k] == 0.0) {
+            ADD_FAILURE() << what << " missing";
+            continue;
+          }
+          EXPECT_NEAR(seconds, want, 30.0) << what;
+          worst = std::max(worst, std::fabs(seconds - want));
+          ++compared;
+        }
+        const double transit = std::stod(row[5]);
+        for (const RISESET_EVENT& e : request.events) {
+          EXPECT_GE(e.culminationAltitude, 0.0);
+          if (transit >= 60.0 && transit < 86340.0) {
+            EXPECT_NEAR((e.culmination - day0) * 86400.0, transit, 30.0) << p.name << " " << body << " " << row[3];
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 750);
+  std::printf("%d window crossings compared with ephem, worst %.1f s\n", compared, worst);
+}
+
 TEST(Visibility, CurrentStateAndMatrix) {
   CQVVisibility search(refs::Engine());
   OBSERVER place = Place(55.0, 37.0, 100.0);
