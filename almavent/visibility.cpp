@@ -183,27 +183,7 @@ struct CQVVisibility::Impl {
   // object's horizon when fixed < -9), rising (direction > 0) or setting, found by scanning
   // the altitude in 15-minute steps.
   bool Scan(const SSO_ID& id, double ds, double fixed, short direction, double* out) {
-    auto F = [&](double t) {
-      double p[3], az = 0.0, alt = 0.0;
-      Position(id, t, p);
-      Horizontal(p, &az, &alt);
-      return alt - (fixed > -9.0 ? fixed : Horizon(id, p[0]));
-    };
-    double a = ds, fa = F(a);
-    while (a < ds + 1.0) {
-      const double b = std::min(a + kScanStep, ds + 1.0);
-      const double fb = F(b);
-      if ((direction > 0 && fa < 0.0 && fb >= 0.0) || (direction < 0 && fa >= 0.0 && fb < 0.0)) {
-        const double root = RegulaFalsi(F, a, b, 1e-7, fa, fb);
-        if (root >= ds && root < ds + 1.0) {
-          *out = root;
-          return true;
-        }
-      }
-      a = b;
-      fa = fb;
-    }
-    return false;
+    return FirstCrossing(id, ds, ds + 1.0, kScanStep, fixed, direction, out);
   }
 
   // First crossing of an altitude in [t1, t2] (ET), rising (direction > 0) or setting.
@@ -211,9 +191,20 @@ struct CQVVisibility::Impl {
   // culmination) the step is split there, so that a dip below the altitude or a rise above
   // it shorter than the step (the Sun grazing -18 deg in a northern summer night) is found.
   bool Crossing(const SSO_ID& id, double t1, double t2, double elevation, short direction, double* out) {
+    return FirstCrossing(id, t1, t2, 1.0 / 24.0, elevation, direction, out);
+  }
+  // The two above on a grid of `step` days; the limit is `fixed`, or the object's horizon
+  // at its distance when fixed < -9.
+  bool FirstCrossing(const SSO_ID& id, double t1, double t2, double step, double fixed, short direction,
+                     double* out) {
     if (!(t2 > t1)) return false;
-    const double step = 1.0 / 24.0, h = 1e-4;  // days; h: the slope's base (8.6 s)
-    auto F = [&](double t) { return Altitude(id, t) - elevation; };
+    const double h = 1e-4;  // days: the slope's base (8.6 s)
+    auto F = [&](double t) {
+      double p[3], az = 0.0, alt = 0.0;
+      Position(id, t, p);
+      Horizontal(p, &az, &alt);
+      return alt - (fixed > -9.0 ? fixed : Horizon(id, p[0]));
+    };
     auto slope = [&](double t) { return F(t + h) - F(t); };
     auto take = [&](double a, double fa, double b, double fb) {
       const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
