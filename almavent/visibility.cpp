@@ -372,23 +372,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     const bool setOk = upS && set >= ds && set < ds + 1.0;
     remember(1 + 2 * pair, rise, riseOk);
     remember(2 + 2 * pair, set, setOk);
-    if (pair == 0) {
-      out->twilightBegins = riseOk ? rise - dt : 0.0;
-      out->twilightEnds = setOk ? set - dt : 0.0;
-      if (!upR) {
-        out->firstMissTime = rise - dt;
-        out->firstMissValue = altR;
-      }
-      if (!upS) {
-        out->secondMissTime = set - dt;
-        out->secondMissValue = altS;
-      }
-      continue;
-    }
-    out->rising = riseOk ? rise - dt : 0.0;
-    out->risingAzimuth = riseOk ? azR : 0.0;
-    out->setting = setOk ? set - dt : 0.0;
-    out->settingAzimuth = setOk ? azS : 0.0;
+    // A phase without a crossing keeps the time and the altitude it reached.
     if (!upR) {
       out->firstMissTime = rise - dt;
       out->firstMissValue = altR;
@@ -397,6 +381,15 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
       out->secondMissTime = set - dt;
       out->secondMissValue = altS;
     }
+    if (pair == 0) {
+      out->twilightBegins = riseOk ? rise - dt : 0.0;
+      out->twilightEnds = setOk ? set - dt : 0.0;
+      continue;
+    }
+    out->rising = riseOk ? rise - dt : 0.0;
+    out->risingAzimuth = riseOk ? azR : 0.0;
+    out->setting = setOk ? set - dt : 0.0;
+    out->settingAzimuth = setOk ? azS : 0.0;
     if (sun) {
       out->sunrise = out->rising;
       out->sunset = out->setting;

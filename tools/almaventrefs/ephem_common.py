@@ -56,3 +56,31 @@ def crossings(f, jd1, jd2, step, iterations, touch):
                     a, fa = m, fm
             yield 0.5 * (a + b)
         t, ft = u, fu
+
+
+def least(f, a, b):
+    """The instant of the least value of f in [a, b] (one minimum there), by golden section."""
+    g = (math.sqrt(5.0) - 1.0) / 2.0
+    for _ in range(60):
+        c, d = b - g * (b - a), a + g * (b - a)
+        if f(c) < f(d):
+            b = d
+        else:
+            a = c
+    return 0.5 * (a + b)
+
+
+def contacts(f, tmin, span):
+    """Where f, negative at tmin, returns to 0 before and after it within span days."""
+    out = []
+    for lo, hi in ((tmin - span, tmin), (tmin, tmin + span)):
+        flo = f(lo)
+        for _ in range(50):
+            m = 0.5 * (lo + hi)
+            fm = f(m)
+            if (fm > 0.0) == (flo > 0.0):
+                lo, flo = m, fm
+            else:
+                hi = m
+        out.append(0.5 * (lo + hi))
+    return out

@@ -22,7 +22,7 @@ import math
 
 import ephem
 
-from ephem_common import DUBLIN, PLACES, crossings, observer, wrap
+from ephem_common import DUBLIN, PLACES, contacts, crossings, least, observer, wrap
 
 PLANETS = (("venus", ephem.Venus, 2), ("mars", ephem.Mars, 4), ("jupiter", ephem.Jupiter, 5),
            ("saturn", ephem.Saturn, 6))
@@ -58,37 +58,17 @@ def passes(kind, name, label, obs, planet, number, ra_difference):
     moon = ephem.Moon()
     for t in crossings(ra_difference, START + DUBLIN, END + DUBLIN, 0.25, 45, False):
         f = lambda x: separation_over_reach(obs, moon, planet, number, x - DUBLIN)[0]
-        # Least separation: golden-section search within 4 hours of the conjunction.
-        a, b = t - 1.0 / 6.0, t + 1.0 / 6.0
-        g = (math.sqrt(5.0) - 1.0) / 2.0
-        for _ in range(60):
-            c, d = b - g * (b - a), a + g * (b - a)
-            if f(c) < f(d):
-                b = d
-            else:
-                a = c
-        tmin = 0.5 * (a + b)
-        least, reach = separation_over_reach(obs, moon, planet, number, tmin - DUBLIN)
-        contacts = [0.0, 0.0]
-        if least < 0.0:
-            for k, edge in enumerate((tmin - 1.0 / 6.0, tmin + 1.0 / 6.0)):
-                lo, hi = (edge, tmin) if k == 0 else (tmin, edge)
-                flo = f(lo)
-                for _ in range(50):
-                    m = 0.5 * (lo + hi)
-                    fm = f(m)
-                    if (fm > 0.0) == (flo > 0.0):
-                        lo, flo = m, fm
-                    else:
-                        hi = m
-                contacts[k] = 0.5 * (lo + hi)
+        # Least separation within 4 hours of the conjunction.
+        tmin = least(f, t - 1.0 / 6.0, t + 1.0 / 6.0)
+        low, reach = separation_over_reach(obs, moon, planet, number, tmin - DUBLIN)
+        times = contacts(f, tmin, 1.0 / 6.0) if low < 0.0 else [0.0, 0.0]
         # The Moon's altitude and azimuth, the Sun's altitude and the Moon's elongation at the
         # conjunction (geometric, deg).
         obs.date = t - DUBLIN
         moon.compute(obs)
         sun = ephem.Sun(obs)
         print("%s %s %s %.7f %.4f %.7f %.7f %.4f %.4f %.4f %.4f" % (
-            kind, name, label, t, (least + reach) / reach, contacts[0], contacts[1], math.degrees(moon.alt),
+            kind, name, label, t, (low + reach) / reach, times[0], times[1], math.degrees(moon.alt),
             math.degrees(moon.az), math.degrees(sun.alt), math.degrees(float(ephem.separation(moon, sun)))))
 
 

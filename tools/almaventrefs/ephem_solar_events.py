@@ -21,7 +21,7 @@ import math
 
 import ephem
 
-from ephem_common import crossings, tt_to_ephem, wrap
+from ephem_common import contacts, crossings, least, tt_to_ephem, wrap
 
 PLANETS = (("mercury", ephem.Mercury), ("venus", ephem.Venus), ("mars", ephem.Mars), ("jupiter", ephem.Jupiter),
            ("saturn", ephem.Saturn), ("uranus", ephem.Uranus), ("neptune", ephem.Neptune))
@@ -73,26 +73,9 @@ for name, make in PLANETS[:2]:
         if body.earth_distance > sun.earth_distance:
             continue
         f = lambda x: contact(name, body, sun, x)
-        # Least separation within half a day of the conjunction (golden-section search).
-        a, b, g = t - 0.5, t + 0.5, (math.sqrt(5.0) - 1.0) / 2.0
-        for _ in range(60):
-            c, d = b - g * (b - a), a + g * (b - a)
-            if f(c) < f(d):
-                b = d
-            else:
-                a = c
-        tmin = 0.5 * (a + b)
+        # Least separation within half a day of the conjunction.
+        tmin = least(f, t - 0.5, t + 0.5)
         if f(tmin) >= 0.0:
             continue
-        contacts = []
-        for lo, hi in ((tmin - 0.5, tmin), (tmin, tmin + 0.5)):
-            flo = f(lo)
-            for _ in range(50):
-                m = 0.5 * (lo + hi)
-                fm = f(m)
-                if (fm > 0.0) == (flo > 0.0):
-                    lo, flo = m, fm
-                else:
-                    hi = m
-            contacts.append(0.5 * (lo + hi))
-        print("transit %s %.7f %.7f" % (name, contacts[0], contacts[1]))
+        times = contacts(f, tmin, 0.5)
+        print("transit %s %.7f %.7f" % (name, times[0], times[1]))
