@@ -21,6 +21,7 @@
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "mathvoro_sphcoor.h"  // SphCoor, shared with the command payloads
 
 #define ORBITANE_API __attribute__((visibility("default")))
 // Members of an exported class that stay inside the library.
@@ -112,24 +113,6 @@ struct MotionDataSSO {
   double rotationPeriod = -1.0;
   float magnitude = 0.0f;
 };
-
-// SphCoor: a location in one of the observer frames, carried by the program's commands.
-//   r, lon, lat  distance (AU) and two angles (radians)
-//   tag          set by the program; not read here
-//   frame        0 orbit frame, 1 body-equatorial frame, 2 surface, 3 heliocentric ecliptic of
-//                date, 5 galactic
-// The program's command payloads declare the same record (same fields and layout); whichever
-// header comes first declares it and defines QUORVANE_SPHCOOR_DEFINED.
-#ifndef QUORVANE_SPHCOOR_DEFINED
-#define QUORVANE_SPHCOOR_DEFINED
-struct SphCoor {
-  double r = 0.0;
-  double lon = 0.0;
-  double lat = 0.0;
-  std::uint8_t tag = 0;
-  std::uint8_t frame = 0;
-};
-#endif
 
 // ---- Designated objects (records handed to SetAimObject and its kin) ----
 //

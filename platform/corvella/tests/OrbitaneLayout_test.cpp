@@ -1,5 +1,5 @@
 // The program puts the ephemeris library's records into command payloads: the identity of
-// an object (SSO_ID), a location (SphCoor, declared by both sides) and the observer that
+// an object (SSO_ID), a location (SphCoor, one record for both sides) and the observer that
 // begins Facetra's FULL_OBSERVER. The two sides must agree on these layouts.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "CmdDispatcher.h"
 #include "FacetraTypes.h"
 #include "PayloadKeeper.h"
-#include "SphCoor.h"  // after orbitane.h: its checks then apply to the library's SphCoor
+#include "SphCoor.h"  // after orbitane.h: the two headers must agree in either order
 #include "TCmdData.h"
 
 using Facetra::ObserverRecord;
