@@ -252,17 +252,9 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { Paint(h, dc); });
-    case WM_SETFONT:
-      States()[h].font = reinterpret_cast<HFONT>(wParam);
-      // Any nonzero lParam asks for a redraw (panels pass their font object there).
-      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return SetControlFont(h, States()[h].font, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(h, msg, wParam, lParam);
-      InvalidateRect(h, nullptr, TRUE);
-      return r;
-    }
+    case WM_SETTEXT: return SetTextAndRepaint(h, wParam, lParam);
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_GETDLGCODE:
       switch (type) {

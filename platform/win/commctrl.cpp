@@ -220,10 +220,7 @@ LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { PaintTabs(h, dc); });
-    case WM_SETFONT:
-      AllTabs()[h].font = reinterpret_cast<HFONT>(wParam);
-      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return SetControlFont(h, AllTabs()[h].font, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(AllTabs()[h].font);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_SETFOCUS:

@@ -434,10 +434,7 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { Paint(h, dc); });
-    case WM_SETFONT:
-      States()[h].font = reinterpret_cast<HFONT>(wParam);
-      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return SetControlFont(h, States()[h].font, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
     case WM_SETTEXT: {
       EditState& s = States()[h];
@@ -475,14 +472,10 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return code;
     }
     case WM_SETFOCUS:
-      States()[h].focus = true;
-      InvalidateRect(h, nullptr, FALSE);
-      Notify(h, EN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      States()[h].focus = false;
+      States()[h].focus = msg == WM_SETFOCUS;
       InvalidateRect(h, nullptr, FALSE);
-      Notify(h, EN_KILLFOCUS);
+      Notify(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_SIZE:

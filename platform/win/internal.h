@@ -309,6 +309,21 @@ LRESULT PaintOrPrintClient(HWND h, UINT msg, WPARAM wParam, Paint paint) {
 // default colours when the parent answers with no brush.
 HBRUSH ControlColourBrush(HWND h, HDC dc, UINT ctlColorMsg);
 
+// WM_SETFONT of a control that keeps its font in slot: any nonzero lParam asks for a redraw
+// (panels pass their font object there).
+inline LRESULT SetControlFont(HWND h, HFONT& slot, WPARAM wParam, LPARAM lParam) {
+  slot = reinterpret_cast<HFONT>(wParam);
+  if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+// WM_SETTEXT of a control that draws its window text: stores it, then repaints the control.
+inline LRESULT SetTextAndRepaint(HWND h, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = DefWindowProc(h, WM_SETTEXT, wParam, lParam);
+  InvalidateRect(h, nullptr, TRUE);
+  return r;
+}
+
 // Replaces a control's image (BM_SETIMAGE, STM_SETIMAGE with IMAGE_BITMAP) and repaints it.
 // Returned: the previous image, or null for another image type (nothing changes then).
 inline LRESULT ReplaceImage(HWND h, HBITMAP& slot, WPARAM type, LPARAM image) {

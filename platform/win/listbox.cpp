@@ -295,14 +295,10 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: UpdateScrollBar(h); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-      States()[h].focus = true;
-      InvalidateRect(h, nullptr, FALSE);
-      Notify(h, LBN_SETFOCUS);
-      return 0;
     case WM_KILLFOCUS:
-      States()[h].focus = false;
+      States()[h].focus = msg == WM_SETFOCUS;
       InvalidateRect(h, nullptr, FALSE);
-      Notify(h, LBN_KILLFOCUS);
+      Notify(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
     case WM_LBUTTONDOWN: {

@@ -132,17 +132,9 @@ LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         kPaint[type < 19 ? type : 0](h, dc, style);
         if (old) SelectObject(dc, old);
       });
-    case WM_SETFONT:
-      States()[h].font = reinterpret_cast<HFONT>(wParam);
-      // Any nonzero lParam asks for a redraw (panels pass their font object there).
-      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return SetControlFont(h, States()[h].font, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
-    case WM_SETTEXT: {
-      LRESULT r = DefWindowProc(h, msg, wParam, lParam);
-      InvalidateRect(h, nullptr, TRUE);
-      return r;
-    }
+    case WM_SETTEXT: return SetTextAndRepaint(h, wParam, lParam);
     case WM_ENABLE:
       InvalidateRect(h, nullptr, TRUE);
       if (style & SS_NOTIFY)
