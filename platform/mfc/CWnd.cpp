@@ -51,6 +51,17 @@ LPCSTR DefaultClass() { return AfxRegisterWndClass(CS_DBLCLKS, LoadCursor(nullpt
 
 CWnd* Wnd(HWND h) { return CWnd::FromHandle(h); }
 
+// ModifyStyle and ModifyStyleEx on the style slot index (GWL_STYLE or GWL_EXSTYLE): removes,
+// then adds bits; with flags, SetWindowPos applies the change to the frame. FALSE when the
+// style stays as it was.
+BOOL ModifyStyleSlot(HWND h, int index, DWORD remove, DWORD add, UINT flags) {
+  DWORD s = static_cast<DWORD>(::GetWindowLongPtr(h, index)), n = (s & ~remove) | add;
+  if (s == n) return FALSE;
+  ::SetWindowLongPtr(h, index, static_cast<LONG_PTR>(n));
+  if (flags) ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+  return TRUE;
+}
+
 }  // namespace
 
 // Attaches the object being created to its new window and routes the window's messages to
@@ -514,18 +525,10 @@ int CWnd::SetDlgCtrlID(int id) { return static_cast<int>(::SetWindowLongPtr(m_hW
 DWORD CWnd::GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE)); }
 DWORD CWnd::GetExStyle() const { return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE)); }
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
-  DWORD s = GetStyle(), n = (s & ~remove) | add;
-  if (s == n) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_STYLE, static_cast<LONG_PTR>(n));
-  if (flags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
-  return TRUE;
+  return ModifyStyleSlot(m_hWnd, GWL_STYLE, remove, add, flags);
 }
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
-  DWORD s = GetExStyle(), n = (s & ~remove) | add;
-  if (s == n) return FALSE;
-  ::SetWindowLongPtr(m_hWnd, GWL_EXSTYLE, static_cast<LONG_PTR>(n));
-  if (flags) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
-  return TRUE;
+  return ModifyStyleSlot(m_hWnd, GWL_EXSTYLE, remove, add, flags);
 }
 void CWnd::SetWindowText(LPCSTR text) { ::SetWindowText(m_hWnd, text); }
 int CWnd::GetWindowText(LPSTR buffer, int size) const { return ::GetWindowText(m_hWnd, buffer, size); }
