@@ -136,16 +136,7 @@ std::unordered_map<HWND, Tabs>& AllTabs() {
   return m;
 }
 
-int RowHeight(HWND h) {
-  HDC dc = GetDC(h);
-  HFONT f = AllTabs()[h].font;
-  HGDIOBJ old = SelectObject(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(DEFAULT_GUI_FONT));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
-  return static_cast<int>(tm.tmHeight) + 8;
-}
+int RowHeight(HWND h) { return ControlFontHeight(h, AllTabs()[h].font, DEFAULT_GUI_FONT) + 8; }
 
 std::vector<RECT> TabRects(HWND h) {
   Tabs& t = AllTabs()[h];

@@ -309,6 +309,18 @@ LRESULT PaintOrPrintClient(HWND h, UINT msg, WPARAM wParam, Paint paint) {
 // default colours when the parent answers with no brush.
 HBRUSH ControlColourBrush(HWND h, HDC dc, UINT ctlColorMsg);
 
+// Height (tmHeight) of a control's font measured in a DC of its window; a null font stands
+// for the stock font fallback (DEFAULT_GUI_FONT, SYSTEM_FONT) the control draws with then.
+inline int ControlFontHeight(HWND h, HFONT font, int fallback) {
+  HDC dc = GetDC(h);
+  HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(fallback));
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+
 // WM_SETFONT of a control that keeps its font in slot: any nonzero lParam asks for a redraw
 // (panels pass their font object there).
 inline LRESULT SetControlFont(HWND h, HFONT& slot, WPARAM wParam, LPARAM lParam) {

@@ -46,16 +46,7 @@ void Notify(HWND h, int code) {
     SendMessage(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(h));
 }
 
-int FontHeight(HWND h) {
-  HDC dc = GetDC(h);
-  HFONT f = States()[h].font;
-  HGDIOBJ old = SelectObject(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(SYSTEM_FONT));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
-  return static_cast<int>(tm.tmHeight);
-}
+int FontHeight(HWND h) { return ControlFontHeight(h, States()[h].font, SYSTEM_FONT); }
 
 int ItemHeight(HWND h, int index) {
   ListState& s = States()[h];

@@ -168,16 +168,7 @@ std::unordered_map<HWND, ListView>& Views() {
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
 bool Report(HWND h) { return (StyleOf(h) & LVS_TYPEMASK) == LVS_REPORT; }
 
-int FontHeight(HWND h) {
-  HDC dc = GetDC(h);
-  HFONT f = Views()[h].font;
-  HGDIOBJ old = SelectObject(dc, f ? static_cast<HGDIOBJ>(f) : GetStockObject(DEFAULT_GUI_FONT));
-  TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(h, dc);
-  return static_cast<int>(tm.tmHeight);
-}
+int FontHeight(HWND h) { return ControlFontHeight(h, Views()[h].font, DEFAULT_GUI_FONT); }
 
 int HeaderHeight(HWND h) { return Report(h) && !(StyleOf(h) & LVS_NOCOLUMNHEADER) ? FontHeight(h) + 6 : 0; }
 
