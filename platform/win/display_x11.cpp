@@ -80,6 +80,10 @@ class X11 : public Backend {
     netUtility_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_UTILITY", False);
     netDialog_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     netName_ = XInternAtom(d_, "_NET_WM_NAME", False);
+    netWorkArea_ = XInternAtom(d_, "_NET_WORKAREA", False);
+    netMoveResize_ = XInternAtom(d_, "_NET_WM_MOVERESIZE", False);
+    netSupported_ = XInternAtom(d_, "_NET_SUPPORTED", False);
+    motifHints_ = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
   }
   ~X11() override {
@@ -98,7 +102,7 @@ class X11 : public Backend {
     a.background_pixel = WhitePixel(d_, screen_);
     a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                    KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
-    bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION;
+    bool popup = (w->style & WS_POPUP) && (w->style & WS_CAPTION) != WS_CAPTION && !w->ownFrame;
     a.override_redirect = popup ? True : False;
     int width = static_cast<int>(std::clamp<long>(w->rect.right - w->rect.left, 1, 8192));
     int height = static_cast<int>(std::clamp<long>(w->rect.bottom - w->rect.top, 1, 8192));
@@ -189,6 +193,14 @@ class X11 : public Backend {
   void flush() override { XFlush(d_); }
 
   void setCursor(HCURSOR cursor) override {
+    const auto id = reinterpret_cast<std::uintptr_t>(cursor);
+    if (id > 0 && id < 32512) {
+      if (Cursor c = ResourceCursor(static_cast<int>(id))) {
+        for (auto& [h, x] : wins_) XDefineCursor(d_, x.xid, c);
+        XFlush(d_);
+        return;
+      }
+    }
     // The standard cursors by their numbers (IDC_ARROW is 32512, ...).
     unsigned shape = XC_left_ptr;
     switch (reinterpret_cast<std::uintptr_t>(cursor)) {
@@ -202,6 +214,60 @@ class X11 : public Backend {
     if (it == cursors_.end()) it = cursors_.emplace(shape, XCreateFontCursor(d_, shape)).first;
     for (auto& [h, x] : wins_) XDefineCursor(d_, x.xid, it->second);
     XFlush(d_);
+  }
+
+  RECT workArea() const override {
+    // The window manager's work area of the first desktop, else the screen.
+    RECT screen{0, 0, DisplayWidth(d_, screen_), DisplayHeight(d_, screen_)};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d_, RootWindow(d_, screen_), netWorkArea_, 0, 4, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) != Success || !data)
+      return screen;
+    RECT r = screen;
+    if (format == 32 && count >= 4) {
+      const long* v = reinterpret_cast<const long*>(data);
+      if (v[2] > 0 && v[3] > 0) r = RECT{v[0], v[1], v[0] + v[2], v[1] + v[3]};
+    }
+    XFree(data);
+    return r;
+  }
+
+  void frameChanged(Window* w) override {
+    // No decorations of the window manager (Motif hints: flags 2 = decorations, 0 = none).
+    XWin* x = Find(w->handle);
+    if (!x) return;
+    long hints[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(d_, x->xid, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+    XFlush(d_);
+  }
+
+  bool beginMoveResize(Window* w, int hit, POINT start) override {
+    XWin* x = Find(w->handle);
+    if (!x || !Supports(netMoveResize_)) return false;
+    // _NET_WM_MOVERESIZE directions: 0 top-left ... 7 left, 8 move.
+    static const int byHit[] = {/*HTLEFT*/ 7, /*HTRIGHT*/ 3, /*HTTOP*/ 1, /*HTTOPLEFT*/ 0, /*HTTOPRIGHT*/ 2,
+                                /*HTBOTTOM*/ 5, /*HTBOTTOMLEFT*/ 6, /*HTBOTTOMRIGHT*/ 4};
+    long direction = 8;
+    if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) direction = byHit[hit - HTLEFT];
+    XUngrabPointer(d_, CurrentTime);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = x->xid;
+    e.xclient.message_type = netMoveResize_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = start.x;
+    e.xclient.data.l[1] = start.y;
+    e.xclient.data.l[2] = direction;
+    e.xclient.data.l[3] = 1;  // left button
+    e.xclient.data.l[4] = 1;  // a normal application
+    XSendEvent(d_, RootWindow(d_, screen_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d_);
+    // The button's release goes to the window manager: the program sees it up.
+    SetKeyDown(VK_LBUTTON, false);
+    return true;
   }
 
   unsigned long nativeWindow(Window* w) override {
@@ -229,6 +295,51 @@ class X11 : public Backend {
   XWin* Find(HWND h) {
     auto it = wins_.find(h);
     return it == wins_.end() ? nullptr : &it->second;
+  }
+
+  // Whether the window manager lists the atom in _NET_SUPPORTED (no window manager: no).
+  bool Supports(Atom atom) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d_, RootWindow(d_, screen_), netSupported_, 0, 1024, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success || !data)
+      return false;
+    bool found = false;
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == atom;
+    XFree(data);
+    return found;
+  }
+
+  // An X cursor made from a CURSOR resource's picture (0 when there is none).
+  Cursor ResourceCursor(int id) {
+    auto it = resourceCursors_.find(id);
+    if (it != resourceCursors_.end()) return it->second;
+    Cursor c = 0;
+    if (const qvwin::CursorImage* img = qvwin::FindCursorImage(id)) {
+      const int w = img->width, h = img->height, stride = (w + 7) / 8;
+      std::vector<char> source(static_cast<size_t>(stride) * h, 0), mask(source.size(), 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char p = img->pixels[static_cast<size_t>(y) * w + x];
+          const char bit = static_cast<char>(1 << (x % 8));
+          if (p) mask[static_cast<size_t>(y) * stride + x / 8] |= bit;
+          if (p == 1) source[static_cast<size_t>(y) * stride + x / 8] |= bit;
+        }
+      ::Window root = RootWindow(d_, screen_);
+      Pixmap sp = XCreateBitmapFromData(d_, root, source.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+      Pixmap mp = XCreateBitmapFromData(d_, root, mask.data(), static_cast<unsigned>(w), static_cast<unsigned>(h));
+      XColor black{}, white{};
+      white.red = white.green = white.blue = 0xFFFF;
+      // Source bits set are drawn in the foreground colour (black), clear ones in white.
+      c = XCreatePixmapCursor(d_, sp, mp, &black, &white, static_cast<unsigned>(img->hotX), static_cast<unsigned>(img->hotY));
+      XFreePixmap(d_, sp);
+      XFreePixmap(d_, mp);
+    }
+    resourceCursors_[id] = c;
+    return c;
   }
 
   HWND FromXid(::Window xid) {
@@ -339,6 +450,8 @@ class X11 : public Backend {
   ::Display* d_;
   int screen_;
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
+  Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_;
+  std::unordered_map<int, Cursor> resourceCursors_;
   std::unordered_map<HWND, XWin> wins_;
   std::unordered_map<::Window, HWND> byXid_;
   std::unordered_map<unsigned, Cursor> cursors_;

@@ -1112,6 +1112,10 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags) {
 }
 
 BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state) {
+  if (AsDc(hdc) && rect && type == DFC_CAPTION) {
+    qvwin::DrawCaptionButton(hdc, *rect, state);
+    return TRUE;
+  }
   if (!AsDc(hdc) || !rect || type != DFC_BUTTON) return FALSE;
   RECT r = *rect;
   UINT kind = state & 0xFF;

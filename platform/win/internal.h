@@ -61,6 +61,13 @@ struct Window {
   cairo_surface_t* surface = nullptr;
   void* backendData = nullptr;
   bool presentNeeded = false;
+  // A frame of the window's own (qvwin::UseOwnFrame): its edge widths, the state its
+  // caption is drawn in, and the placement the window had before it was maximised.
+  bool ownFrame = false;
+  RECT ncInsets{0, 0, 0, 0};
+  bool ncActive = false;
+  RECT normalRect{0, 0, 0, 0};
+  bool hiddenByOwner = false;  // hidden because its owner was minimised
   // Dialogs: EndDialog state.
   bool dialogEnded = false;
   INT_PTR dialogResult = 0;
@@ -97,6 +104,13 @@ void ForgetScrollBars(HWND hwnd);
 bool StartScrollTracking(HWND hwnd, int bar, POINT screen);  // bar SB_CTL, or any other for the window's own
 bool ScrollTrackingMouse(UINT msg, POINT screen);
 void KillWindowTimers(HWND hwnd);
+// Frames of their own, placement and system keys (frame.cpp): the default processing of
+// the messages it owns (handled false for the others), and the placement that
+// ShowWindow's command gives a top-level window.
+LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
+void ApplyPlacement(Window* w, int cmd, bool wasMinimized, bool wasMaximized);
+// Cursors of the resource scripts (resources.cpp): the picture file and its hot spot.
+bool FindCursorResource(int id, std::string& path, int& hotX, int& hotY);
 
 // ---------------------------------------------------------------- drawing objects
 
@@ -271,6 +285,16 @@ class Backend {
   virtual void setCursor(HCURSOR) {}
   // The display's own window of a top-level window (0 when there is none).
   virtual unsigned long nativeWindow(Window*) { return 0; }
+  // The work area of the desktop (screen coordinates): the display's, else the screen.
+  virtual RECT workArea() const {
+    SIZE s = screenSize();
+    return RECT{0, 0, s.cx, s.cy};
+  }
+  // A top-level window draws its frame itself: the display must not decorate it.
+  virtual void frameChanged(Window*) {}
+  // Asks the display's window manager to move (hit HTCAPTION) or size (a border hit code)
+  // the window from the screen point with the left button down; false when it cannot.
+  virtual bool beginMoveResize(Window*, int, POINT) { return false; }
 };
 
 Backend& CurrentBackend();

@@ -346,6 +346,9 @@ static LRESULT CtlColorDefault(HDC dc, UINT msg) {
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Get(hwnd);
   if (!w) return 0;
+  bool frameHandled = false;
+  LRESULT frameResult = FrameDefWindowProc(w, msg, wParam, lParam, &frameHandled);
+  if (frameHandled) return frameResult;
   switch (msg) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);

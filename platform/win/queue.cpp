@@ -259,8 +259,10 @@ void ConvertMouse(int x, int y, UINT msg) {
   UINT m = msg;
   if (press) {
     auto& q = Q();
+    const int slopX = GetSystemMetrics(SM_CXDOUBLECLK), slopY = GetSystemMetrics(SM_CYDOUBLECLK);
     bool dbl = (Get(target)->cls->style & CS_DBLCLKS) && q.lastDownWindow == target && q.lastDownMessage == msg &&
-               Now() - q.lastDownTime <= 500 && std::abs(x - q.lastDownPos.x) <= 4 && std::abs(y - q.lastDownPos.y) <= 4;
+               Now() - q.lastDownTime <= GetDoubleClickTime() && std::abs(x - q.lastDownPos.x) <= slopX &&
+               std::abs(y - q.lastDownPos.y) <= slopY;
     if (dbl) {
       m = msg + 2;  // WM_xBUTTONDBLCLK
       q.lastDownWindow = nullptr;
@@ -277,14 +279,23 @@ void ConvertMouse(int x, int y, UINT msg) {
 // Key messages go to the focus window, or to the active window when nothing has the focus.
 // The character of the key travels in the scan-code byte of lParam; TranslateMessage
 // makes the WM_CHAR from it.
+// Keys pressed while Alt is held (Control not) and Alt itself are system keys
+// (WM_SYSKEYDOWN, WM_SYSKEYUP, context bit 29 set); the release of an Alt that was pressed
+// alone carries bit 25, from which DefWindowProc makes SC_KEYMENU.
 void ConvertKey(UINT vk, char ch, bool down) {
+  static bool altAlone = false;
+  const bool system = vk == VK_MENU || (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0);
+  if (down) altAlone = vk == VK_MENU;
   SetKeyDown(static_cast<int>(vk), down);
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
   if (!target) return;
   LPARAM lp = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(ch)) << 16);
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
-  PostInput(Make(target, down ? WM_KEYDOWN : WM_KEYUP, vk, lp));
+  if (system) lp |= static_cast<LPARAM>(1) << 29;
+  if (!down && vk == VK_MENU && altAlone) lp |= static_cast<LPARAM>(1) << 25;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  PostInput(Make(target, message, vk, lp));
 }
 
 }  // namespace

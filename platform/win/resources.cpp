@@ -24,11 +24,19 @@ using qvwin::DialogTemplate;
 using qvwin::MenuTemplate;
 using qvwin::MenuTemplateItem;
 
+// A cursor: its picture file and hot spot.
+struct CursorEntry {
+  std::string path;
+  int hotX = 0;
+  int hotY = 0;
+};
+
 struct ResourceState {
   std::string folder;  // empty: not chosen yet
   bool loaded = false;
   std::map<UINT, std::string> strings;
   std::map<int, std::string> bitmaps;  // id -> absolute path
+  std::map<int, CursorEntry> cursors;
   std::map<int, DialogTemplate> dialogs;
   std::map<int, MenuTemplate> menus;
   std::map<int, std::vector<ACCEL>> accelerators;
@@ -255,6 +263,15 @@ void ReadScript(const std::string& folder, const std::string& name) {
           continue;
         }
         r.bitmaps[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
+      } else if (key == "CURSOR") {
+        long hx = 0, hy = 0;
+        if (w.size() != 5 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], hx) || !ParseInt(w[4], hy) || hx < 0 ||
+            hy < 0) {
+          fail("expected: CURSOR <id> \"file\" <hot x> <hot y>");
+          continue;
+        }
+        r.cursors[static_cast<int>(id)] =
+            CursorEntry{w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2], static_cast<int>(hx), static_cast<int>(hy)};
       } else if (key == "DIALOG") {
         long x, y, cx, cy;
         if (w.size() < 7 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], x) || !ParseInt(w[4], y) ||
@@ -471,6 +488,24 @@ const char* FindString(UINT id) {
   auto it = R().strings.find(id);
   return it == R().strings.end() ? nullptr : it->second.c_str();
 }
+
+}  // namespace qvwin
+
+namespace qvwin::detail {
+
+bool FindCursorResource(int id, std::string& path, int& hotX, int& hotY) {
+  EnsureLoaded();
+  auto it = R().cursors.find(id);
+  if (it == R().cursors.end()) return false;
+  path = it->second.path;
+  hotX = it->second.hotX;
+  hotY = it->second.hotY;
+  return true;
+}
+
+}  // namespace qvwin::detail
+
+namespace qvwin {
 
 const DialogTemplate* FindDialogTemplate(int id) {
   EnsureLoaded();

@@ -76,6 +76,7 @@ std::vector<Window*> PaintOrder(Window* top) {
 }
 
 RECT NonClientInsets(const Window* w) {
+  if (w->ownFrame) return w->ncInsets;
   int e = 0;
   if (w->exStyle & WS_EX_CLIENTEDGE) e += 2;
   if (w->exStyle & WS_EX_STATICEDGE) e += 1;
@@ -749,7 +750,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   if (sized && Get(hwnd)) {
     RECT cr;
     GetClientRect(hwnd, &cr);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(cr.right, cr.bottom));
+    SendMessage(hwnd, WM_SIZE, w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, MAKELPARAM(cr.right, cr.bottom));
   }
   return TRUE;
 }
@@ -855,6 +856,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!w) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   bool show = cmd != SW_HIDE;
+  const bool wasMinimized = w->minimized, wasMaximized = w->maximized;
   if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
     w->minimized = true;
     w->maximized = false;
@@ -863,6 +865,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     w->minimized = false;
   } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL) {
     w->minimized = w->maximized = false;
+  }
+  if (!w->parent) {
+    ApplyPlacement(w, cmd, wasMinimized, wasMaximized);
+    if (!(w = Get(hwnd))) return wasVisible;
   }
   if (show == static_cast<bool>(wasVisible)) {
     if (show && (cmd == SW_SHOW || cmd == SW_SHOWNORMAL || cmd == SW_RESTORE) && !w->parent) SetActiveWindow(hwnd);

@@ -15,3 +15,4 @@
 #include "win/menu.h"
 #include "win/dialog.h"
 #include "win/display.h"
+#include "win/frame.h"
