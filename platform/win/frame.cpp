@@ -113,7 +113,8 @@ void TrackCaptionButton(Window* w, LRESULT hit) {
   for (int guard = 0; guard < 100000 && !released; ++guard) {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (!WaitMessage()) break;
+      // The release was taken by someone else (or never comes): the loop ends.
+      if (GetKeyState(VK_LBUTTON) >= 0 || !WaitMessage()) break;
       continue;
     }
     if (!Get(hwnd) || GetCapture() != hwnd) break;
@@ -182,7 +183,8 @@ void MoveOrSize(Window* w, LRESULT hit, POINT start) {
   for (int guard = 0; guard < 100000; ++guard) {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
-      if (!WaitMessage()) break;
+      // The release was taken by someone else (or never comes): the loop ends.
+      if (GetKeyState(VK_LBUTTON) >= 0 || !WaitMessage()) break;
       continue;
     }
     if (!Get(hwnd) || GetCapture() != hwnd) break;

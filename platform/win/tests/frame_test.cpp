@@ -1,0 +1,367 @@
+// Frames of a window's own (non-client size, hit test, moving, sizing, caption buttons),
+// placement of top-level windows and the owned windows that follow them, system keys,
+// system parameters, tiling, a pending double click seen by PeekMessage, resource cursors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "win/win32.h"
+
+namespace {
+
+struct Seen {
+  HWND hwnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Seen> g_seen;
+RECT g_minTrack{0, 0, 0, 0};
+
+LRESULT CALLBACK FramedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_NCCREATE: qvwin::UseOwnFrame(h); break;
+    case WM_SIZE: case WM_SIZING: case WM_SYSCOMMAND: case WM_SHOWWINDOW: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+    case WM_KEYDOWN:
+      g_seen.push_back({h, m, w, l});
+      break;
+    case WM_GETMINMAXINFO:
+      if (g_minTrack.right > 0) {
+        auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+        mmi->ptMinTrackSize = POINT{g_minTrack.right, g_minTrack.bottom};
+      }
+      break;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+bool SeenMessage(HWND h, UINT m, WPARAM w) {
+  for (const Seen& s : g_seen)
+    if (s.hwnd == h && s.msg == m && s.wParam == w) return true;
+  return false;
+}
+
+class FrameTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    qvwin::SelectDisplay(qvwin::Display::headless);
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = FramedProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "FramedWindow";
+    RegisterClass(&wc);
+  }
+  void SetUp() override {
+    g_seen.clear();
+    g_minTrack = RECT{0, 0, 0, 0};
+    qvwin::SetTickSource([this] { return now_; });
+  }
+  void TearDown() override {
+    for (HWND h : made_)
+      if (IsWindow(h)) DestroyWindow(h);
+    qvwin::SetTickSource(nullptr);
+    SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+    qvwin::PumpMessages();
+  }
+  HWND Make(int x, int y, int w, int h, HWND owner = nullptr) {
+    HWND hwnd = CreateWindowEx(0, "FramedWindow", "Framed", WS_POPUP | WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, w, h,
+                               owner, nullptr, nullptr, nullptr);
+    made_.push_back(hwnd);
+    return hwnd;
+  }
+  DWORD now_ = 1000;
+  std::vector<HWND> made_;
+};
+
+TEST_F(FrameTest, ClientAreaLiesInsideTheBorderAndCaption) {
+  HWND h = Make(100, 100, 400, 300);
+  ASSERT_TRUE(qvwin::HasOwnFrame(h));
+  const int b = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  RECT c;
+  GetClientRect(h, &c);
+  EXPECT_EQ(c.right, 400 - 2 * b);
+  EXPECT_EQ(c.bottom, 300 - 2 * b - cap);
+  POINT origin{0, 0};
+  ClientToScreen(h, &origin);
+  EXPECT_EQ(origin.x, 100 + b);
+  EXPECT_EQ(origin.y, 100 + b + cap);
+}
+
+TEST_F(FrameTest, HitTestCodesOfTheFrame) {
+  HWND h = Make(100, 100, 400, 300);
+  const qvwin::FrameLayout f = qvwin::GetFrameLayout(h);
+  auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  struct Case {
+    POINT windowPoint;
+    LRESULT hit;
+  };
+  const Case cases[] = {
+      {{200, 150}, HTCLIENT},       {{200, 10}, HTCAPTION},        {centre(f.closeBox), HTCLOSE},
+      {centre(f.maxBox), HTMAXBUTTON}, {centre(f.minBox), HTMINBUTTON}, {centre(f.icon), HTSYSMENU},
+      {{1, 150}, HTLEFT},           {{398, 150}, HTRIGHT},         {{200, 1}, HTTOP},
+      {{200, 298}, HTBOTTOM},       {{1, 1}, HTTOPLEFT},           {{398, 5}, HTTOPRIGHT},
+      {{2, 297}, HTBOTTOMLEFT},     {{397, 297}, HTBOTTOMRIGHT},   {{500, 500}, HTNOWHERE},
+  };
+  for (const Case& c : cases) {
+    LRESULT hit = SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(100 + c.windowPoint.x, 100 + c.windowPoint.y));
+    EXPECT_EQ(hit, c.hit) << c.windowPoint.x << "," << c.windowPoint.y;
+  }
+  // The buttons sit right to left: close, maximise, minimise.
+  EXPECT_LT(f.maxBox.right, f.closeBox.left);
+  EXPECT_LE(f.minBox.right, f.maxBox.left);
+}
+
+TEST_F(FrameTest, DraggingTheCaptionMovesAndTheBorderSizes) {
+  HWND h = Make(100, 100, 400, 300);
+  qvwin::PumpMessages();
+  qvwin::InjectMouseButton(300, 110, 0, true);
+  qvwin::InjectMouseMove(320, 130);
+  qvwin::InjectMouseMove(350, 160);
+  qvwin::InjectMouseButton(350, 160, 0, false);
+  qvwin::PumpMessages();
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.left, 150);
+  EXPECT_EQ(r.top, 150);
+  EXPECT_EQ(r.right - r.left, 400);
+
+  // The bottom-right corner sizes; the minimum track size of WM_GETMINMAXINFO holds.
+  g_minTrack = RECT{0, 0, 250, 200};
+  qvwin::InjectMouseButton(548, 448, 0, true);
+  qvwin::InjectMouseMove(300, 300);
+  qvwin::InjectMouseButton(300, 300, 0, false);
+  qvwin::PumpMessages();
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 250);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  EXPECT_TRUE(SeenMessage(h, WM_SIZING, WMSZ_BOTTOMRIGHT));
+}
+
+TEST_F(FrameTest, CaptionButtonsBecomeSystemCommands) {
+  HWND h = Make(100, 100, 400, 300);
+  qvwin::PumpMessages();
+  const qvwin::FrameLayout f = qvwin::GetFrameLayout(h);
+  auto at = [&](const RECT& r) { return POINT{100 + (r.left + r.right) / 2, 100 + (r.top + r.bottom) / 2}; };
+  // Pressed on maximise and released elsewhere: nothing.
+  POINT mx = at(f.maxBox);
+  qvwin::InjectMouseButton(mx.x, mx.y, 0, true);
+  qvwin::InjectMouseButton(mx.x - 100, mx.y + 100, 0, false);
+  qvwin::PumpMessages();
+  EXPECT_FALSE(SeenMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE));
+  qvwin::InjectClick(mx.x, mx.y);
+  qvwin::PumpMessages();
+  EXPECT_TRUE(SeenMessage(h, WM_SYSCOMMAND, SC_MAXIMIZE));
+  EXPECT_TRUE(IsZoomed(h));
+  // The same box now restores.
+  const qvwin::FrameLayout g = qvwin::GetFrameLayout(h);
+  RECT wr;
+  GetWindowRect(h, &wr);
+  qvwin::InjectClick(wr.left + (g.maxBox.left + g.maxBox.right) / 2, wr.top + (g.maxBox.top + g.maxBox.bottom) / 2);
+  qvwin::PumpMessages();
+  EXPECT_TRUE(SeenMessage(h, WM_SYSCOMMAND, SC_RESTORE));
+  EXPECT_FALSE(IsZoomed(h));
+  POINT close = at(f.closeBox);
+  qvwin::InjectClick(close.x, close.y);
+  qvwin::PumpMessages();
+  EXPECT_TRUE(SeenMessage(h, WM_SYSCOMMAND, SC_CLOSE));
+  EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(FrameTest, MaximiseMinimiseRestoreAndOwnedWindowsFollow) {
+  const RECT work{0, 40, 1000, 740};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+  HWND owner = Make(100, 100, 400, 300);
+  HWND owned = Make(600, 100, 200, 150, owner);
+  g_seen.clear();
+  ShowWindow(owner, SW_MAXIMIZE);
+  RECT r;
+  GetWindowRect(owner, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right, 1000);
+  EXPECT_EQ(r.bottom, 740);
+  EXPECT_TRUE(SeenMessage(owner, WM_SIZE, SIZE_MAXIMIZED));
+  ShowWindow(owner, SW_RESTORE);
+  GetWindowRect(owner, &r);
+  EXPECT_EQ(r.left, 100);
+  EXPECT_EQ(r.bottom, 400);
+
+  g_seen.clear();
+  ShowWindow(owner, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(owner));
+  EXPECT_TRUE(SeenMessage(owner, WM_SIZE, SIZE_MINIMIZED));
+  EXPECT_TRUE(SeenMessage(owned, WM_SHOWWINDOW, FALSE));
+  EXPECT_FALSE(IsWindowVisible(owned));
+  ShowWindow(owner, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(owner));
+  bool opening = false;
+  for (const Seen& s : g_seen)
+    if (s.hwnd == owned && s.msg == WM_SHOWWINDOW && s.wParam && s.lParam == SW_PARENTOPENING) opening = true;
+  EXPECT_TRUE(opening);
+  EXPECT_TRUE(IsWindowVisible(owned));
+}
+
+TEST_F(FrameTest, AltAloneIsTheKeyMenu) {
+  HWND h = Make(100, 100, 400, 300);
+  qvwin::PumpMessages();
+  SetFocus(h);
+  qvwin::InjectKeyEvent(VK_MENU, true, 0);
+  qvwin::InjectKeyEvent(VK_MENU, false, 0);
+  qvwin::PumpMessages();
+  EXPECT_TRUE(SeenMessage(h, WM_SYSKEYDOWN, VK_MENU));
+  EXPECT_TRUE(SeenMessage(h, WM_SYSCOMMAND, SC_KEYMENU));
+  g_seen.clear();
+  // Alt with another key: system keys, no key menu.
+  qvwin::InjectKeyEvent(VK_MENU, true, 0);
+  qvwin::InjectKey('X', 0);
+  qvwin::InjectKeyEvent(VK_MENU, false, 0);
+  qvwin::PumpMessages();
+  EXPECT_TRUE(SeenMessage(h, WM_SYSKEYDOWN, 'X'));
+  EXPECT_FALSE(SeenMessage(h, WM_SYSCOMMAND, SC_KEYMENU));
+  EXPECT_FALSE(SeenMessage(h, WM_KEYDOWN, 'X'));
+}
+
+TEST(SystemParameters, WorkAreaMetricsGradientsAndErrors) {
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  RECT r{};
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0));
+  const SIZE screen = qvwin::ScreenSize();
+  EXPECT_EQ(r.right, screen.cx);
+  EXPECT_EQ(r.bottom, screen.cy);
+
+  NONCLIENTMETRICS m{};
+  for (UINT size : {static_cast<UINT>(sizeof(NONCLIENTMETRICS)), static_cast<UINT>(NONCLIENTMETRICS_CLASSIC_SIZE)}) {
+    m.cbSize = size;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, size, &m, 0));
+    EXPECT_EQ(m.cbSize, size);
+    EXPECT_STREQ(m.lfCaptionFont.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(m.lfCaptionFont.lfWeight, FW_BOLD);
+  }
+  m.cbSize = 12;
+  EXPECT_FALSE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, 12, &m, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+  BOOL gradient = FALSE;
+  ASSERT_TRUE(SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0));
+  EXPECT_TRUE(gradient);
+  SystemParametersInfo(SPI_SETGRADIENTCAPTIONS, 0, nullptr, 0);
+  SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+  EXPECT_FALSE(gradient);
+  SystemParametersInfo(SPI_SETGRADIENTCAPTIONS, 0, reinterpret_cast<void*>(1), 0);
+
+  EXPECT_FALSE(SystemParametersInfo(0x7777, 0, &r, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_SPI_VALUE));
+  EXPECT_EQ(GetDoubleClickTime(), 500u);
+}
+
+TEST_F(FrameTest, TileWindowsInColumnsRowsAndGrids) {
+  const RECT area{0, 100, 900, 700};
+  std::vector<HWND> w;
+  for (int i = 0; i < 5; ++i) w.push_back(Make(10 * i, 10 * i, 100, 100));
+  EXPECT_EQ(TileWindows(nullptr, MDITILE_VERTICAL, &area, 3, w.data()), 3);
+  const RECT columns[] = {{0, 100, 300, 700}, {300, 100, 600, 700}, {600, 100, 900, 700}};
+  for (int i = 0; i < 3; ++i) {
+    RECT r;
+    GetWindowRect(w[i], &r);
+    EXPECT_TRUE(EqualRect(&r, &columns[i])) << i << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+  }
+  EXPECT_EQ(TileWindows(nullptr, MDITILE_HORIZONTAL, &area, 2, w.data()), 2);
+  RECT r;
+  GetWindowRect(w[1], &r);
+  EXPECT_EQ(r.top, 400);
+  EXPECT_EQ(r.right, 900);
+  // Five windows: three rows, the first holding one window, the others two.
+  EXPECT_EQ(TileWindows(nullptr, MDITILE_HORIZONTAL, &area, 5, w.data()), 5);
+  GetWindowRect(w[0], &r);
+  EXPECT_EQ(r.right - r.left, 900);
+  EXPECT_EQ(r.bottom - r.top, 200);
+  GetWindowRect(w[4], &r);
+  EXPECT_EQ(r.left, 450);
+  EXPECT_EQ(r.top, 500);
+}
+
+// A press whose handler waits the double-click time on the tick source, peeking for a
+// double click without removing it, as the sky window does.
+LRESULT CALLBACK WaitingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_LBUTTONDOWN) {
+    const DWORD start = GetTickCount();
+    MSG msg;
+    bool found = false;
+    while (!found && GetTickCount() - start < GetDoubleClickTime()) {
+      Sleep(1);
+      found = PeekMessage(&msg, h, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK, PM_NOREMOVE);
+    }
+    g_seen.push_back({h, m, found ? 1u : 0u, 0});
+  }
+  if (m == WM_LBUTTONDBLCLK) g_seen.push_back({h, m, 0, 0});
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(PeekMessage, APendingDoubleClickIsFoundDuringTheWait) {
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  WNDCLASS wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = WaitingProc;
+  wc.lpszClassName = "WaitingWindow";
+  RegisterClass(&wc);
+  HWND h = CreateWindowEx(0, "WaitingWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr,
+                          nullptr);
+  qvwin::PumpMessages();
+  // The clock moves 20 ms at every reading; the second click arrives 100 ms after the first.
+  DWORD now = 5000;
+  bool second = false;
+  qvwin::SetTickSource([&] {
+    now += 20;
+    if (!second && now >= 5100) {
+      second = true;
+      qvwin::InjectClick(50, 50);
+    }
+    return now;
+  });
+  g_seen.clear();
+  qvwin::InjectClick(50, 50);
+  qvwin::PumpMessages();
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen[0].msg, static_cast<UINT>(WM_LBUTTONDOWN));
+  EXPECT_EQ(g_seen[0].wParam, 1u) << "the double click is seen during the wait";
+  EXPECT_TRUE(SeenMessage(h, WM_LBUTTONDBLCLK, 0));
+  // A single click waits the whole double-click time and finds none.
+  g_seen.clear();
+  second = true;
+  now = 20000;
+  qvwin::InjectClick(50, 50);
+  qvwin::PumpMessages();
+  ASSERT_FALSE(g_seen.empty());
+  EXPECT_EQ(g_seen[0].wParam, 0u);
+  EXPECT_GE(now, 20500u);
+  qvwin::SetTickSource(nullptr);
+  DestroyWindow(h);
+}
+
+TEST(ResourceCursors, PictureAndHotSpotFromAScript) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(QUORVANE_TEST_BINARY_DIR) / "cursor_res";
+  fs::create_directories(dir);
+  std::ofstream(dir / "a.qrc") << "CURSOR 184 \"hand.txt\" 3 2\nCURSOR 185 \"missing.txt\" 0 0\nCURSOR 9 \"x\" -1 0\n";
+  std::ofstream(dir / "hand.txt") << "..##\n.#oo#\n#ooo#\n";
+  const std::string old = qvwin::GetResourceFolder();
+  qvwin::SetResourceFolder(dir.string());
+  EXPECT_FALSE(qvwin::LoadResources());  // the negative hot spot is an error
+  const qvwin::CursorImage* c = qvwin::FindCursorImage(184);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->width, 5);
+  EXPECT_EQ(c->height, 3);
+  EXPECT_EQ(c->hotX, 3);
+  EXPECT_EQ(c->hotY, 2);
+  const std::vector<unsigned char> want{0, 0, 1, 1, 0, 0, 1, 2, 2, 1, 1, 2, 2, 2, 1};
+  EXPECT_EQ(c->pixels, want);
+  EXPECT_EQ(qvwin::FindCursorImage(185), nullptr);
+  EXPECT_EQ(qvwin::FindCursorImage(9), nullptr);
+  qvwin::SetResourceFolder(old);
+}
+
+}  // namespace
