@@ -88,30 +88,36 @@ void CmdDispatcher::RemoveAll() {
 
 long CmdDispatcher::GetHandlersNumber() const { return static_cast<long>(m_entries.size()); }
 
-long CmdDispatcher::Run(unsigned long id, long /*type*/, CmdData* data, long /*address*/) {
+long CmdDispatcher::Run(unsigned long id, long type, CmdData* data, long address) {
     if (NestedTooDeep(id))
         return 1;
-    return RunSnapshot([id](const Entry& e) { return e.key == id; },
+    return RunSnapshot(RunInfo{id, type, address, 0, RunKind::run}, [id](const Entry& e) { return e.key == id; },
                        [this, id, data](const Entry& e) { return Invoke(e, id, data); });
 }
 
-long CmdDispatcher::DeferredRun(unsigned long id, long type, CmdData* data, long address, long /*flag*/) {
-    Run(id, type, data, address);
+long CmdDispatcher::DeferredRun(unsigned long id, long type, CmdData* data, long address, long flag) {
+    if (!NestedTooDeep(id))
+        RunSnapshot(RunInfo{id, type, address, flag, RunKind::deferredRun},
+                    [id](const Entry& e) { return e.key == id; },
+                    [this, id, data](const Entry& e) { return Invoke(e, id, data); });
     delete data;
     return 1;
 }
 
+const CmdDispatcher::RunInfo* CmdDispatcher::CurrentRun() const { return m_runs.empty() ? nullptr : &m_runs.back(); }
+
 long CmdDispatcher::RunAll(long type) {
     if (NestedTooDeep(static_cast<unsigned long>(type)))
         return 1;
-    return RunSnapshot([](const Entry&) { return true; },
+    return RunSnapshot(RunInfo{0, type, 0, 0, RunKind::runAll}, [](const Entry&) { return true; },
                        [this](const Entry& e) { return Invoke(e, e.key, nullptr); });
 }
 
 long CmdDispatcher::RunAllByID(long id, long arg) {
     if (NestedTooDeep(static_cast<unsigned long>(id)))
         return 1;
-    return RunSnapshot([](const Entry&) { return true; },
+    return RunSnapshot(RunInfo{static_cast<unsigned long>(id), arg, 0, 0, RunKind::runAllByID},
+                       [](const Entry&) { return true; },
                        [this, id, arg](const Entry& e) { return InvokeEx(e, id, arg, 0, 0); });
 }
 
@@ -125,13 +131,14 @@ bool CmdDispatcher::NestedTooDeep(unsigned long id) const {
 }
 
 template <typename Select, typename Call>
-long CmdDispatcher::RunSnapshot(Select select, Call call) {
+long CmdDispatcher::RunSnapshot(const RunInfo& info, Select select, Call call) {
     std::vector<std::uint64_t> snapshot;
     for (const Entry& e : m_entries)
         if (select(e))
             snapshot.push_back(e.serial);
 
     ++m_runDepth;
+    m_runs.push_back(info);
     long result = 1;
     for (std::uint64_t serial : snapshot) {
         const Entry* entry = FindSerial(serial);
@@ -142,6 +149,7 @@ long CmdDispatcher::RunSnapshot(Select select, Call call) {
         if (result == 1 && r != 1)
             result = r;
     }
+    m_runs.pop_back();
     EndRun();
     return result;
 }

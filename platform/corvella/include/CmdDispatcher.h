@@ -17,6 +17,10 @@
 // during it do not run any more, and removed items are deleted only when the outermost
 // run has ended.
 //
+// Run in progress: while items run, CurrentRun tells a handler which call reached it (id,
+// type, address, flag and the kind of call); a nested run hides the outer one until it
+// returns. The engine learns the target window of a DeferredRun this way (address >> 16).
+//
 // Errors (a null item, an item given twice, a handler that throws, runs nested too deep)
 // reach the error callback installed with SetErrorCallback (unless m_reportErrors is 0);
 // nothing leaves the dispatcher as an exception.
@@ -52,8 +56,8 @@ public:
 
     // Run: runs a command at once.
     // Given:    id, type (4 as a rule), data (stays the caller's; may be on its stack),
-    //           address (0 as a rule); type and address are not read by the dispatcher,
-    //           and the handlers get only the id and the payload
+    //           address (0 as a rule); the handlers get the id and the payload, and read
+    //           type and address through CurrentRun
     // Returned: the first result other than 1 among the items registered under id, all of
     //           which are invoked; 1 when no item handled it (or none is registered).
     virtual long Run(unsigned long id, long type, CmdData* data, long address);
@@ -79,6 +83,24 @@ public:
     bool Remove(unsigned long key);
     // Remove: removes and deletes one item. Returned: true when it was registered.
     bool Remove(HandlersItem* item);
+
+    // RunKind: which operation started a run.
+    enum class RunKind { run, deferredRun, runAll, runAllByID };
+
+    // RunInfo: one run in progress, as its sender gave it. flag is DeferredRun's last
+    // argument (0 for the other kinds); RunAll gives id 0 and its argument as type;
+    // RunAllByID gives its id and its argument as type.
+    struct RunInfo {
+        unsigned long id = 0;
+        long type = 0;
+        long address = 0;
+        long flag = 0;
+        RunKind kind = RunKind::run;
+    };
+
+    // CurrentRun: the innermost run in progress on this dispatcher, or null when none is.
+    // The record may move when the handler runs another command here: copy it first.
+    const RunInfo* CurrentRun() const;
 
     // GetHandlersNumber: the number of registered items.
     long GetHandlersNumber() const;
@@ -109,7 +131,7 @@ private:
 
     // Runs the entries of the snapshot that are still registered; select picks them.
     template <typename Select, typename Call>
-    long RunSnapshot(Select select, Call call);
+    long RunSnapshot(const RunInfo& info, Select select, Call call);
     long Invoke(const Entry& entry, unsigned long id, CmdData* data);
     long InvokeEx(const Entry& entry, long a, long b, long c, long d);
     const Entry* FindSerial(std::uint64_t serial) const;
@@ -120,6 +142,7 @@ private:
     void EndRun();
 
     std::vector<Entry> m_entries;
+    std::vector<RunInfo> m_runs;           // runs in progress, innermost last
     std::vector<HandlersItem*> m_retired;  // removed during a run; deleted when it ends
     std::uint64_t m_nextSerial = 1;
     int m_runDepth = 0;

@@ -80,6 +80,7 @@ inline constexpr unsigned long CmdRefreshView         = 100; // recompute and re
 inline constexpr unsigned long CmdSetWindowState16    = 101; // 16-bit state
 inline constexpr unsigned long CmdApplyView           = 102; // commit panel changes
 inline constexpr unsigned long CmdTimeFlag            = 103; // time mode byte
+inline constexpr unsigned long CmdSectionStatus       = 104; // four-character section status {code, check state}
 inline constexpr unsigned long CmdSetElementStatus    = 105; // element status
 inline constexpr unsigned long CmdModifyElement       = 106; // element value
 inline constexpr unsigned long CmdSetObjectList       = 147; // object list

@@ -1,6 +1,6 @@
 // CmdDisp::TCmdData<T>: a payload of one value of T, stored by value after the root's word.
 //
-// The program instantiates it for bool, char, short, int, long, unsigned long, unsigned
+// The program instantiates it for bool, char, short (window state 101), int, long, unsigned long, unsigned
 // short, double, text and object pointers (char*, void*, CWnd*, HDC__*, HandlersItem*), the
 // geometric records of PayloadTypes.h and SphCoor.h, the Facetra records and pointers of
 // FacetraTypes.h, CmdDisp::IOData, CmdDisp::StatusModifier and CmdDisp::ElementModifier; the

@@ -386,3 +386,69 @@ TEST(CmdDispatcherPayloads, PayloadTypesCarryTheirValues) {
     EXPECT_EQ(point.m_value.x, 0x66696c74);
     EXPECT_EQ(point.m_word, nullptr) << "the word is 0 unless the sender waits";
 }
+
+namespace {
+
+// A handler that notes the run in progress it sees and, once, runs a nested command.
+struct RunWatcher {
+    CmdDispatcher* dispatcher;
+    std::vector<CmdDispatcher::RunInfo> seen;
+    bool nest = true;
+
+    long Handle(unsigned long id, CmdData*) {
+        const CmdDispatcher::RunInfo* run = dispatcher->CurrentRun();
+        if (run == nullptr)
+            return 1;
+        seen.push_back(*run);
+        if (id == 80 && nest) {
+            nest = false;
+            dispatcher->Run(56, 4, nullptr, 0);
+            seen.push_back(*dispatcher->CurrentRun());  // the outer run again
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+TEST(CmdDispatcherRunInProgress, HandlersReadTheIdTypeAddressAndFlagOfTheRunThatReachedThem) {
+    CmdDispatcher d;
+    RunWatcher w{&d, {}};
+    d.Insert(80, new THandlesrItem<RunWatcher>(80, &w, &RunWatcher::Handle));
+    d.Insert(56, new THandlesrItem<RunWatcher>(56, &w, &RunWatcher::Handle));
+    EXPECT_EQ(d.CurrentRun(), nullptr) << "no run is in progress outside a run";
+
+    d.DeferredRun(80, 24, new TCmdData<long>(0), 7 << 16, 1);
+    d.Run(56, 12, nullptr, 3);
+    d.RunAll(0);
+
+    struct Want {
+        unsigned long id;
+        long type, address, flag;
+        CmdDispatcher::RunKind kind;
+    };
+    const Want want[] = {
+        {80, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},  // the deferred run
+        {56, 4, 0, 0, CmdDispatcher::RunKind::run},                 // the nested run hides it
+        {80, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},  // restored after it
+        {56, 12, 3, 0, CmdDispatcher::RunKind::run},
+        {0, 0, 0, 0, CmdDispatcher::RunKind::runAll},
+        {0, 0, 0, 0, CmdDispatcher::RunKind::runAll},
+    };
+    ASSERT_EQ(w.seen.size(), std::size(want));
+    for (size_t k = 0; k < std::size(want); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(w.seen[k].id, want[k].id);
+        EXPECT_EQ(w.seen[k].type, want[k].type);
+        EXPECT_EQ(w.seen[k].address, want[k].address);
+        EXPECT_EQ(w.seen[k].flag, want[k].flag);
+        EXPECT_EQ(w.seen[k].kind, want[k].kind);
+    }
+    EXPECT_EQ(d.CurrentRun(), nullptr);
+}
+
+TEST(CmdDispatcherPayloads, TheWordOfCmdDispDataHoldsAPointer) {
+    int frame = 0;
+    CmdDispData p(3, nullptr, reinterpret_cast<std::uintptr_t>(&frame));
+    EXPECT_EQ(reinterpret_cast<int*>(p.m_extra), &frame) << "command 20 carries the main frame in the word";
+}

@@ -23,7 +23,7 @@ using namespace CmdDisp;
 // The value types of the program's commands (the identity of a solar-system object comes
 // with the ephemeris library; OrbitaneLayout_test covers it).
 using PayloadValues =
-    std::tuple<bool, char, int, long, unsigned long, unsigned short, double, char*, void*, CWnd*, HDC__*, tPoint<long>,
+    std::tuple<bool, char, short, int, long, unsigned long, unsigned short, double, char*, void*, CWnd*, HDC__*, tPoint<long>,
                tPoint<double>, tPoint3D<long>, tRect<long>, SphCoor, SphViewCoor, IOData, HandlersItem*, StatusModifier,
                ElementModifier, Facetra::Date, Facetra::TimeZone, Facetra::Step, Facetra::FULL_OBSERVER,
                Facetra::CameraRecalcStruct, Facetra::_MovieRecInitStruct*, Facetra::SettingsData*, Facetra::BaseDB*>;
