@@ -15,6 +15,13 @@
 # quorvane_add_subdirectories(dir ...)
 #   Adds the folders that exist and hold a CMakeLists.txt.
 
+# The installation tree as the build assembles it: the program beside its data ("media/",
+# "catalogs/", "Filters.data"), found through QuorvanePath. Data compilers write there;
+# tests that need installed data point QuorvanePath at it. install() copies the same
+# files under QUORVANE_INSTALL_APPDIR of the prefix.
+set(QUORVANE_TREE_DIR "${CMAKE_BINARY_DIR}/bin" CACHE PATH "Installation tree assembled by the build")
+set(QUORVANE_INSTALL_APPDIR "lib/quorvane" CACHE STRING "Folder of the program and its data under the prefix")
+
 function(quorvane_add_subdirectories)
   foreach(dir IN LISTS ARGN)
     if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
@@ -91,5 +98,6 @@ function(quorvane_test_definitions target)
     QUORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     QUORVANE_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests"
-    QUORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    QUORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+    QUORVANE_TREE_DIR="${QUORVANE_TREE_DIR}")
 endfunction()
