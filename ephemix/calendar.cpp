@@ -121,7 +121,7 @@ void BJ(char kind, short year, long* day, double* fraction) {
 }
 
 void Adjust_JD(long* day, double* fraction) {
-  const Real x = static_cast<Real>(*day - kAdjustBase) + *fraction;
+  const Real x = (static_cast<Real>(*day) - kAdjustBase) + *fraction;
   const Real whole = Trunc(x);
   *fraction = static_cast<double>(x - whole);
   *day = To<long>(whole + kAdjustBase);

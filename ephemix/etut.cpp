@@ -228,7 +228,7 @@ double Get(long day, double fraction) {
     }
   }
 
-  const double T = (static_cast<double>(day - kJ2000) + fraction) * kDaysToCenturies;
+  const double T = ((static_cast<double>(day) - static_cast<double>(kJ2000)) + fraction) * kDaysToCenturies;
   if (t_segment < t.segments.size() && InSegment(t, t_segment, d)) return Cubic(t.segments[t_segment].c, T);
   std::size_t found = 0;  // before the first bound, and for NaN: the first segment
   if (d > t.segments.back().end) {

@@ -22,9 +22,9 @@ constexpr double kTwoPi = 6.2831853071795;                     // 2π as the lib
 constexpr double kSiderealRatio = 1.00273790935;               // sidereal to solar time
 constexpr double kSiderealRate = kTwoPi * kSiderealRatio;      // radians of sidereal time per solar day
 
-double Myriads(long day, double fraction) { return (static_cast<double>(day - kJ2000) + fraction) * kDaysToMyriads; }
+double Myriads(long day, double fraction) { return ((static_cast<double>(day) - static_cast<double>(kJ2000)) + fraction) * kDaysToMyriads; }
 double Centuries(long day, double fraction) {
-  return (static_cast<double>(day - kJ2000) + fraction) * kDaysToCenturies;
+  return ((static_cast<double>(day) - static_cast<double>(kJ2000)) + fraction) * kDaysToCenturies;
 }
 
 // Fundamental arguments l, l', F, D, Ω of the IAU 1980 theory, radians (not reduced).
@@ -146,7 +146,7 @@ double SiderialTime(bool apparent, long day, double fraction) {
   // negative when ΔT reaches back over that midnight.
   const double u = fraction - 0.5 - ET_UT::Get(day, fraction) * kSecondsToDays;
   const double wholeU = std::trunc(u);
-  const double T = (wholeU + static_cast<double>(day - kJ2000) + 0.5) * kDaysToCenturies;  // 0h UT
+  const double T = (wholeU + (static_cast<double>(day) - static_cast<double>(kJ2000)) + 0.5) * kDaysToCenturies;  // 0h UT
   // IAU 1982 GMST at 0h UT in revolutions (seconds of the expression divided by 86400).
   const double s0 = 0.2790572732638889 + T * (100.00213903780093 + T * (1.0775925925925926e-06 + T * -7.175925925925926e-11));
   double theta = ((s0 - std::trunc(s0)) * kTwoPi + (u - wholeU) * kSiderealRate) / kTwoPi;

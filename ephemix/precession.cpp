@@ -130,8 +130,8 @@ Rotation RotationOf(short body, double d, double T) {
 
 void Precession(long day0, double fraction0, long day1, double fraction1, double* matrix, double* zeta, double* z,
                 double* theta) {
-  const double t = (static_cast<double>(day1 - day0) + (fraction1 - fraction0)) * kDaysToCenturies;
-  const double T = (static_cast<double>(day0 - kJ2000) + fraction0) * kDaysToCenturies;
+  const double t = ((static_cast<double>(day1) - static_cast<double>(day0)) + (fraction1 - fraction0)) * kDaysToCenturies;
+  const double T = ((static_cast<double>(day0) - static_cast<double>(kJ2000)) + fraction0) * kDaysToCenturies;
   const double w = 2306.2181 + T * (1.39656 - 0.000139 * T);
   const double zetaA = t * (w + t * ((0.30188 - 0.000344 * T) + 0.017998 * t)) * kArcsecToRad;
   const double zA = t * (w + t * ((1.09468 + 0.000066 * T) + 0.018203 * t)) * kArcsecToRad;
@@ -188,7 +188,7 @@ void RNB_matrix(double* position, double* velocity, double* matrix) {
 
 void PlanetographicalMatrix(long day, double fraction, short body, double* frame, double* transposed,
                             double* matrix) {
-  const double d = static_cast<double>(day - kJ2000) + fraction;
+  const double d = (static_cast<double>(day) - static_cast<double>(kJ2000)) + fraction;
   const double T = d * kDaysToCenturies;
   if (body == 3) {
     const double theta = SiderialTime(true, day, fraction);

@@ -87,7 +87,7 @@ bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out) {
     out[2] = star.dec;
     return true;
   }
-  const double years = (static_cast<double>(m_day - 2451545) + m_fraction) * kYearsPerDay;
+  const double years = ((static_cast<double>(m_day) - 2451545.0) + m_fraction) * kYearsPerDay;
   double observer[6];
   std::memcpy(observer, m_observerState, sizeof observer);
   double raDec[2] = {star.ra, star.dec};
@@ -105,7 +105,8 @@ bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out) {
 }
 
 bool COrbitane::GetRADec(SSO_ID id, double* out, bool ofDate) {
-  if (!IsSolarSystemKind(id.kind)) return StarLikePlace(id, ofDate, out);
+  if (!out || !UsableInstant(m_day, m_fraction)) return false;
+  if (!IsSolarSystemKind(id.kind)) return StarLikePlace(id, ofDate, out) && FiniteValues(out, 3);
   double v[3];
   if (!GetRefVec2K(id, 0, v)) return false;
   if (ofDate) {
@@ -114,22 +115,24 @@ bool COrbitane::GetRADec(SSO_ID id, double* out, bool ofDate) {
   } else {
     psf(v, 1.0, out);
   }
-  return true;
+  return FiniteValues(out, 3);
 }
 
 bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
+  if (!out || !UsableInstant(m_day, m_fraction)) return false;
   if (!IsSolarSystemKind(id.kind)) return GetRADec(id, out, true);
-  double tau = lightTime;
+  // A first guess that is no light time (not a number, negative, beyond a light year) is
+  // replaced by the geometric distance's.
+  double tau = std::isfinite(lightTime) && lightTime > 0.0 && lightTime < 366.0 ? lightTime : 0.0;
   if (tau == 0.0) {
     // The first guess: the geometric distance; for a satellite seen from outside its
     // planet's system the planet's distance will do (the loop converges from either).
     const bool outsideSystem = id.kind == kMoonKind && id.number != kMoonNumber &&
                                !(m_observer.bodyKind == kPlnt && m_observer.bodyNumber == id.number / 100) &&
                                !(m_observer.bodyKind == kMoonKind && m_observer.bodyNumber / 100 == id.number / 100);
-    // The Moon is asked with its velocity, so that the passes (a second later) step from it.
-    double v[6];
-    const bool moon = id.kind == kMoonKind && id.number == kMoonNumber;
-    if (!GetRefVec2K(outsideSystem ? SSO_ID(kPlnt, id.number / 100) : id, moon ? 1 : 0, v)) return false;
+    // (A body's evaluation keeps its velocity, so that the passes a little earlier step from it.)
+    double v[3];
+    if (!GetRefVec2K(outsideSystem ? SSO_ID(kPlnt, id.number / 100) : id, 0, v)) return false;
     out[0] = Vmod(v, 3);
     tau = out[0] * kLightDaysPerAu;
   }
@@ -145,11 +148,15 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
     // Only the target is wanted at the retarded instant: the instant moves, the matrices and
     // the observer stay (and the caller's snapshot is left alone).
     const double t = fraction - tau;
+    if (!UsableInstant(day, t)) {
+      ok = false;
+      break;
+    }
     const long whole = static_cast<long>(std::trunc(static_cast<double>(day) + t));
-    m_fraction = t + static_cast<double>(day - whole);
+    m_fraction = t + (static_cast<double>(day) - static_cast<double>(whole));
     m_day = whole;
-    double target[6];  // with velocity, so that the next pass can step from this one
-    if (!GetHelVec2K(id, 1, target)) {
+    double target[3];
+    if (!GetHelVec2K(id, 0, target)) {
       ok = false;
       break;
     }
@@ -173,6 +180,7 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   MV3prod(m_date, p, p);
   double sph[3];
   psf1(p, 1.0, sph);
+  if (!std::isfinite(distance) || !FiniteValues(sph, 3)) return false;
   out[0] = distance;
   out[1] = sph[1];
   out[2] = sph[2];
@@ -180,8 +188,8 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
 }
 
 bool COrbitane::GetRADecVisStar(StarObject* star, double* out, double* vec) {
-  if (!star) return false;
-  const double t = (static_cast<double>(m_day - 2451545) + m_fraction) * kCenturiesPerDay;
+  if (!star || !out || !UsableInstant(m_day, m_fraction)) return false;
+  const double t = ((static_cast<double>(m_day) - 2451545.0) + m_fraction) * kCenturiesPerDay;
   const double ca = std::cos(star->ra), sa = std::sin(star->ra);
   const double cd = std::cos(star->dec), sd = std::sin(star->dec);
   // Space motion: proper motion and the radial term (km/s x parallax -> per century).
@@ -210,6 +218,7 @@ bool COrbitane::GetRADecVisStar(StarObject* star, double* out, double* vec) {
   MV3prod(m_date, p, p);
   double sph[3];
   psf1(p, 1.0, sph);
+  if (!FiniteValues(p, 3) || !FiniteValues(sph, 3)) return false;
   out[0] = 1.0;
   out[1] = sph[1];
   out[2] = sph[2];
@@ -220,6 +229,7 @@ bool COrbitane::GetRADecVisStar(StarObject* star, double* out, double* vec) {
 // ---- Angle conversions ----
 
 void COrbitane::FromRAToAzm(bool j2000, double* ra, double* dec, double* azimuth, double* altitude) {
+  if (!ra || !dec || !azimuth || !altitude) return;
   double v[3];
   UnitVector(*ra, *dec, v);
   if (j2000) MV3prod(m_date, v, v);
@@ -234,6 +244,7 @@ void COrbitane::FromRAToAzm(bool j2000, double* ra, double* dec, double* azimuth
 }
 
 void COrbitane::FromAzmToRA(bool j2000, double* azimuth, double* altitude, double* ra, double* dec) {
+  if (!ra || !dec || !azimuth || !altitude) return;
   double v[3] = {std::cos(*altitude) * std::cos(*azimuth), -std::cos(*altitude) * std::sin(*azimuth),
                  std::sin(*altitude)};
   MV3prod(m_topo, v, v);
@@ -270,24 +281,29 @@ void FrameToEquator(const double* date, const double* frame, bool j2000, double 
 }  // namespace
 
 void COrbitane::FromRAToEclAng(bool j2000, double* ra, double* dec, double* lon, double* lat) {
+  if (!ra || !dec || !lon || !lat) return;
   EquatorToFrame(m_date, m_eclDate, j2000, *ra, *dec, lon, lat);
 }
 
 void COrbitane::FromEclAngToRA(bool j2000, double* lon, double* lat, double* ra, double* dec) {
+  if (!lon || !lat || !ra || !dec) return;
   FrameToEquator(m_date, m_eclDate, j2000, *lon, *lat, ra, dec);
 }
 
 void COrbitane::FromRAToOrbAng(bool j2000, double* ra, double* dec, double* lon, double* lat) {
+  if (!ra || !dec || !lon || !lat) return;
   EquatorToFrame(m_date, m_orbitFrame, j2000, *ra, *dec, lon, lat);
 }
 
 void COrbitane::FromOrbAngToRA(bool j2000, double* lon, double* lat, double* ra, double* dec) {
+  if (!lon || !lat || !ra || !dec) return;
   FrameToEquator(m_date, m_orbitFrame, j2000, *lon, *lat, ra, dec);
 }
 
 // ---- Body frames ----
 
 bool COrbitane::GetMtrxPl_Eq(SSO_ID id, double* m) {
+  if (!m || !UsableInstant(m_day, m_fraction)) return false;
   if (id.kind == kPlnt && id.number == kEarthNumber) {
     const double theta = SiderialTime(true, m_day, m_fraction);
     const double c = std::cos(theta), s = std::sin(theta);
@@ -311,7 +327,7 @@ bool COrbitane::GetMtrxPl_Eq(SSO_ID id, double* m) {
 
 double orbitane::OrbitalPlaneAngle(int number, long day, double fraction, double alpha0, double delta0,
                                    const double* eq2ecl2000) {
-  const double T = (static_cast<double>(day - 2451545) + fraction) * kCenturiesPerDay;
+  const double T = ((static_cast<double>(day) - 2451545.0) + fraction) * kCenturiesPerDay;
   double orbitPole[3];
   if (number == kMoonNumber) {
     // The Moon's mean orbit (Meeus, Astronomical Algorithms, ch. 47): node on the mean
@@ -348,6 +364,7 @@ double orbitane::OrbitalPlaneAngle(int number, long day, double fraction, double
 }
 
 bool COrbitane::GetMtrxEq2K_PlEq(SSO_ID id, long day, double fraction, double* equator, double* rotation) {
+  if (!equator || !rotation || !UsableInstant(day, fraction)) return false;
   if (id.kind != kPlnt && id.kind != kMoonKind) {
     Identity(rotation);
     return true;
@@ -386,12 +403,11 @@ bool COrbitane::GetMtrxEq2K_PlEq(SSO_ID id, long day, double fraction, double* e
 }
 
 bool COrbitane::SetMtrxEq2K_PlEq(SSO_ID id) {
-  GetMtrxEq2K_PlEq(id, m_day, m_fraction, m_bodyEquator, m_bodyRotation);
-  return true;
+  return GetMtrxEq2K_PlEq(id, m_day, m_fraction, m_bodyEquator, m_bodyRotation);
 }
 
 bool COrbitane::GetMtrxTopo(OBSERVER* obs, double* m) {
-  if (!obs) return false;
+  if (!obs || !m) return false;
   const double sl = std::sin(obs->longitude), cl = std::cos(obs->longitude);
   const double sp = std::sin(obs->latitude), cp = std::cos(obs->latitude);
   const double r[9] = {-sp * cl, sl, cp * cl, -sp * sl, -cl, cp * sl, cp, 0.0, sp};
@@ -399,7 +415,9 @@ bool COrbitane::GetMtrxTopo(OBSERVER* obs, double* m) {
   return true;
 }
 
-void COrbitane::GetMtrx_Eq2K_GalCur(double* m) { std::memcpy(m, m_galactic, sizeof m_galactic); }
+void COrbitane::GetMtrx_Eq2K_GalCur(double* m) {
+  if (m) std::memcpy(m, m_galactic, sizeof m_galactic);
+}
 
 void COrbitane::TransferLocationCoor(SphCoor* c, char toFrame) {
   if (!c) return;

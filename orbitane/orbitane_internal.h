@@ -4,6 +4,7 @@
 #define ORBITANE_INTERNAL_H
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -44,6 +45,13 @@ constexpr double kDaysPerJulianCentury = 36525.0;
 
 bool IsStarLike(std::uint32_t kind);
 bool IsSolarSystemKind(std::uint32_t kind);
+
+// True when the first n values are finite numbers.
+inline bool FiniteValues(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(v[k])) return false;
+  return true;
+}
 
 inline void Identity(double* m) {
   static const double kI[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};

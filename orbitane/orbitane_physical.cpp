@@ -83,8 +83,11 @@ double COrbitane::GetParentGravity(SSO_ID id) {
 
 bool COrbitane::GetPolarAxes(SSO_ID id, double* out) {
   SS_Object* body = GetSS_Object(id);
-  if (!body) return false;
-  body->GetRotation(m_day, m_fraction, &out[0], &out[1], &out[2]);
+  if (!body || !out || !UsableInstant(m_day, m_fraction)) return false;
+  double axes[3];
+  body->GetRotation(m_day, m_fraction, &axes[0], &axes[1], &axes[2]);
+  if (!FiniteValues(axes, 3)) return false;
+  std::memcpy(out, axes, sizeof axes);
   return true;
 }
 
@@ -120,7 +123,7 @@ bool COrbitane::RateDesignated(SSO_ID id, float* mag) {
   if (!GetHelVec2K(id, 0, h)) return false;
   const double toObserver[3] = {m_observerState[0] - h[0], m_observerState[1] - h[1], m_observerState[2] - h[2]};
   const double r = Vmod(h, 3), delta = Vmod(toObserver, 3);
-  if (r * delta == 0.0) return false;
+  if (r * delta == 0.0 || !std::isfinite(H) || !std::isfinite(G)) return false;
   double m = H + 5.0 * std::log10(r * delta);
   if (asteroid) {
     // Phase angle at the object between the Sun and the observer; the (H, G) system
@@ -134,6 +137,7 @@ bool COrbitane::RateDesignated(SSO_ID id, float* mag) {
       if (law > 0.0) m -= 2.5 * std::log10(law);
     }
   }
+  if (!std::isfinite(static_cast<float>(m))) return false;
   *mag = static_cast<float>(m);
   return true;
 }
@@ -150,7 +154,7 @@ bool COrbitane::GetMagnitude(SSO_ID id, float* mag) {
                             ? static_cast<SS_Moon*>(body)->RoughHelioPosition(m_day, m_fraction, m_observerState, h) == 0
                             : GetHelVec2K(id, 0, h);
     if (!placed) return false;
-    if (body->RateMagnitude(m_day, m_fraction, m_observerState, h, mag) != 0) {
+    if (body->RateMagnitude(m_day, m_fraction, m_observerState, h, mag) != 0 || !std::isfinite(*mag)) {
       *mag = kMagnitudeNone;
       return false;
     }
@@ -174,6 +178,8 @@ bool COrbitane::GetMagnitude(SSO_ID id, float* mag) {
 
 void COrbitane::PhaseElongation(OBSERVER obs, SSO_ID id, double& phase, double& elongation, double& moonDistance,
                                 double& moonPhase, double& moonAge) {
+  // Outside the served range every output keeps its value.
+  if (!UsableInstant(m_day, m_fraction)) return;
   OBSERVER stored = m_observer;
   SetObserver(&obs);
   const SSO_ID sun(kPlnt, kSunNumber);
@@ -221,7 +227,7 @@ void COrbitane::PhaseElongation(OBSERVER obs, SSO_ID id, double& phase, double& 
   long newMoonDay = m_day;
   double newMoonFraction = m_fraction, u = 0.0, gamma = 0.0, radius = 0.0;
   PossibilityOfEclipse(2, &newMoonDay, &newMoonFraction, u, gamma, radius);
-  moonAge = std::trunc(static_cast<double>(m_day - newMoonDay) + (m_fraction - newMoonFraction));
+  moonAge = std::trunc((static_cast<double>(m_day) - static_cast<double>(newMoonDay)) + (m_fraction - newMoonFraction));
 }
 
 // ---- Orbital motion ----

@@ -6,12 +6,16 @@
 // it; SetObserver places the observer in one of four frames of its carrying body.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -37,10 +41,8 @@ namespace {
 constexpr double kGalPoleRA = 192.85948 * 0.017453292519943295;
 constexpr double kGalPoleDec = 27.12825 * 0.017453292519943295;
 constexpr double kGalNcpLongitude = 122.93192 * 0.017453292519943295;
-// SetTime: moves below this many days are ignored.
+// SetTime: the time-dependent matrices are kept across moves below this many days.
 constexpr double kTimeEpsilonDays = 1e-8;
-// The time-dependent matrices are recomputed when the instant leaves them by an hour.
-constexpr double kMatrixRefreshDays = 0.041666666666666664;
 
 void Trace(const char* text) { std::fputs(text, stderr); }
 
@@ -61,6 +63,53 @@ bool IsPluginName(std::string name) {
 }
 
 void Transpose(const double* m, double* t) { Mtrans(m, t, 3, 3); }
+
+// A plug-in file is handed to the loader only when it is a regular file holding a whole
+// shared object of this machine's kind: the ELF header, the program headers and every
+// segment they place in the file lie inside it (a file cut short would make the loader touch
+// pages past its end). Empty when it may be loaded, else the reason.
+std::string PluginFileFault(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return "cannot be read";
+  if (!S_ISREG(info.st_mode)) return "is not a regular file";
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot be opened";
+  std::string fault;
+  struct stat opened;
+  const std::uint64_t size = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) ? std::uint64_t(opened.st_size) : 0;
+  auto readAt = [&](std::uint64_t offset, void* to, std::size_t n) {
+    return offset + n <= size && pread(fd, to, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
+  };
+  ElfW(Ehdr) header;
+  if (!readAt(0, &header, sizeof header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+    fault = "is not an ELF file";
+  } else if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+             header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_type != ET_DYN) {
+    fault = "is not a shared object of this machine";
+  } else if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
+             header.e_phoff > size || std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)) > size - header.e_phoff) {
+    fault = "has its program headers outside the file";
+  } else {
+    for (unsigned k = 0; k < header.e_phnum && fault.empty(); ++k) {
+      ElfW(Phdr) segment;
+      if (!readAt(header.e_phoff + std::uint64_t(k) * sizeof segment, &segment, sizeof segment)) {
+        fault = "cannot be read";
+      } else if (segment.p_filesz > 0 && (segment.p_offset > size || segment.p_filesz > size - segment.p_offset)) {
+        fault = "is cut short (a segment lies past its end)";
+      }
+    }
+  }
+  close(fd);
+  return fault;
+}
+
+// A plug-in's physical values (radius, periods, flattening, GM): finite, and a GM never
+// negative.
+bool UsablePluginValues(const double* values) {
+  for (int k = 0; k < 5; ++k)
+    if (!std::isfinite(values[k])) return false;
+  return values[4] >= 0.0;
+}
 
 }  // namespace
 
@@ -229,6 +278,11 @@ void COrbitane::LoadPlugins() {
   std::sort(names.begin(), names.end());
 
   for (const std::string& name : names) {
+    const std::string fault = PluginFileFault(folder + name);
+    if (!fault.empty()) {
+      Trace(("plug-in " + name + " skipped: it " + fault + "\n").c_str());
+      continue;
+    }
     void* handle = dlopen((folder + name).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) continue;
     auto init = reinterpret_cast<SSO_InitFunction>(dlsym(handle, "InitSS_Object"));
@@ -247,7 +301,13 @@ void COrbitane::LoadPlugins() {
     int calls = 0;
     while (init(&flag, &kind, &number, &parentKind, &parentNumber, &values[0], &values[1], &values[2], &values[3],
                 &values[4], &position, &magnitude, &rotation)) {
-      AddPluginBody(kind, number, parentKind, parentNumber, values, position, magnitude, rotation);
+      if (UsablePluginValues(values)) {
+        AddPluginBody(kind, number, parentKind, parentNumber, values, position, magnitude, rotation);
+      } else {
+        Trace(("InitSS_Object of " + name + ": body " + std::to_string(number) +
+               " skipped (a value is not a finite number or its GM is negative)\n")
+                  .c_str());
+      }
       if (++calls >= kPluginCallLimit) {
         const std::string line = "InitSS_Object of " + name + " stopped after " + std::to_string(calls) + " bodies\n";
         Trace(line.c_str());
@@ -268,8 +328,7 @@ void COrbitane::AddPluginBody(std::uint32_t kind, std::int32_t number, std::uint
     if (magnitude) body->SetMagnitudeFunction(magnitude);
     if (rotation) body->SetRotationFunction(rotation);
     // A changed source must not answer from a state cached before it.
-    body->cacheLevel = -1;
-    body->centralCacheLevel = -1;
+    body->ForgetStates();
     return;
   }
   SS_Object* body = nullptr;
@@ -295,11 +354,19 @@ void COrbitane::AddPluginBody(std::uint32_t kind, std::int32_t number, std::uint
 // ---- Time ----
 
 void COrbitane::SetTime(long day, double fraction) {
-  if (std::fabs((m_fraction - fraction) + static_cast<double>(m_day - day)) < kTimeEpsilonDays) return;
+  if (!UsableInstant(day, fraction)) {
+    // An instant outside the served range: every computation answers false until the next
+    // usable instant (the matrices keep their last instant).
+    m_day = 0;
+    m_fraction = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
   const long whole = static_cast<long>(std::trunc(static_cast<double>(day) + fraction));
-  m_fraction = fraction + static_cast<double>(day - whole);
+  m_fraction = fraction + (static_cast<double>(day) - static_cast<double>(whole));
   m_day = whole;
-  if (std::fabs(static_cast<double>(m_day) + m_fraction - m_matrixTime) > kMatrixRefreshDays) RecomputeMatrices();
+  // The matrices belong to the instant itself (kept only across moves below 1e-8 day, which
+  // turn them by under 1e-13 rad), so that no answer depends on the instants set before.
+  if (!(std::fabs(static_cast<double>(m_day) + m_fraction - m_matrixTime) < kTimeEpsilonDays)) RecomputeMatrices();
 }
 
 void COrbitane::RecomputeMatrices() {
@@ -496,9 +563,12 @@ void COrbitane::RestoreT3Data() {
   ForEachSnapshotMatrix(m_t3.m, [&](double* slot, int k) { std::memcpy(matrices[k], slot, 9 * sizeof(double)); });
 }
 
-void COrbitane::GetObserverVec2K(double* out) { std::memcpy(out, m_observerState, sizeof m_observerState); }
+void COrbitane::GetObserverVec2K(double* out) {
+  if (out) std::memcpy(out, m_observerState, sizeof m_observerState);
+}
 
 void COrbitane::GetLocal2CelestialMtrx(double* out) {
+  if (!out) return;
   double t[9];
   Transpose(m_bodyFixed, t);
   M3prod(m_topo, t, out);

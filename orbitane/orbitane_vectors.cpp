@@ -337,7 +337,9 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
   }
   m_centralBody = SSO_ID(record->centralKind, record->centralNumber);
   if (record->frame == kTle) {
-    const double days = static_cast<double>(m_day - record->tleEpochDay) + (m_fraction - record->tleEpochFraction) - deltaT;
+    if (!UsableInstant(record->tleEpochDay, record->tleEpochFraction)) return false;
+    const double days = (static_cast<double>(m_day) - static_cast<double>(record->tleEpochDay)) +
+                        (m_fraction - record->tleEpochFraction) - deltaT;
     return TwoLineElementsState(m_tle, record->tle, days, m_date, vel, out);
   }
   return ElementsState(&record->elements.a, record->frame, record->elements.epochDay, record->elements.epochFraction,
@@ -346,60 +348,67 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
 
 // ---- Vectors ----
 
+// Every vector call: false for a null output or an instant outside the served range, and a
+// state is given as success only when all its values are finite.
 bool COrbitane::GetVecCentre2K(SSO_ID id, char vel, double* out) {
+  if (!out || !UsableInstant(m_day, m_fraction)) return false;
+  bool ok = false;
   // Table bodies, spacecraft from plug-ins included.
   if (id.kind == kPlnt || id.kind == kMoonKind || (id.kind == kScft && GetSS_Object(id))) {
     SS_Object* body = GetSS_Object(id);
-    return body && body->GetCentralState(m_day, m_fraction, vel != 0, out) == 0;
+    ok = body && body->GetCentralState(m_day, m_fraction, vel != 0, out) == 0;
+  } else if (id.kind == kUAst || id.kind == kUCmt || id.kind == kAstr || id.kind == kComt) {
+    ok = DesignatedOrbitState(id, vel, out);
+  } else if (id.kind == kScft) {
+    ok = SpacecraftState(id, vel, out);
+  } else if (id.kind == kUSco || id.kind == kTle) {
+    ok = UserSpacecraftState(id, vel, out);
   }
-  if (id.kind == kUAst || id.kind == kUCmt || id.kind == kAstr || id.kind == kComt)
-    return DesignatedOrbitState(id, vel, out);
-  if (id.kind == kScft) return SpacecraftState(id, vel, out);
-  if (id.kind == kUSco || id.kind == kTle) return UserSpacecraftState(id, vel, out);
-  return false;
+  return ok && FiniteValues(out, Width(vel));
 }
 
 bool COrbitane::GetHelVec2K(SSO_ID id, char vel, double* out) {
+  if (!out) return false;
   std::memset(out, 0, Width(vel) * sizeof(double));
+  if (!UsableInstant(m_day, m_fraction)) return false;
+  bool ok = false;
   if (id.kind == kPlnt || id.kind == kMoonKind || (id.kind == kScft && GetSS_Object(id))) {
     SS_Object* body = GetSS_Object(id);
-    return body && body->GetHelioState(m_day, m_fraction, vel != 0, out) == 0;
-  }
-  if (id.kind == kAstr || id.kind == kComt || id.kind == kUAst || id.kind == kUCmt)
-    return GetVecCentre2K(id, vel, out);
-  if (id.kind == kScft || id.kind == kUSco || id.kind == kTle) {
+    ok = body && body->GetHelioState(m_day, m_fraction, vel != 0, out) == 0;
+  } else if (id.kind == kAstr || id.kind == kComt || id.kind == kUAst || id.kind == kUCmt) {
+    ok = GetVecCentre2K(id, vel, out);
+  } else if (id.kind == kScft || id.kind == kUSco || id.kind == kTle) {
     double central[6] = {};
     if (!GetVecCentre2K(id, vel, central)) return false;
     if (m_centralBody.number == -1) return false;
     double base[6] = {};
     if (!GetHelVec2K(m_centralBody, vel, base)) return false;
     for (int k = 0; k < Width(vel); ++k) out[k] = base[k] + central[k];
-    return true;
+    ok = true;
   }
-  return false;
+  return ok && FiniteValues(out, Width(vel));
 }
 
 bool COrbitane::GetHelVecCur(SSO_ID id, char vel, double* out) {
   if (!GetHelVec2K(id, vel, out)) return false;
   MV3prod(m_date, out, out);
   if (vel) MV3prod(m_date, out + 3, out + 3);
-  return true;
+  return FiniteValues(out, Width(vel));
 }
 
 bool COrbitane::GetRefVec2K(SSO_ID id, char vel, double* out) {
+  if (!out || !UsableInstant(m_day, m_fraction)) return false;
   const int n = Width(vel);
   if (id.kind == m_observer.bodyKind && id.number == m_observer.bodyNumber) {
     for (int k = 0; k < n; ++k) out[k] = -m_observerOffset[k];
-    return true;
-  }
-  if (id.kind == kMoonKind && m_observer.bodyKind == kPlnt && id.number / 100 == m_observer.bodyNumber) {
+  } else if (id.kind == kMoonKind && m_observer.bodyKind == kPlnt && id.number / 100 == m_observer.bodyNumber) {
     if (!GetVecCentre2K(id, vel, out)) return false;
     for (int k = 0; k < n; ++k) out[k] -= m_observerOffset[k];
-    return true;
+  } else {
+    if (!GetHelVec2K(id, vel, out)) return false;
+    for (int k = 0; k < n; ++k) out[k] -= m_observerState[k];
   }
-  if (!GetHelVec2K(id, vel, out)) return false;
-  for (int k = 0; k < n; ++k) out[k] -= m_observerState[k];
-  return true;
+  return FiniteValues(out, n);
 }
 
 bool COrbitane::GetRefVecCur(SSO_ID id, char vel, double* out) {
@@ -407,7 +416,7 @@ bool COrbitane::GetRefVecCur(SSO_ID id, char vel, double* out) {
   for (int k = 0; k < Width(vel); ++k) out[k] -= m_observerState[k];
   MV3prod(m_date, out, out);
   if (vel) MV3prod(m_date, out + 3, out + 3);
-  return true;
+  return FiniteValues(out, Width(vel));
 }
 
 bool COrbitane::GetVec_PlEq(SSO_ID id, char vel, double* out) {
@@ -415,5 +424,5 @@ bool COrbitane::GetVec_PlEq(SSO_ID id, char vel, double* out) {
   const int count = vel ? 2 : 1;
   MVarrProd(m_date, out, out, 3, 3, count);
   MVarrProd(m_bodyFixed, out, out, 3, 3, count);
-  return true;
+  return FiniteValues(out, Width(vel));
 }

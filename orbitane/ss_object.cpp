@@ -29,6 +29,7 @@ void Copy(const double* from, double* to, bool withVelocity) {
 // Second-order Taylor step of a state (position, velocity) by dt days under the attraction
 // gm of the body at the origin. False for a state at the origin.
 bool TaylorStep(const double* base, double dt, double gm, double* state) {
+  if (!(gm > 0.0) || !std::isfinite(gm)) return false;
   const double r2 = base[0] * base[0] + base[1] * base[1] + base[2] * base[2];
   if (r2 == 0.0) return false;
   const double k = -gm / (r2 * std::sqrt(r2));
@@ -37,6 +38,13 @@ bool TaylorStep(const double* base, double dt, double gm, double* state) {
     state[j] = base[j] + dt * (base[3 + j] + 0.5 * a * dt);
     state[3 + j] = base[3 + j] + a * dt;
   }
+  return true;
+}
+
+// A source's state is taken only when every value it gives is finite.
+bool Finite(const double* state, bool withVelocity) {
+  for (int k = 0; k < (withVelocity ? 6 : 3); ++k)
+    if (!std::isfinite(state[k])) return false;
   return true;
 }
 
@@ -56,30 +64,37 @@ void SS_Object::SetHook(SSO_StateFunction) {}
 void SS_Object::SetRotationFunction(SSO_RotationFunction function) { rotation = function; }
 void SS_Object::SetMagnitudeFunction(SSO_MagnitudeFunction function) { magnitude = function; }
 
-bool SS_Object::Fresh(double time, signed char level, long day, double fraction, bool withVelocity) {
+bool SS_Object::Fresh(long storedDay, double storedFraction, signed char level, long day, double fraction,
+                      bool withVelocity) {
   if (level < (withVelocity ? 1 : 0)) return false;
-  return std::fabs(time - (static_cast<double>(day) + fraction)) <= kStateCacheDays;
+  return std::fabs(DaysFrom(storedDay, storedFraction, day, fraction)) <= kStateCacheDays;
 }
 
 void SS_Object::StoreCache(long day, double fraction, bool withVelocity) {
-  cacheTime = static_cast<double>(day) + fraction;
+  cacheDay = day;
+  cacheFraction = fraction;
   cacheLevel = withVelocity ? 1 : 0;
 }
 
 int SS_Object::PluginHelioState(long day, double fraction, bool withVelocity, double* out) {
   if (!position) return kStateNotServed;
-  if (Fresh(cacheTime, cacheLevel, day, fraction, withVelocity)) {
+  if (!UsableInstant(day, fraction)) return kStateNotServed;
+  if (Fresh(cacheDay, cacheFraction, cacheLevel, day, fraction, withVelocity)) {
     Copy(cache, out, withVelocity);
     return 0;
   }
   double state[6] = {};
   const int result = position(day, fraction, number, withVelocity, state);
   if (result != 0) return result;
+  if (!Finite(state, withVelocity)) return kStateNotServed;
+  // The cache is rebuilt below: until it is whole it answers for no instant.
+  cacheLevel = -1;
   std::memcpy(central, state, sizeof state);
   if (parent) {
     const int parentResult = parent->GetHelioState(day, fraction, withVelocity, cache);
     if (parentResult != 0) return parentResult;
     for (int k = 0; k < (withVelocity ? 6 : 3); ++k) cache[k] += central[k];
+    if (!Finite(cache, withVelocity)) return kStateNotServed;
   } else {
     // A plug-in body without a parent: its own state is taken as heliocentric.
     Copy(central, cache, withVelocity);
@@ -130,21 +145,25 @@ int SS_Planet::GetHelioState(long day, double fraction, bool withVelocity, doubl
     Copy(cache, out, withVelocity);
     return 0;
   }
+  if (!UsableInstant(day, fraction)) return kStateNotServed;
   if (PluginHelioState(day, fraction, withVelocity, out) == 0) return 0;
-  if (!Fresh(cacheTime, cacheLevel, day, fraction, withVelocity)) {
-    if (Extrapolate(day, fraction, withVelocity, out)) return 0;
+  if (!Fresh(cacheDay, cacheFraction, cacheLevel, day, fraction, withVelocity)) {
+    if (!withVelocity && Extrapolate(day, fraction, out)) return 0;
     // Every source writes a whole state or nothing usable; the cache takes its instant only
-    // when a source answered, so a failed source never leaves a state under a wrong instant.
+    // when a source answered with finite values (a damaged DE406 record falls back to the
+    // series), so a failed source never leaves a state under a wrong instant.
     // Always with velocity: the velocity costs the series little and lets the next requests
     // near this instant step from it.
     double state[6] = {};
-    bool served = de406 && de406->GetBodyState(day, fraction, number, true, state) == 0;
-    if (!served) served = PlanetVSOP87(day, fraction, number, true, state) == 0;
-    if (!served && number == 9) served = PlanetPluto(day, fraction, number, true, state) == 0;
+    bool served = de406 && de406->GetBodyState(day, fraction, number, true, state) == 0 && Finite(state, true);
+    if (!served) served = PlanetVSOP87(day, fraction, number, true, state) == 0 && Finite(state, true);
+    if (!served && number == 9) served = PlanetPluto(day, fraction, number, true, state) == 0 && Finite(state, true);
     if (!served) return kStateNotServed;
     if (cacheLevel >= 1) {
       std::memcpy(previous, cache, sizeof previous);
-      previousTime = cacheTime;
+      previousDay = cacheDay;
+      previousFraction = cacheFraction;
+      previousLevel = 1;
     }
     std::memcpy(cache, state, sizeof state);
     StoreCache(day, fraction, true);
@@ -154,9 +173,8 @@ int SS_Planet::GetHelioState(long day, double fraction, bool withVelocity, doubl
   return 0;
 }
 
-bool SS_Planet::Extrapolate(long day, double fraction, bool withVelocity, double* out) {
-  if (!parent || parent->gm <= 0.0) return false;
-  const double t = static_cast<double>(day) + fraction;
+bool SS_Planet::Extrapolate(long day, double fraction, double* out) {
+  if (!parent || !(parent->gm > 0.0)) return false;
   // Reach of the step: the Earth's series carry the Moon's pull, which the step leaves out;
   // for the other planets n Δt ≤ 8e-4 keeps the step's error below 2e-10 of the orbit's size
   // (0.00004" seen from the Earth) and still covers each planet's light time.
@@ -164,20 +182,21 @@ bool SS_Planet::Extrapolate(long day, double fraction, bool withVelocity, double
   // The nearer of the last two evaluations (with velocity) within reach.
   const double* base = nullptr;
   double dt = 0.0;
-  if (cacheLevel >= 1 && std::fabs(t - cacheTime) <= reach) {
+  const double sinceCache = DaysFrom(cacheDay, cacheFraction, day, fraction);
+  if (cacheLevel >= 1 && std::fabs(sinceCache) <= reach) {
     base = cache;
-    dt = t - cacheTime;
+    dt = sinceCache;
   }
-  if (previousTime >= 0.0 && std::fabs(t - previousTime) <= reach &&
-      (!base || std::fabs(t - previousTime) < std::fabs(dt))) {
+  const double sincePrevious = DaysFrom(previousDay, previousFraction, day, fraction);
+  if (previousLevel >= 1 && std::fabs(sincePrevious) <= reach && (!base || std::fabs(sincePrevious) < std::fabs(dt))) {
     base = previous;
-    dt = t - previousTime;
+    dt = sincePrevious;
   }
   // Second-order Taylor step under the Sun's attraction.
   double state[6];
   if (!base || !TaylorStep(base, dt, parent->gm, state)) return false;
-  Copy(state, central, withVelocity);
-  Copy(state, out, withVelocity);
+  Copy(state, central, false);
+  Copy(state, out, false);
   return true;
 }
 
@@ -199,30 +218,37 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
     if (pluginResult == 0) Copy(central, out, withVelocity);
     return pluginResult;
   }
+  if (!UsableInstant(day, fraction)) return kStateNotServed;
   int result = kStateNotServed;
-  if (Fresh(centralCacheTime, centralCacheLevel, day, fraction, withVelocity)) {
+  if (Fresh(centralCacheDay, centralCacheFraction, centralCacheLevel, day, fraction, withVelocity)) {
     result = 0;
-  } else if (Fresh(previousCentralTime, previousCentralLevel, day, fraction, withVelocity)) {
+  } else if (Fresh(previousCentralDay, previousCentralFraction, previousCentralLevel, day, fraction, withVelocity)) {
     SwapCentral();
     result = 0;
-  } else if (ExtrapolateCentral(day, fraction, withVelocity, out)) {
-    // Only out receives the stepped state: the central state keeps the evaluation of its
+  } else if (!withVelocity && ExtrapolateCentral(day, fraction, false, out)) {
+    // Only out receives the stepped position: the central state keeps the evaluation of its
     // time stamp (callers never pass the central state itself as out).
     return 0;
   } else {
+    // Always with velocity, so that positions near this instant can step from it.
     double state[6] = {};
     const int planet = number / 100;
     if (number == kMoon && de406) {
-      result = de406->GetBodyState(day, fraction, kDe406Moon, withVelocity, state);
+      result = de406->GetBodyState(day, fraction, kDe406Moon, true, state);
     } else if (planet >= 4 && planet <= 9 && satTheory) {
-      result = satTheory->Evaluate(day, fraction, number % 100, withVelocity, state);
+      result = satTheory->Evaluate(day, fraction, number % 100, true, state);
     }
-    if (result != 0 && hook) result = hook(day, fraction, number, withVelocity, state);
+    if (result == 0 && !Finite(state, true)) result = kStateNotServed;
+    if (result != 0 && hook) {
+      result = hook(day, fraction, number, true, state);
+      if (result == 0 && !Finite(state, true)) result = kStateNotServed;
+    }
     if (result == 0) {
       SwapCentral();  // the state replaced becomes the previous one
       std::memcpy(central, state, sizeof state);
-      centralCacheTime = static_cast<double>(day) + fraction;
-      centralCacheLevel = withVelocity ? 1 : 0;
+      centralCacheDay = day;
+      centralCacheFraction = fraction;
+      centralCacheLevel = 1;
     }
   }
   if (result == 0) Copy(central, out, withVelocity);
@@ -231,14 +257,14 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
 
 void SS_Moon::SwapCentral() {
   for (int k = 0; k < 6; ++k) std::swap(central[k], previousCentral[k]);
-  std::swap(centralCacheTime, previousCentralTime);
+  std::swap(centralCacheDay, previousCentralDay);
+  std::swap(centralCacheFraction, previousCentralFraction);
   std::swap(centralCacheLevel, previousCentralLevel);
 }
 
 bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out, double reach,
                                  bool rough) {
-  if (!parent || parent->gm <= 0.0) return false;
-  const double t = static_cast<double>(day) + fraction;
+  if (!parent || !(parent->gm > 0.0)) return false;
   const double* base = nullptr;
   double dt = 0.0;
   // The step's error grows as n³ a Δt³ / 6 (n the mean motion, a the orbit's size): kept to
@@ -246,16 +272,17 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
   // even for Phobos and Io, far below the theories' own accuracy; and never beyond `reach`.
   const double n = orbitalPeriod != 0.0 ? kTwoPiExact / std::fabs(orbitalPeriod) : 0.0;
   for (int slot = 0; slot < 2; ++slot) {
-    const double time = slot == 0 ? centralCacheTime : previousCentralTime;
+    const double since = slot == 0 ? DaysFrom(centralCacheDay, centralCacheFraction, day, fraction)
+                                   : DaysFrom(previousCentralDay, previousCentralFraction, day, fraction);
     const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
     if (level < 1) continue;
     const double* state = slot == 0 ? central : previousCentral;
     const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
     const double limit = rough ? reach : n > 0.0 ? std::min(reach, std::cbrt(1.8e-9 / (n * n * n * size))) : 0.0;
-    if (std::fabs(t - time) > std::max(limit, kStateCacheDays)) continue;
-    if (!base || std::fabs(t - time) < std::fabs(dt)) {
+    if (std::fabs(since) > std::max(limit, kStateCacheDays)) continue;
+    if (!base || std::fabs(since) < std::fabs(dt)) {
       base = slot == 0 ? central : previousCentral;
-      dt = t - time;
+      dt = since;
     }
   }
   double state[6];
@@ -268,18 +295,18 @@ int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observe
   double planet[3], centre[3];
   if (position || !parent || parent->GetHelioState(day, fraction, false, planet) != 0 || orbitalPeriod == 0.0)
     return GetHelioState(day, fraction, false, out3);
-  const double t = static_cast<double>(day) + fraction;
   const double n = kTwoPiExact / std::fabs(orbitalPeriod);
   const double toPlanet[3] = {planet[0] - observer[0], planet[1] - observer[1], planet[2] - observer[2]};
   const double distance = std::sqrt(toPlanet[0] * toPlanet[0] + toPlanet[1] * toPlanet[1] + toPlanet[2] * toPlanet[2]);
   for (int slot = 0; slot < 2; ++slot) {
-    const double time = slot == 0 ? centralCacheTime : previousCentralTime;
+    const double since = slot == 0 ? DaysFrom(centralCacheDay, centralCacheFraction, day, fraction)
+                                   : DaysFrom(previousCentralDay, previousCentralFraction, day, fraction);
     const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
     const double* state = slot == 0 ? central : previousCentral;
-    if (level < 1 || std::fabs(t - time) > kSatelliteRoughDays) continue;
+    if (level < 1 || std::fabs(since) > kSatelliteRoughDays) continue;
     // A generous bound of the step's error: a (n Δt)² (1 + n Δt).
     const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
-    const double turn = n * std::fabs(t - time);
+    const double turn = n * std::fabs(since);
     if (size * turn * turn * (1.0 + turn) > 1e-4 * distance) continue;
     if (!ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays, true)) break;
     for (int k = 0; k < 3; ++k) out3[k] = planet[k] + centre[k];
@@ -289,14 +316,16 @@ int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observe
 }
 
 int SS_Moon::GetHelioState(long day, double fraction, bool withVelocity, double* out) {
+  if (!UsableInstant(day, fraction)) return kStateNotServed;
   if (PluginHelioState(day, fraction, withVelocity, out) == 0) return 0;
-  if (!Fresh(cacheTime, cacheLevel, day, fraction, withVelocity)) {
+  if (!Fresh(cacheDay, cacheFraction, cacheLevel, day, fraction, withVelocity)) {
     double relative[6] = {};
     if (GetCentralState(day, fraction, withVelocity, relative) != 0) return kStateNotServed;
     if (!parent) return kStateNotServed;
     double state[6] = {};
     if (parent->GetHelioState(day, fraction, withVelocity, state) != 0) return kStateNotServed;
     for (int k = 0; k < (withVelocity ? 6 : 3); ++k) state[k] += relative[k];
+    if (!Finite(state, withVelocity)) return kStateNotServed;
     std::memcpy(cache, state, sizeof state);
     StoreCache(day, fraction, withVelocity);
   }

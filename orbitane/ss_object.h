@@ -9,6 +9,12 @@
 // or its planet's satellite theory. States are six doubles, position (AU) then velocity
 // (AU/day), equatorial J2000, and are cached per body for the last instant.
 //
+// What a cache or a step answers equals a fresh evaluation: exactly for the instant it
+// holds, within the stated step precision of a position near it. A velocity is never
+// stepped: it comes from the state of that very instant or from a new evaluation, so that no
+// answer depends on what was asked before. Instants outside the served range
+// (UsableInstant) and sources answering with non-finite values give kStateNotServed.
+//
 // Internal to liborbitane.
 #ifndef ORBITANE_SS_OBJECT_H
 #define ORBITANE_SS_OBJECT_H
@@ -17,8 +23,10 @@
 
 // Result of a state operation when no source serves the body.
 constexpr int kStateNotServed = 111;
-// A cached state serves a request within this many days of its instant (one millisecond).
-constexpr double kStateCacheDays = 1.1574074074074074e-8;
+// A cached state serves a request within this many days of its instant (under a
+// microsecond: the rounding of an instant written as another (day, fraction) pair; the Earth
+// moves 3 cm in it).
+constexpr double kStateCacheDays = 1e-11;
 // Magnitude of a body that no rule has rated.
 constexpr float kMagnitudeNone = 20.0f;
 
@@ -51,6 +59,11 @@ class SS_Object {
   int RateMagnitude(long day, double fraction, const double* O, const double* B, float* magnitude);
 
   void SetPositionFunction(SSO_StateFunction function) { position = function; }
+  // Drops every stored state (a source has changed).
+  virtual void ForgetStates() {
+    cacheLevel = -1;
+    centralCacheLevel = -1;
+  }
 
   // Fields (units: km, days, AU^3/day^2, radians).
   std::int32_t number;
@@ -59,10 +72,14 @@ class SS_Object {
   double rotationPeriod;
   double flattening;
   double gm;
-  double cacheTime = -1.0;
+  // The heliocentric state of the last instant asked (level -1 empty, 0 position, 1 with
+  // velocity) and the central state of the body's last evaluation.
+  long cacheDay = 0;
+  double cacheFraction = 0.0;
   signed char cacheLevel = -1;
   double cache[6] = {};
-  double centralCacheTime = -1.0;
+  long centralCacheDay = 0;
+  double centralCacheFraction = 0.0;
   signed char centralCacheLevel = -1;
   double central[6] = {};
   double magnitudeLevel = 20.0;
@@ -75,18 +92,27 @@ class SS_Object {
   orbitane::SatTheory* satTheory = nullptr;  // satellites of Mars to Pluto
 
  protected:
-  static bool Fresh(double time, signed char level, long day, double fraction, bool withVelocity);
+  // Days from the instant (fromDay, fromFraction) to (day, fraction), both of the served range.
+  static double DaysFrom(long fromDay, double fromFraction, long day, double fraction) {
+    return static_cast<double>(day - fromDay) + (fraction - fromFraction);
+  }
+  // A state stored at (storedDay, storedFraction) with `level` answers for (day, fraction).
+  static bool Fresh(long storedDay, double storedFraction, signed char level, long day, double fraction,
+                    bool withVelocity);
   void StoreCache(long day, double fraction, bool withVelocity);
   // The plug-in path shared by every kind (the base GetHelioState).
   int PluginHelioState(long day, double fraction, bool withVelocity, double* out);
 };
 
-// Within reach of one of its last two evaluations a planet's state is carried by a
-// second-order Taylor step under the Sun's attraction instead of a new series evaluation: for
-// the Earth within this many days (its series carry the Moon's pull, which the step leaves out:
-// about a metre), for the others within 1.3e-4 of their period (the step's error stays below
-// 2e-10 of the orbit's size). Light-time iterations and the satellites of a planet, each a
-// little before the instant, then share one evaluation.
+// Within reach of one of its last two evaluations a planet's position (never its velocity) is
+// carried by a second-order Taylor step under the Sun's attraction instead of a new series
+// evaluation: for the Earth within this many days (its series carry the Moon's pull, which
+// the step leaves out: the position stays within 2 m of the series'), for the others within
+// 1.3e-4 of their period (the step's error stays below 2e-10 of the orbit's size, 0.00004"
+// seen from the Earth). Light-time iterations and the satellites of a planet, each a little
+// before the instant, then share one evaluation. A velocity asked for is evaluated afresh
+// (the step's would differ from the series' by millimetres per second: the Earth's by up to
+// 8 mm/s, which moves an apsis by minutes).
 constexpr double kExtrapolationDays = 0.003;
 
 class SS_Planet : public SS_Object {
@@ -95,20 +121,27 @@ class SS_Planet : public SS_Object {
   int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
   int GetCentralState(long day, double fraction, bool withVelocity, double* out) override;
   double GetCentralGM() override;
+  void ForgetStates() override {
+    SS_Object::ForgetStates();
+    previousLevel = -1;
+  }
 
  private:
-  bool Extrapolate(long day, double fraction, bool withVelocity, double* out);
+  // A stepped position near one of the last two evaluations into out (3 doubles).
+  bool Extrapolate(long day, double fraction, double* out);
 
   // The evaluation before the cached one (an apparent place alternates between the instant
   // and the instant less the light time).
-  double previousTime = -1.0;
+  long previousDay = 0;
+  double previousFraction = 0.0;
+  signed char previousLevel = -1;
   double previous[6] = {};
 };
 
-// A satellite's planet-centred state keeps its last two evaluations; near one with velocity
-// it is carried by a second-order Taylor step under the planet's attraction, as far as the
-// step stays within about 1e-9 AU (a few minutes for Phobos and Io) and never beyond this many
-// days.
+// A satellite's planet-centred state keeps its last two evaluations (each with velocity); near
+// one its position (never its velocity) is carried by a second-order Taylor step under the
+// planet's attraction, as far as the step stays within about 1e-9 AU (150 m; a few minutes
+// for Phobos and Io, under an hour for the Moon) and never beyond this many days.
 // It serves the passes of a light-time iteration and neighbouring instants.
 constexpr double kSatelliteExtrapolationDays = 0.05;
 // Reach of the step for a magnitude (longer than the light time of Neptune's satellites).
@@ -121,6 +154,10 @@ class SS_Moon : public SS_Object {
   int GetHelioState(long day, double fraction, bool withVelocity, double* out) override;
   int GetCentralState(long day, double fraction, bool withVelocity, double* out) override;
   double GetCentralGM() override;
+  void ForgetStates() override {
+    SS_Object::ForgetStates();
+    previousCentralLevel = -1;
+  }
 
   SSO_StateFunction hook = nullptr;
 
@@ -136,7 +173,8 @@ class SS_Moon : public SS_Object {
   bool ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out,
                           double reach = kSatelliteExtrapolationDays, bool rough = false);
 
-  double previousCentralTime = -1.0;
+  long previousCentralDay = 0;
+  double previousCentralFraction = 0.0;
   signed char previousCentralLevel = -1;
   double previousCentral[6] = {};
 };

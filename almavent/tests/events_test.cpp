@@ -105,6 +105,47 @@ TEST(DiaryEvents, SeasonsAndApsidesAgreeWithUsno) {
   }
 }
 
+// The Earth's apsides do not move with the search window: every perihelion and aphelion of
+// 1800-2100, found from three different random cuttings of the years into windows, agree
+// within a second, and lie within two minutes of the USNO table.
+TEST(DiaryEvents, ApsidesDoNotDependOnTheSearchWindow) {
+  std::vector<Event> want;
+  for (const Event& e : UsnoEvents("seasons_1800-2100.txt", false))
+    if (e.kind == "Perihelion" || e.kind == "Aphelion") want.push_back(e);
+  ASSERT_GT(want.size(), 600u);
+  std::vector<std::vector<ROZENTRY>> runs;
+  std::uint64_t state = 20261212;
+  for (int run = 0; run < 3; ++run) {
+    CRozOvudaEvents diary(refs::Engine());
+    std::vector<ROZENTRY> apsides;
+    for (double start = k1800; start < want.back().ut + 1.0;) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      const double length = 5.0 + double(state >> 11) / 9007199254740992.0 * 400.0;
+      const double end = std::min(start + length, want.back().ut + 1.0);
+      OBSERVER place = Geocentre();
+      diary.InitSearch(&place, start, end);
+      diary.SearchEquinox();
+      for (const ROZENTRY& e : diary.Results())
+        if (e.code == 5 || e.code == 6) apsides.push_back({e.instant, e.code, nullptr});
+      start = end;
+    }
+    const auto worst = Compare(apsides, want, {{5, "Perihelion"}, {6, "Aphelion"}});
+    EXPECT_LT(worst.at("Perihelion"), 2 * refs::kMinute);
+    EXPECT_LT(worst.at("Aphelion"), 2 * refs::kMinute);
+    runs.push_back(apsides);
+  }
+  for (int run = 1; run < 3; ++run) {
+    ASSERT_EQ(runs[run].size(), runs[0].size());
+    double spread = 0.0;
+    for (std::size_t k = 0; k < runs[0].size(); ++k) {
+      EXPECT_EQ(runs[run][k].code, runs[0][k].code);
+      spread = std::max(spread, std::fabs(runs[run][k].instant - runs[0][k].instant));
+    }
+    EXPECT_LT(spread, refs::kSecond) << "run " << run;
+    std::printf("apsides, run %d against run 0: largest difference %.3f s\n", run, spread * 86400.0);
+  }
+}
+
 // The table holds one year in ten from 1800 to 2100.
 TEST(DiaryEvents, MoonPhasesAgreeWithUsno) {
   auto all = UsnoEvents("moonphases_1800-2100.txt", true);

@@ -21,6 +21,19 @@
 // are Julian-calendar dates, later ones Gregorian. No function here applies a time zone
 // or a time scale, checks its arguments or reports an error.
 
+// The instants the three computing libraries serve: Julian dates within this many days of
+// day 0 (about 27,000 years either side of the present). A computation asked outside, or
+// at an instant that is not a finite number, gives its empty answer (false, a "not served"
+// code or no events) at once; it never converts such an instant to a whole day.
+constexpr double kInstantLimitDays = 1e7;
+// UsableJulianDate: |t| < kInstantLimitDays (false for NaN and the infinities).
+inline bool UsableJulianDate(double t) { return t > -kInstantLimitDays && t < kInstantLimitDays; }
+// UsableInstant: the same for the instant (day, fraction).
+inline bool UsableInstant(long day, double fraction) {
+  return fraction > -kInstantLimitDays && fraction < kInstantLimitDays &&
+         UsableJulianDate(static_cast<double>(day) + fraction);
+}
+
 // DJ: calendar date and civil time to an instant. Fields out of their usual range add up
 // (hour 24 is 0:00 of the next day, day 32 the first of the next month). Year 0 counts as
 // AD 1. The ten days dropped by the reform (1582 October 5 to 14) are read as Julian dates.

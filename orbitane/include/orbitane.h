@@ -252,8 +252,10 @@ class ORBITANE_API COrbitane {
   // default asteroid orbit. False only when a satellite theory cannot be created.
   bool InitSys(char* dataPath);
   // SetTime: moves the current instant (normalised: day = whole part of day + fraction,
-  // truncated toward zero); recomputes the time-dependent matrices when it moved more than
-  // an hour from their instant. A move below 1e-8 day does nothing.
+  // truncated toward zero) and recomputes the time-dependent matrices for it (a move below
+  // 1e-8 day keeps them). An instant outside the served range (UsableInstant, ephemix.h)
+  // leaves the engine without an instant: every computing call answers false until the next
+  // usable one.
   void SetTime(long day, double fraction);
   // UpdateSys: SetTime, then the observer body's frame matrices, then the observer.
   void UpdateSys(long day, double fraction);

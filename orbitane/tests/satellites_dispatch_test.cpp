@@ -187,26 +187,22 @@ TEST(SatelliteDispatch, CachesKeepSatellitesAndLevelsApart) {
   }
 }
 
-// The slowly varying part of the Galilean theory is rebuilt only when the instant moves
-// more than 50 days; a state from a part built up to 50 days away matches a freshly built
-// one to 1e-10 AU (15 m), far inside the method's accuracy.
-TEST(SatelliteDispatch, GalileanSlowPartIsRebuiltEvery50Days) {
+// The slowly varying part of the Galilean theory is built at the nearest point of a
+// 100-day grid: a state depends on its instant alone, the same whatever was asked before.
+TEST(SatelliteDispatch, GalileanSlowPartComesFromAFixedGrid) {
   orbitane::JupiterSatTheory jupiter;
   double out[6];
   ASSERT_EQ(jupiter.Evaluate(2451545, 0.0, 1, false, out), 0);
-  const double first = jupiter.RecomputedAt();
-  for (double offset : {-49.9, 20.0, 50.0}) {
-    ASSERT_EQ(jupiter.Evaluate(2451545, offset, 3, true, out), 0);
-    EXPECT_EQ(jupiter.RecomputedAt(), first) << offset;
+  // JD 2451545 is 8544.5 days after the theory's epoch: the grid point 8500.
+  EXPECT_EQ(jupiter.RecomputedAt(), 8500.0);
+  for (double offset : {-49.9, 20.0, 55.6, -130.0}) {
     orbitane::JupiterSatTheory fresh;
     double ref[6];
     ASSERT_EQ(fresh.Evaluate(2451545, offset, 3, true, ref), 0);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[k], ref[k], 1e-10) << offset;
-    for (int k = 3; k < 6; ++k) EXPECT_NEAR(out[k], ref[k], 1e-10) << offset;
+    ASSERT_EQ(jupiter.Evaluate(2451545, offset, 3, true, out), 0);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(out[k], ref[k]) << offset;
+    EXPECT_LE(std::fabs(8544.5 + offset - jupiter.RecomputedAt()), 50.0) << offset;
   }
-  ASSERT_EQ(jupiter.Evaluate(2451545, 50.01, 4, false, out), 0);
-  EXPECT_NE(jupiter.RecomputedAt(), first);
-  EXPECT_NEAR(jupiter.RecomputedAt(), first + 50.01, 1e-9);
 }
 
 // Janus (10) and Epimetheus (11) share an orbit: the one that catches up is pushed back and

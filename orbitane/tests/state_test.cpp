@@ -215,16 +215,24 @@ unsigned char CountingState(long, double fraction, int, bool withVelocity, doubl
   return 0;
 }
 
-// A state is cached for one millisecond, at the level asked: a position-only state does
-// not serve a request for the velocity; the plug-in state is relative to the parent.
-TEST(BodyStates, CacheServesWithinAMillisecondAndByLevel) {
+// A state is cached for its own instant (to rounding), at the level asked: a position-only
+// state does not serve a request for the velocity; the plug-in state is relative to the parent.
+TEST(BodyStates, CacheServesTheSameInstantOnlyAndByLevel) {
   SS_Planet sun(10, 696000, 365, 25, 0, 2.9e-4, nullptr);
   SS_Spacecraft craft(5, 0, 100, 0, 0, 0, &sun);
   craft.SetPositionFunction(CountingState);
   double out[6];
   g_calls = 0;
   ASSERT_EQ(craft.GetHelioState(2451545, 0.25, false, out), 0);
-  ASSERT_EQ(craft.GetHelioState(2451545, 0.25 + 5e-9, false, out), 0);
+  // The same instant written as another pair, and within rounding of it: the cache.
+  ASSERT_EQ(craft.GetHelioState(2451544, 1.25, false, out), 0);
+  ASSERT_EQ(craft.GetHelioState(2451545, 0.25 + 5e-12, false, out), 0);
+  EXPECT_EQ(g_calls, 1);
+  // A microsecond later is another instant.
+  ASSERT_EQ(craft.GetHelioState(2451545, 0.25 + 1.2e-11, false, out), 0);
+  EXPECT_EQ(g_calls, 2);
+  g_calls = 0;
+  ASSERT_EQ(craft.GetHelioState(2451545, 0.25, false, out), 0);
   EXPECT_EQ(g_calls, 1);
   EXPECT_EQ(out[0], 0.25);
   ASSERT_EQ(craft.GetHelioState(2451545, 0.25, true, out), 0);

@@ -235,7 +235,7 @@ int DE406Reader::GetBodyState(long day, double fraction, int body, bool withVelo
       const double share = 1.0 / (1.0 + earthMoonRatio_);
       for (int i = 0; i < components; ++i) state[i] -= moon[i] * share;
     }
-    if (!sunValid_ || std::fabs((fraction - sunFraction_) + static_cast<double>(day - sunDay_)) > kSunReuseDays) {
+    if (!sunValid_ || std::fabs((fraction - sunFraction_) + (static_cast<double>(day) - static_cast<double>(sunDay_))) > kSunReuseDays) {
       Interpolate(triples_[kDe406Sun - 1], true, sun_);
       sunDay_ = day;
       sunFraction_ = fraction;

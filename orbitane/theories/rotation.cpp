@@ -16,7 +16,7 @@ struct TimeArguments {
 };
 
 TimeArguments Since2000(long day, double fraction) {
-  const double d = static_cast<double>(day - kJ2000Day) + fraction;
+  const double d = (static_cast<double>(day) - static_cast<double>(kJ2000Day)) + fraction;
   return {d, d * kCenturiesPerDay};
 }
 

@@ -207,7 +207,10 @@ int JupiterSatTheory::Evaluate(long day, double fraction, int n, bool withVeloci
   if (n < 1 || n > 16 || !ValidInstant(fraction)) return kNotServed;
   if (n <= 4) {
     const double t = (static_cast<double>(day) - kEpochJd) + fraction;
-    if (!(std::fabs(t - recomputedAt_) <= kRecomputeDays)) Recompute(t);
+    // The slow part of the nearest point of a fixed grid: a state depends on its instant
+    // only, never on the instants asked before.
+    const double anchor = std::round(t / (2.0 * kRecomputeDays)) * (2.0 * kRecomputeDays);
+    if (!(anchor == recomputedAt_)) Recompute(anchor);
     GalileanState(n, t, withVelocity, out6);
     return 0;
   }

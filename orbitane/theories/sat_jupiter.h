@@ -27,8 +27,8 @@ class JupiterSatTheory : public SatTheory {
   // Window of satellites 6-13 (exclusive bounds), Julian dates.
   static constexpr double kOuterFirstJd = 2415020.5;
   static constexpr double kOuterLastJd = 2469380.5;
-  // The slowly varying part of the Galilean theory is recomputed when the instant moves
-  // further than this from its last recomputation (days).
+  // The slowly varying part of the Galilean theory is taken at the nearest multiple of twice
+  // this many days (from JD 2443000.5), so never further than this from the instant.
   static constexpr double kRecomputeDays = 50.0;
 
   // Instant (days from JD 2443000.5) of the last recomputation; NaN before the first.

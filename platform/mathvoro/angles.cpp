@@ -44,7 +44,9 @@ void Rad2GMS(double angle, GMS* record, short mode) {
     case GMS_MODE_HOURS: units = Wrap(angle * kRadToDeg, 360.0) / 15.0; break;
     default: units = Wrap(angle * kRadToDeg + 180.0, 360.0) - 180.0; break;
   }
-  if (!std::isfinite(units)) units = 0.0;
+  // A record holds whole degrees in a short: a latitude beyond that range (a hostile angle)
+  // is shown as 0, like a value that is not a number.
+  if (!std::isfinite(units) || std::fabs(units) > 32767.0) units = 0.0;
   const bool negative = units < 0.0;
   // Whole thousandths of a second, so that the carry into minutes and degrees is exact.
   long long ms = std::llround(std::fabs(units) * 3600000.0);
