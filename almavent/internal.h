@@ -3,6 +3,7 @@
 #define ALMAVENT_INTERNAL_H
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "almavent.h"
@@ -40,11 +41,18 @@ inline void Split(double t, long* day, double* fraction) {
   *fraction = t - double(*day);
 }
 
-// Julian dates a search accepts: within 1e7 days of day 0 (beyond 20,000 AD). An interval
-// with an end outside, or not a number, is searched as empty.
-inline bool UsableDate(double t) { return std::fabs(t) < 1e7; }
+// Julian dates a search accepts: the instants the libraries serve (UsableJulianDate of
+// Ephemix: within 1e7 days of day 0). An interval with an end outside, or not a number, is
+// searched as empty: its end is then not a number, before which no instant lies.
+inline bool UsableDate(double t) { return UsableJulianDate(t); }
 inline double UsableEnd(double start, double end) {
-  return UsableDate(start) && UsableDate(end) ? end : -1e9;
+  return UsableDate(start) && UsableDate(end) ? end : std::numeric_limits<double>::quiet_NaN();
+}
+// The longest window of the rise, set and elevation searches (a century): a longer one is
+// answered as empty rather than searched for hours.
+constexpr double kLongestWindowDays = 36525.0;
+inline bool UsableWindow(double start, double end) {
+  return UsableDate(start) && UsableDate(end) && end - start <= kLongestWindowDays;
 }
 
 // ET - UT at a Julian date, in days.

@@ -221,7 +221,7 @@ struct CQVVisibility::Impl {
       if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
-        while (hi - lo > 1e-5) {
+        for (int halving = 0; halving < 64 && hi - lo > 1e-5; ++halving) {
           const double mid = 0.5 * (lo + hi), sm = slope(mid);
           if ((sm < 0.0) == (slo < 0.0)) {
             lo = mid;
@@ -267,7 +267,7 @@ CQVVisibility::~CQVVisibility() {
 void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER* place) {
   m_object = object;
   if (place != nullptr) m_observer = *place;
-  m_end = UsableDate(start) && UsableDate(end) ? end + DeltaTDays(end) : -1e9;
+  m_end = UsableDate(start) && UsableDate(end) ? end + DeltaTDays(end) : std::numeric_limits<double>::quiet_NaN();
   Split(start, &m_day, &m_fraction);
   m_fraction += DeltaTDays(start);
   m_current = double(m_day) + m_fraction;
@@ -410,7 +410,7 @@ long CQVVisibility::SearchVisibility() {
 
 bool CQVVisibility::GetCulmination(SSO_ID* object, double t1, double t2, double* time, double* altitude,
                                    double offset) {
-  if (object == nullptr || m_SolSys == nullptr) return false;
+  if (object == nullptr || m_SolSys == nullptr || !UsableWindow(t1, t2)) return false;
   Impl I(*this);
   double t = t1 + (t2 - t1) * 0.5;
   long day;
@@ -437,7 +437,8 @@ bool CQVVisibility::GetCulmination(SSO_ID* object, double t1, double t2, double*
 
 bool CQVVisibility::GetEventsTimeForElevation(SSO_ID* object, double t1, double t2, double elevation, double* time,
                                               short direction) {
-  if (object == nullptr || time == nullptr || m_SolSys == nullptr || direction == 0) return false;
+  if (object == nullptr || time == nullptr || m_SolSys == nullptr || direction == 0 || !UsableWindow(t1, t2))
+    return false;
   Impl I(*this);
   I.Place(&m_observer);
   const double dt = DeltaTDays(t1);
@@ -456,6 +457,7 @@ bool CQVVisibility::SearchRiseSet(RISESETVIS* request) {
   const double s = request->start + dt, e = request->end + dt;
   request->rising = request->setting = request->twilightBegins = request->twilightEnds = 0.0;
   request->lowerBefore = request->lowerAfter = 0.0;
+  if (!UsableWindow(request->start, request->end)) return false;
 
   // The Sun and the Moon: crossings of the horizon (upper limb) and the Sun's -18 deg.
   if (IsSun(id) || IsMoon(id)) {

@@ -654,6 +654,11 @@ bool VectorToElements(double mu, const double* r, const double* v, Elements* el)
       M = 0.0;
     }
   }
+  // Vectors too large or too small for doubles (|r| near 1e300) overflow on the way: no
+  // elements then, rather than elements that are not numbers.
+  const double values[7] = {a, e, i, Omega, omega, n, M};
+  for (double x : values)
+    if (!std::isfinite(x)) return false;
   el->a = a;
   el->e = e;
   el->i = i;

@@ -65,9 +65,9 @@ bool IsPluginName(std::string name) {
 void Transpose(const double* m, double* t) { Mtrans(m, t, 3, 3); }
 
 // A plug-in file is handed to the loader only when it is a regular file holding a whole
-// shared object of this machine's kind: the ELF header, the program headers and every
-// segment they place in the file lie inside it (a file cut short would make the loader touch
-// pages past its end). Empty when it may be loaded, else the reason.
+// shared object of this machine's kind: the ELF header, the program headers, every segment
+// they place in the file and the section headers lie inside it (a file cut short would make
+// the loader touch pages past its end). Empty when it may be loaded, else the reason.
 std::string PluginFileFault(const std::string& path) {
   struct stat info;
   if (stat(path.c_str(), &info) != 0) return "cannot be read";
@@ -89,6 +89,10 @@ std::string PluginFileFault(const std::string& path) {
   } else if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
              header.e_phoff > size || std::uint64_t(header.e_phnum) * sizeof(ElfW(Phdr)) > size - header.e_phoff) {
     fault = "has its program headers outside the file";
+  } else if (header.e_shoff != 0 && (header.e_shoff > size || std::uint64_t(header.e_shnum) * header.e_shentsize >
+                                                                    size - header.e_shoff)) {
+    // The section headers come last in a shared object: outside, the file was cut short.
+    fault = "is cut short (its section headers lie past its end)";
   } else {
     for (unsigned k = 0; k < header.e_phnum && fault.empty(); ++k) {
       ElfW(Phdr) segment;

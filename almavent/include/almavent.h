@@ -447,6 +447,9 @@ class ALMAVENT_API CQVVisibility {
   long SearchVisibility();
   // SearchRiseSet: the object's culminations, risings and settings in [start, end] of the
   // request (UT), appended to request->events; always false (the records are the result).
+  // A window with an end outside the served instants (UsableJulianDate) or longer than a
+  // century gives no records. The same holds for the windows of GetCulmination and
+  // GetEventsTimeForElevation, which then answer false.
   bool SearchRiseSet(RISESETVIS* request);
   // GetCulmination: the culmination nearest the middle of [t1, t2] (dynamical time);
   // offset 0 upper, +-pi lower. true when it lies in [t1, t2].

@@ -282,7 +282,10 @@ TEST(LunarEclipses, SeenFromAPlace) {
   ASSERT_GT(rows.size(), 300u);
   const double from = refs::Date(2001, 1, 1), to = refs::Date(2031, 1, 1);
   int seen = 0, unseen = 0;
-  for (const auto& [name, p] : places) {
+  for (const auto& entry : places) {
+    // Plain references: clang 14 lets no lambda capture a structured binding.
+    const std::string& name = entry.first;
+    const std::array<double, 3>& p = entry.second;
     OBSERVER place = refs::Place(p[0], p[1], p[2]);
     CQVEclipses search(refs::Engine());
     search.InitSearchForLocation(from, to, &place);

@@ -277,8 +277,9 @@ EPHEMIX_API bool ElementsToVector(short withVelocity, double mu, double a, doubl
 // retrograde) and omega measured in the sense of the motion. A circular orbit
 // (e <= 1e-9) puts the perihelion at the body (omega its argument of latitude, M = 0).
 // Motion along a line (r x v = 0) takes an orbit plane through the position.
-// Returned:  bool  true; false only when mu <= 0, the position is zero or an input is not
-//                  finite, and then every field but the epoch is 0.
+// Returned:  bool  true; false only when mu <= 0, the position is zero, an input is not
+//                  finite or an element would not be (vectors near the limits of doubles),
+//                  and then every field but the epoch is 0.
 EPHEMIX_API bool VectorToElements(double mu, const double* position, const double* velocity,
                                   Elements* elements);
 

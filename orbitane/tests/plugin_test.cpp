@@ -2,8 +2,13 @@
 // tests/plugins/plugins.cmake): one amends Pluto and adds a spacecraft, one never stops
 // answering, one lacks the entry, one file is not a shared object.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,44 @@ TEST(OrbitanePlugins, EveryInstanceGetsThePluginBodies) {
   EXPECT_TRUE(first.CheckSSO(&craft));
   EXPECT_TRUE(second.CheckSSO(&craft));
   EXPECT_DOUBLE_EQ(second.GetRadiEq(SSO_ID(PLNT, 9)), 1188.3);
+}
+
+// Files that would stop or crash the loader are skipped with a trace line, before it sees
+// them: a plug-in cut short (its segments reach past the end: the loader would fault on the
+// missing pages) and a FIFO named like a plug-in (opening it would wait for ever). A watchdog
+// ends the test if InitSys does not return.
+TEST(OrbitanePlugins, CutShortFilesAndFifosAreSkipped) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path() / "EXT_DLL";
+  std::ifstream in(folder / "libtestbody.so", std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 4000u);
+  std::vector<fs::path> made;
+  for (const double part : {0.15, 0.4, 0.7, 0.95}) {
+    const std::size_t n = static_cast<std::size_t>(part * double(whole.size()));
+    made.push_back(folder / ("zcut" + std::to_string(n) + ".so"));
+    std::ofstream(made.back(), std::ios::binary) << whole.substr(0, n);
+  }
+  made.push_back(folder / "zfifo.so");
+  fs::remove(made.back());
+  ASSERT_EQ(mkfifo(made.back().c_str(), 0600), 0);
+
+  testing::internal::CaptureStderr();
+  alarm(60);
+  COrbitane sys;
+  char path[] = "";
+  ASSERT_TRUE(sys.InitSys(path));
+  alarm(0);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  for (std::size_t k = 0; k + 1 < made.size(); ++k)
+    EXPECT_NE(trace.find("plug-in " + made[k].filename().string() + " skipped: it "), std::string::npos)
+        << made[k] << "\n" << trace;
+  EXPECT_NE(trace.find("plug-in zfifo.so skipped: it is not a regular file"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("plug-in broken.so skipped: it is not an ELF file"), std::string::npos) << trace;
+  // The whole plug-ins still load.
+  std::vector<SSO_ID> all;
+  EXPECT_EQ(sys.GetFullList(&all), 74);
+  for (const fs::path& p : made) fs::remove(p);
 }
 
 }  // namespace

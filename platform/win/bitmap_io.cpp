@@ -9,6 +9,17 @@
 
 namespace {
 
+// The largest picture loaded: 8192 x 8192 pixels' worth (256 MB once decoded), the limit of
+// the GDI's bitmaps. A 1-bit file of 65 MB could otherwise ask for 2 GB.
+constexpr int64_t kMaxBitmapPixels = 8192ll * 8192ll;
+
+bool TooLarge(const char* kind, int64_t width, int64_t height) {
+  if (width <= kMaxBitmapPixels && height <= kMaxBitmapPixels && width * height <= kMaxBitmapPixels) return false;
+  qvwin::detail::LogError("bitmap refused: its %lld x %lld pixels exceed the %lld allowed (%s)", static_cast<long long>(width),
+           static_cast<long long>(height), static_cast<long long>(kMaxBitmapPixels), kind);
+  return true;
+}
+
 uint32_t U32(const unsigned char* p) {
   uint32_t v;
   std::memcpy(&v, p, 4);
@@ -49,6 +60,7 @@ cairo_surface_t* DecodeBmp(const std::vector<unsigned char>& f) {
   bool topDown = height < 0;
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
+  if (TooLarge("BMP", width, height)) return nullptr;
   if (compression != 0 && !(compression == 3 && (bpp == 32 || bpp == 16))) return nullptr;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
   size_t paletteEntry = headerSize == 12 ? 3 : 4;
@@ -64,6 +76,10 @@ cairo_surface_t* DecodeBmp(const std::vector<unsigned char>& f) {
     palette[i] = (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
   }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
   unsigned char* out = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
   for (int64_t y = 0; y < height; ++y) {
@@ -94,6 +110,10 @@ cairo_surface_t* DecodePng(const std::string& path) {
   }
   // Bitmaps have no transparency: transparent parts become white.
   int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  if (TooLarge("PNG", w, h)) {
+    cairo_surface_destroy(png);
+    return nullptr;
+  }
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, 1, 1, 1);
@@ -114,10 +134,12 @@ namespace qvwin {
 HBITMAP LoadBitmapFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  unsigned char magic[8] = {};
-  in.read(reinterpret_cast<char*>(magic), 8);
+  unsigned char magic[24] = {};
+  in.read(reinterpret_cast<char*>(magic), 24);
+  const std::streamsize got = in.gcount();
+  in.clear();
   cairo_surface_t* s = nullptr;
-  if (in.gcount() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+  if (got >= 2 && magic[0] == 'B' && magic[1] == 'M') {
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size <= 0 || size > (256ll << 20)) return nullptr;
@@ -126,7 +148,12 @@ HBITMAP LoadBitmapFile(const std::string& path) {
     in.read(reinterpret_cast<char*>(bytes.data()), size);
     if (in.gcount() != size) return nullptr;
     s = DecodeBmp(bytes);
-  } else if (in.gcount() == 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) {
+  } else if (got == 24 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    // The size, from the header chunk (big-endian), is checked before anything is decoded.
+    auto big = [&](int at) {
+      return (int64_t(magic[at]) << 24) | (int64_t(magic[at + 1]) << 16) | (int64_t(magic[at + 2]) << 8) | magic[at + 3];
+    };
+    if (std::memcmp(magic + 12, "IHDR", 4) != 0 || TooLarge("PNG", big(16), big(20))) return nullptr;
     s = DecodePng(path);
   }
   if (!s) return nullptr;

@@ -220,6 +220,11 @@ UINT ParseMenuFlags(const std::vector<std::string>& w, size_t from, std::string&
   return flags;
 }
 
+// Deepest nesting of POPUPs in a menu: far beyond any menu a user can follow, and it keeps
+// the menus built, copied and freed from a script (each level a recursion) off the end of
+// the stack whatever the script holds.
+constexpr size_t kMaxMenuDepth = 32;
+
 // Reads one script; errors are collected as "file:line: message".
 void ReadScript(const std::string& folder, const std::string& name) {
   ResourceState& r = R();
@@ -235,6 +240,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
   DialogTemplate dlg;
   MenuTemplate menu;
   std::vector<std::vector<MenuTemplateItem>*> menuStack;
+  size_t skippedLevels = 0;  // POPUP levels beyond kMaxMenuDepth, read but not kept
+  bool menuDamaged = false;  // such a menu is not kept
   std::string line;
   int lineNo = 0;
   auto fail = [&](const std::string& msg) { r.errors.push_back(path + ":" + std::to_string(lineNo) + ": " + msg); };
@@ -324,6 +331,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
         menu.id = static_cast<int>(id);
         menuStack.clear();
         menuStack.push_back(&menu.items);
+        skippedLevels = 0;
+        menuDamaged = false;
         block = Block::menu;
       } else {
         fail("unknown resource \"" + key + "\"");
@@ -398,9 +407,16 @@ void ReadScript(const std::string& folder, const std::string& name) {
       continue;
     }
     // Menu block.
+    if (skippedLevels > 0) {
+      // Inside a POPUP nested too deep: only the nesting is followed.
+      if (key == "POPUP") ++skippedLevels;
+      if (key == "END") --skippedLevels;
+      continue;
+    }
     if (key == "END") {
       if (menuStack.size() == 1) {
-        r.menus[menu.id] = menu;
+        if (!menuDamaged) r.menus[menu.id] = menu;
+        menu = MenuTemplate();
         block = Block::none;
       } else {
         menuStack.pop_back();
@@ -408,7 +424,12 @@ void ReadScript(const std::string& folder, const std::string& name) {
       continue;
     }
     MenuTemplateItem item;
-    if (key == "POPUP" && w.size() >= 2 && q[1]) {
+    if (key == "POPUP" && menuStack.size() > kMaxMenuDepth) {
+      fail("menu " + std::to_string(menu.id) + " nests POPUPs deeper than " + std::to_string(kMaxMenuDepth) +
+           " levels: the menu is not kept");
+      skippedLevels = 1;
+      menuDamaged = true;
+    } else if (key == "POPUP" && w.size() >= 2 && q[1]) {
       item.text = w[1];
       item.flags = MF_POPUP | ParseMenuFlags(w, 2, err);
       if (!err.empty()) fail(err);

@@ -185,6 +185,57 @@ TEST_F(ResourcesTest, MalformedBitmapFilesAreRefused) {
   EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "missing.bmp").string()), nullptr);
 }
 
+// A picture beyond 8192 x 8192 pixels' worth is refused before it is decoded: a 1-bit BMP
+// of 8 MB would otherwise grow to a quarter of a gigabyte, a PNG header can claim gigabytes.
+TEST_F(ResourcesTest, BitmapsBeyondThePixelLimitAreRefused) {
+  auto oneBit = [](uint32_t width, uint32_t height) {
+    const uint32_t rowBytes = (width + 31) / 32 * 4;
+    std::string f = "BM";
+    Put32(f, 62 + rowBytes * height);
+    Put32(f, 0);
+    Put32(f, 62);
+    Put32(f, 40);
+    Put32(f, width);
+    Put32(f, height);
+    f += std::string("\x01\x00\x01\x00", 4);  // one plane, one bit per pixel
+    for (int k = 0; k < 6; ++k) Put32(f, 0);
+    f += std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);  // palette: black, white
+    f.append(std::size_t(rowBytes) * height, '\x55');
+    return f;
+  };
+  Write("wide.bmp", oneBit(8192, 8193));
+  EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "wide.bmp").string()), nullptr);
+  Write("fits.bmp", oneBit(4096, 4096));
+  EXPECT_NE(qvwin::LoadBitmapFile((dir_ / "fits.bmp").string()), nullptr);
+  // A PNG whose header claims 100000 x 100000 pixels.
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
+  Write("huge.png", png);
+  EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "huge.png").string()), nullptr);
+}
+
+// POPUPs nested beyond 32 levels: a clear error, the menu is not kept, nothing else is lost
+// and nothing overflows (300,000 levels once did).
+TEST_F(ResourcesTest, MenusNestedTooDeepAreRefused) {
+  std::string script = "MENU 7\n";
+  for (int k = 0; k < 300000; ++k) script += "POPUP \"p\"\n";
+  script += "ITEM 1 \"deep\"\n";
+  for (int k = 0; k < 300000; ++k) script += "END\n";
+  script += "END\nMENU 8\n";
+  for (int k = 0; k < 32; ++k) script += "POPUP \"p\"\n";
+  script += "ITEM 1 \"deep enough\"\n";
+  for (int k = 0; k < 33; ++k) script += "END\n";
+  script += "STRING 9 \"after\"\n";
+  Write("deep.qrc", script);
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_FALSE(qvwin::LoadResources());
+  const auto errors = qvwin::ReadResourceErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("deeper than 32 levels"), std::string::npos) << errors[0];
+  EXPECT_EQ(qvwin::FindMenuTemplate(7), nullptr);
+  ASSERT_NE(qvwin::FindMenuTemplate(8), nullptr);
+  EXPECT_STREQ(qvwin::FindString(9), "after");
+}
+
 TEST_F(ResourcesTest, ProgramResourcesHoldThePanelBackground) {
   qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res");
   EXPECT_TRUE(qvwin::LoadResources()) << (qvwin::ReadResourceErrors().empty() ? "" : qvwin::ReadResourceErrors()[0]);
