@@ -29,18 +29,26 @@ class TimeAndObserver : public testing::Test {
   COrbitane sys;
 };
 
-TEST_F(TimeAndObserver, MatricesFollowTimeByTheHour) {
+// The time-dependent matrices belong to the instant itself: half an hour later they have
+// moved, and they are those of an engine that was never anywhere else. A move below 1e-8 day
+// keeps them, but the instant itself moves (seen on an orbit computed at the instant).
+TEST_F(TimeAndObserver, MatricesBelongToTheInstant) {
   double lon0, lat0, lon, lat;
   Ecliptic(sys, &lon0, &lat0);
-  sys.UpdateSys(2455000, 0.25 + 30.0 / 1440.0);  // half an hour: the matrices stay
-  Ecliptic(sys, &lon, &lat);
-  EXPECT_EQ(lon, lon0);
-  sys.UpdateSys(2455000, 0.25 + 2.0 / 24.0);  // two hours: recomputed
+  sys.UpdateSys(2455000, 0.25 + 30.0 / 1440.0);
   Ecliptic(sys, &lon, &lat);
   EXPECT_NE(lon, lon0);
+  COrbitane fresh;
+  char empty[1] = {0};
+  fresh.InitSys(empty);
+  OBSERVER o;
+  fresh.SetObserver(&o);
+  fresh.UpdateSys(2455000, 0.25 + 30.0 / 1440.0);
+  double freshLon, freshLat;
+  Ecliptic(fresh, &freshLon, &freshLat);
+  EXPECT_EQ(lon, freshLon);
+  EXPECT_EQ(lat, freshLat);
 
-  // A move below 1e-8 day is no move; a microsecond-scale one is (seen on an orbit computed
-  // at the instant itself, without caching).
   SSO_UserAsteroid a;
   a.number = 5;
   a.elements.a = 2.5;
@@ -48,14 +56,13 @@ TEST_F(TimeAndObserver, MatricesFollowTimeByTheHour) {
   a.elements.n = 0.01720209895 / std::pow(2.5, 1.5);
   a.elements.epochDay = 2455000;
   sys.SetAimObject(SSO_ID(SSO_Kind("uAST"), 5), &a);
-  double p0[3], p1[3], p2[3];
+  double p0[3], p1[3];
   ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(SSO_Kind("uAST"), 5), 0, p0));
-  sys.SetTime(2455000, 0.25 + 2.0 / 24.0 + 5e-9);
+  sys.SetTime(2455000, 0.25 + 30.0 / 1440.0 + 5e-9);
   ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(SSO_Kind("uAST"), 5), 0, p1));
-  sys.SetTime(2455000, 0.25 + 2.0 / 24.0 + 1e-5);
-  ASSERT_TRUE(sys.GetHelVec2K(SSO_ID(SSO_Kind("uAST"), 5), 0, p2));
-  EXPECT_EQ(p0[0], p1[0]);
-  EXPECT_NE(p0[0], p2[0]);
+  EXPECT_NE(p0[0], p1[0]);
+  Ecliptic(sys, &lon0, &lat0);
+  EXPECT_EQ(lon0, lon);
 }
 
 TEST_F(TimeAndObserver, RestoredSnapshotCarriesItsMatrixInstant) {
