@@ -62,13 +62,17 @@ const COLORREF kSysColors[31] = {
 };
 
 // The Windows face names the program uses, and the free faces with the same metrics.
+// "MS Sans Serif" is a bitmap face whose smallest size is 8 points: a smaller request is
+// drawn at that size (an 11-pixel em), as on the system the layouts were made for, so the
+// panels' -8 and -9 fonts and the tab strip's -5 font stay legible.
 struct FaceMap {
   const char* windowsName;
   const char* family;
   bool symbol;
+  int minEm = 0;  // smallest em in logical units; 0: any size
 };
 const FaceMap kFaces[] = {
-    {"MS Sans Serif", "Liberation Sans", false},
+    {"MS Sans Serif", "Liberation Sans", false, 11},
     {"Microsoft Sans Serif", "Liberation Sans", false},
     {"MS Shell Dlg", "Liberation Sans", false},
     {"MS Shell Dlg 2", "Liberation Sans", false},
@@ -195,6 +199,7 @@ cairo_font_face_t* FontFace(Font* font) {
   FcPattern* match = MatchFace(font->log.lfFaceName, font->log.lfWeight, font->log.lfItalic != 0);
   const FaceMap* m = MapFace(font->log.lfFaceName);
   font->symbol = (m && m->symbol) || font->log.lfCharSet == SYMBOL_CHARSET;
+  font->minEm = m ? m->minEm : 0;
   if (match) {
     FcChar8* s = nullptr;
     if (FcPatternGetString(match, FC_FAMILY, 0, &s) == FcResultMatch) font->family = reinterpret_cast<char*>(s);

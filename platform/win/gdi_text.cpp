@@ -69,6 +69,7 @@ struct FontSetup {
   bool direct = false;  // Symbol bytes given to the face as they are
   double ascent = 0, descent = 0, height = 0;  // device units
   double externalLeading = 0;
+  double em = 0;  // em in logical units, after the face's smallest size
   Font* font = nullptr;
   ~FontSetup() {
     if (scaled) cairo_scaled_font_destroy(scaled);
@@ -105,6 +106,8 @@ void SetupFont(Dc* dc, FontSetup& fs) {
     double cell = fe.ascent + fe.descent;
     em = (h == 0 ? 13.0 : h) / (cell > 0 ? cell : 1.0);
   }
+  if (em < font->minEm) em = font->minEm;
+  fs.em = em;
   em *= scaleY;
   double emX = em;
   if (font->log.lfWidth > 0) emX = font->log.lfWidth * std::fabs(ScaleX(dc)) * 2.0;  // average width is about half the em
@@ -308,8 +311,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
   tm->tmAscent = std::lround(DeviceToLogicalY(dc, fs.ascent));
   tm->tmDescent = std::lround(DeviceToLogicalY(dc, fs.descent));
   tm->tmHeight = tm->tmAscent + tm->tmDescent;
-  double em = std::fabs(fs.font->log.lfHeight);
-  tm->tmInternalLeading = fs.font->log.lfHeight < 0 ? std::max<LONG>(0, tm->tmHeight - std::lround(em)) : 0;
+  tm->tmInternalLeading = fs.font->log.lfHeight < 0 ? std::max<LONG>(0, tm->tmHeight - std::lround(fs.em)) : 0;
   tm->tmExternalLeading = std::lround(DeviceToLogicalY(dc, fs.externalLeading));
   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   double all = Advance(fs, kAlphabet);

@@ -145,6 +145,7 @@ struct Font : HFONT__, GdiObject {
   cairo_font_face_t* face = nullptr;  // resolved through fontconfig on first use
   bool symbol = false;                // a symbol face: characters are Symbol-encoded
   bool symbolDirect = false;          // the face's own code points are the Symbol bytes
+  int minEm = 0;                      // smallest em of the face (logical units); 0: any
   std::string family;                 // resolved family name
   std::string file;
   ~Font() override;

@@ -527,3 +527,24 @@ TEST(Pdf, PagesAreWrittenOnEndPage) {
 }
 
 }  // namespace
+
+// "MS Sans Serif" is a bitmap face whose smallest size is 8 points (an 11-pixel em): the
+// panels' -8 and -9 fonts and the tab strip's -5 font are drawn at that size, a free face
+// such as Arial at the size asked for.
+TEST_F(GdiTest, MsSansSerifIsNeverSmallerThanEightPoints) {
+  auto measure = [&](const char* face, int height) {
+    HFONT font = Font(face, height);
+    HGDIOBJ old = SelectObject(dc_, font);
+    SIZE size{};
+    GetTextExtentPoint32(dc_, "Magnitude 6.50", 14, &size);
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc_, &tm);
+    SelectObject(dc_, old);
+    return std::make_pair(size.cx, tm.tmHeight);
+  };
+  const auto eightPoints = measure("MS Sans Serif", -11);
+  for (int height : {-5, -8, -9, -10})
+    EXPECT_EQ(measure("MS Sans Serif", height), eightPoints) << "height " << height;
+  EXPECT_GT(measure("MS Sans Serif", -13).first, eightPoints.first) << "larger sizes stay larger";
+  EXPECT_LT(measure("Arial", -8).first, measure("Arial", -11).first) << "other faces take any size";
+}

@@ -1,0 +1,165 @@
+// Facetra::QV4Strings (see QV4Strings.h).
+#include "QV4Strings.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "QuorvanePath.h"
+
+namespace Facetra {
+
+namespace {
+
+// Largest table file read; the program's own table is a few kilobytes.
+constexpr std::size_t kMaxFileSize = std::size_t{1} << 22;
+
+struct SharedTable {
+    bool loaded = false;
+    std::string path;  // the file read; empty when none was found
+    std::map<unsigned long, std::string> texts;
+};
+
+std::mutex g_mutex;
+SharedTable g_table;
+
+// Unescape: the text of one line with its escapes turned into bytes; false on a bad escape.
+bool Unescape(const std::string& in, std::string& out, std::string& error) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (++i == in.size()) {
+            error = "'\\' at the end of the line";
+            return false;
+        }
+        switch (in[i]) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case '\\': out += '\\'; break;
+            case 'x': {
+                if (i + 2 >= in.size() || !std::isxdigit(static_cast<unsigned char>(in[i + 1])) ||
+                    !std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
+                    error = "\\x needs two hexadecimal digits";
+                    return false;
+                }
+                const char hex[3] = {in[i + 1], in[i + 2], 0};
+                char byte = static_cast<char>(std::strtol(hex, nullptr, 16));
+                if (byte == 0) {
+                    error = "\\x00 cannot be in a text";
+                    return false;
+                }
+                out += byte;
+                i += 2;
+                break;
+            }
+            default:
+                error = std::string("unknown escape '\\") + in[i] + "'";
+                return false;
+        }
+    }
+    return true;
+}
+
+bool ReadFile(const char* path, std::string& text) {
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr)
+        return false;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < kMaxFileSize)
+        text.append(buffer, n);
+    std::fclose(f);
+    return true;
+}
+
+// Load: reads the table named by dataPath into g_table (the caller holds g_mutex).
+void Load(const char* dataPath) {
+    g_table = SharedTable{};
+    g_table.loaded = true;
+    const char* path = QuorvanePath::GetPath(dataPath);
+    std::string text;
+    if (path == nullptr || !ReadFile(path, text)) {
+        std::fprintf(stderr, "Facetra: string table \"%s\" not found\n", dataPath);
+        return;
+    }
+    g_table.path = path;
+    std::string errors;
+    if (!QV4Strings::Parse(text, path, g_table.texts, errors))
+        std::fputs(errors.c_str(), stderr);
+}
+
+}  // namespace
+
+bool QV4Strings::Parse(const std::string& text, const char* name, std::map<unsigned long, std::string>& table,
+                       std::string& errors) {
+    bool ok = true;
+    auto report = [&](int line, const std::string& message) {
+        errors += std::string(name ? name : "") + ":" + std::to_string(line) + ": " + message + "\n";
+        ok = false;
+    };
+    std::size_t pos = 0;
+    for (int lineNumber = 1; pos < text.size(); ++lineNumber) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
+            continue;
+        std::size_t digits = 0;
+        unsigned long long id = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9' && id <= 0xFFFFFFFFull) {
+            id = id * 10 + static_cast<unsigned>(line[digits] - '0');
+            ++digits;
+        }
+        if (digits == 0 || id > 0xFFFFFFFFull) {
+            report(lineNumber, "a line must begin with a string id (0 to 4294967295)");
+            continue;
+        }
+        if (digits < line.size() && line[digits] != ' ' && line[digits] != '\t') {
+            report(lineNumber, "a blank must follow the id");
+            continue;
+        }
+        std::string value;
+        std::string error;
+        if (!Unescape(digits < line.size() ? line.substr(digits + 1) : std::string(), value, error)) {
+            report(lineNumber, error);
+            continue;
+        }
+        if (!table.emplace(static_cast<unsigned long>(id), std::move(value)).second)
+            report(lineNumber, "string " + std::to_string(id) + " is given twice; the first is kept");
+    }
+    return ok;
+}
+
+QV4Strings::QV4Strings(const char* path) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (path == nullptr || *path == 0) {
+        if (!g_table.loaded)
+            Load(kDefaultName);
+        return;
+    }
+    const char* resolved = QuorvanePath::GetPath(path);
+    if (!g_table.loaded || resolved == nullptr || g_table.path != resolved)
+        Load(path);
+}
+
+const char* QV4Strings::GetString(unsigned long id) const {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_table.texts.find(id);
+    return it == g_table.texts.end() ? nullptr : it->second.c_str();
+}
+
+void QV4Strings::Done() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_table = SharedTable{};
+}
+
+}  // namespace Facetra
