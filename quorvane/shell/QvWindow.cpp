@@ -1,0 +1,599 @@
+// QVGUI::QvWindow: construction, saving, command relays, activation, window state, the
+// own caption and closing of a sky window.
+#include "QvWindow.h"
+
+#include <cstring>
+#include <string>
+
+#include "CmdDispData.h"
+#include "Command.h"
+#include "SettingsData.h"
+#include "ShellStrings.h"
+#include "SyncEvent.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "orbitane.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr std::uint32_t kWindowKind = Facetra::FourCC("WNDS");
+constexpr std::uint32_t kWindowSection = Facetra::FourCC("wrks");
+constexpr const char* kSchema = "Filters.data";
+
+using Item = CmdDisp::THandlesrItem<QvWindow>;
+using Handler = long (QvWindow::*)(unsigned long, CmdDisp::CmdData*);
+
+struct HandlerEntry {
+    unsigned long id;
+    Handler handler;
+};
+
+const HandlerEntry kHandlers[] = {
+    {4, &QvWindow::OnEngineRequest},      {176, &QvWindow::OnToApplication},
+    {56, &QvWindow::OnRedrawWindow},      {99, &QvWindow::OnSetViewSettings},
+    {101, &QvWindow::OnSetWindowState16}, {147, &QvWindow::OnSetObjectList},
+    {167, &QvWindow::OnShowViewCoords},   {168, &QvWindow::OnShowValueA},
+    {169, &QvWindow::OnShowValueB},       {183, &QvWindow::OnUndo},
+    {184, &QvWindow::OnRedo},             {189, &QvWindow::OnWindowNotify189},
+};
+
+// How long the window waits for the engine to signal a paint, size or release; the
+// dispatcher runs deferred commands at once, so an engine that answers has signalled
+// before the wait begins.
+constexpr unsigned long kEngineWaitMs = 250;
+
+// The window shows itself by its stored state once (posted after the first size change).
+constexpr UINT kShowByStateCommand = 1024;
+
+template <typename T>
+const T* ValueOf(CmdDisp::CmdData* data) {
+    auto* typed = dynamic_cast<CmdDisp::TCmdData<T>*>(data);
+    return typed ? &typed->m_value : nullptr;
+}
+
+RECT WorkArea() {
+    RECT area{0, 0, 0, 0};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// True when r overlaps the screen.
+bool OnScreen(const RECT& r) {
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT common;
+    return ::IntersectRect(&common, &r, &screen) != FALSE;
+}
+
+}  // namespace
+
+const char* QvWindow::ClassName() {
+    static const std::string name =
+        ::AfxRegisterWndClass(CS_DBLCLKS | CS_OWNDC, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    return name.c_str();
+}
+
+// ------------------------------------------------------------------ construction
+
+QvWindow::QvWindow(unsigned long windowId, CmdDisp::CmdDispatcher* appDispatcher, CWnd* mainFrame,
+                   const char* workspace, unsigned long number)
+    : m_windowId(windowId), m_pAppDispatcher(appDispatcher), m_pMainFrame(mainFrame), m_number(number) {
+    // Caption font and gradient captions from the system.
+    NONCLIENTMETRICS metrics{};
+    metrics.cbSize = NONCLIENTMETRICS_CLASSIC_SIZE;
+    if (::SystemParametersInfo(SPI_GETNONCLIENTMETRICS, NONCLIENTMETRICS_CLASSIC_SIZE, &metrics, 0))
+        m_captionFont.CreateFontIndirect(&metrics.lfCaptionFont);
+    BOOL gradient = FALSE;
+    ::SetLastError(0);
+    const BOOL got = ::SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+    m_gradientCaptions = !(!got && ::GetLastError() == ERROR_INVALID_SPI_VALUE) && gradient;
+
+    const bool fromWorkspace = workspace != nullptr;
+    Facetra::SettingsData settings(number, kWindowKind, kSchema);
+    settings.Read(workspace);
+    settings.SetCurSection(kWindowSection);
+    ReadWindowSettings(settings);
+    RegisterHandlers();
+    AttachToEngine();
+    if (CreateSkyWindow(fromWorkspace) && BuildTimePanel(settings, fromWorkspace) && BuildLocationPanel(settings) &&
+        BuildViewPanel(settings)) {
+        GivePanelsDispatcher();
+        BuildFilterPanel(settings, fromWorkspace);
+        BuildToolPanel(settings, fromWorkspace);
+    }
+    m_shiftHeld = false;
+    m_undo = 0;
+    m_redo = 0;
+}
+
+void QvWindow::ReadWindowSettings(Facetra::SettingsData& settings) {
+    std::int32_t rect[4] = {0, 0, 0, 0};
+    if (settings.GetField("WndRect", rect))
+        m_wndRect = RECT{rect[0], rect[1], rect[2], rect[3]};
+    std::uint8_t state = 0;
+    if (settings.GetField("WndState", &state))
+        m_wndState = state <= 2 ? state : 0;
+}
+
+void QvWindow::RegisterHandlers() {
+    for (const HandlerEntry& h : kHandlers)
+        Insert(h.id, new Item(static_cast<std::uint32_t>(h.id), this, h.handler));
+}
+
+void QvWindow::AttachToEngine() {
+    if (!m_pAppDispatcher)
+        return;
+    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(m_windowId), this, 0);
+    m_pAppDispatcher->Run(3, 4, &attach, 0);
+}
+
+bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
+    char caption[128];
+    Facetra::FormatChecked(caption, sizeof caption, ProgramText(366).c_str(), "Sky Window %d", "i",
+                           static_cast<int>(m_windowId));
+
+    const RECT work = WorkArea();
+    RECT frame = work;
+    if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
+        m_pMainFrame->GetWindowRect(&frame);
+    else
+        frame.bottom = work.top;
+    // A new window spans the frame's width below it, down to the bottom of the work area.
+    RECT placed{frame.left, frame.bottom, frame.right, work.bottom};
+    if (fromWorkspace && OnScreen(m_wndRect))
+        placed = m_wndRect;
+    const int minWidth = ::GetSystemMetrics(SM_CXMIN), minHeight = ::GetSystemMetrics(SM_CYMIN);
+    if (placed.right - placed.left < minWidth)
+        placed.right = placed.left + minWidth;
+    if (placed.bottom - placed.top < minHeight)
+        placed.bottom = placed.top + minHeight;
+
+    HWND owner = m_pMainFrame ? m_pMainFrame->GetSafeHwnd() : nullptr;
+    if (!CreateEx(0, ClassName(), caption, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
+                  placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, owner, nullptr))
+        return false;
+    if (m_pStatusBar)
+        m_pStatusBar->ShowWindow(SW_SHOW);
+    return true;
+}
+
+// The navigation pad hosts the time, location and view panels; the program has no pad
+// class yet, so no pad can be made and the window goes on without panels.
+NavigPadWnd* QvWindow::CreateNavigationPad(int, int) {
+    return nullptr;
+}
+
+bool QvWindow::BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspace) {
+    std::int32_t pos[4] = {-1, -1, 1, 0};
+    settings.GetField("TimePos", pos);
+    int x = pos[0], y = pos[1];
+    if (!fromWorkspace) {
+        RECT frame = WorkArea();
+        if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
+            m_pMainFrame->GetWindowRect(&frame);
+        const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
+        x = frame.right - 162 - layout.border;
+        y = frame.bottom + ::GetSystemMetrics(SM_CYCAPTION) + layout.border;
+    }
+    m_pFirstPad = CreateNavigationPad(x, y);
+    return m_pFirstPad != nullptr;
+}
+
+bool QvWindow::BuildLocationPanel(Facetra::SettingsData&) {
+    return m_pLocationPanel != nullptr;
+}
+
+bool QvWindow::BuildViewPanel(Facetra::SettingsData&) {
+    return m_pViewPanel != nullptr;
+}
+
+void QvWindow::GivePanelsDispatcher() {}
+
+void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {}
+
+void QvWindow::BuildToolPanel(Facetra::SettingsData&, bool) {}
+
+QvWindow::~QvWindow() {
+    if (m_hWnd) {
+        // Deleted while its window still exists: the window goes now, without asking the
+        // window manager to delete the object again.
+        m_deleting = true;
+        DestroyWindow();
+    }
+    delete m_pStatusBar;
+    m_pStatusBar = nullptr;
+    if (m_captionActive)
+        ::DeleteObject(m_captionActive);
+    if (m_captionInactive)
+        ::DeleteObject(m_captionInactive);
+}
+
+// ------------------------------------------------------------------ saving
+
+bool QvWindow::SaveSettings(unsigned long number, const char* path) {
+    Facetra::SettingsData settings(number, kWindowKind, kSchema);
+    settings.Read(nullptr);
+    settings.SetCurSection(kWindowSection);
+    const std::int32_t rect[4] = {static_cast<std::int32_t>(m_wndRect.left), static_cast<std::int32_t>(m_wndRect.top),
+                                  static_cast<std::int32_t>(m_wndRect.right),
+                                  static_cast<std::int32_t>(m_wndRect.bottom)};
+    settings.SetField("WndRect", rect);
+    settings.SetField("WndState", &m_wndState);
+    const std::int32_t filter[4] = {m_pFilterPanel ? 1 : 0, static_cast<std::int32_t>(m_filterRect.left),
+                                    static_cast<std::int32_t>(m_filterRect.top),
+                                    static_cast<std::int32_t>(m_filterExpansion)};
+    settings.SetField("FilterState", filter);
+    const std::int32_t active[3] = {static_cast<std::int32_t>(m_activeObjects[0]),
+                                    static_cast<std::int32_t>(m_activeObjects[1]),
+                                    static_cast<std::int32_t>(m_activeObjects[2])};
+    settings.SetField("ActiveObjects", active);
+    return settings.Write(path);
+}
+
+// ------------------------------------------------------------------ relays and handlers
+
+long QvWindow::OnEngineRequest(unsigned long, CmdDisp::CmdData* data) {
+    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    if (!command)
+        return 1;
+    command->m_windowId = static_cast<std::uint32_t>(m_windowId);
+    if (m_pAppDispatcher)
+        m_pAppDispatcher->Run(4, 4, command, 0);
+    return 0;
+}
+
+long QvWindow::OnToApplication(unsigned long, CmdDisp::CmdData* data) {
+    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    if (!command)
+        return 1;
+    if (m_pAppDispatcher)
+        m_pAppDispatcher->Run(command->m_innerId, static_cast<long>(command->m_innerType), command->m_payload, 0);
+    return 0;
+}
+
+long QvWindow::OnRedrawWindow(unsigned long, CmdDisp::CmdData* data) {
+    const long* value = ValueOf<long>(data);
+    if (!value)
+        return 1;
+    m_lastRedraw = *value;
+    if (::IsWindow(m_hWnd))
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
+    return 0;
+}
+
+long QvWindow::OnSetViewSettings(unsigned long, CmdDisp::CmdData* data) {
+    Facetra::SettingsData* const* settings = ValueOf<Facetra::SettingsData*>(data);
+    if (!settings)
+        return 1;
+    m_pViewSettings = *settings;
+    return 0;
+}
+
+long QvWindow::OnSetWindowState16(unsigned long, CmdDisp::CmdData* data) {
+    const short* value = ValueOf<short>(data);
+    if (!value)
+        return 1;
+    if (*value != m_windowState16) {
+        m_windowState16 = *value;
+        if (m_pFilterPanel && ::IsWindow(m_hWnd))
+            PostMessage(WM_COMMAND, 10, 0);
+    }
+    return 0;
+}
+
+long QvWindow::OnUndo(unsigned long, CmdDisp::CmdData* data) {
+    const long* value = ValueOf<long>(data);
+    if (!value)
+        return 1;
+    m_undo = *value;
+    return 0;
+}
+
+long QvWindow::OnRedo(unsigned long, CmdDisp::CmdData* data) {
+    const long* value = ValueOf<long>(data);
+    if (!value)
+        return 1;
+    m_redo = *value;
+    return 0;
+}
+
+long QvWindow::OnWindowNotify189(unsigned long, CmdDisp::CmdData*) {
+    LocationRefresh();
+    return 0;
+}
+
+// ------------------------------------------------------------------ window messages
+
+LRESULT QvWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_NCCREATE:
+            qvwin::UseOwnFrame(m_hWnd);
+            break;
+        case WM_NCACTIVATE: {
+            // The caption follows the window manager's choice of active window, not the
+            // keyboard focus; a disabled window is drawn inactive.
+            const long requested = (m_stayActive && IsWindowEnabled()) ? 1 : 0;
+            if (requested != m_captionState) {
+                const LONG style = ::GetWindowLong(m_hWnd, GWL_STYLE);
+                ::SetWindowLong(m_hWnd, GWL_STYLE, style & ~WS_VISIBLE);
+                DefWindowProc(WM_NCACTIVATE, static_cast<WPARAM>(requested), lParam);
+                ::SetWindowLong(m_hWnd, GWL_STYLE, style);
+                m_captionState = requested;
+                if (style & WS_VISIBLE)
+                    SendMessage(WM_NCPAINT, 1, 0);
+            }
+            return TRUE;
+        }
+        case WM_DISPLAYCHANGE:
+            return 0;
+        default:
+            break;
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+void QvWindow::SetStayActive(bool active) {
+    m_stayActive = active;
+    if (::IsWindow(m_hWnd))
+        SendMessage(WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+int QvWindow::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    m_pStatusBar = new CStatusBarCtrl;
+    RECT client;
+    GetClientRect(&client);
+    const RECT bar{0, client.bottom - 20, client.right, client.bottom};
+    if (!m_pStatusBar->Create(WS_CHILD | CCS_BOTTOM, bar, this, static_cast<UINT>(-1))) {
+        delete m_pStatusBar;
+        m_pStatusBar = nullptr;
+        return -1;
+    }
+    const int edges[3] = {156, 266, -1};
+    m_pStatusBar->SetParts(3, edges);
+    m_pStatusBar->SetText("", 0, SBT_NOBORDERS);
+    m_pStatusBar->SetText("", 1, SBT_POPOUT);
+    m_pStatusBar->SetText("", 2, SBT_POPOUT);
+    SetTimer(1, 500, nullptr);
+    m_mouseTimerRunning = true;
+    return 0;
+}
+
+void QvWindow::OnDestroy() {
+    KillTimer(1);
+    m_mouseTimerRunning = false;
+    CWnd::OnDestroy();
+}
+
+void QvWindow::OnNcDestroy() {
+    thread::SyncEvent released(false, false, nullptr);
+    Deferred(98, 12, new CmdDisp::TCmdData<void*>(&released, m_hWnd));
+    released.wait(kEngineWaitMs);
+    CWnd::OnNcDestroy();
+}
+
+void QvWindow::PostNcDestroy() {
+    if (m_deleting || !m_pAppDispatcher)
+        return;
+    // The window manager deletes this object inside the call: nothing of it is touched
+    // afterwards.
+    CmdDisp::CmdDispatcher* app = m_pAppDispatcher;
+    CmdDisp::TCmdData<unsigned long> gone(m_windowId);
+    app->Run(22, 4, &gone, 0);
+}
+
+BOOL QvWindow::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void QvWindow::OnMove(int x, int y) {
+    CWnd::OnMove(x, y);
+    if (m_wndState != 1 && m_wndState != 2)
+        GetWindowRect(&m_wndRect);
+}
+
+void QvWindow::OnSizing(UINT side, LPRECT rect) {
+    CWnd::OnSizing(side, rect);
+    m_beingSized = true;
+}
+
+void QvWindow::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    CWnd::OnActivate(state, other, minimized);
+    if (state != WA_ACTIVE || !m_pAppDispatcher)
+        return;
+    CmdDisp::TCmdData<unsigned long> activate(m_windowId);
+    m_pAppDispatcher->Run(23, 4, &activate, 0);
+}
+
+int QvWindow::OnMouseActivate(CWnd*, UINT, UINT) {
+    if (m_pAppDispatcher) {
+        CmdDisp::TCmdData<unsigned long> activate(m_windowId);
+        m_pAppDispatcher->Run(23, 4, &activate, 0);
+    }
+    return MA_ACTIVATE;
+}
+
+void QvWindow::OnSysCommand(UINT id, LPARAM lParam) {
+    switch (id & 0xFFF0) {
+        case SC_MINIMIZE: m_wndState = 1; break;
+        case SC_MAXIMIZE: m_wndState = 2; break;
+        case SC_RESTORE: m_wndState = 0; break;
+        case SC_KEYMENU:
+            // Alt belongs to the mouse tools while a tool panel exists.
+            if (GetCurrentTool() != -1) {
+                OnSetCursor(this, HTCLIENT, 0);
+                return;
+            }
+            break;
+        default: break;
+    }
+    CWnd::OnSysCommand(id, lParam);
+}
+
+void QvWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
+    CWnd::OnGetMinMaxInfo(info);
+    const RECT work = WorkArea();
+    LONG frameBottom = work.top;
+    RECT frame;
+    if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd())) {
+        m_pMainFrame->GetWindowRect(&frame);
+        frameBottom = frame.bottom;
+    }
+    info->ptMaxPosition = POINT{work.left, frameBottom};
+    info->ptMaxSize = POINT{work.right - work.left, work.bottom - frameBottom};
+}
+
+void QvWindow::OnShowWindow(BOOL show, UINT status) {
+    if (show && status == SW_PARENTOPENING) {
+        static const int kByState[3] = {SW_RESTORE, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+        ShowWindow(kByState[m_wndState <= 2 ? m_wndState : 0]);
+        return;
+    }
+    CWnd::OnShowWindow(show, status);
+}
+
+// ------------------------------------------------------------------ own caption
+
+void QvWindow::OnNcPaint() {
+    PaintCaption();
+}
+
+void QvWindow::PaintCaption() {
+    const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
+    if (::IsRectEmpty(&layout.caption)) {
+        Default();
+        return;
+    }
+    const bool active = m_captionState == 1;
+    const RECT& bar = layout.caption;
+    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+    if (m_captionRect.right - m_captionRect.left != width || m_captionRect.bottom - m_captionRect.top != height) {
+        for (HBITMAP* b : {&m_captionActive, &m_captionInactive})
+            if (*b) {
+                ::DeleteObject(*b);
+                *b = nullptr;
+            }
+        m_captionRect = RECT{0, 0, width, height};
+    }
+    HDC windowDC = ::GetWindowDC(m_hWnd);
+    HDC memory = ::CreateCompatibleDC(windowDC);
+    HBITMAP& bitmap = CaptionBitmap(active);
+    const bool fresh = bitmap == nullptr;
+    if (fresh)
+        bitmap = ::CreateCompatibleBitmap(windowDC, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    if (fresh) {
+        CDC dc;
+        dc.Attach(memory);
+        ComposeCaption(dc, bar, active);
+        dc.Detach();
+    }
+    ::BitBlt(windowDC, bar.left, bar.top, width, height, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(m_hWnd, windowDC);
+
+    // The rest of the frame: the default painting, with the caption left out.
+    RECT window;
+    GetWindowRect(&window);
+    HRGN rest = ::CreateRectRgn(window.left, window.top, window.right, window.bottom);
+    HRGN caption = ::CreateRectRgn(window.left + bar.left, window.top + bar.top, window.left + bar.right,
+                                   window.top + bar.bottom);
+    ::CombineRgn(rest, rest, caption, RGN_DIFF);
+    DefWindowProc(WM_NCPAINT, reinterpret_cast<WPARAM>(rest), 0);
+    ::DeleteObject(caption);
+    ::DeleteObject(rest);
+}
+
+// The caption bar in a memory bitmap whose origin is the bar's top-left corner: with
+// gradient captions, the caption colour at the left turning in 64 bands into the gradient
+// colour, which fills the right sixth; the buttons; the text, cut with an ellipsis.
+void QvWindow::ComposeCaption(CDC& dc, const RECT& bar, bool active) {
+    const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
+    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
+    const COLORREF plain = ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    dc.FillSolidRect(0, 0, width, height, plain);
+    const int iconArea = ::IsRectEmpty(&layout.icon) ? 0 : layout.icon.right - bar.left;
+    if (m_gradientCaptions) {
+        const COLORREF gradient = ::GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
+        const int fiveSixths = width * 5 / 6;
+        dc.FillSolidRect(fiveSixths, 0, width - fiveSixths, height, gradient);
+        int band = (fiveSixths - iconArea) / 64;
+        if (band < 2)
+            band = 1;
+        auto mix = [](int from, int to, int step) { return from + (to - from) * step / 64; };
+        for (int i = 0; i < 64; ++i) {
+            const int right = fiveSixths - i * band;
+            const int left = right - band;
+            if (right <= 0)
+                break;
+            const COLORREF c = RGB(mix(GetRValue(gradient), GetRValue(plain), i + 1),
+                                   mix(GetGValue(gradient), GetGValue(plain), i + 1),
+                                   mix(GetBValue(gradient), GetBValue(plain), i + 1));
+            dc.FillSolidRect(left < 0 ? 0 : left, 0, right - (left < 0 ? 0 : left), height, c);
+        }
+    }
+    // Buttons: close; maximise or restore; minimise or restore, by the placement.
+    auto relative = [&bar](const RECT& r) { return RECT{r.left - bar.left, r.top - bar.top, r.right - bar.left, r.bottom - bar.top}; };
+    LONG textRight = width;
+    const struct {
+        const RECT* box;
+        UINT state;
+    } buttons[] = {
+        {&layout.closeBox, DFCS_CAPTIONCLOSE},
+        {&layout.maxBox, IsZoomed() ? static_cast<UINT>(DFCS_CAPTIONRESTORE) : static_cast<UINT>(DFCS_CAPTIONMAX)},
+        {&layout.minBox, IsIconic() ? static_cast<UINT>(DFCS_CAPTIONRESTORE) : static_cast<UINT>(DFCS_CAPTIONMIN)},
+    };
+    for (const auto& b : buttons) {
+        if (::IsRectEmpty(b.box))
+            continue;
+        const RECT r = relative(*b.box);
+        qvwin::DrawCaptionButton(dc.GetSafeHdc(), r, b.state);
+        if (r.left < textRight)
+            textRight = r.left;
+    }
+    char text[256] = {};
+    GetWindowText(text, sizeof text);
+    RECT textRect{iconArea + 3, 0, textRight - 2, height};
+    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), m_captionFont.GetSafeHandle()
+                                                         ? m_captionFont.GetSafeHandle()
+                                                         : ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
+    ::SetTextColor(dc.GetSafeHdc(), ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    ::DrawText(dc.GetSafeHdc(), text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(dc.GetSafeHdc(), oldFont);
+}
+
+// ------------------------------------------------------------------ sending
+
+void QvWindow::SendToEngine(unsigned long innerId, CmdDisp::CmdData* payload, long innerType, long runType,
+                            long address) {
+    CmdDisp::Command envelope(static_cast<std::uint32_t>(innerId), static_cast<std::uint32_t>(innerType),
+                              static_cast<std::uint32_t>(m_windowId), payload);
+    if (m_pAppDispatcher)
+        m_pAppDispatcher->Run(4, runType, &envelope, address);
+}
+
+void QvWindow::SendPoint(unsigned long innerId, POINT p) {
+    tPoint<long> point;
+    point.x = p.x;
+    point.y = p.y;
+    SendToEngine(innerId, new CmdDisp::TCmdData<tPoint<long>>(point));
+}
+
+void QvWindow::SendChar(unsigned long innerId, char value) {
+    SendToEngine(innerId, new CmdDisp::TCmdData<char>(value));
+}
+
+void QvWindow::Deferred(unsigned long id, long type, CmdDisp::CmdData* payload, long flag) {
+    if (!m_pAppDispatcher) {
+        delete payload;
+        return;
+    }
+    m_pAppDispatcher->DeferredRun(id, type, payload, static_cast<long>(m_windowId) << 16, flag);
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,481 @@
+// QVGUI::QvWindow: keys, mouse tools, painting, sizing, timer 1 and the status bar.
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+
+#include "Command.h"
+#include "QvWindow.h"
+#include "ShellStrings.h"
+#include "SyncEvent.h"
+#include "TCmdData.h"
+#include "mathvoro.h"
+#include "orbitane.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr unsigned long kWaitMs = 250;  // see the engine waits in QvWindow.cpp
+constexpr DWORD kDoubleClickStepMs = 5;  // sleep between looks for a double click
+constexpr UINT kVkMinus = 0xBD;          // '-' of the main keyboard
+
+constexpr std::uint32_t kPlanet = 0x706C6E74;  // 'plnt'
+constexpr std::uint32_t kMoon = 0x6D6F6F6E;    // 'moon'
+
+// Compass directions of Shift+N, E, S, W (radians).
+constexpr double kNorth = 0.0;
+constexpr double kEast = 1.5707963267948;
+constexpr double kSouth = 3.1415926535897;
+constexpr double kWest = 4.712388980384549;
+
+bool InClient(HWND hwnd, POINT client) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    return ::PtInRect(&r, client) != FALSE;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ keys
+
+void QvWindow::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    if (ch == VK_SHIFT) {
+        m_shiftHeld = true;
+        CWnd::OnKeyDown(ch, repeat, flags);
+        return;
+    }
+    if (ch == VK_SPACE) {
+        m_spaceHeld = true;
+        return;
+    }
+    const bool shift = m_shiftHeld;
+    auto compass = [this](double angle) {
+        SphViewCoor direction;
+        direction.lon = angle;
+        direction.frame = 1;
+        SendToEngine(50, new CmdDisp::TCmdData<SphViewCoor>(direction));
+    };
+    auto body = [this, shift](std::uint32_t kind, std::int32_t number) {
+        SendToEngine(shift ? 90 : 64, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(kind, number, "")));
+    };
+    switch (ch) {
+        case VK_CAPITAL: SendChar(82, 1); break;
+        case VK_LEFT: SendChar(158, 1); break;
+        case VK_RIGHT: SendChar(158, -1); break;
+        case VK_UP: SendChar(159, 1); break;
+        case VK_DOWN: SendChar(159, -1); break;
+        case VK_F7: SendChar(97, -1); break;
+        case VK_F8: SendChar(97, 1); break;
+        case 'A': if (!shift) SendChar(95, -1); break;
+        case 'D': if (!shift) SendChar(95, 1); break;
+        case 'W': if (shift) compass(kWest); else SendChar(94, 1); break;
+        case 'S': if (shift) compass(kSouth); else SendChar(94, -1); break;
+        case 'E': if (shift) compass(kEast); break;
+        case 'N': if (shift) compass(kNorth); break;
+        case 'V':
+            if (shift)
+                SendToEngine(154, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
+            break;
+        case kVkMinus: body(kMoon, 301); break;
+        case VK_ADD: SendToEngine(67, new CmdDisp::TCmdData<char>(1), 12, 12, 1); break;
+        case VK_SUBTRACT: Deferred(67, 12, new CmdDisp::TCmdData<char>(-1), 1); break;
+        default:
+            if (ch >= '0' && ch <= '9')
+                body(kPlanet, ch == '0' ? 10 : static_cast<std::int32_t>(ch - '0'));
+            break;
+    }
+    m_shiftHeld = false;
+    CWnd::OnKeyDown(ch, repeat, flags);
+}
+
+void QvWindow::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
+    if (ch == VK_SHIFT)
+        m_shiftHeld = false;
+    if (ch == VK_SPACE)
+        m_spaceHeld = false;
+    CWnd::OnKeyUp(ch, repeat, flags);
+}
+
+// ------------------------------------------------------------------ mouse tools
+
+long QvWindow::MouseTool() {
+    const long tool = GetCurrentTool();
+    return tool == -1 ? 7001 : tool;
+}
+
+UINT QvWindow::ApplyToolFlags(long tool, UINT flags) {
+    switch (tool) {
+        case 7003: return (flags & ~MK_CONTROL) | MK_SHIFT;
+        case 7004: return (flags & ~MK_SHIFT) | MK_CONTROL;
+        default: return flags & ~(MK_SHIFT | MK_CONTROL);
+    }
+}
+
+bool QvWindow::AltDown() const {
+    return ::GetKeyState(VK_MENU) < 0;
+}
+
+void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
+    // A double click is told apart from a single click by waiting the double-click time
+    // for the second press, in short sleeps on the platform's clock.
+    const DWORD start = ::GetTickCount();
+    const DWORD wait = ::GetDoubleClickTime();
+    MSG pending;
+    while (::GetTickCount() - start < wait) {
+        if (::PeekMessage(&pending, m_hWnd, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK, PM_NOREMOVE)) {
+            m_doubleClickPending = true;
+            return;
+        }
+        ::Sleep(kDoubleClickStepMs);
+    }
+    if (::PeekMessage(&pending, m_hWnd, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK, PM_NOREMOVE)) {
+        m_doubleClickPending = true;
+        return;
+    }
+    if (!::IsWindow(m_hWnd))
+        return;
+    SetFocus();
+    BeginBand(point);
+    m_pointerMoved = false;
+    SetCapture();
+    const long tool = MouseTool();
+    flags = ApplyToolFlags(tool, flags);
+    const bool alt = AltDown();
+    if (tool == 7002) {
+        SendToEngine(185, new CmdDisp::TCmdData<long>(1));
+        m_dragging = true;
+        ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(186)));
+        m_dragPoint = point;
+        return;
+    }
+    if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)) == MK_LBUTTON && !alt) {
+        m_lastClick = point;
+        SendPoint(72, point);
+    }
+    if ((flags & (MK_SHIFT | MK_CONTROL)) || alt)
+        m_anchor = point;
+}
+
+void QvWindow::OnMouseMove(UINT flags, CPoint point) {
+    m_pointerMoved = true;
+    const long tool = MouseTool();
+    const bool alt = AltDown() && tool == 7003;
+    flags = ApplyToolFlags(tool, flags);
+    if (tool == 7002 && m_dragging) {
+        const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
+        SendPoint(62, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
+        m_dragPoint = point;
+    }
+    TrackBand(point, (flags & MK_LBUTTON) != 0);
+    if ((flags & MK_LBUTTON) && (flags & MK_CONTROL)) {
+        tRect<long> band;
+        band.left = m_anchor.x;
+        band.top = m_anchor.y;
+        band.right = point.x;
+        band.bottom = point.y;
+        SendToEngine(71, new CmdDisp::TCmdData<tRect<long>>(band));
+    } else if ((flags & MK_LBUTTON) && ((flags & MK_SHIFT) || alt)) {
+        const SIZE band = BandSize();
+        const double a = band.cx / 2.0, b = band.cy / 2.0;
+        const double w = m_clientSize.cx / 2.0, h = m_clientSize.cy / 2.0;
+        if (alt)
+            ShowFieldText(std::sqrt(a * a + b * b), h, w);
+        else
+            ShowFieldText(std::sqrt(w * w + h * h), b, a);
+    } else {
+        SendPoint(63, point);
+    }
+    if (!m_mouseTimerRunning) {
+        SetTimer(1, 100, nullptr);
+        m_mouseTimerRunning = true;
+    }
+}
+
+void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
+    const long tool = MouseTool();
+    const RECT band = EndBand();
+    const bool alt = AltDown() && tool != 7001 && tool != 7004;
+    if (GetCapture() == this)
+        ::ReleaseCapture();
+    flags = ApplyToolFlags(tool, flags);
+    const bool noZoom = tool == 7004;
+    if (tool == 7002 && m_dragging) {
+        SendToEngine(185, new CmdDisp::TCmdData<long>(0));
+        const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
+        SendPoint(62, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
+        m_dragging = false;
+        ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(184)));
+        return;
+    }
+    if ((alt || (flags & MK_SHIFT)) && !noZoom && !m_doubleClickPending) {
+        long hw = (band.right - band.left) / 2, hh = (band.bottom - band.top) / 2;
+        if (alt) {
+            hw = -hw;
+            hh = -hh;
+        }
+        tRect<long> zoom;
+        if (m_pointerMoved && band.right - band.left > 10 && band.bottom - band.top > 10) {
+            zoom.left = m_anchor.x;
+            zoom.top = m_anchor.y;
+            zoom.right = hw;
+            zoom.bottom = hh;
+            SendToEngine(66, new CmdDisp::TCmdData<tRect<long>>(zoom));
+        } else {
+            const long step = alt ? -1 : 1;
+            zoom.left = point.x;
+            zoom.top = point.y;
+            zoom.right = step;
+            zoom.bottom = step;
+            SendToEngine(174, new CmdDisp::TCmdData<tRect<long>>(zoom), 24, 24, 1);
+        }
+    }
+    PostMessage(WM_COMMAND, 169, 0);
+    m_doubleClickPending = false;
+}
+
+void QvWindow::OnLButtonDblClk(UINT, CPoint point) {
+    m_doubleClickPending = true;
+    SendPoint(62, point);
+}
+
+BOOL QvWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    if (hitTest == HTCLIENT && m_dragging) {
+        ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(186)));
+        return TRUE;
+    }
+    return CWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+// ------------------------------------------------------------------ context menu
+
+void QvWindow::OnRButtonDown(UINT flags, CPoint point) {
+    CWnd::OnRButtonDown(flags, point);
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    const long tool = GetCurrentTool();
+    if (tool != -1) {
+        for (UINT i = 0; i < 4; ++i)
+            menu.AppendMenu(MF_STRING, 33046 + i, SharedText(5501 + i));
+        const UINT checked = tool == 7002 ? 33047 : tool == 7003 ? 33048 : tool == 7004 ? 33049 : 33046;
+        menu.CheckMenuItem(checked, MF_BYCOMMAND | MF_CHECKED);
+        menu.AppendMenu(MF_SEPARATOR);
+    }
+    menu.AppendMenu(MF_STRING, 32954, SharedText(240));
+    menu.AppendMenu(MF_STRING, 32955, SharedText(241));
+    menu.AppendMenu(MF_STRING, 32956, SharedText(242));
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, 32774, SharedText(243));
+    menu.AppendMenu(MF_STRING, 32869, SharedText(244));
+    menu.AppendMenu(MF_SEPARATOR);
+    CMenu diary;
+    diary.CreatePopupMenu();
+    diary.AppendMenu(MF_STRING, 32962, SharedText(251));
+    diary.AppendMenu(MF_STRING, 32963, SharedText(1210));
+    diary.AppendMenu(MF_STRING, 32964, SharedText(252));
+    diary.AppendMenu(MF_STRING, 32965, SharedText(253));
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(diary.Detach()), SharedText(254));
+    menu.AppendMenu(MF_STRING, 32892, SharedText(255));
+    POINT screen = point;
+    ClientToScreen(&screen);
+    CWnd* target = m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()) ? m_pMainFrame : this;
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, target);
+}
+
+// ------------------------------------------------------------------ painting and size
+
+void QvWindow::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    if (!EnginePrinting()) {
+        thread::SyncEvent drawn(false, false, nullptr);
+        Deferred(68, 12, new CmdDisp::TCmdData<HDC__*>(&drawn, dc));
+        drawn.wait(kWaitMs);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void QvWindow::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (m_wndState != 1 && m_wndState != 2)
+        GetWindowRect(&m_wndRect);
+    m_beingSized = false;
+    m_clientSize = SIZE{cx, cy};
+    m_fullScreen = SIZE{::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
+    thread::SyncEvent taken(false, false, nullptr);
+    Deferred(61, 12, new CmdDisp::TCmdData<void*>(&taken, m_hWnd));
+    taken.wait(kWaitMs);
+    taken.reset();
+    tRect<long> view;
+    view.left = cx;
+    view.top = cy;
+    view.right = m_fullScreen.cx;
+    view.bottom = m_fullScreen.cy;
+    Deferred(59, 24, new CmdDisp::TCmdData<tRect<long>>(view));
+    if (m_pStatusBar && ::IsWindow(m_pStatusBar->GetSafeHwnd())) {
+        const int edges[3] = {156, 266, -1};
+        m_pStatusBar->SetParts(3, edges);
+        m_pStatusBar->MoveWindow(0, cy - 20, cx, 20);
+    }
+    PostMessage(WM_COMMAND, 1024, 0);
+}
+
+// ------------------------------------------------------------------ timer 1
+
+void QvWindow::OnTimer(UINT_PTR id) {
+    if (m_applyViewOnFirstTick) {
+        m_applyViewOnFirstTick = false;
+        SendToEngine(102, new CmdDisp::TCmdData<int>(0));
+    }
+    if (id != 1) {
+        CWnd::OnTimer(id);
+        return;
+    }
+    POINT screen;
+    ::GetCursorPos(&screen);
+    POINT client = screen;
+    ScreenToClient(&client);
+    if (InClient(m_hWnd, client) && ::WindowFromPoint(screen) == m_hWnd)
+        return;
+    // The pointer has left the window: the engine gets the centre once, the timer stops.
+    RECT r;
+    GetClientRect(&r);
+    SendPoint(63, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    KillTimer(1);
+    m_mouseTimerRunning = false;
+}
+
+// ------------------------------------------------------------------ status bar
+
+long QvWindow::OnShowViewCoords(unsigned long, CmdDisp::CmdData* data) {
+    auto* typed = dynamic_cast<CmdDisp::TCmdData<SphViewCoor>*>(data);
+    if (!typed)
+        return 1;
+    m_viewCoords = typed->m_value;
+    if (::IsWindow(m_hWnd))
+        PostMessage(WM_COMMAND, 167, 0);
+    return 0;
+}
+
+long QvWindow::OnShowValueA(unsigned long, CmdDisp::CmdData* data) {
+    auto* typed = dynamic_cast<CmdDisp::TCmdData<double>*>(data);
+    if (!typed)
+        return 1;
+    m_distance = typed->m_value;
+    if (::IsWindow(m_hWnd))
+        PostMessage(WM_COMMAND, 168, 0);
+    return 0;
+}
+
+long QvWindow::OnShowValueB(unsigned long, CmdDisp::CmdData* data) {
+    auto* typed = dynamic_cast<CmdDisp::TCmdData<double>*>(data);
+    if (!typed)
+        return 1;
+    m_fieldFactor = std::tan(typed->m_value * 0.5);
+    if (::IsWindow(m_hWnd))
+        PostMessage(WM_COMMAND, 169, 0);
+    return 0;
+}
+
+std::string QvWindow::ViewCoordsText() const {
+    static const unsigned long kTexts[3][2] = {{7221, 7222}, {7223, 7224}, {7225, 7226}};
+    static const char* const kFallbacks[3][2] = {
+        {"RA %02dh %02dm %04.1fs", "Dec %c%02d\xB0 %02d' %04.1f\""},
+        {"Az %03d\xB0 %02d' %04.1f\"", "Alt %c%02d\xB0 %02d' %04.1f\""},
+        {"Lon %03d\xB0 %02d' %04.1f\"", "Lat %c%02d\xB0 %02d' %04.1f\""},
+    };
+    const int system = m_viewCoords.frame == 0 ? 0 : m_viewCoords.frame == 1 ? 1 : 2;
+    char format[256], fallback[256];
+    std::snprintf(format, sizeof format, " %s | %s", SharedText(kTexts[system][0]), SharedText(kTexts[system][1]));
+    std::snprintf(fallback, sizeof fallback, " %s | %s", kFallbacks[system][0], kFallbacks[system][1]);
+    GMS first{}, second{};
+    Rad2GMS(m_viewCoords.lon, &first, system == 0 ? GMS_MODE_HOURS : GMS_MODE_CIRCLE);
+    Rad2GMS(m_viewCoords.lat, &second, GMS_MODE_LATITUDE);
+    char text[256];
+    Facetra::FormatChecked(text, sizeof text, format, fallback, "iifiiif", static_cast<int>(first.degrees),
+                           static_cast<int>(first.minutes), static_cast<double>(first.seconds),
+                           static_cast<int>(second.sign), static_cast<int>(second.degrees),
+                           static_cast<int>(second.minutes), static_cast<double>(second.seconds));
+    return text;
+}
+
+std::string QvWindow::DistanceText() const {
+    GMS angle{};
+    Rad2GMS(m_distance, &angle, GMS_MODE_CIRCLE);
+    char text[64];
+    std::snprintf(text, sizeof text, " Dist = %02d\xB0%02d'%05.2f\"", static_cast<int>(angle.degrees),
+                  static_cast<int>(angle.minutes), static_cast<double>(angle.seconds));
+    return text;
+}
+
+std::string QvWindow::FieldText(double d, double extentV, double extentH) const {
+    auto one = [this, d](double e, char* out, std::size_t size) {
+        GMS angle{};
+        Rad2GMS(d > 0.0 ? 4.0 * std::atan(e / d * m_fieldFactor) : 0.0, &angle, GMS_MODE_CIRCLE);
+        if (angle.degrees >= 1)
+            std::snprintf(out, size, "%d\xB0", static_cast<int>(angle.degrees));
+        else if (angle.minutes >= 1)
+            std::snprintf(out, size, "%d'", static_cast<int>(angle.minutes));
+        else
+            std::snprintf(out, size, "%0.2f\"", static_cast<double>(angle.seconds));
+    };
+    char vertical[32], horizontal[32], text[128];
+    one(extentV, vertical, sizeof vertical);
+    one(extentH, horizontal, sizeof horizontal);
+    Facetra::FormatChecked(text, sizeof text, SharedText(7227), "Field %s x %s", "ss", vertical, horizontal);
+    return text;
+}
+
+void QvWindow::ShowFieldText(double d, double extentV, double extentH) {
+    if (m_pStatusBar)
+        m_pStatusBar->SetText(FieldText(d, extentV, extentH).c_str(), 1, SBT_POPOUT);
+}
+
+void QvWindow::ShowViewCoordsText() {
+    if (m_pStatusBar)
+        m_pStatusBar->SetText(ViewCoordsText().c_str(), 2, SBT_POPOUT);
+}
+
+void QvWindow::ShowDistanceText() {
+    if (m_pStatusBar)
+        m_pStatusBar->SetText(DistanceText().c_str(), 1, SBT_POPOUT);
+}
+
+}  // namespace QVGUI
+
+namespace QVGUI {
+
+// ------------------------------------------------------------------ rubber band
+
+void QvWindow::BeginBand(POINT start) {
+    m_bandStart = start;
+    m_bandPoint = start;
+    m_bandShown = false;
+}
+
+void QvWindow::TrackBand(POINT point, bool show) {
+    m_bandPoint = point;
+    m_bandShown = show;
+}
+
+SIZE QvWindow::BandSize() const {
+    return SIZE{2 * std::labs(m_bandPoint.x - m_bandStart.x), 2 * std::labs(m_bandPoint.y - m_bandStart.y)};
+}
+
+RECT QvWindow::EndBand() {
+    const SIZE size = BandSize();
+    m_bandShown = false;
+    return RECT{m_bandStart.x - size.cx / 2, m_bandStart.y - size.cy / 2, m_bandStart.x + size.cx / 2,
+                m_bandStart.y + size.cy / 2};
+}
+
+bool QvWindow::EnginePrinting() {
+    return false;
+}
+
+long QvWindow::OnSetObjectList(unsigned long, CmdDisp::CmdData*) {
+    return 1;
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,153 @@
+// QVGUI::QvWindow: view options, panel services, the filter panel's life, the object
+// choice after a click and the window's own commands.
+//
+// The panels (time, location, view, filter, tool) and the movie recorder are made by their
+// own construction steps; while a panel does not exist its services give the answer for a
+// missing panel and do nothing else.
+#include <cmath>
+
+#include "Command.h"
+#include "QvWindow.h"
+#include "SettingsData.h"
+#include "ShellStrings.h"
+#include "TCmdData.h"
+#include "ObjectTypeName.h"
+#include "orbitane.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr unsigned long kHorizonGuides = Facetra::FourCC("gulc");
+constexpr unsigned long kNaturalSky = Facetra::FourCC("atef");
+constexpr int kMaxObjectItems = 30;
+constexpr UINT kFirstObjectItem = 116;
+constexpr UINT kShowByStateCommand = 1024;
+
+}  // namespace
+
+// ------------------------------------------------------------------ view options
+
+long QvWindow::GetCommandState(unsigned long tag) {
+    if (!m_pViewSettings)
+        return 0;
+    if (m_windowState16 != 0 && (tag == kHorizonGuides || tag == kNaturalSky))
+        return 0;
+    return m_pViewSettings->IsSectionEnabled(tag) ? 2 : 1;
+}
+
+long QvWindow::ToggleViewOption(unsigned long tag) {
+    if (!m_pViewSettings)
+        return 1;
+    const bool on = m_pViewSettings->IsSectionEnabled(tag);
+    m_pViewSettings->SetSectionStatus(tag, !on);
+    RefreshView();
+    return 1;
+}
+
+void QvWindow::RefreshView() {
+    SendToEngine(100, new CmdDisp::TCmdData<int>(0));
+}
+
+// ------------------------------------------------------------------ panels
+
+long QvWindow::FilterPanelCheck() { return m_pFilterPanel ? 2 : 1; }
+long QvWindow::TimePanelCheck() { return 1; }
+long QvWindow::ViewPanelCheck() { return 1; }
+long QvWindow::LocationPanelCheck() { return 1; }
+long QvWindow::ToolPanelCheck() { return 1; }
+long QvWindow::ToggleTimePanel() { return 0; }
+long QvWindow::ToggleViewPanel() { return 0; }
+long QvWindow::ToggleLocationPanel() { return 0; }
+long QvWindow::ToggleToolPanel() { return 1; }
+long QvWindow::GetCurrentTool() { return -1; }
+void QvWindow::SelectTool(long) {}
+long QvWindow::ReloadFilterSettings() { return 1; }
+void QvWindow::TimeToggleRun() {}
+void QvWindow::TimeResetDate() {}
+long QvWindow::GetFollowSystemTimeCheck() { return 0; }
+void QvWindow::TimeCommand801() {}
+void QvWindow::TimeUnlink() {}
+void QvWindow::LocationRefresh() {}
+void QvWindow::ApplyHomeLocation() {}
+void QvWindow::OpenMovieRecorder() {}
+void QvWindow::CustomiseNavigationPad(CWnd*) {}
+void QvWindow::CreateFilterPanel() {}
+
+long QvWindow::CloseFilterPanel(bool) {
+    return 1;
+}
+
+void QvWindow::HidePanels() {
+    if (::IsWindow(m_hWnd))
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
+void QvWindow::ShowPanels() {
+    if (::IsWindow(m_hWnd))
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
+// ------------------------------------------------------------------ commands of the window
+
+BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id >= kFirstObjectItem && id < kFirstObjectItem + kMaxObjectItems) {
+        ChooseObject(static_cast<int>(id - kFirstObjectItem));
+        return TRUE;
+    }
+    switch (id) {
+        case 10:
+            if (lParam != 0 && !m_pFilterPanel)
+                RefreshView();
+            return TRUE;
+        case 148: ShowObjectMenu(); return TRUE;
+        case 167: ShowViewCoordsText(); return TRUE;
+        case 168: ShowDistanceText(); return TRUE;
+        case 169: {
+            const double w = m_clientSize.cx / 2.0, h = m_clientSize.cy / 2.0;
+            ShowFieldText(std::sqrt(w * w + h * h), h, w);
+            return TRUE;
+        }
+        case kShowByStateCommand:
+            if (m_showWithStoredState) {
+                m_showWithStoredState = false;
+                static const int kByState[3] = {SW_SHOW, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
+                ShowWindow(kByState[m_wndState <= 2 ? m_wndState : 0]);
+            }
+            return TRUE;
+        default: break;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+// ------------------------------------------------------------------ object choice
+
+void QvWindow::ShowObjectMenu() {
+    if (m_objects.empty() || !::IsWindow(m_hWnd))
+        return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    const int count = static_cast<int>(m_objects.size()) < kMaxObjectItems ? static_cast<int>(m_objects.size())
+                                                                           : kMaxObjectItems;
+    for (int i = 0; i < count; ++i) {
+        const SSO_ID& object = m_objects[static_cast<std::size_t>(i)];
+        const char* type = Facetra::GetObjectTypeName(static_cast<long>(object.kind), object.number);
+        std::string text = *type ? std::string(type) + ": " + object.name : object.name;
+        menu.AppendMenu(MF_STRING, kFirstObjectItem + static_cast<UINT>(i), text.c_str());
+    }
+    POINT screen{m_lastClick.x + 5, m_lastClick.y};
+    ClientToScreen(&screen);
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
+}
+
+void QvWindow::ChooseObject(int index) {
+    if (index < 0 || index >= static_cast<int>(m_objects.size()) || !m_pAppDispatcher)
+        return;
+    CmdDisp::TCmdData<SSO_ID> object(m_objects[static_cast<std::size_t>(index)]);
+    m_pAppDispatcher->Run(39, 36, &object, 0);
+}
+
+}  // namespace QVGUI

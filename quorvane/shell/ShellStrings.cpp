@@ -1,0 +1,23 @@
+// Texts of the sky windows and the window manager.
+#include "ShellStrings.h"
+
+#include "mfc/CString.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+std::string ProgramText(unsigned int id) {
+    char buffer[1024] = {};
+    const int n = ::LoadString(nullptr, id, buffer, static_cast<int>(sizeof buffer));
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace QVGUI
+
+namespace QVGUI {
+
+const char* SharedText(unsigned long) {
+    return "";
+}
+
+}  // namespace QVGUI

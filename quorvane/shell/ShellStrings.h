@@ -1,0 +1,24 @@
+// Texts of the sky windows and the window manager: the program's own string table
+// (ids of the program's resources) and the shared string table.
+#ifndef QUORVANE_SHELL_SHELLSTRINGS_H
+#define QUORVANE_SHELL_SHELLSTRINGS_H
+
+#include <string>
+
+#include "CheckedFormat.h"
+
+namespace QVGUI {
+
+// The text of a string of the program's own table; empty when it has none.
+std::string ProgramText(unsigned int id);
+// The text of a string of the shared string table; never null (empty when it has none).
+const char* SharedText(unsigned long id);
+
+// The message shown when a workspace cannot be written (a format with one %s: the path),
+// and its built-in English text.
+constexpr unsigned long kSaveFailedText = 3006;
+constexpr const char* kSaveFailedFallback = "The workspace could not be written to\n%s\nThe file was left as it was.";
+
+}  // namespace QVGUI
+
+#endif  // QUORVANE_SHELL_SHELLSTRINGS_H

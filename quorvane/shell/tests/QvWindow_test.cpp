@@ -1,0 +1,331 @@
+// A sky window: placement, the relays of 4 and 176, window state, the keys, the mouse
+// tools, timer 1, the status texts and the view options.
+#include <cmath>
+#include <cstring>
+
+#include "QvWindow.h"
+#include "SettingsData.h"
+#include "ShellTest.h"
+#include "mfc/CStatusBarCtrl.h"
+
+namespace {
+
+using shell_test::Received;
+using shell_test::ShellTest;
+
+// A sky window whose tool panel is stood in for: the current tool is set by the test.
+class ToolWindow : public QVGUI::QvWindow {
+public:
+    using QvWindow::QvWindow;
+    long GetCurrentTool() override { return tool; }
+    void SelectTool(long t) override { tool = t; }
+    long tool = -1;
+};
+
+class QvWindowTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        now = 10000;
+        qvwin::SetTickSource([this] { return now; });
+        window = new ToolWindow(5, app, frame, nullptr, 1);
+        qvwin::PumpMessages();
+        engine->log.clear();
+    }
+    void TearDown() override {
+        delete window;
+        ShellTest::TearDown();
+    }
+    std::vector<Received> RequestsAfter(const std::function<void()>& action) {
+        engine->log.clear();
+        action();
+        qvwin::PumpMessages();
+        return engine->Requests();
+    }
+    std::string Lines(const std::vector<Received>& requests) {
+        std::string text;
+        for (const Received& r : requests)
+            text += std::to_string(r.inner) + " " + std::to_string(r.innerType) + " " + std::to_string(r.type) + " " +
+                    std::to_string(r.address) + " " + r.payload + "; ";
+        return text;
+    }
+    std::string StatusText(int part) {
+        return static_cast<const char*>(window->GetStatusBar()->GetText(part));
+    }
+
+    DWORD now = 0;
+    ToolWindow* window = nullptr;
+};
+
+TEST_F(QvWindowTest, ANewWindowFillsTheSpaceBelowTheFrameAndShowsItselfOnce) {
+    RECT r;
+    window->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right, 1024);
+    EXPECT_EQ(r.top, 60) << "it starts at the frame's bottom edge";
+    EXPECT_EQ(r.bottom, 740) << "and reaches the bottom of the work area";
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->GetStatusBar()->IsWindowVisible());
+    RECT bar, client;
+    window->GetStatusBar()->GetWindowRect(&bar);
+    window->GetClientRect(&client);
+    POINT corner{client.right, client.bottom};
+    window->ClientToScreen(&corner);
+    EXPECT_EQ(bar.bottom, corner.y) << "the status bar lies along the bottom";
+    EXPECT_EQ(bar.right - bar.left, client.right);
+    char caption[64];
+    window->GetWindowText(caption, sizeof caption);
+    EXPECT_STREQ(caption, "Sky Window 5");
+    EXPECT_TRUE(qvwin::HasOwnFrame(window->GetSafeHwnd()));
+    EXPECT_EQ(::GetParent(window->GetSafeHwnd()), frame->GetSafeHwnd()) << "owned by the frame";
+    // Maximised, it fills the work area below the frame.
+    window->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    qvwin::PumpMessages();
+    window->GetWindowRect(&r);
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.bottom, 740);
+}
+
+TEST_F(QvWindowTest, EngineRequestsLeaveWithThisWindowsId) {
+    auto* envelope = new CmdDisp::Command(80, 4, 99, new CmdDisp::TCmdData<long>(7));
+    const auto requests = RequestsAfter([&] { window->Run(4, 4, envelope, 0); });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].inner, 80u);
+    EXPECT_EQ(requests[0].window, 5u) << "the id written by the panel is replaced";
+    EXPECT_EQ(requests[0].payload, "long 7");
+    delete envelope;
+    // A foreign payload is not this handler's.
+    CmdDisp::TCmdData<long> foreign(1);
+    EXPECT_EQ(window->Run(4, 4, &foreign, 0), 1);
+}
+
+struct AppRecord {
+    unsigned long id = 0;
+    long type = 0;
+    CmdDisp::CmdData* data = nullptr;
+    CmdDisp::CmdDispatcher* app = nullptr;
+    long On(unsigned long i, CmdDisp::CmdData* d) {
+        id = i;
+        type = app->CurrentRun()->type;
+        data = d;
+        return 0;
+    }
+};
+
+TEST_F(QvWindowTest, ACommandForTheMainFrameReachesItAsADirectRunDoes) {
+    AppRecord direct, relayed;
+    direct.app = relayed.app = app;
+    auto* item = new CmdDisp::THandlesrItem<AppRecord>(39, &direct, &AppRecord::On);
+    app->Insert(39, item);
+    CmdDisp::TCmdData<SSO_ID> object(SSO_ID(0x706C6E74, 4, "Mars"));
+    app->Run(39, 4, &object, 0);
+    app->Remove(item);
+    app->Insert(39, new CmdDisp::THandlesrItem<AppRecord>(39, &relayed, &AppRecord::On));
+    CmdDisp::Command envelope(39, 4, 0, nullptr);
+    envelope.m_payload = &object;
+    EXPECT_EQ(window->Run(176, 4, &envelope, 0), 0);
+    envelope.ReleasePayload();
+    EXPECT_EQ(relayed.id, direct.id);
+    EXPECT_EQ(relayed.type, direct.type);
+    EXPECT_EQ(relayed.data, direct.data) << "the same payload reaches the frame";
+    app->Remove(39);
+}
+
+TEST_F(QvWindowTest, TheNormalRectangleIsKeptWhileMinimisedOrMaximised) {
+    window->MoveWindow(100, 120, 500, 400);
+    qvwin::PumpMessages();
+    const RECT normal{100, 120, 600, 520};
+    auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(same(window->GetWndRect(), normal));
+    for (UINT command : {SC_MAXIMIZE, SC_MINIMIZE}) {
+        window->SendMessage(WM_SYSCOMMAND, command, 0);
+        qvwin::PumpMessages();
+        EXPECT_EQ(window->GetWndState(), command == SC_MAXIMIZE ? 2 : 1);
+        EXPECT_TRUE(same(window->GetWndRect(), normal)) << "state " << int(window->GetWndState());
+        window->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+        qvwin::PumpMessages();
+        EXPECT_EQ(window->GetWndState(), 0);
+        EXPECT_TRUE(same(window->GetWndRect(), normal));
+    }
+}
+
+TEST_F(QvWindowTest, KeysBecomeEngineCommands) {
+    struct Row {
+        UINT key;
+        bool shift;
+        const char* want;  // "inner innerType runType address payload; " per request
+    } rows[] = {
+        {VK_CAPITAL, false, "82 4 4 0 char 1; "},
+        {VK_CAPITAL, true, "82 4 4 0 char 1; "},
+        {VK_LEFT, false, "158 4 4 0 char 1; "},
+        {VK_RIGHT, true, "158 4 4 0 char -1; "},
+        {VK_UP, false, "159 4 4 0 char 1; "},
+        {VK_DOWN, false, "159 4 4 0 char -1; "},
+        {VK_F7, false, "97 4 4 0 char -1; "},
+        {VK_F8, true, "97 4 4 0 char 1; "},
+        {'A', false, "95 4 4 0 char -1; "},
+        {'A', true, ""},
+        {'D', false, "95 4 4 0 char 1; "},
+        {'W', false, "94 4 4 0 char 1; "},
+        {'W', true, "50 4 4 0 view 4.7123889803845 0 0 1; "},
+        {'S', false, "94 4 4 0 char -1; "},
+        {'S', true, "50 4 4 0 view 3.1415926535897 0 0 1; "},
+        {'E', false, ""},
+        {'E', true, "50 4 4 0 view 1.5707963267948 0 0 1; "},
+        {'N', true, "50 4 4 0 view 0 0 0 1; "},
+        {'V', false, ""},
+        {'V', true, "154 4 4 0 view 0 0 0 0; "},
+        {'5', false, "64 4 4 0 sso 706c6e74 5; "},
+        {'5', true, "90 4 4 0 sso 706c6e74 5; "},
+        {'0', false, "64 4 4 0 sso 706c6e74 10; "},
+        {0xBD, false, "64 4 4 0 sso 6d6f6f6e 301; "},
+        {0xBD, true, "90 4 4 0 sso 6d6f6f6e 301; "},
+        {VK_ADD, false, "67 12 12 1 char 1; "},
+    };
+    for (const Row& row : rows) {
+        const auto requests = RequestsAfter([&] {
+            if (row.shift)
+                window->SendMessage(WM_KEYDOWN, VK_SHIFT, 0);
+            window->SendMessage(WM_KEYDOWN, row.key, 0);
+            if (row.shift)
+                window->SendMessage(WM_KEYUP, VK_SHIFT, 0);
+        });
+        EXPECT_EQ(Lines(requests), row.want) << "key " << row.key << (row.shift ? " after Shift" : "");
+    }
+    // Keypad minus goes straight to the engine, addressed to the window.
+    engine->log.clear();
+    window->SendMessage(WM_KEYDOWN, VK_SUBTRACT, 0);
+    ASSERT_EQ(engine->Count(67), 1);
+    EXPECT_EQ(engine->log.back().type, 12);
+    EXPECT_EQ(engine->log.back().address, 5 << 16);
+    EXPECT_EQ(engine->log.back().payload, "char -1");
+    // Shift is used up by the next key; Space keeps it.
+    const auto kept = RequestsAfter([&] {
+        window->SendMessage(WM_KEYDOWN, VK_SHIFT, 0);
+        window->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+        window->SendMessage(WM_KEYDOWN, 'E', 0);
+        window->SendMessage(WM_KEYDOWN, 'E', 0);
+    });
+    EXPECT_EQ(Lines(kept), "50 4 4 0 view 1.5707963267948 0 0 1; ");
+}
+
+TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
+    const double deg = 3.14159265358979323846 / 180.0;
+    struct Row {
+        unsigned long id;
+        double lon, lat;
+        std::uint8_t system;
+        int part;
+        const char* want;
+    } rows[] = {
+        {167, (5.0 + 34.0 / 60 + 32.1 / 3600) * 15 * deg, -(12.0 + 30.0 / 60) * deg, 0, 2,
+         " RA 05h 34m 32.1s | Dec -12\xB0 30' 00.0\""},
+        {167, 181.5 * deg, 45.25 * deg, 1, 2, " Az 181\xB0 30' 00.0\" | Alt +45\xB0 15' 00.0\""},
+        {167, 10.0 * deg, 1.0 / 3600 * deg, 4, 2, " Lon 010\xB0 00' 00.0\" | Lat +00\xB0 00' 01.0\""},
+        {168, (2.0 + 3.0 / 60 + 4.5 / 3600) * deg, 0, 0, 1, " Dist = 02\xB0" "03'04.50\""},
+    };
+    for (const Row& row : rows) {
+        if (row.id == 167) {
+            SphViewCoor v;
+            v.lon = row.lon;
+            v.lat = row.lat;
+            v.frame = row.system;
+            CmdDisp::TCmdData<SphViewCoor> payload(v);
+            EXPECT_EQ(window->Run(167, 4, &payload, 0), 0);
+        } else {
+            CmdDisp::TCmdData<double> payload(row.lon);
+            EXPECT_EQ(window->Run(168, 4, &payload, 0), 0);
+        }
+        qvwin::PumpMessages();
+        EXPECT_EQ(StatusText(row.part), row.want);
+    }
+    // 169: the field of the whole client area from the engine's angle v (centre to a
+    // corner): each extent e gives 4 atan(e / d tan(v / 2)), d the half diagonal.
+    window->MoveWindow(0, 60, 800 + 2 * GetSystemMetrics(SM_CXFRAME),
+                       600 + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    qvwin::PumpMessages();
+    RECT client;
+    window->GetClientRect(&client);
+    ASSERT_EQ(client.right, 800);
+    ASSERT_EQ(client.bottom, 600);
+    struct Field {
+        double vDeg;
+        const char* want;
+    } fields[] = {
+        {50.0, "Field 62\xB0 x 81\xB0"},  // 62.52 and 81.83 degrees: whole degrees shown
+        {0.5, "Field 36' x 48'"},          // 0.6000 and 0.8000 degrees: whole minutes
+        {0.005, "Field 21.60\" x 28.80\""}, // 0.0060 and 0.0080 degrees: seconds
+    };
+    for (const Field& f : fields) {
+        CmdDisp::TCmdData<double> payload(f.vDeg * deg);
+        window->Run(169, 4, &payload, 0);
+        qvwin::PumpMessages();
+        // The reference: 4 atan(300/500 tan(v/2)) and 4 atan(400/500 tan(v/2)).
+        const double t = std::tan(f.vDeg * deg / 2);
+        const double vertical = 4 * std::atan(0.6 * t) / deg, horizontal = 4 * std::atan(0.8 * t) / deg;
+        SCOPED_TRACE(std::to_string(vertical) + " x " + std::to_string(horizontal));
+        EXPECT_EQ(StatusText(1), f.want);
+    }
+    CmdDisp::TCmdData<long> foreign(1);
+    EXPECT_EQ(window->Run(167, 4, &foreign, 0), 1);
+    EXPECT_EQ(window->Run(169, 4, &foreign, 0), 1);
+}
+
+TEST_F(QvWindowTest, ViewOptionsFollowTheWindowState) {
+    Facetra::SettingsData settings(1, Facetra::FourCC("QDOC"), "Filters.data");
+    CmdDisp::TCmdData<Facetra::SettingsData*> give(&settings);
+    EXPECT_EQ(window->Run(99, 4, &give, 0), 0);
+    const unsigned long gulc = Facetra::FourCC("gulc"), atef = Facetra::FourCC("atef"),
+                        mkwy = Facetra::FourCC("mkwy");
+    const long mkwyBefore = window->GetCommandState(mkwy);
+    EXPECT_NE(mkwyBefore, 0);
+    for (short state : {short(2), short(0)}) {
+        CmdDisp::TCmdData<short> s(state);
+        EXPECT_EQ(window->Run(101, 4, &s, 0), 0);
+        EXPECT_EQ(window->GetWindowState16(), state);
+        if (state != 0) {
+            EXPECT_EQ(window->GetCommandState(gulc), 0);
+            EXPECT_EQ(window->GetCommandState(atef), 0);
+            EXPECT_EQ(window->GetCommandState(mkwy), mkwyBefore);
+        } else {
+            EXPECT_NE(window->GetCommandState(gulc), 0);
+            EXPECT_NE(window->GetCommandState(atef), 0);
+        }
+    }
+    // A toggle sends 100 and flips the state; twice restores it.
+    const auto first = RequestsAfter([&] { window->ToggleViewOption(mkwy); });
+    EXPECT_EQ(Lines(first), "100 4 4 0 int 0; ");
+    EXPECT_EQ(window->GetCommandState(mkwy), mkwyBefore == 2 ? 1 : 2);
+    const auto second = RequestsAfter([&] { window->ToggleViewOption(mkwy); });
+    EXPECT_EQ(Lines(second), "100 4 4 0 int 0; ");
+    EXPECT_EQ(window->GetCommandState(mkwy), mkwyBefore);
+}
+
+TEST_F(QvWindowTest, PaintAndSizeWaitForTheEngineAndTellItTheView) {
+    engine->log.clear();
+    window->MoveWindow(10, 80, 640, 480);
+    window->Invalidate();
+    qvwin::PumpMessages();
+    EXPECT_GE(engine->Count(61), 1);
+    EXPECT_GE(engine->Count(59), 1);
+    EXPECT_GE(engine->Count(68), 1);
+    for (const Received& r : engine->log) {
+        if (r.id == 59 || r.id == 61 || r.id == 68) {
+            EXPECT_EQ(r.address, 5 << 16) << r.id;
+        }
+    }
+    RECT client;
+    window->GetClientRect(&client);
+    std::string want = "rect " + std::to_string(client.right) + " " + std::to_string(client.bottom) + " " +
+                       std::to_string(GetSystemMetrics(SM_CXFULLSCREEN)) + " " +
+                       std::to_string(GetSystemMetrics(SM_CYFULLSCREEN));
+    std::string got;
+    for (const Received& r : engine->log)
+        if (r.id == 59)
+            got = r.payload;
+    EXPECT_EQ(got, want);
+}
+
+}  // namespace

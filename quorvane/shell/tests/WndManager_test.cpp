@@ -1,0 +1,390 @@
+// The window manager: windows made for the engine's documents, the active window,
+// destroying and closing, and workspace files written, opened, imported and written-to.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "QvWindow.h"
+#include "SettingsData.h"
+#include "ShellTest.h"
+#include "WndManager.h"
+
+namespace {
+
+using shell_test::ShellTest;
+constexpr std::uint32_t kWorkspace = Facetra::FourCC("WRKS");
+constexpr std::uint32_t kWindow = Facetra::FourCC("WNDS");
+constexpr std::uint32_t kSection = Facetra::FourCC("wrks");
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class WndManagerTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        manager = new QVGUI::WndManager(app);
+        CmdDisp::TCmdData<void*> setFrame(frame);
+        app->Run(27, 4, &setFrame, 0);
+    }
+    void TearDown() override {
+        delete manager;
+        ShellTest::TearDown();
+    }
+    // "New Sky Window": command 0 {null, 1, frame}; the engine answers with 20.
+    QVGUI::QvWindow* NewWindow(unsigned long id) {
+        engine->ids.push_back(id);
+        CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
+        app->Run(0, 4, &create, 0);
+        qvwin::PumpMessages();
+        return manager->FindWindow(static_cast<long>(id));
+    }
+    long Send(unsigned long id, const std::string& path) {
+        std::string copy = path;
+        CmdDisp::TCmdData<char*> payload(copy.data());
+        return app->Run(id, 4, &payload, 0);
+    }
+    long Activate(unsigned long id) {
+        CmdDisp::TCmdData<unsigned long> payload(id);
+        return app->Run(23, 4, &payload, 0);
+    }
+    static void Place(QVGUI::QvWindow* w, int x, int y, int cx, int cy) {
+        w->MoveWindow(x, y, cx, cy);
+    }
+    // A workspace file of `records` window records whose "NumberOfWindows" is count.
+    void WriteWorkspace(const std::string& path, std::int32_t count, int records) {
+        std::filesystem::remove(path);
+        Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
+        workspace.SetCurSection(kSection);
+        workspace.SetField("NumberOfWindows", &count);
+        ASSERT_TRUE(workspace.Write(path.c_str()));
+        for (int k = 1; k <= records; ++k) {
+            Facetra::SettingsData window(static_cast<unsigned long>(k), kWindow, "Filters.data");
+            window.SetCurSection(kSection);
+            const std::int32_t rect[4] = {100 * k, 100 + 10 * k, 100 * k + 400, 400 + 10 * k};
+            window.SetField("WndRect", rect);
+            ASSERT_TRUE(window.Write(path.c_str()));
+        }
+    }
+
+    QVGUI::WndManager* manager = nullptr;
+};
+
+TEST_F(WndManagerTest, SavedWindowsAreNumberedInIdOrderAndTheEngineIsToldTheCountPlusOne) {
+    QVGUI::QvWindow* w7 = NewWindow(7);
+    QVGUI::QvWindow* w2 = NewWindow(2);
+    QVGUI::QvWindow* w5 = NewWindow(5);
+    ASSERT_TRUE(w7 && w2 && w5);
+    Place(w7, 70, 170, 500, 400);
+    Place(w2, 20, 120, 600, 450);
+    Place(w5, 50, 150, 550, 420);
+    const std::string path = TempPath("three.ws");
+    std::filesystem::remove(path);
+    EXPECT_EQ(Send(25, path), 0);
+
+    std::vector<Facetra::SettingsRecord> records;
+    bool exists = false;
+    ASSERT_TRUE(Facetra::ReadSettingsFile(path.c_str(), records, exists));
+    Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
+    ASSERT_TRUE(workspace.Read(path.c_str()));
+    workspace.SetCurSection(kSection);
+    std::int32_t count = 0;
+    workspace.GetField("NumberOfWindows", &count);
+    EXPECT_EQ(count, 3);
+    const std::int32_t want[3][4] = {{20, 120, 620, 570}, {50, 150, 600, 570}, {70, 170, 570, 570}};
+    for (unsigned long k = 1; k <= 3; ++k) {
+        Facetra::SettingsData window(k, kWindow, "Filters.data");
+        ASSERT_TRUE(window.Read(path.c_str())) << "record " << k;
+        window.SetCurSection(kSection);
+        std::int32_t rect[4];
+        window.GetField("WndRect", rect);
+        EXPECT_EQ(std::vector<std::int32_t>(rect, rect + 4), std::vector<std::int32_t>(want[k - 1], want[k - 1] + 4))
+            << "record " << k << " holds the window of the " << k << "th lowest id";
+    }
+    ASSERT_EQ(engine->savedNumbers.size(), 1u);
+    EXPECT_EQ(engine->savedNumbers[0], 4) << "command 5 carries the window count + 1";
+    EXPECT_EQ(std::filesystem::path(engine->savedPaths[0]).parent_path(), std::filesystem::path(path).parent_path())
+        << "the engine writes into the same (temporary) file beside the target";
+    EXPECT_FALSE(std::filesystem::exists(engine->savedPaths[0])) << "the temporary file was renamed";
+}
+
+TEST_F(WndManagerTest, ReopenedWindowsGetBackTheirRectangleAndState) {
+    QVGUI::QvWindow* a = NewWindow(3);
+    QVGUI::QvWindow* b = NewWindow(4);
+    Place(a, 30, 130, 500, 400);
+    Place(b, 300, 200, 420, 380);
+    b->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    qvwin::PumpMessages();
+    EXPECT_EQ(b->GetWndState(), 1);
+    const std::string path = TempPath("reopen.ws");
+    std::filesystem::remove(path);
+    Send(25, path);
+
+    delete manager;
+    manager = new QVGUI::WndManager(app);
+    CmdDisp::TCmdData<void*> setFrame(frame);
+    app->Run(27, 4, &setFrame, 0);
+    engine->log.clear();
+    engine->ids = {11, 12};
+    EXPECT_EQ(Send(26, path), 0);
+    qvwin::PumpMessages();
+    ASSERT_EQ(manager->GetCount(), 2);
+    ASSERT_GE(engine->created.size(), 2u);
+    const std::size_t n = engine->created.size();
+    EXPECT_EQ(engine->created[n - 2].windowNumber, 1);
+    EXPECT_EQ(engine->created[n - 1].windowNumber, 2);
+    EXPECT_EQ(engine->createdPaths[n - 1], path);
+    EXPECT_EQ(engine->created[n - 1].mainFrame, frame);
+    EXPECT_EQ(engine->Count(7), 1) << "opening closes the engine's documents first";
+    QVGUI::QvWindow* ra = manager->FindWindow(11);
+    QVGUI::QvWindow* rb = manager->FindWindow(12);
+    ASSERT_TRUE(ra && rb);
+    RECT r;
+    ra->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, 130);
+    EXPECT_EQ(r.right, 530);
+    EXPECT_EQ(r.bottom, 530);
+    EXPECT_EQ(rb->GetWndState(), 1);
+    EXPECT_TRUE(rb->IsIconic()) << "a minimised window comes back minimised";
+    EXPECT_EQ(rb->GetWndRect().left, 300) << "with its normal rectangle";
+    EXPECT_EQ(rb->GetWndRect().bottom, 580);
+}
+
+TEST_F(WndManagerTest, ImportAddsWindowsAndWriteToWritesTheActiveOneAlone) {
+    const std::string two = TempPath("two.ws");
+    WriteWorkspace(two, 2, 2);
+    NewWindow(1);
+    engine->log.clear();
+    EXPECT_EQ(Send(33, two), 0);
+    EXPECT_EQ(manager->GetCount(), 3) << "import keeps the open window";
+    EXPECT_EQ(engine->Count(7), 0) << "import closes nothing";
+
+    QVGUI::QvWindow* active = manager->GetActiveWindow();
+    ASSERT_NE(active, nullptr);
+    Place(active, 11, 111, 444, 333);
+    const std::string one = TempPath("one.ws");
+    std::filesystem::remove(one);
+    EXPECT_EQ(Send(34, one), 0);
+    std::vector<Facetra::SettingsRecord> records;
+    bool exists = false;
+    ASSERT_TRUE(Facetra::ReadSettingsFile(one.c_str(), records, exists));
+    long windows = 0;
+    for (const auto& r : records)
+        windows += r.kind == kWindow;
+    EXPECT_EQ(windows, 1);
+    Facetra::SettingsData window(1, kWindow, "Filters.data");
+    ASSERT_TRUE(window.Read(one.c_str()));
+    window.SetCurSection(kSection);
+    std::int32_t rect[4];
+    window.GetField("WndRect", rect);
+    EXPECT_EQ(rect[0], 11);
+    EXPECT_EQ(rect[3], 444);
+    EXPECT_EQ(engine->savedNumbers.back(), 1) << "command 5 of write-to carries 1";
+}
+
+TEST_F(WndManagerTest, TheWindowCountOfAFileIsBoundedByItsRecords) {
+    struct Row {
+        std::int32_t count;
+        int records;
+        long opened;
+        const char* why;
+    } rows[] = {
+        {0, 2, 0, "zero opens none"},
+        {30000, 2, 2, "a huge count opens only the records there are"},
+        {-3, 2, 0, "a negative count opens none"},
+        {65537, 2, 1, "the count is a 16-bit value"},
+        {2, 0, 0, "a count without records opens none"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = TempPath("count.ws");
+        WriteWorkspace(path, row.count, row.records);
+        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
+        CmdDisp::TCmdData<long> zero(0);
+        app->Run(28, 4, &zero, 0);
+        engine->created.clear();
+        EXPECT_EQ(Send(26, path), 0) << row.why;
+        EXPECT_EQ(manager->GetCount(), row.opened) << row.why;
+        EXPECT_EQ(static_cast<long>(engine->created.size()), row.opened) << row.why;
+    }
+}
+
+TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
+    NewWindow(1);
+    NewWindow(2);
+    const std::string path = TempPath("garbage.ws");
+    std::ofstream(path, std::ios::binary) << "not a workspace at all";
+    engine->log.clear();
+    qvwin::ClearMessageBoxLog();
+    EXPECT_EQ(Send(26, path), 1);
+    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+    const qvwin::MessageBoxRecord& box = qvwin::MessageBoxLog()[0];
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.type & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
+    EXPECT_EQ(manager->GetCount(), 2);
+    EXPECT_EQ(engine->Count(7), 0);
+    EXPECT_EQ(engine->Count(0), 0);
+    // Import of the same file adds nothing and says nothing.
+    qvwin::ClearMessageBoxLog();
+    EXPECT_EQ(Send(33, path), 0);
+    EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+    EXPECT_EQ(manager->GetCount(), 2);
+}
+
+TEST_F(WndManagerTest, ClosingAlwaysAsksAndYesShowsTheSaveDialog) {
+    NewWindow(1);
+    NewWindow(2);
+    const std::string chosen = TempPath("closing.ws");
+    std::filesystem::remove(chosen);
+    struct Dialog {
+        int shown = 0;
+        bool save = false;
+        std::string title;
+    } dialog;
+    qvwin::SetFileDialogHook([&](bool save, OPENFILENAME& ofn) {
+        ++dialog.shown;
+        dialog.save = save;
+        dialog.title = ofn.lpstrTitle ? ofn.lpstrTitle : "";
+        std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", chosen.c_str());
+        return true;
+    });
+    // Cancel: nothing closes, the answer is 1.
+    qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDCANCEL; });
+    CmdDisp::TCmdData<long> zero(0);
+    EXPECT_EQ(app->Run(28, 4, &zero, 0), 1);
+    EXPECT_EQ(manager->GetCount(), 2);
+    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(qvwin::MessageBoxLog()[0].type, 0x2003u);
+    EXPECT_EQ(qvwin::MessageBoxLog()[0].text, "One of the documents was changed.\nDo you want to save this WorkSpace");
+    EXPECT_EQ(qvwin::MessageBoxLog()[0].caption, "Save WorkSpace");
+    EXPECT_EQ(dialog.shown, 0);
+    // Yes: the save dialog, the workspace saved there, every window closed.
+    qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDYES; });
+    engine->log.clear();
+    EXPECT_EQ(app->Run(28, 4, &zero, 0), 0);
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(dialog.save);
+    EXPECT_EQ(dialog.title, "Save WorkSpace");
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    EXPECT_EQ(manager->GetCount(), 0);
+    EXPECT_EQ(manager->GetActiveWindowId(), -1);
+    EXPECT_EQ(engine->Count(2), 2) << "each window's document is let go";
+    EXPECT_EQ(engine->Count(7), 1);
+    // With no window nothing is asked.
+    qvwin::ClearMessageBoxLog();
+    EXPECT_EQ(app->Run(28, 4, &zero, 0), 0);
+    EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+}
+
+TEST_F(WndManagerTest, ActivationAndDestructionChooseTheActiveWindow) {
+    QVGUI::QvWindow* w4 = NewWindow(4);
+    QVGUI::QvWindow* w9 = NewWindow(9);
+    QVGUI::QvWindow* w6 = NewWindow(6);
+    ASSERT_TRUE(w4 && w9 && w6);
+    EXPECT_EQ(manager->GetActiveWindowId(), 6) << "a new window becomes active";
+    EXPECT_EQ(Activate(6), 1) << "activating the active window answers 1";
+    EXPECT_EQ(Activate(77), 1) << "an unknown id answers 1";
+    EXPECT_EQ(Activate(9), 0);
+    EXPECT_EQ(manager->GetActiveWindow(), w9);
+    EXPECT_TRUE(w9->GetStayActive());
+    EXPECT_FALSE(w6->GetStayActive());
+    // Closing the active window makes the lowest id active.
+    w9->SendMessage(WM_CLOSE);
+    qvwin::PumpMessages();
+    EXPECT_EQ(manager->FindWindow(9), nullptr);
+    EXPECT_EQ(manager->GetActiveWindowId(), 4);
+    EXPECT_EQ(manager->GetActiveWindow(), w4);
+    w4->SendMessage(WM_CLOSE);
+    w6->SendMessage(WM_CLOSE);
+    qvwin::PumpMessages();
+    EXPECT_EQ(manager->GetCount(), 0);
+    EXPECT_EQ(manager->GetActiveWindowId(), -1);
+    EXPECT_EQ(manager->GetActiveWindow(), nullptr);
+}
+
+void CorruptTheTemporaryFile(const char* path) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "cut short";
+}
+
+TEST_F(WndManagerTest, ASaveThatFailsMidwayLeavesTheOldFileByteForByte) {
+    NewWindow(1);
+    const std::string path = TempPath("keep.ws");
+    std::filesystem::remove(path);
+    Send(25, path);
+    const std::string before = Bytes(path);
+    ASSERT_FALSE(before.empty());
+    NewWindow(2);
+    engine->onSave = &CorruptTheTemporaryFile;
+    qvwin::ClearMessageBoxLog();
+    EXPECT_EQ(Send(25, path), 0);
+    EXPECT_EQ(Bytes(path), before);
+    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u) << "the failure is shown";
+    EXPECT_NE(qvwin::MessageBoxLog()[0].text.find(path), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(engine->savedPaths.back())) << "no temporary file is left";
+    // A folder that cannot be written: the same.
+    engine->onSave = nullptr;
+    const std::string missing = TempPath("no-such-folder/x.ws");
+    qvwin::ClearMessageBoxLog();
+    Send(25, missing);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(qvwin::MessageBoxLog().size(), 1u);
+}
+
+TEST_F(WndManagerTest, UndoAndRedoGoToTheEngineForTheActiveWindow) {
+    NewWindow(3);
+    NewWindow(8);
+    engine->log.clear();
+    manager->SendCommand183();
+    manager->SendCommand184();
+    const auto requests = engine->Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].inner, 183u);
+    EXPECT_EQ(requests[1].inner, 184u);
+    for (const auto& r : requests) {
+        EXPECT_EQ(r.innerType, 0u);
+        EXPECT_EQ(r.window, 8u);
+        EXPECT_EQ(r.payload, "null");
+        EXPECT_EQ(r.type, 4);
+    }
+    // The availability the engine reports on the window's dispatcher.
+    EXPECT_FALSE(manager->GetActiveFlag117());
+    CmdDisp::TCmdData<long> available(2);
+    manager->GetActiveWindow()->Run(183, 4, &available, 0);
+    EXPECT_TRUE(manager->GetActiveFlag117());
+    EXPECT_FALSE(manager->GetActiveFlag118());
+}
+
+TEST_F(WndManagerTest, WithoutAnActiveWindowTheServicesGiveTheirEmptyAnswers) {
+    EXPECT_EQ(manager->GetFilterPanelCheck(), 0);
+    EXPECT_EQ(manager->GetViewOptionState(Facetra::FourCC("mkwy")), 0);
+    EXPECT_EQ(manager->GetTimePanelCheck(), 0);
+    EXPECT_EQ(manager->GetToolPanelCheck(), 0);
+    EXPECT_EQ(manager->GetCurrentTool(), -1);
+    EXPECT_EQ(manager->GetFollowSystemTimeCheck(), 0);
+    EXPECT_FALSE(manager->GetActiveFlag117());
+    manager->SendCommand183();
+    manager->TileAll(1);
+    EXPECT_EQ(engine->Count(4), 0);
+    CmdDisp::TCmdData<long> zero(0);
+    EXPECT_EQ(app->Run(30, 4, &zero, 0), 0);
+    EXPECT_EQ(app->Run(40, 4, &zero, 0), 1);
+}
+
+TEST_F(WndManagerTest, TileAllArrangesTheWindowsBelowTheFrame) {
+    NewWindow(1);
+    NewWindow(2);
+    manager->TileAll(0);
+    RECT a, b;
+    manager->FindWindow(1)->GetWindowRect(&a);
+    manager->FindWindow(2)->GetWindowRect(&b);
+    EXPECT_EQ(a.top, 60);
+    EXPECT_EQ(b.top, 60);
+    EXPECT_EQ(a.left, 0);
+    EXPECT_EQ(b.left, 512);
+    EXPECT_EQ(b.bottom, 740);
+}
+
+}  // namespace
