@@ -28,6 +28,7 @@ struct ListState {
   int itemHeight = 0;
   HFONT font = nullptr;
   bool focus = false;
+  bool vbar = false;  // created with WS_VSCROLL: the bar shows when the items do not fit
 };
 
 std::unordered_map<HWND, ListState>& States() {
@@ -111,9 +112,33 @@ int VisibleCount(HWND h) {
   return std::max(1, n);
 }
 
-void UpdateScrollBar(HWND h) {
-  if (!(StyleOf(h) & WS_VSCROLL)) return;
+// Whether every item fits the client height.
+bool AllFit(HWND h) {
   ListState& s = States()[h];
+  RECT c;
+  GetClientRect(h, &c);
+  int y = 0;
+  for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+    y += ItemHeight(h, i);
+    if (y > c.bottom) return false;
+  }
+  return true;
+}
+
+// The vertical bar: hidden when every item fits, or shown disabled with
+// LBS_DISABLENOSCROLL; else shown with the items' range.
+void UpdateScrollBar(HWND h) {
+  ListState& s = States()[h];
+  if (!s.vbar) return;
+  if (AllFit(h)) {
+    const bool keep = (StyleOf(h) & LBS_DISABLENOSCROLL) != 0;
+    EnableScrollBar(h, SB_VERT, keep ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+    ShowScrollBar(h, SB_VERT, keep);
+    if (!keep) return;
+  } else {
+    EnableScrollBar(h, SB_VERT, ESB_ENABLE_BOTH);
+    ShowScrollBar(h, SB_VERT, TRUE);
+  }
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, static_cast<int>(s.items.size()) - 1),
                 static_cast<UINT>(VisibleCount(h)), s.top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
@@ -268,6 +293,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: {
       States()[h] = ListState{};
+      States()[h].vbar = (StyleOf(h) & WS_VSCROLL) != 0;
       if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
       UpdateScrollBar(h);
       return 0;

@@ -15,6 +15,7 @@ struct Bars {
                         {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0},
                         {sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0}};  // SB_HORZ, SB_VERT, SB_CTL
   bool tracking[3] = {false, false, false};
+  bool disabled[3] = {false, false, false};  // by EnableScrollBar
 };
 
 std::unordered_map<HWND, Bars>& AllBars() {
@@ -184,7 +185,7 @@ void PaintScrollBars(HWND hwnd, HDC windowDc) {
   bool enabled = !(w->style & WS_DISABLED);
   for (int bar : {SB_HORZ, SB_VERT}) {
     if (!BarVisible(w, bar)) continue;
-    DrawBar(windowDc, Measure(BarRect(w, bar), bar == SB_VERT, b.info[bar], b.tracking[bar]), enabled);
+    DrawBar(windowDc, Measure(BarRect(w, bar), bar == SB_VERT, b.info[bar], b.tracking[bar]), enabled && !b.disabled[bar]);
   }
   if ((w->style & WS_VSCROLL) && (w->style & WS_HSCROLL)) {
     RECT v = BarRect(w, SB_VERT), h = BarRect(w, SB_HORZ);
@@ -207,7 +208,7 @@ bool StartScrollTracking(HWND hwnd, int bar, POINT screen) {
   if (bar == SB_CTL) bars[0] = SB_CTL, count = 1;
   for (int i = 0; i < count; ++i) {
     int b = bars[i];
-    if (!BarVisible(w, b)) continue;
+    if (!BarVisible(w, b) || AllBars()[hwnd].disabled[b]) continue;
     SCROLLINFO& si = AllBars()[hwnd].info[b];
     Geometry g = Measure(BarRect(w, b), IsVerticalBar(hwnd, b), si, false);
     Part part = HitPart(g, p);
@@ -293,7 +294,7 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       RECT c;
       GetClientRect(h, &c);
       DrawBar(dc, Measure(c, IsVerticalBar(h, SB_CTL), b.info[SB_CTL], b.tracking[SB_CTL]),
-              w && !(w->style & WS_DISABLED));
+              w && !(w->style & WS_DISABLED) && !b.disabled[SB_CTL]);
       EndPaint(h, &ps);
       return 0;
     }
@@ -406,6 +407,26 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   GetClientRect(hwnd, &c);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
   return TRUE;
+}
+
+BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
+  Window* w = Get(hwnd);
+  if (!w || bar > SB_BOTH) return FALSE;
+  Bars& b = AllBars()[hwnd];
+  const bool off = arrows != ESB_ENABLE_BOTH;
+  for (int one : {SB_HORZ, SB_VERT, SB_CTL}) {
+    const bool chosen = bar == SB_BOTH ? one != SB_CTL : static_cast<int>(bar) == one;
+    if (!chosen || b.disabled[one] == off) continue;
+    b.disabled[one] = off;
+    RedrawBar(w, one);
+  }
+  return TRUE;
+}
+
+bool qvwin::ScrollBarDisabled(HWND hwnd, int bar) {
+  if (!Get(hwnd) || bar < SB_HORZ || bar > SB_CTL) return false;
+  auto it = AllBars().find(hwnd);
+  return it != AllBars().end() && it->second.disabled[bar];
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {

@@ -1,11 +1,9 @@
 // QVGUI::CModalPanel: a modal dialog whose content is a panel built from a layout file.
 #include "CModalPanel.h"
 
-#include <cstdio>
-
 #include "BasePanel.h"
 #include "CPrintView.h"
-#include "QuorvanePath.h"
+#include "LayoutFile.h"
 #include "mfc/CWinApp.h"
 
 namespace QVGUI {
@@ -33,24 +31,10 @@ BOOL CModalPanel::OnInitDialog() {
     BeginWaitCursor();
     CDialog::OnInitDialog();
 
-    const char* file = QuorvanePath::GetPath(m_layoutName.c_str());
-    if (std::FILE* stream = file != nullptr ? std::fopen(file, "rb") : nullptr) {
-        unsigned char flag[4];
-        CWnd* object = nullptr;
-        if (std::fread(flag, 1, 4, stream) == 4) {
-            BasePanel::ms_pendingFloating = static_cast<std::uint32_t>(flag[0]) | (static_cast<std::uint32_t>(flag[1]) << 8) |
-                                            (static_cast<std::uint32_t>(flag[2]) << 16) |
-                                            (static_cast<std::uint32_t>(flag[3]) << 24);
-            object = BasePanel::CreateControlFromStream(stream, this);
-        }
-        m_content = dynamic_cast<BasePanel*>(object);
-        if (m_content == nullptr) {
-            // Not a panel: the record's object is of no use here, and no panel took the
-            // stream over.
-            delete object;
-            std::fclose(stream);
-        }
-    }
+    CWnd* object = BuildLayoutFile(m_layoutName.c_str(), this);
+    m_content = dynamic_cast<BasePanel*>(object);
+    if (m_content == nullptr)
+        delete object;  // not a panel: of no use here
     if (m_content != nullptr)
         m_content->AttachDispatcher(m_dispatcher, m_context);
 

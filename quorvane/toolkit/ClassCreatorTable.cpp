@@ -1,6 +1,10 @@
 // ClassCreatorTable: the class registry of layout codes.
 #include "ClassCreatorTable.h"
 
+#include "MGroupBox.h"
+#include "MImageBox.h"
+#include "MListBox.h"
+#include "MListCtrl.h"
 #include "Push.h"
 #include "Reader.h"
 #include "Static.h"
@@ -37,10 +41,10 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("drev"), nullptr},                  // QVGUI::CDiaryEvents
     {FourCC("drpl"), nullptr},                  // QVGUI::CDiaryPlanets
     {FourCC("drpd"), nullptr},                  // QVGUI::CDiaryPlanetsDraw
-    {FourCC("grbx"), nullptr},                  // QVGUI::MGroupBox
-    {FourCC("imbx"), nullptr},                  // QVGUI::MImageBox
-    {FourCC("lsbx"), nullptr},                  // QVGUI::MListBox
-    {FourCC("lsct"), nullptr},                  // QVGUI::MListCtrl
+    {FourCC("grbx"), &QVGUI::MGroupBox::FromLayout},  // QVGUI::MGroupBox
+    {FourCC("imbx"), &QVGUI::MImageBox::FromLayout},  // QVGUI::MImageBox
+    {FourCC("lsbx"), &QVGUI::MListBox::FromLayout},  // QVGUI::MListBox
+    {FourCC("lsct"), &QVGUI::MListCtrl::FromLayout},  // QVGUI::MListCtrl
     {FourCC("prgr"), nullptr},                  // QVGUI::MProgressCtrl
     {FourCC("fpop"), nullptr},                  // QVGUI::FilterPopButton
     {FourCC("mpsh"), nullptr},                  // QVGUI::MasterPush

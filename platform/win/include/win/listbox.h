@@ -5,6 +5,9 @@
 // click LBN_DBLCLK, as WM_COMMAND to the parent with the list box in lParam. Owner-drawn
 // lists ask their parent with WM_MEASUREITEM and WM_DRAWITEM (CtlType ODT_LISTBOX).
 //
+// The vertical bar of a list made with WS_VSCROLL hides while every item fits; with
+// LBS_DISABLENOSCROLL it stays, disabled.
+//
 // Not done yet: LBS_MULTICOLUMN layout (items are shown in one column), LBS_USETABSTOPS,
 // incremental search by typed characters.
 #pragma once

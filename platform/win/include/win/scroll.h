@@ -4,7 +4,10 @@
 // each followed by SB_ENDSCROLL, in WM_HSCROLL or WM_VSCROLL to the window (a control's
 // parent, with the control in lParam). The owner moves the position itself.
 //
-// Not done yet: auto-repeat of a held arrow, ESB_* arrow disabling, size box.
+// A bar disabled with EnableScrollBar stays shown, with grey arrows and no thumb, and takes
+// no clicks.
+//
+// Not done yet: auto-repeat of a held arrow, disabling one arrow alone, size box.
 #pragma once
 
 #include "win/types.h"
@@ -39,6 +42,10 @@ using LPCSCROLLINFO = const SCROLLINFO*;
 #define SBM_SETSCROLLINFO 0x00E9
 #define SBM_GETSCROLLINFO 0x00EA
 
+// EnableScrollBar arrows.
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_BOTH 0x0003
+
 // ScrollWindowEx flags.
 #define SW_SCROLLCHILDREN 0x0001
 #define SW_INVALIDATE 0x0002
@@ -54,6 +61,15 @@ QVWIN_API BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL r
 QVWIN_API BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
 // Shows or hides a window's bars (SB_HORZ, SB_VERT, SB_BOTH): the client area changes size.
 QVWIN_API BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+// Enables (ESB_ENABLE_BOTH) or disables (any other value) a window's bars (SB_HORZ, SB_VERT,
+// SB_BOTH) or a scroll bar control (SB_CTL).
+QVWIN_API BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
+
+namespace qvwin {
+// ScrollBarDisabled: whether EnableScrollBar disabled the bar.
+QVWIN_API bool ScrollBarDisabled(HWND hwnd, int bar);
+}  // namespace qvwin
+
 // Moves the children by (dx, dy) (all of them with a null rect) and repaints the client area.
 QVWIN_API BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip);
 QVWIN_API int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip, HRGN update,

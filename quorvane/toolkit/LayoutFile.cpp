@@ -1,0 +1,29 @@
+// QVGUI::BuildLayoutFile: builds the object that heads a layout file of its own.
+#include "LayoutFile.h"
+
+#include <cstdio>
+
+#include "BasePanel.h"
+#include "QuorvanePath.h"
+
+namespace QVGUI {
+
+CWnd* BuildLayoutFile(const char* path, CWnd* parent) {
+    const char* file = path != nullptr ? QuorvanePath::GetPath(path) : nullptr;
+    std::FILE* stream = file != nullptr ? std::fopen(file, "rb") : nullptr;
+    if (stream == nullptr)
+        return nullptr;
+    unsigned char flag[4];
+    CWnd* object = nullptr;
+    if (std::fread(flag, 1, 4, stream) == 4) {
+        BasePanel::ms_pendingFloating = static_cast<std::uint32_t>(flag[0]) | (static_cast<std::uint32_t>(flag[1]) << 8) |
+                                        (static_cast<std::uint32_t>(flag[2]) << 16) |
+                                        (static_cast<std::uint32_t>(flag[3]) << 24);
+        object = BasePanel::CreateControlFromStream(stream, parent);
+    }
+    if (dynamic_cast<BasePanel*>(object) == nullptr)
+        std::fclose(stream);  // no panel took the stream over
+    return object;
+}
+
+}  // namespace QVGUI

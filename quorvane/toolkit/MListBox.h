@@ -1,0 +1,45 @@
+// QVGUI::MListBox: the list box of the layouts (code "lsbx").
+//
+// A standard list box whose styles come from its record; the owner panel fills and reads
+// it with the list-box messages and colours it through the Reader's colours.
+//
+// Fields from 10 on (read when the record has at least 19 fields):
+//   10 1: extended style WS_EX_CLIENTEDGE
+//   11 a number given out as the font index
+//   12, 13 text and background colour "r,g,b" ("-1" or "-2": none)
+//   14 1: LBS_SORT
+//   15 1: WS_HSCROLL
+//   16 1: WS_VSCROLL; 2: WS_VSCROLL and LBS_DISABLENOSCROLL (the bar stays, disabled,
+//      when every item fits)
+//   17 1: LBS_MULTIPLESEL; 2: LBS_EXTENDEDSEL; 3: LBS_NOSEL
+//   18 1: LBS_MULTICOLUMN
+// A shorter record gives the base style only: WS_CHILD | WS_VISIBLE | WS_BORDER |
+// LBS_WANTKEYBOARDINPUT | LBS_NOTIFY.
+#ifndef QVTOOLKIT_MLISTBOX_H
+#define QVTOOLKIT_MLISTBOX_H
+
+#include <cstdio>
+
+#include "BoxWindow.h"
+#include "Reader.h"
+#include "mfc/CButton.h"
+
+namespace QVGUI {
+
+class MListBox : public CListBox, public ListReader {
+public:
+    static constexpr DWORD kBaseStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_WANTKEYBOARDINPUT | LBS_NOTIFY;
+
+    // FromLayout: the registry's creator.
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
+    // CreateFromLayout: takes the pending record (or reads it) and creates the list box.
+    // Returned: whether the window exists.
+    virtual bool CreateFromLayout(std::FILE* stream, CWnd* parent);
+
+    DWORD m_style = kBaseStyle;  // the style the window was made with
+    DWORD m_exStyle = 0;
+};
+
+}  // namespace QVGUI
+
+#endif  // QVTOOLKIT_MLISTBOX_H
