@@ -1,0 +1,499 @@
+// QvDoc::RasterPainter: the window's painter (star kernels in the bits, cairo for the rest).
+#include "RasterPainter.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace QvDoc {
+
+namespace {
+
+constexpr int kSizeBins = 32;
+constexpr int kColourBins = 16;
+constexpr float kMinRadius = 0.6f, kMaxRadius = 12.0f;
+constexpr double kBvLow = -0.4, kBvHigh = 2.0;
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb Unpack(std::uint32_t c) { return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0}; }
+
+void Source(cairo_t* cr, std::uint32_t c, double alpha = 1.0) {
+    const Rgb k = Unpack(c);
+    cairo_set_source_rgba(cr, k.r, k.g, k.b, alpha);
+}
+
+// Black-body colour of a temperature (sRGB, 0…1, brightest channel 1): the fit of the
+// CIE 1964 black-body table by T. Helland, sampled at 64 temperatures 1500…40000 K.
+Rgb BlackBody(double kelvin) {
+    static const std::vector<Rgb> table = [] {
+        std::vector<Rgb> t(64);
+        for (int k = 0; k < 64; ++k) {
+            const double temp = 1500.0 * std::pow(40000.0 / 1500.0, k / 63.0) / 100.0;
+            double r, g, b;
+            if (temp <= 66) {
+                r = 255;
+                g = 99.4708025861 * std::log(temp) - 161.1195681661;
+                b = temp <= 19 ? 0 : 138.5177312231 * std::log(temp - 10) - 305.0447927307;
+            } else {
+                r = 329.698727446 * std::pow(temp - 60, -0.1332047592);
+                g = 288.1221695283 * std::pow(temp - 60, -0.0755148492);
+                b = 255;
+            }
+            t[k] = {std::clamp(r, 0.0, 255.0) / 255, std::clamp(g, 0.0, 255.0) / 255, std::clamp(b, 0.0, 255.0) / 255};
+        }
+        return t;
+    }();
+    const double x = std::clamp(std::log(kelvin / 1500.0) / std::log(40000.0 / 1500.0) * 63.0, 0.0, 63.0);
+    const int i = std::min(62, static_cast<int>(x));
+    const double f = x - i;
+    return {table[i].r + (table[i + 1].r - table[i].r) * f, table[i].g + (table[i + 1].g - table[i].g) * f,
+            table[i].b + (table[i + 1].b - table[i].b) * f};
+}
+
+std::uint32_t Pack(double r, double g, double b) {
+    auto c = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+const std::uint32_t* ColourBins() {
+    static const std::vector<std::uint32_t> bins = [] {
+        std::vector<std::uint32_t> out(kColourBins);
+        for (int k = 0; k < kColourBins; ++k) {
+            const double bv = kBvLow + (kBvHigh - kBvLow) * (k + 0.5) / kColourBins;
+            const double t = 4600.0 * (1.0 / (0.92 * bv + 1.7) + 1.0 / (0.92 * bv + 0.62));
+            Rgb c = BlackBody(t);
+            // 40 % towards white of the same brightness.
+            const double m = std::max({c.r, c.g, c.b});
+            c = {c.r + (m - c.r) * 0.4, c.g + (m - c.g) * 0.4, c.b + (m - c.b) * 0.4};
+            out[k] = Pack(c.r / m, c.g / m, c.b / m);
+        }
+        return out;
+    }();
+    return bins.data();
+}
+
+struct LineLook {
+    std::uint32_t rgb;
+    double alpha, width;
+    bool dashed;
+};
+
+LineLook Look(LineStyle s) {
+    switch (s) {
+    case LineStyle::AltAzGrid: return {0x3C7A46, 0.75, 0.8, false};
+    case LineStyle::Horizon: return {0x78C878, 0.95, 1.3, false};
+    case LineStyle::RaDecGrid: return {0x3A5E9A, 0.8, 0.8, false};
+    case LineStyle::Equator: return {0x5A8ADC, 0.95, 1.2, false};
+    case LineStyle::Ecliptic: return {0xC8AA3C, 0.9, 1.1, true};
+    case LineStyle::Galactic: return {0xA05AA0, 0.9, 1.1, true};
+    case LineStyle::Boundary: return {0x8C6E32, 0.8, 0.8, true};
+    case LineStyle::Figure: return {0x4670B4, 0.85, 1.2, false};
+    case LineStyle::FieldCircle: return {0xD25050, 0.9, 1.0, false};
+    default: return {0x808080, 1.0, 1.0, false};
+    }
+}
+
+void Path(cairo_t* cr, const std::vector<ScenePoint>& pts, bool close) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (std::size_t k = 1; k < pts.size(); ++k)
+        cairo_line_to(cr, pts[k].x, pts[k].y);
+    if (close)
+        cairo_close_path(cr);
+}
+
+void AddPixel(std::uint32_t& p, std::uint32_t rgb, float a) {
+    std::uint32_t out = 0;
+    for (int s = 0; s < 24; s += 8) {
+        const float v = static_cast<float>((p >> s) & 0xFF) + a * static_cast<float>((rgb >> s) & 0xFF);
+        out |= static_cast<std::uint32_t>(std::min(255.0f, v + 0.5f)) << s;
+    }
+    p = out;
+}
+
+void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
+    std::uint32_t out = 0;
+    for (int s = 0; s < 24; s += 8) {
+        const double d = (p >> s) & 0xFF, c = (rgb >> s) & 0xFF;
+        out |= static_cast<std::uint32_t>(std::lround(d + (c - d) * a)) << s;
+    }
+    p = out;
+}
+
+// A disc with its phase: lit where x' ≥ −c·√(1 − y'²/r²) in the frame turned towards the Sun,
+// c = r·cos i and cos i = 2k − 1 (k the illuminated fraction). 4 × 4 samples a pixel.
+void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b) {
+    const double r = b.radius;
+    const double cx = b.x, cy = b.y;
+    const double c = r * (2.0 * b.phase - 1.0);
+    const double ca = std::cos(b.sunAngle), sa = std::sin(b.sunAngle);
+    const std::uint32_t dark = b.sun ? b.rgb : ((((b.rgb >> 16) & 0xFF) / 9) << 16) | ((((b.rgb >> 8) & 0xFF) / 9) << 8) | ((b.rgb & 0xFF) / 9);
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - r))), x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + r)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - r))), y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + r)));
+    for (int py = y0; py <= y1; ++py) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
+        for (int px = x0; px <= x1; ++px) {
+            int inside = 0, lit = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double dx = px + (sx + 0.5) / 4 - 0.5 - cx, dy = py + (sy + 0.5) / 4 - 0.5 - cy;
+                    if (dx * dx + dy * dy > r * r)
+                        continue;
+                    ++inside;
+                    const double xs = dx * ca + dy * sa, ys = -dx * sa + dy * ca;
+                    if (b.sun || xs >= -c * std::sqrt(std::max(0.0, 1.0 - ys * ys / (r * r))))
+                        ++lit;
+                }
+            if (inside == 0)
+                continue;
+            // Unlit part first, then the lit part over it.
+            BlendPixel(row[px], dark, inside / 16.0);
+            if (lit)
+                BlendPixel(row[px], b.rgb, static_cast<double>(lit) / inside);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint32_t RasterPainter::StarColour(std::int16_t bv) {
+    if (bv == StarFile::kNoColour)
+        return 0xFFFFFF;
+    const double v = bv * 0.001;
+    const int bin = std::clamp(static_cast<int>((v - kBvLow) / (kBvHigh - kBvLow) * kColourBins), 0, kColourBins - 1);
+    return ColourBins()[bin];
+}
+
+RasterPainter::RasterPainter() {
+    // Kernels: a core of the star's radius, a Gaussian skirt; a star under 1 px keeps its
+    // brightness in the weights (scaled by its radius).
+    for (int k = 0; k < kSizeBins; ++k) {
+        const float r = kMinRadius * std::pow(kMaxRadius / kMinRadius, static_cast<float>(k) / (kSizeBins - 1));
+        m_binRadius.push_back(r);
+        Kernel ker;
+        ker.half = static_cast<int>(std::ceil(r * 1.5f)) + 1;
+        const int n = 2 * ker.half + 1;
+        ker.weight.resize(static_cast<std::size_t>(n) * n);
+        const float sigma = std::max(0.45f, r * 0.6f);
+        const float peak = r < 1.0f ? r : 1.0f;
+        for (int y = -ker.half; y <= ker.half; ++y)
+            for (int x = -ker.half; x <= ker.half; ++x) {
+                const float d = std::sqrt(static_cast<float>(x * x + y * y));
+                float wgt = 1.6f * std::exp(-0.5f * d * d / (sigma * sigma));
+                if (r >= 1.0f && d <= r * 0.55f)
+                    wgt = std::max(wgt, 1.0f);
+                ker.weight[static_cast<std::size_t>(y + ker.half) * n + (x + ker.half)] = std::min(1.0f, wgt) * peak;
+            }
+        m_kernels.push_back(std::move(ker));
+    }
+}
+
+const RasterPainter::Kernel& RasterPainter::KernelFor(float radius) const {
+    const float t = std::log(std::clamp(radius, kMinRadius, kMaxRadius) / kMinRadius) / std::log(kMaxRadius / kMinRadius);
+    return m_kernels[std::clamp(static_cast<int>(std::lround(t * (kSizeBins - 1))), 0, kSizeBins - 1)];
+}
+
+void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x, float y, float radius,
+                         std::uint32_t rgb) const {
+    const Kernel& k = KernelFor(radius);
+    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));  // pixel holding the point
+    const int n = 2 * k.half + 1;
+    for (int dy = -k.half; dy <= k.half; ++dy) {
+        const int py = cy + dy;
+        if (py < 0 || py >= h)
+            continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
+        const float* wrow = &k.weight[static_cast<std::size_t>(dy + k.half) * n];
+        for (int dx = -k.half; dx <= k.half; ++dx) {
+            const int px = cx + dx;
+            if (px < 0 || px >= w)
+                continue;
+            const float a = wrow[dx + k.half];
+            if (a > 0.004f)
+                AddPixel(row[px], rgb, a);
+        }
+    }
+}
+
+void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int stride) {
+    if (!bits || w <= 0 || h <= 0 || stride < 4 * w)
+        return;
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bits), CAIRO_FORMAT_RGB24, w, h, stride);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 12.0);
+    auto rowOf = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(y) * stride);
+    };
+
+    // 1. Sky colour, bilinear between the scene's grid colours; black without it.
+    const SceneBackground& bg = scene.Background();
+    if (bg.skyColour && bg.cols > 1 && bg.rows > 1) {
+        const int step = bg.gridStep;
+        for (int y = 0; y < h; ++y) {
+            const int r = std::min(bg.rows - 2, y / step);
+            const float fy = static_cast<float>(y - r * step) / step;
+            std::uint32_t* row = rowOf(y);
+            for (int x = 0; x < w; ++x) {
+                const int c = std::min(bg.cols - 2, x / step);
+                const float fx = static_cast<float>(x - c * step) / step;
+                const std::uint32_t* g = &bg.colours[static_cast<std::size_t>(r) * bg.cols + c];
+                std::uint32_t out = 0;
+                for (int s = 0; s < 24; s += 8) {
+                    const float a = (g[0] >> s) & 0xFF, b = (g[1] >> s) & 0xFF;
+                    const float cc = (g[bg.cols] >> s) & 0xFF, d = (g[bg.cols + 1] >> s) & 0xFF;
+                    const float v = (a + (b - a) * fx) * (1 - fy) + (cc + (d - cc) * fx) * fy;
+                    out |= static_cast<std::uint32_t>(v + 0.5f) << s;
+                }
+                row[x] = out;
+            }
+        }
+    } else {
+        for (int y = 0; y < h; ++y)
+            std::fill(rowOf(y), rowOf(y) + w, 0u);
+    }
+    cairo_surface_mark_dirty(surface);
+
+    // 2. Milky Way: faint fills, brighter levels on top (less visible by day).
+    const double mwAlpha = bg.skyColour ? 0.02 : 0.07;
+    for (const SceneMilkyWay& mw : scene.MilkyWay()) {
+        cairo_new_path(cr);
+        for (const auto& ring : mw.rings)
+            if (ring.size() >= 3)
+                Path(cr, ring, true);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        Source(cr, 0x8C9AC8, mwAlpha);
+        cairo_fill(cr);
+    }
+
+    // 3. Lines: grids, boundaries, figures.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const SceneLine& l : scene.Lines()) {
+        const LineLook look = Look(l.style);
+        cairo_new_path(cr);
+        Path(cr, l.points, false);
+        Source(cr, look.rgb, look.alpha);
+        cairo_set_line_width(cr, look.width);
+        const double dash[] = {4.0, 3.0};
+        cairo_set_dash(cr, dash, look.dashed ? 2 : 0, 0);
+        cairo_stroke(cr);
+    }
+    cairo_set_dash(cr, nullptr, 0, 0);
+
+    // 4. Deep-sky symbols: ellipses for galaxies, circles for clusters (dotted for open
+    // ones), squares for nebulae, a cross in a circle for remnants.
+    for (const SceneDeepSky& d : scene.DeepSky()) {
+        using T = DeepSkyType;
+        const double rx = std::max(4.0f, d.rx), ry = std::max(d.rx > 4 ? std::max(1.5f, d.ry) : 4.0f, 1.5f);
+        cairo_save(cr);
+        cairo_translate(cr, d.x, d.y);
+        cairo_rotate(cr, d.angle);
+        cairo_new_path(cr);
+        cairo_set_line_width(cr, 1.0);
+        switch (d.object->type) {
+        case T::Galaxy:
+        case T::GalaxyGroup:
+            cairo_scale(cr, ry, rx);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            Source(cr, 0xD28C8C, 0.9);
+            cairo_stroke(cr);
+            continue;
+        case T::OpenCluster: {
+            const double dash[] = {2.0, 2.0};
+            cairo_set_dash(cr, dash, 2, 0);
+            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
+            Source(cr, 0xDCDC78, 0.9);
+            break;
+        }
+        case T::GlobularCluster:
+            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
+            cairo_move_to(cr, -rx, 0);
+            cairo_line_to(cr, rx, 0);
+            cairo_move_to(cr, 0, -rx);
+            cairo_line_to(cr, 0, rx);
+            Source(cr, 0xDCDC78, 0.9);
+            break;
+        case T::SupernovaRemnant:
+            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
+            cairo_move_to(cr, -rx * 0.7, -rx * 0.7);
+            cairo_line_to(cr, rx * 0.7, rx * 0.7);
+            Source(cr, 0xB478DC, 0.9);
+            break;
+        case T::PlanetaryNebula:
+            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
+            cairo_move_to(cr, rx, 0);
+            cairo_arc(cr, 0, 0, rx * 0.4, 0, 2 * M_PI);
+            Source(cr, 0x78DCB4, 0.9);
+            break;
+        default:
+            cairo_rectangle(cr, -ry, -rx, 2 * ry, 2 * rx);
+            Source(cr, d.object->type == T::DarkNebula ? 0x6E6E6E : 0x78C8A0, 0.9);
+            break;
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(surface);
+
+    // 5. Stars, added into the bits; doubles and variables marked.
+    const SceneOptions& o = scene.Input().options;
+    for (const SceneStar& s : scene.Stars())
+        Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv));
+    cairo_surface_mark_dirty(surface);
+    for (const SceneStar& s : scene.Stars()) {
+        const double r = std::max(2.0f, s.radius) + 2.5;
+        if (o.showBinary && (s.flags & StarFile::kDouble)) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, s.x - r - 3, s.y);
+            cairo_line_to(cr, s.x - r, s.y);
+            cairo_move_to(cr, s.x + r, s.y);
+            cairo_line_to(cr, s.x + r + 3, s.y);
+            Source(cr, 0xB4B4B4, 0.9);
+            cairo_set_line_width(cr, 1.0);
+            cairo_stroke(cr);
+        }
+        if (o.showVariable && (s.flags & StarFile::kVariable)) {
+            cairo_new_path(cr);
+            cairo_arc(cr, s.x, s.y, r, 0, 2 * M_PI);
+            Source(cr, 0xDC8C3C, 0.8);
+            cairo_set_line_width(cr, 0.8);
+            cairo_stroke(cr);
+        }
+    }
+
+    // 6. Sun, Moon, planets and moons, far to near: the Sun's glow, discs with their phase,
+    // or magnitude-sized dots.
+    for (const SceneBody& b : scene.Bodies()) {
+        if (b.sun) {
+            const double glow = std::max(30.0, 6.0 * b.radius);
+            cairo_pattern_t* p = cairo_pattern_create_radial(b.x, b.y, std::max(1.0f, b.radius), b.x, b.y, glow);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.97, 0.85, 0.8);
+            cairo_pattern_add_color_stop_rgba(p, 0.3, 1.0, 0.93, 0.75, 0.25);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.9, 0.7, 0.0);
+            cairo_new_path(cr);
+            cairo_arc(cr, b.x, b.y, glow, 0, 2 * M_PI);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        cairo_surface_flush(surface);
+        if (b.radius >= 1.5f) {
+            Disc(bits, w, h, stride, b);
+        } else {
+            const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
+            Splat(bits, w, h, stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb);
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+
+    // 7. Ground: the horizon's image, filled on the nadir's side.
+    if (bg.ground) {
+        cairo_new_path(cr);
+        if (bg.groundIsLine) {
+            const double L = 4.0 * (w + h);
+            const double tx = -bg.ny, ty = bg.nx;
+            cairo_move_to(cr, bg.cx + tx * L, bg.cy + ty * L);
+            cairo_line_to(cr, bg.cx - tx * L, bg.cy - ty * L);
+            cairo_line_to(cr, bg.cx - tx * L + bg.nx * L, bg.cy - ty * L + bg.ny * L);
+            cairo_line_to(cr, bg.cx + tx * L + bg.nx * L, bg.cy + ty * L + bg.ny * L);
+            cairo_close_path(cr);
+        } else if (bg.r < 1e6) {
+            if (!bg.groundInside)
+                cairo_rectangle(cr, -10, -10, w + 20, h + 20);
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, bg.cx, bg.cy, bg.r, 0, 2 * M_PI);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        }
+        Source(cr, bg.groundRgb);
+        cairo_fill(cr);
+    }
+
+    // 8. Labels, placed greedily.
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    scene.PlaceLabels([&](const std::string& text, float& tw, float& th) {
+        cairo_text_extents_t te;
+        cairo_text_extents(cr, text.c_str(), &te);
+        tw = static_cast<float>(te.x_advance);
+        th = static_cast<float>(fe.ascent + fe.descent);
+    });
+    for (const SceneLabel& l : scene.Labels()) {
+        if (!l.placed)
+            continue;
+        std::uint32_t c = 0xB4BED2;
+        switch (l.kind) {
+        case LabelKind::Body: c = 0xF0DC96; break;
+        case LabelKind::Constellation: c = 0x6E8CC8; break;
+        case LabelKind::DeepSky: c = 0x96B48C; break;
+        case LabelKind::Cardinal: c = 0xF06E46; break;
+        case LabelKind::Grid: c = 0x7896C8; break;
+        default: break;
+        }
+        Source(cr, c, 0.95);
+        cairo_move_to(cr, l.bx, l.by + fe.ascent);
+        cairo_show_text(cr, l.text.c_str());
+    }
+
+    // 9. Marks: target ring and cross, selection ring, field circles, status text.
+    cairo_set_line_width(cr, 1.2);
+    if (const auto& m = scene.TargetMark(); m.shown) {
+        cairo_new_path(cr);
+        cairo_arc(cr, m.x, m.y, m.radius, 0, 2 * M_PI);
+        cairo_move_to(cr, m.x - m.radius - 6, m.y);
+        cairo_line_to(cr, m.x - m.radius + 3, m.y);
+        cairo_move_to(cr, m.x + m.radius - 3, m.y);
+        cairo_line_to(cr, m.x + m.radius + 6, m.y);
+        cairo_move_to(cr, m.x, m.y - m.radius - 6);
+        cairo_line_to(cr, m.x, m.y - m.radius + 3);
+        cairo_move_to(cr, m.x, m.y + m.radius - 3);
+        cairo_line_to(cr, m.x, m.y + m.radius + 6);
+        Source(cr, scene.Input().tracking ? 0xFF5050 : 0xE6A03C);
+        cairo_stroke(cr);
+    }
+    if (const auto& m = scene.SelectionMark(); m.shown) {
+        cairo_new_path(cr);
+        cairo_arc(cr, m.x, m.y, m.radius + 3, 0, 2 * M_PI);
+        Source(cr, 0x64E664);
+        cairo_stroke(cr);
+    }
+    for (const auto& [r, text] : scene.FieldCircles()) {
+        const LineLook look = Look(LineStyle::FieldCircle);
+        cairo_new_path(cr);
+        cairo_arc(cr, w / 2.0, h / 2.0, r, 0, 2 * M_PI);
+        Source(cr, look.rgb, look.alpha);
+        cairo_set_line_width(cr, look.width);
+        cairo_stroke(cr);
+        cairo_move_to(cr, w / 2.0 + r * 0.71 + 2, h / 2.0 - r * 0.71 - 2);
+        cairo_show_text(cr, text.c_str());
+    }
+    double ty = 4 + fe.ascent;
+    for (const std::string& line : scene.StatusLines()) {
+        Source(cr, 0x000000, 0.6);
+        cairo_move_to(cr, 7, ty + 1);
+        cairo_show_text(cr, line.c_str());
+        Source(cr, 0xE6E6E6);
+        cairo_move_to(cr, 6, ty);
+        cairo_show_text(cr, line.c_str());
+        ty += fe.height;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+bool RasterPainter::SavePng(const std::uint32_t* bits, int w, int h, int stride, const std::string& path) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bits)), CAIRO_FORMAT_RGB24, w, h, stride);
+    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    return ok;
+}
+
+}  // namespace QvDoc

@@ -1,0 +1,1138 @@
+// QvDoc::Scene: culling, projection and layer items of one sky picture.
+#include "Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "ephemix.h"
+#include "mathvoro.h"
+
+namespace QvDoc {
+
+namespace {
+
+constexpr double kDeg = 0.017453292519943295;
+constexpr double kTwoPi = 2.0 * M_PI;
+constexpr double kLightAuPerDay = 173.1446326846693;
+constexpr double kKmPerAu = 149597870.7;
+constexpr double kEarthFlattening = 1.0 / 298.257;
+constexpr double kMasToRad = kDeg / 3.6e6;
+constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
+
+void Mul(const double* M, const double* v, double* out) {
+    const double x = v[0], y = v[1], z = v[2];
+    out[0] = M[0] * x + M[1] * y + M[2] * z;
+    out[1] = M[3] * x + M[4] * y + M[5] * z;
+    out[2] = M[6] * x + M[7] * y + M[8] * z;
+}
+
+void MulT(const double* M, const double* v, double* out) {  // transpose(M) · v
+    const double x = v[0], y = v[1], z = v[2];
+    out[0] = M[0] * x + M[3] * y + M[6] * z;
+    out[1] = M[1] * x + M[4] * y + M[7] * z;
+    out[2] = M[2] * x + M[5] * y + M[8] * z;
+}
+
+void MatMul(const double* A, const double* B, double* C) {
+    double r[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[3 * i + j] = A[3 * i] * B[j] + A[3 * i + 1] * B[3 + j] + A[3 * i + 2] * B[6 + j];
+    std::memcpy(C, r, sizeof r);
+}
+
+void MatMulT(const double* A, const double* B, double* C) {  // A · transpose(B)
+    double r[9];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[3 * i + j] = A[3 * i] * B[3 * j] + A[3 * i + 1] * B[3 * j + 1] + A[3 * i + 2] * B[3 * j + 2];
+    std::memcpy(C, r, sizeof r);
+}
+
+void Normalise(double* v) {
+    const double r = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (r > 0)
+        for (int k = 0; k < 3; ++k)
+            v[k] /= r;
+}
+
+double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void Spherical(double lon, double lat, double* v) {
+    v[0] = std::cos(lat) * std::cos(lon);
+    v[1] = std::cos(lat) * std::sin(lon);
+    v[2] = std::sin(lat);
+}
+
+void Identity(double* M) {
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(M, I, sizeof I);
+}
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    std::uint32_t out = 0;
+    for (int s = 0; s < 24; s += 8) {
+        const double ca = (a >> s) & 0xFF, cb = (b >> s) & 0xFF;
+        out |= static_cast<std::uint32_t>(std::lround(ca + (cb - ca) * t)) << s;
+    }
+    return out;
+}
+
+const char* BodyName(std::uint32_t kind, std::int32_t number) {
+    static const struct {
+        std::int32_t number;
+        const char* name;
+    } kPlanets[] = {{1, "Mercury"}, {2, "Venus"}, {3, "Earth"}, {4, "Mars"}, {5, "Jupiter"}, {6, "Saturn"},
+                    {7, "Uranus"}, {8, "Neptune"}, {9, "Pluto"}, {10, "Sun"}},
+      kMoons[] = {{301, "Moon"},    {401, "Phobos"},    {402, "Deimos"},  {501, "Io"},       {502, "Europa"},
+                  {503, "Ganymede"}, {504, "Callisto"}, {601, "Mimas"},   {602, "Enceladus"}, {603, "Tethys"},
+                  {604, "Dione"},   {605, "Rhea"},      {606, "Titan"},   {607, "Hyperion"}, {608, "Iapetus"},
+                  {701, "Ariel"},   {702, "Umbriel"},   {703, "Titania"}, {704, "Oberon"},   {705, "Miranda"},
+                  {801, "Triton"},  {802, "Nereid"},    {901, "Charon"}};
+    if (kind == SSO_Kind("plnt")) {
+        for (const auto& p : kPlanets)
+            if (p.number == number)
+                return p.name;
+    } else {
+        for (const auto& m : kMoons)
+            if (m.number == number)
+                return m.name;
+    }
+    return "";
+}
+
+std::uint32_t BodyColour(std::uint32_t kind, std::int32_t number) {
+    if (kind != SSO_Kind("plnt"))
+        return number == 301 ? 0xDCDCD4 : 0xD0CCC4;
+    static const std::uint32_t kColours[] = {0,        0xC8B8A0, 0xFFF2D0, 0x80B0FF, 0xFF8A58,
+                                             0xF2DCB8, 0xF0E0A8, 0xB0E4F0, 0x98B0FF, 0xC8B498, 0xFFF6E0};
+    return number >= 1 && number <= 10 ? kColours[number] : 0xFFFFFF;
+}
+
+// Nice grid steps, degrees.
+double GridStep(double fieldDeg) {
+    static const double kSteps[] = {1.0 / 3600, 2.0 / 3600, 5.0 / 3600, 10.0 / 3600, 20.0 / 3600, 30.0 / 3600,
+                                    1.0 / 60,   2.0 / 60,   5.0 / 60,   10.0 / 60,   20.0 / 60,   0.5,
+                                    1,          2,          5,          10,          15,          30};
+    for (double s : kSteps)
+        if (fieldDeg / s <= 8.0)
+            return s;
+    return 30;
+}
+
+std::string AngleText(double deg, bool hours) {
+    char b[32];
+    if (hours) {
+        double h = std::fmod(deg / 15.0 + 24.0, 24.0);
+        const int hh = static_cast<int>(h);
+        const double m = (h - hh) * 60.0;
+        if (std::fabs(m - std::round(m)) < 1e-6)
+            std::snprintf(b, sizeof b, "%dh%02d", hh, static_cast<int>(std::round(m)) % 60);
+        else
+            std::snprintf(b, sizeof b, "%dh%04.1f", hh, m);
+    } else {
+        const double a = std::fabs(deg);
+        const int d = static_cast<int>(a + 1e-9);
+        const double m = (a - d) * 60.0;
+        if (m < 1e-6)
+            std::snprintf(b, sizeof b, "%s%d\xC2\xB0", deg < 0 ? "-" : "", d);
+        else
+            std::snprintf(b, sizeof b, "%s%d\xC2\xB0%02d'", deg < 0 ? "-" : "", d, static_cast<int>(std::round(m)));
+    }
+    return b;
+}
+
+}  // namespace
+
+// ---- Resources ----
+
+bool SkyResources::Load(const std::string& tree) {
+    const std::string base = tree.empty() || tree.back() == '/' ? tree : tree + "/";
+    bool ok = stars.Load((base + "catalogs/stars/tycho-2.sph").c_str());
+    if (!ok)
+        error = stars.Error();
+    if (!data.LoadAll(base)) {
+        error += (error.empty() ? "" : "; ") + data.Error();
+        ok = false;
+    }
+    return ok;
+}
+
+// ---- Ephemeris ----
+
+SceneEphemeris::SceneEphemeris() : m_orb(new COrbitane) {
+    ET_UT::Init(nullptr);
+    m_orb->InitSys(const_cast<char*>(""));
+    Identity(D);
+    Identity(H);
+    std::memset(velocity, 0, sizeof velocity);
+}
+
+SceneEphemeris::~SceneEphemeris() { ET_UT::Finish(); }
+
+const SceneEphemeris::Body* SceneEphemeris::Find(std::uint32_t kind, std::int32_t number) const {
+    for (const Body& b : m_bodies)
+        if (b.id.kind == kind && b.id.number == number)
+            return &b;
+    return nullptr;
+}
+
+bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface) {
+    if (ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
+        observer.bodyKind == m_observer.bodyKind && observer.bodyNumber == m_observer.bodyNumber &&
+        observer.r == m_observer.r && observer.longitude == m_observer.longitude &&
+        observer.latitude == m_observer.latitude)
+        return ok;
+    m_day = ttDay;
+    m_fraction = ttFraction;
+    m_observer = observer;
+    m_surface = onEarthSurface;
+    m_bodies.clear();
+    ok = UsableInstant(ttDay, ttFraction);
+    if (!ok)
+        return false;
+    OBSERVER obs = observer;
+    m_orb->SetObserver(&obs);
+    m_orb->UpdateSys(ttDay, ttFraction);
+    years = (ttDay - 2451545 + ttFraction) / 365.25;
+    CameraMath::DateMatrix(ttDay, ttFraction, D);
+    // Horizon matrix as the library counts azimuth: the images of the date axes.
+    for (int k = 0; k < 3; ++k) {
+        double axis[3] = {0, 0, 0};
+        axis[k] = 1;
+        double ra = std::atan2(axis[1], axis[0]), dec = std::asin(axis[2]), az = 0, alt = 0;
+        m_orb->FromRAToAzm(false, &ra, &dec, &az, &alt);
+        double local[3];
+        Spherical(-az, alt, local);
+        H[k] = local[0];
+        H[3 + k] = local[1];
+        H[6 + k] = local[2];
+    }
+    double state[6] = {};
+    m_orb->GetObserverVec2K(state);
+    std::memcpy(velocity, state + 3, sizeof velocity);
+
+    std::vector<SSO_ID> ids;
+    m_orb->GetPlanetsList(&ids);
+    m_orb->GetMoonsList(&ids);
+    sunAltitude = -M_PI / 2;
+    for (SSO_ID id : ids) {
+        if (observer.mode == 2 && id.kind == observer.bodyKind && id.number == observer.bodyNumber)
+            continue;  // the body one stands on
+        double out[3];
+        if (!m_orb->GetRADecVis(id, out, 0.0) || !std::isfinite(out[1]) || !std::isfinite(out[2]))
+            continue;
+        Body b;
+        id.name = BodyName(id.kind, id.number);
+        if (id.name.empty())
+            id.name = (id.kind == SSO_Kind("plnt") ? "Planet " : "Moon ") + std::to_string(id.number);
+        b.id = id;
+        Spherical(out[1], out[2], b.date);
+        b.distance = out[0];
+        b.radiusKm = std::max(0.0, m_orb->GetRadiEq(id));
+        float mag = 20.0f;
+        m_orb->GetMagnitude(id, &mag);
+        b.magnitude = mag;
+        b.phase = 1.0;
+        if (!(id.kind == SSO_Kind("plnt") && id.number == 10)) {
+            double phase = 1, elongation = 0, moonDistance = 0, moonPhase = 0, moonAge = 0;
+            m_orb->PhaseElongation(obs, id, phase, elongation, moonDistance, moonPhase, moonAge);
+            if (std::isfinite(phase))
+                b.phase = std::clamp(phase, 0.0, 1.0);
+        } else if (onEarthSurface) {
+            double ra = out[1], dec = out[2];
+            m_orb->FromRAToAzm(false, &ra, &dec, &sunAzimuth, &sunAltitude);
+        }
+        m_bodies.push_back(b);
+    }
+    // Far to near, so nearer bodies are drawn over farther ones.
+    std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
+    return ok;
+}
+
+// ---- Scene: frames ----
+
+double Scene::Refraction(double h) {
+    // Saemundsson (1986): R = 1.02' / tan(h + 10.3/(h + 5.11)), h the true altitude in degrees;
+    // below −1° it fades to 0 at −3°.
+    const double hd = h / kDeg;
+    const double use = std::max(hd, -1.0);
+    double r = 1.02 / std::tan((use + 10.3 / (use + 5.11)) * kDeg) / 60.0;
+    if (hd < -1.0)
+        r *= std::max(0.0, (hd + 3.0) / 2.0);
+    return std::max(0.0, r) * kDeg;
+}
+
+void Scene::DateToBase(const double* date, double* base) const { Mul(m_dateToBase, date, base); }
+
+void Scene::BaseToCamera(const double* base, double* cam) const {
+    if (!m_refract || base[2] < -0.06) {
+        Mul(m_baseToCam, base, cam);
+        return;
+    }
+    const double alt = std::asin(std::clamp(base[2], -1.0, 1.0));
+    const double apparent = std::min(alt + Refraction(alt), M_PI / 2);
+    const double rxy = std::hypot(base[0], base[1]);
+    double b[3];
+    if (rxy > 1e-12) {
+        const double c = std::cos(apparent) / rxy;
+        b[0] = base[0] * c;
+        b[1] = base[1] * c;
+        b[2] = std::sin(apparent);
+    } else {
+        std::memcpy(b, base, sizeof b);
+    }
+    Mul(m_baseToCam, b, cam);
+}
+
+bool Scene::ProjectBase(const double* base, double& x, double& y) const {
+    double cam[3];
+    BaseToCamera(base, cam);
+    return m_proj.Project(cam, x, y);
+}
+
+bool Scene::ProjectDate(const double* date, double& x, double& y) const {
+    double base[3];
+    DateToBase(date, base);
+    return ProjectBase(base, x, y);
+}
+
+bool Scene::ProjectHorizon(double az, double alt, double& x, double& y) const {
+    double local[3], date[3];
+    Spherical(-az, alt, local);
+    MulT(m_eph->H, local, date);
+    return ProjectDate(date, x, y);
+}
+
+void Scene::StarToDate(const StarRecord& s, double* date) const {
+    double u[3] = {s.x, s.y, s.z};
+    if ((s.flags & StarFile::kAstrometry) && (s.pmRA != 0 || s.pmDec != 0)) {
+        const double dec = std::asin(std::clamp(s.z, -1.0, 1.0));
+        const double cd = std::max(std::cos(dec), 1e-9);
+        double raDec[2] = {std::atan2(s.y, s.x), dec};
+        // CalcProperMotionD moves by 100 × elapsed × rate: rates of α and δ per Julian year / 100.
+        double pm[2] = {s.pmRA * kMasToRad / cd / 100.0, s.pmDec * kMasToRad / 100.0};
+        double observer[3] = {0, 0, 0}, distance = 0;
+        CalcProperMotionD(m_eph->years, observer, u, raDec, pm, 0.0, 0.0, distance);
+    }
+    // Annual (and diurnal) aberration: u + v/c − u (u·v/c), renormalised.
+    const double ub = Dot(u, m_aberration);
+    for (int k = 0; k < 3; ++k)
+        u[k] += m_aberration[k] - u[k] * ub;
+    Normalise(u);
+    Mul(m_eph->D, u, date);
+}
+
+bool Scene::StarPlace(std::uint32_t hip, double& az, double& alt) const {
+    for (const StarRecord& s : m_res->stars.Stars())
+        if (s.hip == hip) {
+            double date[3], local[3];
+            StarToDate(s, date);
+            Mul(m_eph->H, date, local);
+            az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
+            alt = std::asin(std::clamp(local[2], -1.0, 1.0));
+            return true;
+        }
+    return false;
+}
+
+void Scene::PointerDirection(double x, double y, double& ra, double& dec, double& az, double& alt) const {
+    double cam[3], base[3], date[3];
+    m_proj.Unproject(x, y, cam);
+    MulT(m_baseToCam, cam, base);
+    MulT(m_dateToBase, base, date);
+    ra = std::fmod(std::atan2(date[1], date[0]) + kTwoPi, kTwoPi);
+    dec = std::asin(std::clamp(date[2], -1.0, 1.0));
+    double local[3];
+    Mul(m_eph->H, date, local);
+    az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
+    alt = std::asin(std::clamp(local[2], -1.0, 1.0));
+}
+
+double Scene::AngleBetween(double x0, double y0, double x1, double y1) const {
+    double a[3], b[3];
+    m_proj.Unproject(x0, y0, a);
+    m_proj.Unproject(x1, y1, b);
+    double c[3];
+    Vprod(a, b, c);
+    return std::atan2(std::sqrt(Dot(c, c)), Dot(a, b));
+}
+
+// ---- Scene: building ----
+
+void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneEphemeris& ephemeris) {
+    m_in = input;
+    m_res = &resources;
+    m_eph = &ephemeris;
+    m_background = SceneBackground();
+    m_milkyWay.clear();
+    m_lines.clear();
+    m_deepSky.clear();
+    m_stars.clear();
+    m_bodies.clear();
+    m_labels.clear();
+    m_pick.clear();
+    m_status.clear();
+    m_fieldCircles.clear();
+    m_targetMark = m_selectionMark = Mark();
+    m_proj = Projection::Make(input.width, input.height, input.zoom);
+
+    // TT = UT + ΔT.
+    long day = input.utDay;
+    double fraction = input.utFraction + ET_UT::Get(input.utDay, input.utFraction) / 86400.0;
+    const double whole = std::floor(fraction);
+    day += static_cast<long>(whole);
+    fraction -= whole;
+
+    OBSERVER obs = input.observer;
+    if (input.onEarthSurface) {
+        obs = OBSERVER();
+        obs.mode = 2;
+        obs.bodyKind = SSO_Kind("plnt");
+        obs.bodyNumber = 3;
+        obs.placeKind = 0;
+        obs.r = input.elevation / 1000.0 / kKmPerAu;
+        obs.longitude = input.longitude;
+        // The library takes the geocentric latitude of the foot point.
+        const double f1 = (1.0 - kEarthFlattening) * (1.0 - kEarthFlattening);
+        obs.latitude = std::fabs(std::cos(input.latitude)) < 1e-15 ? input.latitude
+                                                                    : std::atan(f1 * std::tan(input.latitude));
+    }
+    m_ttDay = day;
+    m_ttFraction = fraction;
+    ephemeris.Update(day, fraction, obs, input.onEarthSurface);
+
+    // Frames: F (date → direction frame), V (direction frame → camera).
+    double F[9];
+    Identity(F);
+    int frame = input.frame;
+    if (frame == kFrameHorizon && !input.onEarthSurface)
+        frame = kFrameCelestial;
+    switch (frame) {
+    case kFrameHorizon: std::memcpy(F, ephemeris.H, sizeof F); break;
+    case kFrameEcliptic: CameraMath::EclipticMatrix(day, fraction, F); break;
+    case kFrameGalactic: {
+        double G[9];
+        ephemeris.Orbitane().GetMtrx_Eq2K_GalCur(G);
+        MatMulT(G, ephemeris.D, F);
+        break;
+    }
+    default: break;
+    }
+    double V[9];
+    CameraMath::ViewMatrix(frame, input.viewLon, input.viewLat, input.roll, V);
+    MatMul(V, F, m_dateToCam);
+    m_horizonBase = input.onEarthSurface;
+    m_refract = input.onEarthSurface && input.options.atmosphere;
+    if (m_horizonBase)
+        std::memcpy(m_dateToBase, ephemeris.H, sizeof m_dateToBase);
+    else
+        Identity(m_dateToBase);
+    MatMulT(m_dateToCam, m_dateToBase, m_baseToCam);
+    for (int k = 0; k < 3; ++k)
+        m_aberration[k] = ephemeris.velocity[k] / kLightAuPerDay;
+    double camCentre[3] = {0, 0, 1}, dateCentre[3];
+    MulT(m_dateToCam, camCentre, dateCentre);
+    MulT(ephemeris.D, dateCentre, m_centreJ2000);
+
+    // Limiting magnitude.
+    const SceneOptions& o = input.options;
+    m_limit = std::min({o.faintMagnitude, 6.0 + 2.2 * std::log10(m_proj.zoom), 8.0});
+    if (input.onEarthSurface && o.atmosphere) {
+        const double h = ephemeris.sunAltitude / kDeg;
+        static const double kAlt[] = {0, -6, -12, -18}, kMag[] = {-1.0, 2.0, 4.0, 5.5};
+        double day = 99;
+        if (h >= 0)
+            day = -1.0;
+        else if (h > -18)
+            for (int k = 0; k < 3; ++k)
+                if (h <= kAlt[k] && h >= kAlt[k + 1])
+                    day = kMag[k] + (kMag[k + 1] - kMag[k]) * (kAlt[k] - h) / (kAlt[k] - kAlt[k + 1]);
+        m_limit = std::min(m_limit, day);
+    }
+    if (o.draft)
+        m_limit -= 1.0;
+
+    if (!ephemeris.ok)
+        return;
+    BuildBackground();
+    if (o.milkyWay || o.clusters || o.nebulae || o.galaxies || o.nonOptical)
+        BuildMilkyWayAndDeepSky();
+    BuildGrids();
+    BuildConstellations();
+    if (o.stars)
+        BuildStars();
+    BuildBodies();
+    BuildMarks();
+}
+
+std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimuthFromSun) {
+    // Zenith and horizon colours at Sun altitudes 10°, 0°, −6°, −12°, −18° (day, sunset, end
+    // of civil, nautical and astronomical twilight), interpolated between them.
+    static const double kH[] = {10, 0, -6, -12, -18};
+    static const std::uint32_t kZenith[] = {0x1E5AD2, 0x2D55AA, 0x14235A, 0x060A23, 0x000000};
+    static const std::uint32_t kHorizon[] = {0x96C3F0, 0xB4AAA0, 0x463C50, 0x0F122D, 0x000000};
+    const double h = sunAltitude / kDeg;
+    std::uint32_t zen, hor;
+    if (h >= kH[0]) {
+        zen = kZenith[0];
+        hor = kHorizon[0];
+    } else if (h <= kH[4]) {
+        return 0;
+    } else {
+        int k = 0;
+        while (h < kH[k + 1])
+            ++k;
+        const double t = (kH[k] - h) / (kH[k] - kH[k + 1]);
+        zen = Mix(kZenith[k], kZenith[k + 1], t);
+        hor = Mix(kHorizon[k], kHorizon[k + 1], t);
+    }
+    const double a = std::max(0.0, altitude);
+    const double w = std::pow(1.0 - std::sin(a), 2.5);
+    std::uint32_t c = Mix(zen, hor, w);
+    // The warm band of twilight towards the Sun's azimuth (strongest at sunset, gone at −9°
+    // and above 4°).
+    if (h < 4 && h > -9) {
+        const double s = (h > -1 ? (4 - h) / 5 : (h + 9) / 8);
+        const double toward = std::pow(0.5 * (1 + std::cos(azimuthFromSun)), 2);
+        const double near = std::exp(-std::pow(a / (12 * kDeg), 2));
+        c = Mix(c, 0xF08C3C, 0.75 * s * toward * near);
+    }
+    return c;
+}
+
+std::uint32_t Scene::ZenithColour() const {
+    if (!m_background.skyColour)
+        return 0;
+    return SkyColour(M_PI / 2, m_eph->sunAltitude, 0);
+}
+
+void Scene::BuildBackground() {
+    SceneBackground& bg = m_background;
+    const bool surface = m_in.onEarthSurface;
+    bg.skyColour = surface && m_in.options.atmosphere && m_eph->sunAltitude > -18 * kDeg;
+    if (bg.skyColour) {
+        bg.cols = (m_in.width + bg.gridStep - 1) / bg.gridStep + 1;
+        bg.rows = (m_in.height + bg.gridStep - 1) / bg.gridStep + 1;
+        bg.colours.resize(static_cast<std::size_t>(bg.cols) * bg.rows);
+        for (int r = 0; r < bg.rows; ++r)
+            for (int c = 0; c < bg.cols; ++c) {
+                double cam[3], base[3];
+                m_proj.Unproject(c * bg.gridStep, r * bg.gridStep, cam);
+                MulT(m_baseToCam, cam, base);
+                const double alt = std::asin(std::clamp(base[2], -1.0, 1.0));
+                const double az = -std::atan2(base[1], base[0]);
+                bg.colours[static_cast<std::size_t>(r) * bg.cols + c] =
+                    SkyColour(alt, m_eph->sunAltitude, az - m_eph->sunAzimuth);
+            }
+    }
+    if (!surface)
+        return;
+    // The horizon is the great circle of the zenith n (camera frame): its stereographic image
+    // is the circle of centre 2k(nx, ny)/nz and radius 2k/|nz| (a line through the centre
+    // when nz = 0); the ground is where n·c < 0.
+    bg.ground = true;
+    double zen[3] = {0, 0, 1}, n[3];
+    Mul(m_baseToCam, zen, n);
+    const double k2 = 2.0 * m_proj.scale;
+    if (std::fabs(n[2]) < 1e-9) {
+        bg.groundIsLine = true;
+        bg.cx = m_proj.CentreX();
+        bg.cy = m_proj.CentreY();
+        bg.nx = -n[0];  // towards the ground, screen axes (y down)
+        bg.ny = n[1];
+    } else {
+        bg.cx = m_proj.CentreX() + k2 * n[0] / n[2];
+        bg.cy = m_proj.CentreY() - k2 * n[1] / n[2];
+        bg.r = k2 / std::fabs(n[2]);
+        bg.groundInside = n[2] < 0;
+    }
+    const double h = m_eph->sunAltitude / kDeg;
+    const double light = m_in.options.atmosphere ? std::clamp((h + 12.0) / 12.0, 0.0, 1.0) : 0.0;
+    bg.groundRgb = Mix(0x0C100A, 0x2E4424, light);
+}
+
+void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& date, bool closed) {
+    const double w = m_in.width, h = m_in.height, far = 4.0 * m_proj.HalfDiagonal();
+    SceneLine line{style, {}};
+    auto flush = [&] {
+        if (line.points.size() >= 2) {
+            bool any = false;
+            for (const auto& p : line.points)
+                any = any || (p.x >= -20 && p.x <= w + 20 && p.y >= -20 && p.y <= h + 20);
+            if (any)
+                m_lines.push_back(line);
+        }
+        line.points.clear();
+    };
+    const std::size_t n = date.size() + (closed ? 1 : 0);
+    double px = 0, py = 0;
+    bool have = false;
+    for (std::size_t k = 0; k < n; ++k) {
+        double x, y;
+        const bool ok = ProjectDate(date[k % date.size()].data(), x, y) &&
+                        std::hypot(x - m_proj.CentreX(), y - m_proj.CentreY()) < far;
+        if (!ok) {
+            flush();
+            have = false;
+            continue;
+        }
+        // A jump across the screen (through the back of the sphere) breaks the line too.
+        if (have && std::hypot(x - px, y - py) > m_proj.HalfDiagonal() * 2)
+            flush();
+        line.points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        px = x;
+        py = y;
+        have = true;
+    }
+    flush();
+}
+
+void Scene::AddLabel(LabelKind kind, std::string text, float x, float y, float gap, int priority, const SSO_ID& id,
+                     float magnitude) {
+    if (m_in.options.draft || text.empty())
+        return;
+    if (x < -50 || y < -50 || x > m_in.width + 50 || y > m_in.height + 50)
+        return;
+    if (kind == LabelKind::Grid && m_in.onEarthSurface) {
+        double cam[3], base[3];
+        m_proj.Unproject(x, y, cam);
+        MulT(m_baseToCam, cam, base);
+        if (base[2] < 0)
+            return;  // under the ground
+    }
+    SceneLabel l;
+    l.kind = kind;
+    l.text = std::move(text);
+    l.x = x;
+    l.y = y;
+    l.gap = gap;
+    l.priority = priority;
+    l.id = id;
+    l.magnitude = magnitude;
+    m_labels.push_back(std::move(l));
+}
+
+void Scene::BuildGrids() {
+    const SceneOptions& o = m_in.options;
+    // Field across the shorter side, for the spacing.
+    const double field = m_proj.FieldAcross(0.5 * static_cast<double>(std::min(m_in.width, m_in.height))) / kDeg;
+    const double step = GridStep(field);
+    const double sub = std::min(1.0, step / 8.0);
+    const double reach = m_proj.cornerAngle / kDeg + 2.0;
+
+    struct Grid {
+        bool on;
+        LineStyle style, main;
+        const double* toDate;  // grid frame → date (transposed use of a date → grid matrix)
+        bool hours, full, mainOnly;
+    };
+    double Fecl[9], Fgal[9], G[9];
+    CameraMath::EclipticMatrix(m_ttDay, m_ttFraction, Fecl);
+    m_eph->Orbitane().GetMtrx_Eq2K_GalCur(G);
+    MatMulT(G, m_eph->D, Fgal);
+    double I[9];
+    Identity(I);
+    const bool surface = m_in.onEarthSurface;
+    const Grid grids[] = {
+        {surface && o.altAzGrid, LineStyle::AltAzGrid, LineStyle::Horizon, m_eph->H, false, true, false},
+        {o.raDecGrid, LineStyle::RaDecGrid, LineStyle::Equator, I, true, true, false},
+        {o.ecliptic, LineStyle::Ecliptic, LineStyle::Ecliptic, Fecl, false, false, true},
+        {o.galactic, LineStyle::Galactic, LineStyle::Galactic, Fgal, false, false, true},
+    };
+    for (const Grid& g : grids) {
+        if (!g.on)
+            continue;
+        // The view centre in the grid frame.
+        double centreDate[3], c[3];
+        Mul(m_eph->D, m_centreJ2000, centreDate);
+        Mul(g.toDate, centreDate, c);
+        const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDeg;
+        const double clon = std::atan2(c[1], c[0]) / kDeg;
+        auto toDate = [&](double lonDeg, double latDeg) {
+            double v[3];
+            Spherical(lonDeg * kDeg, latDeg * kDeg, v);
+            std::array<double, 3> d;
+            MulT(g.toDate, v, d.data());
+            return d;
+        };
+        // The main circle (horizon, equator, ecliptic, galactic equator), whole.
+        {
+            std::vector<std::array<double, 3>> pts;
+            for (double l = 0; l < 360; l += std::min(1.0, sub))
+                pts.push_back(toDate(l, 0));
+            AddPath(g.main, pts, true);
+        }
+        if (g.mainOnly)
+            continue;
+        const double latLo = std::max(-90.0 + step, std::floor((clat - reach) / step) * step);
+        const double latHi = std::min(90.0 - step, std::ceil((clat + reach) / step) * step);
+        const double cosEdge = std::cos(std::min(89.0, std::max(std::fabs(latLo), std::fabs(latHi))) * kDeg);
+        const bool wholeTurn = reach >= 90.0 || std::fabs(clat) + reach >= 89.0 || reach / cosEdge >= 180.0;
+        const double lonSpan = wholeTurn ? 180.0 : reach / cosEdge;
+        const double lonStep = step;
+        // Parallels.
+        for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
+            if (std::fabs(lat) < 1e-9)
+                continue;  // the main circle
+            std::vector<std::array<double, 3>> pts;
+            for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub)
+                pts.push_back(toDate(l, lat));
+            AddPath(g.style, pts, wholeTurn);
+        }
+        // Meridians (ending one step from the poles).
+        const double l0 = std::floor((clon - lonSpan) / lonStep) * lonStep;
+        for (double lon = l0; lon < clon + lonSpan - 1e-9 && lon < l0 + 360 - 1e-9; lon += lonStep) {
+            std::vector<std::array<double, 3>> pts;
+            for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
+                 lat += sub)
+                pts.push_back(toDate(lon, lat));
+            const std::size_t first = m_lines.size();
+            AddPath(g.style, pts);
+            // Label each meridian where it first shows on the screen.
+            for (std::size_t k = first; k < m_lines.size(); ++k)
+                for (const auto& p : m_lines[k].points)
+                    if (p.x >= 2 && p.y >= 2 && p.x <= m_in.width - 30 && p.y <= m_in.height - 14) {
+                        const double shown = g.style == LineStyle::AltAzGrid ? std::fmod(720.0 - lon, 360.0)
+                                                                             : std::fmod(lon + 720.0, 360.0);
+                        AddLabel(LabelKind::Grid, AngleText(shown, g.hours), p.x, p.y, 2, 90, SSO_ID(), 0);
+                        k = m_lines.size();
+                        break;
+                    }
+        }
+        for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
+            double x, y;
+            const auto d = toDate(clon, lat);
+            if (ProjectDate(d.data(), x, y))
+                AddLabel(LabelKind::Grid, AngleText(lat, false), static_cast<float>(x), static_cast<float>(y), 2, 91,
+                         SSO_ID(), 0);
+        }
+    }
+    // Horizon line and the cardinal points ('gulc').
+    if (surface && o.altAzGrid) {
+        static const char* kCardinal[] = {"N", "E", "S", "W"};
+        for (int k = 0; k < 4; ++k) {
+            double x, y;
+            if (ProjectHorizon(k * M_PI / 2, 0.0, x, y))
+                AddLabel(LabelKind::Cardinal, kCardinal[k], static_cast<float>(x), static_cast<float>(y), 4, 5,
+                         SSO_ID(), 0);
+        }
+    }
+}
+
+void Scene::BuildConstellations() {
+    const SceneOptions& o = m_in.options;
+    const SkyData& d = m_res->data;
+    auto toDate = [&](const double* j2000) {
+        double u[3] = {j2000[0], j2000[1], j2000[2]};
+        const double ub = Dot(u, m_aberration);
+        for (int k = 0; k < 3; ++k)
+            u[k] += m_aberration[k] - u[k] * ub;
+        Normalise(u);
+        std::array<double, 3> out;
+        Mul(m_eph->D, u, out.data());
+        return out;
+    };
+    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kDeg));
+    if (o.boundaries)
+        for (const BoundaryLine& l : d.boundaries) {
+            bool near = false;
+            for (const auto& p : l.points)
+                near = near || Dot(p.data(), m_centreJ2000) > cosReach;
+            if (!near)
+                continue;
+            std::vector<std::array<double, 3>> pts;
+            for (const auto& p : l.points)
+                pts.push_back(toDate(p.data()));
+            AddPath(LineStyle::Boundary, pts);
+        }
+    if (o.figures)
+        for (const auto& fig : d.patterns.figures)
+            for (std::size_t k = 0; k + 1 < fig.size(); k += 2) {
+                double a[3], b[3];
+                fig[k].Direction(m_eph->years, a);
+                fig[k + 1].Direction(m_eph->years, b);
+                if (Dot(a, m_centreJ2000) < cosReach && Dot(b, m_centreJ2000) < cosReach)
+                    continue;
+                // Subdivided to 1° along the great circle.
+                const double ang = std::acos(std::clamp(Dot(a, b), -1.0, 1.0));
+                const int n = std::max(1, static_cast<int>(std::ceil(ang / kDeg)));
+                std::vector<std::array<double, 3>> pts;
+                for (int s = 0; s <= n; ++s) {
+                    const double t = static_cast<double>(s) / n;
+                    const double sa = std::sin((1 - t) * ang), sb = std::sin(t * ang), sn = std::sin(ang);
+                    double v[3];
+                    for (int c = 0; c < 3; ++c)
+                        v[c] = sn > 1e-12 ? (sa * a[c] + sb * b[c]) / sn : a[c];
+                    pts.push_back(toDate(v));
+                }
+                AddPath(LineStyle::Figure, pts);
+            }
+    if (o.constellationNames && !o.draft)
+        for (const ConstellationLabel& l : d.labels) {
+            double x, y;
+            const auto date = toDate(l.dir);
+            double base[3];
+            DateToBase(date.data(), base);
+            if (m_in.onEarthSurface && base[2] < 0)
+                continue;
+            if (!ProjectBase(base, x, y))
+                continue;
+            std::string text = m_proj.zoom >= 0.9 ? l.name : l.abbreviation;
+            for (auto& ch : text)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            AddLabel(LabelKind::Constellation, text, static_cast<float>(x), static_cast<float>(y), -1, 40,
+                     SSO_ID(SSO_Kind("cnst"), l.index, l.name.c_str()), 0);
+        }
+}
+
+void Scene::BuildMilkyWayAndDeepSky() {
+    const SceneOptions& o = m_in.options;
+    const SkyData& d = m_res->data;
+    const double cx = m_proj.CentreX(), cy = m_proj.CentreY(), far = 4.0 * m_proj.HalfDiagonal();
+    auto screen = [&](const double* j2000, double& x, double& y) {
+        double date[3];
+        Mul(m_eph->D, j2000, date);
+        return ProjectDate(date, x, y);
+    };
+    if (o.milkyWay) {
+        for (std::size_t k = 0; k < d.milkyWay.size();) {
+            // One polygon: its outer ring and the holes that follow it.
+            std::size_t end = k + 1;
+            while (end < d.milkyWay.size() && d.milkyWay[end].hole)
+                ++end;
+            SceneMilkyWay mw{d.milkyWay[k].level, {}};
+            bool visible = false;
+            for (std::size_t r = k; r < end; ++r) {
+                std::vector<ScenePoint> ring;
+                float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
+                for (const auto& p : d.milkyWay[r].points) {
+                    double x, y;
+                    if (!screen(p.data(), x, y)) {
+                        x = cx;
+                        y = cy + far;
+                    }
+                    // Far points (towards the back of the sphere) pulled in along their ray.
+                    const double dist = std::hypot(x - cx, y - cy);
+                    if (dist > far) {
+                        x = cx + (x - cx) * far / dist;
+                        y = cy + (y - cy) * far / dist;
+                    }
+                    ring.push_back({static_cast<float>(x), static_cast<float>(y)});
+                    minx = std::min(minx, static_cast<float>(x));
+                    maxx = std::max(maxx, static_cast<float>(x));
+                    miny = std::min(miny, static_cast<float>(y));
+                    maxy = std::max(maxy, static_cast<float>(y));
+                }
+                visible = visible || (maxx >= 0 && minx <= m_in.width && maxy >= 0 && miny <= m_in.height);
+                mw.rings.push_back(std::move(ring));
+            }
+            if (visible)
+                m_milkyWay.push_back(std::move(mw));
+            k = end;
+        }
+    }
+    // Deep-sky objects, brightest first, to a limit that grows with the zoom.
+    const double limit = std::min({16.0, o.deepSkyLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)), m_limit + 1.0});
+    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kDeg));
+    const double pxPerArcmin = m_proj.scale * kDeg / 60.0;
+    for (const DeepSkyObject& obj : d.deepSky) {
+        using T = DeepSkyType;
+        const bool cluster = obj.type == T::OpenCluster || obj.type == T::GlobularCluster;
+        const bool galaxy = obj.type == T::Galaxy || obj.type == T::GalaxyGroup;
+        const bool nonOptical = obj.type == T::SupernovaRemnant;
+        const bool nebula = !cluster && !galaxy && !nonOptical;
+        if ((cluster && !o.clusters) || (galaxy && !o.galaxies) || (nebula && !o.nebulae) ||
+            (nonOptical && !o.nonOptical))
+            continue;
+        // Shown: Messier objects; others to the magnitude limit; those of unknown magnitude
+        // (dark nebulae, most remnants) when named and larger than a few pixels.
+        const double size = obj.major * pxPerArcmin;
+        const bool named = !obj.name.empty();
+        bool shown = obj.magnitude < 99 ? obj.magnitude <= limit : named && size > 6 && m_limit > 5;
+        if (nebula && obj.messier == 0 && !named)
+            shown = shown && obj.magnitude <= limit - 2;  // nameless nebulae only when bright
+        if (obj.messier != 0)
+            shown = obj.magnitude <= m_limit + 3;
+        if (!shown)
+            continue;
+        if (Dot(obj.dir, m_centreJ2000) < cosReach)
+            continue;
+        double date[3], base[3], x, y;
+        Mul(m_eph->D, obj.dir, date);
+        DateToBase(date, base);
+        if (m_in.onEarthSurface && base[2] < 0)
+            continue;
+        if (!ProjectBase(base, x, y) || x < -size || y < -size || x > m_in.width + size || y > m_in.height + size)
+            continue;
+        // Screen direction of north at the object, for the orientation.
+        double north[3] = {-obj.dir[2] * obj.dir[0], -obj.dir[2] * obj.dir[1], 1 - obj.dir[2] * obj.dir[2]};
+        Normalise(north);
+        double p2[3], x2 = x, y2 = y;
+        for (int c = 0; c < 3; ++c)
+            p2[c] = obj.dir[c] + 1e-4 * north[c];
+        Normalise(p2);
+        screen(p2, x2, y2);
+        const float angle = static_cast<float>(std::atan2(y2 - y, x2 - x) + M_PI / 2);
+        const float rx = static_cast<float>(0.5 * size), ry = static_cast<float>(0.5 * obj.minor * pxPerArcmin);
+        m_deepSky.push_back({&obj, static_cast<float>(x), static_cast<float>(y), rx, ry, angle});
+        if (obj.messier || (!obj.name.empty() && obj.magnitude < limit - 1)) {
+            std::string text = obj.messier ? "M" + std::to_string(obj.messier) : obj.designation;
+            if (!obj.name.empty() && m_proj.zoom >= 2)
+                text += " " + obj.name;
+            std::uint32_t kind = cluster ? SSO_Kind("clst") : galaxy ? SSO_Kind("gala") : nonOptical ? SSO_Kind("dsnv")
+                                                                                                    : SSO_Kind("nebu");
+            AddLabel(LabelKind::DeepSky, text, static_cast<float>(x), static_cast<float>(y), std::max(rx, 4.0f) + 2, 50,
+                     SSO_ID(kind, obj.messier, obj.designation.c_str()), obj.magnitude);
+        }
+    }
+}
+
+void Scene::BuildStars() {
+    const SceneOptions& o = m_in.options;
+    const StarCatalog& cat = m_res->stars;
+    const double cone = m_proj.cornerAngle + 1.0 * kDeg;
+    const std::int16_t limit = static_cast<std::int16_t>(std::lround(m_limit * 100));
+    for (const StarZone& z : cat.Zones()) {
+        if (z.count == 0)
+            continue;
+        const double cosAng = Dot(z.centre, m_centreJ2000);
+        if (std::acos(std::clamp(cosAng, -1.0, 1.0)) > cone + z.radius)
+            continue;
+        for (std::uint32_t k = z.first; k < z.first + z.count; ++k) {
+            const StarRecord& s = cat.Stars()[k];
+            if (s.vmag > limit)
+                break;  // the zone is sorted by magnitude
+            double date[3], base[3], x, y;
+            StarToDate(s, date);
+            DateToBase(date, base);
+            if (m_in.onEarthSurface && base[2] < -0.01)
+                continue;
+            if (!ProjectBase(base, x, y))
+                continue;
+            const double m = s.Magnitude();
+            const float r = static_cast<float>(std::clamp(0.55 * std::pow(10.0, 0.2 * (m_limit - m)), 0.6, 12.0));
+            if (x < -r || y < -r || x > m_in.width + r || y > m_in.height + r)
+                continue;
+            if (m_in.onEarthSurface) {
+                // Below the drawn horizon: culled.
+                double cam[3];
+                BaseToCamera(base, cam);
+                double n[3], zen[3] = {0, 0, 1};
+                Mul(m_baseToCam, zen, n);
+                if (Dot(cam, n) < 0)
+                    continue;
+            }
+            m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
+                               s.hip});
+            const StarName* name = m_res->data.FindStarName(s.hip);
+            SSO_ID id(SSO_Kind("star"), static_cast<std::int32_t>(s.hip), name ? name->Label().c_str() : "");
+            if (r >= 1.0f || m <= 6.0)
+                m_pick.push_back({id, static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), false});
+            if (o.starNames && name && m <= o.nameLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)))
+                AddLabel(LabelKind::Star, name->Label(), static_cast<float>(x), static_cast<float>(y), r + 2,
+                         20 + static_cast<int>(m * 2), id, static_cast<float>(m));
+        }
+    }
+}
+
+void Scene::BuildBodies() {
+    const SceneOptions& o = m_in.options;
+    const SceneEphemeris::Body* sun = m_eph->Find(SSO_Kind("plnt"), 10);
+    double zen[3] = {0, 0, 1}, n[3];
+    Mul(m_baseToCam, zen, n);
+    for (const SceneEphemeris::Body& b : m_eph->Bodies()) {
+        const bool isSun = b.id.kind == SSO_Kind("plnt") && b.id.number == 10;
+        const bool isMoon = b.id.kind == SSO_Kind("moon");
+        if ((isSun && !o.sun) || (!isSun && !isMoon && !o.planets) || (isMoon && !o.moons))
+            continue;
+        if (isMoon && b.id.number != 301 && b.magnitude > m_limit + 1)
+            continue;
+        // In a bright sky only the planets brighter than its limit show.
+        if (!isSun && b.id.number != 301 && m_limit < 5.0 && b.magnitude > m_limit + 1)
+            continue;
+        double base[3], cam[3], x, y;
+        DateToBase(b.date, base);
+        BaseToCamera(base, cam);
+        if (!m_proj.Project(cam, x, y))
+            continue;
+        // Disc radius: angular radius times the local scale of the projection.
+        const double angular = b.distance > 0 ? std::asin(std::min(1.0, b.radiusKm / (b.distance * kKmPerAu))) : 0;
+        const double theta = std::acos(std::clamp(cam[2], -1.0, 1.0));
+        const double scale = m_proj.scale / std::pow(std::cos(theta / 2), 2);
+        double r = angular * scale;
+        if (r > 4 * m_proj.HalfDiagonal())
+            r = 4 * m_proj.HalfDiagonal();
+        const double dotR = std::clamp(0.55 * std::pow(10.0, 0.2 * (m_limit - b.magnitude)), 1.0, 8.0);
+        const double drawnR = r < 1.5 ? dotR : r;
+        if (x < -drawnR || y < -drawnR || x > m_in.width + drawnR || y > m_in.height + drawnR)
+            continue;
+        if (m_in.onEarthSurface && Dot(cam, n) < -std::sin(angular))
+            continue;  // below the horizon
+        double sunAngle = 0;
+        if (sun && !isSun) {
+            double t[3];
+            const double d = Dot(sun->date, b.date);
+            for (int k = 0; k < 3; ++k)
+                t[k] = sun->date[k] - d * b.date[k];
+            Normalise(t);
+            double p[3], x2, y2;
+            for (int k = 0; k < 3; ++k)
+                p[k] = b.date[k] + 1e-5 * t[k];
+            Normalise(p);
+            if (ProjectDate(p, x2, y2))
+                sunAngle = std::atan2(y2 - y, x2 - x);
+        }
+        SceneBody sb{b.id, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), b.magnitude,
+                     b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun};
+        m_bodies.push_back(sb);
+        m_pick.push_back({b.id, sb.x, sb.y, static_cast<float>(drawnR), b.magnitude, true});
+        AddLabel(LabelKind::Body, b.id.name, sb.x, sb.y, static_cast<float>(drawnR) + 3,
+                 isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon ? 4 : 2)), b.id, b.magnitude);
+    }
+}
+
+void Scene::BuildMarks() {
+    const SceneOptions& o = m_in.options;
+    auto locate = [&](const SSO_ID& id, Mark& mark) {
+        if (id.kind == kNoKind)
+            return;
+        for (const SceneBody& b : m_bodies)
+            if (b.id.kind == id.kind && b.id.number == id.number) {
+                mark = {true, b.x, b.y, std::max(8.0f, b.radius + 6)};
+                return;
+            }
+        for (const SceneStar& s : m_stars)
+            if (id.kind == SSO_Kind("star") && s.hip == static_cast<std::uint32_t>(id.number)) {
+                mark = {true, s.x, s.y, std::max(8.0f, s.radius + 5)};
+                return;
+            }
+    };
+    locate(m_in.target, m_targetMark);
+    locate(m_in.selection, m_selectionMark);
+    if (o.fieldCircles) {
+        static const struct {
+            double deg;
+            const char* text;
+        } kCircles[] = {{0.5, "0.5\xC2\xB0"}, {1, "1\xC2\xB0"}, {2, "2\xC2\xB0"}, {5, "5\xC2\xB0"}, {10, "10\xC2\xB0"}, {30, "30\xC2\xB0"}};
+        for (const auto& c : kCircles) {
+            const double r = 2 * m_proj.scale * std::tan(c.deg * kDeg / 4);
+            if (2 * r >= 0.1 * m_in.height && 2 * r <= 0.9 * m_in.height)
+                m_fieldCircles.push_back({static_cast<float>(r), c.text});
+        }
+    }
+    if (o.statusText) {
+        short y = 0, mo = 0, d = 0, hh = 0, mm = 0;
+        double dayFraction = 0, ss = 0;
+        const double shift = m_in.timeMode != 0 ? m_in.zoneHours / 24.0 : 0.0;
+        JD(m_in.utDay, m_in.utFraction + shift, &y, &mo, &d, &dayFraction, &hh, &mm, &ss);
+        const int secs = static_cast<int>(std::lround(dayFraction * 86400.0)) % 86400;
+        char b[160];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d %s", y, mo, d, secs / 3600, secs / 60 % 60,
+                      secs % 60, m_in.timeMode != 0 ? "local" : "UT");
+        m_status.push_back(b);
+        if (!m_in.placeName.empty())
+            m_status.push_back(m_in.placeName);
+        double ra, dec, az, alt;
+        PointerDirection(m_proj.CentreX(), m_proj.CentreY(), ra, dec, az, alt);
+        if (m_in.onEarthSurface)
+            std::snprintf(b, sizeof b, "Centre: Az %s Alt %s", AngleText(az / kDeg, false).c_str(),
+                          AngleText(alt / kDeg, false).c_str());
+        else
+            std::snprintf(b, sizeof b, "Centre: RA %s Dec %s", AngleText(ra / kDeg, true).c_str(),
+                          AngleText(dec / kDeg, false).c_str());
+        m_status.push_back(b);
+        std::snprintf(b, sizeof b, "Field %s   Limit %.1f mag",
+                      AngleText(2 * m_proj.FieldAcross(0.5 * m_in.width) / kDeg / 2, false).c_str(), m_limit);
+        m_status.push_back(b);
+    }
+}
+
+// ---- Labels and picking ----
+
+void Scene::PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure) {
+    constexpr int kCell = 8;
+    const int cols = m_in.width / kCell + 1, rows = m_in.height / kCell + 1;
+    std::vector<std::uint8_t> used(static_cast<std::size_t>(cols) * rows, 0);
+    auto cells = [&](float l, float t, float w, float h, bool mark) {
+        const int c0 = std::max(0, static_cast<int>(l) / kCell), c1 = std::min(cols - 1, static_cast<int>(l + w) / kCell);
+        const int r0 = std::max(0, static_cast<int>(t) / kCell), r1 = std::min(rows - 1, static_cast<int>(t + h) / kCell);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                auto& u = used[static_cast<std::size_t>(r) * cols + c];
+                if (mark)
+                    u = 1;
+                else if (u)
+                    return false;
+            }
+        return true;
+    };
+    std::vector<std::size_t> order(m_labels.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_labels[a].priority < m_labels[b].priority; });
+    for (std::size_t k : order) {
+        SceneLabel& l = m_labels[k];
+        float w = 0, h = 0;
+        measure(l.text, w, h);
+        const float g = l.gap;
+        // Candidate boxes: right, upper right, lower right, left, above, below; centred
+        // (constellation names, gap < 0).
+        std::vector<std::pair<float, float>> at;
+        if (g < 0)
+            at = {{l.x - w / 2, l.y - h / 2}, {l.x - w / 2, l.y + 4}, {l.x - w / 2, l.y - h - 4}};
+        else
+            at = {{l.x + g, l.y - h / 2}, {l.x + g * 0.7f, l.y - g * 0.7f - h}, {l.x + g * 0.7f, l.y + g * 0.7f},
+                  {l.x - g - w, l.y - h / 2}, {l.x - w / 2, l.y - g - h}, {l.x - w / 2, l.y + g}};
+        for (const auto& [bx, by] : at) {
+            if (bx < 0 || by < 0 || bx + w > m_in.width || by + h > m_in.height)
+                continue;
+            if (!cells(bx, by, w, h, false))
+                continue;
+            cells(bx, by, w, h, true);
+            l.bx = bx;
+            l.by = by;
+            l.bw = w;
+            l.bh = h;
+            l.placed = true;
+            if (l.id.kind != kNoKind)
+                m_pick.push_back({l.id, bx + w / 2, by + h / 2, std::max(w, h) / 2, l.magnitude,
+                                  l.kind == LabelKind::Body});
+            break;
+        }
+    }
+}
+
+std::vector<PickEntry> Scene::Pick(double x, double y) const {
+    std::vector<std::pair<double, const PickEntry*>> hits;
+    for (const PickEntry& e : m_pick) {
+        const double d = std::hypot(e.x - x, e.y - y);
+        if (d <= std::max(e.radius + 3.0, 5.0))
+            hits.push_back({d, &e});
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+        if (a.second->body != b.second->body)
+            return a.second->body;
+        if (a.first != b.first)
+            return a.first < b.first;
+        return a.second->magnitude < b.second->magnitude;
+    });
+    std::vector<PickEntry> out;
+    for (const auto& h : hits) {
+        bool seen = false;
+        for (const auto& o : out)
+            seen = seen || (o.id.kind == h.second->id.kind && o.id.number == h.second->id.number &&
+                            o.id.name == h.second->id.name);
+        if (!seen)
+            out.push_back(*h.second);
+        if (out.size() == 30)
+            break;
+    }
+    return out;
+}
+
+}  // namespace QvDoc

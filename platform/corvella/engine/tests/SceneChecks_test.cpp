@@ -1,0 +1,265 @@
+// The scene against independent references: star places from ERFA (atco13), the Moon's
+// phase and Jupiter's moons from python3-ephem, the sky's colour through twilight at the
+// Sun altitudes ephem finds, and picking of what was drawn.
+#include <algorithm>
+#include <cstdlib>
+
+#include "SceneFixture.h"
+
+using namespace SceneTest;
+
+namespace {
+
+double Num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// Luminance-weighted centroid of the pixels within radius of (x, y), background 0.
+bool Centroid(const Picture& p, double x, double y, int radius, double& cx, double& cy) {
+    double sw = 0, sx = 0, sy = 0;
+    for (int py = static_cast<int>(y) - radius; py <= static_cast<int>(y) + radius; ++py)
+        for (int px = static_cast<int>(x) - radius; px <= static_cast<int>(x) + radius; ++px) {
+            if (px < 0 || py < 0 || px >= p.width || py >= p.height)
+                continue;
+            const double w = Picture::Luma(p.At(px, py));
+            sw += w;
+            sx += w * (px + 0.5);
+            sy += w * (py + 0.5);
+        }
+    if (sw <= 0)
+        return false;
+    cx = sx / sw;
+    cy = sy / sw;
+    return true;
+}
+
+}  // namespace
+
+// 20 bright stars, 3 instants, 2 places (tools/scenerefs/star_places.py, ERFA atco13 without
+// refraction, the same catalogue values and ΔT). The scene's apparent azimuth and altitude
+// lie within 2″ of ERFA's: the engine's short nutation series (about 0.8″ in Δψ), IAU 1976
+// precession and first-order aberration stay inside that. In a picture centred on each star
+// above the horizon (zoom 8, about 4″ a pixel), the drawn star's centroid lies within 1 pixel
+// of where the reference direction projects.
+TEST(SceneStarPlaces, AzimuthAltitudeAndDrawnCentroidAgreeWithErfa) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto rows = ReadCsv("star_places_erfa.csv");
+    ASSERT_EQ(rows.size(), 120u);
+    double worst = 0, worstPixel = 0;
+    int drawn = 0;
+    for (const auto& r : rows) {
+        const std::uint32_t hip = static_cast<std::uint32_t>(Num(r[0]));
+        const double refAz = Num(r[8]) * kDeg, refAlt = Num(r[9]) * kDeg;
+        auto in = Input(Num(r[6]), Num(r[7]), Num(r[8]), std::clamp(Num(r[9]), -80.0, 80.0), 8.0, 400, 300);
+        Utc(in, static_cast<int>(Num(r[1])), static_cast<int>(Num(r[2])), static_cast<int>(Num(r[3])),
+            static_cast<int>(Num(r[4])), static_cast<int>(Num(r[5])));
+        StarsOnly(in);
+        const bool above = refAlt > 3 * kDeg;
+        if (above) {
+            const Picture p = Render(scene, eph, in);
+            double x, y, cx, cy;
+            ASSERT_TRUE(scene.ProjectHorizon(refAz, refAlt, x, y));
+            ASSERT_TRUE(Centroid(p, x, y, 4, cx, cy)) << "HIP " << hip;
+            const double off = std::hypot(cx - x, cy - y);
+            EXPECT_LT(off, 1.0) << "HIP " << hip << " at " << r[1] << "-" << r[2] << "-" << r[3] << " place " << r[7];
+            worstPixel = std::max(worstPixel, off);
+            ++drawn;
+        } else {
+            scene.Build(in, Resources(), eph);
+        }
+        double az, alt;
+        ASSERT_TRUE(scene.StarPlace(hip, az, alt)) << "HIP " << hip;
+        const double sep = std::acos(std::clamp(std::sin(alt) * std::sin(refAlt) +
+                                                    std::cos(alt) * std::cos(refAlt) * std::cos(az - refAz),
+                                                -1.0, 1.0)) /
+                           kDeg * 3600.0;
+        EXPECT_LT(sep, 2.0) << "HIP " << hip << " at " << r[1] << "-" << r[2] << "-" << r[3] << " place " << r[7];
+        worst = std::max(worst, sep);
+    }
+    EXPECT_GT(drawn, 40);
+    std::printf("star places: worst %.3f\" from ERFA; drawn centroids worst %.3f px (%d stars)\n", worst, worstPixel,
+                drawn);
+}
+
+// The zenith of a picture looking up, at the instants when the Sun stands at +30°, −3°,
+// −9°, −15° and −30° (python3-ephem): darker at each step, black at the last.
+TEST(SceneSkyColour, ZenithDarkensThroughTwilightToBlack) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto rows = ReadCsv("sun_altitudes_ephem.csv");
+    ASSERT_EQ(rows.size(), 5u);
+    double last = 1e9;
+    for (const auto& r : rows) {
+        auto in = Input(0, 52, 180, 90, 1.0, 300, 200);
+        Utc(in, static_cast<int>(Num(r[1])), static_cast<int>(Num(r[2])), static_cast<int>(Num(r[3])),
+            static_cast<int>(Num(r[4])), static_cast<int>(Num(r[5])), Num(r[6]));
+        StarsOnly(in);
+        in.options.atmosphere = true;
+        in.options.stars = false;
+        const Picture p = Render(scene, eph, in);
+        const double luma = Picture::Luma(p.At(150, 100));
+        EXPECT_NEAR(eph.sunAltitude / kDeg, Num(r[0]), 0.05);
+        EXPECT_LT(luma, last) << "Sun at " << r[0];
+        last = luma;
+        if (Num(r[0]) < -18) {
+            EXPECT_EQ(p.At(150, 100), 0u);
+        }
+    }
+}
+
+namespace {
+
+struct BodyRef {
+    std::string name;
+    int y, mo, d, h, mi;
+    double lon, lat, ra, dec, phase;
+};
+
+std::vector<BodyRef> Bodies() {
+    std::vector<BodyRef> out;
+    for (const auto& r : ReadCsv("bodies_ephem.csv"))
+        out.push_back({r[0], static_cast<int>(Num(r[1])), static_cast<int>(Num(r[2])), static_cast<int>(Num(r[3])),
+                       static_cast<int>(Num(r[4])), static_cast<int>(Num(r[5])), Num(r[6]), Num(r[7]), Num(r[8]) * kDeg,
+                       Num(r[9]) * kDeg, Num(r[10])});
+    return out;
+}
+
+QvDoc::SceneInput Centred(const BodyRef& b, double zoom, int w, int h) {
+    auto in = Input(b.lon, b.lat, 0, 0, zoom, w, h);
+    Utc(in, b.y, b.mo, b.d, b.h, b.mi);
+    in.frame = QvDoc::kFrameCelestial;
+    in.viewLon = b.ra;
+    in.viewLat = b.dec;
+    StarsOnly(in);
+    in.options.stars = false;
+    in.options.moons = true;
+    in.options.planets = true;
+    in.options.starNames = true;  // body labels stay; star labels need stars
+    return in;
+}
+
+}  // namespace
+
+// The Moon at zoom 50 (a disc of about 100 px): the lit pixels make the illuminated fraction
+// of python3-ephem within 3 %, and their centroid lies towards the Sun's screen bearing
+// within 5°. First quarter, a waning crescent and a waxing gibbous Moon.
+TEST(SceneMoon, LitFractionAndLimbFollowEphem) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    int checked = 0;
+    for (const BodyRef& b : Bodies()) {
+        if (b.name != "Moon")
+            continue;
+        const auto in = Centred(b, 50, 500, 400);
+        const Picture p = Render(scene, eph, in, checked == 0 ? "scene_moon_first_quarter" : "");
+        const QvDoc::SceneBody* moon = nullptr;
+        for (const auto& body : scene.Bodies())
+            if (body.id.number == 301)
+                moon = &body;
+        ASSERT_NE(moon, nullptr);
+        ASSERT_GT(moon->radius, 50);
+        int disc = 0, lit = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const double dx = x + 0.5 - moon->x, dy = y + 0.5 - moon->y;
+                if (dx * dx + dy * dy > moon->radius * moon->radius)
+                    continue;
+                ++disc;
+                if (Picture::Luma(p.At(x, y)) > 110) {
+                    ++lit;
+                    sx += dx;
+                    sy += dy;
+                }
+            }
+        const double fraction = static_cast<double>(lit) / disc;
+        EXPECT_NEAR(fraction, b.phase, 0.03) << b.y << "-" << b.mo << "-" << b.d;
+        // The Sun's screen bearing from the disc: along the great circle towards the Sun.
+        const auto* sun = eph.Find(SSO_Kind("plnt"), 10);
+        const auto* m = eph.Find(SSO_Kind("moon"), 301);
+        ASSERT_TRUE(sun && m);
+        double t[3], q[3], x2, y2;
+        const double dot = sun->date[0] * m->date[0] + sun->date[1] * m->date[1] + sun->date[2] * m->date[2];
+        for (int k = 0; k < 3; ++k)
+            t[k] = sun->date[k] - dot * m->date[k];
+        for (int k = 0; k < 3; ++k)
+            q[k] = m->date[k] + 1e-5 * t[k] / std::sqrt(1 - dot * dot);
+        ASSERT_TRUE(scene.ProjectDate(q, x2, y2));
+        const double bearing = std::atan2(y2 - moon->y, x2 - moon->x);
+        const double litBearing = std::atan2(sy, sx);
+        const double diff = std::remainder(litBearing - bearing, 2 * M_PI) / kDeg;
+        EXPECT_LT(std::fabs(diff), 5.0) << b.y << "-" << b.mo << "-" << b.d;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// Jupiter at zoom 300: Io, Europa, Ganymede and Callisto drawn within 1.5 pixels (about
+// 2.5″) of where python3-ephem's apparent places project.
+TEST(SceneJupiter, LargeMoonsWhereEphemPutsThem) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto refs = Bodies();
+    const BodyRef& jupiter = *std::find_if(refs.begin(), refs.end(), [](const BodyRef& b) { return b.name == "Jupiter"; });
+    const auto in = Centred(jupiter, 300, 1200, 800);
+    Render(scene, eph, in, "scene_jupiter_zoom300");
+    int found = 0;
+    for (const BodyRef& b : refs) {
+        if (b.y != jupiter.y || b.mo != jupiter.mo || b.name == "Moon")
+            continue;
+        const QvDoc::SceneBody* drawn = nullptr;
+        for (const auto& body : scene.Bodies())
+            if (body.id.name == b.name)
+                drawn = &body;
+        ASSERT_NE(drawn, nullptr) << b.name;
+        const double v[3] = {std::cos(b.dec) * std::cos(b.ra), std::cos(b.dec) * std::sin(b.ra), std::sin(b.dec)};
+        double x, y;
+        ASSERT_TRUE(scene.ProjectDate(v, x, y));
+        EXPECT_LT(std::hypot(drawn->x - x, drawn->y - y), 1.5) << b.name << " drawn at " << drawn->x << ","
+                                                               << drawn->y << ", ephem " << x << "," << y;
+        ++found;
+    }
+    EXPECT_EQ(found, 5);
+}
+
+// A click on a drawn star's brightest pixel lists that star first; a click on empty sky
+// lists nothing.
+TEST(ScenePicking, ClickOnAStarListsItFirstEmptySkyNothing) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 32, 1.6);
+    Utc(in, 2000, 1, 1, 21, 0);
+    const Picture p = Render(scene, eph, in);
+    int checked = 0;
+    for (const QvDoc::SceneStar& s : scene.Stars()) {
+        if (s.magnitude > 4.5)
+            continue;
+        // The brightest pixel near the star, as a user would click it.
+        int bx = static_cast<int>(s.x), by = static_cast<int>(s.y);
+        for (int y = by - 2; y <= by + 2; ++y)
+            for (int x = bx - 2; x <= bx + 2; ++x)
+                if (x >= 0 && y >= 0 && x < p.width && y < p.height &&
+                    Picture::Luma(p.At(x, y)) > Picture::Luma(p.At(bx, by)))
+                    bx = x, by = y;
+        const auto hits = scene.Pick(bx + 0.5, by + 0.5);
+        ASSERT_FALSE(hits.empty());
+        if (hits[0].body)
+            continue;
+        EXPECT_EQ(hits[0].id.kind, SSO_Kind("star"));
+        EXPECT_EQ(static_cast<std::uint32_t>(hits[0].id.number), s.hip) << "star at " << s.x << "," << s.y;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+    // Empty sky: a point farther than 12 px from every pick entry.
+    bool tried = false;
+    for (int y = 10; y < in.height && !tried; y += 7)
+        for (int x = 10; x < in.width && !tried; x += 7) {
+            bool clear = true;
+            for (const auto& e : scene.PickList())
+                clear = clear && std::hypot(e.x - x, e.y - y) > e.radius + 12;
+            if (clear) {
+                EXPECT_TRUE(scene.Pick(x, y).empty());
+                tried = true;
+            }
+        }
+    EXPECT_TRUE(tried);
+}

@@ -1,0 +1,102 @@
+// The scene and the window's painter on the real sky: pictures a planetarium user would
+// look at, kept as PNG in the build folder, and their pixels checked.
+#include "SceneFixture.h"
+
+using namespace SceneTest;
+
+// Orion from 52° N, 0° E on 2000-01-01 21:00 UT, with figures, boundaries and labels.
+TEST(ScenePictures, OrionWithFiguresBoundariesAndLabels) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 32, 1.6);
+    Utc(in, 2000, 1, 1, 21, 0);
+    in.options.boundaries = true;
+    in.options.altAzGrid = true;
+    in.placeName = "52N 0E";
+    in.options.statusText = true;
+    const Picture p = Render(scene, eph, in, "scene_orion");
+    EXPECT_GT(scene.Stars().size(), 300u);
+}
+
+// Sagittarius and the Milky Way's centre from 30° S, with deep-sky objects, at midnight in
+// July.
+TEST(ScenePictures, SagittariusAndTheMilkyWayFromTheSouth) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(150, -30, 100, 70, 1.2);
+    Utc(in, 2024, 7, 10, 13, 0);  // 23:00 local (UT+10)
+    in.options.boundaries = false;
+    const Picture p = Render(scene, eph, in, "scene_sagittarius");
+    EXPECT_GT(scene.DeepSky().size(), 20u);
+    EXPECT_FALSE(scene.MilkyWay().empty());
+    int messier = 0;
+    for (const auto& d : scene.DeepSky())
+        messier += d.object->messier != 0;
+    EXPECT_GT(messier, 10) << "the Messier objects of Sagittarius and Scorpius";
+}
+
+// The Andromeda galaxy at zoom 20: its ellipse larger than a few pixels, M32 and M110 beside.
+TEST(ScenePictures, AndromedaGalaxyAtZoom20) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 0, 0, 20, 800, 600);
+    Utc(in, 2024, 10, 1, 22, 0);
+    in.frame = QvDoc::kFrameCelestial;
+    // Centred on the galaxy's place of date (J2000 10.6847°, 41.2690° precessed).
+    scene.Build(in, Resources(), eph);
+    const double ra = 10.6847 * kDeg, dec = 41.2690 * kDeg;
+    const double j2000[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    double date[3];
+    for (int r = 0; r < 3; ++r)
+        date[r] = eph.D[3 * r] * j2000[0] + eph.D[3 * r + 1] * j2000[1] + eph.D[3 * r + 2] * j2000[2];
+    in.viewLon = std::atan2(date[1], date[0]);
+    in.viewLat = std::asin(date[2]);
+    const Picture p = Render(scene, eph, in, "scene_andromeda_zoom20");
+    const QvDoc::SceneDeepSky* m31 = nullptr;
+    for (const auto& d : scene.DeepSky())
+        if (d.object->messier == 31)
+            m31 = &d;
+    ASSERT_NE(m31, nullptr);
+    EXPECT_GT(m31->rx, 100);
+    EXPECT_NEAR(m31->x, 400, 20);
+    EXPECT_NEAR(m31->y, 300, 20);
+}
+
+// The noon sky: blue, brighter towards the horizon, the Sun with its glow, no stars but the
+// brightest planets' dots.
+TEST(ScenePictures, NoonSkyIsBlue) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 180, 30, 0.8);
+    Utc(in, 2024, 6, 21, 12, 0);
+    in.options.altAzGrid = true;
+    const Picture p = Render(scene, eph, in, "scene_noon");
+    const std::uint32_t top = p.At(500, 5);
+    EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << "blue over red";
+    EXPECT_LT(scene.LimitingMagnitude(), 0.0);
+    EXPECT_TRUE(scene.Stars().empty() || scene.Stars().size() < 5u);
+    bool sun = false;
+    for (const auto& b : scene.Bodies())
+        sun = sun || b.sun;
+    EXPECT_TRUE(sun);
+}
+
+// Civil twilight looking west after sunset: the warm band towards the Sun's azimuth, darker
+// blue above, the first bright stars.
+TEST(ScenePictures, CivilTwilightHasAWarmBandTowardsTheSun) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 292, 15, 1.0);
+    Utc(in, 2024, 6, 21, 20, 50);
+    in.options.altAzGrid = true;
+    const Picture p = Render(scene, eph, in, "scene_civil_twilight");
+    EXPECT_LT(eph.sunAltitude, 0.0);
+    EXPECT_GT(eph.sunAltitude, -6 * kDeg);
+    // Just above the horizon towards the Sun: red over blue; high up: blue over red.
+    double x, y;
+    ASSERT_TRUE(scene.ProjectHorizon(eph.sunAzimuth, 2 * kDeg, x, y));
+    const std::uint32_t low = p.At(static_cast<int>(x), static_cast<int>(y));
+    EXPECT_GT((low >> 16) & 0xFF, low & 0xFF);
+    const std::uint32_t high = p.At(500, 3);
+    EXPECT_GT(high & 0xFF, (high >> 16) & 0xFF);
+}
