@@ -1,11 +1,13 @@
 // ClassCreatorTable: the class registry of layout codes.
 #include "ClassCreatorTable.h"
 
+#include "CheckBox.h"
 #include "MGroupBox.h"
 #include "MImageBox.h"
 #include "MListBox.h"
 #include "MListCtrl.h"
 #include "Push.h"
+#include "Radio.h"
 #include "Reader.h"
 #include "Static.h"
 
@@ -24,8 +26,8 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("br3d"), nullptr},                  // QVGUI::Border3D
     {FourCC("pbtn"), &QVGUI::Push::FromLayout},     // QVGUI::Push
     {FourCC("edtx"), nullptr},                  // QVGUI::Edit
-    {FourCC("frbn"), nullptr},                  // QVGUI::Radio
-    {FourCC("fchx"), nullptr},                  // QVGUI::CheckBox
+    {FourCC("frbn"), &QVGUI::Radio::FromLayout},    // QVGUI::Radio
+    {FourCC("fchx"), &QVGUI::CheckBox::FromLayout}, // QVGUI::CheckBox
     {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
     {FourCC("spin"), nullptr},                  // QVGUI::Spin
     {FourCC("sipb"), nullptr},                  // QVGUI::ImageButton

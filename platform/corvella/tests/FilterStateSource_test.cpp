@@ -2,63 +2,13 @@
 // and its raw values render through Facetra's MakeCorrectString.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <map>
-#include <string>
-#include <vector>
-
-#include "FilterStateSource.h"
+#include "FakeFilterStore.h"
 #include "TextFunctions.h"
 
-namespace {
-
-// A store of a few elements, each with a type, raw values and a status.
-class MapStore : public FilterStateSource {
-public:
-    struct Element {
-        std::uint32_t type;
-        std::vector<std::vector<char>> values;
-        bool on;
-    };
-    std::map<std::string, Element> elements;
-    std::map<std::uint32_t, bool> sections;
-
-    std::uint32_t GetElementType(const char* name) override {
-        auto it = elements.find(name);
-        return it == elements.end() ? kNoElement : it->second.type;
-    }
-    bool GetElementValue(const char* name, char* out, std::size_t size, long index) override {
-        std::memset(out, 0, size);
-        auto it = elements.find(name);
-        if (it == elements.end() || index < 0 || static_cast<std::size_t>(index) >= it->second.values.size())
-            return false;
-        const std::vector<char>& v = it->second.values[static_cast<std::size_t>(index)];
-        std::memcpy(out, v.data(), std::min(size, v.size()));
-        return true;
-    }
-    bool GetSectionStatus(std::uint32_t code) override {
-        auto it = sections.find(code);
-        return it != sections.end() && it->second;
-    }
-    bool GetElementStatus(const char* name) override {
-        auto it = elements.find(name);
-        return it != elements.end() && it->second.on;
-    }
-};
-
-template <class T>
-std::vector<char> Raw(T v) {
-    std::vector<char> b(sizeof v);
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
-}
-
-}  // namespace
-
 TEST(FilterStateSource, ValuesReadThroughTheInterfaceRenderAsDisplayTexts) {
-    MapStore store;
-    store.elements["Magnitude"] = {4, {Raw<std::int32_t>(85), Raw<std::int32_t>(20)}, true};
-    store.elements["Distance"] = {6, {Raw(31.5f)}, false};
+    corvella_test::FakeStore store;
+    store.SetInts("Magnitude", {85, 20}, true);
+    store.SetFloats("Distance", {31.5f}, false);
     store.sections[0x67616C61] = true;  // 'gala'
     FilterStateSource& source = store;
 
