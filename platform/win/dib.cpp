@@ -95,6 +95,29 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAP
   return copied;
 }
 
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+  if (bits) *bits = nullptr;
+  if (!info || usage != DIB_RGB_COLORS || section) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biCompression != BI_RGB || h.biBitCount != 32 || h.biPlanes != 1 || h.biWidth <= 0 || h.biWidth > 32767 ||
+      h.biHeight >= 0 || h.biHeight < -32767)
+    return nullptr;
+  const int width = static_cast<int>(h.biWidth), height = static_cast<int>(-h.biHeight);
+  Bitmap* b = qvwin::detail::NewBitmap(width, height);
+  b->bitsPixel = 32;
+  // An RGB24 image surface keeps 32-bit pixels 0x00RRGGBB in rows of 4 × width bytes: the
+  // layout of a top-down 32-bit DIB, so the caller writes straight into it.
+  if (cairo_image_surface_get_stride(b->surface) != width * 4) {
+    DeleteObject(static_cast<HBITMAP>(b));
+    return nullptr;
+  }
+  cairo_surface_flush(b->surface);
+  std::memset(cairo_image_surface_get_data(b->surface), 0, static_cast<size_t>(width) * 4 * height);
+  cairo_surface_mark_dirty(b->surface);
+  if (bits) *bits = cairo_image_surface_get_data(b->surface);
+  return b;
+}
+
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   if (!info || !bits || !RowBytes(info->bmiHeader)) return 0;

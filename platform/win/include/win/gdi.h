@@ -481,6 +481,14 @@ QVWIN_API BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC 
 QVWIN_API int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
                         UINT usage);
 QVWIN_API int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage);
+// A bitmap whose pixels the caller writes directly: 32 bits per pixel, BI_RGB, top-down
+// (biHeight < 0), each pixel 0x??RRGGBB in a DWORD (the top byte is no colour; GDI drawing
+// may set it), rows of 4 × width bytes. *bits gets the
+// first pixel of the top row; the memory lives as long as the bitmap. Select it into a memory
+// DC to draw on it with GDI calls or to BitBlt from it. Null (and *bits null) for any other
+// format, a bottom-up height, a size beyond 32767 or a file-mapping section.
+QVWIN_API HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                   DWORD offset);
 // Draws DIB bits, scaled, with a raster operation; the number of rows drawn.
 QVWIN_API int StretchDIBits(HDC hdc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                             int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);

@@ -1,0 +1,371 @@
+// QvDoc::DocManager: the sky engine's commands on the application dispatcher.
+#include "DocManager.h"
+
+#include <cstdio>
+
+#include "CmdDispData.h"
+#include "CmdDispatcher.h"
+#include "CmdIds.h"
+#include "Command.h"
+#include "PayloadTypes.h"
+#include "SkyDocument.h"
+#include "SyncEvent.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "orbitane.h"
+#include "win/win32.h"
+
+bool g_bPrinting = false;
+
+namespace QvDoc {
+
+namespace {
+
+// The ids the engine registers on the application dispatcher.
+constexpr unsigned long kIds[] = {0,  2,  3,  4,  5,  7,  12, 13, 59,  61,  67,  68,  98,  64,  65,  74,
+                                  80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603};
+
+// Commands whose sender waits on the event in the payload's word.
+bool Waits(unsigned long id) { return id == 61 || id == 68 || id == 98 || id == 100 || id == 801 || id == 802; }
+
+template <typename T>
+T* As(CmdDisp::CmdData* data) {
+    return dynamic_cast<T*>(data);
+}
+
+// Counts the engine's nesting for the depth guard.
+struct DepthScope {
+    int& depth;
+    explicit DepthScope(int& d) : depth(d) { ++depth; }
+    ~DepthScope() { --depth; }
+};
+
+}  // namespace
+
+DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
+    m_schema = Facetra::SettingsSchema::Load("Filters.data");
+    if (m_schema == nullptr) {
+        // Without the installed schema the documents still work: their view settings and
+        // workspace records are empty.
+        m_schema = std::make_shared<Facetra::SettingsSchema>();
+    }
+    if (m_app != nullptr)
+        for (unsigned long id : kIds) {
+            auto* item = new CmdDisp::THandlesrItem<DocManager>(static_cast<std::uint32_t>(id), this,
+                                                                &DocManager::OnCommand);
+            if (m_app->Insert(id, item))
+                m_items.push_back(item);
+        }
+}
+
+DocManager::~DocManager() {
+    // Only the engine's own items go: program items may share these ids (603).
+    if (m_app != nullptr)
+        for (CmdDisp::HandlersItem* item : m_items)
+            m_app->Remove(item);
+    m_documents.clear();
+}
+
+void DocManager::InitGraphEngine(unsigned long mode, unsigned long, unsigned long) {
+    m_graphMode = mode == 2 ? 2 : 1;
+    for (auto& [id, doc] : m_documents)
+        doc->Redraw();
+}
+
+SkyDocument* DocManager::Document(long id) const {
+    auto it = m_documents.find(id);
+    return it == m_documents.end() ? nullptr : it->second.get();
+}
+
+std::vector<long> DocManager::DocumentIds() const {
+    std::vector<long> ids;
+    for (const auto& [id, doc] : m_documents)
+        ids.push_back(id);
+    return ids;
+}
+
+void DocManager::RunOnApplication(unsigned long id, CmdDisp::CmdData* data) {
+    if (m_app != nullptr)
+        m_app->Run(id, 4, data, 0);
+}
+
+long DocManager::NewId() const {
+    for (long id = 1; id <= kMaxWindowId; ++id)
+        if (id != kGlobeContext && m_documents.find(id) == m_documents.end())
+            return id;
+    return 0;
+}
+
+SkyDocument* DocManager::ActiveOrFirst() const {
+    if (SkyDocument* d = Document(m_active))
+        return d;
+    return m_documents.empty() ? nullptr : m_documents.begin()->second.get();
+}
+
+void DocManager::Signal(unsigned long id, CmdDisp::CmdData* data) {
+    if (!Waits(id) || data == nullptr)
+        return;
+    if (data->m_word != nullptr)
+        static_cast<thread::SyncEvent*>(data->m_word)->set();
+}
+
+long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
+    if (m_depth >= kMaxReportDepth) {
+        Signal(id, data);  // a waiting sender must not hang, even when the loop is cut
+        return 1;
+    }
+    DepthScope scope(m_depth);
+    const CmdDisp::CmdDispatcher::RunInfo* run = m_app ? m_app->CurrentRun() : nullptr;
+    const long address = run != nullptr ? run->address : 0;
+    long result = 1;
+    switch (id) {
+    case CmdDisp::CmdCreateDocument: result = OnCreate(data); break;
+    case CmdDisp::CmdWindowDestroyed:
+        if (auto* p = As<CmdDisp::TCmdData<unsigned long>>(data)) {
+            const long wid = static_cast<long>(p->m_value);
+            if (m_documents.erase(wid) != 0 && m_active == wid)
+                m_active = 0;
+            result = 0;
+        }
+        break;
+    case CmdDisp::CmdAttachDispatcher: result = OnAttach(data); break;
+    case CmdDisp::CmdEngineRequest:
+        if (auto* env = As<CmdDisp::Command>(data)) {
+            result = Dispatch(env->m_innerId, env->m_payload, static_cast<long>(env->m_windowId));
+            Signal(env->m_innerId, env->m_payload);
+            if (Waits(env->m_innerId))
+                Signal(env->m_innerId, env);
+        }
+        return result;
+    case CmdDisp::CmdWorkspaceIO: result = OnWorkspace(data); break;
+    case CmdDisp::CmdCloseDocuments:
+        if (As<CmdDisp::TCmdData<long>>(data) != nullptr || data == nullptr) {
+            m_documents.clear();
+            m_active = 0;
+            result = 0;
+        }
+        break;
+    case CmdDisp::CmdSlider3DValue:
+        if (As<CmdDisp::TCmdData<unsigned long>>(data) != nullptr) {
+            m_globePending = true;
+            result = 0;
+        }
+        break;
+    case CmdDisp::CmdSlider3DQuery: result = OnGlobe(id, data); break;
+    default:
+        // Deferred runs without an envelope: the window in the address; the arithmetic
+        // shift keeps −1 as −1 (no window).
+        result = Dispatch(id, data, address >> 16);
+        break;
+    }
+    Signal(id, data);
+    return result;
+}
+
+long DocManager::Dispatch(unsigned long id, CmdDisp::CmdData* data, long window) {
+    // Answers to the observer queries go to A; the engine's own answers come back here and
+    // are left alone.
+    if (id == 602 || id == 603 || id == 411 || id == 412)
+        return OnObserverQuery(id, data, window);
+    if (window == kGlobeContext)
+        return OnGlobe(id, data);
+    if (window == -1) {
+        if (id != CmdDisp::CmdRefreshView)
+            return 1;
+        for (auto& [wid, doc] : m_documents)
+            ForDocument(*doc, id, data);
+        return 0;
+    }
+    SkyDocument* doc = Document(window);
+    if (doc == nullptr)
+        return 1;
+    return ForDocument(*doc, id, data);
+}
+
+long DocManager::ForDocument(SkyDocument& doc, unsigned long id, CmdDisp::CmdData* data) {
+    const long docId = doc.Id();
+    doc.ClearAskedRedraw();
+    const long result = doc.Handle(id, data);
+    // The document may be gone (a report's handler closed it).
+    SkyDocument* still = Document(docId);
+    if (id == CmdDisp::CmdPaint) {
+        CmdDisp::TCmdData<long> tick(0);
+        RunOnApplication(CmdDisp::CmdTickRequest, &tick);
+    } else if (id != CmdDisp::CmdViewNotify98 && (still == nullptr || !still->AskedRedraw() || !still->CanPaint())) {
+        // No paint follows: ask for the next tick now, so that running time goes on.
+        CmdDisp::TCmdData<long> tick(0);
+        RunOnApplication(CmdDisp::CmdTickRequest, &tick);
+    }
+    return result;
+}
+
+long DocManager::OnCreate(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<CmdDisp::IOData>>(data);
+    if (p == nullptr)
+        return 1;
+    const long id = NewId();
+    if (id == 0)
+        return 1;
+    auto doc = std::make_unique<SkyDocument>(*this, id, m_schema);
+    const CmdDisp::IOData io = p->m_value;
+    if (io.path != nullptr) {
+        doc->SetFromWorkspace(true);
+        if (!doc->Load(io.path, static_cast<unsigned long>(io.windowNumber)))
+            std::fprintf(stderr, "Sky engine: record %ld of %s unreadable; window %ld starts with defaults\n",
+                         io.windowNumber, io.path, id);
+    }
+    m_documents[id] = std::move(doc);
+    CmdDisp::CmdDispData created(static_cast<std::uint32_t>(id), m_app, reinterpret_cast<std::uintptr_t>(io.mainFrame));
+    RunOnApplication(CmdDisp::CmdCreateSkyWindow, &created);
+    return 0;
+}
+
+long DocManager::OnAttach(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::CmdDispData>(data);
+    if (p == nullptr)
+        return 1;
+    const long id = static_cast<long>(p->m_windowId);
+    if (id == kGlobeContext && m_globePending) {
+        m_globePending = false;
+        m_globes.push_back(Globe{p->m_dispatcher, nullptr, 0, 0});
+        return 0;
+    }
+    SkyDocument* doc = Document(id);
+    if (doc == nullptr)
+        return 1;
+    m_active = id;
+    doc->Attach(p->m_dispatcher);
+    return 0;
+}
+
+long DocManager::OnWorkspace(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<CmdDisp::IOData>>(data);
+    if (p == nullptr || p->m_value.path == nullptr)
+        return 1;
+    const long m = p->m_value.windowNumber;
+    bool ok = true;
+    if (m <= 1) {
+        // Write-to: the active document alone, as record 1.
+        if (SkyDocument* doc = ActiveOrFirst())
+            ok = doc->Save(p->m_value.path, 1);
+    } else {
+        unsigned long k = 1;
+        for (auto& [id, doc] : m_documents) {
+            if (static_cast<long>(k) >= m)
+                break;
+            ok = doc->Save(p->m_value.path, k++) && ok;
+        }
+    }
+    if (!ok)
+        std::fprintf(stderr, "Sky engine: the documents could not be written to %s\n", p->m_value.path);
+    return ok ? 0 : 1;
+}
+
+long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long window) {
+    SkyDocument* doc = Document(window);
+    if (doc == nullptr)
+        doc = ActiveOrFirst();
+    if (id == 602) {
+        if (As<CmdDisp::TCmdData<char>>(data) == nullptr)
+            return 1;
+        if (doc == nullptr)
+            return 1;
+        Facetra::FULL_OBSERVER full;
+        OBSERVER obs = doc->Observer();
+        full.SetObserver(obs);
+        CmdDisp::TCmdData<Facetra::FULL_OBSERVER> o(full);
+        RunOnApplication(600, &o);
+        CmdDisp::TCmdData<Facetra::Date> d(doc->State().date);
+        RunOnApplication(601, &d);
+        CmdDisp::TCmdData<Facetra::TimeZone> z(doc->State().zone);
+        RunOnApplication(603, &z);
+        return 0;
+    }
+    if (id == 603) {
+        // A TimeZone payload is the engine's own answer (or a panel's report): not a request.
+        if (As<CmdDisp::TCmdData<char>>(data) == nullptr || doc == nullptr)
+            return 1;
+        CmdDisp::TCmdData<Facetra::TimeZone> z(doc->State().zone);
+        RunOnApplication(603, &z);
+        return 0;
+    }
+    // 411 / 412: {kind, number} → the catalogue database of that kind. No catalogue service
+    // is built yet: every kind answers null, which the object information panel copes with.
+    if (As<CmdDisp::TCmdData<tPoint<long>>>(data) == nullptr)
+        return 1;
+    CmdDisp::TCmdData<Facetra::BaseDB*> answer(nullptr);
+    RunOnApplication(id, &answer);
+    return 0;
+}
+
+DocManager::Globe* DocManager::FindGlobe(void* hwnd) {
+    for (Globe& g : m_globes)
+        if (g.hwnd == hwnd)
+            return &g;
+    return nullptr;
+}
+
+long DocManager::OnGlobe(unsigned long id, CmdDisp::CmdData* data) {
+    switch (id) {
+    case CmdDisp::CmdSetViewHandle:
+        if (auto* p = As<CmdDisp::TCmdData<void*>>(data)) {
+            if (FindGlobe(p->m_value) == nullptr) {
+                // The newest globe without a window takes it.
+                for (auto it = m_globes.rbegin(); it != m_globes.rend(); ++it)
+                    if (it->hwnd == nullptr) {
+                        it->hwnd = p->m_value;
+                        break;
+                    }
+            }
+            return 0;
+        }
+        return 1;
+    case CmdDisp::CmdSetViewRect:
+        return As<CmdDisp::TCmdData<tRect<long>>>(data) != nullptr ? 0 : 1;
+    case CmdDisp::CmdPaint:
+        if (auto* p = As<CmdDisp::TCmdData<HDC__*>>(data)) {
+            // Stage one: the globe's area is filled plain (a dark blue disc on black).
+            HDC dc = p->m_value;
+            RECT box{};
+            if (dc != nullptr && GetClipBox(dc, &box) != ERROR) {
+                HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+                FillRect(dc, &box, black);
+                DeleteObject(black);
+                HBRUSH blue = CreateSolidBrush(RGB(24, 48, 96));
+                HGDIOBJ old = SelectObject(dc, blue);
+                const int w = box.right - box.left, h = box.bottom - box.top, s = w < h ? w : h;
+                Ellipse(dc, box.left + (w - s) / 2 + 1, box.top + (h - s) / 2 + 1, box.left + (w + s) / 2 - 1,
+                        box.top + (h + s) / 2 - 1);
+                SelectObject(dc, old);
+                DeleteObject(blue);
+            }
+            return 0;
+        }
+        return 1;
+    case CmdDisp::CmdViewNotify98:
+        return 0;
+    case CmdDisp::CmdSlider3DQuery:
+        if (As<CmdDisp::TCmdData<unsigned long>>(data) == nullptr)
+            return 1;
+        // A globe's window is finally gone. All globes share one id, so the ones whose
+        // window no longer exists are forgotten; when every window still exists, the newest.
+        {
+            bool removed = false;
+            for (auto it = m_globes.begin(); it != m_globes.end();) {
+                if (it->hwnd != nullptr && !IsWindow(static_cast<HWND>(it->hwnd))) {
+                    it = m_globes.erase(it);
+                    removed = true;
+                } else {
+                    ++it;
+                }
+            }
+            if (!removed && !m_globes.empty())
+                m_globes.pop_back();
+        }
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+}  // namespace QvDoc

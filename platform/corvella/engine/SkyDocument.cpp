@@ -1,0 +1,492 @@
+// QvDoc::SkyDocument: one sky window's state, its reports and its picture.
+#include "SkyDocument.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "Camera.h"
+#include "CmdDispatcher.h"
+#include "CmdIds.h"
+#include "DocManager.h"
+#include "PayloadTypes.h"
+#include "PlainPicture.h"
+#include "TCmdData.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+
+namespace QvDoc {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
+constexpr std::uint32_t kMoon = SSO_Kind("moon");
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+template <typename T>
+T* As(CmdDisp::CmdData* data) {
+    return dynamic_cast<T*>(data);
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+bool SameStep(const Facetra::Step& a, const Facetra::Step& b) { return a.unit == b.unit && a.value == b.value; }
+
+bool SameZone(const Facetra::TimeZone& a, const Facetra::TimeZone& b) {
+    return a.localTimeAvailable == b.localTimeAvailable && a.offsetHours == b.offsetHours &&
+           a.daylightSaving == b.daylightSaving && a.daylightShiftHours == b.daylightShiftHours;
+}
+
+bool SameId(const SSO_ID& a, const SSO_ID& b) { return a.kind == b.kind && a.number == b.number; }
+
+bool SamePosition(const SphCoor& a, const SphCoor& b) {
+    return a.r == b.r && a.lon == b.lon && a.lat == b.lat && a.tag == b.tag && a.frame == b.frame;
+}
+
+// The display name of a body the engine knows by number ("" when it knows none).
+const char* BodyName(const SSO_ID& id) {
+    static const char* const planets[] = {"",        "Mercury", "Venus",  "Earth", "Mars", "Jupiter",
+                                          "Saturn",  "Uranus",  "Neptune", "Pluto", "Sun"};
+    if (id.kind == kPlnt && id.number >= 1 && id.number <= 10)
+        return planets[id.number];
+    if (id.kind == kMoon && id.number == 301)
+        return "Moon";
+    return "";
+}
+
+// The current computer time as a UT Julian day and fraction.
+void NowUT(long& day, double& fraction) {
+    using namespace std::chrono;
+    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
+    const double jd = 2440587.5 + seconds / 86400.0;  // Julian date = day + fraction
+    day = static_cast<long>(std::floor(jd));
+    fraction = jd - std::floor(jd);
+}
+
+// Distance factor of the location panel's 149 by mode (it multiplies what it receives).
+double DistanceFactor(long mode) {
+    switch (mode) {
+    case 1: return 3.0;
+    case 2:
+    case 3: return 4.0;
+    case 5: return 10.0;
+    default: return 1.0;
+    }
+}
+
+void Transpose(const double* M, double* T) { Mtrans(M, T, 3, 3); }
+
+}  // namespace
+
+short WindowStateOfMode(long mode) {
+    if (mode == 0)
+        return 0;
+    if (mode >= 1 && mode <= 3)
+        return 1;
+    if (mode == 4)
+        return 3;
+    return 2;
+}
+
+DocState::DocState() {
+    NowUT(date.day, date.fraction);
+    date.timeMode = 1;
+    timeStep.unit = 1;
+    timeStep.value = 3.0 / 1440.0;
+    centre = SSO_ID(kPlnt, 3, "Earth");
+    position.r = 0.0;
+    position.lon = 0.0;                 // Greenwich
+    position.lat = 51.4769 * kDeg;
+    position.tag = 0;
+    position.frame = 2;
+    locSteps[0] = {0, 1.0 * kDeg};
+    locSteps[1] = {0, 1.0 * kDeg};
+    locSteps[2] = {4, 0.001};
+    target = SSO_ID(kNone, -1, "");
+    dirLon = M_PI;       // south
+    dirLat = 30.0 * kDeg;
+    for (Facetra::Step& s : viewSteps)
+        s = {0, 1.0 * kDeg};
+}
+
+bool DocState::SameAs(const DocState& o) const {
+    if (date.day != o.date.day || date.fraction != o.date.fraction || date.timeMode != o.date.timeMode)
+        return false;
+    if (!SameZone(zone, o.zone) || !SameStep(timeStep, o.timeStep) || followSystem != o.followSystem ||
+        clockRunning != o.clockRunning)
+        return false;
+    if (locMode != o.locMode || locSubMode != o.locSubMode || !SameId(centre, o.centre) ||
+        !SamePosition(position, o.position) || placeName != o.placeName)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!SameStep(locSteps[k], o.locSteps[k]) || !SameStep(viewSteps[k], o.viewSteps[k]) ||
+            frames[k] != o.frames[k])
+            return false;
+    return SameId(target, o.target) && viewMode == o.viewMode && dirLon == o.dirLon && dirLat == o.dirLat &&
+           roll == o.roll && zoom == o.zoom && zoomStep == o.zoomStep;
+}
+
+SkyDocument::SkyDocument(DocManager& manager, long id, std::shared_ptr<const Facetra::SettingsSchema> schema)
+    : m_manager(manager), m_id(id), m_settings(static_cast<unsigned long>(id), std::move(schema)),
+      m_orbitane(std::make_unique<COrbitane>()), m_picture(std::make_unique<PlainPicture>()) {
+    char empty[1] = {0};
+    m_orbitane->InitSys(empty);
+    UpdateObserver();
+    m_history.push_back(Snapshot{m_state, m_settings});
+}
+
+SkyDocument::~SkyDocument() = default;
+
+void SkyDocument::Redraw() {
+    m_dirty = true;
+    m_askedRedraw = true;
+    Report<long>(CmdDisp::CmdRedrawWindow, 0);
+}
+
+void SkyDocument::Attach(CmdDisp::CmdDispatcher* dispatcher) {
+    m_window = dispatcher;
+    if (dispatcher == nullptr)
+        return;
+    if (std::find(m_knownWindows.begin(), m_knownWindows.end(), dispatcher) != m_knownWindows.end())
+        return;
+    m_knownWindows.push_back(dispatcher);
+    Report<Facetra::SettingsData*>(CmdDisp::CmdSetViewSettings, &m_settings);
+    Report<short>(101, WindowState());
+}
+
+void SkyDocument::Detach() {
+    m_window = nullptr;
+    m_hwnd = nullptr;
+    m_picture->Free();
+    m_knownWindows.clear();
+}
+
+void SkyDocument::TT(long& day, double& fraction) const {
+    const double f = m_state.date.fraction + ET_UT::Get(m_state.date.day, m_state.date.fraction) / 86400.0;
+    const double whole = std::floor(f);
+    day = m_state.date.day + static_cast<long>(whole);
+    fraction = f - whole;
+}
+
+OBSERVER SkyDocument::Observer() const {
+    OBSERVER obs;
+    obs.bodyKind = m_state.centre.kind;
+    obs.bodyNumber = m_state.centre.number;
+    SphCoor p = m_state.position;
+    switch (p.frame) {
+    case 2: obs.mode = 2; break;
+    case 1: obs.mode = 1; break;
+    case 0: obs.mode = 0; break;
+    case 3: obs.mode = 3; break;
+    default:
+        m_orbitane->TransferLocationCoor(&p, 3);
+        obs.mode = 3;
+        break;
+    }
+    obs.r = p.r;
+    obs.longitude = p.lon;
+    obs.latitude = p.lat;
+    obs.geodeticLatitude = p.lat;
+    // Place 0 with the Earth as body: standing on the Earth's surface.
+    obs.placeKind = obs.mode == 2 ? 0 : 1;
+    return obs;
+}
+
+void SkyDocument::UpdateObserver() {
+    OBSERVER obs = Observer();
+    m_orbitane->SetObserver(&obs);
+    long day;
+    double fraction;
+    TT(day, fraction);
+    m_orbitane->UpdateSys(day, fraction);
+}
+
+// ---------------------------------------------------------------- camera
+
+void SkyDocument::FrameMatrix(int frame, double* FD) const {
+    long day;
+    double fraction;
+    TT(day, fraction);
+    double D[9];
+    CameraMath::DateMatrix(day, fraction, D);
+    double F[9];
+    const bool onEarth = m_state.centre.kind == kPlnt && m_state.centre.number == 3;
+    switch (frame) {
+    case kFrameHorizon:
+        if (onEarth || m_state.position.frame != 2) {
+            CameraMath::HorizonMatrix(day, fraction, m_state.position.lon, m_state.position.lat, F);
+        } else {
+            // Another body's surface: its body-fixed frame turned to the place.
+            double fixedToDate[9], dateToFixed[9];
+            if (!m_orbitane->GetMtrxPl_Eq(m_state.centre, fixedToDate)) {
+                CameraMath::Identity(F);
+                break;
+            }
+            Transpose(fixedToDate, dateToFixed);
+            const double sl = std::sin(m_state.position.lon), cl = std::cos(m_state.position.lon);
+            const double sp = std::sin(m_state.position.lat), cp = std::cos(m_state.position.lat);
+            const double local[9] = {-sp * cl, -sp * sl, cp, sl, -cl, 0, cp * cl, cp * sl, sp};
+            M3prod(local, dateToFixed, F);
+        }
+        break;
+    case kFrameEcliptic: CameraMath::EclipticMatrix(day, fraction, F); break;
+    case kFrameGalactic: m_orbitane->GetMtrx_Eq2K_GalCur(FD); return;
+    case kFrameBodyEquator: {
+        double equator[9], rotation[9];
+        if (m_orbitane->GetMtrxEq2K_PlEq(m_state.centre, day, fraction, equator, rotation)) {
+            std::memcpy(FD, equator, sizeof equator);
+            return;
+        }
+        CameraMath::Identity(F);
+        break;
+    }
+    case kFrameOrbit: {
+        // The orbit frame's matrix from the library's angle conversion of the three axes.
+        double J[9];
+        for (int axis = 0; axis < 3; ++axis) {
+            double e[3] = {0, 0, 0};
+            e[axis] = 1;
+            double ra = std::atan2(e[1], e[0]), dec = std::asin(e[2]), lon = 0, lat = 0;
+            m_orbitane->FromRAToOrbAng(true, &ra, &dec, &lon, &lat);
+            if (!Finite(lon) || !Finite(lat)) {
+                CameraMath::EclipticMatrix(day, fraction, F);
+                M3prod(F, D, FD);
+                return;
+            }
+            J[axis] = std::cos(lat) * std::cos(lon);
+            J[3 + axis] = std::cos(lat) * std::sin(lon);
+            J[6 + axis] = std::sin(lat);
+        }
+        std::memcpy(FD, J, sizeof J);
+        return;
+    }
+    case kFrameBodyFixed: {
+        double fixedToDate[9];
+        if (m_orbitane->GetMtrxPl_Eq(m_state.centre, fixedToDate))
+            Transpose(fixedToDate, F);
+        else
+            CameraMath::Identity(F);
+        break;
+    }
+    default: CameraMath::Identity(F); break;  // celestial and equator of date
+    }
+    M3prod(F, D, FD);
+}
+
+void SkyDocument::CameraMatrix(double* M) const {
+    double FD[9], V[9];
+    FrameMatrix(m_state.frames[0], FD);
+    CameraMath::ViewMatrix(m_state.frames[0], m_state.dirLon, m_state.dirLat, m_state.roll, V);
+    M3prod(V, FD, M);
+}
+
+Projection SkyDocument::CurrentProjection() const {
+    return Projection::Make(m_width > 0 ? m_width : 1, m_height > 0 ? m_height : 1, m_state.zoom);
+}
+
+double SkyDocument::CornerAngle() const { return Projection::CornerAngle(m_state.zoom); }
+
+void SkyDocument::DirectionVector(double* j2000) const {
+    double FD[9], v[3];
+    FrameMatrix(m_state.frames[0], FD);
+    CameraMath::FrameAnglesToVector(m_state.frames[0], m_state.dirLon, m_state.dirLat, v);
+    V3Mprod(v, FD, j2000);  // transpose(FD) · v
+}
+
+void SkyDocument::SetDirectionVector(const double* j2000) {
+    double FD[9], v[3];
+    FrameMatrix(m_state.frames[0], FD);
+    MV3prod(FD, j2000, v);
+    CameraMath::VectorToFrameAngles(m_state.frames[0], v, m_state.dirLon, m_state.dirLat);
+}
+
+void SkyDocument::ClientToJ2000(double x, double y, double* j2000) const {
+    const Projection p = CurrentProjection();
+    double c[3], M[9];
+    p.Unproject(x, y, c);
+    CameraMatrix(M);
+    V3Mprod(c, M, j2000);
+}
+
+unsigned short SkyDocument::FaintLimitByte() {
+    const double zoomLimit = std::min(6.0 + 2.2 * std::log10(m_state.zoom), 8.0);
+    const unsigned short zoomByte = static_cast<unsigned short>(std::lround(10.0 * (zoomLimit + 2.0)));
+    return std::min(m_settings.MagnitudeByte(1), zoomByte);
+}
+
+// ---------------------------------------------------------------- reports
+
+void SkyDocument::ReportDirection() {
+    double j[3], FD[9], v[3];
+    DirectionVector(j);
+    const int frame = m_state.frames[1];
+    FrameMatrix(frame, FD);
+    MV3prod(FD, j, v);
+    SphViewCoor c;
+    CameraMath::VectorToFrameAngles(frame, v, c.lon, c.lat);
+    c.third = m_state.roll;
+    c.frame = static_cast<std::uint8_t>(frame);
+    Report<SphViewCoor>(CmdDisp::CmdSetViewDirection, c);
+}
+
+void SkyDocument::ReportField() { Report<double>(CmdDisp::CmdShowValueB, CornerAngle()); }
+
+void SkyDocument::ReportMagnitudes() {
+    Report<unsigned short>(172, m_settings.MagnitudeByte(0));
+    Report<unsigned short>(173, FaintLimitByte());
+}
+
+void SkyDocument::ReportHistory() {
+    Report<long>(CmdDisp::CmdUndo, UndoCount());
+    Report<long>(CmdDisp::CmdRedo, RedoCount());
+}
+
+void SkyDocument::ReportWindowState() {
+    Report<short>(101, WindowState());
+    if (m_manager.ActiveId() == m_id) {
+        CmdDisp::TCmdData<void*> rebuild(nullptr);
+        m_manager.RunOnApplication(CmdDisp::CmdRebuildFilterPanel, &rebuild);
+    }
+}
+
+void SkyDocument::Burst() {
+    const DocState& s = m_state;
+    Report<Facetra::Date>(80, s.date);
+    Report<Facetra::TimeZone>(166, s.zone);
+    Report<Facetra::Step>(74, s.timeStep);
+    Report<char>(165, s.followSystem);
+    if (m_firstBurst && !m_fromWorkspace)
+        Report<long>(CmdDisp::CmdUseSystemTime, 0);
+    m_firstBurst = false;
+    Report<tPoint<long>>(89, tPoint<long>{m_state.locMode, m_state.locSubMode});
+    Report<char>(151, static_cast<char>(m_state.position.frame));
+    SSO_ID centre = NamedCentre(m_state.centre);
+    centre.flag = 1;
+    Report<SSO_ID>(90, centre);
+    Report<SphCoor>(91, m_state.position);
+    Report<double>(149, m_state.position.r / DistanceFactor(m_state.locMode));
+    Report<Facetra::Step>(76, s.locSteps[0]);
+    Report<Facetra::Step>(77, s.locSteps[1]);
+    Report<Facetra::Step>(78, s.locSteps[2]);
+    Report<char>(82, s.viewMode);
+    Report<SSO_ID>(64, NamedCentre(s.target));
+    if (s.target.kind != kNone && s.target.number >= 0)
+        Report<tPoint3D<long>>(410, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(BodyName(s.target))),
+                                                   static_cast<long>(s.target.kind), s.target.number});
+    Report<char>(152, static_cast<char>(s.frames[0]));
+    Report<char>(153, static_cast<char>(s.frames[1]));
+    Report<char>(156, static_cast<char>(s.frames[2]));
+    ReportDirection();
+    Report<double>(85, s.roll);
+    Report<Facetra::Step>(70, s.viewSteps[1]);
+    Report<Facetra::Step>(69, s.viewSteps[0]);
+    Report<Facetra::Step>(155, s.viewSteps[2]);
+    Report<double>(65, s.zoom);
+    Report<double>(75, s.zoomStep);
+    Report<short>(101, WindowState());
+    ReportMagnitudes();
+    ReportHistory();
+    ReportField();
+    Report<SphViewCoor>(167, SphViewCoor{});
+    Redraw();
+}
+
+SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {
+    if (id.name.empty())
+        id.name = BodyName(id);
+    return id;
+}
+
+// ---------------------------------------------------------------- commands
+
+long SkyDocument::Handle(unsigned long id, CmdDisp::CmdData* data) {
+    switch (id) {
+    case CmdDisp::CmdSetViewRect:
+        if (auto* p = As<CmdDisp::TCmdData<tRect<long>>>(data)) {
+            SetClientSize(p->m_value.left, p->m_value.top);
+            ReportField();
+            Redraw();
+            return 0;
+        }
+        return 1;
+    case CmdDisp::CmdSetViewHandle:
+        if (auto* p = As<CmdDisp::TCmdData<void*>>(data)) {
+            m_hwnd = p->m_value;
+            return 0;
+        }
+        return 1;
+    case CmdDisp::CmdPaint:
+        if (auto* p = As<CmdDisp::TCmdData<HDC__*>>(data)) {
+            Paint(p->m_value);
+            return 0;
+        }
+        return 1;
+    case CmdDisp::CmdViewNotify98:
+        Detach();
+        return 0;
+    case CmdDisp::CmdRefreshView:
+        UpdateObserver();
+        Redraw();
+        return 0;
+    case CmdDisp::CmdApplyView:
+        if (Commit())
+            ReportHistory();
+        Burst();
+        return 0;
+    case CmdDisp::CmdSetIntValue188:
+        if (Commit())
+            ReportHistory();
+        Redraw();
+        return 0;
+    case CmdDisp::CmdUndo:
+    case CmdDisp::CmdRedo: return OnHistory(id);
+    case 80:
+    case 166:
+    case 74:
+    case 165:
+    case 103: return OnTime(id, data);
+    case 89:
+    case 90:
+    case 91:
+    case 76:
+    case 77:
+    case 78:
+    case 186:
+    case 94:
+    case 95: return OnLocation(id, data);
+    case 82:
+    case 64:
+    case 152:
+    case 153:
+    case 156:
+    case 154:
+    case 65:
+    case 75:
+    case 85:
+    case 69:
+    case 70:
+    case 155:
+    case 50:
+    case 158:
+    case 159:
+    case 97:
+    case 67: return OnView(id, data);
+    case 62:
+    case 63:
+    case 66:
+    case 71:
+    case 72:
+    case 174:
+    case 185: return OnPointer(id, data);
+    case 104:
+    case 105:
+    case 106:
+    case 170:
+    case 171: return OnFilters(id, data);
+    default: return 1;
+    }
+}
+
+}  // namespace QvDoc

@@ -1,0 +1,85 @@
+// QvDoc::SkyDocument: its picture (what it shows, painting) and its workspace record.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "Camera.h"
+#include "DocManager.h"
+#include "PlainPicture.h"
+#include "SkyDocument.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+
+namespace QvDoc {
+
+namespace {
+
+constexpr double kDeg = M_PI / 180.0;
+
+}  // namespace
+
+void SkyDocument::SetClientSize(long width, long height) {
+    width = std::clamp(width, 0L, 32767L);
+    height = std::clamp(height, 0L, 32767L);
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    m_dirty = true;
+}
+
+SkyView SkyDocument::MakeView() const {
+    SkyView v;
+    v.width = static_cast<int>(m_width);
+    v.height = static_cast<int>(m_height);
+    v.projection = CurrentProjection();
+    CameraMatrix(v.M);
+    v.gridFrame = m_state.frames[0];
+    FrameMatrix(v.gridFrame, v.gridFD);
+    v.horizon = m_state.position.frame == 2 && m_state.locMode <= 1;
+    if (v.horizon)
+        FrameMatrix(kFrameHorizon, v.horizonFD);
+    v.starLimit = std::min(4.5, static_cast<double>(const_cast<SkyDocument*>(this)->FaintLimitByte()) * 0.1 - 2.0);
+    v.antialias = m_manager.GraphMode() != 2;
+
+    // The text block: instant (UT), place, direction, zoom.
+    short year, month, dom, hour, minute;
+    double dayFraction, second;
+    JD(m_state.date.day, m_state.date.fraction, &year, &month, &dom, &dayFraction, &hour, &minute, &second);
+    char line[160];
+    std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d UT", year, month, dom, hour, minute,
+                  static_cast<int>(second));
+    v.text.emplace_back(line);
+    {
+        const double lon = m_state.position.lon / kDeg, lat = m_state.position.lat / kDeg;
+        std::snprintf(line, sizeof line, "%s  %.2f\xB0%c %.2f\xB0%c", NamedCentre(m_state.centre).name.c_str(),
+                      std::fabs(lat), lat < 0 ? 'S' : 'N', std::fabs(lon), lon < 0 ? 'W' : 'E');
+        v.text.emplace_back(m_state.placeName.empty() ? std::string(line) : m_state.placeName);
+    }
+    const bool horizon = m_state.frames[0] == kFrameHorizon;
+    std::snprintf(line, sizeof line, horizon ? "Azimuth %.2f\xB0  Altitude %.2f\xB0" : "Longitude %.2f\xB0  Latitude %.2f\xB0",
+                  m_state.dirLon / kDeg, m_state.dirLat / kDeg);
+    v.text.emplace_back(line);
+    std::snprintf(line, sizeof line, "Zoom %.2f  Field %.2f\xB0", m_state.zoom, 2 * CornerAngle() / kDeg);
+    v.text.emplace_back(line);
+    return v;
+}
+
+bool SkyDocument::Paint(void* hdc) {
+    if (!CanPaint() || hdc == nullptr)
+        return false;
+    const bool sized = m_picture->Width() == m_width && m_picture->Height() == m_height;
+    if (!m_picture->Ensure(static_cast<int>(m_width), static_cast<int>(m_height)))
+        return false;
+    if (m_dirty || !sized) {
+        if (m_state.viewMode != 0)
+            PointAtTarget();
+        DrawSky(MakeView(), *m_picture);
+        m_dirty = false;
+        ++m_drawCount;
+    }
+    return m_picture->Blit(static_cast<HDC__*>(hdc));
+}
+
+}  // namespace QvDoc

@@ -1,0 +1,110 @@
+// QvDoc::DocManager: the sky engine. It listens on the application dispatcher, keeps one
+// document per sky window and one record per globe view, and routes each command to the
+// document it names.
+//
+// Ids it takes on the application dispatcher A:
+//   0, 2, 3, 4, 5, 7, 12, 13, 59, 61, 67, 68, 98, and, by DeferredRun without an envelope,
+//   64, 65, 74, 80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603.
+// Which document: the window id of a CmdDisp::Command envelope (command 4), else the
+// address of the run in progress >> 16 (−1: no window; 100 then refreshes every document).
+// An unknown window: nothing is done and the handler answers 1.
+//
+// Ids it runs on A: 20 (a new document's window, before command 0 returns), 24 (the active
+// window's filter layout changed with its window state), 160 (ready for the next timer
+// tick: after every 68, and after a request that led to no paint), 600, 601, 603 (answers
+// to 602 and 603), 411 and 412 (the database of a kind; null until a catalogue service
+// exists). The engine ignores those payloads when they come back to its own handlers.
+//
+// Window ids: the lowest free one ≥ 1, below 32768, never 1584 (the fixed id of every
+// globe view). Events: the thread::SyncEvent in the word of 61, 68, 98, 100, 801 and 802
+// (or of their envelope) is signalled after the command, whatever the window.
+#ifndef QVENGINE_DOCMANAGER_H
+#define QVENGINE_DOCMANAGER_H
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CmdData.h"
+#include "QvEngineApi.h"
+#include "SettingsData.h"
+
+namespace CmdDisp {
+class CmdDispatcher;
+class HandlersItem;
+}
+
+// Set while the engine prints a chart: the sky windows then validate without drawing.
+extern QVENGINE_API bool g_bPrinting;
+
+namespace QvDoc {
+
+class SkyDocument;
+
+inline constexpr long kGlobeContext = 1584;  // the id of every globe view
+inline constexpr long kMaxWindowId = 32767;
+inline constexpr int kMaxReportDepth = 16;    // nesting of commands inside the engine
+
+class QVENGINE_API DocManager {
+public:
+    explicit DocManager(CmdDisp::CmdDispatcher* app);
+    virtual ~DocManager();
+    DocManager(const DocManager&) = delete;
+    DocManager& operator=(const DocManager&) = delete;
+
+    // InitGraphEngine: mode 1 draws antialiased, 2 plain (one-pixel stars, lines without
+    // smoothing; the program picks 2 on slow machines). The second and third values (40 and
+    // 63456 from the main frame) are unused. Later calls only change the mode.
+    void InitGraphEngine(unsigned long mode, unsigned long unused1, unsigned long unused2);
+    unsigned long GraphMode() const { return m_graphMode; }
+
+    // Public setting: the largest number of labels a picture places (the main frame sets
+    // 200); the plain drawing places none.
+    long m_maxLabels = 200;
+
+    // For the tests and the window: the document of a window id, or null.
+    SkyDocument* Document(long id) const;
+    std::vector<long> DocumentIds() const;
+    long ActiveId() const { return m_active; }
+    CmdDisp::CmdDispatcher* Application() const { return m_app; }
+    long GlobeCount() const { return static_cast<long>(m_globes.size()); }
+
+    // RunOnApplication: a report on A (used by the documents for 24 and 160).
+    void RunOnApplication(unsigned long id, CmdDisp::CmdData* data);
+    // Reporting: true while the engine runs a report (the depth guard counts them).
+    int Depth() const { return m_depth; }
+
+private:
+    struct Globe {
+        CmdDisp::CmdDispatcher* dispatcher = nullptr;
+        void* hwnd = nullptr;
+        long width = 0, height = 0;
+    };
+
+    long OnCommand(unsigned long id, CmdDisp::CmdData* data);
+    long Dispatch(unsigned long id, CmdDisp::CmdData* data, long window);
+    long ForDocument(SkyDocument& doc, unsigned long id, CmdDisp::CmdData* data);
+    long OnCreate(CmdDisp::CmdData* data);
+    long OnAttach(CmdDisp::CmdData* data);
+    long OnWorkspace(CmdDisp::CmdData* data);
+    long OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long window);
+    long OnGlobe(unsigned long id, CmdDisp::CmdData* data);
+    void Signal(unsigned long id, CmdDisp::CmdData* data);
+    long NewId() const;
+    SkyDocument* ActiveOrFirst() const;
+    Globe* FindGlobe(void* hwnd);
+
+    CmdDisp::CmdDispatcher* m_app;
+    std::vector<CmdDisp::HandlersItem*> m_items;  // registered on m_app, owned by it
+    std::shared_ptr<const Facetra::SettingsSchema> m_schema;
+    std::map<long, std::unique_ptr<SkyDocument>> m_documents;
+    std::vector<Globe> m_globes;
+    bool m_globePending = false;  // a 12 came: the next 3 with 1584 is a globe view
+    long m_active = 0;
+    int m_depth = 0;
+    unsigned long m_graphMode = 1;
+};
+
+}  // namespace QvDoc
+
+#endif  // QVENGINE_DOCMANAGER_H

@@ -1,0 +1,131 @@
+// The plain drawing of a document: a picture of the evening sky over Greenwich, left in the
+// build folder as a PNG and checked on its pixels; the DIB section behind it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "CmdIds.h"
+#include "DocManager.h"
+#include "EngineRecorder.h"
+#include "PlainPicture.h"
+#include "QuorvanePath.h"
+#include "SkyDocument.h"
+#include "ephemix.h"
+#include "win/win32.h"
+
+namespace QvDoc {
+namespace {
+
+using CmdDisp::TCmdData;
+
+constexpr double kDeg = M_PI / 180.0;
+
+TEST(DibSection, BitsAreThePixelsOfTheBitmapTopRowFirst) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 5;
+    info.bmiHeader.biHeight = -3;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_NE(bits, nullptr);
+    auto* px = static_cast<std::uint32_t*>(bits);
+    EXPECT_EQ(px[0], 0u);  // black at first
+    px[1 * 5 + 2] = 0x00FF8040;  // row 1, column 2
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0xFF, 0x80, 0x40));
+    // GDI drawing lands in the same memory.
+    SetPixel(dc, 4, 2, RGB(1, 2, 3));
+    EXPECT_EQ(px[2 * 5 + 4] & 0x00FFFFFFu, 0x00010203u);  // the top byte is not a colour
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+    // Formats it does not keep.
+    info.bmiHeader.biHeight = 3;  // bottom-up
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+    EXPECT_EQ(bits, nullptr);
+    info.bmiHeader.biHeight = -3;
+    info.bmiHeader.biBitCount = 24;
+    EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+}
+
+TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
+    app.Run(0, 4, &io, 0);
+    const long id = manager.DocumentIds().front();
+    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
+    app.Run(3, 4, &attach, 0);
+    const int w = 960, h = 600;
+    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
+    // 2000-01-01 21:00 UT, looking south-east at 30° altitude: Orion is up.
+    long day;
+    double fraction;
+    DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
+    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) {
+        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
+        app.Run(4, 4, env, 0);
+        delete env;
+    };
+    send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    SphViewCoor dir;
+    dir.lon = 150 * kDeg;
+    dir.lat = 30 * kDeg;
+    dir.third = 0;
+    dir.frame = 1;
+    send(154, new TCmdData<SphViewCoor>(dir));
+    send(186, new TCmdData<char*>(const_cast<char*>("Greenwich")));
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
+    HGDIOBJ old = SelectObject(dc, target);
+    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
+    const std::string png = std::string(QUORVANE_BUILD_DIR) + "/plain_sky.png";
+    EXPECT_TRUE(qvwin::SaveBitmapPng(target, png)) << png;
+
+    int white = 0, grid = 0, horizon = 0, text = 0, black = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (r > 200 && g > 200 && b > 200)
+                ++white;
+            else if (b > r && b > g && b > 40)
+                ++grid;
+            else if (g > r && g > b && g > 60)
+                ++horizon;
+            else if (r > 60 && g > 60 && b < r && x < 320 && y < 80)
+                ++text;
+            else if (c == 0)
+                ++black;
+        }
+    EXPECT_GT(white, 30);     // bright stars
+    EXPECT_GT(grid, 500);     // alt-azimuth grid lines
+    EXPECT_GT(horizon, 300);  // the horizon crosses the lower part
+    EXPECT_GT(text, 50);      // the text block
+    EXPECT_GT(black, w * h / 2);
+    // Betelgeuse (HIP 27989) is drawn, and a click on it lists it.
+    const auto& picks = const_cast<PlainPicture*>(manager.Document(id)->Picture())->Picks();
+    const PlainPicture::PickEntry* betelgeuse = nullptr;
+    for (const auto& e : picks)
+        if (e.id.number == 27989)
+            betelgeuse = &e;
+    ASSERT_NE(betelgeuse, nullptr);
+    window.log.clear();
+    send(72, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
+    EXPECT_EQ(window.Of(147).size(), 1u);
+    EXPECT_GE(window.lastListCount, 1);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+}
+
+}  // namespace
+}  // namespace QvDoc
