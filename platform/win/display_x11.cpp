@@ -65,6 +65,8 @@ UINT VirtualKey(KeySym ks) {
     case XK_Alt_R: return VK_MENU;
     case XK_KP_Add: return VK_ADD;
     case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_minus: return VK_OEM_MINUS;
+    case XK_Caps_Lock: return VK_CAPITAL;
   }
   return 0;
 }
@@ -426,7 +428,9 @@ class X11 : public Backend {
         char buf[8] = {};
         KeySym ks = 0;
         int n = XLookupString(&e.xkey, buf, sizeof buf, &ks, nullptr);
-        UINT vk = VirtualKey(ks);
+        // The key itself, whatever Shift makes of it ('5' with Shift held is still '5').
+        UINT vk = VirtualKey(XLookupKeysym(&e.xkey, 0));
+        if (!vk) vk = VirtualKey(ks);
         if (!vk) break;
         char ch = n == 1 ? buf[0] : 0;
         DeliverKey(vk, ch, e.type == KeyPress);

@@ -18,7 +18,6 @@ namespace {
 
 constexpr unsigned long kWaitMs = 250;  // see the engine waits in QvWindow.cpp
 constexpr DWORD kDoubleClickStepMs = 5;  // sleep between looks for a double click
-constexpr UINT kVkMinus = 0xBD;          // '-' of the main keyboard
 
 constexpr std::uint32_t kPlanet = 0x706C6E74;  // 'plnt'
 constexpr std::uint32_t kMoon = 0x6D6F6F6E;    // 'moon'
@@ -77,7 +76,7 @@ void QvWindow::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
             if (shift)
                 SendToEngine(154, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
             break;
-        case kVkMinus: body(kMoon, 301); break;
+        case VK_OEM_MINUS: body(kMoon, 301); break;
         case VK_ADD: SendToEngine(67, new CmdDisp::TCmdData<char>(1), 12, 12, 1); break;
         case VK_SUBTRACT: Deferred(67, 12, new CmdDisp::TCmdData<char>(-1), 1); break;
         default:

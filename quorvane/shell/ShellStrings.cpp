@@ -1,7 +1,7 @@
 // Texts of the sky windows and the window manager.
 #include "ShellStrings.h"
 
-#include "mfc/CString.h"
+#include "QV4Strings.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -12,12 +12,10 @@ std::string ProgramText(unsigned int id) {
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
-}  // namespace QVGUI
-
-namespace QVGUI {
-
-const char* SharedText(unsigned long) {
-    return "";
+const char* SharedText(unsigned long id) {
+    const Facetra::QV4Strings strings(nullptr);
+    const char* text = strings.GetString(id);
+    return text ? text : "";
 }
 
 }  // namespace QVGUI

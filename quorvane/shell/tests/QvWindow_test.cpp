@@ -2,6 +2,7 @@
 // tools, timer 1, the status texts and the view options.
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "QvWindow.h"
 #include "SettingsData.h"
@@ -326,6 +327,124 @@ TEST_F(QvWindowTest, PaintAndSizeWaitForTheEngineAndTellItTheView) {
         if (r.id == 59)
             got = r.payload;
     EXPECT_EQ(got, want);
+}
+
+// ---------------------------------------------------------------- mouse tools
+
+class MouseToolTest : public QvWindowTest {
+protected:
+    void SetUp() override {
+        QvWindowTest::SetUp();
+        window->MoveWindow(0, 60, 800, 600);
+        qvwin::PumpMessages();
+        RECT c;
+        window->GetClientRect(&c);
+        client = SIZE{c.right, c.bottom};
+    }
+    POINT Screen(int x, int y) {
+        POINT p{x, y};
+        window->ClientToScreen(&p);
+        return p;
+    }
+    void Button(int x, int y, bool down) {
+        const POINT p = Screen(x, y);
+        qvwin::InjectMouseButton(p.x, p.y, 0, down);
+    }
+    void Move(int x, int y) {
+        const POINT p = Screen(x, y);
+        qvwin::InjectMouseMove(p.x, p.y);
+        qvwin::PumpMessages();
+    }
+    // The engine requests of an action, without the pointer reports (63) and the first
+    // tick's 102.
+    std::string ToolRequests(const std::function<void()>& action) {
+        std::vector<Received> kept;
+        for (const Received& r : RequestsAfter(action))
+            if (r.inner != 63 && r.inner != 102)
+                kept.push_back(r);
+        return Lines(kept);
+    }
+    void Drag(POINT from, POINT to) {
+        Button(from.x, from.y, true);
+        qvwin::PumpMessages();
+        Move((from.x + to.x) / 2, (from.y + to.y) / 2);
+        Move(to.x, to.y);
+        Button(to.x, to.y, false);
+    }
+    SIZE client{0, 0};
+};
+
+TEST_F(MouseToolTest, ASingleClickIsAnsweredAfterTheDoubleClickTime) {
+    qvwin::SetTickSource([this] { return now += 20; });
+    const DWORD start = now;
+    const std::string got = ToolRequests([&] {
+        Button(120, 90, true);
+        Button(120, 90, false);
+    });
+    EXPECT_EQ(got, "72 4 4 0 point 120 90; ");
+    EXPECT_GE(now - start, GetDoubleClickTime()) << "the click waited for a second press";
+}
+
+TEST_F(MouseToolTest, ADoubleClickSendsOnlyTheCentring) {
+    bool second = false;
+    const DWORD start = now;
+    qvwin::SetTickSource([&, this] {
+        now += 20;
+        if (!second && now >= start + 100) {
+            second = true;
+            Button(200, 150, true);
+            Button(200, 150, false);
+        }
+        return now;
+    });
+    const std::string got = ToolRequests([&] {
+        Button(200, 150, true);
+        Button(200, 150, false);
+    });
+    EXPECT_EQ(got, "62 4 4 0 point 200 150; ");
+}
+
+TEST_F(MouseToolTest, TheMeasureToolMeasuresAndNeverZooms) {
+    window->tool = 7004;
+    qvwin::SetTickSource([this] { return now += 100; });
+    const std::string got = ToolRequests([&] { Drag({100, 100}, {180, 140}); });
+    EXPECT_EQ(got, "71 4 4 0 rect 100 100 140 120; 71 4 4 0 rect 100 100 180 140; ");
+}
+
+TEST_F(MouseToolTest, TheDirectionToolDragsTheSky) {
+    window->tool = 7002;
+    qvwin::SetTickSource([this] { return now += 100; });
+    const long cx = client.cx / 2, cy = client.cy / 2;
+    const std::string got = ToolRequests([&] {
+        Button(100, 100, true);
+        qvwin::PumpMessages();
+        Move(110, 95);
+        Button(130, 90, false);
+    });
+    EXPECT_EQ(got, "185 4 4 0 long 1; 62 4 4 0 point " + std::to_string(cx - 10) + " " + std::to_string(cy + 5) +
+                       "; 185 4 4 0 long 0; 62 4 4 0 point " + std::to_string(cx - 20) + " " +
+                       std::to_string(cy + 5) + "; ");
+}
+
+TEST_F(MouseToolTest, LeavingTheWindowSendsTheCentreOnceAndStopsTheTimer) {
+    Move(50, 50);
+    engine->log.clear();
+    now += 1000;
+    qvwin::PumpMessages();
+    for (const Received& r : engine->Requests()) {
+        EXPECT_NE(r.inner, 63u) << "the pointer is inside";
+    }
+    SetCursorPos(2000, 2000);
+    now += 1000;
+    qvwin::PumpMessages();
+    now += 1000;
+    qvwin::PumpMessages();
+    std::vector<Received> centre;
+    for (const Received& r : engine->Requests())
+        if (r.inner == 63)
+            centre.push_back(r);
+    ASSERT_EQ(centre.size(), 1u);
+    EXPECT_EQ(centre[0].payload, "point " + std::to_string(client.cx / 2) + " " + std::to_string(client.cy / 2));
 }
 
 }  // namespace

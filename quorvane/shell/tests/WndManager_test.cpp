@@ -223,6 +223,8 @@ TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
     ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
     const qvwin::MessageBoxRecord& box = qvwin::MessageBoxLog()[0];
     EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(box.caption, "File open error");
+    EXPECT_EQ(box.text, "The workspace file cannot be read.\nIt is damaged or not a workspace file.");
     EXPECT_EQ(box.type & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
     EXPECT_EQ(manager->GetCount(), 2);
     EXPECT_EQ(engine->Count(7), 0);
@@ -385,6 +387,47 @@ TEST_F(WndManagerTest, TileAllArrangesTheWindowsBelowTheFrame) {
     EXPECT_EQ(a.left, 0);
     EXPECT_EQ(b.left, 512);
     EXPECT_EQ(b.bottom, 740);
+}
+
+// The caption colour at x (from the caption's left end) on its top row.
+COLORREF CaptionPixel(QVGUI::QvWindow* w, int x) {
+    const qvwin::FrameLayout f = qvwin::GetFrameLayout(w->GetSafeHwnd());
+    HDC dc = GetWindowDC(w->GetSafeHwnd());
+    const COLORREF c = GetPixel(dc, f.caption.left + x, f.caption.top + 1);
+    ReleaseDC(w->GetSafeHwnd(), dc);
+    return c;
+}
+
+TEST_F(WndManagerTest, TheCaptionIsActiveExactlyOnTheActiveSkyWindow) {
+    QVGUI::QvWindow* one = NewWindow(1);
+    QVGUI::QvWindow* two = NewWindow(2);
+    ASSERT_TRUE(one && two);
+    BOOL gradient = FALSE;
+    SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+    auto check = [&](QVGUI::QvWindow* w, bool active, const char* why) {
+        qvwin::PumpMessages();
+        EXPECT_EQ(CaptionPixel(w, 2), GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION)) << why;
+        const int width = qvwin::GetFrameLayout(w->GetSafeHwnd()).caption.right -
+                          qvwin::GetFrameLayout(w->GetSafeHwnd()).caption.left;
+        if (gradient) {
+            EXPECT_EQ(CaptionPixel(w, width * 5 / 6 + 3),
+                      GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION))
+                << why;
+        }
+    };
+    check(two, true, "the new window is active");
+    two->MoveWindow(0, 60, 700, 300);
+    qvwin::PumpMessages();
+    qvwin::SaveWindowPng(two->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/sky_window_caption.png");
+    check(one, false, "the other is not");
+    // The keyboard focus going to the frame changes nothing.
+    frame->SetActiveWindow();
+    frame->SetFocus();
+    check(two, true, "the focus elsewhere");
+    check(one, false, "the focus elsewhere");
+    EXPECT_EQ(Activate(1), 0);
+    check(one, true, "after activation");
+    check(two, false, "after activation");
 }
 
 }  // namespace

@@ -345,3 +345,4 @@ using LPNMHDR = NMHDR*;
 #define VK_F12 0x7B
 #define VK_ADD 0x6B
 #define VK_SUBTRACT 0x6D
+#define VK_OEM_MINUS 0xBD

@@ -1,0 +1,200 @@
+// Sky windows on a real X server, as a user meets them: two windows with captions of their
+// own (the active window's colours on the window manager's active one only, wherever the
+// keyboard focus is), keys typed through XTest reaching the engine, and a caption dragged
+// with the pointer moving its window. The screenshot is left in the build folder as
+// sky_windows_x11.png. Without DISPLAY (outside xvfb-run) the test is skipped.
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "QvWindow.h"
+#include "ShellTest.h"
+#include "WndManager.h"
+
+// Xlib after the test framework: its macros (None, Bool, Status, ...) clash with names there.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Always
+#undef Success
+
+namespace {
+
+const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/sky_windows_x11.png";
+
+// The screen as the X server shows it.
+struct ScreenImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB
+
+    bool Take(::Display* dpy, int w, int h) {
+        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(w),
+                                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        width = w;
+        height = h;
+        rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                rgb[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return true;
+    }
+    COLORREF At(int x, int y) const {
+        const std::uint32_t p = rgb[static_cast<std::size_t>(y * width + x)];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    bool SavePng(const char* path) const {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + y * stride, &rgb[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width) * 4);
+        cairo_surface_mark_dirty(s);
+        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+};
+
+void Settle(::Display* dpy, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        qvwin::PumpMessages();
+        XSync(dpy, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void Key(::Display* dpy, KeySym sym, bool down) {
+    XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), down ? 1 : 0, 0);
+    XFlush(dpy);
+}
+
+void Type(::Display* dpy, KeySym sym) {
+    Key(dpy, sym, true);
+    Key(dpy, sym, false);
+}
+
+// The screen point of a caption pixel at x from the caption's left end, on its second row.
+POINT CaptionPoint(QVGUI::QvWindow* w, int x) {
+    const qvwin::FrameLayout f = qvwin::GetFrameLayout(w->GetSafeHwnd());
+    RECT r;
+    w->GetWindowRect(&r);
+    return POINT{r.left + f.caption.left + x, r.top + f.caption.top + 1};
+}
+
+}  // namespace
+
+TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+    ::Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    const SIZE screen = qvwin::ScreenSize();
+
+    auto* app = new CmdDisp::CmdDispatcher;
+    auto* engine = new shell_test::FakeEngine(app);
+    CWnd* frame = shell_test::MakeFrame();
+    auto* manager = new QVGUI::WndManager(app);
+    CmdDisp::TCmdData<void*> setFrame(frame);
+    app->Run(27, 4, &setFrame, 0);
+    for (int i = 0; i < 2; ++i) {
+        CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
+        app->Run(0, 4, &create, 0);
+    }
+    QVGUI::QvWindow* one = manager->FindWindow(1);
+    QVGUI::QvWindow* two = manager->FindWindow(2);
+    ASSERT_TRUE(one && two);
+    one->MoveWindow(20, 80, 560, 360);
+    two->MoveWindow(440, 300, 560, 380);
+    Settle(dpy, 300);
+    for (QVGUI::QvWindow* w : {one, two})
+        if (qvwin::NativeWindow(w->GetSafeHwnd()) != 0)
+            XRaiseWindow(dpy, qvwin::NativeWindow(w->GetSafeHwnd()));
+    // The keyboard focus goes elsewhere: the captions stay as the window manager chose.
+    frame->SetActiveWindow();
+    frame->SetFocus();
+    Settle(dpy, 400);
+
+    BOOL gradient = FALSE;
+    SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
+    ScreenImage shot;
+    ASSERT_TRUE(shot.Take(dpy, screen.cx, screen.cy));
+    ASSERT_TRUE(shot.SavePng(kScreenshot));
+    const POINT activeLeft = CaptionPoint(two, 2), inactiveLeft = CaptionPoint(one, 2);
+    EXPECT_EQ(shot.At(activeLeft.x, activeLeft.y), GetSysColor(COLOR_ACTIVECAPTION)) << "window 2 is active";
+    EXPECT_EQ(shot.At(inactiveLeft.x, inactiveLeft.y), GetSysColor(COLOR_INACTIVECAPTION)) << "window 1 is not";
+    if (gradient) {
+        const int sixth = (560 - 2 * GetSystemMetrics(SM_CXFRAME)) * 5 / 6 + 3;
+        const POINT a = CaptionPoint(two, sixth), b = CaptionPoint(one, sixth);
+        EXPECT_EQ(shot.At(a.x, a.y), GetSysColor(COLOR_GRADIENTACTIVECAPTION));
+        EXPECT_EQ(shot.At(b.x, b.y), GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+    }
+    // The status bar along the bottom of the client area, in the face colour.
+    RECT client;
+    two->GetClientRect(&client);
+    POINT bar{4, client.bottom - 4};
+    two->ClientToScreen(&bar);
+    EXPECT_EQ(shot.At(bar.x, bar.y), GetSysColor(COLOR_BTNFACE));
+
+    // Keys over the active window: '5', Shift then 'S', keypad +.
+    RECT r;
+    two->GetWindowRect(&r);
+    XTestFakeMotionEvent(dpy, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+    XFlush(dpy);
+    two->SetFocus();
+    Settle(dpy, 100);
+    engine->log.clear();
+    Type(dpy, XK_5);
+    Key(dpy, XK_Shift_L, true);
+    Type(dpy, XK_s);
+    Key(dpy, XK_Shift_L, false);
+    Type(dpy, XK_KP_Add);
+    std::vector<unsigned long> inner;
+    for (int i = 0; i < 300 && inner.size() < 3; ++i) {
+        Settle(dpy, 10);
+        inner.clear();
+        for (const shell_test::Received& q : engine->Requests())
+            if (q.inner != 63 && q.inner != 102)
+                inner.push_back(q.inner);
+    }
+    EXPECT_EQ(inner, (std::vector<unsigned long>{64, 50, 67})) << "target, compass direction, zoom step";
+
+    // A caption drag moves the window.
+    one->GetWindowRect(&r);
+    const POINT grab = CaptionPoint(one, 60);
+    // The whole gesture is queued at the server first: the window moves itself in a loop
+    // of its own while the button is down.
+    XTestFakeMotionEvent(dpy, -1, grab.x, grab.y, 0);
+    XTestFakeButtonEvent(dpy, 1, 1, 0);
+    XTestFakeMotionEvent(dpy, -1, grab.x + 20, grab.y + 15, 30);
+    XTestFakeMotionEvent(dpy, -1, grab.x + 40, grab.y + 30, 30);
+    XTestFakeButtonEvent(dpy, 1, 0, 30);
+    XFlush(dpy);
+    Settle(dpy, 400);
+    RECT moved;
+    one->GetWindowRect(&moved);
+    EXPECT_EQ(moved.left - r.left, 40);
+    EXPECT_EQ(moved.top - r.top, 30);
+    EXPECT_EQ(one->GetWndRect().left, moved.left) << "the normal rectangle follows";
+
+    delete manager;
+    delete engine;
+    delete app;
+    delete frame;
+    XCloseDisplay(dpy);
+}
