@@ -36,6 +36,9 @@ struct QueueState {
   POINT lastMessagePos{0, 0};
   POINT cursor{0, 0};
   SHORT keys[256] = {};
+  // The keys as they are now, however far the loop has come: bit 15 down, bit 0 pressed
+  // since the last GetAsyncKeyState of that key.
+  SHORT asyncKeys[256] = {};
   int sendDepth = 0;
   // Double-click detection.
   HWND lastDownWindow = nullptr;
@@ -185,11 +188,32 @@ static WPARAM KeyFlags() {
   return f;
 }
 
+// The asynchronous state follows input as it arrives, before the loop takes it.
+static void SetAsyncKey(int vk, bool down) {
+  if (vk < 0 || vk > 255) return;
+  SHORT& k = Q().asyncKeys[vk];
+  if (down)
+    k = static_cast<SHORT>(k | 0x8001);
+  else
+    k = static_cast<SHORT>(k & 1);
+}
+
 void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+  switch (msg) {
+    case WM_LBUTTONDOWN: SetAsyncKey(VK_LBUTTON, true); break;
+    case WM_LBUTTONUP: SetAsyncKey(VK_LBUTTON, false); break;
+    case WM_RBUTTONDOWN: SetAsyncKey(VK_RBUTTON, true); break;
+    case WM_RBUTTONUP: SetAsyncKey(VK_RBUTTON, false); break;
+    case WM_MBUTTONDOWN: SetAsyncKey(VK_MBUTTON, true); break;
+    case WM_MBUTTONUP: SetAsyncKey(VK_MBUTTON, false); break;
+  }
   Q().raw.push_back(RawInput{true, x, y, msg, 0, 0, false});
 }
 
-void DeliverKey(UINT vk, char ch, bool down) { Q().raw.push_back(RawInput{false, 0, 0, 0, vk, ch, down}); }
+void DeliverKey(UINT vk, char ch, bool down) {
+  SetAsyncKey(static_cast<int>(vk), down);
+  Q().raw.push_back(RawInput{false, 0, 0, 0, vk, ch, down});
+}
 
 namespace {
 
@@ -517,7 +541,13 @@ SHORT GetKeyState(int virtualKey) {
   return Q().keys[virtualKey];
 }
 
-SHORT GetAsyncKeyState(int virtualKey) { return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000); }
+SHORT GetAsyncKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  SHORT& k = qvwin::detail::Q().asyncKeys[virtualKey];
+  SHORT state = k;
+  k = static_cast<SHORT>(k & static_cast<SHORT>(0x8000));  // the press has been seen
+  return state;
+}
 
 void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 BOOL MessageBeep(UINT) { return TRUE; }

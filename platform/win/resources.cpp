@@ -33,10 +33,12 @@ struct CursorEntry {
 
 struct ResourceState {
   std::string folder;  // empty: not chosen yet
+  std::string overrideFolder;  // read after folder; its resources replace those of the same id
   bool loaded = false;
   std::map<UINT, std::string> strings;
   std::map<int, std::string> bitmaps;  // id -> absolute path
   std::map<int, CursorEntry> cursors;
+  std::map<int, std::string> icons;    // id -> absolute path of the picture
   std::map<int, DialogTemplate> dialogs;
   std::map<int, MenuTemplate> menus;
   std::map<int, std::vector<ACCEL>> accelerators;
@@ -270,6 +272,12 @@ void ReadScript(const std::string& folder, const std::string& name) {
           continue;
         }
         r.bitmaps[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
+      } else if (key == "ICON") {
+        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2]) {
+          fail("expected: ICON <id> \"file\"");
+          continue;
+        }
+        r.icons[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
       } else if (key == "CURSOR") {
         long hx = 0, hy = 0;
         if (w.size() != 5 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], hx) || !ParseInt(w[4], hy) || hx < 0 ||
@@ -451,6 +459,22 @@ void ReadScript(const std::string& folder, const std::string& name) {
   if (block != Block::none) r.errors.push_back(path + ": missing END at the end of the file");
 }
 
+// Reads every script of a folder, in name order.
+void ReadFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n.size() > 4 && strcasecmp(n.c_str() + n.size() - 4, ".qrc") == 0) names.push_back(n);
+    }
+    closedir(d);
+  } else {
+    R().errors.push_back(folder + ": resource folder not found");
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& n : names) ReadScript(folder, n);
+}
+
 void EnsureLoaded() {
   ResourceState& r = R();
   if (r.loaded) return;
@@ -459,18 +483,9 @@ void EnsureLoaded() {
     const char* env = std::getenv("QUORVANE_RES");
     r.folder = env && *env ? env : QUORVANE_RES_DIR;
   }
-  std::vector<std::string> names;
-  if (DIR* d = opendir(r.folder.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n.size() > 4 && strcasecmp(n.c_str() + n.size() - 4, ".qrc") == 0) names.push_back(n);
-    }
-    closedir(d);
-  } else {
-    r.errors.push_back(r.folder + ": resource folder not found");
-  }
-  std::sort(names.begin(), names.end());
-  for (const std::string& n : names) ReadScript(r.folder, n);
+  ReadFolder(r.folder);
+  // A laid-over folder's resources replace those of the same id.
+  if (!r.overrideFolder.empty()) ReadFolder(r.overrideFolder);
   for (const std::string& e : r.errors) qvwin::detail::LogError("resources: %s", e.c_str());
 }
 
@@ -485,9 +500,20 @@ int IdOf(LPCSTR name) {
 namespace qvwin {
 
 void SetResourceFolder(const std::string& path) {
+  std::string over = R().overrideFolder;
   R() = ResourceState{};
   R().folder = path;
+  R().overrideFolder = over;
 }
+
+void SetResourceOverride(const std::string& path) {
+  std::string folder = R().folder;
+  R() = ResourceState{};
+  R().folder = folder;
+  R().overrideFolder = path;
+}
+
+std::string GetResourceOverride() { return R().overrideFolder; }
 
 std::string GetResourceFolder() {
   EnsureLoaded();
@@ -544,6 +570,12 @@ const std::vector<ACCEL>* FindAccelerators(int id) {
   EnsureLoaded();
   auto it = R().accelerators.find(id);
   return it == R().accelerators.end() ? nullptr : &it->second;
+}
+
+std::string FindIconPath(int id) {
+  EnsureLoaded();
+  auto it = R().icons.find(id);
+  return it == R().icons.end() ? std::string() : it->second;
 }
 
 std::string FindBitmapPath(int id) {

@@ -84,6 +84,10 @@ struct MenuTemplate {
 // Sets the resource folder and forgets what was read from the previous one.
 QVWIN_API void SetResourceFolder(const std::string& path);
 QVWIN_API std::string GetResourceFolder();
+// A folder whose scripts are read after the resource folder's: each resource it defines
+// replaces the one of the same id (empty: none). Forgets what was read.
+QVWIN_API void SetResourceOverride(const std::string& path);
+QVWIN_API std::string GetResourceOverride();
 // Reads the folder now (it is otherwise read on first use); false when a script has an
 // error, which ReadResourceErrors() then lists ("file:line: message"). Resources of the
 // lines that parsed are kept.
@@ -94,6 +98,8 @@ QVWIN_API const char* FindString(UINT id);  // null when the table has no such s
 QVWIN_API const DialogTemplate* FindDialogTemplate(int id);
 QVWIN_API const MenuTemplate* FindMenuTemplate(int id);
 QVWIN_API std::string FindBitmapPath(int id);  // absolute path, or empty
+// The picture (PNG or BMP) of an ICON statement: absolute path, or empty.
+QVWIN_API std::string FindIconPath(int id);
 QVWIN_API const std::vector<ACCEL>* FindAccelerators(int id);
 
 // Reads a BMP (1, 4, 8, 24 or 32 bits, uncompressed or RLE-less) or PNG file into a new

@@ -16,3 +16,5 @@
 #include "win/dialog.h"
 #include "win/display.h"
 #include "win/frame.h"
+#include "win/registry.h"
+#include "win/shell.h"

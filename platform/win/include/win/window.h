@@ -200,6 +200,8 @@ QVWIN_API HCURSOR GetCursor();
 QVWIN_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 QVWIN_API HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 QVWIN_API SHORT GetKeyState(int virtualKey);
+// The key as input has arrived (before the loop takes it): bit 15 when down now, bit 0
+// when it was pressed since the last GetAsyncKeyState of that key (the call clears it).
 QVWIN_API SHORT GetAsyncKeyState(int virtualKey);
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)

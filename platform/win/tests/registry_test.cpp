@@ -1,0 +1,255 @@
+// The registry: keys and values kept in the user's configuration folder, a missing key or
+// value told apart from an empty one, atomic replacement of the file, damaged lines kept
+// aside, and the text reader on hostile input.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "win/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kSettings = "SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings";
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qvreg-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string FileText() {
+    std::ifstream in(qvwin::RegistryFilePath());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  HKEY Create(const char* path = kSettings) {
+    HKEY k = nullptr;
+    DWORD disposition = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                            &disposition));
+    return k;
+  }
+  void SetText(HKEY k, const char* name, const char* text) {
+    ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                                           static_cast<DWORD>(std::strlen(text))));
+  }
+  fs::path dir_;
+};
+
+TEST_F(Registry, FileLivesInTheConfigurationFolder) {
+  EXPECT_EQ((dir_ / "quorvane" / "registry").string(), qvwin::RegistryFilePath());
+  setenv("XDG_CONFIG_HOME", "relative/not/allowed", 1);
+  EXPECT_NE(std::string::npos, qvwin::RegistryFilePath().find("/.config/quorvane/registry"));
+}
+
+TEST_F(Registry, MissingKeyMissingValueAndEmptyValueAreThreeThings) {
+  HKEY k = nullptr;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_ALL_ACCESS, &k));
+  EXPECT_EQ(nullptr, k);
+
+  DWORD disposition = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                                          &disposition));
+  EXPECT_EQ(static_cast<DWORD>(REG_CREATED_NEW_KEY), disposition);
+  RegCloseKey(k);
+
+  // The empty key exists now, for this and for every later process.
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_ALL_ACCESS, &k));
+  char buf[8] = "xxxxxxx";
+  DWORD size = sizeof buf, type = 0;
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(k, "StartupCheck", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+  EXPECT_STREQ("xxxxxxx", buf);
+
+  SetText(k, "StartupCheck", "");
+  size = sizeof buf;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "StartupCheck", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+  EXPECT_EQ(static_cast<DWORD>(REG_SZ), type);
+  EXPECT_EQ(1u, size);
+  EXPECT_STREQ("", buf);
+  RegCloseKey(k);
+
+  // Keys above an existing key open too; the names ignore case.
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "software\\KELTO MULTIMEDIA", 0, KEY_READ, &k));
+  RegCloseKey(k);
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kelto Multimedia\\Quorvane 4\\SETTINGS\\", 0,
+                                          nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, &disposition));
+  EXPECT_EQ(static_cast<DWORD>(REG_OPENED_EXISTING_KEY), disposition);
+  RegCloseKey(k);
+}
+
+TEST_F(Registry, TextsComeBackTerminatedAndSizesFollowTheWin32Rules) {
+  HKEY k = Create();
+  SetText(k, "LastWorkspace1", "/home/u/sky.ws");
+  DWORD size = 0, type = 0;
+  // Asking for the size alone.
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "lastworkspace1", nullptr, &type, nullptr, &size));
+  EXPECT_EQ(15u, size);
+  // Too small a buffer: the size needed, the buffer untouched.
+  char small[8] = "abcdefg";
+  size = sizeof small;
+  EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueEx(k, "LastWorkspace1", nullptr, &type, reinterpret_cast<BYTE*>(small), &size));
+  EXPECT_EQ(15u, size);
+  EXPECT_STREQ("abcdefg", small);
+  char big[64];
+  size = sizeof big;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "LastWorkspace1", nullptr, &type, reinterpret_cast<BYTE*>(big), &size));
+  EXPECT_STREQ("/home/u/sky.ws", big);
+  // A terminator passed with the text is not stored twice.
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(k, "WithZero", 0, REG_SZ, reinterpret_cast<const BYTE*>("ON"), 3));
+  size = sizeof big;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "WithZero", nullptr, &type, reinterpret_cast<BYTE*>(big), &size));
+  EXPECT_EQ(3u, size);
+  // Numbers and bytes keep their type and bytes.
+  DWORD n = 0xDEADBEEF;
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(k, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&n), 4));
+  const BYTE blob[] = {0, 1, 0xFF, '"', '\n'};
+  ASSERT_EQ(ERROR_SUCCESS, RegSetValueEx(k, "Blob", 0, REG_BINARY, blob, sizeof blob));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueEx(k, "Bad", 0, REG_DWORD, blob, 3));
+  RegCloseKey(k);
+
+  k = Create();
+  DWORD back = 0;
+  size = 4;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "Count", nullptr, &type, reinterpret_cast<BYTE*>(&back), &size));
+  EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
+  EXPECT_EQ(0xDEADBEEFu, back);
+  BYTE got[8] = {};
+  size = sizeof got;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "Blob", nullptr, &type, got, &size));
+  EXPECT_EQ(static_cast<DWORD>(REG_BINARY), type);
+  ASSERT_EQ(sizeof blob, size);
+  EXPECT_EQ(0, std::memcmp(blob, got, sizeof blob));
+  // Deleting a value leaves it missing; deleting it again says so.
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteValue(k, "Count"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValue(k, "Count"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueEx(k, "Count", nullptr, &type, nullptr, &size));
+  RegCloseKey(k);
+}
+
+TEST_F(Registry, FileIsReplacedWholeAndReadableByAPerson) {
+  HKEY k = Create();
+  SetText(k, "StartupCheck", "ON");
+  SetText(k, "Quote", "say \"hi\"\\\tnow\x01");
+  RegCloseKey(k);
+  std::string text = FileText();
+  EXPECT_NE(std::string::npos, text.find("[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings]\n"));
+  EXPECT_NE(std::string::npos, text.find("\"StartupCheck\" = sz \"ON\"\n"));
+  EXPECT_NE(std::string::npos, text.find("\"Quote\" = sz \"say \\\"hi\\\"\\\\\\tnow\\x01\"\n"));
+  // No temporary file is left beside it, and only the user may read it.
+  EXPECT_FALSE(fs::exists(qvwin::RegistryFilePath() + ".tmp"));
+  struct stat st {};
+  ASSERT_EQ(0, stat(qvwin::RegistryFilePath().c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+
+  // The text reads back as the same keys and values.
+  qvwin::RegistryText parsed = qvwin::ParseRegistryText(text);
+  EXPECT_TRUE(parsed.errors.empty());
+  ASSERT_EQ(1u, parsed.keys.size());
+  ASSERT_EQ(2u, parsed.keys[0].values.size());
+  EXPECT_EQ("say \"hi\"\\\tnow\x01", parsed.keys[0].values[1].data);
+  EXPECT_EQ(text, qvwin::FormatRegistryText(parsed.keys));
+
+  // A file the registry cannot replace (its folder is read-only) keeps its old content.
+  fs::permissions(dir_ / "quorvane", fs::perms::owner_read | fs::perms::owner_exec);
+  k = Create();
+  if (getuid() != 0) {
+    EXPECT_EQ(ERROR_WRITE_FAULT, RegSetValueEx(k, "New", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1));
+    EXPECT_EQ(text, FileText());
+  }
+  RegCloseKey(k);
+  fs::permissions(dir_ / "quorvane", fs::perms::owner_all);
+}
+
+TEST_F(Registry, DamagedLinesAreSkippedAndTheOldFileIsKeptBeforeItIsRewritten) {
+  fs::create_directories(dir_ / "quorvane");
+  const std::string damaged =
+      "[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings]\n"
+      "\"StartupCheck\" = sz \"OFF\"\n"
+      "\"Broken\" = sz \"no end\n"
+      "\"Odd\" = hex 3 0g\n"
+      "garbage line\n"
+      "[\n"
+      "\"Lost\" = sz \"after a damaged key line\"\n"
+      "[Other]\n"
+      "\"N\" = dword 99999999999\n"
+      "\"M\" = dword 7\n";
+  std::ofstream(qvwin::RegistryFilePath()) << damaged;
+  qvwin::RegistryText parsed = qvwin::ParseRegistryText(damaged);
+  EXPECT_EQ(6u, parsed.errors.size());
+  ASSERT_EQ(2u, parsed.keys.size());
+  EXPECT_EQ(1u, parsed.keys[0].values.size());
+  EXPECT_EQ(1u, parsed.keys[1].values.size());
+
+  HKEY k = Create();
+  char buf[8] = {};
+  DWORD size = sizeof buf, type = 0;
+  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "StartupCheck", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
+  EXPECT_STREQ("OFF", buf);
+  EXPECT_FALSE(fs::exists(qvwin::RegistryFilePath() + ".damaged"));  // reading changes nothing
+  SetText(k, "StartupCheck", "ON");
+  RegCloseKey(k);
+  std::ifstream kept(qvwin::RegistryFilePath() + ".damaged");
+  std::stringstream s;
+  s << kept.rdbuf();
+  EXPECT_EQ(damaged, s.str());
+  EXPECT_TRUE(qvwin::ParseRegistryText(FileText()).errors.empty());
+}
+
+TEST_F(Registry, RefusedPathsAndHandles) {
+  HKEY k = nullptr;
+  DWORD d = 0;
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegCreateKeyEx(HKEY_CURRENT_USER, "A\\\\B", 0, nullptr, 0, 0, nullptr, &k, &d));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegCreateKeyEx(HKEY_CURRENT_USER, "A\nB", 0, nullptr, 0, 0, nullptr, &k, &d));
+  EXPECT_EQ(ERROR_INVALID_PARAMETER, RegCreateKeyEx(HKEY_CURRENT_USER, "A]B", 0, nullptr, 0, 0, nullptr, &k, &d));
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegCreateKeyEx(HKEY_LOCAL_MACHINE, "A", 0, nullptr, 0, 0, nullptr, &k, &d));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, 0, &k));
+  EXPECT_EQ(ERROR_INVALID_HANDLE, RegQueryValueEx(nullptr, "x", nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(fs::exists(qvwin::RegistryFilePath()));
+
+  // A key opens relative to an open key, and a key with keys below it is not deleted.
+  HKEY top = Create("SOFTWARE\\Kelto Multimedia");
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(top, "Quorvane 4\\Settings", 0, nullptr, 0, 0, nullptr, &k, &d));
+  SetText(k, "V", "1");
+  RegCloseKey(k);
+  EXPECT_EQ(ERROR_ACCESS_DENIED, RegDeleteKey(top, "Quorvane 4"));
+  EXPECT_EQ(ERROR_SUCCESS, RegDeleteKey(top, "Quorvane 4\\Settings"));
+  EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, 0, &k));
+  RegCloseKey(top);
+}
+
+// Hostile texts: the reader lists errors, never crashes or keeps more than its bounds.
+TEST(RegistryText, HostileInput) {
+  const std::string cases[] = {
+      std::string(1, '\0'),
+      "[\\\\\\]",
+      "\"a\" = sz \"\\x",
+      "\"a\" = sz \"\\xZZ\"",
+      "\"a\" = hex 99999999999 00",
+      "\"a\" = dword -1",
+      "[k]\n\"a\" = hex 1 0",
+      std::string(2u << 20, 'x'),
+      "[k]\r\n\"a\" = sz \"b\"\r\n",
+  };
+  for (const std::string& c : cases) {
+    qvwin::RegistryText t = qvwin::ParseRegistryText(c);
+    for (const auto& k : t.keys) EXPECT_FALSE(k.path.empty());
+  }
+  qvwin::RegistryText crlf = qvwin::ParseRegistryText(cases[8]);
+  ASSERT_EQ(1u, crlf.keys.size());
+  EXPECT_EQ("b", crlf.keys[0].values.at(0).data);
+}
+
+}  // namespace

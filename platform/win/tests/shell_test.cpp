@@ -1,0 +1,147 @@
+// The shell and the process: the private temporary folder, ShellExecute's verbs, resource
+// libraries laid over the program's resources, icons, and the asynchronous key state with
+// its pressed-since-last-asked bit.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "win/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const char* name) {
+  fs::path p = fs::temp_directory_path() / ("qvshell-" + std::to_string(getpid()) + "-" + name);
+  fs::remove_all(p);
+  fs::create_directories(p);
+  return p;
+}
+
+std::string TempPath() {
+  char buf[512];
+  DWORD n = GetTempPath(sizeof buf, buf);
+  return n && n < sizeof buf ? std::string(buf, n) : std::string();
+}
+
+TEST(TempPath, PrivateFolderOfTheUserMadeWithMode0700) {
+  fs::path base = Scratch("tmp");
+  setenv("TMPDIR", base.c_str(), 1);
+  std::string path = TempPath();
+  EXPECT_EQ((base / ("quorvane-" + std::to_string(getuid()))).string() + "/", path);
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  // Too small a buffer: the size needed with the terminator, the buffer untouched.
+  char small[4] = "abc";
+  EXPECT_EQ(path.size() + 1, GetTempPath(sizeof small, small));
+  EXPECT_STREQ("abc", small);
+
+  // A folder of that name that others may write into is not used.
+  fs::remove_all(path);
+  fs::create_directories(path);
+  fs::permissions(path, fs::perms::all);
+  std::string other = TempPath();
+  EXPECT_NE(path, other);
+  EXPECT_EQ(0u, other.find(path.substr(0, path.size() - 1) + "-"));
+  ASSERT_EQ(0, stat(other.c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  // A symbolic link in its place is not followed either.
+  fs::remove_all(path);
+  fs::create_directory_symlink(base, path.substr(0, path.size() - 1));
+  EXPECT_NE(path, TempPath());
+  unsetenv("TMPDIR");
+  fs::remove_all(base);
+}
+
+TEST(ShellExecute, OpenGoesToTheDesktopOtherVerbsAreRefused) {
+  std::vector<std::string> opened;
+  qvwin::SetShellHook([&](const std::string& verb, const std::string& file) {
+    opened.push_back(verb + " " + file);
+    return file != "refused";
+  });
+  auto code = [](HINSTANCE h) { return static_cast<long>(reinterpret_cast<ULONG_PTR>(h)); };
+  EXPECT_GT(code(ShellExecute(nullptr, "open", "https://example.org/", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+  EXPECT_GT(code(ShellExecute(nullptr, nullptr, "/tmp/page.htm", nullptr, nullptr, SW_SHOWNORMAL)), 32);
+  EXPECT_EQ(SE_ERR_NOASSOC, code(ShellExecute(nullptr, "open", "refused", nullptr, nullptr, SW_SHOWNORMAL)));
+  EXPECT_EQ(SE_ERR_NOASSOC, code(ShellExecute(nullptr, "print", "/tmp/a", nullptr, nullptr, SW_SHOWNORMAL)));
+  EXPECT_EQ(SE_ERR_FNF, code(ShellExecute(nullptr, "open", "", nullptr, nullptr, SW_SHOWNORMAL)));
+  EXPECT_EQ((std::vector<std::string>{"open https://example.org/", "open /tmp/page.htm", "open refused"}), opened);
+  qvwin::SetShellHook(nullptr);
+}
+
+TEST(LoadLibrary, ResourceFolderBesideTheProgramReplacesResourcesIdById) {
+  fs::path home = Scratch("home");
+  fs::path res = home / "res";
+  fs::create_directories(res);
+  std::ofstream(res / "a.qrc") << "STRING 7 \"Own seven\"\nSTRING 8 \"Own eight\"\nICON 128 \"icon.png\"\n"
+                                  "MENU 5\n  POPUP \"&File\"\n    ITEM 1 \"Own\"\n  END\nEND\n";
+  // A folder without scripts is no library.
+  fs::create_directories(home / "Empty");
+  setenv("QUORVANE_HOME", home.c_str(), 1);
+  EXPECT_EQ(nullptr, LoadLibrary("Empty.dll"));
+  EXPECT_EQ(nullptr, LoadLibrary("Missing.dll"));
+  EXPECT_EQ(nullptr, LoadLibrary("../res"));
+
+  fs::create_directories(home / "TESMO");
+  std::ofstream(home / "TESMO" / "strings.qrc") << "STRING 8 \"Localised eight\"\n"
+                                                   "MENU 5\n  POPUP \"&Datei\"\n    ITEM 1 \"Eigen\"\n  END\nEND\n";
+  qvwin::SetResourceFolder(res.string());
+  HMODULE tesmo = LoadLibrary("Tesmo.dll");
+  ASSERT_NE(nullptr, tesmo);
+  EXPECT_EQ((home / "TESMO").string(), qvwin::ModuleFolder(tesmo));
+  char buf[64];
+  EXPECT_STREQ("Own eight", (LoadString(nullptr, 8, buf, sizeof buf), buf));  // not laid over yet
+
+  qvwin::UseResourceModule(tesmo);
+  EXPECT_STREQ("Own seven", (LoadString(nullptr, 7, buf, sizeof buf), buf));
+  EXPECT_STREQ("Localised eight", (LoadString(nullptr, 8, buf, sizeof buf), buf));
+  ASSERT_NE(nullptr, qvwin::FindMenuTemplate(5));
+  EXPECT_EQ("&Datei", qvwin::FindMenuTemplate(5)->items.at(0).text);
+  EXPECT_EQ((res / "icon.png").string(), qvwin::FindIconPath(128));
+  EXPECT_EQ("", qvwin::FindIconPath(129));
+
+  EXPECT_TRUE(FreeLibrary(tesmo));
+  EXPECT_FALSE(FreeLibrary(tesmo));
+  EXPECT_STREQ("Own eight", (LoadString(nullptr, 8, buf, sizeof buf), buf));
+  unsetenv("QUORVANE_HOME");
+  qvwin::SetResourceFolder(std::string());
+  fs::remove_all(home);
+
+  // The program's own path.
+  char self[4096];
+  DWORD n = GetModuleFileName(nullptr, self, sizeof self);
+  ASSERT_GT(n, 0u);
+  EXPECT_TRUE(fs::equivalent(fs::path(self), fs::read_symlink("/proc/self/exe")));
+}
+
+TEST(AsyncKeyState, LowBitTellsOfAPressSinceTheLastQuery) {
+  // Nothing pressed: 0.
+  EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT));
+  // A fresh press: down and pressed since the last query (0x8001); asked again: 0x8000.
+  qvwin::InjectKeyEvent(VK_SHIFT, true);
+  EXPECT_EQ(static_cast<SHORT>(0x8001), GetAsyncKeyState(VK_SHIFT));
+  EXPECT_EQ(static_cast<SHORT>(0x8000), GetAsyncKeyState(VK_SHIFT));
+  // Released: the bit of a press not yet asked about stays after the release.
+  qvwin::InjectKeyEvent(VK_SHIFT, false);
+  EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT));
+  qvwin::InjectKeyEvent(VK_SHIFT, true);
+  qvwin::InjectKeyEvent(VK_SHIFT, false);
+  EXPECT_EQ(1, GetAsyncKeyState(VK_SHIFT));
+  EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT));
+  // Keys are apart, and out-of-range keys are 0.
+  qvwin::InjectKeyEvent('A', true);
+  EXPECT_EQ(0, GetAsyncKeyState(VK_SHIFT));
+  EXPECT_EQ(static_cast<SHORT>(0x8001), GetAsyncKeyState('A'));
+  qvwin::InjectKeyEvent('A', false);
+  EXPECT_EQ(0, GetAsyncKeyState(-1));
+  EXPECT_EQ(0, GetAsyncKeyState(256));
+  qvwin::PumpMessages();
+}
+
+}  // namespace
