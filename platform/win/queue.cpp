@@ -198,15 +198,22 @@ static void SetAsyncKey(int vk, bool down) {
     k = static_cast<SHORT>(k & 1);
 }
 
-void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+// The button key of a mouse button message, and whether it goes down; false for others.
+static bool ButtonKey(UINT msg, int& vk, bool& down) {
   switch (msg) {
-    case WM_LBUTTONDOWN: SetAsyncKey(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: SetAsyncKey(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: SetAsyncKey(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: SetAsyncKey(VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: SetAsyncKey(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: SetAsyncKey(VK_MBUTTON, false); break;
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: vk = VK_LBUTTON; break;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: vk = VK_RBUTTON; break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: vk = VK_MBUTTON; break;
+    default: return false;
   }
+  down = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
+  return true;
+}
+
+void DeliverMouse(int x, int y, UINT msg, WPARAM) {
+  int vk = 0;
+  bool down = false;
+  if (ButtonKey(msg, vk, down)) SetAsyncKey(vk, down);
   Q().raw.push_back(RawInput{true, x, y, msg, 0, 0, false});
 }
 
@@ -222,14 +229,9 @@ namespace {
 // press reaches a window whose top-level window is disabled.
 void ConvertMouse(int x, int y, UINT msg) {
   Q().cursor = POINT{x, y};
-  switch (msg) {
-    case WM_LBUTTONDOWN: SetKeyDown(VK_LBUTTON, true); break;
-    case WM_LBUTTONUP: SetKeyDown(VK_LBUTTON, false); break;
-    case WM_RBUTTONDOWN: SetKeyDown(VK_RBUTTON, true); break;
-    case WM_RBUTTONUP: SetKeyDown(VK_RBUTTON, false); break;
-    case WM_MBUTTONDOWN: SetKeyDown(VK_MBUTTON, true); break;
-    case WM_MBUTTONUP: SetKeyDown(VK_MBUTTON, false); break;
-  }
+  int vk = 0;
+  bool down = false;
+  if (ButtonKey(msg, vk, down)) SetKeyDown(vk, down);
   // A scroll bar being clicked or dragged takes the mouse until the button is released.
   if (ScrollTrackingMouse(msg, POINT{x, y})) return;
   HWND target = GetCapture();
