@@ -2,6 +2,7 @@
 #include "ClassCreatorTable.h"
 
 #include "CheckBox.h"
+#include "MFolder.h"
 #include "MGroupBox.h"
 #include "MImageBox.h"
 #include "MListBox.h"
@@ -9,6 +10,7 @@
 #include "Push.h"
 #include "Radio.h"
 #include "Reader.h"
+#include "ScrollView.h"
 #include "Static.h"
 
 namespace {
@@ -32,7 +34,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("spin"), nullptr},                  // QVGUI::Spin
     {FourCC("sipb"), nullptr},                  // QVGUI::ImageButton
     {FourCC("sppb"), nullptr},                  // QVGUI::ImgPopButton
-    {FourCC("fldr"), nullptr},                  // QVGUI::MFolder
+    {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
     {FourCC("tabc"), nullptr},                  // QVGUI::TabControl
     {FourCC("ftst"), nullptr},                  // QVGUI::FilterSheet
     {FourCC("frad"), nullptr},                  // QVGUI::FilterRadio
@@ -52,7 +54,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("mpsh"), nullptr},                  // QVGUI::MasterPush
     {FourCC("gmag"), nullptr},                  // QVGUI::GetMag
     {FourCC("mpop"), nullptr},                  // QVGUI::MasterPopup
-    {FourCC("sclv"), nullptr},                  // QVGUI::ScrollView
+    {FourCC("sclv"), &QVGUI::ScrollView::FromLayout},  // QVGUI::ScrollView
     {FourCC("dsld"), nullptr},                  // QVGUI::DoubleSlider
     {FourCC("segp"), nullptr},                  // QVGUI::SpinEditsGroup
     {FourCC("mchx"), nullptr},                  // QVGUI::MasterCheck

@@ -2,11 +2,21 @@
 #include "LayoutFile.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "BasePanel.h"
 #include "QuorvanePath.h"
 
 namespace QVGUI {
+
+void CopyCut(char* out, std::size_t size, const char* text) {
+    if (size == 0)
+        return;
+    const std::size_t n = text != nullptr ? strnlen(text, size - 1) : 0;
+    if (n > 0)
+        std::memmove(out, text, n);
+    out[n] = '\0';
+}
 
 CWnd* BuildLayoutFile(const char* path, CWnd* parent) {
     const char* file = path != nullptr ? QuorvanePath::GetPath(path) : nullptr;

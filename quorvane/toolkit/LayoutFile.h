@@ -8,9 +8,14 @@
 #ifndef QVTOOLKIT_LAYOUTFILE_H
 #define QVTOOLKIT_LAYOUTFILE_H
 
+#include <cstddef>
+
 class CWnd;
 
 namespace QVGUI {
+
+// CopyCut: copies text (null: empty) into out of size bytes, cut to size - 1 characters.
+void CopyCut(char* out, std::size_t size, const char* text);
 
 // Returned: the new object, or null when the data path does not resolve, the file does not
 // open or end early, or its code is not registered.

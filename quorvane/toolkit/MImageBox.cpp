@@ -1,10 +1,9 @@
 // QVGUI::MImageBox: a window that shows a picture file.
 #include "MImageBox.h"
 
-#include <cstring>
-
 #include "BasePanel.h"
 #include "BoxWindow.h"
+#include "LayoutFile.h"
 #include "QuorvanePath.h"
 
 namespace QVGUI {
@@ -23,8 +22,7 @@ bool MImageBox::ReadLayout(std::FILE* stream, CWnd* parent) {
     BasePanel::TakeOrRead(*this, stream);
     if (GetFieldCount() >= 12) {
         m_extraNumber = m_fields[10].AsLong();
-        std::strncpy(m_imagePath, m_fields[11].text, kPathSize - 1);  // cut to 255 characters
-        m_imagePath[kPathSize - 1] = '\0';
+        CopyCut(m_imagePath, kPathSize, m_fields[11].text);
     }
     return CreateBoxWindow(*this, *this, nullptr, m_windowText, WS_CHILD | WS_VISIBLE, WS_EX_CLIENTEDGE, parent);
 }
@@ -32,10 +30,8 @@ bool MImageBox::ReadLayout(std::FILE* stream, CWnd* parent) {
 bool MImageBox::LoadImage(const char* path) {
     delete m_image;
     m_image = new MImage;
-    if (path != m_imagePath) {
-        std::strncpy(m_imagePath, path != nullptr ? path : "", kPathSize - 1);
-        m_imagePath[kPathSize - 1] = '\0';
-    }
+    if (path != m_imagePath)
+        CopyCut(m_imagePath, kPathSize, path);
     const char* file = QuorvanePath::GetPath(m_imagePath);
     if (file == nullptr || !m_image->Load(file)) {
         delete m_image;

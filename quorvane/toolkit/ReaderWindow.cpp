@@ -1,4 +1,7 @@
 // Reanimation::Reader: the operations that move, show and hide the object's window.
+#include <algorithm>
+
+#include "BasePanel.h"
 #include "FolderLinks.h"
 #include "Reader.h"
 #include "mfc/CWnd.h"
@@ -13,12 +16,34 @@ CWnd* WindowOf(Reader* reader) {
     return (wnd != nullptr && ::IsWindow(wnd->GetSafeHwnd())) ? wnd : nullptr;
 }
 
+// The panel whose client coordinates the layout rectangle of wnd is in: the nearest panel
+// above it that lists wnd among its controls; null when there is none (a control made
+// straight on another window, a tab page, the content of a scroll view).
+CWnd* LayoutPanelOf(CWnd* wnd) {
+    for (HWND h = ::GetParent(wnd->GetSafeHwnd()); h != nullptr; h = ::GetParent(h))
+        if (auto* panel = dynamic_cast<QVGUI::BasePanel*>(CWnd::FromHandlePermanent(h))) {
+            const auto& controls = panel->GetControls();
+            if (std::find(controls.begin(), controls.end(), wnd) != controls.end())
+                return panel;
+        }
+    return nullptr;
+}
+
+// Moves the window to its layout rectangle. The rectangle is in the client coordinates of
+// its panel; a window that has since been made a child of a frame or a group inside the
+// panel takes the same place there.
 void MoveToLayout(Reader* reader) {
-    if (CWnd* wnd = WindowOf(reader)) {
-        wnd->MoveWindow(static_cast<int>(reader->m_left), static_cast<int>(reader->m_top),
-                        static_cast<int>(reader->m_width), static_cast<int>(reader->m_height), TRUE);
-        wnd->Invalidate(TRUE);
-    }
+    CWnd* wnd = WindowOf(reader);
+    if (wnd == nullptr)
+        return;
+    POINT at{static_cast<LONG>(reader->m_left), static_cast<LONG>(reader->m_top)};
+    CWnd* panel = LayoutPanelOf(wnd);
+    CWnd* parent = wnd->GetParent();
+    if (panel != nullptr && parent != nullptr && parent != panel)
+        ::MapWindowPoints(panel->GetSafeHwnd(), parent->GetSafeHwnd(), &at, 1);
+    wnd->MoveWindow(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(reader->m_width),
+                    static_cast<int>(reader->m_height), TRUE);
+    wnd->Invalidate(TRUE);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(ClassCreatorTable, RegisterAllListsTheProgramsCodesInOrder) {
     EXPECT_EQ(ClassCreatorTable::Find(FourCC("pbtn")), &QVGUI::Push::FromLayout);
     EXPECT_EQ(ClassCreatorTable::Find(FourCC("sttx")), &QVGUI::Static::FromLayout);
     EXPECT_EQ(ClassCreatorTable::Find(FourCC("ntbp")), nullptr) << "the letters reversed find nothing";
-    EXPECT_EQ(ClassCreatorTable::Find(FourCC("fldr")), nullptr) << "a listed code without a class in this build";
+    EXPECT_EQ(ClassCreatorTable::Find(FourCC("usod")), nullptr) << "a listed code without a class in this build";
     ClassCreatorTable::Clear();
     EXPECT_TRUE(ClassCreatorTable::Entries().empty());
     EXPECT_EQ(ClassCreatorTable::Find(FourCC("pbtn")), nullptr);
@@ -36,7 +36,7 @@ TEST(ClassCreatorTable, RegisterAllListsTheProgramsCodesInOrder) {
 TEST_F(ToolkitTest, UnknownAndUnbuiltCodesConsumeTheirRecordAndYieldNull) {
     LayoutBytes b;
     b.Record({"zzzz", "0", "1", "0", "0", "10", "10", "unknown", "1", "1"});
-    b.Record({"fldr", "0", "2", "0", "0", "10", "10", "folder", "1", "1", "0", "0", "0", "x"});
+    b.Record({"usod", "0", "2", "0", "0", "10", "10", "unbuilt", "1", "1", "0", "0", "0", "x"});
     b.Record({"sttx", "0", "3", "0", "0", "10", "10", "label", "1", "1", "0", "0", "-1", "-1"});
     b.Record({"sttx", "0", "4", "0", "0", "10", "10", "not a frame", "1", "1", "0", "0", "-1", "-1"});
     std::FILE* s = b.Open();
