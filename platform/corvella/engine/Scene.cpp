@@ -326,14 +326,18 @@ void Scene::StarToDate(const StarRecord& s, double* date) const {
     Mul(m_eph->D, u, date);
 }
 
+void Scene::ApparentHorizon(const StarRecord& s, double& az, double& alt) const {
+    double date[3], local[3];
+    StarToDate(s, date);
+    Mul(m_eph->H, date, local);
+    az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
+    alt = std::asin(std::clamp(local[2], -1.0, 1.0));
+}
+
 bool Scene::StarPlace(std::uint32_t hip, double& az, double& alt) const {
     for (const StarRecord& s : m_res->stars.Stars())
         if (s.hip == hip) {
-            double date[3], local[3];
-            StarToDate(s, date);
-            Mul(m_eph->H, date, local);
-            az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
-            alt = std::asin(std::clamp(local[2], -1.0, 1.0));
+            ApparentHorizon(s, az, alt);
             return true;
         }
     return false;

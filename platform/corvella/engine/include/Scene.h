@@ -231,6 +231,8 @@ public:
     // StarPlace: apparent azimuth and altitude (no refraction) of a catalogue star, radians;
     // false when the HIP number is not in the catalogue.
     bool StarPlace(std::uint32_t hip, double& az, double& alt) const;
+    // ApparentHorizon: apparent azimuth and altitude (no refraction) of a catalogue record.
+    void ApparentHorizon(const StarRecord& star, double& az, double& alt) const;
     // ProjectHorizon: the client point of an azimuth and altitude (refraction applied as
     // drawn); false behind the viewer.
     bool ProjectHorizon(double az, double alt, double& x, double& y) const;
