@@ -2,6 +2,9 @@
 #include "SyncEvent.h"
 
 #include <chrono>
+#include <cstdio>
+#include <set>
+#include <string>
 
 namespace thread {
 
@@ -41,6 +44,23 @@ bool SyncEvent::wait(unsigned long timeoutMs) {
     if (!m_manualReset)
         m_set = false;
     return true;
+}
+
+bool SyncEvent::waitOrReport(unsigned long timeoutMs, const char* what, bool* reported) {
+    if (reported != nullptr)
+        *reported = false;
+    if (wait(timeoutMs))
+        return true;
+    static std::mutex reportedMutex;
+    static std::set<std::string> reportedTexts;
+    const std::string text = what != nullptr ? what : "";
+    std::lock_guard<std::mutex> lock(reportedMutex);
+    if (reportedTexts.insert(text).second) {
+        std::fprintf(stderr, "No answer to %s within %lu ms; going on without it\n", text.c_str(), timeoutMs);
+        if (reported != nullptr)
+            *reported = true;
+    }
+    return false;
 }
 
 }  // namespace thread

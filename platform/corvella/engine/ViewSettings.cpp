@@ -1,7 +1,6 @@
 // QvDoc::ViewSettings: a document's view settings, the element store of its filter panel.
 #include "ViewSettings.h"
 
-#include <cstdio>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -11,23 +10,6 @@ namespace QvDoc {
 namespace {
 
 constexpr unsigned long kQdoc = Facetra::FourCC("QDOC");
-
-// The text of one element of the given type ("" for bytes keys: they hold names, not
-// numbers; their first bytes are shown as a text).
-void ElementText(const Facetra::SettingsKeySchema& key, const unsigned char* p, char* out) {
-    using T = Facetra::SettingsType;
-    switch (key.type) {
-    case T::i8: std::snprintf(out, 32, "%d", static_cast<int>(static_cast<std::int8_t>(p[0]))); break;
-    case T::u8: std::snprintf(out, 32, "%u", static_cast<unsigned>(p[0])); break;
-    case T::i16: { std::int16_t v; std::memcpy(&v, p, 2); std::snprintf(out, 32, "%d", static_cast<int>(v)); break; }
-    case T::u16: { std::uint16_t v; std::memcpy(&v, p, 2); std::snprintf(out, 32, "%u", static_cast<unsigned>(v)); break; }
-    case T::i32: { std::int32_t v; std::memcpy(&v, p, 4); std::snprintf(out, 32, "%ld", static_cast<long>(v)); break; }
-    case T::u32: { std::uint32_t v; std::memcpy(&v, p, 4); std::snprintf(out, 32, "%lu", static_cast<unsigned long>(v)); break; }
-    case T::f32: { float v; std::memcpy(&v, p, 4); std::snprintf(out, 32, "%.9g", static_cast<double>(v)); break; }
-    case T::f64: { double v; std::memcpy(&v, p, 8); std::snprintf(out, 32, "%.17g", v); break; }
-    case T::bytes: out[0] = static_cast<char>(p[0]); out[1] = '\0'; break;
-    }
-}
 
 }  // namespace
 
@@ -44,23 +26,23 @@ bool ViewSettings::SetOption(unsigned long tag, unsigned char on) { return SetSe
 
 std::uint32_t ViewSettings::GetElementType(const char* name) {
     const Facetra::SettingsKeySchema* key = name ? FindKeySchema(name) : nullptr;
-    return key == nullptr ? 0xFFFFFFFFu : static_cast<std::uint32_t>(key->type);
+    return key == nullptr ? kNoElement : static_cast<std::uint32_t>(key->type);
 }
 
-bool ViewSettings::GetElementValue(const char* name, char* out, long index) {
+bool ViewSettings::GetElementValue(const char* name, char* out, std::size_t size, long index) {
     if (out == nullptr)
         return false;
-    out[0] = '\0';
+    std::memset(out, 0, size);
     const Facetra::SettingsKeySchema* key = name ? FindKeySchema(name) : nullptr;
     if (key == nullptr || index < 0 || static_cast<std::uint32_t>(index) >= key->count)
         return false;
-    std::vector<unsigned char> bytes(key->Size());
-    GetField(name, bytes.data());
-    ElementText(*key, bytes.data() + static_cast<std::size_t>(index) * key->elementSize, out);
+    std::vector<unsigned char> element(key->elementSize);
+    GetFieldItem(name, element.data(), static_cast<int>(index));
+    std::memcpy(out, element.data(), std::min<std::size_t>(size, element.size()));
     return true;
 }
 
-bool ViewSettings::GetSectionStatus(unsigned long code) { return IsSectionEnabled(code); }
+bool ViewSettings::GetSectionStatus(std::uint32_t code) { return IsSectionEnabled(code); }
 
 bool ViewSettings::GetElementStatus(const char* name) { return name != nullptr && GetKeyStatus(name); }
 

@@ -35,6 +35,13 @@ public:
     // wait: blocks at most timeoutMs milliseconds. Returned: true when the event was set.
     bool wait(unsigned long timeoutMs);
 
+    // waitOrReport: wait() with a bound, for senders that wait on the engine. A timeout is
+    // reported once per process for each text what (one line on stderr naming it and the
+    // bound), so a window whose engine stopped answering neither hangs nor floods the log.
+    // Returned: true when the event was set in time. reported (when not null) is set to
+    // true when this call wrote the report.
+    bool waitOrReport(unsigned long timeoutMs, const char* what, bool* reported = nullptr);
+
     const char* name() const { return m_name.c_str(); }
 
 private:

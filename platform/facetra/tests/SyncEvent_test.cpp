@@ -29,3 +29,17 @@ TEST(SyncEvent, WaitReturnsWhenAnotherThreadSetsTheEvent) {
     EXPECT_TRUE(ev.wait());
     setter.join();
 }
+
+TEST(SyncEvent, ABoundedWaitReportsATimeoutOncePerCommand) {
+    thread::SyncEvent ev(false, false, nullptr);
+    bool reported = false;
+    EXPECT_FALSE(ev.waitOrReport(1, "command 68 (timeout test)", &reported));
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(ev.waitOrReport(1, "command 68 (timeout test)", &reported));
+    EXPECT_FALSE(reported) << "the second timeout of the same command is not reported again";
+    EXPECT_FALSE(ev.waitOrReport(1, "command 98 (timeout test)", &reported));
+    EXPECT_TRUE(reported);
+    ev.set();
+    EXPECT_TRUE(ev.waitOrReport(1, "command 68 (timeout test)", &reported));
+    EXPECT_FALSE(reported);
+}

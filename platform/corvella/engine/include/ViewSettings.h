@@ -17,12 +17,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "FilterStateSource.h"
 #include "QvEngineApi.h"
 #include "SettingsData.h"
 
 namespace QvDoc {
 
-class QVENGINE_API ViewSettings : public Facetra::SettingsData {
+class QVENGINE_API ViewSettings : public Facetra::SettingsData, public FilterStateSource {
 public:
     // number: the document's record number in a workspace (its window id until saved).
     ViewSettings(unsigned long number, std::shared_ptr<const Facetra::SettingsSchema> schema);
@@ -38,14 +39,15 @@ public:
     unsigned char GetOption(unsigned long tag);
     bool SetOption(unsigned long tag, unsigned char on);
 
-    // The element store. GetElementType: the element type code (Facetra::SettingsType as a
-    // number; 0xFFFFFFFF for an unknown name). GetElementValue: the text of element index
-    // of the value ("" and false for an unknown name or index). GetSectionStatus: the
-    // section's status. GetElementStatus: the element's status (false when unknown).
-    virtual std::uint32_t GetElementType(const char* name);
-    virtual bool GetElementValue(const char* name, char* out, long index);
-    virtual bool GetSectionStatus(unsigned long code);
-    virtual bool GetElementStatus(const char* name);
+    // The element store (FilterStateSource). GetElementType: the element type code
+    // (Facetra::SettingsType as a number; kNoElement for an unknown name). GetElementValue:
+    // the raw little-endian bytes of element index, the rest of out zeroed (false, out
+    // zeroed, for an unknown name or index). GetSectionStatus: the section's status.
+    // GetElementStatus: the element's status (false when unknown).
+    std::uint32_t GetElementType(const char* name) override;
+    bool GetElementValue(const char* name, char* out, std::size_t size, long index) override;
+    bool GetSectionStatus(std::uint32_t code) override;
+    bool GetElementStatus(const char* name) override;
 
     // SetElementStatus / SetElementValue: commands 105 and 106 in the current section;
     // SetElementValue takes the value's first bytes (one element at index). False for an

@@ -8,14 +8,17 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
+#include "Camera.h"
 #include "CmdIds.h"
 #include "EngineRecorder.h"
 #include "QuorvanePath.h"
 #include "SkyDocument.h"
 #include "SyncEvent.h"
+#include "TextFunctions.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
 
@@ -117,7 +120,7 @@ const SetterCase kSetters[] = {
     {"direction frame", 152, Make<char>(0), "char 0"},
     {"coordinate frame", 153, Make<char>(2), "char 2"},
     {"base plane", 156, Make<char>(1), "char 1"},
-    {"direction", 154, Make(View(1.0, 0.5, 0.2, 1)), "dir 1.00000000 0.50000000 0.20000000 1"},
+    {"direction", 154, Make(View(1.0, 0.5, 0.2, 1)), "dir 1 0.5 0.2 1"},
     {"zoom", 65, Make(10.0), "double 10"},
     {"zoom clamped", 65, Make(12345.0), "double 9999"},
     {"zoom step", 75, Make(3.0), "double 3"},
@@ -418,9 +421,17 @@ TEST_F(Engine, MagnitudeSixIs80AndFiltersChangeTheStore) {
     EXPECT_EQ(w.Ids(), (std::vector<unsigned long>{56}));
     Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("gucl")), 1});
     EXPECT_EQ(s.GetOption(Facetra::FourCC("gucl")), 1);
-    char text[32];
-    ASSERT_TRUE(s.GetElementValue("Magnitude", text, 1));
+    // Read through the element store the filter controls get, and shown as they show it.
+    FilterStateSource& store = s;
+    char raw[8];
+    ASSERT_TRUE(store.GetElementValue("Magnitude", raw, sizeof raw, 1));
+    char text[Facetra::kDisplayTextSize];
+    EXPECT_EQ(MakeCorrectString(text, store.GetElementType("Magnitude"), raw), 100.0f);
     EXPECT_STREQ(text, "100");
+    EXPECT_TRUE(store.GetSectionStatus(Facetra::FourCC("gucl")));
+    EXPECT_FALSE(store.GetElementStatus("ShowBinary"));
+    EXPECT_EQ(store.GetElementType("NoSuchElement"), FilterStateSource::kNoElement);
+    EXPECT_FALSE(store.GetElementValue("Magnitude", raw, sizeof raw, 2));
 }
 
 // ---------------------------------------------------------------- history
@@ -540,6 +551,212 @@ TEST_F(Engine, ADamagedOrMissingRecordGivesTheDefaults) {
     EXPECT_EQ(s.frames[0], defaults.frames[0]);
     const long missing = Create("/nonexistent/folder/ws.qvs", 3);
     EXPECT_GT(missing, 0);
+    std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------- motion and pointer tools
+
+// The numbers of a report's text ("dir 1.0 2.0 ...").
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> out;
+    std::size_t pos = text.find(' ');
+    while (pos != std::string::npos && pos + 1 < text.size()) {
+        char* end = nullptr;
+        out.push_back(std::strtod(text.c_str() + pos + 1, &end));
+        pos = text.find(' ', pos + 1);
+    }
+    return out;
+}
+
+constexpr double kDeg = M_PI / 180.0;
+
+struct MotionCase {
+    const char* what;
+    unsigned long id;
+    std::function<CmdData*()> make;
+    unsigned long report;
+    int field;            // index of the number checked in the report
+    double expected;      // its value
+};
+
+const MotionCase kMotions[] = {
+    {"one step left", 158, Make<char>(1), 154, 0, 179 * kDeg},
+    {"one step right", 158, Make<char>(-1), 154, 0, 181 * kDeg},
+    {"one step up", 159, Make<char>(1), 154, 1, 31 * kDeg},
+    {"roll one step", 97, Make<char>(1), 85, 0, 1 * kDeg},
+    {"compass", 50, Make(View(90 * kDeg, 0, 0, 1)), 154, 0, 90 * kDeg},
+    {"compass keeps the altitude", 50, Make(View(90 * kDeg, 0, 0, 1)), 154, 1, 30 * kDeg},
+    {"place east one step", 95, Make<char>(1), 91, 1, 1 * kDeg},
+    {"place south one step", 94, Make<char>(-1), 91, 2, 50.4769 * kDeg},
+    {"zoom in one step", 67, Make<char>(1), 65, 0, 2.0},
+    {"zoom out one step", 67, Make<char>(-1), 65, 0, 0.5},
+    {"zoom into a band", 66, Make(tRect<long>{320, 200, 80, 80}), 65, 0, 4.0},
+    {"zoom out of a band", 66, Make(tRect<long>{320, 200, -160, 80}), 65, 0, 0.5},
+    {"zoom at a point", 174, Make(tRect<long>{100, 50, 1, 1}), 65, 0, 2.0},
+};
+
+class Motion : public Engine {
+public:
+    long Prepared(Recorder& w) {
+        const long id = Window(w);
+        Send(id, 91, SphCoor{0, 0, 51.4769 * kDeg, 0, 2});
+        Send(id, 154, View(180 * kDeg, 30 * kDeg, 0, 1));
+        Send(id, 85, 0.0);
+        w.log.clear();
+        return id;
+    }
+    // The sky direction (coordinate frame) under a client point, through 63.
+    std::vector<double> Under(long id, Recorder& w, long x, long y) {
+        w.log.clear();
+        Send(id, 63, tPoint<long>{x, y});
+        return Numbers(w.Of(167).at(0));
+    }
+    static void ExpectSameDirection(const std::vector<double>& a, const std::vector<double>& b) {
+        EXPECT_NEAR(a[0], b[0], 1e-9);
+        EXPECT_NEAR(a[1], b[1], 1e-9);
+    }
+};
+
+TEST_F(Motion, EachMovementReportsTheNewValueThen56) {
+    for (const MotionCase& c : kMotions) {
+        SCOPED_TRACE(c.what);
+        Recorder w;
+        const long id = Prepared(w);
+        SendRaw(id, c.id, c.make());
+        const auto reports = w.Of(c.report);
+        ASSERT_FALSE(reports.empty());
+        EXPECT_NEAR(Numbers(reports.front()).at(static_cast<std::size_t>(c.field)), c.expected, 1e-9);
+        EXPECT_EQ(w.log.back().id, 56ul);
+        manager->Document(id)->Detach();
+    }
+}
+
+TEST_F(Motion, ZoomAtAPointKeepsTheSkyUnderIt) {
+    Recorder w;
+    const long id = Prepared(w);
+    const auto before = Under(id, w, 100, 50);
+    Send(id, 174, tRect<long>{100, 50, 3, 3});
+    EXPECT_DOUBLE_EQ(manager->Document(id)->State().zoom, 8.0);
+    ExpectSameDirection(Under(id, w, 100, 50), before);
+}
+
+TEST_F(Motion, DragsBetween185AndTheFirst62AfterItElseDoubleClicksCentre) {
+    Recorder w;
+    const long id = Prepared(w);
+    const auto target = Under(id, w, 500, 100);
+    w.log.clear();
+    Send(id, 62, tPoint<long>{500, 100});  // no drag: a double click centres, then 175
+    ASSERT_EQ(w.Of(175).size(), 1u);
+    EXPECT_TRUE(w.Of(154).empty());
+    ExpectSameDirection(Under(id, w, 320, 200), target);
+    EXPECT_NEAR(Numbers(w.Of(167)[0])[3], 1, 0);  // the system of the horizon frame
+
+    SendRaw(id, 185, new TCmdData<long>(1));
+    w.log.clear();
+    Send(id, 62, tPoint<long>{330, 200});
+    SendRaw(id, 185, new TCmdData<long>(0));
+    Send(id, 62, tPoint<long>{340, 200});  // the first after 185(0) still belongs to the drag
+    EXPECT_EQ(w.Of(154).size(), 2u);
+    EXPECT_TRUE(w.Of(175).empty());
+    w.log.clear();
+    Send(id, 62, tPoint<long>{340, 200});
+    EXPECT_EQ(w.Of(175).size(), 1u);
+}
+
+TEST_F(Motion, ADragEndsFollowingTheTarget) {
+    Recorder w;
+    const long id = Prepared(w);
+    SendRaw(id, 82, new TCmdData<char>(1));
+    w.log.clear();
+    SendRaw(id, 158, new TCmdData<char>(1));
+    EXPECT_EQ(w.Of(82), (std::vector<std::string>{"char 0"}));
+}
+
+TEST_F(Motion, ChangingTheDirectionFrameKeepsTheViewWhereItIs) {
+    Recorder w;
+    const long id = Prepared(w);
+    const auto before = Under(id, w, 320, 200);
+    for (char frame : {0, 2, 3, 4, 1}) {
+        SCOPED_TRACE(static_cast<int>(frame));
+        SendRaw(id, 152, new TCmdData<char>(frame));
+        ExpectSameDirection(Under(id, w, 320, 200), before);
+    }
+}
+
+TEST_F(Motion, TheRubberBandMeasuresTheAngleBetweenItsEnds) {
+    Recorder w;
+    const long id = Prepared(w);
+    SendRaw(id, 153, new TCmdData<char>(2));  // equatorial coordinates
+    const auto a = Under(id, w, 20, 30);
+    const auto b = Under(id, w, 600, 380);
+    w.log.clear();
+    Send(id, 71, tRect<long>{20, 30, 600, 380});
+    const double expected = std::acos(std::sin(a[1]) * std::sin(b[1]) + std::cos(a[1]) * std::cos(b[1]) * std::cos(a[0] - b[0]));
+    EXPECT_NEAR(Numbers(w.Of(168).at(0))[0], expected, 1e-7);
+}
+
+// ---------------------------------------------------------------- globe views
+
+TEST_F(Engine, AGlobeViewAttachesWith12Then3AndIsFilledPlain) {
+    Recorder globe;
+    TCmdData<unsigned long> one(1);
+    app.Run(12, 12, &one, 0);
+    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(kGlobeContext), &globe);
+    EXPECT_EQ(app.Run(3, 4, &attach, 0), 0);
+    EXPECT_EQ(manager->GlobeCount(), 1);
+    EXPECT_EQ(manager->Document(kGlobeContext), nullptr);
+    thread::SyncEvent event(true, false, "globe");
+    app.DeferredRun(61, 12, new TCmdData<void*>(&event, reinterpret_cast<void*>(0x51)), kGlobeContext << 16, 0);
+    EXPECT_TRUE(event.wait(0));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 60, 60);
+    SelectObject(dc, bmp);
+    event.reset();
+    app.DeferredRun(68, 12, new TCmdData<HDC__*>(&event, dc), kGlobeContext << 16, 0);
+    EXPECT_TRUE(event.wait(0));
+    EXPECT_EQ(GetPixel(dc, 30, 30), RGB(24, 48, 96));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+    TCmdData<unsigned long> gone(kGlobeContext);
+    app.Run(13, 4, &gone, 0);
+    EXPECT_EQ(manager->GlobeCount(), 0);
+    // Without a 12 first, 3 with 1584 names no window.
+    EXPECT_EQ(app.Run(3, 4, &attach, 0), 1);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}
+
+// ---------------------------------------------------------------- damaged workspaces
+
+TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
+    const std::string path = ::testing::TempDir() + "engine_mutated.qvs";
+    Recorder w;
+    const long id = Window(w);
+    Send(id, 65, 3.0);
+    TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
+    app.Run(5, 4, &save, 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(original.size(), 100u);
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = original;
+        for (int k = 0; k < 8; ++k)
+            bytes[(next() >> 8) % bytes.size()] = static_cast<char>(next() >> 16);
+        if (round % 7 == 0)
+            bytes.resize((next() >> 8) % bytes.size());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const long doc = Create(path.c_str(), 1);
+        ASSERT_GT(doc, 0);
+        const DocState& s = manager->Document(doc)->State();
+        EXPECT_TRUE(s.zoom >= kMinZoom && s.zoom <= kMaxZoom);
+        EXPECT_TRUE(s.date.day >= 0 && s.date.day <= kMaxDay);
+        EXPECT_TRUE(s.locMode >= 0 && s.locMode <= 9);
+        EXPECT_TRUE(s.frames[0] < kFrameCount && s.frames[1] < kFrameCount);
+        EXPECT_TRUE(std::isfinite(s.dirLon) && std::isfinite(s.dirLat) && std::isfinite(s.position.lat));
+        TCmdData<unsigned long> gone(static_cast<unsigned long>(doc));
+        app.Run(2, 4, &gone, 0);
+    }
     std::remove(path.c_str());
 }
 

@@ -41,7 +41,7 @@ inline std::string Describe(CmdDisp::CmdData* d) {
     else if (auto* p = dynamic_cast<TCmdData<unsigned short>*>(d))
         std::snprintf(t, sizeof t, "ushort %u", p->m_value);
     else if (auto* p = dynamic_cast<TCmdData<double>*>(d))
-        std::snprintf(t, sizeof t, "double %.10g", p->m_value);
+        std::snprintf(t, sizeof t, "double %.15g", p->m_value);
     else if (auto* p = dynamic_cast<TCmdData<SSO_ID>*>(d))
         std::snprintf(t, sizeof t, "sso %08x %d %u %s", p->m_value.kind, p->m_value.number, p->m_value.flag,
                       p->m_value.name.c_str());
@@ -49,12 +49,12 @@ inline std::string Describe(CmdDisp::CmdData* d) {
         std::snprintf(t, sizeof t, "pos %.10g %.10g %.10g %d %d", p->m_value.r, p->m_value.lon, p->m_value.lat,
                       p->m_value.tag, p->m_value.frame);
     else if (auto* p = dynamic_cast<TCmdData<SphViewCoor>*>(d))
-        std::snprintf(t, sizeof t, "dir %.8f %.8f %.8f %d", p->m_value.lon, p->m_value.lat, p->m_value.third,
+        std::snprintf(t, sizeof t, "dir %.12g %.12g %.12g %d", p->m_value.lon, p->m_value.lat, p->m_value.third,
                       p->m_value.frame);
     else if (auto* p = dynamic_cast<TCmdData<tPoint<long>>*>(d))
         std::snprintf(t, sizeof t, "point %ld %ld", p->m_value.x, p->m_value.y);
     else if (auto* p = dynamic_cast<TCmdData<tPoint<double>>*>(d))
-        std::snprintf(t, sizeof t, "pointd %.8f %.8f", p->m_value.x, p->m_value.y);
+        std::snprintf(t, sizeof t, "pointd %.15g %.15g", p->m_value.x, p->m_value.y);
     else if (dynamic_cast<TCmdData<Facetra::SettingsData*>*>(d))
         std::snprintf(t, sizeof t, "settings");
     else if (dynamic_cast<TCmdData<QvDoc::BaseList*>*>(d))
