@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "CRubberRect.h"
 #include "CmdDispData.h"
 #include "Command.h"
 #include "SettingsData.h"
@@ -204,6 +205,8 @@ QvWindow::~QvWindow() {
     }
     delete m_pStatusBar;
     m_pStatusBar = nullptr;
+    delete m_pRubberRect;
+    m_pRubberRect = nullptr;
     if (m_captionActive)
         ::DeleteObject(m_captionActive);
     if (m_captionInactive)

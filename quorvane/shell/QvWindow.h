@@ -186,9 +186,9 @@ protected:
     bool AltDown() const;
     // The rubber band of the zoom and measure tools: begun at the press, tracked while the
     // button is down, ended at the release (the band's rectangle, empty when none).
-    void BeginBand(POINT start);
-    void TrackBand(POINT point, bool show);
-    RECT EndBand();
+    void BeginBand(POINT start, long tool);
+    void TrackBand(POINT point, bool show, long tool);
+    RECT EndBand(long tool);
     SIZE BandSize() const;
     // True while the engine prints: the window then paints nothing.
     static bool EnginePrinting();
@@ -257,9 +257,7 @@ protected:
     bool m_stayActive = false;
     bool m_deleting = false;      // deleted while its window still existed
     std::vector<SSO_ID> m_objects;  // copied from the last 147
-    POINT m_bandStart{0, 0};        // rubber band: start and current point, shown or not
-    POINT m_bandPoint{0, 0};
-    bool m_bandShown = false;
+    long m_bandTool = -1;           // the mouse tool the rubber band reads
     unsigned long m_number = 0;
 };
 

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "CRubberRect.h"
 #include "Command.h"
+#include "DocManager.h"
+#include "ObjectList.h"
 #include "QvWindow.h"
 #include "ShellStrings.h"
 #include "SyncEvent.h"
@@ -135,7 +138,7 @@ void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
     if (!::IsWindow(m_hWnd))
         return;
     SetFocus();
-    BeginBand(point);
+    BeginBand(point, MouseTool());
     m_pointerMoved = false;
     SetCapture();
     const long tool = MouseTool();
@@ -166,7 +169,7 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
         SendPoint(62, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
         m_dragPoint = point;
     }
-    TrackBand(point, (flags & MK_LBUTTON) != 0);
+    TrackBand(point, (flags & MK_LBUTTON) != 0, tool);
     if ((flags & MK_LBUTTON) && (flags & MK_CONTROL)) {
         tRect<long> band;
         band.left = m_anchor.x;
@@ -193,7 +196,7 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
 
 void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
     const long tool = MouseTool();
-    const RECT band = EndBand();
+    const RECT band = EndBand(tool);
     const bool alt = AltDown() && tool != 7001 && tool != 7004;
     if (GetCapture() == this)
         ::ReleaseCapture();
@@ -447,34 +450,69 @@ namespace QVGUI {
 
 // ------------------------------------------------------------------ rubber band
 
-void QvWindow::BeginBand(POINT start) {
-    m_bandStart = start;
-    m_bandPoint = start;
-    m_bandShown = false;
+void QvWindow::BeginBand(POINT start, long tool) {
+    if (!m_pRubberRect) {
+        m_pRubberRect = new CRubberRect;
+        m_pRubberRect->m_toolSource = &m_bandTool;
+    }
+    m_bandTool = tool;
+    RECT client;
+    GetClientRect(&client);
+    CDC* dc = GetDC();
+    m_pRubberRect->Begin(&start, dc, &client);
+    ReleaseDC(dc);
 }
 
-void QvWindow::TrackBand(POINT point, bool show) {
-    m_bandPoint = point;
-    m_bandShown = show;
+void QvWindow::TrackBand(POINT point, bool show, long tool) {
+    if (!m_pRubberRect)
+        return;
+    m_bandTool = tool;
+    CDC* dc = GetDC();
+    m_pRubberRect->Track(&point, dc, show);
+    ReleaseDC(dc);
 }
 
 SIZE QvWindow::BandSize() const {
-    return SIZE{2 * std::labs(m_bandPoint.x - m_bandStart.x), 2 * std::labs(m_bandPoint.y - m_bandStart.y)};
+    if (!m_pRubberRect)
+        return SIZE{0, 0};
+    std::uint16_t width = 0, height = 0;
+    m_pRubberRect->GetSize(&width, &height);
+    return SIZE{width, height};
 }
 
-RECT QvWindow::EndBand() {
-    const SIZE size = BandSize();
-    m_bandShown = false;
-    return RECT{m_bandStart.x - size.cx / 2, m_bandStart.y - size.cy / 2, m_bandStart.x + size.cx / 2,
-                m_bandStart.y + size.cy / 2};
+RECT QvWindow::EndBand(long tool) {
+    RECT band{0, 0, 0, 0};
+    if (!m_pRubberRect)
+        return band;
+    m_bandTool = tool;
+    POINT start;
+    CDC* dc = GetDC();
+    if (m_pRubberRect->End(&start, dc, &band) == 0)
+        band = RECT{0, 0, 0, 0};
+    ReleaseDC(dc);
+    return band;
 }
 
 bool QvWindow::EnginePrinting() {
-    return false;
+    return g_bPrinting;
 }
 
-long QvWindow::OnSetObjectList(unsigned long, CmdDisp::CmdData*) {
-    return 1;
+// The engine's list of the objects under a click: copied, and offered as a menu when it is
+// a list of object identities.
+long QvWindow::OnSetObjectList(unsigned long, CmdDisp::CmdData* data) {
+    auto* typed = dynamic_cast<CmdDisp::TCmdData<QvDoc::BaseList*>*>(data);
+    if (!typed)
+        return 1;
+    auto* list = dynamic_cast<QvDoc::SsoIdList*>(typed->m_value);
+    if (!list)
+        return 0;
+    m_objects.clear();
+    for (long i = 0; i < list->GetCount(); ++i)
+        if (const SSO_ID* object = list->Get(i))
+            m_objects.push_back(*object);
+    if (::IsWindow(m_hWnd))
+        PostMessage(WM_COMMAND, 148, 0);
+    return 0;
 }
 
 }  // namespace QVGUI

@@ -404,6 +404,39 @@ TEST_F(MouseToolTest, ADoubleClickSendsOnlyTheCentring) {
     EXPECT_EQ(got, "62 4 4 0 point 200 150; ");
 }
 
+TEST_F(MouseToolTest, TheZoomToolZoomsToABandOrOneStepAtThePoint) {
+    window->tool = 7003;
+    qvwin::SetTickSource([this] { return now += 100; });
+    // A band: the rectangle of the window's shape centred on the press, out with Alt.
+    const double ratio = double(client.cx) / client.cy;
+    const long dx = 60, dy = 20;
+    long hw, hh;
+    if (dx <= dy * ratio) {
+        hw = static_cast<long>(dy * ratio);
+        hh = dy;
+    } else {
+        hw = dx;
+        hh = static_cast<long>(dx / ratio);
+    }
+    EXPECT_EQ(ToolRequests([&] { Drag({300, 200}, {300 + dx, 200 + dy}); }),
+              "66 4 4 0 rect 300 200 " + std::to_string(hw) + " " + std::to_string(hh) + "; ");
+    // A band of 10 pixels or less, or no move at all: one step at the release point.
+    EXPECT_EQ(ToolRequests([&] { Drag({300, 200}, {304, 203}); }), "174 24 24 1 rect 304 203 1 1; ");
+    EXPECT_EQ(ToolRequests([&] {
+                  Button(310, 210, true);
+                  Button(310, 210, false);
+              }),
+              "174 24 24 1 rect 310 210 1 1; ");
+    // Alt held: out.
+    qvwin::InjectKeyEvent(VK_MENU, true);
+    qvwin::PumpMessages();
+    EXPECT_EQ(ToolRequests([&] { Drag({300, 200}, {304, 203}); }), "174 24 24 1 rect 304 203 -1 -1; ");
+    EXPECT_EQ(ToolRequests([&] { Drag({300, 200}, {300 + dx, 200 + dy}); }),
+              "66 4 4 0 rect 300 200 " + std::to_string(-hw) + " " + std::to_string(-hh) + "; ");
+    qvwin::InjectKeyEvent(VK_MENU, false);
+    qvwin::PumpMessages();
+}
+
 TEST_F(MouseToolTest, TheMeasureToolMeasuresAndNeverZooms) {
     window->tool = 7004;
     qvwin::SetTickSource([this] { return now += 100; });
@@ -445,6 +478,45 @@ TEST_F(MouseToolTest, LeavingTheWindowSendsTheCentreOnceAndStopsTheTimer) {
             centre.push_back(r);
     ASSERT_EQ(centre.size(), 1u);
     EXPECT_EQ(centre[0].payload, "point " + std::to_string(client.cx / 2) + " " + std::to_string(client.cy / 2));
+}
+
+// The items of a pop-up menu as "id text" lines ("-" a separator, "[x]" checked, a
+// submenu's items indented after its title).
+std::string MenuItems(HMENU menu, const std::string& indent = "") {
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            out += indent + "-\n";
+            continue;
+        }
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            out += indent + text + "\n" + MenuItems(sub, indent + "  ");
+            continue;
+        }
+        out += indent + std::to_string(GetMenuItemID(menu, i)) + " " + text + ((state & MF_CHECKED) ? " [x]" : "") + "\n";
+    }
+    return out;
+}
+
+TEST_F(QvWindowTest, TheContextMenuOffersToolsPanelsFindTheDiaryAndTheDictionary) {
+    std::string shown;
+    qvwin::SetMenuHook([&](HMENU menu, int, int) {
+        shown = MenuItems(menu);
+        return 0u;
+    });
+    window->tool = 7003;
+    window->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(shown,
+              "33046 Select Object tool\n33047 Change Direction tool\n33048 Change Zoom tool [x]\n33049 Measure tool\n-\n"
+              "32954 Time Panel\n32955 Location Panel\n32956 View Panel\n-\n32774 Sky Filters\n32869 Find...\n-\n"
+              "Sky Diary\n  32962 Events\n  32963 Planets\n  32964 Eclipses\n  32965 Conjunctions\n32892 Dictionary\n");
+    // Without a tool panel the tools are not offered.
+    window->tool = -1;
+    window->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(shown.substr(0, 16), "32954 Time Panel");
 }
 
 }  // namespace

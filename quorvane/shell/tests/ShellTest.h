@@ -154,13 +154,19 @@ inline CWnd* MakeFrame() {
     return frame;
 }
 
+// The headless display with a work area of 1024 x 740, and the installation tree of the
+// build (for "Filters.data", "QV4Strings.txt" and the star catalogue).
+inline void PrepareHeadless() {
+    qvwin::SelectDisplay(qvwin::Display::headless);
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    const RECT work{0, 0, 1024, 740};
+    SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        const RECT work{0, 0, 1024, 740};
-        SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+        PrepareHeadless();
         qvwin::ClearMessageBoxLog();
         app = new CmdDisp::CmdDispatcher;
         engine = new FakeEngine(app);

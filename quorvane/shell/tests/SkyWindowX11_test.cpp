@@ -6,11 +6,14 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
+#include "DocManager.h"
 #include "QvWindow.h"
+#include "SkyDocument.h"
 #include "ShellTest.h"
 #include "WndManager.h"
 
@@ -107,9 +110,10 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     const SIZE screen = qvwin::ScreenSize();
 
     auto* app = new CmdDisp::CmdDispatcher;
-    auto* engine = new shell_test::FakeEngine(app);
     CWnd* frame = shell_test::MakeFrame();
     auto* manager = new QVGUI::WndManager(app);
+    auto* engine = new QvDoc::DocManager(app);
+    engine->InitGraphEngine(1, 40, 63456);
     CmdDisp::TCmdData<void*> setFrame(frame);
     app->Run(27, 4, &setFrame, 0);
     for (int i = 0; i < 2; ++i) {
@@ -134,7 +138,6 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
     ScreenImage shot;
     ASSERT_TRUE(shot.Take(dpy, screen.cx, screen.cy));
-    ASSERT_TRUE(shot.SavePng(kScreenshot));
     const POINT activeLeft = CaptionPoint(two, 2), inactiveLeft = CaptionPoint(one, 2);
     EXPECT_EQ(shot.At(activeLeft.x, activeLeft.y), GetSysColor(COLOR_ACTIVECAPTION)) << "window 2 is active";
     EXPECT_EQ(shot.At(inactiveLeft.x, inactiveLeft.y), GetSysColor(COLOR_INACTIVECAPTION)) << "window 1 is not";
@@ -158,21 +161,31 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     XFlush(dpy);
     two->SetFocus();
     Settle(dpy, 100);
-    engine->log.clear();
+    const QvDoc::DocState before = engine->Document(2)->State();
     Type(dpy, XK_5);
+    for (int i = 0; i < 300 && engine->Document(2)->State().target.number != 5; ++i)
+        Settle(dpy, 10);
+    const QvDoc::DocState targeted = engine->Document(2)->State();
+    EXPECT_EQ(targeted.target.kind, 0x706C6E74u) << "'5' targets a planet";
+    EXPECT_EQ(targeted.target.number, 5) << "Jupiter";
     Key(dpy, XK_Shift_L, true);
     Type(dpy, XK_s);
     Key(dpy, XK_Shift_L, false);
     Type(dpy, XK_KP_Add);
-    std::vector<unsigned long> inner;
-    for (int i = 0; i < 300 && inner.size() < 3; ++i) {
+    for (int i = 0; i < 300 && engine->Document(2)->State().zoom == before.zoom; ++i)
         Settle(dpy, 10);
-        inner.clear();
-        for (const shell_test::Received& q : engine->Requests())
-            if (q.inner != 63 && q.inner != 102)
-                inner.push_back(q.inner);
-    }
-    EXPECT_EQ(inner, (std::vector<unsigned long>{64, 50, 67})) << "target, compass direction, zoom step";
+    const QvDoc::DocState& after = engine->Document(2)->State();
+    EXPECT_NEAR(after.zoom, before.zoom * before.zoomStep, 1e-9) << "keypad + zooms one step";
+    EXPECT_NEAR(after.dirLon, 3.14159265358979, 1e-6) << "Shift+S turns the view south";
+    EXPECT_GT(std::abs(targeted.dirLon - 3.14159265358979), 1e-3) << "Jupiter was elsewhere";
+    EXPECT_EQ(engine->Document(1)->State().target.number, before.target.number) << "the other window is untouched";
+    Settle(dpy, 300);
+    ASSERT_TRUE(shot.Take(dpy, screen.cx, screen.cy));
+    ASSERT_TRUE(shot.SavePng(kScreenshot));
+    // The engine's drawing fills the client area: the sky is not the face colour.
+    POINT sky{40, 40};
+    two->ClientToScreen(&sky);
+    EXPECT_NE(shot.At(sky.x, sky.y), GetSysColor(COLOR_BTNFACE));
 
     // A caption drag moves the window.
     one->GetWindowRect(&r);
