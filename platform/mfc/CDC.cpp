@@ -221,6 +221,9 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) { return ::DrawFr
 BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
   return region && brush ? ::FillRgn(m_hDC, *region, *brush) : FALSE;
 }
+BOOL CDC::PaintRgn(CRgn* region) {
+  return region ? ::PaintRgn(m_hDC, *region) : FALSE;
+}
 COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC, x, y, colour); }
 BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int sx, int sy, DWORD rop) {

@@ -148,6 +148,9 @@ BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   return Attach(::CreateRectRgn(left, top, right, bottom));
 }
 BOOL CRgn::CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  return Attach(::CreatePolygonRgn(points, count, fillMode));
+}
 void CRgn::SetRectRgn(int left, int top, int right, int bottom) { ::SetRectRgn(*this, left, top, right, bottom); }
 void CRgn::SetRectRgn(LPCRECT rect) {
   if (rect)

@@ -466,7 +466,37 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item) {
   }
   Default();
 }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+namespace {
+// The menu at or below menu that holds the command item id itself; null when none does.
+HMENU MenuHoldingItem(HMENU menu, UINT id, int depth = 0) {
+  const int count = ::GetMenuItemCount(menu);
+  if (depth > 64) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      if (HMENU found = MenuHoldingItem(sub, id, depth + 1)) return found;
+    } else if (::GetMenuItemID(menu, i) == id) {
+      return menu;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+// WM_MEASUREITEM names a menu item by its id alone: the item's menu is found in the pop-up
+// being tracked, and its CMenu (when the program holds one) measures it.
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
+  if (item && item->CtlType == ODT_MENU) {
+    if (HMENU tracked = qvwin::TrackedPopupMenu()) {
+      if (HMENU holder = MenuHoldingItem(tracked, item->itemID)) {
+        if (CMenu* menu = CMenu::FromHandlePermanent(holder)) {
+          menu->MeasureItem(item);
+          return;
+        }
+      }
+    }
+  }
+  Default();
+}
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
 void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }

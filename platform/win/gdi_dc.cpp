@@ -1210,6 +1210,33 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   return RasterOp(dc, r, nullptr, 0, 0, rop) ? TRUE : FALSE;
 }
 
+namespace {
+
+// A monochrome source copied to a colour destination takes the destination's colours: its
+// 0 bits the text colour, its 1 bits the background colour. Returned: the source's pixels
+// so coloured, or null when no mapping is needed.
+cairo_surface_t* ColouredMonochrome(Dc* src, Dc* dst) {
+  Bitmap* from = AsBitmap(src->bitmap);
+  Bitmap* to = AsBitmap(dst->bitmap);
+  if (!from || from->bitsPixel != 1 || !src->surface) return nullptr;
+  if (to && to->bitsPixel == 1) return nullptr;
+  Pixels s(src->surface);
+  if (!s.ok()) return nullptr;
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, s.width, s.height);
+  Pixels d(out);
+  if (!d.ok()) {
+    cairo_surface_destroy(out);
+    return nullptr;
+  }
+  const uint32_t fore = ToPixel(dst->st.textColor), back = ToPixel(dst->st.bkColor);
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) d.set(x, y, (s.get(x, y) & 0xFFFFFF) == 0xFFFFFF ? back : fore);
+  cairo_surface_mark_dirty(out);
+  return out;
+}
+
+}  // namespace
+
 BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop) {
   Dc* dst = AsDc(hdst);
@@ -1219,6 +1246,18 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int src
   bool needsSrc = ((table >> 2) & 0x33) != (table & 0x33);
   if (!needsSrc) return PatBlt(hdst, x, y, width, height, rop);
   if (!src) return FALSE;
+  if (cairo_surface_t* coloured = ColouredMonochrome(src, dst)) {
+    // The copy is made from the coloured pixels in the source's place.
+    HBITMAP mono = src->bitmap;
+    cairo_surface_t* own = src->surface;
+    src->surface = coloured;
+    src->bitmap = nullptr;
+    BOOL ok = StretchBlt(hdst, x, y, width, height, hsrc, srcX, srcY, srcWidth, srcHeight, rop);
+    src->surface = own;
+    src->bitmap = mono;
+    cairo_surface_destroy(coloured);
+    return ok;
+  }
   if (src->kind == DcKind::window) RefreshWindowDc(src);
   if (!src->surface) return FALSE;
   RECT dr = ToDeviceRect(dst, x, y, x + width, y + height);
@@ -1399,4 +1438,9 @@ BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brushHandle) {
       },
       brush);
   return TRUE;
+}
+
+BOOL PaintRgn(HDC hdc, HRGN region) {
+  Dc* dc = AsDc(hdc);
+  return dc ? FillRgn(hdc, region, dc->st.brush) : FALSE;
 }

@@ -7,7 +7,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "internal.h"
 
@@ -479,6 +481,51 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
   return rect ? CreateRectRgn(static_cast<int>(rect->left), static_cast<int>(rect->top), static_cast<int>(rect->right),
                               static_cast<int>(rect->bottom))
               : nullptr;
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (!points || count < 3 || (fillMode != ALTERNATE && fillMode != WINDING)) return nullptr;
+  long top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, static_cast<long>(points[i].y));
+    bottom = std::max(bottom, static_cast<long>(points[i].y));
+  }
+  HRGN h = NewRegion();
+  Region* r = AsRegion(h);
+  // Each pixel row is sampled at its centre line: the outline's crossings with it, sorted,
+  // give the runs of pixels whose centres lie inside.
+  struct Crossing {
+    double x;
+    int dir;  // +1 for an edge going down, -1 going up
+  };
+  std::vector<Crossing> crossings;
+  for (long y = top; y < bottom; ++y) {
+    const double cy = static_cast<double>(y) + 0.5;
+    crossings.clear();
+    for (int i = 0; i < count; ++i) {
+      const POINT& a = points[i];
+      const POINT& b = points[(i + 1) % count];
+      if (a.y == b.y) continue;
+      const double y0 = static_cast<double>(a.y), y1 = static_cast<double>(b.y);
+      if (cy < std::min(y0, y1) || cy >= std::max(y0, y1)) continue;
+      const double x = static_cast<double>(a.x) + (cy - y0) * static_cast<double>(b.x - a.x) / (y1 - y0);
+      crossings.push_back(Crossing{x, b.y > a.y ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+    int winding = 0;
+    for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+      winding += crossings[k].dir;
+      const bool inside = fillMode == ALTERNATE ? (k % 2 == 0) : winding != 0;
+      if (!inside) continue;
+      // Pixels x with x + 0.5 in [left crossing, right crossing).
+      const long x0 = static_cast<long>(std::ceil(crossings[k].x - 0.5));
+      const long x1 = static_cast<long>(std::ceil(crossings[k + 1].x - 0.5));
+      if (x1 <= x0) continue;
+      cairo_rectangle_int_t run{static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1 - x0), 1};
+      cairo_region_union_rectangle(r->rgn, &run);
+    }
+  }
+  return h;
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {

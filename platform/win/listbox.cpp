@@ -289,12 +289,28 @@ void OnKey(HWND h, UINT vk) {
   Select(h, target, true);
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole rows only: a client area taller than
+// one row that is not a whole number of rows is made shorter by the rest.
+void FitIntegralHeight(HWND h) {
+  if (StyleOf(h) & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)) return;
+  RECT c;
+  GetClientRect(h, &c);
+  const int height = static_cast<int>(c.bottom - c.top);
+  const int row = ItemHeight(h, 0);
+  if (row <= 0 || height <= row || height % row == 0) return;
+  RECT w;
+  GetWindowRect(h, &w);
+  SetWindowPos(h, nullptr, 0, 0, static_cast<int>(w.right - w.left), static_cast<int>(w.bottom - w.top) - height % row,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_CREATE: {
       States()[h] = ListState{};
       States()[h].vbar = (StyleOf(h) & WS_VSCROLL) != 0;
       if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
+      FitIntegralHeight(h);
       UpdateScrollBar(h);
       return 0;
     }
@@ -305,6 +321,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       States()[h].font = reinterpret_cast<HFONT>(wParam);
       if (!OwnerDraw(h)) States()[h].itemHeight = 0;
+      FitIntegralHeight(h);
       UpdateScrollBar(h);
       if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
       return 0;

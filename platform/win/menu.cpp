@@ -295,6 +295,8 @@ constexpr int kBorder = 3;       // frame of a pop-up, each side
 constexpr int kGutter = 18;      // left of the text: check marks
 constexpr int kArrowSpace = 16;  // right of the text: the sub-menu arrow
 constexpr int kSeparator = 8;    // height of a separator
+constexpr int kColumnBar = 4;
+constexpr LONG kMinWidth = 60;   // least width of a pop-up's items    // room of the dividing line before an MF_MENUBARBREAK column
 
 struct Level {
   HMENU menu;
@@ -304,10 +306,12 @@ struct Level {
 };
 
 struct Tracker {
+  HMENU menu;  // the top level
   HWND owner;
   UINT flags;
   std::vector<Level> levels;
   UINT chosen = 0;
+  bool picked = false;  // an item was chosen (its id may be 0)
   bool done = false;
 };
 
@@ -319,6 +323,10 @@ Tracker*& Active() {
 HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 bool Selectable(const HMENU__::Item& it) { return !(it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)); }
+
+// An item laid out with no height (an owner-drawn item measured 0 high) is not there.
+bool Shown(const Level& l, size_t i) { return l.rects[i].bottom > l.rects[i].top; }
+bool Selectable(const Level& l, size_t i) { return Shown(l, i) && Selectable(l.menu->items[i]); }
 
 std::pair<std::string, std::string> SplitAccelerator(const std::string& text) {
   size_t tab = text.find('\t');
@@ -348,26 +356,60 @@ SIZE MeasureItem(HWND owner, const HMENU__::Item& it, HDC dc) {
   return SIZE{w, tm.tmHeight + 6};
 }
 
+// Lays the items of a level out in columns: an item with MF_MENUBREAK or MF_MENUBARBREAK
+// starts a new one, and a column ends at the bottom of the screen (pop-ups do not scroll,
+// so what lies below is cut). Every item of a column is as wide as the widest. Returned:
+// the size of the whole pop-up's client area, borders included.
+SIZE LayOut(Level& level, const std::vector<SIZE>& sizes) {
+  const LONG screenBottom = qvwin::ScreenSize().cy - kBorder;
+  LONG x = kBorder, top = kBorder, bottom = kBorder;
+  size_t first = 0;  // first item of the current column
+  LONG columnWidth = 0;
+  auto closeColumn = [&](size_t end) {
+    for (size_t k = first; k < end; ++k) {
+      level.rects[k].left = x;
+      level.rects[k].right = x + columnWidth;
+    }
+    x += columnWidth;
+  };
+  level.rects.assign(sizes.size(), RECT{});
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    const UINT flags = level.menu->items[i].flags;
+    if (i > first && (flags & (MF_MENUBREAK | MF_MENUBARBREAK))) {
+      closeColumn(i);
+      if (flags & MF_MENUBARBREAK) x += kColumnBar;
+      first = i;
+      columnWidth = 0;
+      top = kBorder;
+    }
+    const LONG height = std::max<LONG>(0, sizes[i].cy);
+    if (top + height > screenBottom) {  // cut: the item is not shown
+      level.rects[i] = RECT{0, top, 0, top};
+      continue;
+    }
+    level.rects[i] = RECT{0, top, 0, top + height};
+    top += height;
+    bottom = std::max(bottom, top);
+    if (height > 0) columnWidth = std::max(columnWidth, sizes[i].cx);
+  }
+  // A narrow pop-up is widened to the least width through its last column.
+  columnWidth = std::max(columnWidth, kMinWidth - (x - kBorder));
+  closeColumn(sizes.size());
+  return SIZE{x + kBorder, bottom + kBorder};
+}
+
 // Creates the window of a level at a screen point (x, y is the corner given by flags).
 void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
   Level level;
   level.menu = menu;
   HDC dc = qvwin::CreateImageDC(4, 4);
   HGDIOBJ old = SelectObject(dc, MenuFont());
-  LONG width = 60, top = kBorder;
   std::vector<SIZE> sizes;
-  for (const auto& it : menu->items) {
-    SIZE sz = MeasureItem(t.owner, it, dc);
-    sizes.push_back(sz);
-    width = std::max(width, sz.cx);
-  }
+  for (const auto& it : menu->items) sizes.push_back(MeasureItem(t.owner, it, dc));
   SelectObject(dc, old);
   DeleteDC(dc);
-  for (const SIZE& sz : sizes) {
-    level.rects.push_back(RECT{kBorder, top, kBorder + width, top + sz.cy});
-    top += sz.cy;
-  }
-  int w = static_cast<int>(width + 2 * kBorder), h = static_cast<int>(top + kBorder);
+  const SIZE size = LayOut(level, sizes);
+  int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
   if (flags & TPM_RIGHTALIGN) x -= w;
   else if (flags & TPM_CENTERALIGN) x -= w / 2;
   if (flags & TPM_BOTTOMALIGN) y -= h;
@@ -406,7 +448,7 @@ void OpenSubmenu(Tracker& t, size_t li) {
   Level& l = t.levels[li];
   if (l.hot < 0) return;
   const auto& it = l.menu->items[static_cast<size_t>(l.hot)];
-  if (!(it.flags & MF_POPUP) || !Live(it.submenu) || !Selectable(it)) return;
+  if (!(it.flags & MF_POPUP) || !Live(it.submenu) || !Selectable(l, static_cast<size_t>(l.hot))) return;
   if (t.levels.size() > li + 1 && t.levels[li + 1].menu == it.submenu) return;
   CloseLevelsAfter(t, li + 1);
   SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(it.submenu), MAKELPARAM(l.hot, 0));
@@ -426,7 +468,7 @@ std::pair<int, int> HitTest(Tracker& t, POINT screen) {
     POINT c = screen;
     ScreenToClient(l.hwnd, &c);
     for (size_t i = 0; i < l.rects.size(); ++i)
-      if (PtInRect(&l.rects[i], c)) return {li, static_cast<int>(i)};
+      if (Shown(l, i) && PtInRect(&l.rects[i], c)) return {li, static_cast<int>(i)};
     return {li, -1};
   }
   return {-1, -1};
@@ -434,12 +476,13 @@ std::pair<int, int> HitTest(Tracker& t, POINT screen) {
 
 void Choose(Tracker& t, size_t li, int index) {
   const auto& it = t.levels[li].menu->items[static_cast<size_t>(index)];
-  if (!Selectable(it)) return;
+  if (!Selectable(t.levels[li], static_cast<size_t>(index))) return;
   if (it.flags & MF_POPUP) {
     OpenSubmenu(t, li);
     return;
   }
   t.chosen = it.id;
+  t.picked = true;
   t.done = true;
 }
 
@@ -451,7 +494,7 @@ void MoveHot(Tracker& t, int step) {
   int i = l.hot >= 0 ? l.hot : (step > 0 ? -1 : n);
   for (int k = 0; k < n; ++k) {
     i = (i + step + n) % n;
-    if (!(l.menu->items[static_cast<size_t>(i)].flags & MF_SEPARATOR)) {
+    if (Shown(l, static_cast<size_t>(i)) && !(l.menu->items[static_cast<size_t>(i)].flags & MF_SEPARATOR)) {
       SetHot(t, t.levels.size() - 1, i);
       return;
     }
@@ -518,6 +561,11 @@ void PaintLevel(HWND hwnd, HDC dc) {
   for (size_t i = 0; i < l.rects.size(); ++i) {
     const auto& it = l.menu->items[i];
     RECT r = l.rects[i];
+    if (i > 0 && (it.flags & MF_MENUBARBREAK) && r.left > kBorder) {
+      RECT line{r.left - kColumnBar / 2 - 1, kBorder, r.left - kColumnBar / 2 + 1, c.bottom - kBorder};
+      DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+    }
+    if (!Shown(l, i)) continue;
     bool hot = static_cast<int>(i) == l.hot && !(it.flags & MF_SEPARATOR);
     bool grayed = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
     if (it.flags & MF_OWNERDRAW) {
@@ -582,8 +630,8 @@ LRESULT CALLBACK MenuWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 // Shows the menu and follows the mouse and the keys until an item is chosen or the menu
-// is dismissed; returns the command id or 0.
-UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
+// is dismissed; returns the chosen command id, or no value.
+std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   static bool registered = false;
   if (!registered) {
     WNDCLASS wc{};
@@ -593,8 +641,8 @@ UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
     wc.lpszClassName = "#32768";
     registered = RegisterClass(&wc) != 0;
   }
-  if (Active()) return 0;  // one menu at a time
-  Tracker t{owner, flags, {}, 0, false};
+  if (Active()) return std::nullopt;  // one menu at a time
+  Tracker t{menu, owner, flags, {}};
   Active() = &t;
   OpenLevel(t, menu, x, y, flags);
   HWND anchor = t.levels.front().hwnd;
@@ -627,6 +675,7 @@ UINT Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   CloseLevelsAfter(t, 0);
   Active() = nullptr;
   if (IsWindow(owner)) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  if (!t.picked) return std::nullopt;
   return t.chosen;
 }
 
@@ -636,17 +685,17 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   if (!Live(menu) || !IsWindow(owner)) return FALSE;
   SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
   SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
-  UINT chosen = 0;
+  std::optional<UINT> chosen;
   if (M().hook)
     chosen = M().hook(menu, x, y);
   else if (qvwin::CurrentDisplay() == qvwin::Display::x11)
     chosen = Track(menu, flags, x, y, owner);
   // Only an enabled item of the menu (or of its pop-ups) can be chosen.
-  HMENU__::Item* it = chosen ? FindItem(menu, chosen, MF_BYCOMMAND) : nullptr;
-  if (!it || (it->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) chosen = 0;
+  HMENU__::Item* it = chosen ? FindItem(menu, *chosen, MF_BYCOMMAND) : nullptr;
+  if (!it || (it->flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) chosen.reset();
   if (IsWindow(owner)) SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
-  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
-  if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen.value_or(0));
+  if (chosen && !(flags & TPM_NONOTIFY) && IsWindow(owner)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(*chosen, 0), 0);
   return TRUE;
 }
 
@@ -746,4 +795,6 @@ void TrackMenuBar(HWND hwnd, POINT screen) {
 
 namespace qvwin {
 void SetMenuHook(MenuHook hook) { M().hook = std::move(hook); }
+HMENU TrackedPopupMenu() { return Active() ? Active()->menu : nullptr; }
+BOOL PopupMenusScroll() { return FALSE; }
 }  // namespace qvwin

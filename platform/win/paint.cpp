@@ -435,9 +435,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if ((w->style & WS_HSCROLL) && p.y >= c.bottom && p.x >= c.left && p.x < c.right) return HTHSCROLL;
       return HTBORDER;
     }
-    case WM_NCLBUTTONDOWN:
-      if (wParam == HTMENU) TrackMenuBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCLBUTTONDOWN: {
+      const POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (wParam == HTMENU) TrackMenuBar(hwnd, screen);
+      // A press on the window's own scroll bar starts its tracking: the bar takes the mouse
+      // until the button is released, whoever holds the capture.
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) StartScrollTracking(hwnd, SB_VERT, screen);
       return 0;
+    }
     case WM_NCACTIVATE: return TRUE;
     case WM_GETMINMAXINFO:
     case WM_NCCALCSIZE:

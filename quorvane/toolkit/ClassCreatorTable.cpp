@@ -2,6 +2,7 @@
 #include "ClassCreatorTable.h"
 
 #include "CheckBox.h"
+#include "ImageButton.h"
 #include "MFolder.h"
 #include "MGroupBox.h"
 #include "MImageBox.h"
@@ -32,7 +33,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("fchx"), &QVGUI::CheckBox::FromLayout}, // QVGUI::CheckBox
     {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
     {FourCC("spin"), nullptr},                  // QVGUI::Spin
-    {FourCC("sipb"), nullptr},                  // QVGUI::ImageButton
+    {FourCC("sipb"), &QVGUI::ImageButton::FromLayout},  // QVGUI::ImageButton
     {FourCC("sppb"), nullptr},                  // QVGUI::ImgPopButton
     {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
     {FourCC("tabc"), nullptr},                  // QVGUI::TabControl

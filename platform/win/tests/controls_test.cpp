@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "win/win32.h"
@@ -204,6 +205,32 @@ TEST_F(ControlsTest, MenusKeepTheirItemsAndTrackThroughTheHook) {
   EXPECT_EQ(GetMenuItemCount(menu), 3);
   DestroyMenu(menu);
   EXPECT_FALSE(IsMenu(menu));
+}
+
+// A command of id 0 can be chosen: whether an item was chosen is kept apart from its id.
+TEST_F(ControlsTest, MenuCommandZeroIsChosenAndDismissalSendsNothing) {
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 0, "First");
+  AppendMenu(menu, MF_STRING, 1, "Second");
+  std::optional<UINT> answer = 0u;
+  qvwin::SetMenuHook([&](HMENU, int, int) { return answer; });
+  g_commands.clear();
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, parent_, nullptr));
+  qvwin::PumpMessages();
+  ASSERT_EQ(g_commands.size(), 1u) << "choosing id 0 posts WM_COMMAND";
+  EXPECT_EQ(g_commands[0].first, 0u);
+  answer.reset();
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, parent_, nullptr));
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_commands.size(), 1u) << "dismissing posts nothing";
+  answer = 7u;
+  EXPECT_TRUE(TrackPopupMenu(menu, 0, 0, 0, 0, parent_, nullptr));
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_commands.size(), 1u) << "an id the menu does not hold is dismissal";
+  EXPECT_FALSE(qvwin::PopupMenusScroll()) << "long pop-ups need column breaks";
+  EXPECT_EQ(qvwin::TrackedPopupMenu(), nullptr) << "no menu is tracked on the screen";
+  qvwin::SetMenuHook(nullptr);
+  DestroyMenu(menu);
 }
 
 }  // namespace

@@ -195,6 +195,71 @@ TEST_F(GdiTest, DeviceIndependentBitmapsRoundTrip) {
   DeleteObject(bm);
 }
 
+// A monochrome bitmap copied to a colour device context takes the destination's colours:
+// its 0 bits the text colour, its 1 bits the background colour.
+TEST_F(GdiTest, MonochromeBitmapsTakeTheDestinationsColours) {
+  const unsigned char bits[4] = {0x5F, 0xFF, 0xFF, 0xFF};  // 2 rows of one word: 0101 1111 ..., all 1
+  HBITMAP mono = CreateBitmap(4, 2, 1, 1, bits);
+  ASSERT_NE(mono, nullptr);
+  HDC mem = CreateCompatibleDC(dc_);
+  HGDIOBJ old = SelectObject(mem, mono);
+  SetTextColor(dc_, kRed);
+  SetBkColor(dc_, RGB(0, 0, 255));
+  BitBlt(dc_, 20, 20, 4, 2, mem, 0, 0, SRCCOPY);
+  const COLORREF want[2][4] = {{kRed, RGB(0, 0, 255), kRed, RGB(0, 0, 255)},
+                               {RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 0, 255), RGB(0, 0, 255)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(dc_, 20 + x, 20 + y), want[y][x]) << "pixel " << x << "," << y;
+  EXPECT_EQ(GetPixel(mem, 0, 0), kBlack) << "the bitmap itself keeps its two colours";
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(mono);
+}
+
+// A polygon region holds the pixels whose centres lie inside the outline: the down arrow
+// (0,0) (4,4) (8,0) is four rows of 7, 5, 3 and 1 pixels. PaintRgn fills a region with
+// the selected brush.
+TEST_F(GdiTest, PolygonRegionsHoldThePixelsInsideTheOutline) {
+  const POINT arrow[3] = {{10, 10}, {14, 14}, {18, 10}};
+  HRGN region = CreatePolygonRgn(arrow, 3, ALTERNATE);
+  ASSERT_NE(region, nullptr);
+  RECT box;
+  GetRgnBox(region, &box);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.right, 17);
+  EXPECT_EQ(box.bottom, 14);
+  HBRUSH red = CreateSolidBrush(kRed);
+  HGDIOBJ oldBrush = SelectObject(dc_, red);
+  EXPECT_TRUE(PaintRgn(dc_, region));
+  SelectObject(dc_, oldBrush);
+  const int want[4] = {7, 5, 3, 1};
+  for (int row = 0; row < 4; ++row) {
+    int count = 0, first = -1;
+    for (int x = 0; x < 30; ++x)
+      if (GetPixel(dc_, x, 10 + row) == kRed) {
+        ++count;
+        if (first < 0) first = x;
+      }
+    EXPECT_EQ(count, want[row]) << "row " << row;
+    EXPECT_EQ(first, 10 + row) << "row " << row << " is centred";
+  }
+  EXPECT_EQ(Ink(dc_, RECT{0, 14, 200, 100}, kWhite).right, 0) << "nothing below the tip";
+
+  const POINT star[5] = {{0, 0}, {20, 0}, {4, 16}, {10, -6}, {16, 16}};  // a five-pointed star
+  HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+  HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+  EXPECT_FALSE(PtInRegion(alternate, 10, 5)) << "the star's centre is crossed twice: outside with ALTERNATE";
+  EXPECT_TRUE(PtInRegion(winding, 10, 5)) << "and wound around: inside with WINDING";
+  EXPECT_TRUE(PtInRegion(alternate, 10, -3)) << "a point of the star";
+  EXPECT_EQ(CreatePolygonRgn(arrow, 2, ALTERNATE), nullptr) << "fewer than three points";
+  EXPECT_EQ(CreatePolygonRgn(arrow, 3, 7), nullptr) << "an unknown fill mode";
+  DeleteObject(alternate);
+  DeleteObject(winding);
+  DeleteObject(region);
+  DeleteObject(red);
+}
+
 TEST_F(GdiTest, ClippingLimitsDrawing) {
   IntersectClipRect(dc_, 10, 10, 20, 20);
   ExcludeClipRect(dc_, 12, 12, 14, 14);

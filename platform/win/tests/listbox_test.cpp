@@ -149,6 +149,56 @@ TEST_F(ListBoxTest, LongListsScroll) {
   EXPECT_GT(top, 20);
 }
 
+// Without LBS_NOINTEGRALHEIGHT a list shows whole rows: its client height is cut to a
+// multiple of the row height when it is made and when its font changes.
+TEST_F(ListBoxTest, IntegralHeightUnlessAskedOtherwise) {
+  struct Row {
+    DWORD style;
+    bool integral;
+  };
+  for (const Row& row : {Row{0, true}, Row{LBS_NOINTEGRALHEIGHT, false}}) {
+    HWND list = List(WS_VSCROLL | row.style, 103);
+    const int itemHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GT(itemHeight, 0);
+    RECT c;
+    GetClientRect(list, &c);
+    if (row.integral) {
+      EXPECT_EQ(c.bottom % itemHeight, 0) << "whole rows";
+      EXPECT_GT(c.bottom, 103 - 4 - itemHeight) << "less than one row is cut";
+    } else {
+      EXPECT_EQ(c.bottom, 103 - 4) << "the asked height (less the client edge)";
+    }
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    const int newHeight = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    GetClientRect(list, &c);
+    if (row.integral) {
+      EXPECT_EQ(c.bottom % newHeight, 0) << "whole rows of the new font";
+    }
+    DestroyWindow(list);
+  }
+}
+
+// DefWindowProc of WM_NCLBUTTONDOWN on a scroll bar starts the bar's tracking, even while
+// another window holds the capture: the bar takes the mouse until the release.
+TEST_F(ListBoxTest, NonClientPressOnTheBarScrollsWhileCaptured) {
+  HWND list = List(WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 60);
+  for (int i = 0; i < 30; ++i) {
+    std::string s = "star " + std::to_string(i);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+  }
+  SetCapture(list);
+  RECT w;
+  GetWindowRect(list, &w);
+  const POINT downArrow{w.right - 6, w.bottom - 6};
+  SendMessage(list, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(downArrow.x, downArrow.y));
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1) << "a press on the down arrow scrolls one row";
+  qvwin::InjectMouseButton(static_cast<int>(downArrow.x), static_cast<int>(downArrow.y), 0, false);
+  qvwin::PumpMessages();
+  EXPECT_EQ(GetCapture(), list) << "the list keeps its capture";
+  ReleaseCapture();
+  DestroyWindow(list);
+}
+
 TEST_F(ListBoxTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheParent) {
   HWND list = List(LBS_OWNERDRAWFIXED, 100);
   SendMessage(list, LB_ADDSTRING, 0, 0xBEEF);

@@ -226,6 +226,87 @@ TEST(X11, PopupMenusFollowMouseAndKeys) {
 
 namespace {
 
+std::vector<WPARAM> g_menuCommands;
+
+// Owner-drawn items: id 98 is measured 0 high, the others 30 x 20.
+LRESULT CALLBACK ColumnOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_MEASUREITEM) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+    mis->itemWidth = 30;
+    mis->itemHeight = mis->itemID == 98 ? 0 : 20;
+    return TRUE;
+  }
+  if (m == WM_DRAWITEM) return TRUE;
+  if (m == WM_COMMAND) g_menuCommands.push_back(w);
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(X11, PopupMenusLayOutColumnsAndChooseIdZero) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMenuHook(nullptr);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ColumnOwnerProc;
+  wc.lpszClassName = "ColumnOwner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindowEx(0, "ColumnOwner", "owner", WS_POPUP | WS_VISIBLE, 40, 600, 200, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+  // Three columns of owner-drawn items (0, 1, 98 | 2, 3 | 4), the second after a bar.
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_OWNERDRAW, 0, nullptr);
+  AppendMenu(menu, MF_OWNERDRAW, 1, nullptr);
+  AppendMenu(menu, MF_OWNERDRAW, 98, nullptr);
+  AppendMenu(menu, MF_OWNERDRAW | MF_MENUBARBREAK, 2, nullptr);
+  AppendMenu(menu, MF_OWNERDRAW, 3, nullptr);
+  AppendMenu(menu, MF_OWNERDRAW | MF_MENUBREAK, 4, nullptr);
+
+  std::vector<std::function<void()>> script;
+  size_t step = 0;
+  RECT shown{};
+  qvwin::SetIdleHook([&] {
+    HWND popup = FindWindow("#32768", nullptr);
+    if (!popup) return false;
+    GetWindowRect(popup, &shown);
+    if (step < script.size())
+      script[step++]();
+    else
+      qvwin::InjectKey(VK_ESCAPE);
+    return true;
+  });
+  auto run = [&](std::vector<std::function<void()>> s, UINT flags) {
+    script = std::move(s);
+    step = 0;
+    return static_cast<UINT>(TrackPopupMenu(menu, flags, 300, 300, 0, owner, nullptr));
+  };
+  // Items are 30 wide and 20 high inside a border of 3; the bar adds 4.
+  EXPECT_EQ(run({[] { qvwin::InjectClick(300 + 3 + 30 + 4 + 10, 300 + 3 + 25); }}, TPM_RETURNCMD), 3u)
+      << "the second row of the second column";
+  EXPECT_EQ(shown.right - shown.left, 3 + 30 + 4 + 30 + 30 + 3) << "three columns side by side";
+  EXPECT_EQ(shown.bottom - shown.top, 3 + 40 + 3) << "as high as the longest column";
+  EXPECT_EQ(run({[] { qvwin::InjectClick(300 + 3 + 30 + 4 + 30 + 10, 300 + 3 + 5); }}, TPM_RETURNCMD), 4u)
+      << "the third column";
+  EXPECT_EQ(run({[] { qvwin::InjectKey(VK_DOWN); }, [] { qvwin::InjectKey(VK_DOWN); },
+                 [] { qvwin::InjectKey(VK_DOWN); }, [] { qvwin::InjectKey(VK_RETURN); }},
+                TPM_RETURNCMD),
+            2u)
+      << "down three times goes to 0, 1, then past the item measured 0 high to 2";
+
+  g_menuCommands.clear();
+  EXPECT_TRUE(run({[] { qvwin::InjectClick(300 + 3 + 10, 300 + 3 + 5); }}, 0));
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_menuCommands, std::vector<WPARAM>{0}) << "choosing the item of id 0 posts WM_COMMAND with id 0";
+  EXPECT_TRUE(run({[] { qvwin::InjectKey(VK_ESCAPE); }}, 0));
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_menuCommands, std::vector<WPARAM>{0}) << "dismissing posts nothing";
+  qvwin::SetIdleHook(nullptr);
+  DestroyMenu(menu);
+  DestroyWindow(owner);
+}
+
+}  // namespace
+
+namespace {
+
 // Plays one step of a script at each idle time while a dialog of the caption is shown.
 void Script(const char* caption, std::vector<std::function<void(HWND)>> steps) {
   auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));

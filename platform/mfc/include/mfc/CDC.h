@@ -106,6 +106,7 @@ class QVMFC_API CDC : public CObject {
   BOOL DrawEdge(LPRECT rect, UINT edge, UINT flags);
   BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
   BOOL FillRgn(CRgn* region, CBrush* brush);
+  BOOL PaintRgn(CRgn* region);
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
   COLORREF SetPixel(int x, int y, COLORREF colour);

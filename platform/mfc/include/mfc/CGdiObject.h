@@ -93,6 +93,7 @@ class QVMFC_API CRgn : public CGdiObject {
  public:
   BOOL CreateRectRgn(int left, int top, int right, int bottom);
   BOOL CreateRectRgnIndirect(LPCRECT rect);
+  BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
   void SetRectRgn(int left, int top, int right, int bottom);
   void SetRectRgn(LPCRECT rect);
   int CombineRgn(const CRgn* a, const CRgn* b, int mode);

@@ -532,6 +532,15 @@ QVWIN_API BOOL PtInRegion(HRGN region, int x, int y);
 QVWIN_API BOOL RectInRegion(HRGN region, const RECT* rect);
 QVWIN_API BOOL EqualRgn(HRGN a, HRGN b);
 QVWIN_API BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush);
+// CreatePolygonRgn: the pixels whose centres lie inside the closed polygon (fill mode
+// ALTERNATE: inside where a ray crosses the outline an odd number of times; WINDING: where
+// the outline winds around the centre). The right and bottom outline is outside, as for
+// rectangles. Null for fewer than 3 points or an unknown mode.
+#define ALTERNATE 1
+#define WINDING 2
+QVWIN_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+// PaintRgn: fills the region with the brush selected into the device context.
+QVWIN_API BOOL PaintRgn(HDC hdc, HRGN region);
 QVWIN_API int SelectClipRgn(HDC hdc, HRGN region);
 QVWIN_API int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 QVWIN_API int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom);

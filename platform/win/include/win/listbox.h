@@ -4,6 +4,8 @@
 // Selection changes made by the user send LBN_SELCHANGE (with LBS_NOTIFY) and a double
 // click LBN_DBLCLK, as WM_COMMAND to the parent with the list box in lParam. Owner-drawn
 // lists ask their parent with WM_MEASUREITEM and WM_DRAWITEM (CtlType ODT_LISTBOX).
+// Without LBS_NOINTEGRALHEIGHT the list shows whole rows only: when it is created and when
+// its font changes, a height that is not a whole number of rows is cut to one that is.
 //
 // The vertical bar of a list made with WS_VSCROLL hides while every item fits; with
 // LBS_DISABLENOSCROLL it stays, disabled.

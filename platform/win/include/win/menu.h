@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "win/types.h"
 
@@ -99,12 +100,27 @@ QVWIN_API BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MEN
 QVWIN_API BOOL SetMenu(HWND hwnd, HMENU menu);
 QVWIN_API HMENU GetMenu(HWND hwnd);
 QVWIN_API BOOL DrawMenuBar(HWND hwnd);
-// Sends WM_INITMENUPOPUP, lets the user (or the menu hook) choose a command (0: dismissed),
-// then returns it with TPM_RETURNCMD or posts WM_COMMAND to owner otherwise.
+// Sends WM_INITMENUPOPUP, lets the user (or the menu hook) choose a command, then returns
+// it with TPM_RETURNCMD (0 also when the menu was dismissed) or posts WM_COMMAND to owner
+// otherwise. A command may have the id 0: whether an item was chosen is kept apart from
+// its id, so choosing it posts WM_COMMAND with id 0, and dismissing posts nothing.
+//
+// On the screen (x11) the pop-up lays its items out top to bottom; an item with
+// MF_MENUBREAK or MF_MENUBARBREAK starts a new column (MF_MENUBARBREAK with a dividing
+// line). Pop-ups never scroll: a column longer than the screen is cut at its edge. An
+// owner-drawn item measured 0 pixels high is neither shown nor selectable.
 QVWIN_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
 
 namespace qvwin {
-// Chooses the command of a tracked pop-up: (menu, screen x, y) -> command id or 0.
-using MenuHook = std::function<UINT(HMENU, int, int)>;
+// Chooses the command of a tracked pop-up: (menu, screen x, y) -> the chosen command id,
+// or no value when the menu is dismissed. An id that is no enabled command item of the
+// menu (or of its pop-ups) is taken as dismissal.
+using MenuHook = std::function<std::optional<UINT>(HMENU, int, int)>;
 QVWIN_API void SetMenuHook(MenuHook hook);
+// The pop-up menu being tracked on the screen (its top level), or null: owners use it to
+// find the menu of an owner-drawn item that WM_MEASUREITEM names by id alone.
+QVWIN_API HMENU TrackedPopupMenu();
+// Whether pop-up menus scroll when they are taller than the screen. Ours do not: long
+// menus need column breaks.
+QVWIN_API BOOL PopupMenusScroll();
 }  // namespace qvwin

@@ -1,0 +1,30 @@
+// QVGUI::NPMenuData: the texts and values of the items of a program-filled menu.
+#include "NPMenuData.h"
+
+#include <cstring>
+
+namespace QVGUI {
+
+void NPMenuData::Add(unsigned id, const char* text, const void* value) {
+    m_entries[id] = Entry{text != nullptr ? text : "", value};
+}
+
+void NPMenuData::Remove(unsigned id) { m_entries.erase(id); }
+
+void NPMenuData::Clear() { m_entries.clear(); }
+
+std::string NPMenuData::GetText(unsigned id) const {
+    const auto it = m_entries.find(id);
+    return it == m_entries.end() ? std::string() : it->second.text;
+}
+
+std::string NPMenuData::FindByValue(const void* bytes, std::size_t count) const {
+    if (bytes == nullptr)
+        return std::string();
+    for (const auto& [id, entry] : m_entries)
+        if (entry.value != nullptr && std::memcmp(entry.value, bytes, count) == 0)
+            return entry.text;
+    return std::string();
+}
+
+}  // namespace QVGUI

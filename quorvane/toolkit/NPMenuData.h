@@ -1,0 +1,42 @@
+// QVGUI::NPMenuData: the texts and values of the items of a program-filled menu.
+//
+// One entry per menu command id: the text the item shows and a pointer to the item's raw
+// value (not owned; null for an item without one). The menu loader adds an entry for each
+// item it inserts; a menu that empties a submenu removes the entries of its ids.
+#ifndef QVTOOLKIT_NPMENUDATA_H
+#define QVTOOLKIT_NPMENUDATA_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace QVGUI {
+
+class NPMenuData {
+public:
+    struct Entry {
+        std::string text;
+        const void* value = nullptr;
+    };
+
+    // Add: the entry of command id (replacing an older one of the same id).
+    void Add(unsigned id, const char* text, const void* value);
+    // Remove: the entry of command id; nothing when there is none.
+    void Remove(unsigned id);
+    void Clear();
+    std::size_t Count() const { return m_entries.size(); }
+    bool Has(unsigned id) const { return m_entries.count(id) != 0; }
+
+    // GetText: the text stored for command id; empty when the id is absent.
+    std::string GetText(unsigned id) const;
+    // FindByValue: the text of the first entry (in id order) whose value's first count
+    // bytes equal bytes; empty when none does. Entries without a value never match.
+    std::string FindByValue(const void* bytes, std::size_t count) const;
+
+private:
+    std::map<unsigned, Entry> m_entries;
+};
+
+}  // namespace QVGUI
+
+#endif  // QVTOOLKIT_NPMENUDATA_H
