@@ -605,6 +605,7 @@ TEST_F(GdiTest, MsSansSerifIsNeverSmallerThanEightPoints) {
     TEXTMETRIC tm{};
     GetTextMetrics(dc_, &tm);
     SelectObject(dc_, old);
+    DeleteObject(font);
     return std::make_pair(size.cx, tm.tmHeight);
   };
   const auto eightPoints = measure("MS Sans Serif", -11);

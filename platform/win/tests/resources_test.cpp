@@ -206,7 +206,9 @@ TEST_F(ResourcesTest, BitmapsBeyondThePixelLimitAreRefused) {
   Write("wide.bmp", oneBit(8192, 8193));
   EXPECT_EQ(qvwin::LoadBitmapFile((dir_ / "wide.bmp").string()), nullptr);
   Write("fits.bmp", oneBit(4096, 4096));
-  EXPECT_NE(qvwin::LoadBitmapFile((dir_ / "fits.bmp").string()), nullptr);
+  HBITMAP fits = qvwin::LoadBitmapFile((dir_ / "fits.bmp").string());
+  EXPECT_NE(fits, nullptr);
+  DeleteObject(fits);
   // A PNG whose header claims 100000 x 100000 pixels.
   std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x02\0\0\0", 29);
   Write("huge.png", png);
