@@ -409,9 +409,17 @@ struct TLEModelState {
 // (1.72944494 + 6.3003880987 (JD - 2433281.5) radians) and its "WGS-72 old" constants
 // (ke 0.0743669161, Earth radius 6378.135 km, J2 0.001082616, J3 -0.00000253881,
 // J4 -0.00000165597).
+// The sidereal angle at the epoch enters only the resonance terms of deep-space orbits;
+// there the report's angle and the 1970-based one of the reference code (AIAA 2006-6753,
+// operation mode 'a') give positions that drift apart as the resonance integrator runs:
+// for the verification set, 12-hour resonant orbits (period near 12 hours, eccentricity from
+// 0.5) by up to 21 m at 30 days and 0.32 km at 365 days from the epoch, synchronous
+// (24-hour) orbits by up to 8 m and 0.56 km; other deep-space orbits and every near-Earth
+// orbit agree within a metre.
 // One object serves any number of satellites. The initialisation of the last record is
 // kept and reused only when the next record is bit for bit the same, so a result never
-// depends on what the object computed before.
+// depends on what the object computed before. One object per satellite is the fast path:
+// an object shared by several satellites initialises again at every switch.
 class EPHEMIX_API TLEConvert {
  public:
   TLEConvert();   // zeroes the state

@@ -40,8 +40,8 @@ struct RefCase {
   std::vector<RefTime> times;
 };
 
-std::vector<RefCase> LoadReference() {
-  std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR) + "/tle_reference.txt");
+std::vector<RefCase> LoadReference(const char* file = "tle_reference.txt") {
+  std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR) + "/" + file);
   std::vector<RefCase> cases;
   std::string line;
   while (std::getline(in, line)) {
@@ -122,6 +122,46 @@ TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
         EXPECT_NEAR(state[k] * kKmPerAu, t.r[k], kMetre) << "x[" << k << "]";
         EXPECT_NEAR(state[k + 3] / kAuPerDayPerKmPerS, t.v[k], kMmPerS) << "v[" << k << "]";
       }
+    }
+  }
+}
+
+// Over months the deep-space sets drift from python3-sgp4 by what ephemix.h states: the
+// sidereal angle at the epoch (the report's 1950-based one here, a 1970-based one there)
+// enters the resonance terms, whose integrator carries the difference on. Measured with
+// tle_drift_reference.txt (0, 30 and 365 days after the epoch): the 12-hour resonant orbits
+// (eccentricity from 0.5) 20.5 m at 30 days and 0.32 km at 365 at most; the synchronous ones
+// 7.6 m and 0.56 km; the other deep-space orbits 0.1 m. The bounds leave a little room.
+TEST(TLE2Vec, DeepSpaceDriftIsWhatTheHeaderStates) {
+  const std::vector<RefCase> cases = LoadReference("tle_drift_reference.txt");
+  ASSERT_GE(cases.size(), 20u) << "tle_drift_reference.txt missing or short";
+  struct Bound {
+    const char* kind;
+    double at30, at365;  // km
+  };
+  const Bound kSynchronous{"synchronous", 0.010, 0.6}, kHalfDay{"12-hour", 0.025, 0.35},
+      kOther{"not resonant", kMetre, kMetre};
+  for (const RefCase& c : cases) {
+    if (RefusalReason(c.name)) continue;  // refused at every time (the test above)
+    const double revsPerDay = c.el.n0 * kMinutesPerDay / (2.0 * kPi);
+    const Bound& b = revsPerDay > 0.8 && revsPerDay < 1.2                   ? kSynchronous
+                     : revsPerDay > 1.9 && revsPerDay < 2.1 && c.el.e0 >= 0.5 ? kHalfDay
+                                                                              : kOther;
+    TLEConvert tle;
+    TLE_Vector el = c.el;
+    for (const RefTime& t : c.times) {
+      double state[6];
+      const short rc = tle.TLE2Vec(el, state, t.minutes / kMinutesPerDay);
+      if (t.error != 0) {
+        EXPECT_EQ(rc, 1) << c.name;
+        continue;
+      }
+      ASSERT_EQ(rc, 0) << c.name << " at " << t.minutes << " minutes";
+      const double miss = std::hypot(state[0] * kKmPerAu - t.r[0], state[1] * kKmPerAu - t.r[1],
+                                     state[2] * kKmPerAu - t.r[2]);
+      const double bound = t.minutes <= 0.0 ? kMetre : t.minutes <= 30 * kMinutesPerDay ? b.at30 : b.at365;
+      EXPECT_LT(miss, bound) << c.name << " (" << b.kind << ") at " << t.minutes / kMinutesPerDay << " days";
+      std::printf("%-6s %-13s %6.0f days  %9.4f km\n", c.name.c_str(), b.kind, t.minutes / kMinutesPerDay, miss);
     }
   }
 }
@@ -309,7 +349,7 @@ TEST(TLE2Vec, RandomElementSetsNeverHangOrCrash) {
 // multiple of π/2 there and its neighbours (where the reduction cancels the most), and past
 // the limit or at non-finite angles the library's own values.
 TEST(TLESinCos, AgreesWithTheLibrary) {
-  auto ulp = [](double v) { return std::ldexp(1.0, std::ilogb(v) - 52); };
+  auto ulp = [](double v) { return std::nextafter(std::fabs(v), HUGE_VAL) - std::fabs(v); };
   auto check = [&](double x) {
     double s, c;
     tle::SinCos(x, s, c);
