@@ -122,9 +122,7 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
     case CmdDisp::CmdCreateDocument: result = OnCreate(data); break;
     case CmdDisp::CmdWindowDestroyed:
         if (auto* p = As<CmdDisp::TCmdData<unsigned long>>(data)) {
-            const long wid = static_cast<long>(p->m_value);
-            if (m_documents.erase(wid) != 0 && m_active == wid)
-                m_active = 0;
+            Close(static_cast<long>(p->m_value));
             result = 0;
         }
         break;
@@ -136,12 +134,12 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
             if (Waits(env->m_innerId))
                 Signal(env->m_innerId, env);
         }
-        return result;
+        break;
     case CmdDisp::CmdWorkspaceIO: result = OnWorkspace(data); break;
     case CmdDisp::CmdCloseDocuments:
         if (As<CmdDisp::TCmdData<long>>(data) != nullptr || data == nullptr) {
-            m_documents.clear();
-            m_active = 0;
+            for (long wid : DocumentIds())
+                Close(wid);
             result = 0;
         }
         break;
@@ -159,7 +157,23 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
         break;
     }
     Signal(id, data);
+    if (m_depth == 1)
+        m_closed.clear();  // documents closed during this command are gone for good now
     return result;
+}
+
+// Close: the document leaves the list at once; while commands run (a report's handler
+// closed its window) it is kept, silent, until the outermost command ends.
+void DocManager::Close(long id) {
+    auto it = m_documents.find(id);
+    if (it == m_documents.end())
+        return;
+    it->second->Detach();
+    if (m_depth > 1)
+        m_closed.push_back(std::move(it->second));
+    m_documents.erase(it);
+    if (m_active == id)
+        m_active = 0;
 }
 
 long DocManager::Dispatch(unsigned long id, CmdDisp::CmdData* data, long window) {

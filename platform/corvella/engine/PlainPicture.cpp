@@ -264,10 +264,12 @@ void DrawSky(const SkyView& v, PlainPicture& pic) {
         return;
     pic.Picks().clear();
     std::fill(pic.Bits(), pic.Bits() + static_cast<std::size_t>(pic.Width()) * pic.Height(), 0u);
-    Grid(v, pic);
+    if (v.grid)
+        Grid(v, pic);
     if (v.horizon)
         Horizon(v, pic);
-    StarsLayer(v, pic);
+    if (v.stars)
+        StarsLayer(v, pic);
     TextBlock(v, pic);
 }
 

@@ -37,13 +37,17 @@ SkyView SkyDocument::MakeView() const {
     CameraMatrix(v.M);
     v.gridFrame = m_state.frames[0];
     FrameMatrix(v.gridFrame, v.gridFD);
-    v.horizon = m_state.position.frame == 2 && m_state.locMode <= 1;
+    ViewSettings& settings = const_cast<ViewSettings&>(m_settings);
+    v.stars = settings.GetOption(Facetra::FourCC("star")) != 0;
+    v.horizon = WindowState() == 0 && settings.GetOption(Facetra::FourCC("gulc")) != 0;
     if (v.horizon)
         FrameMatrix(kFrameHorizon, v.horizonFD);
     v.starLimit = std::min(4.5, static_cast<double>(const_cast<SkyDocument*>(this)->FaintLimitByte()) * 0.1 - 2.0);
     v.antialias = m_manager.GraphMode() != 2;
 
     // The text block: instant (UT), place, direction, zoom.
+    if (settings.GetOption(Facetra::FourCC("stif")) == 0)
+        return v;
     short year, month, dom, hour, minute;
     double dayFraction, second;
     JD(m_state.date.day, m_state.date.fraction, &year, &month, &dom, &dayFraction, &hour, &minute, &second);

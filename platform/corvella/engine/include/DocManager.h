@@ -91,6 +91,7 @@ private:
     long OnGlobe(unsigned long id, CmdDisp::CmdData* data);
     void Signal(unsigned long id, CmdDisp::CmdData* data);
     long NewId() const;
+    void Close(long id);
     SkyDocument* ActiveOrFirst() const;
     Globe* FindGlobe(void* hwnd);
 
@@ -98,6 +99,7 @@ private:
     std::vector<CmdDisp::HandlersItem*> m_items;  // registered on m_app, owned by it
     std::shared_ptr<const Facetra::SettingsSchema> m_schema;
     std::map<long, std::unique_ptr<SkyDocument>> m_documents;
+    std::vector<std::unique_ptr<SkyDocument>> m_closed;  // closed while a command of theirs ran
     std::vector<Globe> m_globes;
     bool m_globePending = false;  // a 12 came: the next 3 with 1584 is a globe view
     long m_active = 0;

@@ -6,7 +6,8 @@
 // them (Blit). The plain drawing: a black sky, the grid of the direction frame (every 15° in
 // longitude, 10° in latitude, finer when zoomed in), the horizon line on a surface, the
 // stars of the star file to magnitude 4.5 as white dots, and a text block (instant, place,
-// direction, zoom).
+// direction, zoom). The view options switch the stars ('star'), the horizon line ('gulc')
+// and the text block ('stif').
 #ifndef QVENGINE_PLAINPICTURE_H
 #define QVENGINE_PLAINPICTURE_H
 
@@ -30,11 +31,13 @@ struct SkyView {
     double M[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};     // J2000 → camera
     int gridFrame = 1;                             // the direction frame
     double gridFD[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // J2000 → direction frame
-    bool horizon = false;                          // an observer on a surface: horizon line
+    bool grid = true;                              // the direction frame's grid
+    bool stars = true;                             // 'star' on
+    bool horizon = false;                          // on a surface with 'gulc' on: horizon line
     double horizonFD[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // J2000 → horizon frame
     double starLimit = 4.5;                        // faintest magnitude drawn
     bool antialias = true;                         // graphics mode 1; mode 2 is plain
-    std::vector<std::string> text;                 // the text block, top left
+    std::vector<std::string> text;                 // the text block, top left ('stif'); may be empty
 };
 
 class QVENGINE_API PlainPicture {

@@ -361,6 +361,26 @@ TEST_F(Engine, ReportLoopsEndAtTheDepthGuard) {
     EXPECT_LE(echoer.calls, kMaxReportDepth);
 }
 
+TEST_F(Engine, AWindowClosedByItsOwnReportHandlerEndsItsDocumentSafely) {
+    struct Closer {
+        Recorder* app;
+        long id;
+        long On(unsigned long, CmdData*) {
+            TCmdData<unsigned long> gone(static_cast<unsigned long>(id));
+            app->Run(2, 4, &gone, 0);
+            return 0;
+        }
+    };
+    Recorder w;
+    const long id = Window(w);
+    Closer closer{&app, id};
+    w.Insert(65, new CmdDisp::THandlesrItem<Closer>(65, &closer, &Closer::On));
+    EXPECT_EQ(Send(id, 65, 4.0), 0);
+    EXPECT_EQ(manager->Document(id), nullptr);
+    EXPECT_TRUE(w.Of(169).empty());  // nothing more after the close
+    EXPECT_EQ(Create(), id);         // its id is free again
+}
+
 // ---------------------------------------------------------------- observer queries
 
 TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {

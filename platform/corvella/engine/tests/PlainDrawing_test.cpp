@@ -127,5 +127,64 @@ TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     DeleteObject(target);
 }
 
+// Counts the pixels of a picture by kind: white (stars), text-coloured in the text corner.
+struct Census {
+    int white = 0, text = 0, grey = 0;
+};
+
+Census Count(const PlainPicture& pic) {
+    Census c;
+    for (int y = 0; y < pic.Height(); ++y)
+        for (int x = 0; x < pic.Width(); ++x) {
+            const std::uint32_t p = pic.Bits()[static_cast<std::size_t>(y) * pic.Width() + x] & 0xFFFFFF;
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 200 && g > 200 && b > 200)
+                ++c.white;
+            else if (r > 60 && g > 60 && b < r && x < 320 && y < 80)
+                ++c.text;
+            if (r > 0 && r < 255 && r == g && g == b)
+                ++c.grey;
+        }
+    return c;
+}
+
+TEST(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
+    app.Run(0, 4, &io, 0);
+    const long id = manager.DocumentIds().front();
+    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
+    app.Run(3, 4, &attach, 0);
+    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({640, 400, 1920, 1080}), id << 16, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(nullptr, 640, 400);
+    HGDIOBJ old = SelectObject(dc, target);
+    auto paint = [&] {
+        app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
+        return Count(*manager.Document(id)->Picture());
+    };
+    const Census all = paint();
+    EXPECT_GT(all.white, 0);
+    EXPECT_GT(all.text, 0);
+    EXPECT_GT(all.grey, 0);  // antialiased star edges
+    ViewSettings& settings = manager.Document(id)->Settings();
+    settings.SetOption(Facetra::FourCC("star"), 0);
+    settings.SetOption(Facetra::FourCC("stif"), 0);
+    app.DeferredRun(100, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
+    const Census bare = paint();
+    EXPECT_EQ(bare.white, 0);
+    EXPECT_EQ(bare.text, 0);
+    settings.SetOption(Facetra::FourCC("star"), 1);
+    manager.InitGraphEngine(2, 40, 63456);
+    const Census plain = paint();
+    EXPECT_GT(plain.white, 0);
+    EXPECT_EQ(plain.grey, 0);  // no smoothing in mode 2
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+}
+
 }  // namespace
 }  // namespace QvDoc
