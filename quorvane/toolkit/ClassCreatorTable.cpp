@@ -13,6 +13,7 @@
 #include "Reader.h"
 #include "ScrollView.h"
 #include "Static.h"
+#include "TabControl.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("sipb"), &QVGUI::ImageButton::FromLayout},  // QVGUI::ImageButton
     {FourCC("sppb"), nullptr},                  // QVGUI::ImgPopButton
     {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
-    {FourCC("tabc"), nullptr},                  // QVGUI::TabControl
+    {FourCC("tabc"), &QVGUI::TabControl::FromLayout},  // QVGUI::TabControl
     {FourCC("ftst"), nullptr},                  // QVGUI::FilterSheet
     {FourCC("frad"), nullptr},                  // QVGUI::FilterRadio
     {FourCC("diar"), nullptr},                  // QVGUI::CDiaryPanel

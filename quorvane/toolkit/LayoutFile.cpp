@@ -9,6 +9,12 @@
 
 namespace QVGUI {
 
+Reanimation::Reader* WindowReader(CWnd* wnd) {
+    if (wnd == nullptr || !::IsWindow(wnd->GetSafeHwnd()))
+        return nullptr;
+    return reinterpret_cast<Reanimation::Reader*>(::GetWindowLongPtr(wnd->GetSafeHwnd(), GWLP_USERDATA));
+}
+
 void CopyCut(char* out, std::size_t size, const char* text) {
     if (size == 0)
         return;

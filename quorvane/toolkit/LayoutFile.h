@@ -11,8 +11,14 @@
 #include <cstddef>
 
 class CWnd;
+namespace Reanimation {
+class Reader;
+}
 
 namespace QVGUI {
+
+// WindowReader: the Reader part that a window keeps in its user data; null for no window.
+Reanimation::Reader* WindowReader(CWnd* wnd);
 
 // CopyCut: copies text (null: empty) into out of size bytes, cut to size - 1 characters.
 void CopyCut(char* out, std::size_t size, const char* text);

@@ -45,11 +45,7 @@ CWnd* ScrollView::FromLayout(std::FILE* stream, CWnd* parent) {
     return view;
 }
 
-Reanimation::Reader* ScrollView::ContentReader() const {
-    if (m_content == nullptr || !::IsWindow(m_content->GetSafeHwnd()))
-        return nullptr;
-    return reinterpret_cast<Reanimation::Reader*>(::GetWindowLongPtr(m_content->GetSafeHwnd(), GWLP_USERDATA));
-}
+Reanimation::Reader* ScrollView::ContentReader() const { return WindowReader(m_content); }
 
 // Hides both bars, then shows each in whose direction the content is larger than the view,
 // with the range 0 .. content - view at position 0.
