@@ -4,6 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include <fstream>
+
+#include "QV4Strings.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
 #include "ShellTest.h"
@@ -517,6 +520,41 @@ TEST_F(QvWindowTest, TheContextMenuOffersToolsPanelsFindTheDiaryAndTheDictionary
     window->tool = -1;
     window->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(40, 40));
     EXPECT_EQ(shown.substr(0, 16), "32954 Time Panel");
+}
+
+TEST_F(QvWindowTest, TheWindowFollowsItsOwnerBackInItsOwnState) {
+    window->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    qvwin::PumpMessages();
+    frame->ShowWindow(SW_MINIMIZE);
+    qvwin::PumpMessages();
+    EXPECT_FALSE(window->IsWindowVisible()) << "hidden with its owner";
+    frame->ShowWindow(SW_RESTORE);
+    qvwin::PumpMessages();
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->IsZoomed()) << "back maximised, as its state says";
+}
+
+TEST_F(QvWindowTest, ADamagedFormatInTheStringTableFallsBackToTheBuiltInText) {
+    const std::string table = std::string(QUORVANE_TEST_BINARY_DIR) + "/damaged_strings.txt";
+    {
+        std::ofstream out(table);
+        out << "7221 RA %s %s %s\n7222 Dec %n\n7227 Field %d\n";
+    }
+    Facetra::QV4Strings damaged(table.c_str());
+    SphViewCoor v;
+    v.lon = 0.5;
+    v.lat = 0.25;
+    CmdDisp::TCmdData<SphViewCoor> coords(v);
+    window->Run(167, 4, &coords, 0);
+    CmdDisp::TCmdData<double> field(0.5);
+    window->Run(169, 4, &field, 0);
+    qvwin::PumpMessages();
+    EXPECT_EQ(StatusText(2).substr(0, 12), " RA 01h 54m ") << "the built-in format, not the damaged one";
+    EXPECT_NE(StatusText(2).find("Dec +14\xB0 19'"), std::string::npos) << StatusText(2);
+    EXPECT_EQ(StatusText(1).substr(0, 6), "Field ");
+    EXPECT_NE(StatusText(1).find(" x "), std::string::npos) << StatusText(1);
+    EXPECT_EQ(StatusText(1).find('%'), std::string::npos) << StatusText(1);
+    Facetra::QV4Strings::Done();
 }
 
 }  // namespace

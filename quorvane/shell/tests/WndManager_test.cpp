@@ -430,4 +430,68 @@ TEST_F(WndManagerTest, TheCaptionIsActiveExactlyOnTheActiveSkyWindow) {
     check(two, false, "after activation");
 }
 
+TEST_F(WndManagerTest, StoredRectanglesOffTheScreenOrTooSmallArePlacedSoundly) {
+    struct Row {
+        std::int32_t rect[4];
+        RECT want;
+        const char* why;
+    } rows[] = {
+        {{5000, 5000, 5400, 5300}, {0, 60, 1024, 740}, "off every screen: placed as a new window"},
+        {{-900, -700, -500, -400}, {0, 60, 1024, 740}, "off to the upper left"},
+        {{100, 100, 101, 101}, {100, 100, 100 + GetSystemMetrics(SM_CXMIN), 100 + GetSystemMetrics(SM_CYMIN)},
+         "a one-pixel window gets the minimum size"},
+    };
+    const std::string path = TempPath("placed.ws");
+    for (const Row& row : rows) {
+        std::filesystem::remove(path);
+        Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
+        workspace.SetCurSection(kSection);
+        const std::int32_t one = 1;
+        workspace.SetField("NumberOfWindows", &one);
+        ASSERT_TRUE(workspace.Write(path.c_str()));
+        Facetra::SettingsData window(1, kWindow, "Filters.data");
+        window.SetCurSection(kSection);
+        window.SetField("WndRect", row.rect);
+        ASSERT_TRUE(window.Write(path.c_str()));
+        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
+        CmdDisp::TCmdData<long> zero(0);
+        app->Run(28, 4, &zero, 0);
+        EXPECT_EQ(Send(26, path), 0);
+        ASSERT_EQ(manager->GetCount(), 1) << row.why;
+        RECT r;
+        manager->GetActiveWindow()->GetWindowRect(&r);
+        EXPECT_EQ(r.left, row.want.left) << row.why;
+        EXPECT_EQ(r.top, row.want.top) << row.why;
+        EXPECT_EQ(r.right, row.want.right) << row.why;
+        EXPECT_EQ(r.bottom, row.want.bottom) << row.why;
+    }
+}
+
+struct TextRecord {
+    std::string text, name;
+    long On(unsigned long, CmdDisp::CmdData* data) {
+        auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(data);
+        if (!p)
+            return 1;
+        text = reinterpret_cast<const char*>(p->m_value.x);
+        name = reinterpret_cast<const char*>(p->m_value.y);
+        return 1;
+    }
+};
+
+TEST_F(WndManagerTest, APendingCommandTextIsReplayedOnceAWindowExists) {
+    TextRecord frameHandler;
+    app->Insert(44, new CmdDisp::THandlesrItem<TextRecord>(44, &frameHandler, &TextRecord::On));
+    std::snprintf(g_szPendingCommandText, sizeof g_szPendingCommandText, "%s", "82");
+    std::snprintf(g_szPendingCommandName, sizeof g_szPendingCommandName, "%s", "Mars");
+    NewWindow(1);
+    EXPECT_EQ(frameHandler.text, "82");
+    EXPECT_EQ(frameHandler.name, "Mars");
+    g_szPendingCommandText[0] = g_szPendingCommandName[0] = '\0';
+    frameHandler.text.clear();
+    NewWindow(2);
+    EXPECT_TRUE(frameHandler.text.empty()) << "nothing pending, nothing replayed";
+    app->Remove(44);
+}
+
 }  // namespace
