@@ -1,6 +1,8 @@
 // CFrameWnd: top-level frame windows with their views.
 #include "mfc/CFrameWnd.h"
 
+#include <algorithm>
+
 #include "mfc/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -121,6 +123,49 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code) {
   if (CWnd::OnCmdMsg(id, code)) return TRUE;
   CWinApp* app = AfxGetApp();
   return app && app->OnCmdMsg(id, code);
+}
+
+BOOL CFrameWnd::RouteUpdateCmdUI(CCmdUI* ui) {
+  if (m_pViewActive && ui->DoUpdate(m_pViewActive)) return TRUE;
+  // The frame's own rules (OnUpdateCmdUI of the class derived from it).
+  ui->m_bContinueRouting = FALSE;
+  BOOL before = ui->m_bHandled;
+  ui->m_bHandled = FALSE;
+  BOOL own = OnUpdateCmdUI(ui) && !ui->m_bContinueRouting;
+  ui->m_bHandled = ui->m_bHandled || before;
+  if (own) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && ui->DoUpdate(app);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+  CWnd::OnInitMenuPopup(popup, index, sysMenu);
+  if (sysMenu || !popup) return;
+  CCmdUI ui;
+  ui.m_pMenu = popup;
+  ui.m_nIndexMax = popup->GetMenuItemCount();
+  for (ui.m_nIndex = 0; ui.m_nIndex < ui.m_nIndexMax; ++ui.m_nIndex) {
+    UINT id = popup->GetMenuItemID(static_cast<int>(ui.m_nIndex));
+    if (id == 0 || id == 0xFFFFFFFFu) continue;  // separators and pop-ups
+    ui.m_nID = id;
+    RouteUpdateCmdUI(&ui);
+    // A rule may have added or removed items.
+    UINT count = popup->GetMenuItemCount();
+    if (count != ui.m_nIndexMax) {
+      if (count < ui.m_nIndexMax) ui.m_nIndex -= std::min(ui.m_nIndex, ui.m_nIndexMax - count);
+      ui.m_nIndexMax = count;
+    }
+  }
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // lParam 0: a menu (high word 0) or an accelerator (1), not a control.
+  if (lParam == 0 && HIWORD(wParam) <= 1) {
+    CCmdUI ui;
+    ui.m_nID = LOWORD(wParam);
+    if (RouteUpdateCmdUI(&ui) && !ui.m_bEnabled) return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }

@@ -20,6 +20,7 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 BOOL CCmdTarget::OnCmdMsg(UINT, int) { return FALSE; }
+BOOL CCmdTarget::OnUpdateCmdUI(CCmdUI*) { return FALSE; }
 
 void AfxDoWaitCursor(int code);
 void CCmdTarget::BeginWaitCursor() { AfxDoWaitCursor(1); }

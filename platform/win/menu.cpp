@@ -1,6 +1,7 @@
 // Menus: menu bars and pop-ups as item lists, built in code or from menu resources, and
 // pop-up tracking answered by the menu hook.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -217,6 +218,26 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
   return old;
 }
 
+BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags) {
+  HMENU owner = menu;
+  size_t from = first, to = last, on = check;
+  if (!(flags & MF_BYPOSITION)) {
+    if (!FindItem(menu, first, MF_BYCOMMAND, &owner, &from)) return FALSE;
+    HMENU o2 = nullptr;
+    if (!FindItem(owner, last, MF_BYCOMMAND, &o2, &to) || o2 != owner) return FALSE;
+    HMENU o3 = nullptr;
+    if (!FindItem(owner, check, MF_BYCOMMAND, &o3, &on) || o3 != owner) on = SIZE_MAX;
+  }
+  HMENU__* m = Live(owner);
+  if (!m || from > to || to >= m->items.size()) return FALSE;
+  for (size_t i = from; i <= to; ++i) {
+    auto& it = m->items[i];
+    it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+    if (i == on) it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+  }
+  return on >= from && on <= to;
+}
+
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable) {
   HMENU__::Item* it = FindItem(menu, item, enable);
   if (!it) return -1;
@@ -229,7 +250,7 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
   HMENU__::Item* it = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
   if (!it || !info) return FALSE;
   if (info->fMask & (MIIM_TYPE | MIIM_FTYPE))
-    info->fType = it->flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK);
+    info->fType = it->flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK | MFT_RADIOCHECK);
   if (info->fMask & MIIM_STATE) info->fState = it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT);
   if (info->fMask & MIIM_ID) info->wID = it->id;
   if (info->fMask & MIIM_SUBMENU) info->hSubMenu = it->submenu;
@@ -248,7 +269,7 @@ BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info)
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info) {
   HMENU__::Item* it = FindItem(menu, item, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
   if (!it || !info) return FALSE;
-  const UINT typeBits = MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK;
+  const UINT typeBits = MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP | MF_MENUBARBREAK | MF_MENUBREAK | MFT_RADIOCHECK;
   const UINT stateBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
   if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) it->flags = (it->flags & ~typeBits) | (info->fType & typeBits);
   if (info->fMask & MIIM_STATE) it->flags = (it->flags & ~stateBits) | (info->fState & stateBits);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <thread>
 
+#include <poll.h>
+
 #include "internal.h"
 
 namespace qvwin::detail {
@@ -32,6 +34,8 @@ struct QueueState {
   int quitCode = 0;
   TickSource tickSource;
   IdleHook idleHook;
+  // Descriptors whose readiness the loop watches (the single-instance socket).
+  std::vector<std::pair<int, std::function<void()>>> watched;
   DWORD lastMessageTime = 0;
   POINT lastMessagePos{0, 0};
   POINT cursor{0, 0};
@@ -90,9 +94,28 @@ Timer* FindDueTimer(HWND filter) {
 void ConvertMouse(int x, int y, UINT msg);
 void ConvertKey(UINT vk, char ch, bool down);
 
+// Runs the callbacks of watched descriptors that are ready (they may post messages).
+void PollWatched() {
+  auto& w = Q().watched;
+  if (w.empty()) return;
+  std::vector<pollfd> fds;
+  for (auto& [fd, cb] : w) fds.push_back(pollfd{fd, POLLIN, 0});
+  if (poll(fds.data(), fds.size(), 0) <= 0) return;
+  for (const pollfd& p : fds) {
+    if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    for (auto& [fd, cb] : Q().watched)
+      if (fd == p.fd) {
+        auto call = cb;  // the callback may unwatch itself
+        call();
+        break;
+      }
+  }
+}
+
 // Looks for a message without waiting; fills msg and returns true when one is there.
 bool Look(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
   CurrentBackend().pump();
+  PollWatched();
   auto& q = Q().posted;
   for (;;) {
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -332,6 +355,16 @@ using namespace qvwin::detail;
 
 namespace qvwin {
 
+void WatchDescriptor(int fd, std::function<void()> ready) {
+  UnwatchDescriptor(fd);
+  if (fd >= 0 && ready) detail::Q().watched.emplace_back(fd, std::move(ready));
+}
+
+void UnwatchDescriptor(int fd) {
+  auto& w = detail::Q().watched;
+  w.erase(std::remove_if(w.begin(), w.end(), [fd](const auto& e) { return e.first == fd; }), w.end());
+}
+
 void SetTickSource(TickSource source) { Q().tickSource = std::move(source); }
 void SetIdleHook(IdleHook hook) { Q().idleHook = std::move(hook); }
 
@@ -443,6 +476,8 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       // A test clock that nobody advances: nothing can ever become due.
       delay = -1;
     }
+    // Watched descriptors are looked at again at least every 100 ms.
+    if (!Q().watched.empty() && (delay < 0 || delay > 100)) delay = 100;
     if (!CurrentBackend().wait(delay)) {
       LogError("GetMessage: nothing can arrive any more; ending the loop with WM_QUIT");
       m = MSG{nullptr, WM_QUIT, 0, 0, Now(), Q().cursor};

@@ -5,6 +5,8 @@
 #ifndef CORVELLA_HANDLERSITEM_H
 #define CORVELLA_HANDLERSITEM_H
 
+#include <cstdint>
+
 #include "CmdData.h"
 
 namespace CmdDisp {
@@ -19,6 +21,9 @@ public:
     // The extended entry with four plain arguments (CmdDispatcher::RunAllByID passes the
     // id and its argument); 1 when the item has no extended handler.
     virtual long InvokeEx(long a, long b, long c, long d) = 0;
+    // The command id the item was made for (the main timer composes its keys from it);
+    // 0 when the item does not know one.
+    virtual std::uint32_t CommandId() const { return 0; }
 };
 
 }  // namespace CmdDisp

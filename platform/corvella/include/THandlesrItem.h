@@ -39,6 +39,7 @@ public:
     }
 
     std::uint32_t GetId() const { return m_id; }
+    std::uint32_t CommandId() const override { return m_id; }
     T* GetTarget() const { return m_target; }
 
     std::uint32_t m_id;

@@ -3,6 +3,7 @@
 // its pressed-since-last-asked bit.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -142,6 +143,42 @@ TEST(AsyncKeyState, LowBitTellsOfAPressSinceTheLastQuery) {
   EXPECT_EQ(0, GetAsyncKeyState(-1));
   EXPECT_EQ(0, GetAsyncKeyState(256));
   qvwin::PumpMessages();
+}
+
+TEST(SingleInstance, ALaterProcessRaisesTheFirstAndIsToldToEnd) {
+  fs::path runtime = Scratch("runtime");
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The later process: it knocks once the first holds the claim, and must end.
+    usleep(300000);
+    bool first = qvwin::ClaimSingleInstance("qvtest", [] {});
+    _exit(first ? 1 : 0);
+  }
+  int raised = 0;
+  ASSERT_TRUE(qvwin::ClaimSingleInstance("qvtest", [&] { ++raised; }));
+  EXPECT_TRUE(fs::exists(runtime / "qvtest.lock"));
+  // The first process's loop answers while the later one waits.
+  int status = 0;
+  for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+    qvwin::PumpMessages();
+    usleep(10000);
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ(1, raised);
+
+  // Released, the claim passes to the next process.
+  qvwin::ReleaseSingleInstance();
+  EXPECT_FALSE(fs::exists(runtime / "qvtest.sock"));
+  child = fork();
+  if (child == 0) _exit(qvwin::ClaimSingleInstance("qvtest", [] {}) ? 0 : 1);
+  waitpid(child, &status, 0);
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(runtime);
 }
 
 }  // namespace

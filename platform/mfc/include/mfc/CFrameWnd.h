@@ -2,6 +2,7 @@
 // is destroyed.
 #pragma once
 
+#include "mfc/CCmdUI.h"
 #include "mfc/CView.h"
 #include "mfc/CWnd.h"
 
@@ -33,6 +34,14 @@ class QVMFC_API CFrameWnd : public CWnd {
   void OnSize(UINT type, int cx, int cy) override;
   void OnClose() override;
   BOOL OnCmdMsg(UINT id, int code) override;
+  // Asks the active view, the frame (OnUpdateCmdUI) and the application in turn; true when
+  // one of them set the state.
+  virtual BOOL RouteUpdateCmdUI(CCmdUI* ui);
+  // A pop-up of the frame's menu opens: the state of each of its command items is asked for
+  // (CCmdUI); the system menu is left alone.
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
+  // A command from a menu or an accelerator that its rule disables is not carried out.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
   void BeginModalState() override;
   void EndModalState() override;

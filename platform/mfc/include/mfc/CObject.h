@@ -52,12 +52,17 @@ class QVMFC_API CObject {
                                                  class_name::CreateObject, RUNTIME_CLASS(base_class_name)}; \
   CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
+class CCmdUI;
+
 // The framework's command routing base: an object that can take WM_COMMAND ids.
 class QVMFC_API CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   // Handles command id with notification code; true when handled. The base handles nothing.
   virtual BOOL OnCmdMsg(UINT id, int code);
+  // Sets the state of ui->m_nID (Enable, SetCheck, SetRadio, SetText) when this target has
+  // a rule for it; true then. The base has none.
+  virtual BOOL OnUpdateCmdUI(CCmdUI* ui);
   // Wait cursor on (1), off (-1) or restored (0).
   void BeginWaitCursor();
   void EndWaitCursor();

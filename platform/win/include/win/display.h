@@ -38,6 +38,11 @@ QVWIN_API void SetTickSource(TickSource source);
 // ---- idle: called by GetMessage when nothing is waiting (before it would block); it may
 // inject input or post messages. Returns false when it has nothing more to give.
 using IdleHook = std::function<bool()>;
+// ---- descriptors the message loop watches: ready() runs from the loop (it may post
+// messages) whenever fd can be read; the loop looks at least every 100 ms while any is
+// watched.
+QVWIN_API void WatchDescriptor(int fd, std::function<void()> ready);
+QVWIN_API void UnwatchDescriptor(int fd);
 QVWIN_API void SetIdleHook(IdleHook hook);
 
 // ---- input injection (both back ends; queued like real input). Points are in screen

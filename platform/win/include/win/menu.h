@@ -33,6 +33,7 @@
 #define MF_MENUBREAK 0x0040
 #define MF_HILITE 0x0080
 #define MF_DEFAULT 0x1000
+#define MFT_RADIOCHECK 0x0200  // a checked item shows a bullet instead of a check mark
 
 #define MFT_STRING MF_STRING
 #define MFT_SEPARATOR MF_SEPARATOR
@@ -95,6 +96,9 @@ QVWIN_API int GetMenuString(HMENU menu, UINT item, LPSTR buffer, int size, UINT 
 QVWIN_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 QVWIN_API DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
 QVWIN_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Checks item check with a radio bullet and unchecks the other items from first to last
+// (positions with MF_BYPOSITION, else command ids, all in the menu holding first).
+QVWIN_API BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 QVWIN_API BOOL GetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, MENUITEMINFO* info);
 QVWIN_API BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
 QVWIN_API BOOL SetMenu(HWND hwnd, HMENU menu);

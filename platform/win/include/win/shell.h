@@ -47,3 +47,19 @@ QVWIN_API void SetShellHook(ShellHook hook);
 QVWIN_API void UseResourceModule(HMODULE module);
 
 }  // namespace qvwin
+
+namespace qvwin {
+
+// One running copy of the program per user.
+//
+// ClaimSingleInstance: the first process to claim name holds a lock
+// ("$XDG_RUNTIME_DIR/<name>.lock", else in the private temporary folder) for its life and
+// listens on a local socket beside it; it returns true. Whenever a later process claims the
+// same name, the first one's message loop calls raise(), and the later process's call
+// returns false once the first has answered (or after two seconds), so that it can end
+// without a window.
+QVWIN_API bool ClaimSingleInstance(const char* name, std::function<void()> raise);
+// Lets the claim go (the lock and the socket); done at exit as well.
+QVWIN_API void ReleaseSingleInstance();
+
+}  // namespace qvwin
