@@ -372,9 +372,7 @@ void SkyDocument::Burst() {
     Report<Facetra::Step>(78, s.locSteps[2]);
     Report<char>(82, s.viewMode);
     Report<SSO_ID>(64, NamedCentre(s.target));
-    if (s.target.kind != kNone && s.target.number >= 0)
-        Report<tPoint3D<long>>(410, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(BodyName(s.target))),
-                                                   static_cast<long>(s.target.kind), s.target.number});
+    ReportTargetRecord();
     Report<char>(152, static_cast<char>(s.frames[0]));
     Report<char>(153, static_cast<char>(s.frames[1]));
     Report<char>(156, static_cast<char>(s.frames[2]));
@@ -391,6 +389,16 @@ void SkyDocument::Burst() {
     ReportField();
     Report<SphViewCoor>(167, SphViewCoor{});
     Redraw();
+}
+
+// 410 {name, kind, number} of a target that has a catalogue name; the name's text lives
+// until the report returns.
+void SkyDocument::ReportTargetRecord() {
+    const SSO_ID named = NamedCentre(m_state.target);
+    if (named.kind == kNone || named.number < 0 || named.name.empty())
+        return;
+    Report<tPoint3D<long>>(410, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(named.name.c_str())),
+                                               static_cast<long>(named.kind), named.number});
 }
 
 SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {

@@ -280,6 +280,7 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
             return 0;
         s.target = t;
         Report<SSO_ID>(64, NamedCentre(s.target));
+        ReportTargetRecord();
         // The view is pointed at the new target now, whatever the view mode.
         const char mode = s.viewMode;
         s.viewMode = 1;

@@ -174,6 +174,7 @@ private:
     static double WrapRoll(double roll);
     void KeepPointAt(const double* j2000, double x, double y);
     SphViewCoor CoordinatesOf(const double* j2000) const;  // in the coordinate frame (167)
+    void ReportTargetRecord();  // 410
     void ReportDirection();   // 154 in the coordinate frame (third = roll)
     void ReportField();       // 169
     void ReportMagnitudes();  // 172, 173

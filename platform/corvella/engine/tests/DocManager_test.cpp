@@ -254,6 +254,7 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     EXPECT_EQ(w.Ids(), again);
     // A catalogue target adds 410 after 64.
     Send(id, 64, SSO_ID(kPlnt, 4, "", 0));
+    EXPECT_EQ(w.Of(410).size(), 1u);  // the echo of a named target brings its record
     w.log.clear();
     SendRaw(id, 102, new TCmdData<int>(0));
     const auto ids = w.Ids();

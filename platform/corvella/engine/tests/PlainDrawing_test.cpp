@@ -54,17 +54,42 @@ TEST(DibSection, BitsAreThePixelsOfTheBitmapTopRowFirst) {
     EXPECT_EQ(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
 }
 
-TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+// One sky window of w × h on the engine, painted into a bitmap of its size.
+class PlainDrawing : public ::testing::Test {
+public:
+    void Open(int width, int height) {
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        manager = std::make_unique<DocManager>(&app);
+        TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
+        app.Run(0, 4, &io, 0);
+        id = manager->DocumentIds().front();
+        CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
+        app.Run(3, 4, &attach, 0);
+        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({width, height, 1920, 1080}), id << 16, 0);
+        dc = CreateCompatibleDC(nullptr);
+        target = CreateCompatibleBitmap(nullptr, width, height);
+        old = SelectObject(dc, target);
+    }
+    void TearDown() override {
+        if (dc == nullptr)
+            return;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(target);
+    }
+    void Paint() { app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0); }
+
     Testing::Recorder app, window;
-    DocManager manager(&app);
-    TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-    app.Run(0, 4, &io, 0);
-    const long id = manager.DocumentIds().front();
-    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-    app.Run(3, 4, &attach, 0);
+    std::unique_ptr<DocManager> manager;
+    long id = 0;
+    HDC dc = nullptr;
+    HBITMAP target = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     const int w = 960, h = 600;
-    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
+    Open(w, h);
     // 2000-01-01 21:00 UT, looking south-east at 30° altitude: Orion is up.
     long day;
     double fraction;
@@ -83,10 +108,7 @@ TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     send(154, new TCmdData<SphViewCoor>(dir));
     send(186, new TCmdData<char*>(const_cast<char*>("Greenwich")));
 
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
-    HGDIOBJ old = SelectObject(dc, target);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
+    Paint();
     const std::string png = std::string(QUORVANE_BUILD_DIR) + "/plain_sky.png";
     EXPECT_TRUE(qvwin::SaveBitmapPng(target, png)) << png;
 
@@ -112,7 +134,7 @@ TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     EXPECT_GT(text, 50);      // the text block
     EXPECT_GT(black, w * h / 2);
     // Betelgeuse (HIP 27989) is drawn, and a click on it lists it.
-    const auto& picks = const_cast<PlainPicture*>(manager.Document(id)->Picture())->Picks();
+    const auto& picks = const_cast<PlainPicture*>(manager->Document(id)->Picture())->Picks();
     const PlainPicture::PickEntry* betelgeuse = nullptr;
     for (const auto& e : picks)
         if (e.id.number == 27989)
@@ -122,9 +144,6 @@ TEST(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     send(72, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
     EXPECT_EQ(window.Of(147).size(), 1u);
     EXPECT_GE(window.lastListCount, 1);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(target);
 }
 
 // Counts the pixels of a picture by kind: white (stars), text-coloured in the text corner.
@@ -148,28 +167,17 @@ Census Count(const PlainPicture& pic) {
     return c;
 }
 
-TEST(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    Testing::Recorder app, window;
-    DocManager manager(&app);
-    TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-    app.Run(0, 4, &io, 0);
-    const long id = manager.DocumentIds().front();
-    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-    app.Run(3, 4, &attach, 0);
-    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({640, 400, 1920, 1080}), id << 16, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP target = CreateCompatibleBitmap(nullptr, 640, 400);
-    HGDIOBJ old = SelectObject(dc, target);
+TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
+    Open(640, 400);
     auto paint = [&] {
-        app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
-        return Count(*manager.Document(id)->Picture());
+        Paint();
+        return Count(*manager->Document(id)->Picture());
     };
     const Census all = paint();
     EXPECT_GT(all.white, 0);
     EXPECT_GT(all.text, 0);
     EXPECT_GT(all.grey, 0);  // antialiased star edges
-    ViewSettings& settings = manager.Document(id)->Settings();
+    ViewSettings& settings = manager->Document(id)->Settings();
     settings.SetOption(Facetra::FourCC("star"), 0);
     settings.SetOption(Facetra::FourCC("stif"), 0);
     app.DeferredRun(100, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
@@ -177,13 +185,10 @@ TEST(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     EXPECT_EQ(bare.white, 0);
     EXPECT_EQ(bare.text, 0);
     settings.SetOption(Facetra::FourCC("star"), 1);
-    manager.InitGraphEngine(2, 40, 63456);
+    manager->InitGraphEngine(2, 40, 63456);
     const Census plain = paint();
     EXPECT_GT(plain.white, 0);
     EXPECT_EQ(plain.grey, 0);  // no smoothing in mode 2
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(target);
 }
 
 }  // namespace
