@@ -109,7 +109,21 @@ QvWindow::QvWindow(unsigned long windowId, CmdDisp::CmdDispatcher* appDispatcher
     m_redo = 0;
 }
 
+// The keys that the panels and the filter panel read and write; the window keeps their
+// values for every panel that does not exist.
+const char* const kPanelKeys[] = {"FilterState", "ActiveObjects", "TimePos", "LocPos",   "ViewPos",
+                                  "TimeFold",    "LocFold",       "ViewFold", "TimeState", "LocState",
+                                  "ViewState",   "ToolState"};
+
 void QvWindow::ReadWindowSettings(Facetra::SettingsData& settings) {
+    for (const char* key : kPanelKeys) {
+        const long size = settings.GetFieldSize(key);
+        if (size <= 0)
+            continue;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+        if (settings.GetField(key, bytes.data()))
+            m_keptKeys.emplace_back(key, std::move(bytes));
+    }
     std::int32_t rect[4] = {0, 0, 0, 0};
     if (settings.GetField("WndRect", rect))
         m_wndRect = RECT{rect[0], rect[1], rect[2], rect[3]};
@@ -192,7 +206,9 @@ bool QvWindow::BuildViewPanel(Facetra::SettingsData&) {
 
 void QvWindow::GivePanelsDispatcher() {}
 
-void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {}
+void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {
+    m_filterStepRan = true;
+}
 
 void QvWindow::BuildToolPanel(Facetra::SettingsData&, bool) {}
 
@@ -224,6 +240,10 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
                                   static_cast<std::int32_t>(m_wndRect.bottom)};
     settings.SetField("WndRect", rect);
     settings.SetField("WndState", &m_wndState);
+    for (const auto& [key, bytes] : m_keptKeys)
+        settings.SetField(key.c_str(), bytes.data());
+    if (!m_pFilterPanel && !m_filterStepRan)
+        return settings.Write(path);
     const std::int32_t filter[4] = {m_pFilterPanel ? 1 : 0, static_cast<std::int32_t>(m_filterRect.left),
                                     static_cast<std::int32_t>(m_filterRect.top),
                                     static_cast<std::int32_t>(m_filterExpansion)};

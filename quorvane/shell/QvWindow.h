@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CmdDispatcher.h"
@@ -255,10 +256,14 @@ protected:
     long m_redo = 0;
     bool m_showWithStoredState = true;
     bool m_stayActive = false;
-    bool m_deleting = false;      // deleted while its window still existed
+    bool m_deleting = false;       // deleted while its window still existed
+    bool m_filterStepRan = false;  // the filter panel's construction step ran
     std::vector<SSO_ID> m_objects;  // copied from the last 147
     long m_bandTool = -1;           // the mouse tool the rubber band reads
     unsigned long m_number = 0;
+    // The keys of panels that were not built, as read: written back unchanged on saving,
+    // so that a workspace keeps them.
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> m_keptKeys;
 };
 
 }  // namespace QVGUI

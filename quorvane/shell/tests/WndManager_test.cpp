@@ -70,6 +70,22 @@ protected:
         }
     }
 
+    // A workspace file of one window record holding the given keys.
+    void WriteOneWindow(const std::string& path,
+                        const std::vector<std::pair<const char*, std::vector<std::int32_t>>>& keys) {
+        std::filesystem::remove(path);
+        Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
+        workspace.SetCurSection(kSection);
+        const std::int32_t one = 1;
+        workspace.SetField("NumberOfWindows", &one);
+        ASSERT_TRUE(workspace.Write(path.c_str()));
+        Facetra::SettingsData window(1, kWindow, "Filters.data");
+        window.SetCurSection(kSection);
+        for (const auto& [key, value] : keys)
+            window.SetField(key, value.data());
+        ASSERT_TRUE(window.Write(path.c_str()));
+    }
+
     QVGUI::WndManager* manager = nullptr;
 };
 
@@ -443,16 +459,7 @@ TEST_F(WndManagerTest, StoredRectanglesOffTheScreenOrTooSmallArePlacedSoundly) {
     };
     const std::string path = TempPath("placed.ws");
     for (const Row& row : rows) {
-        std::filesystem::remove(path);
-        Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
-        workspace.SetCurSection(kSection);
-        const std::int32_t one = 1;
-        workspace.SetField("NumberOfWindows", &one);
-        ASSERT_TRUE(workspace.Write(path.c_str()));
-        Facetra::SettingsData window(1, kWindow, "Filters.data");
-        window.SetCurSection(kSection);
-        window.SetField("WndRect", row.rect);
-        ASSERT_TRUE(window.Write(path.c_str()));
+        WriteOneWindow(path, {{"WndRect", std::vector<std::int32_t>(row.rect, row.rect + 4)}});
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         CmdDisp::TCmdData<long> zero(0);
         app->Run(28, 4, &zero, 0);
@@ -492,6 +499,38 @@ TEST_F(WndManagerTest, APendingCommandTextIsReplayedOnceAWindowExists) {
     NewWindow(2);
     EXPECT_TRUE(frameHandler.text.empty()) << "nothing pending, nothing replayed";
     app->Remove(44);
+}
+
+TEST_F(WndManagerTest, KeysOfPanelsThatAreNotThereSurviveOpeningAndSaving) {
+    const std::string path = TempPath("panels.ws");
+    const std::int32_t rect[4] = {50, 100, 650, 500};
+    const std::int32_t timePos[4] = {300, 200, 0, 5};
+    const std::int32_t filter[4] = {1, 12, 600, 2};
+    const std::int32_t active[3] = {398, 4, 7};
+    const std::int32_t tool[4] = {40, 500, 1, 7003};
+    WriteOneWindow(path, {{"WndRect", {rect, rect + 4}},
+                          {"TimePos", {timePos, timePos + 4}},
+                          {"FilterState", {filter, filter + 4}},
+                          {"ActiveObjects", {active, active + 3}},
+                          {"ToolState", {tool, tool + 4}}});
+    EXPECT_EQ(Send(26, path), 0);
+    ASSERT_EQ(manager->GetCount(), 1);
+    const std::string again = TempPath("panels-again.ws");
+    std::filesystem::remove(again);
+    Send(25, again);
+    Facetra::SettingsData saved(1, kWindow, "Filters.data");
+    ASSERT_TRUE(saved.Read(again.c_str()));
+    saved.SetCurSection(kSection);
+    auto same = [&](const char* key, const std::int32_t* want, int n) {
+        std::int32_t got[4] = {};
+        saved.GetField(key, got);
+        EXPECT_EQ(std::vector<std::int32_t>(got, got + n), std::vector<std::int32_t>(want, want + n)) << key;
+    };
+    same("WndRect", rect, 4);
+    same("TimePos", timePos, 4);
+    same("FilterState", filter, 4);
+    same("ActiveObjects", active, 3);
+    same("ToolState", tool, 4);
 }
 
 }  // namespace
