@@ -17,6 +17,12 @@ record k is file record k + 2 and begins with the two Julian dates it covers.
 
 Usage:  /usr/bin/python3 refit_de406.py START_JD RECORDS OUTPUT
 START_JD must lie on the 64-day grid of DE406 (625360.5 + 64 k) and inside DE405.
+
+        /usr/bin/python3 refit_de406.py --whole OUTPUT
+writes every whole record of the grid that DE405 covers (Debian's table: JD 2436944.5 to
+2473488.5, 571 records, 1960-2060), the header giving that span. The build makes the
+installation tree's "binp1800.406" so: its span lies inside that file's 1800-2100, and the
+reader leaves the instants outside it to the series.
 """
 
 import struct
@@ -84,24 +90,34 @@ def header_record(eph, start_jd, end_jd, values):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) == 3 and argv[1] == '--whole':
+        eph = DE405()
+        start_jd = GRID_ORIGIN_JD + SPAN_DAYS * np.ceil((eph.first_jd - GRID_ORIGIN_JD) / SPAN_DAYS)
+        records = int((eph.last_jd - start_jd) // SPAN_DAYS)
+        argv = [argv[0], start_jd, records, argv[2]]
+    elif len(argv) != 4:
         print(__doc__)
         return 2
+    else:
+        eph = None
     start_jd = float(argv[1])
     records = int(argv[2])
     if (start_jd - GRID_ORIGIN_JD) % SPAN_DAYS != 0.0 or records < 1:
         print('START_JD must lie on the 64-day grid from 625360.5; RECORDS >= 1')
         return 2
-    eph = DE405()
+    eph = eph or DE405()
     end_jd = start_jd + records * SPAN_DAYS
     values = [406.0 if n == 'DENUM' else float(eph.constants[n]) for n in CONSTANT_NAMES]
     consts = np.zeros(RECORD_DOUBLES)
     consts[:len(values)] = values
-    with open(argv[3], 'wb') as f:
+    # Written beside the target and renamed over it, so that a reader never meets half a file.
+    partial = argv[3] + '.part'
+    with open(partial, 'wb') as f:
         f.write(header_record(eph, start_jd, end_jd, values))
         f.write(consts.astype('<f8').tobytes())
         for k in range(records):
             f.write(fit_record(eph, start_jd + k * SPAN_DAYS).astype('<f8').tobytes())
+    os.replace(partial, argv[3])
     return 0
 
 
