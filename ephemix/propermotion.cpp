@@ -36,14 +36,22 @@ double Int16At(const Tycho2SphRecord* record, std::size_t offset) {
 
 void CalcProperMotion(double elapsed, double* observer, double* direction, double* zoneCentre,
                       Tycho2SphRecord* record, unsigned char mode, double& distance) {
-  for (int i = 0; i < 3; ++i) direction[i] = zoneCentre[i] + kOffsetUnit * Int16At(record, kOffsetField + 2 * i);
-  if (mode == 3) return;
-  for (int i = 0; i < 3; ++i) direction[i] += elapsed * kMotionUnit * Int16At(record, kMotionField + 2 * i);
-  distance = -1.0;
-  if (mode != 0 && mode != 1) return;
-  const double p = Int16At(record, kParallaxField) * kTenthMasToRad;
-  for (int i = 0; i < 3; ++i) direction[i] -= p * observer[i];
-  if (p > 0.0) distance = Vmod(direction, 3) / p;
+  // The direction is formed in locals and stored once at the end: read back from memory just
+  // after being written component by component, it would be loaded in wider pieces than it
+  // was stored (as the compiler vectorises at -O3), and each load would wait for the stores.
+  double d[3];
+  for (int i = 0; i < 3; ++i) d[i] = zoneCentre[i] + kOffsetUnit * Int16At(record, kOffsetField + 2 * i);
+  if (mode != 3) {
+    for (int i = 0; i < 3; ++i) d[i] += elapsed * kMotionUnit * Int16At(record, kMotionField + 2 * i);
+    distance = -1.0;
+  }
+  if (mode == 0 || mode == 1) {
+    const double p = Int16At(record, kParallaxField) * kTenthMasToRad;
+    for (int i = 0; i < 3; ++i) d[i] -= p * observer[i];
+    // Vmod's sum in its order, on the locals.
+    if (p > 0.0) distance = std::sqrt((d[0] * d[0] + d[1] * d[1]) + d[2] * d[2]) / p;
+  }
+  for (int i = 0; i < 3; ++i) direction[i] = d[i];
 }
 
 void CalcProperMotionD(double elapsed, double* observer, double* direction, double* raDec, double* properMotion,
