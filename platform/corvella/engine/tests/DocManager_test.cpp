@@ -781,6 +781,44 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
     std::remove(path.c_str());
 }
 
+// ---------------------------------------------------------------- frames
+
+TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
+    Recorder w;
+    const long id = Window(w);
+    SkyDocument& doc = *manager->Document(id);
+    for (std::int32_t body : {3, 4}) {
+        Send(id, 90, SSO_ID(kPlnt, body, "", 0));
+        for (int frame = 0; frame < kFrameCount; ++frame) {
+            SCOPED_TRACE(testing::Message() << "body " << body << " frame " << frame);
+            double R[9];
+            doc.FrameMatrix(frame, R);
+            for (int a = 0; a < 3; ++a)
+                for (int b = 0; b < 3; ++b) {
+                    const double dot = R[3 * a] * R[3 * b] + R[3 * a + 1] * R[3 * b + 1] + R[3 * a + 2] * R[3 * b + 2];
+                    EXPECT_NEAR(dot, a == b ? 1.0 : 0.0, 1e-9);
+                }
+            const double det = R[0] * (R[4] * R[8] - R[5] * R[7]) - R[1] * (R[3] * R[8] - R[5] * R[6]) +
+                               R[2] * (R[3] * R[7] - R[4] * R[6]);
+            EXPECT_NEAR(det, 1.0, 1e-9);
+        }
+    }
+    // On the Earth at 51.4769° N the pole of date stands 51.4769° above the northern horizon.
+    Send(id, 90, SSO_ID(kPlnt, 3, "", 0));
+    double equator[9], horizon[9], j[3], h[3];
+    doc.FrameMatrix(kFrameEquator, equator);
+    doc.FrameMatrix(kFrameHorizon, horizon);
+    const double z[3] = {0, 0, 1};
+    for (int k = 0; k < 3; ++k)
+        j[k] = equator[k] * z[0] + equator[3 + k] * z[1] + equator[6 + k] * z[2];  // transpose: date → J2000
+    for (int k = 0; k < 3; ++k)
+        h[k] = horizon[3 * k] * j[0] + horizon[3 * k + 1] * j[1] + horizon[3 * k + 2] * j[2];
+    double az, alt;
+    CameraMath::VectorToFrameAngles(kFrameHorizon, h, az, alt);
+    EXPECT_NEAR(alt, 51.4769 * kDeg, 1e-9);
+    EXPECT_NEAR(std::remainder(az, 2 * M_PI), 0.0, 1e-9);  // due north
+}
+
 // ---------------------------------------------------------------- zoom and field
 
 TEST_F(Engine, TheFieldOfOppositeEdgeMidpointsIsTheStatusFormulaAtEveryZoom) {
