@@ -3,6 +3,7 @@
 
 #include "CheckBox.h"
 #include "ImageButton.h"
+#include "ImgPopButton.h"
 #include "MFolder.h"
 #include "MGroupBox.h"
 #include "MImageBox.h"
@@ -35,7 +36,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
     {FourCC("spin"), nullptr},                  // QVGUI::Spin
     {FourCC("sipb"), &QVGUI::ImageButton::FromLayout},  // QVGUI::ImageButton
-    {FourCC("sppb"), nullptr},                  // QVGUI::ImgPopButton
+    {FourCC("sppb"), &QVGUI::ImgPopButton::FromLayout},  // QVGUI::ImgPopButton
     {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
     {FourCC("tabc"), &QVGUI::TabControl::FromLayout},  // QVGUI::TabControl
     {FourCC("ftst"), nullptr},                  // QVGUI::FilterSheet

@@ -162,23 +162,26 @@ void ImageButton::DrawRaisedFace(CDC& dc, CRect rect, int state, bool arrow) {
     }
 }
 
+void ImageButton::PaintCaption(CDC& dc, CRect rect, const char* text, COLORREF colour, UINT format) {
+    rect.left += 5;
+    if (m_state == 1)
+        rect.OffsetRect(1, 1);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetBkMode(TRANSPARENT);
+    CFont* oldFont = m_font != nullptr ? dc.SelectObject(m_font) : nullptr;
+    dc.SetTextColor(colour);
+    dc.DrawText(text, -1, &rect, format);
+    if (oldFont != nullptr)
+        dc.SelectObject(oldFont);
+}
+
 void ImageButton::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
     if (!PaintImageOrFace(dc, client) || HasImage())
         return;
-    CRect text = client;
-    text.left += 5;
-    if (m_state == 1)
-        text.OffsetRect(1, 1);
-    dc.SetMapMode(MM_TEXT);
-    dc.SetBkMode(TRANSPARENT);
-    CFont* oldFont = m_font != nullptr ? dc.SelectObject(m_font) : nullptr;
-    dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-    dc.DrawText(m_windowText, -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (oldFont != nullptr)
-        dc.SelectObject(oldFont);
+    PaintCaption(dc, client, m_windowText, ::GetSysColor(COLOR_BTNTEXT), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void ImageButton::PostClick(bool send) {

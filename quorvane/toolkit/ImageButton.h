@@ -98,6 +98,9 @@ protected:
     // DrawRaisedFace: the raised 3-D face of the buttons without image on rect, pressed in
     // state 1; the drop-down arrow only with arrow set.
     static void DrawRaisedFace(CDC& dc, CRect rect, int state, bool arrow);
+    // PaintCaption: text at rect's left + 5 (one pixel right and down when pressed), in the
+    // button's font and the colour, with the DrawText format.
+    void PaintCaption(CDC& dc, CRect rect, const char* text, COLORREF colour, UINT format);
     // PostClick: WM_COMMAND (control id, 0) to the owner, posted or sent.
     void PostClick(bool send);
 

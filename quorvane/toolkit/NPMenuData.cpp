@@ -6,15 +6,15 @@
 namespace QVGUI {
 
 void NPMenuData::Add(unsigned id, const char* text, const void* value) {
-    m_entries[id] = Entry{text != nullptr ? text : "", value};
+    m_entries[Key(id)] = Entry{text != nullptr ? text : "", value};
 }
 
-void NPMenuData::Remove(unsigned id) { m_entries.erase(id); }
+void NPMenuData::Remove(unsigned id) { m_entries.erase(Key(id)); }
 
 void NPMenuData::Clear() { m_entries.clear(); }
 
 std::string NPMenuData::GetText(unsigned id) const {
-    const auto it = m_entries.find(id);
+    const auto it = m_entries.find(Key(id));
     return it == m_entries.end() ? std::string() : it->second.text;
 }
 

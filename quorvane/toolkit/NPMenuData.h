@@ -1,12 +1,14 @@
 // QVGUI::NPMenuData: the texts and values of the items of a program-filled menu.
 //
-// One entry per menu command id: the text the item shows and a pointer to the item's raw
-// value (not owned; null for an item without one). The menu loader adds an entry for each
+// One entry per menu command id (a 16-bit value: 0xFFFF and -1 name the same entry): the
+// text the item shows and a pointer to the item's raw value (not owned; null for an item
+// without one). The menu loader adds an entry for each
 // item it inserts; a menu that empties a submenu removes the entries of its ids.
 #ifndef QVTOOLKIT_NPMENUDATA_H
 #define QVTOOLKIT_NPMENUDATA_H
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,7 +27,7 @@ public:
     void Remove(unsigned id);
     void Clear();
     std::size_t Count() const { return m_entries.size(); }
-    bool Has(unsigned id) const { return m_entries.count(id) != 0; }
+    bool Has(unsigned id) const { return m_entries.count(Key(id)) != 0; }
 
     // GetText: the text stored for command id; empty when the id is absent.
     std::string GetText(unsigned id) const;
@@ -34,7 +36,8 @@ public:
     std::string FindByValue(const void* bytes, std::size_t count) const;
 
 private:
-    std::map<unsigned, Entry> m_entries;
+    static int Key(unsigned id) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(id)); }
+    std::map<int, Entry> m_entries;  // by id as a signed 16-bit value
 };
 
 }  // namespace QVGUI
