@@ -2,6 +2,8 @@
 #include "ClassCreatorTable.h"
 
 #include "CheckBox.h"
+#include "FilterPopButton.h"
+#include "FilterRadio.h"
 #include "ImageButton.h"
 #include "ImgPopButton.h"
 #include "MFolder.h"
@@ -9,6 +11,10 @@
 #include "MImageBox.h"
 #include "MListBox.h"
 #include "MListCtrl.h"
+#include "MasterCheck.h"
+#include "MasterPopup.h"
+#include "MasterPush.h"
+#include "MasterRadio.h"
 #include "Push.h"
 #include "Radio.h"
 #include "Reader.h"
@@ -40,7 +46,7 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
     {FourCC("tabc"), &QVGUI::TabControl::FromLayout},  // QVGUI::TabControl
     {FourCC("ftst"), nullptr},                  // QVGUI::FilterSheet
-    {FourCC("frad"), nullptr},                  // QVGUI::FilterRadio
+    {FourCC("frad"), &QVGUI::FilterRadio::FromLayout},  // QVGUI::FilterRadio
     {FourCC("diar"), nullptr},                  // QVGUI::CDiaryPanel
     {FourCC("drst"), nullptr},                  // QVGUI::CDiarySheet
     {FourCC("drec"), nullptr},                  // QVGUI::CDiaryEclipses
@@ -53,15 +59,15 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("lsbx"), &QVGUI::MListBox::FromLayout},  // QVGUI::MListBox
     {FourCC("lsct"), &QVGUI::MListCtrl::FromLayout},  // QVGUI::MListCtrl
     {FourCC("prgr"), nullptr},                  // QVGUI::MProgressCtrl
-    {FourCC("fpop"), nullptr},                  // QVGUI::FilterPopButton
-    {FourCC("mpsh"), nullptr},                  // QVGUI::MasterPush
+    {FourCC("fpop"), &QVGUI::FilterPopButton::FromLayout},  // QVGUI::FilterPopButton
+    {FourCC("mpsh"), &QVGUI::MasterPush::FromLayout},  // QVGUI::MasterPush
     {FourCC("gmag"), nullptr},                  // QVGUI::GetMag
-    {FourCC("mpop"), nullptr},                  // QVGUI::MasterPopup
+    {FourCC("mpop"), &QVGUI::MasterPopup::FromLayout},  // QVGUI::MasterPopup
     {FourCC("sclv"), &QVGUI::ScrollView::FromLayout},  // QVGUI::ScrollView
     {FourCC("dsld"), nullptr},                  // QVGUI::DoubleSlider
     {FourCC("segp"), nullptr},                  // QVGUI::SpinEditsGroup
-    {FourCC("mchx"), nullptr},                  // QVGUI::MasterCheck
-    {FourCC("mrbn"), nullptr},                  // QVGUI::MasterRadio
+    {FourCC("mchx"), &QVGUI::MasterCheck::FromLayout},  // QVGUI::MasterCheck
+    {FourCC("mrbn"), &QVGUI::MasterRadio::FromLayout},  // QVGUI::MasterRadio
     {FourCC("msht"), nullptr},                  // QVGUI::MoonSheet
     {FourCC("welc"), nullptr},                  // QVGUI::WelcomePanel
     {FourCC("ctst"), nullptr},                  // QVGUI::ConstellSheet
