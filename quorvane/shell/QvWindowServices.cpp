@@ -6,6 +6,7 @@
 // missing panel and do nothing else.
 #include <cmath>
 
+#include "CModalPanel.h"
 #include "Command.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
@@ -72,8 +73,16 @@ void QvWindow::TimeUnlink() {}
 void QvWindow::LocationRefresh() {}
 void QvWindow::ApplyHomeLocation() {}
 void QvWindow::OpenMovieRecorder() {}
-void QvWindow::CustomiseNavigationPad(CWnd*) {}
 void QvWindow::CreateFilterPanel() {}
+
+// The customisation of the navigation pads: a modal panel on this window, its content given
+// this window's dispatcher, context 0 and dialog template 173.
+void QvWindow::CustomiseNavigationPad(CWnd*) {
+    if (!m_pFirstPad || !::IsWindow(m_hWnd))
+        return;
+    CModalPanel dialog(this, "media:layouts:NPCust.ldf", this, 0, 173);
+    dialog.DoModal();
+}
 
 long QvWindow::CloseFilterPanel(bool) {
     return 1;
