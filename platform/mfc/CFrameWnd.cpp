@@ -2,6 +2,7 @@
 #include "mfc/CFrameWnd.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mfc/CWinApp.h"
 
@@ -33,8 +34,13 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& 
 }
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
-  CString title;
-  title.LoadString(resourceId);
+  // The title is the first part of the string of that id (a document string holds more
+  // parts after '\n').
+  CString text;
+  text.LoadString(resourceId);
+  const char* all = text;
+  const char* end = std::strchr(all, '\n');
+  CString title(all, end ? static_cast<int>(end - all) : text.GetLength());
   bool hasMenu = qvwin::FindMenuTemplate(static_cast<int>(resourceId)) != nullptr;
   if (qvwin::FindAccelerators(static_cast<int>(resourceId))) LoadAccelTable(MAKEINTRESOURCE(resourceId));
   return Create(nullptr, title, style, rectDefault, parent, hasMenu ? MAKEINTRESOURCE(resourceId) : nullptr, 0,

@@ -70,6 +70,8 @@ struct CWndAccess {
   static void Hook(CWnd* w, HWND h) {
     w->Attach(h);
     w->m_pfnSuper = reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC));
+    // A class registered with the framework's own procedure has no other default.
+    if (w->m_pfnSuper == AfxWndProc) w->m_pfnSuper = nullptr;
     SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc));
   }
 };

@@ -21,7 +21,9 @@ bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION;
 RECT Insets(const Window* w) {
   const int b = BorderOf(w);
   const int caption = HasCaption(w) ? GetSystemMetrics(SM_CYCAPTION) : 0;
-  return RECT{b, b + caption, b, b};
+  // A menu bar lies under the caption.
+  const int menu = !w->parent && w->menu && IsMenu(w->menu) ? GetSystemMetrics(SM_CYMENU) : 0;
+  return RECT{b, b + caption + menu, b, b};
 }
 
 RECT WindowBox(const Window* w) { return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}; }
@@ -35,6 +37,10 @@ LRESULT HitTest(Window* w, POINT screen) {
   if (!PtInRect(&box, p)) return HTNOWHERE;
   RECT client = ClientRectInWindow(w);
   if (PtInRect(&client, p)) return HTCLIENT;
+  if (!w->parent && w->menu && IsMenu(w->menu)) {
+    RECT bar{client.left, client.top - GetSystemMetrics(SM_CYMENU), client.right, client.top};
+    if (PtInRect(&bar, p)) return HTMENU;
+  }
   const qvwin::FrameLayout f = qvwin::GetFrameLayout(w->handle);
   if (PtInRect(&f.closeBox, p)) return HTCLOSE;
   if (PtInRect(&f.maxBox, p)) return HTMAXBUTTON;
@@ -101,6 +107,7 @@ void PaintFrame(Window* w, WPARAM wParam) {
              DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     SelectObject(dc, oldFont);
   }
+  PaintMenuBar(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 
@@ -291,6 +298,7 @@ LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bo
         case HTMAXBUTTON:
         case HTMINBUTTON: TrackCaptionButton(w, static_cast<LRESULT>(wParam)); return 0;
         case HTCAPTION: SendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); return 0;
+        case HTMENU: TrackMenuBar(hwnd, ScreenPoint(lParam)); return 0;
       }
       if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) {
         SendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + 1), lParam);

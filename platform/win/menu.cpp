@@ -288,6 +288,8 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
   qvwin::detail::Window* w = qvwin::detail::Get(hwnd);
   if (!w || w->parent || (menu && !Live(menu))) return FALSE;
   w->menu = menu;
+  // A frame of the window's own makes room for the bar again.
+  if (w->ownFrame) qvwin::UseOwnFrame(hwnd);
   // The menu bar is part of the frame: the client area changes.
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   RECT c;

@@ -99,9 +99,30 @@ const ClassCreatorEntry kProgramEntries[] = {
 
 }  // namespace
 
+// Creators of codes whose classes live above the toolkit.
+static std::vector<ClassCreatorEntry>& Provided() {
+    static std::vector<ClassCreatorEntry> entries;
+    return entries;
+}
+
+static ClassCreator ProvidedCreator(std::uint32_t code) {
+    for (const ClassCreatorEntry& e : Provided())
+        if (e.code == code)
+            return e.creator;
+    return nullptr;
+}
+
 void ClassCreatorTable::RegisterAll() {
     for (const ClassCreatorEntry& e : kProgramEntries)
-        PushBack(e.code, e.creator);
+        PushBack(e.code, e.creator ? e.creator : ProvidedCreator(e.code));
+}
+
+void ClassCreatorTable::Provide(std::uint32_t code, ClassCreator creator) {
+    std::erase_if(Provided(), [code](const ClassCreatorEntry& e) { return e.code == code; });
+    Provided().push_back(ClassCreatorEntry{code, creator});
+    for (ClassCreatorEntry& e : Registry())
+        if (e.code == code && !e.creator)
+            e.creator = creator;
 }
 
 void ClassCreatorTable::PushBack(std::uint32_t code, ClassCreator creator) {

@@ -34,6 +34,10 @@ public:
     // as every caller appends).
     static void PushBack(std::uint32_t code, ClassCreator creator);
     static void Insert(std::size_t position, const ClassCreatorEntry& entry);
+    // Provide: the creator of a code whose class lives above the toolkit (the welcome
+    // panel, the sheets and dialogs of the program): registered entries with that code and
+    // no creator get it now, and RegisterAll gives it to the entries it makes later.
+    static void Provide(std::uint32_t code, ClassCreator creator);
     // Clear: empties the registry.
     static void Clear();
     // Find: the creator of the first entry with code, or null when there is none or it

@@ -17,6 +17,7 @@
 #define WM_ENABLE 0x000A
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
+#define WM_SETICON 0x0080  // wParam 1 big, 0 small; lParam the icon
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F

@@ -1,0 +1,212 @@
+// The services the main frame takes from Facetra: the home location kept in the registry,
+// the favourites and user-object lists in the user-data folder, and fatal errors reported
+// through the program's reporter.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "HomeLocation.h"
+#include "ObjectFiles.h"
+#include "QuorvanePath.h"
+#include "SysError.h"
+#include "win/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long Code(const char* s) {
+    return static_cast<long>((static_cast<unsigned long>(static_cast<unsigned char>(s[0])) << 24) |
+                             (static_cast<unsigned long>(static_cast<unsigned char>(s[1])) << 16) |
+                             (static_cast<unsigned long>(static_cast<unsigned char>(s[2])) << 8) |
+                             static_cast<unsigned char>(s[3]));
+}
+
+class ShellServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qvfacetra-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "work");
+        setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
+    }
+    void TearDown() override {
+        Facetra::FavouriteObjectsFile::Done();
+        fs::remove_all(dir_);
+    }
+    std::string Read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(ShellServices, HomeLocationIsMissingOnTheFirstRunThenStoredWhole) {
+    Facetra::HomeLocation home;
+    EXPECT_FALSE(home.GetRegData());
+    // The default home: Greenwich.
+    EXPECT_DOUBLE_EQ(0.0, home.m_Longitude);
+    EXPECT_NEAR(51.4772, home.m_Latitude * 180 / M_PI, 1e-4);
+    EXPECT_STREQ("51", home.m_Texts[4]);
+    EXPECT_STREQ("28", home.m_Texts[5]);
+    EXPECT_STREQ("38", home.m_Texts[6]);
+    EXPECT_STREQ("N", home.m_Texts[7]);
+    ASSERT_TRUE(home.SetRegData());
+
+    // Every field comes back as stored.
+    home.m_Longitude = 2 * M_PI - 0.5;  // 28.6 degrees west
+    home.m_Latitude = -0.6;
+    home.m_ZoneOffset = -3.5f;
+    home.m_DaylightSaving = 0;
+    home.m_RuleYear = -44;
+    home.m_EndWeekday = 6;
+    home.m_Marker = 55536;
+    ASSERT_TRUE(home.SetRegData());
+    Facetra::HomeLocation back;
+    ASSERT_TRUE(back.GetRegData());
+    EXPECT_EQ(home.m_Longitude, back.m_Longitude);
+    EXPECT_EQ(home.m_Latitude, back.m_Latitude);
+    EXPECT_EQ(-3.5f, back.m_ZoneOffset);
+    EXPECT_EQ(0, back.m_DaylightSaving);
+    EXPECT_EQ(-44, back.m_RuleYear);
+    EXPECT_EQ(6, back.m_EndWeekday);
+    EXPECT_EQ(55536, back.m_Marker);
+    EXPECT_STREQ("28", back.m_Texts[0]);
+    EXPECT_STREQ("38", back.m_Texts[1]);
+    EXPECT_STREQ("52", back.m_Texts[2]);
+    EXPECT_STREQ("W", back.m_Texts[3]);
+    EXPECT_STREQ("S", back.m_Texts[7]);
+
+    // A damaged value is refused as a whole: the fields stay as they were.
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Kelto Multimedia\\Quorvane 4\\HomeLocation", 0,
+                                          KEY_ALL_ACCESS, &key));
+    const char* bad[] = {"12x", "1e999", "99", ""};
+    for (const char* text : bad) {
+        RegSetValueEx(key, "Latitude", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text)));
+        Facetra::HomeLocation h;
+        EXPECT_FALSE(h.GetRegData()) << text;
+        EXPECT_NEAR(51.4772, h.m_Latitude * 180 / M_PI, 1e-4);
+    }
+    RegCloseKey(key);
+}
+
+TEST_F(ShellServices, SystemZoneGivesStandardOffsetAndDaylightSaving) {
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    Facetra::HomeLocation home;
+    home.m_UseSystemZone = 1;
+    home.ProcessTimeZone();
+    EXPECT_EQ(-5.0f, home.m_ZoneOffset);
+    EXPECT_EQ(1, home.m_DaylightSaving);
+    setenv("TZ", "Asia/Kolkata", 1);
+    tzset();
+    home.ProcessTimeZone();
+    EXPECT_EQ(5.5f, home.m_ZoneOffset);
+    EXPECT_EQ(0, home.m_DaylightSaving);
+    // Without the system zone nothing changes.
+    home.m_UseSystemZone = 0;
+    home.m_ZoneOffset = 2.0f;
+    home.ProcessTimeZone();
+    EXPECT_EQ(2.0f, home.m_ZoneOffset);
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(ShellServices, FavouritesAreAddedDeletedAndWrittenThroughATemporaryFile) {
+    {
+        Facetra::FavouriteObjectsFile f("Favorites.txt");
+        EXPECT_EQ(0, f.GetSize());
+        EXPECT_EQ(0, f.AddObject("Mars", Code("plnt"), 4));
+        EXPECT_EQ(1, f.AddObject("Io", Code("moon"), 501));
+        EXPECT_EQ(0, f.AddObject("Mars (red)", Code("plnt"), 4));  // same object: renamed
+        EXPECT_EQ(2, f.AddObject("Ceres\tdwarf\nplanet", Code("astr"), 1));
+        ASSERT_TRUE(f.Write());
+    }
+    fs::path file = dir_ / "work" / "Favorites.txt";
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    EXPECT_EQ("# <kind code> <number> <name>, one object a line\n"
+              "plnt 4 Mars (red)\nmoon 501 Io\nastr 1 Ceres dwarf planet\n",
+              Read(file));
+
+    // Another reader sees the list after Done() frees the shared one.
+    Facetra::FavouriteObjectsFile::Done();
+    Facetra::FavouriteObjectsFile again;
+    std::vector<Facetra::ObjectDesc> moons, all;
+    EXPECT_TRUE(again.GetObjects(moons, Code("moon")));
+    ASSERT_EQ(1u, moons.size());
+    EXPECT_EQ("Io", moons[0].name);
+    EXPECT_TRUE(again.GetObjects(all, 0));
+    EXPECT_EQ(3u, all.size());
+    EXPECT_FALSE(again.GetObjects(moons, Code("comt")));
+    EXPECT_TRUE(again.DeleteObject(Code("moon"), 501));
+    EXPECT_FALSE(again.DeleteObject(Code("moon"), 501));
+    EXPECT_EQ(2, again.GetSize());
+    EXPECT_EQ(12, Facetra::FavouriteObjectsFile::m_NumberTypes);
+}
+
+TEST_F(ShellServices, ListReaderSkipsDamagedLines) {
+    std::vector<std::string> errors;
+    auto list = Facetra::ObjectListFile::Parse(
+        "# comment\nplnt 4 Mars\r\nbad\nplnt x Mars\nmoon 99999999999 Far\nuAST -3 Mine\nplnt 5\n" + std::string("astr 1 ") +
+            std::string(300, 'n') + "\n",
+        &errors);
+    EXPECT_EQ(4u, errors.size());
+    ASSERT_EQ(3u, list.size());
+    EXPECT_EQ("Mars", list[0].name);
+    EXPECT_EQ(-3, list[1].number);
+    EXPECT_EQ(Code("uAST"), list[1].type);
+    EXPECT_EQ("", list[2].name);
+}
+
+TEST_F(ShellServices, UserObjectsListIsClearedByKind) {
+    Facetra::UserObjectsFile u;
+    EXPECT_EQ((dir_ / "work" / "catalogs" / "UserObjects" / "UserObjects.txt").string(), u.GetPath());
+    u.AddObject("Comet A", Code("uCMT"), 10);
+    u.AddObject("Rock", Code("uAST"), 11);
+    u.AddObject("Comet B", Code("uCMT"), 12);
+    u.ClearType(Code("uCMT"));
+    ASSERT_TRUE(u.Write());  // the folders are made
+    Facetra::UserObjectsFile::Done();
+    Facetra::UserObjectsFile back;
+    std::vector<Facetra::ObjectDesc> all;
+    ASSERT_TRUE(back.GetObjects(all, 0));
+    ASSERT_EQ(1u, all.size());
+    EXPECT_EQ("Rock", all[0].name);
+}
+
+void ThrowVanished() { throw std::runtime_error("star catalogue vanished"); }
+void (*volatile g_thrower)() = nullptr;
+void CallWithoutThrowing(void (*f)()) noexcept {
+    g_thrower = f;
+    g_thrower();
+}
+
+TEST(SysError, AnUncaughtExceptionIsReportedThroughTheReporterBeforeTheEnd) {
+    EXPECT_EXIT(
+        {
+            sys::Error::install();
+            sys::Error::setReporter([](const char* text) {
+                std::fprintf(stderr, "[box] %s\n", text);
+            });
+            // An exception leaving a function that may not throw ends the program.
+            CallWithoutThrowing(ThrowVanished);
+        },
+        ::testing::KilledBySignal(SIGABRT), "\\[box\\] Fatal error: unhandled exception: star catalogue vanished");
+    EXPECT_EQ("Fatal error: x", sys::Error::describe("x"));
+}
+
+}  // namespace

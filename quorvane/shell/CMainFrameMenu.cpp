@@ -1,0 +1,463 @@
+// CMainFrame: the menu commands, their enable and check rules, the Window menu and the
+// recent-workspaces submenu.
+#include <cstdio>
+#include <cstring>
+
+#include "CMainFrame.h"
+#include "HomeLocation.h"
+#include "QuorvanePath.h"
+#include "ShellStrings.h"
+#include "TCmdData.h"
+#include "WelcomePanel.h"
+#include "WndManager.h"
+#include "PayloadTypes.h"
+#include "QvWindow.h"
+
+namespace {
+
+std::uint32_t Tag(const char* s) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 8) | static_cast<unsigned char>(s[3]);
+}
+
+// The view options of the View menu and their tags.
+struct ViewOption {
+    UINT id;
+    const char* tag;
+};
+const ViewOption kViewOptions[] = {
+    {32940, "dsnv"}, {32918, "gala"}, {32865, "mkwy"}, {32920, "nebu"}, {32941, "clst"}, {32922, "star"},
+    {32924, "sun_"}, {32925, "plnt"}, {32926, "moon"}, {32927, "astr"}, {32928, "comt"}, {32866, "scft"},
+    {33062, "stif"}, {32929, "fovi"}, {32930, "gulc"}, {32931, "gucl"}, {32932, "guec"}, {32933, "gugl"},
+    {32934, "cnst"}, {32935, "atef"},
+};
+
+const ViewOption* FindViewOption(UINT id) {
+    for (const ViewOption& v : kViewOptions)
+        if (v.id == id) return &v;
+    return nullptr;
+}
+
+// A tri-state check (0 disabled, 1 enabled, 2 enabled and checked).
+void SetTri(CCmdUI* ui, long state) {
+    ui->Enable(state != 0);
+    ui->SetCheck(state == 2 ? 1 : 0);
+}
+
+}  // namespace
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
+    QVGUI::WndManager* wm = m_pWndManager;
+    if (const ViewOption* v = FindViewOption(id)) {
+        if (wm) wm->ToggleViewOption(Tag(v->tag));
+        return TRUE;
+    }
+    if (id >= MainFrameIds::kWindowItemFirst && id <= MainFrameIds::kWindowItemLast) {
+        m_activeId = static_cast<long>(id - MainFrameIds::kWindowItemFirst);
+        Send<unsigned long>(23, id - MainFrameIds::kWindowItemFirst);
+        return TRUE;
+    }
+    if (id >= MainFrameIds::kRecentFirst && id < MainFrameIds::kRecentFirst + MainFrameIds::kMaxRecent + 1) {
+        OpenRecentWorkspace(id - MainFrameIds::kRecentFirst);
+        return TRUE;
+    }
+    if (id >= 32942 && id <= 32951) {
+        OpenLecture(id);
+        return TRUE;
+    }
+    switch (id) {
+        case 32872: NewWorkspace(); return TRUE;
+        case 32775: OpenWorkspace(); return TRUE;
+        case 32873: ImportWorkspace(); return TRUE;
+        case 32776: SaveWorkspace(); return TRUE;
+        case 32863: SaveWorkspaceAs(); return TRUE;
+        case 32995: RevertWorkspace(); return TRUE;
+        case 32771: NewSkyWindow(); return TRUE;
+        case 32870: WriteActiveWindowTo(); return TRUE;
+        case 57665: OnExit(); return TRUE;
+        case 57643: if (wm) wm->SendCommand183(); return TRUE;
+        case 57644: if (wm) wm->SendCommand184(); return TRUE;
+        case 32774: if (wm) wm->ToggleFilterPanel(); return TRUE;
+        case 32959: OnNewUserObject(0, nullptr); return TRUE;
+        case 32954: if (wm) wm->ToggleTimePanel(); return TRUE;
+        case 32955: if (wm) wm->ToggleLocationPanel(); return TRUE;
+        case 32956: if (wm) wm->ToggleViewPanel(); return TRUE;
+        case 32957: if (wm) wm->ToggleToolPanel(); return TRUE;
+        case 32861: Send<void*>(29, this); return TRUE;
+        case 33137: if (wm) wm->ToggleRun(); return TRUE;
+        case 32864: if (wm) wm->SetSystemTime(); return TRUE;
+        case 33138: if (wm) wm->PostCommand801(); return TRUE;
+        case 32966: if (wm) wm->UnlinkAllTimePanels(); return TRUE;
+        case 33139: if (wm) wm->SendLocationCommand(); return TRUE;
+        case 33106: SetHomeLocation(); return TRUE;
+        case 33046: case 33047: case 33048: case 33049:
+            if (wm) wm->SelectTool(7001 + static_cast<long>(id - 33046));
+            return TRUE;
+        case 32876: if (wm) wm->OpenMovieRecorder(); return TRUE;
+        case 32869: Send<long>(42, -1); return TRUE;
+        case 32962: case 32963: case 32964: case 32965: OpenDiaryPage(static_cast<int>(id - 32962)); return TRUE;
+        case 32892: case 32893: case 32895:
+            if (OpenBrowserFrame(false) && GetServices().selectChapter)
+                GetServices().selectChapter(m_pBrowser, id == 32892 ? 120 : id == 32893 ? 121 : 122);
+            return TRUE;
+        case 57651: if (wm) wm->TileAll(1); return TRUE;
+        case 57652: if (wm) wm->TileAll(0); return TRUE;
+        case 32878: case 33142:
+            if (OpenBrowserFrame(true) && GetServices().selectChapter)
+                GetServices().selectChapter(m_pHelpBrowser, id == 32878 ? 123 : 124);
+            return TRUE;
+        case 33143: PlayIntroduction(); return TRUE;
+        case 32917: ToggleWelcomePanel(); return TRUE;
+        case 32882: OpenWebSite(); return TRUE;
+        case 5050: BringUp(m_pBrowser); return TRUE;
+        case 5051: BringUp(m_pLectures); return TRUE;
+        case 5052: BringUp(m_pHelpBrowser); return TRUE;
+        case 5053: BringUp(m_pWelcome); return TRUE;
+        case 32772:
+        case 32773:
+            if (m_enginePending) {
+                m_mode1Choice = id == 32772 ? 1 : 0;
+                m_mode2Choice = id == 32773 ? 1 : 0;
+            }
+            return TRUE;
+        case 32980: Send<SSO_ID>(39, SSO_ID(Tag("plnt"), 4)); return TRUE;
+        case 32981: Send<SSO_ID>(39, SSO_ID(Tag("moon"), 301)); return TRUE;
+        case 32889: Send<SSO_ID>(39, g_BriefInfoObject); return TRUE;
+        case 32877: return TRUE;
+        case 32871: return TRUE;
+        default: return CFrameWnd::OnCmdMsg(id, code);
+    }
+}
+
+BOOL CMainFrame::OnUpdateCmdUI(CCmdUI* ui) {
+    QVGUI::WndManager* wm = m_pWndManager;
+    const bool active = HasActiveWindow();
+    const UINT id = ui->m_nID;
+    if (const ViewOption* v = FindViewOption(id)) {
+        SetTri(ui, wm ? wm->GetViewOptionState(Tag(v->tag)) : 0);
+        return TRUE;
+    }
+    if ((id >= MainFrameIds::kWindowItemFirst && id <= MainFrameIds::kWindowItemLast) ||
+        (id >= MainFrameIds::kRecentFirst && id < MainFrameIds::kRecentFirst + MainFrameIds::kMaxRecent + 1) ||
+        (id >= 32942 && id <= 32951) || (id >= 5050 && id <= 5053)) {
+        ui->Enable(TRUE);
+        return TRUE;
+    }
+    const long timeCheck = wm ? wm->GetTimePanelCheck() : 0;
+    switch (id) {
+        case 32872: case 32775: case 57665: case 33106: case 32869: case 32962: case 32963: case 32964:
+        case 32965: case 32892: case 32893: case 32895: case 32878: case 33142: case 33143: case 32882:
+        case 32980: case 32981: case 32889: case 32877:
+            ui->Enable(TRUE);
+            return TRUE;
+        case 32873: case 32776: case 32863: case 32771: case 32876: case 57651: case 57652: case 32870:
+            ui->Enable(active);
+            return TRUE;
+        case 32995: ui->Enable(active && m_workspaceHasFile); return TRUE;
+        case 57643: ui->Enable(wm && wm->GetActiveFlag117()); return TRUE;
+        case 57644: ui->Enable(wm && wm->GetActiveFlag118()); return TRUE;
+        case 32774: SetTri(ui, wm ? wm->GetFilterPanelCheck() : 0); return TRUE;
+        case 32959: ui->Enable(!QuorvanePath::ms_WorkDir.empty()); return TRUE;
+        case 32954: SetTri(ui, timeCheck); return TRUE;
+        case 32955: SetTri(ui, wm ? wm->GetLocationPanelCheck() : 0); return TRUE;
+        case 32956: SetTri(ui, wm ? wm->GetViewPanelCheck() : 0); return TRUE;
+        case 32957: SetTri(ui, wm ? wm->GetToolPanelCheck() : 0); return TRUE;
+        case 32861: case 33137: case 32864: case 32966: ui->Enable(timeCheck != 0); return TRUE;
+        case 33138: SetTri(ui, wm ? wm->GetFollowSystemTimeCheck() : 0); return TRUE;
+        case 33139: ui->Enable(wm && wm->GetLocationPanelCheck() != 0); return TRUE;
+        case 33046: case 33047: case 33048: case 33049: {
+            long tool = wm ? wm->GetCurrentTool() : -1;
+            ui->Enable(tool != -1);
+            ui->SetCheck(tool == 7001 + static_cast<long>(id - 33046) ? 1 : 0);
+            return TRUE;
+        }
+        case 32917: ui->Enable(TRUE); ui->SetCheck(m_pWelcome != nullptr); return TRUE;
+        case 32772: ui->Enable(m_enginePending); ui->SetCheck(m_mode1Choice); return TRUE;
+        case 32773: ui->Enable(m_enginePending); ui->SetCheck(m_mode2Choice); return TRUE;
+        case 32871: ui->Enable(FALSE); return TRUE;
+        default: return FALSE;
+    }
+}
+
+void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+    CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+    CMenu* menu = GetMenu();
+    if (!popup || !menu || sysMenu) return;
+    if (CMenu* window = menu->GetSubMenu(MainFrameIds::kWindowMenu); window && window->m_hMenu == popup->m_hMenu)
+        UpdateWindowMenu(popup);
+    else if (CMenu* file = menu->GetSubMenu(MainFrameIds::kFileMenu); file && file->m_hMenu == popup->m_hMenu)
+        BuildRecentWorkspacesMenu(popup);
+}
+
+void CMainFrame::UpdateWindowMenu(CMenu* popup) {
+    for (UINT id = 5050; id <= 5053; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
+    UINT position = MainFrameIds::kWindowFixedItems;
+    UINT first = 0, last = 0;
+    bool any = false;
+    for (const WindowRecord& r : m_windows) {
+        // Windows above the menu's range are reached by clicking and tiling only.
+        if (r.id < 0 || r.id > static_cast<long>(MainFrameIds::kWindowItemLast - MainFrameIds::kWindowItemFirst)) continue;
+        UINT itemId = MainFrameIds::kWindowItemFirst + static_cast<UINT>(r.id);
+        if (popup->GetMenuItemID(static_cast<int>(position)) != itemId) {
+            popup->DeleteMenu(itemId, MF_BYCOMMAND);
+            popup->InsertMenu(position, MF_BYPOSITION | MF_STRING, itemId, r.text);
+        }
+        if (!any) first = position;
+        last = position;
+        any = true;
+        ++position;
+    }
+    // Items of windows that are gone.
+    while (popup->GetMenuItemCount() > position) popup->DeleteMenu(position, MF_BYPOSITION);
+    if (any) {
+        UINT activePos = 0xFFFFFFFFu;
+        for (UINT p = first; p <= last; ++p)
+            if (popup->GetMenuItemID(static_cast<int>(p)) == MainFrameIds::kWindowItemFirst + static_cast<UINT>(m_activeId))
+                activePos = p;
+        for (UINT p = first; p <= last; ++p) popup->CheckMenuItem(p, MF_BYPOSITION | MF_UNCHECKED);
+        if (activePos != 0xFFFFFFFFu) ::CheckMenuRadioItem(popup->m_hMenu, first, last, activePos, MF_BYPOSITION);
+    }
+    auto add = [&](CWnd* w, UINT id) {
+        if (!w || !::IsWindow(w->m_hWnd)) return;
+        CString title;
+        w->GetWindowText(title);
+        popup->AppendMenu(MF_STRING, id, title);
+    };
+    add(m_pBrowser, 5050);
+    add(m_pHelpBrowser, 5052);
+    add(m_pLectures, 5051);
+    add(m_pWelcome, 5053);
+}
+
+void CMainFrame::BuildRecentWorkspacesMenu(CMenu* file) {
+    delete m_pRecentMenu;
+    m_pRecentMenu = new CMenu;
+    m_pRecentMenu->CreatePopupMenu();
+    UINT id = MainFrameIds::kRecentFirst;
+    for (const std::string& path : m_recent) m_pRecentMenu->AppendMenu(MF_STRING, id++, path.c_str());
+    CString text;
+    file->GetMenuString(MainFrameIds::kRecentPosition, text, MF_BYPOSITION);
+    file->RemoveMenu(MainFrameIds::kRecentPosition, MF_BYPOSITION);
+    if (m_recent.empty()) {
+        file->InsertMenu(MainFrameIds::kRecentPosition, MF_BYPOSITION | MF_STRING | MF_GRAYED, MainFrameIds::kRecentFirst, text);
+    } else {
+        // The pop-up is the frame's to delete: the menu item only shows it.
+        file->InsertMenu(MainFrameIds::kRecentPosition, MF_BYPOSITION | MF_POPUP,
+                         reinterpret_cast<UINT_PTR>(m_pRecentMenu->m_hMenu), text);
+    }
+}
+
+// ---------------------------------------------------------------- workspaces
+
+bool CMainFrame::DataPresent() {
+    if (QuorvanePath::GetPath("catalogs:stars:tycho-2.sph")) return true;
+    std::string text = QVGUI::ProgramText(377), caption = QVGUI::ProgramText(378);
+    ::MessageBox(nullptr, text.c_str(), caption.c_str(), MB_TASKMODAL);
+    return false;
+}
+
+std::string CMainFrame::WorkspaceDialog(bool save, UINT titleId, bool ownerless) {
+    std::string filter = QVGUI::ProgramText(374), title = QVGUI::ProgramText(titleId);
+    CFileDialog dialog(save ? FALSE : TRUE, "ws", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
+                       ownerless ? nullptr : this);
+    dialog.m_ofn.lpstrTitle = title.c_str();
+    if (dialog.DoModal() != IDOK) return std::string();
+    return std::string(static_cast<const char*>(dialog.GetPathName()));
+}
+
+void CMainFrame::NewWorkspace() {
+    if (!DataPresent()) return;
+    EnsureGraphEngine();
+    m_workspaceHasFile = 0;
+    m_workspacePath = QVGUI::ProgramText(367);
+    SetWindowText(("Quorvane 4 : " + QVGUI::ProgramText(367)).c_str());
+    Send<CmdDisp::IOData>(21, CmdDisp::IOData{nullptr, 1, this});
+    if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OpenWorkspace() {
+    if (!DataPresent()) return;
+    EnsureGraphEngine();
+    m_workspaceHasFile = 1;
+    if (Send<long>(28, 0) != 0) return;
+    std::string path = g_strCommandLineWorkspace.empty() ? std::string(g_szCommandLineWorkspace) : g_strCommandLineWorkspace;
+    if (path.empty()) {
+        path = WorkspaceDialog(false, 375);
+        if (!path.empty()) {
+            Send<void*>(27, this);
+            if (Send<char*>(26, path.data()) != 1) {
+                if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
+                AddRecentWorkspace(path.c_str());
+            }
+        }
+    } else {
+        Send<void*>(27, this);
+        Send<char*>(26, path.data());
+        if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
+        AddRecentWorkspace(path.c_str());
+        g_szCommandLineWorkspace[0] = '\0';
+        g_strCommandLineWorkspace.clear();
+    }
+    if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::ImportWorkspace() {
+    if (!DataPresent()) return;
+    if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
+    std::string path = WorkspaceDialog(false, 376);
+    if (!path.empty()) {
+        Send<void*>(27, this);
+        Send<char*>(33, path.data());
+    }
+    if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::SaveWorkspace() {
+    if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
+    m_workspaceHasFile = 1;
+    if (m_workspacePath == QVGUI::ProgramText(367)) {
+        SaveWorkspaceAs();
+        return;
+    }
+    // The window manager replaces the file whole; nothing is deleted first.
+    std::string path = m_workspacePath;
+    Send<char*>(25, path.data());
+}
+
+void CMainFrame::SaveWorkspaceAs() {
+    if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
+    m_workspaceHasFile = 1;
+    std::string path = WorkspaceDialog(true, 372, true);
+    if (path.empty()) return;
+    Send<char*>(25, path.data());
+    AddRecentWorkspace(path.c_str());
+}
+
+void CMainFrame::WriteActiveWindowTo() {
+    if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
+    std::string path = WorkspaceDialog(true, 372);
+    if (path.empty()) return;
+    Send<char*>(34, path.data());
+}
+
+void CMainFrame::RevertWorkspace() {
+    EnsureGraphEngine();
+    if (Send<long>(28, 0) != 0) return;
+    Send<void*>(27, this);
+    std::string path = m_workspacePath;
+    Send<char*>(26, path.data());
+    g_szCommandLineWorkspace[0] = '\0';
+    g_strCommandLineWorkspace.clear();
+}
+
+void CMainFrame::NewSkyWindow() {
+    EnsureGraphEngine();
+    Send<CmdDisp::IOData>(0, CmdDisp::IOData{nullptr, 1, this});
+}
+
+void CMainFrame::OpenRecentWorkspace(size_t index) {
+    if (index >= m_recent.size()) return;
+    std::string path = m_recent[index];
+    EnsureGraphEngine();
+    m_workspaceHasFile = 1;
+    if (Send<long>(28, 0) != 0) return;
+    Send<void*>(27, this);
+    if (Send<char*>(26, path.data()) != 1) {
+        m_workspacePath = path;
+        SetTitleFromPath(path);
+    }
+}
+
+// ---------------------------------------------------------------- other windows
+
+bool CMainFrame::OpenBrowserFrame(bool help) {
+    CWnd*& slot = help ? m_pHelpBrowser : m_pBrowser;
+    if (slot && ::IsWindow(slot->m_hWnd)) {
+        BringUp(slot);
+        return true;
+    }
+    delete slot;
+    slot = nullptr;
+    if (!GetServices().makeBrowser) return false;
+    slot = GetServices().makeBrowser(this, help, m_pDispatcher);
+    return slot != nullptr;
+}
+
+void CMainFrame::OpenLecture(UINT id) {
+    const int n = static_cast<int>(id) - 32941;
+    char script[300], lecture[300];
+    Facetra::FormatChecked(script, sizeof script, QVGUI::ProgramText(150).c_str(), "Media\\Lectures\\Lect%d\\Script.txt",
+                           "i", n);
+    Facetra::FormatChecked(lecture, sizeof lecture, QVGUI::ProgramText(149).c_str(), "Media\\Lectures\\Lect_%d.txt", "i", n);
+    std::string picture = QVGUI::ProgramText(151);
+    while (!QuorvanePath::GetPath(script)) {
+        std::string text = QVGUI::ProgramText(379), caption = QVGUI::ProgramText(380);
+        if (::MessageBox(m_hWnd, text.c_str(), caption.c_str(), MB_RETRYCANCEL) == IDCANCEL) return;
+    }
+    if (m_pLectures && ::IsWindow(m_pLectures->m_hWnd)) m_pLectures->DestroyWindow();
+    m_pLectures = nullptr;
+    std::string caption = QVGUI::ProgramText(32952) + ": " + QVGUI::ProgramText(id);
+    if (GetServices().openLecture)
+        m_pLectures = GetServices().openLecture(this, script, lecture, picture.c_str(), caption.c_str());
+}
+
+void CMainFrame::PlayIntroduction() {
+    std::string table = QVGUI::ProgramText(184);
+    if (GetServices().playIntroduction && QuorvanePath::GetPath(table.c_str()))
+        GetServices().playIntroduction(this, table.c_str());
+}
+
+void CMainFrame::OpenDiaryPage(int page) {
+    if (GetServices().diary) GetServices().diary(this, m_pDispatcher, m_activeId, page);
+}
+
+void CMainFrame::ToggleWelcomePanel() {
+    if (m_pWelcome) {
+        QVGUI::WelcomePanel* panel = m_pWelcome;
+        m_pWelcome = nullptr;
+        delete panel;
+        return;
+    }
+    const char* path = QuorvanePath::GetPath("media:layouts:welcome.ldf");
+    if (!path) return;
+    char name[4096] = {};
+    std::snprintf(name, sizeof name, "%s", path);
+    std::FILE* stream = std::fopen(name, "rb");
+    if (!stream) return;
+    unsigned char word[4];
+    if (std::fread(word, 1, 4, stream) != 4) {
+        std::fclose(stream);
+        return;
+    }
+    QVGUI::BasePanel::ms_pendingFields = nullptr;
+    QVGUI::BasePanel::ms_pendingFloating =
+        word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<std::uint32_t>(word[3]) << 24);
+    auto* panel = new QVGUI::WelcomePanel(this, stream);
+    if (!panel->m_hWnd) {
+        delete panel;
+        return;
+    }
+    m_pWelcome = panel;
+    m_pWelcome->ParentControlsToFrames();
+    m_pWelcome->AttachDispatcher(m_pDispatcher, -1);
+}
+
+void CMainFrame::SetHomeLocation() {
+    if (!GetServices().homeLocation) return;
+    if (GetServices().homeLocation(this) == 2001) {
+        g_HomeLoc.SetRegData();
+        if (m_pWndManager) m_pWndManager->ApplyHomeLocationToAll();
+    }
+}
+
+void CMainFrame::OpenWebSite() {
+    std::string address = QVGUI::ProgramText(162);
+    // Until the project has a page of its own, the installed README is shown.
+    if (address.find("://") == std::string::npos) {
+        const char* path = QuorvanePath::GetPath(address.c_str());
+        if (!path) return;
+        address = std::string("file://") + path;
+    }
+    ::ShellExecute(m_hWnd, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}

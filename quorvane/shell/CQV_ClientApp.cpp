@@ -1,0 +1,177 @@
+// CQV_ClientApp: start-up, idle time and exit of the program.
+#include "CQV_ClientApp.h"
+
+#include <fnmatch.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "CMainFrame.h"
+#include "ClassCreatorTable.h"
+#include "CmdDispatcher.h"
+#include "SysError.h"
+#include "WelcomePanel.h"
+
+void (*g_pfnClipvaneOnIdle)() = nullptr;
+
+IMPLEMENT_DYNCREATE(CQV_ClientDoc, CDocument)
+IMPLEMENT_DYNCREATE(CQV_ClientView, CView)
+
+BOOL CQV_ClientDoc::OnOpenDocument(LPCSTR path) {
+    SetPathName(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CQV_ClientView::OnDraw(CDC*) {}
+
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(100, parent) {}
+
+void QV4ErrorBox(const char* text) { ::MessageBox(nullptr, text, "Quorvane 4 Error:", 0x1010); }
+
+int MapStateCode(int code) {
+    switch (code) {
+        case 1: return 3;
+        case 2: return 2;
+        case 3: return 1;
+        default: return 0;
+    }
+}
+
+const char* const CQV_ClientApp::kTempPatterns[5] = {"dict*.htm", "photo*.htm", "recbrk*.htm", "help*.htm",
+                                                     "about*.htm"};
+
+CQV_ClientApp::CQV_ClientApp() : CWinApp("Quorvane") {
+    CmdDisp::CmdDispatcher::SetErrorCallback(QV4ErrorBox);
+    sys::Error::install();
+    sys::Error::setReporter(QV4ErrorBox);
+}
+
+namespace {
+
+// The first copy of the program is asked to come forward by a later one.
+void RaiseMainWindow() {
+    HWND main = ::FindWindow(g_strMainWindowClass, nullptr);
+    if (!main) return;
+    if (::IsIconic(main)) ::ShowWindow(main, SW_RESTORE);
+    ::SetForegroundWindow(main);
+}
+
+}  // namespace
+
+BOOL CQV_ClientApp::InitInstance() {
+    // 1. Localised resources.
+    m_hTesmo = ::LoadLibrary("Tesmo.dll");
+    if (m_hTesmo) AfxSetResourceHandle(m_hTesmo);
+    // 2. 3-D controls.
+    Enable3dControls();
+    // 3. The media layer has nothing to start here; it cannot fail.
+    // 4. One copy per user: a later one brings the first forward and ends.
+    if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow)) return FALSE;
+    // 5. The class registry.
+    ClassCreatorTable::RegisterAll();
+    ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
+    // 6.
+    SetRegistryKey("Local AppWizard-Generated Applications");
+    LoadStdProfileSettings(4);
+    // 7.
+    AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CQV_ClientDoc), RUNTIME_CLASS(CMainFrame),
+                                          RUNTIME_CLASS(CQV_ClientView)));
+    // 8.
+    EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
+    // 9. The command line: the frame is made here.
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    const bool openFile = info.m_nShellCommand == CCommandLineInfo::FileOpen;
+    CString file = info.m_strFileName;
+    if (openFile) info.m_nShellCommand = CCommandLineInfo::FileNew;  // the frame opens it
+    if (!ProcessShellCommand(info)) return FALSE;
+    // 10.
+    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->UpdateWindow();
+    // 11. The whole path is kept; the old buffer gets what fits of it.
+    if (openFile) {
+        g_strCommandLineWorkspace = static_cast<const char*>(file);
+        std::snprintf(g_szCommandLineWorkspace, 260, "%s", static_cast<const char*>(file));
+        m_pMainWnd->PostMessage(WM_COMMAND, 32775, 0);
+    }
+    return TRUE;
+}
+
+void CQV_ClientApp::DeleteTemporaryPages(const char* folder) {
+    if (!folder || !*folder) return;
+    for (const char* pattern : kTempPatterns) {
+        DIR* d = opendir(folder);
+        if (!d) return;
+        while (dirent* e = readdir(d)) {
+            if (fnmatch(pattern, e->d_name, 0) != 0) continue;
+            std::string path = std::string(folder) + e->d_name;
+            unlink(path.c_str());  // a page that cannot be removed stays
+        }
+        closedir(d);
+    }
+}
+
+int CQV_ClientApp::ExitInstance() {
+    // 1.
+    if (m_hTesmo) {
+        ::FreeLibrary(m_hTesmo);
+        m_hTesmo = nullptr;
+    }
+    // 2.
+    ClassCreatorTable::Clear();
+    // 3. The media layer has nothing to stop.
+    // 4. Temporary pages of the private temporary folder only.
+    char folder[256];
+    DWORD n = ::GetTempPath(255, folder);
+    if (n > 0 && n < 255) DeleteTemporaryPages(folder);
+    qvwin::ReleaseSingleInstance();
+    // 5.
+    return CWinApp::ExitInstance();
+}
+
+BOOL CQV_ClientApp::OnIdle(LONG count) {
+    if (g_pfnClipvaneOnIdle) g_pfnClipvaneOnIdle();
+    return CWinApp::OnIdle(count);
+}
+
+BOOL CQV_ClientApp::IsIdleMessage(MSG* msg) {
+    // Mouse moves that do not move and the caret's timer do not count as activity.
+    if (!msg) return FALSE;
+    static POINT last{-1, -1};
+    if (msg->message == WM_MOUSEMOVE || msg->message == WM_NCMOUSEMOVE) {
+        if (msg->pt.x == last.x && msg->pt.y == last.y) return FALSE;
+        last = msg->pt;
+    }
+    if (msg->message == WM_PAINT || msg->message == 0x0118) return FALSE;
+    OnIdle(1);
+    return TRUE;
+}
+
+BOOL CQV_ClientApp::PreTranslateMessage(MSG* msg) {
+    // The framework's loop asks after each message whether the program is idle now.
+    BOOL handled = CWinApp::PreTranslateMessage(msg);
+    // Keys in the program's other top-level windows (sky windows, panels) reach the main
+    // frame's accelerators last.
+    if (!handled && msg && m_pMainWnd && m_pMainWnd->m_hWnd && msg->hwnd &&
+        ::GetAncestor(msg->hwnd, GA_ROOT) != m_pMainWnd->m_hWnd)
+        handled = m_pMainWnd->PreTranslateMessage(msg);
+    IsIdleMessage(msg);
+    return handled;
+}
+
+void CQV_ClientApp::OnAppAbout() {
+    CAboutDlg about(m_pMainWnd);
+    about.DoModal();
+}
+
+BOOL CQV_ClientApp::OnCmdMsg(UINT id, int code) {
+    if (id == ID_APP_ABOUT) {
+        OnAppAbout();
+        return TRUE;
+    }
+    return CWinApp::OnCmdMsg(id, code);
+}
