@@ -53,7 +53,9 @@ std::string SmallBmp() {
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(QUORVANE_TEST_BINARY_DIR) / "resources_fixture";
+    // A folder of each test's own: ctest runs the tests side by side, each in its process.
+    dir_ = fs::path(QUORVANE_TEST_BINARY_DIR) /
+           (std::string("resources_fixture_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "pictures");
   }
