@@ -557,4 +557,27 @@ TEST_F(QvWindowTest, ADamagedFormatInTheStringTableFallsBackToTheBuiltInText) {
     Facetra::QV4Strings::Done();
 }
 
+TEST(SkyWindowResources, TheHandCursorsOfTheDirectionToolHaveTheirHotSpotInThePalm) {
+    for (int id : {184, 186}) {
+        const qvwin::CursorImage* hand = qvwin::FindCursorImage(id);
+        ASSERT_NE(hand, nullptr) << id;
+        EXPECT_EQ(hand->width, 16) << id;
+        ASSERT_LT(hand->hotX, hand->width);
+        ASSERT_LT(hand->hotY, hand->height);
+        EXPECT_EQ(hand->pixels[static_cast<std::size_t>(hand->hotY * hand->width + hand->hotX)], 2)
+            << "cursor " << id << ": the hot spot lies on the white of the hand";
+    }
+    // The open hand is taller: its fingers reach the top rows the closed one leaves empty.
+    const qvwin::CursorImage* open = qvwin::FindCursorImage(184);
+    const qvwin::CursorImage* closed = qvwin::FindCursorImage(186);
+    auto topRow = [](const qvwin::CursorImage* c) {
+        for (int y = 0; y < c->height; ++y)
+            for (int x = 0; x < c->width; ++x)
+                if (c->pixels[static_cast<std::size_t>(y * c->width + x)] != 0)
+                    return y;
+        return c->height;
+    };
+    EXPECT_LT(topRow(open), topRow(closed));
+}
+
 }  // namespace
