@@ -29,7 +29,14 @@ struct ListState {
   HFONT font = nullptr;
   bool focus = false;
   bool vbar = false;  // created with WS_VSCROLL: the bar shows when the items do not fit
+  bool hbar = false;  // created with WS_HSCROLL: the same for the columns or the extent
+  int columnWidth = 0;  // LB_SETCOLUMNWIDTH; 0: kDefaultColumnWidth
+  int hExtent = 0;      // LB_SETHORIZONTALEXTENT: the scrollable width of a one-column list
+  int hOffset = 0;      // how far a one-column list is scrolled to the left
 };
+
+// The width of a column of a multi-column list until LB_SETCOLUMNWIDTH sets one.
+constexpr int kDefaultColumnWidth = 120;
 
 std::unordered_map<HWND, ListState>& States() {
   static std::unordered_map<HWND, ListState> s;
@@ -40,6 +47,7 @@ DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)
 bool OwnerDraw(HWND h) { return StyleOf(h) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
 bool HasStrings(HWND h) { return !OwnerDraw(h) || (StyleOf(h) & LBS_HASSTRINGS); }
 bool Multiple(HWND h) { return StyleOf(h) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+bool MultiColumn(HWND h) { return (StyleOf(h) & LBS_MULTICOLUMN) != 0; }
 
 void Notify(HWND h, int code) {
   if (!(StyleOf(h) & LBS_NOTIFY)) return;
@@ -56,6 +64,27 @@ int ItemHeight(HWND h, int index) {
     return s.items[static_cast<size_t>(index)].height;
   if (s.itemHeight <= 0) s.itemHeight = FontHeight(h) + (OwnerDraw(h) ? 0 : 2);
   return s.itemHeight;
+}
+
+// ---- multi-column lists: items run down columns of the list's height, left to right, and
+// the list scrolls by whole columns; the first item shown starts a column.
+int RowsPerColumn(HWND h) {
+  RECT c;
+  GetClientRect(h, &c);
+  return std::max(1, static_cast<int>(c.bottom) / std::max(1, ItemHeight(h, 0)));
+}
+int ColumnWidth(HWND h) {
+  const int w = States()[h].columnWidth;
+  return w > 0 ? w : kDefaultColumnWidth;
+}
+int VisibleColumns(HWND h) {
+  RECT c;
+  GetClientRect(h, &c);
+  return std::max(1, static_cast<int>(c.right) / ColumnWidth(h));
+}
+int ColumnCount(HWND h) {
+  const int rows = RowsPerColumn(h);
+  return (static_cast<int>(States()[h].items.size()) + rows - 1) / rows;
 }
 
 // Asks the owner for the height of an owner-drawn item.
@@ -77,6 +106,12 @@ RECT ItemRect(HWND h, int index) {
   ListState& s = States()[h];
   RECT c;
   GetClientRect(h, &c);
+  if (MultiColumn(h)) {
+    const int rows = RowsPerColumn(h), k = index - s.top, ih = ItemHeight(h, index), cw = ColumnWidth(h);
+    const int col = k >= 0 ? k / rows : -((-k + rows - 1) / rows);
+    const int row = k - col * rows;
+    return RECT{col * cw, row * ih, (col + 1) * cw, (row + 1) * ih};
+  }
   int y = 0;
   if (index >= s.top)
     for (int i = s.top; i < index; ++i) y += ItemHeight(h, i);
@@ -90,6 +125,12 @@ int ItemAt(HWND h, POINT p) {
   RECT c;
   GetClientRect(h, &c);
   if (p.y < 0 || p.y >= c.bottom) return -1;
+  if (MultiColumn(h)) {
+    const int rows = RowsPerColumn(h), row = static_cast<int>(p.y) / std::max(1, ItemHeight(h, 0));
+    if (p.x < 0 || row >= rows) return -1;
+    const int i = s.top + static_cast<int>(p.x) / ColumnWidth(h) * rows + row;
+    return i < static_cast<int>(s.items.size()) ? i : -1;
+  }
   int y = 0;
   for (int i = s.top; i < static_cast<int>(s.items.size()); ++i) {
     int hgt = ItemHeight(h, i);
@@ -100,6 +141,7 @@ int ItemAt(HWND h, POINT p) {
 }
 
 int VisibleCount(HWND h) {
+  if (MultiColumn(h)) return RowsPerColumn(h) * VisibleColumns(h);
   ListState& s = States()[h];
   RECT c;
   GetClientRect(h, &c);
@@ -125,11 +167,49 @@ bool AllFit(HWND h) {
   return true;
 }
 
+// Shows a bar with a range and page, or, when everything fits, hides it (shows it disabled
+// with LBS_DISABLENOSCROLL).
+void SetBar(HWND h, int bar, bool fits, int maxPos, int page, int pos) {
+  if (fits) {
+    const bool keep = (StyleOf(h) & LBS_DISABLENOSCROLL) != 0;
+    EnableScrollBar(h, static_cast<UINT>(bar), keep ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+    ShowScrollBar(h, bar, keep);
+    if (!keep) return;
+  } else {
+    EnableScrollBar(h, static_cast<UINT>(bar), ESB_ENABLE_BOTH);
+    ShowScrollBar(h, bar, TRUE);
+  }
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, maxPos), static_cast<UINT>(std::max(1, page)), pos, 0};
+  SetScrollInfo(h, bar, &si, TRUE);
+}
+
+// The horizontal bar: columns of a multi-column list, or the extent of a one-column list.
+void UpdateHorizontalBar(HWND h) {
+  ListState& s = States()[h];
+  if (!s.hbar) return;
+  if (MultiColumn(h)) {
+    const int columns = ColumnCount(h), visible = VisibleColumns(h);
+    SetBar(h, SB_HORZ, columns <= visible, columns - 1, visible, s.top / RowsPerColumn(h));
+    return;
+  }
+  RECT c;
+  GetClientRect(h, &c);
+  const int width = static_cast<int>(c.right);
+  s.hOffset = std::clamp(s.hOffset, 0, std::max(0, s.hExtent - width));
+  SetBar(h, SB_HORZ, s.hExtent <= width, s.hExtent - 1, width, s.hOffset);
+}
+
 // The vertical bar: hidden when every item fits, or shown disabled with
-// LBS_DISABLENOSCROLL; else shown with the items' range.
+// LBS_DISABLENOSCROLL; else shown with the items' range. A multi-column list scrolls
+// sideways only.
 void UpdateScrollBar(HWND h) {
   ListState& s = States()[h];
+  UpdateHorizontalBar(h);
   if (!s.vbar) return;
+  if (MultiColumn(h)) {
+    ShowScrollBar(h, SB_VERT, FALSE);
+    return;
+  }
   if (AllFit(h)) {
     const bool keep = (StyleOf(h) & LBS_DISABLENOSCROLL) != 0;
     EnableScrollBar(h, SB_VERT, keep ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
@@ -146,6 +226,16 @@ void UpdateScrollBar(HWND h) {
 
 void SetTop(HWND h, int top) {
   ListState& s = States()[h];
+  if (MultiColumn(h)) {
+    // Whole columns, and no further than the last column at the right edge.
+    const int rows = RowsPerColumn(h);
+    const int column = std::clamp(top / rows, 0, std::max(0, ColumnCount(h) - VisibleColumns(h)));
+    if (column * rows == s.top) return;
+    s.top = column * rows;
+    UpdateScrollBar(h);
+    InvalidateRect(h, nullptr, TRUE);
+    return;
+  }
   int maxTop = std::max(0, static_cast<int>(s.items.size()) - 1);
   top = std::clamp(top, 0, maxTop);
   // Do not scroll past the point where the last item is at the bottom.
@@ -166,6 +256,14 @@ void SetTop(HWND h, int top) {
 void EnsureVisible(HWND h, int index) {
   ListState& s = States()[h];
   if (index < 0) return;
+  if (MultiColumn(h)) {
+    const int rows = RowsPerColumn(h);
+    if (index < s.top)
+      SetTop(h, index);
+    else if (index >= s.top + VisibleCount(h))
+      SetTop(h, (index / rows - VisibleColumns(h) + 1) * rows);
+    return;
+  }
   if (index < s.top) {
     SetTop(h, index);
     return;
@@ -207,7 +305,8 @@ void Paint(HWND h, HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   for (int i = s.top; i < static_cast<int>(s.items.size()); ++i) {
     RECT r = ItemRect(h, i);
-    if (r.top >= c.bottom) break;
+    if (MultiColumn(h) ? r.left >= c.right : r.top >= c.bottom) break;
+    if (!MultiColumn(h)) OffsetRect(&r, -s.hOffset, 0);
     const Item& it = s.items[static_cast<size_t>(i)];
     bool selected = Multiple(h) ? it.selected : i == s.cur;
     bool focused = s.focus && i == s.caret;
@@ -270,6 +369,11 @@ void OnKey(HWND h, UINT vk) {
   switch (vk) {
     case VK_UP: target = s.caret - 1; break;
     case VK_DOWN: target = s.caret + 1; break;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!MultiColumn(h)) return;
+      target = s.caret + (vk == VK_LEFT ? -1 : 1) * RowsPerColumn(h);
+      break;
     case VK_PRIOR: target = s.caret - VisibleCount(h); break;
     case VK_NEXT: target = s.caret + VisibleCount(h); break;
     case VK_HOME: target = 0; break;
@@ -309,6 +413,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: {
       States()[h] = ListState{};
       States()[h].vbar = (StyleOf(h) & WS_VSCROLL) != 0;
+      States()[h].hbar = (StyleOf(h) & WS_HSCROLL) != 0;
       if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
       FitIntegralHeight(h);
       UpdateScrollBar(h);
@@ -365,6 +470,56 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_HSCROLL: {
+      ListState& s = States()[h];
+      if (MultiColumn(h)) {
+        const int rows = RowsPerColumn(h), column = s.top / rows;
+        switch (LOWORD(wParam)) {
+          case SB_LINELEFT: SetTop(h, (column - 1) * rows); break;
+          case SB_LINERIGHT: SetTop(h, (column + 1) * rows); break;
+          case SB_PAGELEFT: SetTop(h, (column - VisibleColumns(h)) * rows); break;
+          case SB_PAGERIGHT: SetTop(h, (column + VisibleColumns(h)) * rows); break;
+          case SB_THUMBTRACK:
+          case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam) * rows); break;
+          case SB_LEFT: SetTop(h, 0); break;
+          case SB_RIGHT: SetTop(h, static_cast<int>(s.items.size())); break;
+        }
+        return 0;
+      }
+      RECT c;
+      GetClientRect(h, &c);
+      const int step = std::max(1, ItemHeight(h, 0)), page = std::max(1, static_cast<int>(c.right));
+      int offset = s.hOffset;
+      switch (LOWORD(wParam)) {
+        case SB_LINELEFT: offset -= step; break;
+        case SB_LINERIGHT: offset += step; break;
+        case SB_PAGELEFT: offset -= page; break;
+        case SB_PAGERIGHT: offset += page; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: offset = HIWORD(wParam); break;
+        case SB_LEFT: offset = 0; break;
+        case SB_RIGHT: offset = s.hExtent; break;
+      }
+      offset = std::clamp(offset, 0, std::max(0, s.hExtent - static_cast<int>(c.right)));
+      if (offset != s.hOffset) {
+        s.hOffset = offset;
+        UpdateHorizontalBar(h);
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
+    }
+    case LB_SETCOLUMNWIDTH:
+      States()[h].columnWidth = static_cast<int>(wParam);
+      SetTop(h, States()[h].top);
+      UpdateScrollBar(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case LB_SETHORIZONTALEXTENT:
+      States()[h].hExtent = std::max(0, static_cast<int>(wParam));
+      UpdateHorizontalBar(h);
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    case LB_GETHORIZONTALEXTENT: return States()[h].hExtent;
     case WM_KEYDOWN: {
       if (StyleOf(h) & LBS_WANTKEYBOARDINPUT) {
         HWND parent = GetParent(h);

@@ -1,8 +1,6 @@
 // The list, list-view, group and image boxes built from their records: the styles each
 // record asks for, the colours and font index the panel reads, and the picture of the
 // image box where a user sees it.
-#include <cairo.h>
-
 #include <string>
 
 #include "LayoutBytes.h"
@@ -10,6 +8,7 @@
 #include "MImageBox.h"
 #include "MListBox.h"
 #include "MListCtrl.h"
+#include "TestPictures.h"
 #include "ToolkitTest.h"
 
 using namespace toolkit_test;
@@ -151,20 +150,6 @@ TEST_F(Boxes, GroupBoxEdgeOnlyForOneAndCommandsPostedUp) {
     EXPECT_TRUE(panel->commands.empty()) << "posted, not sent";
     qvwin::PumpMessages();
     EXPECT_EQ(panel->commands, std::vector<int>{static_cast<int>(MAKEWPARAM(5, 7))});
-}
-
-// A 101 x 41 picture: red with a one-pixel blue frame, written as PNG under the test tree.
-void WritePicture(const std::string& path) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 101, 41);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 0, 0, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_rectangle(cr, 1, 1, 99, 39);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(s, path.c_str());
-    cairo_surface_destroy(s);
 }
 
 TEST_F(Boxes, ImageBoxDrawsThePictureCentredAtItsNaturalSize) {

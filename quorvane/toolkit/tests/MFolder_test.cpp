@@ -3,6 +3,7 @@
 // the guards of closed and hidden folders; the header height from the font; the icon cell
 // and the etched lines as painted.
 #include "MFolder.h"
+#include "TestPictures.h"
 #include "ToolkitTest.h"
 
 using namespace toolkit_test;
@@ -20,14 +21,7 @@ protected:
         inner = Folder(403);
         last = Folder(408);
         ASSERT_TRUE(outer && inner && last);
-        // The icon cells: open state green, closed state red, 9 x 9 each, at (0, 0).
-        icons.CreateBitmap(9, 18, 1, 32, nullptr);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        CBitmap* old = dc.SelectObject(&icons);
-        dc.FillSolidRect(0, 0, 9, 9, RGB(0, 160, 0));
-        dc.FillSolidRect(0, 9, 9, 9, RGB(200, 0, 0));
-        dc.SelectObject(old);
+        MakeIconStrip(icons);
         for (auto* f : {outer, inner, last})
             f->SetAuxValue(&icons);
     }
@@ -120,7 +114,7 @@ TEST_F(MFolderTest, IconClicksToggleAndPaint) {
     const HWND h = outer->GetSafeHwnd();
     outer->Invalidate();
     outer->UpdateWindow();
-    EXPECT_EQ(qvwin::WindowPixel(h, 4, 6), RGB(0, 160, 0)) << "open-state icon cell";
+    EXPECT_EQ(qvwin::WindowPixel(h, 4, 6), kOpenIcon) << "open-state icon cell";
     CRect client;
     outer->GetClientRect(&client);
     EXPECT_EQ(qvwin::WindowPixel(h, client.right - 1, 40), RGB(255, 255, 255)) << "white edge of the frame";
@@ -135,7 +129,7 @@ TEST_F(MFolderTest, IconClicksToggleAndPaint) {
     outer->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 6));
     EXPECT_EQ(outer->IsClosed(), 1);
     outer->UpdateWindow();
-    EXPECT_EQ(qvwin::WindowPixel(h, 4, 6), RGB(200, 0, 0)) << "closed-state icon cell";
+    EXPECT_EQ(qvwin::WindowPixel(h, 4, 6), kClosedIcon) << "closed-state icon cell";
     ASSERT_TRUE(qvwin::SaveWindowPng(panel->GetSafeHwnd(), QUORVANE_TEST_BINARY_DIR "/folders_closed.png"));
     outer->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(4, 6));
     EXPECT_EQ(outer->IsClosed(), 0);

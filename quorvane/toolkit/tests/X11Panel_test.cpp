@@ -8,128 +8,20 @@
 //
 // The screenshot is left in the build folder as x11_floating_panel.png, the printed page
 // as x11_modal_print.pdf. Without DISPLAY (outside xvfb-run) the tests are skipped.
-#include <cairo.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-
 #include "CModalPanel.h"
 #include "CmdDispatcher.h"
 #include "PdfPages.h"
 #include "ToolkitTest.h"
 #include "mfc/CWinApp.h"
-
-// Xlib after the test framework: its macros (None, Bool, Status, ...) clash with names there.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#undef None
-#undef Bool
-#undef Status
-#undef Always
-#undef Success
+#include "X11Test.h"  // Xlib after the test framework
 
 using namespace toolkit_test;
+using namespace x11_test;
 
 namespace {
 
 const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/x11_floating_panel.png";
 const char* const kModalPdf = QUORVANE_TEST_BINARY_DIR "/x11_modal_print.pdf";
-
-// The screen's pixels under a rectangle, read from the X server.
-struct Screenshot {
-    int left = 0, top = 0, width = 0, height = 0;
-    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB
-
-    bool Take(::Display* dpy, const CRect& rect) {
-        left = rect.left;
-        top = rect.top;
-        width = rect.Width();
-        height = rect.Height();
-        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), left, top, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                rgb[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return true;
-    }
-    // The pixel at a screen point as a COLORREF.
-    COLORREF At(int sx, int sy) const {
-        const std::uint32_t p = rgb[static_cast<std::size_t>((sy - top) * width + (sx - left))];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    // Pixels of a screen rectangle within tol of colour.
-    int Count(const CRect& r, COLORREF colour, int tol) const {
-        int n = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) {
-                const COLORREF p = At(x, y);
-                if (std::abs(GetRValue(p) - GetRValue(colour)) <= tol &&
-                    std::abs(GetGValue(p) - GetGValue(colour)) <= tol && std::abs(GetBValue(p) - GetBValue(colour)) <= tol)
-                    ++n;
-            }
-        return n;
-    }
-    bool SavePng(const char* path) const {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(data + y * stride, &rgb[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width) * 4);
-        cairo_surface_mark_dirty(s);
-        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(s);
-        return ok;
-    }
-};
-
-// Lets both sides run: our message loop and the X server.
-void Settle(::Display* dpy, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        qvwin::PumpMessages();
-        XSync(dpy, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-// The X window named name (searched below root), or 0.
-Window FindNamed(::Display* dpy, Window root, const char* name) {
-    Window rootOut = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
-        return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-        char* title = nullptr;
-        if (XFetchName(dpy, children[i], &title) && title != nullptr) {
-            if (std::strcmp(title, name) == 0)
-                found = children[i];
-            XFree(title);
-        }
-        if (found == 0)
-            found = FindNamed(dpy, children[i], name);
-    }
-    if (children != nullptr)
-        XFree(children);
-    return found;
-}
-
-// The screen rectangle of a control.
-CRect ScreenRect(CWnd* wnd) {
-    CRect r;
-    wnd->GetWindowRect(&r);
-    return r;
-}
 
 }  // namespace
 

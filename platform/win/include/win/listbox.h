@@ -10,7 +10,12 @@
 // The vertical bar of a list made with WS_VSCROLL hides while every item fits; with
 // LBS_DISABLENOSCROLL it stays, disabled.
 //
-// Not done yet: LBS_MULTICOLUMN layout (items are shown in one column), LBS_USETABSTOPS,
+// LBS_MULTICOLUMN: items run down columns of the list's height (LB_SETCOLUMNWIDTH wide, 120
+// pixels until set), left to right; the list scrolls sideways by whole columns (WS_HSCROLL
+// gives the bar) and Left and Right move by a column. A one-column list made with
+// WS_HSCROLL scrolls sideways over the width given by LB_SETHORIZONTALEXTENT.
+//
+// Not done yet: LBS_USETABSTOPS,
 // incremental search by typed characters.
 #pragma once
 
@@ -59,6 +64,9 @@
 #define LB_GETITEMHEIGHT 0x01A1
 #define LB_FINDSTRINGEXACT 0x01A2
 #define LB_ITEMFROMPOINT 0x01A9
+#define LB_GETHORIZONTALEXTENT 0x0193
+#define LB_SETHORIZONTALEXTENT 0x0194
+#define LB_SETCOLUMNWIDTH 0x0195
 
 #define LB_OKAY 0
 #define LB_ERR (-1)

@@ -1,0 +1,166 @@
+// Test helper for windows on a real X server: the screen's pixels read back from the
+// server (and saved as PNG), letting our loop and the server run, finding a top-level
+// window by its name, and the mouse and keys driven through XTest.
+//
+// Include after the test framework: Xlib's macros (None, Bool, Status, ...) clash with
+// names there, and are taken away again here.
+#ifndef QVTOOLKIT_TESTS_X11TEST_H
+#define QVTOOLKIT_TESTS_X11TEST_H
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "mfc/CWnd.h"
+#include "win/win32.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef None
+#undef Bool
+#undef Status
+#undef Always
+#undef Success
+
+namespace x11_test {
+
+// The screen's pixels under a rectangle, read from the X server.
+struct Screenshot {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB
+
+    bool Take(::Display* dpy, const CRect& rect) {
+        left = rect.left;
+        top = rect.top;
+        width = rect.Width();
+        height = rect.Height();
+        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), left, top, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return false;
+        rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                rgb[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return true;
+    }
+    // The pixel at a screen point as a COLORREF.
+    COLORREF At(int sx, int sy) const {
+        const std::uint32_t p = rgb[static_cast<std::size_t>((sy - top) * width + (sx - left))];
+        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    }
+    // Pixels of a screen rectangle within tol of colour.
+    int Count(const CRect& r, COLORREF colour, int tol) const {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF p = At(x, y);
+                if (std::abs(GetRValue(p) - GetRValue(colour)) <= tol &&
+                    std::abs(GetGValue(p) - GetGValue(colour)) <= tol && std::abs(GetBValue(p) - GetBValue(colour)) <= tol)
+                    ++n;
+            }
+        return n;
+    }
+    bool SavePng(const char* path) const {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_flush(s);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + y * stride, &rgb[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width) * 4);
+        cairo_surface_mark_dirty(s);
+        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(s);
+        return ok;
+    }
+};
+
+// Lets both sides run: our message loop and the X server.
+inline void Settle(::Display* dpy, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        qvwin::PumpMessages();
+        XSync(dpy, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The X window named name (searched below root), or 0.
+inline Window FindNamed(::Display* dpy, Window root, const char* name) {
+    Window rootOut = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(dpy, root, &rootOut, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        if (XFetchName(dpy, children[i], &title) && title != nullptr) {
+            if (std::strcmp(title, name) == 0)
+                found = children[i];
+            XFree(title);
+        }
+        if (found == 0)
+            found = FindNamed(dpy, children[i], name);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// The screen rectangle of a window.
+inline CRect ScreenRect(CWnd* wnd) {
+    CRect r;
+    wnd->GetWindowRect(&r);
+    return r;
+}
+
+// The mouse through XTest (left button), then our loop and the server run for ms.
+inline void Press(::Display* dpy, int x, int y, bool down, int ms = 60) {
+    XTestFakeMotionEvent(dpy, -1, x, y, 0);
+    XTestFakeButtonEvent(dpy, 1, down ? 1 : 0, 0);
+    XFlush(dpy);
+    Settle(dpy, ms);
+}
+inline void Click(::Display* dpy, int x, int y) {
+    Press(dpy, x, y, true);
+    Press(dpy, x, y, false);
+}
+inline void DoubleClick(::Display* dpy, int x, int y) {
+    XTestFakeMotionEvent(dpy, -1, x, y, 0);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(dpy, 1, 1, 0);
+        XTestFakeButtonEvent(dpy, 1, 0, 0);
+    }
+    XFlush(dpy);
+    Settle(dpy, 120);
+}
+// Presses at from, moves to to in steps, releases there.
+inline void Drag(::Display* dpy, CPoint from, CPoint to) {
+    Press(dpy, from.x, from.y, true);
+    for (int i = 1; i <= 8; ++i) {
+        XTestFakeMotionEvent(dpy, -1, from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8, 0);
+        XFlush(dpy);
+        Settle(dpy, 20);
+    }
+    Press(dpy, to.x, to.y, false);
+}
+// A key down and up by its key symbol.
+inline void Key(::Display* dpy, KeySym sym) {
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    XTestFakeKeyEvent(dpy, code, 1, 0);
+    XTestFakeKeyEvent(dpy, code, 0, 0);
+    XFlush(dpy);
+    Settle(dpy, 60);
+}
+
+}  // namespace x11_test
+
+#endif  // QVTOOLKIT_TESTS_X11TEST_H
