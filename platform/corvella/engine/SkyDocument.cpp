@@ -387,7 +387,9 @@ void SkyDocument::Burst() {
     ReportMagnitudes();
     ReportHistory();
     ReportField();
-    Report<SphViewCoor>(167, SphViewCoor{});
+    double viewCentre[3];
+    DirectionVector(viewCentre);
+    Report<SphViewCoor>(167, CoordinatesOf(viewCentre));  // the view centre until the pointer moves
     Redraw();
 }
 

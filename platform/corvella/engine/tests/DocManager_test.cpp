@@ -32,6 +32,18 @@ using Testing::Recorder;
 
 constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
 
+// The numbers of a report's text ("dir 1.0 2.0 ...").
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> out;
+    std::size_t pos = text.find(' ');
+    while (pos != std::string::npos && pos + 1 < text.size()) {
+        char* end = nullptr;
+        out.push_back(std::strtod(text.c_str() + pos + 1, &end));
+        pos = text.find(' ', pos + 1);
+    }
+    return out;
+}
+
 class Engine : public ::testing::Test {
 public:
     static void SetUpTestSuite() { QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR); }
@@ -247,6 +259,11 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
                                               155, 65, 75,  101, 172, 173, 183, 184, 169, 167, 56};
     EXPECT_EQ(w.Ids(), order);
     EXPECT_EQ(w.Of(90)[0], "sso 706c6e74 3 1 Earth");
+    // 167 names the view centre (azimuth 180°, altitude 30° of a new document) in Az/Alt.
+    const auto status = Numbers(w.Of(167).at(0));
+    EXPECT_NEAR(status[0], M_PI, 1e-9);
+    EXPECT_NEAR(status[1], M_PI / 6, 1e-9);
+    EXPECT_EQ(status[3], 1);
     w.log.clear();
     app.DeferredRun(102, 4, new TCmdData<int>(0), id << 16, 1);
     std::vector<unsigned long> again = order;
@@ -576,18 +593,6 @@ TEST_F(Engine, ADamagedOrMissingRecordGivesTheDefaults) {
 }
 
 // ---------------------------------------------------------------- motion and pointer tools
-
-// The numbers of a report's text ("dir 1.0 2.0 ...").
-std::vector<double> Numbers(const std::string& text) {
-    std::vector<double> out;
-    std::size_t pos = text.find(' ');
-    while (pos != std::string::npos && pos + 1 < text.size()) {
-        char* end = nullptr;
-        out.push_back(std::strtod(text.c_str() + pos + 1, &end));
-        pos = text.find(' ', pos + 1);
-    }
-    return out;
-}
 
 constexpr double kDeg = M_PI / 180.0;
 
