@@ -2,6 +2,7 @@
 #include "ClassCreatorTable.h"
 
 #include "CheckBox.h"
+#include "Edit.h"
 #include "FilterPopButton.h"
 #include "FilterRadio.h"
 #include "ImageButton.h"
@@ -36,7 +37,7 @@ using Reanimation::FourCC;
 const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("br3d"), nullptr},                  // QVGUI::Border3D
     {FourCC("pbtn"), &QVGUI::Push::FromLayout},     // QVGUI::Push
-    {FourCC("edtx"), nullptr},                  // QVGUI::Edit
+    {FourCC("edtx"), &QVGUI::Edit::FromLayout},     // QVGUI::Edit
     {FourCC("frbn"), &QVGUI::Radio::FromLayout},    // QVGUI::Radio
     {FourCC("fchx"), &QVGUI::CheckBox::FromLayout}, // QVGUI::CheckBox
     {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
