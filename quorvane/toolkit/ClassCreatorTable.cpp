@@ -1,25 +1,34 @@
 // ClassCreatorTable: the class registry of layout codes.
 #include "ClassCreatorTable.h"
 
+#include "Border3D.h"
 #include "CheckBox.h"
+#include "DoubleSlider.h"
 #include "Edit.h"
 #include "FilterPopButton.h"
 #include "FilterRadio.h"
 #include "ImageButton.h"
 #include "ImgPopButton.h"
+#include "LonLatSlider.h"
 #include "MFolder.h"
 #include "MGroupBox.h"
 #include "MImageBox.h"
 #include "MListBox.h"
 #include "MListCtrl.h"
+#include "MProgressCtrl.h"
 #include "MasterCheck.h"
 #include "MasterPopup.h"
 #include "MasterPush.h"
 #include "MasterRadio.h"
+#include "MiddleMagText.h"
 #include "Push.h"
 #include "Radio.h"
 #include "Reader.h"
 #include "ScrollView.h"
+#include "Separator.h"
+#include "Slider3DWnd.h"
+#include "Spin.h"
+#include "SpinEditsGroup.h"
 #include "Static.h"
 #include "TabControl.h"
 
@@ -35,13 +44,13 @@ using Reanimation::FourCC;
 // The program's layout codes in registration order, with the class each names. The
 // classes without a creator here are built with the controls and panels they belong to.
 const ClassCreatorEntry kProgramEntries[] = {
-    {FourCC("br3d"), nullptr},                  // QVGUI::Border3D
+    {FourCC("br3d"), &QVGUI::Border3D::FromLayout},  // QVGUI::Border3D
     {FourCC("pbtn"), &QVGUI::Push::FromLayout},     // QVGUI::Push
     {FourCC("edtx"), &QVGUI::Edit::FromLayout},     // QVGUI::Edit
     {FourCC("frbn"), &QVGUI::Radio::FromLayout},    // QVGUI::Radio
     {FourCC("fchx"), &QVGUI::CheckBox::FromLayout}, // QVGUI::CheckBox
     {FourCC("sttx"), &QVGUI::Static::FromLayout},   // QVGUI::Static
-    {FourCC("spin"), nullptr},                  // QVGUI::Spin
+    {FourCC("spin"), &QVGUI::Spin::FromLayout},  // QVGUI::Spin
     {FourCC("sipb"), &QVGUI::ImageButton::FromLayout},  // QVGUI::ImageButton
     {FourCC("sppb"), &QVGUI::ImgPopButton::FromLayout},  // QVGUI::ImgPopButton
     {FourCC("fldr"), &QVGUI::MFolder::FromLayout},  // QVGUI::MFolder
@@ -59,21 +68,21 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("imbx"), &QVGUI::MImageBox::FromLayout},  // QVGUI::MImageBox
     {FourCC("lsbx"), &QVGUI::MListBox::FromLayout},  // QVGUI::MListBox
     {FourCC("lsct"), &QVGUI::MListCtrl::FromLayout},  // QVGUI::MListCtrl
-    {FourCC("prgr"), nullptr},                  // QVGUI::MProgressCtrl
+    {FourCC("prgr"), &QVGUI::MProgressCtrl::FromLayout},  // QVGUI::MProgressCtrl
     {FourCC("fpop"), &QVGUI::FilterPopButton::FromLayout},  // QVGUI::FilterPopButton
     {FourCC("mpsh"), &QVGUI::MasterPush::FromLayout},  // QVGUI::MasterPush
     {FourCC("gmag"), nullptr},                  // QVGUI::GetMag
     {FourCC("mpop"), &QVGUI::MasterPopup::FromLayout},  // QVGUI::MasterPopup
     {FourCC("sclv"), &QVGUI::ScrollView::FromLayout},  // QVGUI::ScrollView
-    {FourCC("dsld"), nullptr},                  // QVGUI::DoubleSlider
-    {FourCC("segp"), nullptr},                  // QVGUI::SpinEditsGroup
+    {FourCC("dsld"), &QVGUI::DoubleSlider::FromLayout},  // QVGUI::DoubleSlider
+    {FourCC("segp"), &QVGUI::SpinEditsGroup::FromLayout},  // QVGUI::SpinEditsGroup
     {FourCC("mchx"), &QVGUI::MasterCheck::FromLayout},  // QVGUI::MasterCheck
     {FourCC("mrbn"), &QVGUI::MasterRadio::FromLayout},  // QVGUI::MasterRadio
     {FourCC("msht"), nullptr},                  // QVGUI::MoonSheet
     {FourCC("welc"), nullptr},                  // QVGUI::WelcomePanel
     {FourCC("ctst"), nullptr},                  // QVGUI::ConstellSheet
-    {FourCC("sprt"), nullptr},                  // QVGUI::Separator
-    {FourCC("mmtx"), nullptr},                  // QVGUI::MiddleMagText
+    {FourCC("sprt"), &QVGUI::Separator::FromLayout},  // QVGUI::Separator
+    {FourCC("mmtx"), &QVGUI::MiddleMagText::FromLayout},  // QVGUI::MiddleMagText
     {FourCC("fvst"), nullptr},                  // QVGUI::FavorSheet
     {FourCC("find"), nullptr},                  // QVGUI::FindPanel
     {FourCC("objp"), nullptr},                  // QVGUI::CObjInfoPanel
@@ -93,9 +102,9 @@ const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("tpcz"), nullptr},                  // QVGUI::TimeCustomPanel
     {FourCC("lpcz"), nullptr},                  // QVGUI::LocCustomPanel
     {FourCC("vpcz"), nullptr},                  // QVGUI::ViewCustomPanel
-    {FourCC("glob"), nullptr},                  // QVGUI::Slider3DWnd
+    {FourCC("glob"), &QVGUI::Slider3DWnd::FromLayout},  // QVGUI::Slider3DWnd
     {FourCC("home"), nullptr},                  // QVGUI::HomePanel
-    {FourCC("sl2d"), nullptr},                  // QVGUI::LonLatSlider
+    {FourCC("sl2d"), &QVGUI::LonLatSlider::FromLayout},  // QVGUI::LonLatSlider
 };
 
 }  // namespace

@@ -1,0 +1,401 @@
+// ctlbitmaps: draws the program's control bitmaps and writes them as PNG files with a cell
+// map beside each (one cell a line: name x y width height).
+//
+//   135  "controls-135.png": the controls' image strip: spin strips, image-button cells,
+//        pop-up button cells and the folder icons;
+//   202  "dials-202.png": the position dials: six 140 x 95 pictures stacked at tops 0, 95,
+//        ... 475, each a longitude ring about (46, 46) and a latitude half-ring right of
+//        (91, 46) on its own backdrop (sky, Earth, Moon, rocky planet, plain, banded giant).
+//
+// Faces use the classic system colours (black 0, shadow 128, face 192, light 223, white
+// 255); everything is drawn without anti-aliasing, so the pictures are the same pixels on
+// every machine.
+//
+// Usage: ctlbitmaps <folder>           writes the files into the folder
+//        ctlbitmaps --check <folder>   draws them again and compares with the folder's
+//                                      files (exit 1, naming the difference, when they differ)
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kBlack = 0, kShadow = 128 / 255.0, kFace = 192 / 255.0, kLight = 223 / 255.0, kWhite = 1;
+
+struct Cell {
+    std::string name;
+    int x, y, w, h;
+};
+
+struct Picture {
+    std::string file;  // PNG name
+    std::string cells;  // cell map name
+    cairo_surface_t* surface = nullptr;
+    std::vector<Cell> map;
+};
+
+void Rgb(cairo_t* cr, int r, int g, int b) { cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0); }
+void GreyOf(cairo_t* cr, double v) { cairo_set_source_rgb(cr, v, v, v); }
+
+void Fill(cairo_t* cr, int x, int y, int w, int h, double grey) {
+    GreyOf(cr, grey);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+// Frame: a one-pixel frame, topLeft on the top and left edges, bottomRight on the others.
+void Frame(cairo_t* cr, int x, int y, int w, int h, double topLeft, double bottomRight) {
+    Fill(cr, x, y, w, 1, topLeft);
+    Fill(cr, x, y, 1, h, topLeft);
+    Fill(cr, x, y + h - 1, w, 1, bottomRight);
+    Fill(cr, x + w - 1, y, 1, h, bottomRight);
+}
+
+// Button: a face with the classic two-pixel raised or sunken edge.
+void Button(cairo_t* cr, int x, int y, int w, int h, bool sunken) {
+    Fill(cr, x, y, w, h, kFace);
+    if (sunken) {
+        Frame(cr, x, y, w, h, kBlack, kWhite);
+        Frame(cr, x + 1, y + 1, w - 2, h - 2, kShadow, kLight);
+    } else {
+        Frame(cr, x, y, w, h, kWhite, kBlack);
+        Frame(cr, x + 1, y + 1, w - 2, h - 2, kLight, kShadow);
+    }
+}
+
+void Polygon(cairo_t* cr, const std::vector<std::pair<double, double>>& points, double grey) {
+    GreyOf(cr, grey);
+    cairo_move_to(cr, points[0].first, points[0].second);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(cr, points[i].first, points[i].second);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// Arrow: a filled triangle of half width r centred on (cx, cy), pointing up, down, left or right.
+void Arrow(cairo_t* cr, double cx, double cy, int r, char dir, double grey) {
+    switch (dir) {
+        case 'u': Polygon(cr, {{cx - r, cy + r / 2.0}, {cx + r, cy + r / 2.0}, {cx, cy - r / 2.0 - 0.5}}, grey); break;
+        case 'd': Polygon(cr, {{cx - r, cy - r / 2.0}, {cx + r, cy - r / 2.0}, {cx, cy + r / 2.0 + 0.5}}, grey); break;
+        case 'l': Polygon(cr, {{cx + r / 2.0, cy - r}, {cx + r / 2.0, cy + r}, {cx - r / 2.0 - 0.5, cy}}, grey); break;
+        default: Polygon(cr, {{cx - r / 2.0, cy - r}, {cx - r / 2.0, cy + r}, {cx + r / 2.0 + 0.5, cy}}, grey); break;
+    }
+}
+
+// Glyph: a simple sign drawn in grey inside a cell of size (w, h): a blank cell, arrows,
+// a plus or a dot; greyed cells draw it embossed (white, then shadow one pixel up-left).
+void Glyph(cairo_t* cr, int x, int y, int w, int h, const std::string& kind, int shift, bool greyed) {
+    const double cx = x + w / 2 + shift, cy = y + h / 2 + shift;
+    const int r = std::max(2, std::min(w, h) / 4);
+    auto draw = [&](double dx, double grey) {
+        if (kind == "left" || kind == "right")
+            Arrow(cr, cx + dx, cy + dx, r, kind[0], grey);
+        else if (kind == "plus") {
+            GreyOf(cr, grey);
+            cairo_rectangle(cr, cx + dx - r, cy + dx - 0.5 - 0.5, 2 * r + 1, 2);
+            cairo_rectangle(cr, cx + dx - 0.5 - 0.5, cy + dx - r, 2, 2 * r + 1);
+            cairo_fill(cr);
+        } else if (kind == "dot") {
+            GreyOf(cr, grey);
+            cairo_rectangle(cr, cx + dx - r / 2, cy + dx - r / 2, r, r);
+            cairo_fill(cr);
+        }
+    };
+    if (kind == "blank")
+        return;
+    if (greyed) {
+        draw(1, kWhite);
+        draw(0, kShadow);
+    } else {
+        draw(0, kBlack);
+    }
+}
+
+// ---- 135: the controls' image strip
+
+void SpinStrip(cairo_t* cr, Picture& p, const char* name, int x, int y, int w, int h) {
+    // Three images: released, upper half pressed, lower half pressed.
+    for (int state = 0; state < 3; ++state) {
+        const int top = y + state * h;
+        const int half = h / 2;
+        Button(cr, x, top, w, half, state == 1);
+        Button(cr, x, top + half, w, h - half, state == 2);
+        const int r = std::max(2, (w - 6) / 3);
+        Arrow(cr, x + w / 2.0 - 0.5 + (state == 1), top + half / 2.0 + (state == 1), r, 'u', kBlack);
+        Arrow(cr, x + w / 2.0 - 0.5 + (state == 2), top + half + (h - half) / 2.0 + (state == 2), r, 'd', kBlack);
+    }
+    p.map.push_back({name, x, y, w, 3 * h});
+}
+
+void ImageButtons(cairo_t* cr, Picture& p, int x, int y, int w, int h) {
+    const char* kinds[] = {"blank", "left", "right", "plus", "dot"};
+    const char* rows[] = {"raised", "sunken", "greyed"};
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < 5; ++k) {
+            const int cx = x + k * w, cy = y + row * h;
+            Button(cr, cx, cy, w, h, row == 1);
+            Glyph(cr, cx, cy, w, h, kinds[k], row == 1 ? 1 : 0, row == 2);
+            p.map.push_back({std::string("button") + std::to_string(w) + "x" + std::to_string(h) + "-" + rows[row] +
+                                 "-" + kinds[k],
+                             cx, cy, w, h});
+        }
+}
+
+void PopupButtons(cairo_t* cr, Picture& p, int x, int y, int w, int h) {
+    const char* rows[] = {"raised", "sunken", "greyed"};
+    for (int row = 0; row < 3; ++row) {
+        const int cy = y + row * h;
+        Button(cr, x, cy, w, h, row == 1);
+        // The drop arrow at the right, with a divider before it.
+        const int s = row == 1 ? 1 : 0;
+        Fill(cr, x + w - 14 + s, cy + 3, 1, h - 6, kShadow);
+        Fill(cr, x + w - 13 + s, cy + 3, 1, h - 6, kWhite);
+        if (row == 2) {
+            Arrow(cr, x + w - 6.5 + 1, cy + h / 2.0 + 1, 3, 'd', kWhite);
+            Arrow(cr, x + w - 6.5, cy + h / 2.0, 3, 'd', kShadow);
+        } else {
+            Arrow(cr, x + w - 6.5 + s, cy + h / 2.0 + s, 3, 'd', kBlack);
+        }
+        p.map.push_back({std::string("popup") + std::to_string(w) + "x" + std::to_string(h) + "-" + rows[row], x, cy,
+                         w, h});
+    }
+}
+
+void FolderIcons(cairo_t* cr, Picture& p, int x, int y) {
+    for (int i = 0; i < 2; ++i) {
+        const int top = y + 9 * i;
+        Fill(cr, x, top, 9, 9, kWhite);
+        Frame(cr, x, top, 9, 9, kShadow, kShadow);
+        Fill(cr, x + 2, top + 4, 5, 1, kBlack);  // "-"
+        if (i == 1)
+            Fill(cr, x + 4, top + 2, 1, 5, kBlack);  // "+"
+    }
+    p.map.push_back({"folder-open", x, y, 9, 9});
+    p.map.push_back({"folder-closed", x, y + 9, 9, 9});
+}
+
+Picture Controls() {
+    Picture p;
+    p.file = "controls-135.png";
+    p.cells = "controls-135.cells";
+    p.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 256, 132);
+    cairo_t* cr = cairo_create(p.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    Fill(cr, 0, 0, 256, 132, kFace);
+    SpinStrip(cr, p, "spin16x22", 0, 0, 16, 22);
+    SpinStrip(cr, p, "spin12x16", 16, 0, 12, 16);
+    FolderIcons(cr, p, 30, 0);
+    ImageButtons(cr, p, 40, 0, 16, 16);    // 80 x 48
+    ImageButtons(cr, p, 120, 0, 24, 24);   // 120 x 72
+    ImageButtons(cr, p, 40, 72, 32, 20);   // 160 x 60
+    PopupButtons(cr, p, 0, 72, 40, 20);    // 40 x 60
+    cairo_destroy(cr);
+    return p;
+}
+
+// ---- 202: the position dials
+
+constexpr int kDialW = 140, kDialH = 95;
+constexpr double kLonX = 46, kLonY = 46, kLatX = 91, kLatY = 46, kRing = 36;
+
+// Backdrop: the picture behind one dial; stars, patches and bands come from a fixed
+// sequence, so every run draws the same.
+void Backdrop(cairo_t* cr, int top, int kind) {
+    unsigned seed = 12345u + static_cast<unsigned>(kind) * 7919u;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    switch (kind) {
+        case 0:  // sky: dark blue with stars
+            Rgb(cr, 0, 0, 64);
+            cairo_rectangle(cr, 0, top, kDialW, kDialH);
+            cairo_fill(cr);
+            for (int i = 0; i < 40; ++i) {
+                Rgb(cr, 255, 255, 255 - next(60));
+                cairo_rectangle(cr, next(kDialW), top + next(kDialH), 1, 1);
+                cairo_fill(cr);
+            }
+            break;
+        case 1:  // Earth: ocean with land
+            Rgb(cr, 0, 64, 160);
+            cairo_rectangle(cr, 0, top, kDialW, kDialH);
+            cairo_fill(cr);
+            Rgb(cr, 32, 128, 48);
+            for (int i = 0; i < 9; ++i) {
+                cairo_rectangle(cr, next(kDialW - 20), top + next(kDialH - 16), 8 + next(20), 6 + next(12));
+                cairo_fill(cr);
+            }
+            break;
+        case 2:  // Moon: grey with craters
+            Rgb(cr, 150, 150, 150);
+            cairo_rectangle(cr, 0, top, kDialW, kDialH);
+            cairo_fill(cr);
+            Rgb(cr, 110, 110, 110);
+            for (int i = 0; i < 14; ++i) {
+                cairo_arc(cr, next(kDialW), top + next(kDialH), 2 + next(6), 0, 2 * M_PI);
+                cairo_fill(cr);
+            }
+            break;
+        case 3:  // rocky planet: rust with darker ground
+            Rgb(cr, 176, 96, 56);
+            cairo_rectangle(cr, 0, top, kDialW, kDialH);
+            cairo_fill(cr);
+            Rgb(cr, 128, 64, 40);
+            for (int i = 0; i < 10; ++i) {
+                cairo_rectangle(cr, next(kDialW - 10), top + next(kDialH - 10), 4 + next(14), 3 + next(8));
+                cairo_fill(cr);
+            }
+            break;
+        case 4:  // plain: the panel face
+            GreyOf(cr, kFace);
+            cairo_rectangle(cr, 0, top, kDialW, kDialH);
+            cairo_fill(cr);
+            break;
+        default:  // banded giant
+            for (int band = 0; band < 10; ++band) {
+                if (band % 2)
+                    Rgb(cr, 200, 160, 110);
+                else
+                    Rgb(cr, 230, 205, 160);
+                const int y0 = top + band * kDialH / 10;
+                cairo_rectangle(cr, 0, y0, kDialW, top + (band + 1) * kDialH / 10 - y0);
+                cairo_fill(cr);
+            }
+            break;
+    }
+}
+
+// Ring: the dial's scale: a circle (or the right half) with a tick every 30 degrees,
+// longer at the quarters. The sky and the dark backdrops get a light scale, the others a
+// dark one.
+void Ring(cairo_t* cr, double cx, double cy, bool half, bool light) {
+    if (light)
+        Rgb(cr, 255, 255, 192);
+    else
+        Rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    if (half)
+        cairo_arc(cr, cx + 0.5, cy + 0.5, kRing, -M_PI / 2, M_PI / 2);
+    else
+        cairo_arc(cr, cx + 0.5, cy + 0.5, kRing, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    for (int deg = 0; deg < 360; deg += 30) {
+        if (half && deg > 180)
+            continue;
+        const double a = deg * M_PI / 180;
+        const double inner = deg % 90 == 0 ? kRing - 6 : kRing - 3;
+        cairo_move_to(cr, cx + 0.5 + inner * std::sin(a), cy + 0.5 - inner * std::cos(a));
+        cairo_line_to(cr, cx + 0.5 + (kRing + 2) * std::sin(a), cy + 0.5 - (kRing + 2) * std::cos(a));
+        cairo_stroke(cr);
+    }
+    // The centre.
+    cairo_rectangle(cr, cx - 1, cy - 1, 3, 3);
+    cairo_fill(cr);
+}
+
+Picture Dials() {
+    Picture p;
+    p.file = "dials-202.png";
+    p.cells = "dials-202.cells";
+    p.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDialW, 6 * kDialH);
+    cairo_t* cr = cairo_create(p.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const char* names[] = {"sky", "earth", "moon", "rocky", "plain", "banded"};
+    for (int k = 0; k < 6; ++k) {
+        const int top = k * kDialH;
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, top, kDialW, kDialH);
+        cairo_clip(cr);
+        Backdrop(cr, top, k);
+        const bool light = k == 0 || k == 1;
+        Ring(cr, kLonX, top + kLonY, false, light);
+        Ring(cr, kLatX, top + kLatY, true, light);
+        cairo_restore(cr);
+        p.map.push_back({std::string("dial-") + names[k], 0, top, kDialW, kDialH});
+    }
+    cairo_destroy(cr);
+    return p;
+}
+
+std::string CellText(const Picture& p) {
+    std::ostringstream out;
+    out << "# " << p.file << ": name x y width height\n";
+    for (const Cell& c : p.map)
+        out << c.name << ' ' << c.x << ' ' << c.y << ' ' << c.w << ' ' << c.h << '\n';
+    return out.str();
+}
+
+bool Write(const Picture& p, const std::string& folder) {
+    const std::string png = folder + "/" + p.file;
+    if (cairo_surface_write_to_png(p.surface, png.c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "ctlbitmaps: cannot write %s\n", png.c_str());
+        return false;
+    }
+    std::ofstream cells(folder + "/" + p.cells, std::ios::binary);
+    cells << CellText(p);
+    return static_cast<bool>(cells);
+}
+
+// Check: the folder's PNG has the same size and pixels, and its cell map the same text.
+bool Check(const Picture& p, const std::string& folder) {
+    const std::string png = folder + "/" + p.file;
+    cairo_surface_t* stored = cairo_image_surface_create_from_png(png.c_str());
+    bool ok = cairo_surface_status(stored) == CAIRO_STATUS_SUCCESS;
+    if (!ok) {
+        std::fprintf(stderr, "ctlbitmaps: cannot read %s\n", png.c_str());
+    } else {
+        cairo_surface_flush(stored);
+        const int w = cairo_image_surface_get_width(p.surface), h = cairo_image_surface_get_height(p.surface);
+        if (cairo_image_surface_get_width(stored) != w || cairo_image_surface_get_height(stored) != h) {
+            std::fprintf(stderr, "ctlbitmaps: %s is not %d x %d\n", png.c_str(), w, h);
+            ok = false;
+        }
+        for (int y = 0; ok && y < h; ++y) {
+            auto row = [y](cairo_surface_t* s) {
+                return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                              y * cairo_image_surface_get_stride(s));
+            };
+            const std::uint32_t* a = row(p.surface);
+            const std::uint32_t* b = row(stored);
+            for (int x = 0; x < w; ++x)
+                if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) {
+                    std::fprintf(stderr, "ctlbitmaps: %s differs at (%d, %d)\n", png.c_str(), x, y);
+                    ok = false;
+                    break;
+                }
+        }
+    }
+    cairo_surface_destroy(stored);
+    std::ifstream in(folder + "/" + p.cells, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str() != CellText(p)) {
+        std::fprintf(stderr, "ctlbitmaps: %s/%s differs from the drawing\n", folder.c_str(), p.cells.c_str());
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: ctlbitmaps [--check] <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[argc - 1];
+    bool ok = true;
+    for (Picture p : {Controls(), Dials()}) {
+        ok = (check ? Check(p, folder) : Write(p, folder)) && ok;
+        cairo_surface_destroy(p.surface);
+    }
+    return ok ? 0 : 1;
+}
