@@ -1,9 +1,10 @@
 // Speed of TLEConvert::TLE2Vec (SGP4/SDP4), compared in the same run with satellite.js
 // (npm, its propagate, run by node) and Debian's python3-sgp4.
 //
-// Cases: a near-Earth satellite (catalogue 06251, perigee 377 km) and a deep-space one
-// (09880, Molniya 1-36, 12-hour resonance) of the verification set, at 1, 30 and 365 days
-// from the epoch, the same record and time call after call.
+// Cases of the verification set, at 1, 30 and 365 days from the epoch, the same record and
+// time call after call: a near-Earth satellite (catalogue 06251, perigee 377 km), a 12-hour
+// resonant one (09880, Molniya 1-36), a geostationary one (28626, synchronous resonance) and a
+// deep-space one in no resonance (04632, period 20 hours).
 // TLE2Vec keeps the resonance integrator between calls, so a deep-space satellite asked
 // again at the same time does not integrate again; the "cold" cases alternate +days and
 // -days, which restarts the integration from the epoch at every call, the cost that
@@ -27,6 +28,13 @@ const TLE_Vector kDeep = {2453912.06157475, 1.1274268462522732, 6.09780690600826
                           4.712788660783397, 0.2850471734357139, 0.00876214686782245,
                           1.2756659984194667e-11, 0.0, 0.0001};
 
+const TLE_Vector kGeo = {2453911.96683397, 3.316125578789226e-05, 5.0081053515378455, 3.35e-05,
+                         0.24071231977655394, 0.9712827100518523, 0.004375111781885495,
+                         -6.21167528921593e-12, 0.0, 0.0001};
+const TLE_Vector kFree = {2453036.41070959, 0.200063601497606, 4.766670465450965, 0.1450506,
+                          3.623303527140228, 2.5121396588580382, 0.005246109836613161,
+                          -2.545271825825064e-12, 0.0, 0.0001};
+
 void Propagate(benchmark::State& state, TLE_Vector el, bool cold) {
   const double days = static_cast<double>(state.range(0));
   TLEConvert tle;
@@ -43,9 +51,15 @@ void Propagate(benchmark::State& state, TLE_Vector el, bool cold) {
 void BM_TLE2Vec_near(benchmark::State& s) { Propagate(s, kNear, false); }
 void BM_TLE2Vec_deep(benchmark::State& s) { Propagate(s, kDeep, false); }
 void BM_TLE2Vec_deep_cold(benchmark::State& s) { Propagate(s, kDeep, true); }
+void BM_TLE2Vec_geo(benchmark::State& s) { Propagate(s, kGeo, false); }
+void BM_TLE2Vec_geo_cold(benchmark::State& s) { Propagate(s, kGeo, true); }
+void BM_TLE2Vec_free(benchmark::State& s) { Propagate(s, kFree, false); }
 BENCHMARK(BM_TLE2Vec_near)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TLE2Vec_deep)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_TLE2Vec_deep_cold)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TLE2Vec_geo)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TLE2Vec_geo_cold)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_TLE2Vec_free)->Arg(1)->Arg(30)->Arg(365)->Unit(benchmark::kNanosecond);
 
 // Keeps the propagations per second of every run, by benchmark name.
 class Capture : public benchmark::ConsoleReporter {
@@ -93,8 +107,9 @@ int main(int argc, char** argv) {
   while (py >> sat >> days >> p) python[sat + "/" + std::to_string(days)] = p;
 
   std::printf("\nTLE2Vec propagations per second against satellite.js and python3-sgp4\n");
-  std::printf("(\"deep\": the same time again, TLE2Vec's resonance integrator already there; "
-              "\"deep cold\": integrated from the epoch at every call, as the references do)\n");
+  std::printf("(\"deep\" 12-hour resonant, \"geo\" synchronous: the same time again, TLE2Vec's "
+              "resonance integrator already there; \"cold\": integrated from the epoch at every call, "
+              "as the references do; \"free\": deep space in no resonance)\n");
   std::printf("%-16s %12s %12s %8s %12s %8s %12s %8s\n", "case", "TLE2Vec", "sat.js prop",
               "ratio", "sat.js sgp4", "ratio", "python", "ratio");
   auto row = [&](const std::string& label, const std::string& ours, const std::string& key) {
@@ -110,6 +125,9 @@ int main(int argc, char** argv) {
     row("near" + arg, "BM_TLE2Vec_near" + arg, "near" + arg);
     row("deep" + arg, "BM_TLE2Vec_deep" + arg, "deep" + arg);
     row("deep cold" + arg, "BM_TLE2Vec_deep_cold" + arg, "deep" + arg);
+    row("geo" + arg, "BM_TLE2Vec_geo" + arg, "geo" + arg);
+    row("geo cold" + arg, "BM_TLE2Vec_geo_cold" + arg, "geo" + arg);
+    row("free" + arg, "BM_TLE2Vec_free" + arg, "free" + arg);
   }
   if (satjs.empty()) std::printf("satellite.js did not run (node and %s)\n", QUORVANE_NODE_MODULES);
   if (python.empty()) std::printf("python3-sgp4 did not run (/usr/bin/python3)\n");
