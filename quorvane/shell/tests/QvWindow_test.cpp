@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "DocManager.h"
 #include "QV4Strings.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
@@ -330,6 +331,15 @@ TEST_F(QvWindowTest, PaintAndSizeWaitForTheEngineAndTellItTheView) {
         if (r.id == 59)
             got = r.payload;
     EXPECT_EQ(got, want);
+    // While the engine prints, a paint message is validated without asking the engine.
+    g_bPrinting = true;
+    engine->log.clear();
+    window->Invalidate();
+    qvwin::PumpMessages();
+    g_bPrinting = false;
+    EXPECT_EQ(engine->Count(68), 0);
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(window->GetSafeHwnd(), &update, FALSE));
 }
 
 // ---------------------------------------------------------------- mouse tools
