@@ -252,11 +252,24 @@ void PlainPicture::Pick(long x, long y, SsoIdList& out) const {
         if (d <= std::max(e.radius + 3, 5.0))
             hits.emplace_back(d, &e);
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    // Bodies (Sun, planets, moons) first, then by distance, then by magnitude; an object
+    // listed once (a star and its label).
+    auto body = [](const PickEntry* e) { return e->id.kind == SSO_Kind("plnt") || e->id.kind == SSO_Kind("moon"); };
+    std::stable_sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) {
+        if (body(a.second) != body(b.second))
+            return body(a.second);
         return a.first < b.first || (a.first == b.first && a.second->magnitude < b.second->magnitude);
     });
-    for (std::size_t k = 0; k < hits.size() && k < 30; ++k)
+    long listed = 0;
+    for (std::size_t k = 0; k < hits.size() && listed < 30; ++k) {
+        bool seen = false;
+        for (std::size_t j = 0; j < k && !seen; ++j)
+            seen = hits[j].second->id.kind == hits[k].second->id.kind && hits[j].second->id.number == hits[k].second->id.number;
+        if (seen)
+            continue;
         out.Add(hits[k].second->id);
+        ++listed;
+    }
 }
 
 void DrawSky(const SkyView& v, PlainPicture& pic) {

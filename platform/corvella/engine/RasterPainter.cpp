@@ -348,6 +348,8 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv));
     cairo_surface_mark_dirty(surface);
     for (const SceneStar& s : scene.Stars()) {
+        if (s.magnitude > std::min(6.0, scene.LimitingMagnitude() - 1.0))
+            continue;  // marks only for the stars that stand out
         const double r = std::max(2.0f, s.radius) + 2.5;
         if (o.showBinary && (s.flags & StarFile::kDouble)) {
             cairo_new_path(cr);
@@ -355,15 +357,15 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_line_to(cr, s.x - r, s.y);
             cairo_move_to(cr, s.x + r, s.y);
             cairo_line_to(cr, s.x + r + 3, s.y);
-            Source(cr, 0xB4B4B4, 0.9);
-            cairo_set_line_width(cr, 1.0);
+            Source(cr, 0xB4B4B4, 0.45);
+            cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);
         }
         if (o.showVariable && (s.flags & StarFile::kVariable)) {
             cairo_new_path(cr);
             cairo_arc(cr, s.x, s.y, r, 0, 2 * M_PI);
-            Source(cr, 0xDC8C3C, 0.8);
-            cairo_set_line_width(cr, 0.8);
+            Source(cr, 0xDC8C3C, 0.4);
+            cairo_set_line_width(cr, 0.7);
             cairo_stroke(cr);
         }
     }
@@ -478,7 +480,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         Source(cr, 0x000000, 0.6);
         cairo_move_to(cr, 7, ty + 1);
         cairo_show_text(cr, line.c_str());
-        Source(cr, 0xE6E6E6);
+        Source(cr, 0xE6DCB4);
         cairo_move_to(cr, 6, ty);
         cairo_show_text(cr, line.c_str());
         ty += fe.height;

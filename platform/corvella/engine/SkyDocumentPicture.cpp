@@ -79,7 +79,7 @@ bool SkyDocument::Paint(void* hdc) {
     if (m_dirty || !sized) {
         if (m_state.viewMode != 0)
             PointAtTarget();
-        DrawSky(MakeView(), *m_picture);
+        DrawRealSky();
         m_dirty = false;
         ++m_drawCount;
     }

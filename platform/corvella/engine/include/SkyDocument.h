@@ -34,6 +34,8 @@ namespace QvDoc {
 
 class PlainPicture;
 struct SkyView;
+struct SceneInput;
+struct SceneCache;
 
 inline constexpr long kMaxDay = 5373484;  // last Julian day number served (9999-12-31)
 inline constexpr double kMinZoomStep = 1.0;
@@ -136,8 +138,10 @@ public:
     // TT instant.
     void TT(long& day, double& fraction) const;
     const PlainPicture* Picture() const { return m_picture.get(); }
-    // MakeView: what the picture shows now (DrawSky draws it).
+    // MakeView: what the plain picture shows now (DrawSky draws it; used without sky data).
     SkyView MakeView() const;
+    // MakeSceneInput: what the real sky shows now (SkyDocumentScene.cpp).
+    SceneInput MakeSceneInput();
     // DrawCount: pictures drawn so far (a paint without a change only copies).
     long DrawCount() const { return m_drawCount; }
     // Undo and redo availability (183, 184).
@@ -188,6 +192,7 @@ private:
     bool PointAtTarget();
     SSO_ID NamedCentre(SSO_ID id) const;
     void Restore(const Snapshot& s);
+    void DrawRealSky();  // the scene painted into the picture, its pick list kept
 
     DocManager& m_manager;
     long m_id;
@@ -205,6 +210,7 @@ private:
     bool m_dragEnding = false;
     std::unique_ptr<COrbitane> m_orbitane;
     std::unique_ptr<PlainPicture> m_picture;
+    std::shared_ptr<SceneCache> m_sceneCache;  // scene, cached ephemerides, painter
     SsoIdList m_hits;
     std::vector<Snapshot> m_history;
     long m_historyPos = 0;

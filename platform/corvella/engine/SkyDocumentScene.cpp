@@ -1,0 +1,138 @@
+// QvDoc::SkyDocument's real sky: the scene of the document's instant, observer, view and
+// view settings, painted by the window's painter into the document's picture, whose pick
+// list then serves clicks (72 → 147). Without the star file or the sky data the plain
+// drawing is used.
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "PlainPicture.h"
+#include "QuorvanePath.h"
+#include "RasterPainter.h"
+#include "Scene.h"
+#include "SkyDocument.h"
+
+namespace QvDoc {
+
+struct SceneCache {
+    Scene scene;
+    SceneEphemeris ephemeris;
+    RasterPainter painter;
+};
+
+namespace {
+
+constexpr double kKmPerAu = 149597870.7;
+
+// The star file and sky data, loaded once per process from the installation tree; null when
+// they cannot be read.
+const SkyResources* Resources() {
+    static SkyResources resources;
+    static bool ok = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char* star = QuorvanePath::GetPath("catalogs/stars/tycho-2.sph");
+        if (star == nullptr)
+            return;
+        std::string tree = star;
+        tree.resize(tree.size() - std::strlen("catalogs/stars/tycho-2.sph"));
+        ok = resources.Load(tree);
+        if (!ok)
+            std::fprintf(stderr, "Sky engine: sky data: %s\n", resources.error.c_str());
+    });
+    return ok ? &resources : nullptr;
+}
+
+bool Flag(ViewSettings& s, const char (&section)[5], const char* key, bool fallback) {
+    const unsigned long previous = s.SetCurSection(Facetra::FourCC(section));
+    unsigned char v = fallback ? 1 : 0;
+    const bool found = s.GetFieldItem(key, &v, 0);
+    s.SetCurSection(previous);
+    return found ? v != 0 : fallback;
+}
+
+}  // namespace
+
+SceneInput SkyDocument::MakeSceneInput() {
+    SceneInput in;
+    in.utDay = m_state.date.day;
+    in.utFraction = m_state.date.fraction;
+    in.onEarthSurface = WindowState() == 0 && m_state.centre.kind == SSO_Kind("plnt") && m_state.centre.number == 3 &&
+                        m_state.position.frame == 2;
+    in.longitude = m_state.position.lon;
+    in.latitude = m_state.position.lat;
+    in.elevation = m_state.position.r * kKmPerAu * 1000.0;
+    in.observer = Observer();
+    in.frame = m_state.frames[0];
+    in.viewLon = m_state.dirLon;
+    in.viewLat = m_state.dirLat;
+    in.roll = m_state.roll;
+    in.width = static_cast<int>(m_width);
+    in.height = static_cast<int>(m_height);
+    in.zoom = m_state.zoom;
+    in.target = m_state.target;
+    in.tracking = m_state.viewMode != 0;
+    if (m_hits.GetCount() > 0 && m_hits.Get(0) != nullptr)
+        in.selection = *m_hits.Get(0);
+    in.placeName = m_state.placeName;
+    in.timeMode = m_state.date.timeMode == 1 ? 0 : 1;
+    in.zoneHours = m_state.zone.offsetHours + m_state.zone.daylightShiftHours * (m_state.zone.daylightSaving ? 1 : 0);
+
+    ViewSettings& s = m_settings;
+    SceneOptions& o = in.options;
+    auto on = [&](const char (&code)[5]) { return s.IsSectionEnabled(Facetra::FourCC(code)); };
+    o.atmosphere = in.onEarthSurface && on("atef");
+    o.altAzGrid = in.onEarthSurface && on("gulc");
+    o.raDecGrid = on("gucl");
+    o.ecliptic = on("guec");
+    o.galactic = on("gugl");
+    const bool cnst = on("cnst");
+    o.figures = cnst && Flag(s, "cnst", "Patterns", true);
+    o.boundaries = cnst && Flag(s, "cnst", "Boundaries", false);
+    o.constellationNames = cnst && Flag(s, "cnst", "Labels", true);
+    o.milkyWay = on("mkwy");
+    o.clusters = on("clst");
+    o.nebulae = on("nebu");
+    o.galaxies = on("gala");
+    o.nonOptical = on("dsnv");
+    o.stars = on("star");
+    o.showBinary = Flag(s, "star", "ShowBinary", false);
+    o.showVariable = Flag(s, "star", "ShowVariable", false);
+    o.faintMagnitude = s.MagnitudeByte(1) * 0.1 - 2.0;
+    {
+        const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));
+        unsigned char b = 40;
+        if (s.GetFieldItem("NameLimit", &b, 0))
+            o.nameLimit = b * 0.1 - 2.0;
+        s.SetCurSection(previous);
+    }
+    o.sun = on("sun_");
+    o.planets = on("plnt");
+    o.moons = on("moon");
+    o.fieldCircles = on("fovi");
+    o.statusText = on("stif");
+    o.draft = m_dragging || m_state.clockRunning != 0;
+    return in;
+}
+
+void SkyDocument::DrawRealSky() {
+    const SkyResources* resources = Resources();
+    if (resources == nullptr) {
+        DrawSky(MakeView(), *m_picture);
+        return;
+    }
+    if (!m_sceneCache)
+        m_sceneCache = std::make_shared<SceneCache>();
+    SceneCache& c = *m_sceneCache;
+    c.scene.Build(MakeSceneInput(), *resources, c.ephemeris);
+    c.painter.Paint(c.scene, m_picture->Bits(), m_picture->Width(), m_picture->Height(), m_picture->Width() * 4);
+    // The pick list of what was drawn, bodies first (the picture's Pick keeps this order
+    // among entries at the same distance).
+    auto& picks = m_picture->Picks();
+    picks.clear();
+    for (const PickEntry& e : c.scene.PickList())
+        picks.push_back({e.x, e.y, e.radius, e.magnitude, e.id});
+}
+
+}  // namespace QvDoc

@@ -1,0 +1,152 @@
+// The real sky in a document of the engine: a sky window's picture (68) is the scene drawn
+// by the window's painter, clicks (72) list what was drawn there, and the pointer's
+// direction (63 → 167) names the place of the star under it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "CmdIds.h"
+#include "DocManager.h"
+#include "EngineRecorder.h"
+#include "PlainPicture.h"
+#include "QuorvanePath.h"
+#include "Scene.h"
+#include "SkyDocument.h"
+#include "ephemix.h"
+#include "win/display.h"
+#include "win/win32.h"
+
+namespace QvDoc {
+namespace {
+
+using CmdDisp::TCmdData;
+constexpr double kDeg = M_PI / 180.0;
+
+// Keeps the first entry of each list run as 147.
+class ListRecorder : public Testing::Recorder {
+public:
+    long Run(unsigned long id, long type, CmdDisp::CmdData* data, long address) override {
+        if (id == 147)
+            if (auto* p = dynamic_cast<TCmdData<BaseList*>*>(data))
+                if (auto* l = dynamic_cast<SsoIdList*>(p->m_value); l && l->GetCount() > 0)
+                    first = *l->Get(0);
+        return Testing::Recorder::Run(id, type, data, address);
+    }
+    SSO_ID first;
+};
+
+TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app;
+    ListRecorder window;
+    DocManager manager(&app);
+    TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
+    app.Run(0, 4, &io, 0);
+    const long id = manager.DocumentIds().front();
+    CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
+    app.Run(3, 4, &attach, 0);
+    const int w = 960, h = 600;
+    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
+    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) {
+        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
+        app.Run(4, 4, env, 0);
+        delete env;
+    };
+    long day;
+    double fraction;
+    DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
+    send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    SphCoor place;
+    place.r = 0;
+    place.lon = 0;
+    place.lat = 51.48 * kDeg;
+    place.frame = 2;
+    send(91, new TCmdData<SphCoor>(place));
+    SphViewCoor dir;
+    dir.lon = 160 * kDeg;
+    dir.lat = 32 * kDeg;
+    dir.third = 0;
+    dir.frame = 1;
+    send(154, new TCmdData<SphViewCoor>(dir));
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
+    HGDIOBJ old = SelectObject(dc, target);
+    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
+    EXPECT_TRUE(qvwin::SaveBitmapPng(target, std::string(QUORVANE_BINARY_DIR) + "/sky_window_real_sky.png"));
+
+    // Coloured stars: Betelgeuse (B−V 1.5) reddish, Rigel (−0.03) bluish, at their picks.
+    const auto& picks = const_cast<PlainPicture*>(manager.Document(id)->Picture())->Picks();
+    const PlainPicture::PickEntry *betelgeuse = nullptr, *rigel = nullptr;
+    for (const auto& e : picks) {  // the star's own entry comes before its label's
+        if (e.id.kind == SSO_Kind("star") && e.id.number == 27989 && !betelgeuse)
+            betelgeuse = &e;
+        if (e.id.kind == SSO_Kind("star") && e.id.number == 24436 && !rigel)
+            rigel = &e;
+    }
+    ASSERT_NE(betelgeuse, nullptr);
+    ASSERT_NE(rigel, nullptr);
+    EXPECT_EQ(betelgeuse->id.name, "Betelgeuse");
+    // Red and blue summed over the star's glow (11 × 11 pixels).
+    auto redMinusBlue = [&](const PlainPicture::PickEntry* e) {
+        long sum = 0;
+        for (int dy = -5; dy <= 5; ++dy)
+            for (int dx = -5; dx <= 5; ++dx) {
+                const COLORREF c = GetPixel(dc, static_cast<int>(e->x) + dx, static_cast<int>(e->y) + dy);
+                sum += static_cast<long>(GetRValue(c)) - GetBValue(c);
+            }
+        return sum;
+    };
+    EXPECT_GT(redMinusBlue(betelgeuse), 0) << "Betelgeuse reddish";
+    EXPECT_LT(redMinusBlue(rigel), 0) << "Rigel bluish";
+
+    // A click on Betelgeuse lists it first; the selection ring is drawn at the next paint.
+    window.log.clear();
+    send(72, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    ASSERT_EQ(window.Of(147).size(), 1u);
+    EXPECT_EQ(window.first.kind, SSO_Kind("star"));
+    EXPECT_EQ(window.first.number, 27989);
+
+    // The pointer on it: 167 gives its azimuth and altitude (the coordinate frame is the
+    // horizon) within a pixel's angle, refraction (about 1.6′ at 30°) included.
+    window.log.clear();
+    send(63, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    ASSERT_EQ(window.Of(167).size(), 1u);
+    double az = 0, alt = 0, third = 0;
+    int frame = 0;
+    std::sscanf(window.Of(167)[0].c_str(), "dir %lf %lf %lf %d", &az, &alt, &third, &frame);
+    // The reference: the star's apparent place in a scene of the document's own input.
+    SkyResources res;
+    ASSERT_TRUE(res.Load(QUORVANE_TREE_DIR)) << res.error;
+    Scene scene;
+    SceneEphemeris eph;
+    scene.Build(manager.Document(id)->MakeSceneInput(), res, eph);
+    double refAz, refAlt;
+    ASSERT_TRUE(scene.StarPlace(27989, refAz, refAlt));
+    const double pixel = 1.0 / scene.Proj().scale;  // radians a pixel near the centre
+    EXPECT_NEAR(alt, refAlt + Scene::Refraction(refAlt), 1.5 * pixel);
+    EXPECT_NEAR(std::remainder(az - refAz, 2 * M_PI) * std::cos(refAlt), 0.0, 1.5 * pixel);
+
+    // Empty sky: no 147.
+    double ex = -1, ey = -1;
+    for (int y = 20; y < h - 20 && ex < 0; y += 5)
+        for (int x = 20; x < w - 20 && ex < 0; x += 5) {
+            bool clear = true;
+            for (const auto& e : picks)
+                clear = clear && std::hypot(e.x - x, e.y - y) > e.radius + 10;
+            if (clear)
+                ex = x, ey = y;
+        }
+    ASSERT_GE(ex, 0);
+    window.log.clear();
+    send(72, new TCmdData<tPoint<long>>({static_cast<long>(ex), static_cast<long>(ey)}));
+    EXPECT_TRUE(window.Of(147).empty());
+
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+}
+
+}  // namespace
+}  // namespace QvDoc
