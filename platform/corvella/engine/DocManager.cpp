@@ -312,6 +312,12 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
     return 0;
 }
 
+void DocManager::InvalidateGlobes() {
+    for (const Globe& g : m_globes)
+        if (g.hwnd != nullptr)
+            InvalidateRect(static_cast<HWND>(g.hwnd), nullptr, FALSE);
+}
+
 DocManager::Globe* DocManager::FindGlobe(void* hwnd) {
     for (Globe& g : m_globes)
         if (g.hwnd == hwnd)
@@ -338,8 +344,21 @@ long DocManager::OnGlobe(unsigned long id, CmdDisp::CmdData* data) {
         return As<CmdDisp::TCmdData<tRect<long>>>(data) != nullptr ? 0 : 1;
     case CmdDisp::CmdPaint:
         if (auto* p = As<CmdDisp::TCmdData<HDC__*>>(data)) {
-            // Stage one: the globe's area is filled plain (a dark blue disc on black).
             HDC dc = p->m_value;
+            // The globe of the document whose window owns the globe's window (else the
+            // active one); the plain disc when there is none.
+            SkyDocument* owner = nullptr;
+            for (HWND w = dc != nullptr ? WindowFromDC(dc) : nullptr; w != nullptr && owner == nullptr;) {
+                for (auto& [docId, doc] : m_documents)
+                    if (doc->Handle() == w)
+                        owner = doc.get();
+                HWND up = GetWindow(w, GW_OWNER);
+                w = up != nullptr ? up : GetParent(w);
+            }
+            if (owner == nullptr)
+                owner = ActiveOrFirst();
+            if (owner != nullptr && owner->PaintGlobe(dc))
+                return 0;
             RECT box{};
             if (dc != nullptr && GetClipBox(dc, &box) != ERROR) {
                 HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));

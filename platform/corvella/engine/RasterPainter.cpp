@@ -126,8 +126,10 @@ void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
 }
 
 // A disc with its phase: lit where x' ≥ −c·√(1 − y'²/r²) in the frame turned towards the Sun,
-// c = r·cos i and cos i = 2k − 1 (k the illuminated fraction). 4 × 4 samples a pixel.
-void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b) {
+// c = r·cos i and cos i = 2k − 1 (k the illuminated fraction). 4 × 4 samples a pixel when
+// smooth, its centre only when plain.
+void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b, bool smooth) {
+    const int n = smooth ? 4 : 1;  // samples a side
     const double r = b.radius;
     const double cx = b.x, cy = b.y;
     const double c = r * (2.0 * b.phase - 1.0);
@@ -139,9 +141,9 @@ void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b) {
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
         for (int px = x0; px <= x1; ++px) {
             int inside = 0, lit = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    const double dx = px + (sx + 0.5) / 4 - 0.5 - cx, dy = py + (sy + 0.5) / 4 - 0.5 - cy;
+            for (int sy = 0; sy < n; ++sy)
+                for (int sx = 0; sx < n; ++sx) {
+                    const double dx = px + (sx + 0.5) / n - cx, dy = py + (sy + 0.5) / n - cy;
                     if (dx * dx + dy * dy > r * r)
                         continue;
                     ++inside;
@@ -152,7 +154,7 @@ void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b) {
             if (inside == 0)
                 continue;
             // Unlit part first, then the lit part over it.
-            BlendPixel(row[px], dark, inside / 16.0);
+            BlendPixel(row[px], dark, static_cast<double>(inside) / (n * n));
             if (lit)
                 BlendPixel(row[px], b.rgb, static_cast<double>(lit) / inside);
         }
@@ -199,7 +201,20 @@ const RasterPainter::Kernel& RasterPainter::KernelFor(float radius) const {
 }
 
 void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x, float y, float radius,
-                         std::uint32_t rgb) const {
+                         std::uint32_t rgb, bool smooth) const {
+    if (!smooth) {
+        // A disc of the full colour (at least the pixel holding the point).
+        const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+        const int half = static_cast<int>(radius);
+        for (int dy = -half; dy <= half; ++dy)
+            for (int dx = -half; dx <= half; ++dx) {
+                const int px = cx + dx, py = cy + dy;
+                if (px < 0 || py < 0 || px >= w || py >= h || dx * dx + dy * dy > radius * radius + 0.5f)
+                    continue;
+                reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride)[px] = rgb;
+            }
+        return;
+    }
     const Kernel& k = KernelFor(radius);
     const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));  // pixel holding the point
     const int n = 2 * k.half + 1;
@@ -228,13 +243,30 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 12.0);
+    const bool smooth = scene.Input().options.smooth;
+    if (!smooth) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(cr, fo);
+        cairo_font_options_destroy(fo);
+    }
     auto rowOf = [&](int y) {
         return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(y) * stride);
     };
 
     // 1. Sky colour, bilinear between the scene's grid colours; black without it.
     const SceneBackground& bg = scene.Background();
-    if (bg.skyColour && bg.cols > 1 && bg.rows > 1) {
+    if (bg.skyColour && bg.cols > 1 && bg.rows > 1 && !smooth) {
+        // Plain: each grid cell in its node's colour.
+        const int step = bg.gridStep;
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* row = rowOf(y);
+            const std::uint32_t* g = &bg.colours[static_cast<std::size_t>(std::min(bg.rows - 1, (y + step / 2) / step)) * bg.cols];
+            for (int x = 0; x < w; ++x)
+                row[x] = g[std::min(bg.cols - 1, (x + step / 2) / step)];
+        }
+    } else if (bg.skyColour && bg.cols > 1 && bg.rows > 1) {
         const int step = bg.gridStep;
         for (int y = 0; y < h; ++y) {
             const int r = std::min(bg.rows - 2, y / step);
@@ -334,7 +366,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             break;
         default:
             cairo_rectangle(cr, -ry, -rx, 2 * ry, 2 * rx);
-            Source(cr, d.object->type == T::DarkNebula ? 0x6E6E6E : 0x78C8A0, 0.9);
+            Source(cr, d.object->type == T::DarkNebula ? 0x6E6E7C : 0x78C8A0, 0.9);
             break;
         }
         cairo_stroke(cr);
@@ -345,7 +377,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     // 5. Stars, added into the bits; doubles and variables marked.
     const SceneOptions& o = scene.Input().options;
     for (const SceneStar& s : scene.Stars())
-        Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv));
+        Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv), smooth);
     cairo_surface_mark_dirty(surface);
     for (const SceneStar& s : scene.Stars()) {
         if (s.magnitude > std::min(6.0, scene.LimitingMagnitude() - 1.0))
@@ -357,7 +389,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_line_to(cr, s.x - r, s.y);
             cairo_move_to(cr, s.x + r, s.y);
             cairo_line_to(cr, s.x + r + 3, s.y);
-            Source(cr, 0xB4B4B4, 0.45);
+            Source(cr, 0xB4BEC8, 0.45);
             cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);
         }
@@ -387,10 +419,10 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         }
         cairo_surface_flush(surface);
         if (b.radius >= 1.5f) {
-            Disc(bits, w, h, stride, b);
+            Disc(bits, w, h, stride, b, smooth);
         } else {
             const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
-            Splat(bits, w, h, stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb);
+            Splat(bits, w, h, stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb, smooth);
         }
         cairo_surface_mark_dirty(surface);
     }

@@ -106,7 +106,7 @@ const char* BodyName(std::uint32_t kind, std::int32_t number) {
 
 std::uint32_t BodyColour(std::uint32_t kind, std::int32_t number) {
     if (kind != SSO_Kind("plnt"))
-        return number == 301 ? 0xDCDCD4 : 0xD0CCC4;
+        return number == 301 ? 0xDAD6C6 : 0xD0CCC4;
     static const std::uint32_t kColours[] = {0,        0xC8B8A0, 0xFFF2D0, 0x80B0FF, 0xFF8A58,
                                              0xF2DCB8, 0xF0E0A8, 0xB0E4F0, 0x98B0FF, 0xC8B498, 0xFFF6E0};
     return number >= 1 && number <= 10 ? kColours[number] : 0xFFFFFF;
@@ -505,6 +505,11 @@ std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimu
         const double near = std::exp(-std::pow(a / (12 * kDeg), 2));
         c = Mix(c, 0xF08C3C, 0.75 * s * toward * near);
     }
+    // The sky is never a neutral grey: a tie of the three channels (rounding in deep
+    // twilight) leans to blue.
+    const std::uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (b != 0 && r == g && g == b)
+        c = b < 255 ? c + 1 : c - 0x010000;
     return c;
 }
 
@@ -989,6 +994,15 @@ void Scene::BuildBodies() {
             Normalise(p);
             if (ProjectDate(p, x2, y2))
                 sunAngle = std::atan2(y2 - y, x2 - x);
+        }
+        if (isMoon && b.id.number != 301) {
+            // A planet's moon only once it stands clear of its planet's disc.
+            bool clear = true;
+            for (const SceneBody& p : m_bodies)
+                if (p.id.kind == SSO_Kind("plnt") && p.id.number == b.id.number / 100)
+                    clear = std::hypot(p.x - x, p.y - y) > std::max(1.5f, p.radius) + 4.0;
+            if (!clear)
+                continue;
         }
         SceneBody sb{b.id, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), b.magnitude,
                      b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun};

@@ -4,6 +4,7 @@
 // drawing is used.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "QuorvanePath.h"
 #include "RasterPainter.h"
 #include "Scene.h"
+#include "DocManager.h"
+#include "GlobePainter.h"
+#include "win/win32.h"
 #include "SkyDocument.h"
 
 namespace QvDoc {
@@ -19,6 +23,9 @@ struct SceneCache {
     Scene scene;
     SceneEphemeris ephemeris;
     RasterPainter painter;
+    std::unique_ptr<COrbitane> globe;  // the globe's own ephemeris object
+    OBSERVER drawnObserver;            // the observer of the last picture
+    bool drawn = false;
 };
 
 namespace {
@@ -113,6 +120,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     o.fieldCircles = on("fovi");
     o.statusText = on("stif");
     o.draft = m_dragging || m_state.clockRunning != 0;
+    o.smooth = m_manager.GraphMode() != 2;
     return in;
 }
 
@@ -127,12 +135,61 @@ void SkyDocument::DrawRealSky() {
     SceneCache& c = *m_sceneCache;
     c.scene.Build(MakeSceneInput(), *resources, c.ephemeris);
     c.painter.Paint(c.scene, m_picture->Bits(), m_picture->Width(), m_picture->Height(), m_picture->Width() * 4);
+    // The globes follow the observer.
+    const OBSERVER obs = Observer();
+    if (c.drawn && (obs.longitude != c.drawnObserver.longitude || obs.latitude != c.drawnObserver.latitude ||
+                    obs.bodyNumber != c.drawnObserver.bodyNumber || obs.bodyKind != c.drawnObserver.bodyKind))
+        m_manager.InvalidateGlobes();
+    c.drawnObserver = obs;
+    c.drawn = true;
     // The pick list of what was drawn, bodies first (the picture's Pick keeps this order
     // among entries at the same distance).
     auto& picks = m_picture->Picks();
     picks.clear();
     for (const PickEntry& e : c.scene.PickList())
         picks.push_back({e.x, e.y, e.radius, e.magnitude, e.id});
+}
+
+bool SkyDocument::PaintGlobe(void* hdc) {
+    HDC dc = static_cast<HDC>(hdc);
+    RECT box{};
+    if (dc == nullptr || GetClipBox(dc, &box) == ERROR || box.right <= box.left || box.bottom <= box.top)
+        return false;
+    if (!m_sceneCache)
+        m_sceneCache = std::make_shared<SceneCache>();
+    SceneCache& c = *m_sceneCache;
+    if (!c.globe) {
+        c.globe = std::make_unique<COrbitane>();
+        c.globe->InitSys(const_cast<char*>(""));
+    }
+    GlobeInput in;
+    TT(in.ttDay, in.ttFraction);
+    in.body = SSO_ID(m_state.centre.kind, m_state.centre.number);
+    in.onSurface = m_state.position.frame == 2;
+    in.longitude = m_state.position.lon;
+    in.latitude = m_state.position.lat;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bmp == nullptr || bits == nullptr)
+        return false;
+    const bool ok = GlobePainter::Paint(in, *c.globe, static_cast<std::uint32_t*>(bits), w, h, 4 * w);
+    if (ok) {
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(dc, box.left, box.top, w, h, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+    }
+    DeleteObject(bmp);
+    return ok;
 }
 
 }  // namespace QvDoc

@@ -68,6 +68,8 @@ public:
     long ActiveId() const { return m_active; }
     CmdDisp::CmdDispatcher* Application() const { return m_app; }
     long GlobeCount() const { return static_cast<long>(m_globes.size()); }
+    // InvalidateGlobes: every globe window is drawn again (the observer moved).
+    void InvalidateGlobes();
 
     // RunOnApplication: a report on A (used by the documents for 24 and 160).
     void RunOnApplication(unsigned long id, CmdDisp::CmdData* data);

@@ -7,6 +7,8 @@
 // Stars: radius from the magnitude (the scene's), colour from B−V through the Ballesteros
 // (2012) temperature T = 4600 (1/(0.92 BV + 1.7) + 1/(0.92 BV + 0.62)) and a black-body
 // sRGB table (64 temperatures, 40 % desaturated); 16 colour bins × 32 size bins of kernels.
+// Plain drawing (the scene's smooth option off, graphics mode 2): no antialiasing anywhere,
+// stars as discs of their full colour.
 #ifndef QVENGINE_RASTERPAINTER_H
 #define QVENGINE_RASTERPAINTER_H
 
@@ -37,7 +39,7 @@ private:
         std::vector<float> weight;  // 0…1
     };
     void Splat(std::uint32_t* bits, int width, int height, int stride, float x, float y, float radius,
-               std::uint32_t rgb) const;
+               std::uint32_t rgb, bool smooth = true) const;
     const Kernel& KernelFor(float radius) const;
 
     std::vector<Kernel> m_kernels;  // by size bin

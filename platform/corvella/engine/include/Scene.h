@@ -51,6 +51,7 @@ struct SceneOptions {
     bool fieldCircles = false;       // 'fovi'
     bool statusText = false;         // 'stif'
     bool draft = false;              // dragging or the clock running: no labels, brighter star limit
+    bool smooth = true;              // antialiased drawing (graphics mode 1); false: plain (mode 2)
     double faintMagnitude = 8.0;     // 'star' "Magnitude" faint element
     double nameLimit = 2.5;          // 'star' "NameLimit": the faintest star named
     double deepSkyLimit = 8.5;      // faintest deep-sky object shown at zoom 1 (grows with the zoom)

@@ -142,6 +142,9 @@ public:
     SkyView MakeView() const;
     // MakeSceneInput: what the real sky shows now (SkyDocumentScene.cpp).
     SceneInput MakeSceneInput();
+    // PaintGlobe: the globe view of the body carrying the observer into a globe window's
+    // device context (its clip box); false when it cannot be drawn.
+    bool PaintGlobe(void* hdc);
     // DrawCount: pictures drawn so far (a paint without a change only copies).
     long DrawCount() const { return m_drawCount; }
     // Undo and redo availability (183, 184).

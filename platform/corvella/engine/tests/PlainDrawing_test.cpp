@@ -180,6 +180,11 @@ TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     ViewSettings& settings = manager->Document(id)->Settings();
     settings.SetOption(Facetra::FourCC("star"), 0);
     settings.SetOption(Facetra::FourCC("stif"), 0);
+    // The real sky's other named layers go too, so no label can fall into the text corner.
+    using Facetra::FourCC;
+    for (const auto code : {FourCC("cnst"), FourCC("clst"), FourCC("nebu"), FourCC("gala"), FourCC("dsnv"),
+                            FourCC("sun_"), FourCC("plnt"), FourCC("moon")})
+        settings.SetOption(code, 0);
     app.DeferredRun(100, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
     const Census bare = paint();
     EXPECT_EQ(bare.white, 0);

@@ -36,16 +36,23 @@ public:
     SSO_ID first;
 };
 
-TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    Testing::Recorder app;
-    ListRecorder window;
-    DocManager manager(&app);
+// A new document of the manager, attached to its window's dispatcher: its id.
+// (The installation folder is set before the manager is made: it reads the settings schema.)
+long OpenDocument(DocManager& manager, Testing::Recorder& app, Testing::Recorder& window) {
     TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
     app.Run(0, 4, &io, 0);
     const long id = manager.DocumentIds().front();
     CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
     app.Run(3, 4, &attach, 0);
+    return id;
+}
+
+TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app;
+    ListRecorder window;
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
     const int w = 960, h = 600;
     app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
     auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) {
@@ -146,6 +153,32 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(target);
+}
+
+// The globe view of a document on the Earth: the Earth with the observer's red mark at the
+// centre, black around the disc (the plain disc is only for a globe without a document).
+TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window, globe;
+    DocManager manager(&app);
+    OpenDocument(manager, app, window);
+    TCmdData<unsigned long> one(1);
+    app.Run(12, 12, &one, 0);
+    CmdDisp::CmdDispData attachGlobe(static_cast<std::uint32_t>(kGlobeContext), &globe);
+    ASSERT_EQ(app.Run(3, 4, &attachGlobe, 0), 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(nullptr, 200, 200);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), kGlobeContext << 16, 0);
+    EXPECT_TRUE(qvwin::SaveBitmapPng(bmp, std::string(QUORVANE_BINARY_DIR) + "/sky_window_globe.png"));
+    EXPECT_EQ(GetPixel(dc, 100, 100), RGB(255, 32, 32));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
+    const COLORREF surface = GetPixel(dc, 100, 60);
+    EXPECT_NE(surface, RGB(24, 48, 96)) << "not the plain disc";
+    EXPECT_GT(GetBValue(surface) + GetGValue(surface) + GetRValue(surface), 30);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
 }
 
 }  // namespace
