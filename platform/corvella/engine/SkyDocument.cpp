@@ -13,6 +13,7 @@
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
 #include "TCmdData.h"
+#include "HomeLocation.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 
@@ -96,9 +97,14 @@ DocState::DocState() {
     timeStep.unit = 1;
     timeStep.value = 3.0 / 1440.0;
     centre = SSO_ID(kPlnt, 3, "Earth");
+    // At home: the place and zone of the user's home location (Greenwich until one is set).
     position.r = 0.0;
-    position.lon = 0.0;                 // Greenwich
-    position.lat = 51.4769 * kDeg;
+    position.lon = std::isfinite(g_HomeLoc.m_Longitude) ? std::remainder(g_HomeLoc.m_Longitude, 2 * M_PI) : 0.0;
+    position.lat = std::isfinite(g_HomeLoc.m_Latitude) ? std::clamp(g_HomeLoc.m_Latitude, -M_PI / 2, M_PI / 2)
+                                                       : 51.4769 * kDeg;
+    zone.localTimeAvailable = 1;
+    zone.offsetHours = std::isfinite(g_HomeLoc.m_ZoneOffset) ? std::clamp(g_HomeLoc.m_ZoneOffset, -12.0f, 12.0f) : 0.0f;
+    zone.daylightSaving = g_HomeLoc.m_DaylightSaving != 0 ? 1 : 0;
     position.tag = 0;
     position.frame = 2;
     locSteps[0] = {0, 1.0 * kDeg};

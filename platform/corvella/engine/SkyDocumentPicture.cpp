@@ -48,12 +48,25 @@ SkyView SkyDocument::MakeView() const {
     // The text block: instant (UT), place, direction, zoom.
     if (settings.GetOption(Facetra::FourCC("stif")) == 0)
         return v;
-    short year, month, dom, hour, minute;
-    double dayFraction, second;
-    JD(m_state.date.day, m_state.date.fraction, &year, &month, &dom, &dayFraction, &hour, &minute, &second);
+    // The instant in the time mode of the time panel: local time (zone offset and the
+    // daylight shift in force), universal time, or the Julian date.
     char line[160];
-    std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d UT", year, month, dom, hour, minute,
-                  static_cast<int>(second));
+    const Facetra::Date& date = m_state.date;
+    if (date.timeMode == 2) {
+        std::snprintf(line, sizeof line, "JD %.5f", static_cast<double>(date.day) + date.fraction);
+    } else {
+        double hours = 0;
+        if (date.timeMode == 0)
+            hours = m_state.zone.offsetHours + (m_state.zone.daylightSaving ? m_state.zone.daylightShiftHours : 0);
+        short year, month, dom, hour, minute;
+        double dayFraction, second;
+        JD(date.day, date.fraction + hours / 24.0, &year, &month, &dom, &dayFraction, &hour, &minute, &second);
+        char zone[32] = "UT";
+        if (date.timeMode == 0)
+            std::snprintf(zone, sizeof zone, "UT%+g", hours);
+        std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d %s", year, month, dom, hour, minute,
+                      static_cast<int>(second), zone);
+    }
     v.text.emplace_back(line);
     {
         const double lon = m_state.position.lon / kDeg, lat = m_state.position.lat / kDeg;

@@ -413,7 +413,11 @@ TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {
     // 603 with a char asks; its own TimeZone answer is not taken as a request.
     app.DeferredRun(603, 12, new TCmdData<char>(1), id << 16, 1);
     ASSERT_EQ(app.Ids(), (std::vector<unsigned long>{603}));
-    EXPECT_EQ(app.Of(603)[0], "zone 0 0 0 0");
+    const Facetra::TimeZone& z = manager->Document(id)->State().zone;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "zone %d %g %d %d", z.localTimeAvailable, z.offsetHours, z.daylightSaving,
+                  z.daylightShiftHours);
+    EXPECT_EQ(app.Of(603)[0], expected);
     app.log.clear();
     app.DeferredRun(411, 12, new TCmdData<tPoint<long>>({static_cast<long>(kPlnt), 4}), id << 16, 1);
     EXPECT_EQ(app.Of(411), (std::vector<std::string>{"?"}));  // TCmdData<BaseDB*>, null
@@ -808,7 +812,7 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
             EXPECT_NEAR(det, 1.0, 1e-9);
         }
     }
-    // On the Earth at 51.4769° N the pole of date stands 51.4769° above the northern horizon.
+    // On the Earth the pole of date stands the observer's latitude above the northern horizon.
     Send(id, 90, SSO_ID(kPlnt, 3, "", 0));
     double equator[9], horizon[9], j[3], h[3];
     doc.FrameMatrix(kFrameEquator, equator);
@@ -820,7 +824,7 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
         h[k] = horizon[3 * k] * j[0] + horizon[3 * k + 1] * j[1] + horizon[3 * k + 2] * j[2];
     double az, alt;
     CameraMath::VectorToFrameAngles(kFrameHorizon, h, az, alt);
-    EXPECT_NEAR(alt, 51.4769 * kDeg, 1e-9);
+    EXPECT_NEAR(alt, doc.State().position.lat, 1e-9);
     EXPECT_NEAR(std::remainder(az, 2 * M_PI), 0.0, 1e-9);  // due north
 }
 
