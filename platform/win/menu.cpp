@@ -376,7 +376,9 @@ SIZE MeasureItem(HWND owner, const HMENU__::Item& it, HDC dc) {
   }
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
-  return SIZE{w, tm.tmHeight + 6};
+  // The program breaks long menus into columns of VERTRES / (SM_CYMENU - 2) rows: rows one
+  // pixel lower than that let such a column fit the screen with the pop-up's borders.
+  return SIZE{w, std::max<LONG>(GetSystemMetrics(SM_CYMENU) - 3, tm.tmHeight + 2)};
 }
 
 // Lays the items of a level out in columns: an item with MF_MENUBREAK or MF_MENUBARBREAK
