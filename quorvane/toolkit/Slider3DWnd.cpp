@@ -52,6 +52,10 @@ void Slider3DWnd::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
     dispatcher->Run(CmdDisp::CmdSlider3DValue, 12, &value, 0);
     CmdDisp::CmdDispData own(static_cast<std::uint32_t>(context), this);
     dispatcher->Run(CmdDisp::CmdAttachDispatcher, 4, &own, 0);
+    // A view painted before it had a dispatcher shows only the window colour: paint again
+    // for the engine.
+    if (::IsWindow(m_hWnd))
+        InvalidateRect(nullptr, FALSE);
 }
 
 void Slider3DWnd::PostNcDestroy() {

@@ -213,8 +213,8 @@ void Backdrop(cairo_t* cr, int top, int kind) {
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
     };
     switch (kind) {
-        case 0:  // sky: dark blue with stars
-            Rgb(cr, 0, 0, 64);
+        case 0:  // sky: evening blue with stars (light enough for the black hands)
+            Rgb(cr, 64, 96, 176);
             cairo_rectangle(cr, 0, top, kDialW, kDialH);
             cairo_fill(cr);
             for (int i = 0; i < 40; ++i) {
