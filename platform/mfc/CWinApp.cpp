@@ -1,6 +1,8 @@
 // The application object, its message loop and the wait cursor.
 #include "mfc/CWinApp.h"
 
+#include "mfc/CDocTemplate.h"
+
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
@@ -29,6 +31,9 @@ CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName) {
 }
 
 CWinApp::~CWinApp() {
+  // The application owns the document templates it was given, and each template its
+  // document.
+  for (CDocTemplate* t : m_templates) delete t;
   if (TheApp() == this) TheApp() = nullptr;
 }
 
