@@ -86,8 +86,15 @@ function(quorvane_add_tests module)
     target_link_libraries(${exe} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${exe} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
     quorvane_test_definitions(${exe})
+    # Tests that drive the X server's one pointer and keyboard through XTest take turns:
+    # clicks and keys of two such tests at once land in each other's windows.
+    file(READ "${src}" text)
+    set(lock "")
+    if(text MATCHES "XTestFake|X11Test\\.h")
+      set(lock PROPERTIES RESOURCE_LOCK xserver)
+    endif()
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" ${lock})
   endforeach()
 endfunction()
 
