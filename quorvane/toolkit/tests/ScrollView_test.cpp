@@ -1,6 +1,7 @@
 // The scroll view over a content panel twice its size: bars only where the content is
 // larger, line, page and thumb steps that stop at the ends and move the content's window,
 // replacing the content, and the forwarding of commands and Reader calls.
+#include "LayoutBytes.h"
 #include "ScrollView.h"
 #include "ToolkitTest.h"
 
@@ -73,10 +74,27 @@ TEST_F(ScrollViewTest, BarsOnlyWhereTheContentIsLarger) {
     ASSERT_NE(exact->GetContent(), nullptr);
     EXPECT_EQ(Style(exact) & (WS_HSCROLL | WS_VSCROLL), 0u) << "a content of the view's size gets no bar";
     EXPECT_EQ(missing->GetContent(), nullptr) << "a missing content file: no content";
+    auto* unknown = dynamic_cast<QVGUI::ScrollView*>(panel->FindControl(304));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->GetContent(), nullptr) << "a content of an unregistered code: no content";
+    EXPECT_EQ(Style(unknown) & (WS_HSCROLL | WS_VSCROLL), 0u);
     EXPECT_EQ(Style(missing) & (WS_HSCROLL | WS_VSCROLL), 0u);
     EXPECT_TRUE(missing->HandleValue("x", nullptr, 1, 0)) << "true without content, and no crash";
     missing->PropagateContext(3);
     missing->OnCommandData(nullptr, nullptr);
+}
+
+TEST_F(ScrollViewTest, LongContentPathIsCut) {
+    LayoutBytes bytes;
+    bytes.Record({"sclv", "0", "305", "0", "0", "50", "50", "", "1", "1", "0", std::string(300, 'p'), "10", "10"});
+    std::FILE* s = bytes.Open();
+    std::unique_ptr<CWnd> made(QVGUI::BasePanel::CreateControlFromStream(s, panel.get()));
+    std::fclose(s);
+    auto* cut = dynamic_cast<QVGUI::ScrollView*>(made.get());
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::string(cut->m_contentFile), std::string(255, 'p'));
+    EXPECT_EQ(cut->GetContent(), nullptr);
+    EXPECT_EQ(cut->m_vPage, 10);
 }
 
 TEST_F(ScrollViewTest, LinePageAndThumbStepsStopAtTheEnds) {

@@ -3,6 +3,7 @@
 // made by a creator, the Reader calls reaching the pages, and the tabs as painted.
 #include <cstring>
 
+#include "LayoutBytes.h"
 #include "TabControl.h"
 #include "ToolkitTest.h"
 
@@ -65,7 +66,7 @@ protected:
 };
 
 TEST_F(TabControlTest, PagesFromLayoutFilesAndTheirRectangles) {
-    ASSERT_EQ(tab->ItemCount(), 2) << "the name that does not resolve adds no tab";
+    ASSERT_EQ(tab->ItemCount(), 2) << "the name that does not resolve and the unregistered code add no tab";
     EXPECT_EQ(tab->m_extraNumber, 7);
     EXPECT_STREQ(tab->GetRuntimeClass()->m_lpszClassName, "TabControl");
     CWnd* stars = tab->FindPageById(611);
@@ -106,6 +107,34 @@ TEST_F(TabControlTest, PagesFromLayoutFilesAndTheirRectangles) {
     ASSERT_EQ(tab->TabRects().size(), 1u);
     EXPECT_EQ(Tab(0).Width(), starsCx + 25);
     delete planets;
+}
+
+TEST_F(TabControlTest, LongPageListIsCutAndFitHeightFollowsThePage) {
+    LayoutBytes bytes;
+    bytes.Record({"tabc", "0", "640", "0", "0", "200", "100", "", "1", "1", "0", std::string(300, 'q')});
+    std::FILE* s = bytes.Open();
+    std::unique_ptr<CWnd> made(QVGUI::BasePanel::CreateControlFromStream(s, panel.get()));
+    std::fclose(s);
+    auto* cut = dynamic_cast<QVGUI::TabControl*>(made.get());
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(std::string(cut->m_pageFiles), std::string(255, 'q'));
+    EXPECT_EQ(cut->ItemCount(), 0);
+
+    // Style 16: the control takes the current page's height under its tabs, and stays
+    // where it is in its parent.
+    QVGUI::TabControl fit;
+    ASSERT_TRUE(fit.CreateControl(panel.get(), 30, 40, 230, 400, "", QVGUI::TabControl::kFitHeight, WS_CHILD | WS_VISIBLE,
+                                  0, 1));
+    auto* page = new PageRecorder(host, "Fit");
+    page->MoveWindow(0, 0, 100, 77);
+    fit.AddPage(page, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+    fit.Invalidate();
+    fit.UpdateWindow();
+    CRect r;
+    fit.GetWindowRect(&r);
+    panel->ScreenToClient(&r);
+    const int tabHeight = CRect(fit.TabRects()[0]).Height();
+    EXPECT_EQ(r, CRect(30, 40, 230, 40 + 77 + tabHeight + 5));
 }
 
 TEST_F(TabControlTest, SelectionNoticesAndDisabledTabs) {
