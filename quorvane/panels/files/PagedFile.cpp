@@ -1,0 +1,126 @@
+#include "PagedFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/types.h>
+#include <unistd.h>
+
+PagedFile::PagedFile(int32_t slotCount) : m_slotCount(slotCount) {}
+
+PagedFile::~PagedFile() { Close(); }
+
+void PagedFile::Close() {
+    delete[] m_pages;
+    m_pages = nullptr;
+    delete[] m_slots;
+    m_slots = nullptr;
+    if (m_file != -1) {
+        ::close(m_file);
+        m_file = -1;
+    }
+    m_head = 0;
+}
+
+bool PagedFile::Open(const char* path) {
+    Close();
+    m_pageReads = 0;
+    // The cache needs at least one slot to hold any page besides page 0.
+    if (m_slotCount < 1 || path == nullptr) return false;
+    const uint32_t count = static_cast<uint32_t>(m_slotCount);
+    m_slots = new (std::nothrow) Slot[count];
+    m_pages = new (std::nothrow) unsigned char[(static_cast<size_t>(count) + 1) * kPageSize];
+    if (m_slots == nullptr || m_pages == nullptr) {
+        Close();
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        m_slots[i] = Slot{i + 1, 0, i + 1, i - 1};
+    m_slots[0].previous = count - 1;
+    m_slots[count - 1].next = 0;
+    m_head = 0;
+
+    m_file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (m_file == -1 || !ReadWhole(m_pages)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+// Reads one page from the file's position; false when fewer than a page's bytes come.
+bool PagedFile::ReadWhole(unsigned char* to) {
+    ++m_pageReads;
+    size_t got = 0;
+    while (got < static_cast<size_t>(m_pageSize)) {
+        const ssize_t r = ::read(m_file, to + got, static_cast<size_t>(m_pageSize) - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+unsigned char* PagedFile::GetPage(uint32_t n) {
+    if (m_file == -1) return nullptr;
+    if (n == 0) return m_pages;
+    const uint32_t s = FindSlot(n);
+    unsigned char* buffer = m_pages + static_cast<size_t>(m_slots[s].buffer) * kPageSize;
+    if (m_slots[s].page != n) {
+        if (::lseek(m_file, static_cast<off_t>(n) * kPageSize, SEEK_SET) == static_cast<off_t>(-1))
+            return nullptr;
+        if (!ReadWhole(buffer)) {
+            m_slots[s].page = 0;
+            MoveToBack(s);
+            return nullptr;
+        }
+        m_slots[s].page = n;
+    }
+    MoveToFront(s);
+    return buffer;
+}
+
+// The slot holding page n; else the first empty slot; else the least recently used one.
+uint32_t PagedFile::FindSlot(uint32_t n) const {
+    uint32_t s = m_head;
+    for (;;) {
+        if (m_slots[s].page == n || m_slots[s].page == 0) return s;
+        if (m_slots[s].next == m_head) return s;
+        s = m_slots[s].next;
+    }
+}
+
+void PagedFile::Unlink(uint32_t s) {
+    m_slots[m_slots[s].previous].next = m_slots[s].next;
+    m_slots[m_slots[s].next].previous = m_slots[s].previous;
+}
+
+// Puts an unlinked slot between the tail and the head.
+void PagedFile::InsertBeforeHead(uint32_t s) {
+    const uint32_t tail = m_slots[m_head].previous;
+    m_slots[s].previous = tail;
+    m_slots[s].next = m_head;
+    m_slots[tail].next = s;
+    m_slots[m_head].previous = s;
+}
+
+void PagedFile::MoveToFront(uint32_t s) {
+    if (s == m_head) return;
+    if (s == m_slots[m_head].previous) {  // the tail: the ring rotates by one
+        m_head = s;
+        return;
+    }
+    Unlink(s);
+    InsertBeforeHead(s);
+    m_head = s;
+}
+
+void PagedFile::MoveToBack(uint32_t s) {
+    if (s == m_head) {  // the old head becomes the tail
+        m_head = m_slots[m_head].next;
+        return;
+    }
+    if (s == m_slots[m_head].previous) return;
+    Unlink(s);
+    InsertBeforeHead(s);
+}
