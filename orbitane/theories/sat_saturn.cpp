@@ -26,19 +26,53 @@ constexpr double kSaturnGmKm3s2 = 37931206.234;
 
 enum { kSeriesP = 0, kSeriesLambda = 1, kSeriesZ = 2, kSeriesZeta = 3 };
 
+// The non-zero multipliers of the long-period parts in each term's argument (most terms have
+// one or two of the eight), in the table's order, made once at the first use.
+struct SparseMultipliers {
+  unsigned char count;
+  unsigned char index[8];
+  signed char multiplier[8];
+};
+constexpr int kSparseCapacity = 4096;
+
+const SparseMultipliers* Sparse() {
+  static SparseMultipliers table[kSparseCapacity];
+  static const bool built = [] {
+    if (sat::kTassTermCount > kSparseCapacity) return false;
+    for (int i = 0; i < sat::kTassTermCount; ++i) {
+      SparseMultipliers& out = table[i];
+      out.count = 0;
+      for (int j = 0; j < 8; ++j) {
+        if (sat::kTassTerms[i].ik[j] == 0) continue;
+        out.index[out.count] = static_cast<unsigned char>(j);
+        out.multiplier[out.count] = sat::kTassTerms[i].ik[j];
+        ++out.count;
+      }
+    }
+    return true;
+  }();
+  return built ? table : nullptr;
+}
+
 // Sum of a series: cos (p), sin (lambda) or complex (z, zeta) of the terms' arguments. The
 // sines and cosines of a block of arguments are taken together.
 void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int from, double* re, double* im) {
   constexpr int kBlock = 64;
   double arg[kBlock], sines[kBlock], cosines[kBlock];
+  const SparseMultipliers* sparse = Sparse();
   const int end = s.first + s.count;
   for (int first = s.first + from; first < end; first += kBlock) {
     const int n = std::min(kBlock, end - first);
     for (int k = 0; k < n; ++k) {
       const sat::TassTerm& term = sat::kTassTerms[first + k];
-      // A zero multiplier adds an exact zero: every multiplier is applied, without branches.
+      // A zero multiplier would add an exact zero: only the others are applied, in order.
       double a = term.phase + term.freq * time;
-      for (int j = 0; j < 8; ++j) a += term.ik[j] * dlo[j];
+      if (sparse) {
+        const SparseMultipliers& m = sparse[first + k];
+        for (int q = 0; q < m.count; ++q) a += m.multiplier[q] * dlo[m.index[q]];
+      } else {
+        for (int j = 0; j < 8; ++j) a += term.ik[j] * dlo[j];
+      }
       arg[k] = a;
     }
     series_trig::SeriesSinCos(arg, sines, cosines, n);
