@@ -425,14 +425,8 @@ void CMainFrame::ToggleWelcomePanel() {
     std::snprintf(name, sizeof name, "%s", path);
     std::FILE* stream = std::fopen(name, "rb");
     if (!stream) return;
-    unsigned char word[4];
-    if (std::fread(word, 1, 4, stream) != 4) {
-        std::fclose(stream);
-        return;
-    }
+    // The panel reads its file from the start, floating flag included.
     QVGUI::BasePanel::ms_pendingFields = nullptr;
-    QVGUI::BasePanel::ms_pendingFloating =
-        word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<std::uint32_t>(word[3]) << 24);
     auto* panel = new QVGUI::WelcomePanel(this, stream);
     if (!panel->m_hWnd) {
         delete panel;

@@ -16,6 +16,13 @@
 
 void (*g_pfnClipvaneOnIdle)() = nullptr;
 
+namespace {
+bool MediaStarts() { return true; }
+}  // namespace
+
+bool (*g_pfnStartMedia)() = MediaStarts;
+void (*g_pfnStopMedia)() = nullptr;
+
 IMPLEMENT_DYNCREATE(CQV_ClientDoc, CDocument)
 IMPLEMENT_DYNCREATE(CQV_ClientView, CView)
 
@@ -67,7 +74,11 @@ BOOL CQV_ClientApp::InitInstance() {
     if (m_hTesmo) AfxSetResourceHandle(m_hTesmo);
     // 2. 3-D controls.
     Enable3dControls();
-    // 3. The media layer has nothing to start here; it cannot fail.
+    // 3. The media layer.
+    if (g_pfnStartMedia && !g_pfnStartMedia()) {
+        AfxMessageBox(382);
+        return FALSE;
+    }
     // 4. One copy per user: a later one brings the first forward and ends.
     if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow)) return FALSE;
     // 5. The class registry.
@@ -123,7 +134,8 @@ int CQV_ClientApp::ExitInstance() {
     }
     // 2.
     ClassCreatorTable::Clear();
-    // 3. The media layer has nothing to stop.
+    // 3. The media layer.
+    if (g_pfnStopMedia) g_pfnStopMedia();
     // 4. Temporary pages of the private temporary folder only.
     char folder[256];
     DWORD n = ::GetTempPath(255, folder);

@@ -18,6 +18,11 @@ void QV4ErrorBox(const char* text);
 int MapStateCode(int code);
 // The media player's idle work; the program's players set it (null: nothing to do).
 extern void (*g_pfnClipvaneOnIdle)();
+// The media layer's start and stop (start-up step 3 and exit step 3). The media layer of
+// this system has nothing that can fail to start, so the default start answers true; a
+// start that fails ends the program with string 382 before any window is made.
+extern bool (*g_pfnStartMedia)();
+extern void (*g_pfnStopMedia)();
 
 class CQV_ClientDoc : public CDocument {
     DECLARE_DYNCREATE(CQV_ClientDoc)

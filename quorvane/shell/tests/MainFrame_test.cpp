@@ -1,0 +1,543 @@
+// The program headless: the application object started as the program starts it (with the
+// engine, the installation tree of the build and empty configuration folders), its main
+// frame with the welcome panel, command texts, recent workspaces, closing, menu states,
+// the Window and recent menus, accelerators, the main timer and the exit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CMainFrame.h"
+#include "CQV_ClientApp.h"
+#include "CmdDispatcher.h"
+#include "MainTimer.h"
+#include "PayloadTypes.h"
+#include "QuorvanePath.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "WelcomePanel.h"
+#include "WndManager.h"
+#include "win/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the commands of some ids that reach the application dispatcher.
+struct Recorder {
+    std::vector<std::string> seen;
+    long OnAny(unsigned long id, CmdDisp::CmdData* data) {
+        std::string text = std::to_string(id);
+        if (auto* s = dynamic_cast<CmdDisp::TCmdData<SSO_ID>*>(data))
+            text += " sso " + std::to_string(s->m_value.kind) + " " + std::to_string(s->m_value.number);
+        else if (auto* c = dynamic_cast<CmdDisp::TCmdData<char>*>(data))
+            text += " char " + std::to_string(static_cast<int>(c->m_value));
+        else if (auto* p = dynamic_cast<CmdDisp::TCmdData<char*>*>(data))
+            text += std::string(" text ") + (p->m_value ? p->m_value : "");
+        seen.push_back(text);
+        return 1;  // the engine and the frame still take it
+    }
+};
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qvprogram-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        for (const char* d : {"config", "data", "runtime", "tmp", "work"}) fs::create_directories(dir_ / d);
+        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
+        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        qvwin::SelectDisplay(qvwin::Display::headless);
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
+        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
+        qvwin::ClearMessageBoxLog();
+        qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
+            boxes.push_back(r.text);
+            return answer;
+        });
+    }
+    void TearDown() override {
+        Stop();
+        qvwin::SetMessageBoxHook(nullptr);
+        qvwin::SetFileDialogHook(nullptr);
+        qvwin::SetTickSource(nullptr);
+        CMainFrame::GetServices() = CMainFrame::Services{};
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) unsetenv(v);
+        fs::remove_all(dir_);
+    }
+    // Starts the program with the arguments, as main does.
+    CMainFrame* Start(std::vector<std::string> args = {}) {
+        args.insert(args.begin(), "quorvane");
+        argv_.clear();
+        for (std::string& a : args) argv_.push_back(a.data());
+        argv_.push_back(nullptr);
+        AfxSetCommandLine(static_cast<int>(args.size()), argv_.data());
+        app_ = std::make_unique<CQV_ClientApp>();
+        started_ = app_->InitInstance();
+        EXPECT_TRUE(started_);
+        qvwin::PumpMessages();
+        return dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    }
+    void Stop() {
+        if (!app_) return;
+        if (app_->m_pMainWnd && app_->m_pMainWnd->m_hWnd) app_->m_pMainWnd->DestroyWindow();
+        qvwin::PumpMessages();
+        app_->ExitInstance();
+        app_.reset();
+        // The main frame's end asked the loop to quit; the next start begins afresh.
+        MSG quit;
+        while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+    long Text(CMainFrame* f, const std::string& text, const std::string& name = "") {
+        std::string t = text, n = name;
+        CmdDisp::TCmdData<tPoint<long>> payload(tPoint<long>{reinterpret_cast<long>(t.c_str()), reinterpret_cast<long>(n.c_str())});
+        return f->GetDispatcher()->Run(44, 4, &payload, 0);
+    }
+    // Starts the program, makes a new workspace and saves it under path (Save As).
+    CMainFrame* StartAndSaveAs(const std::string& path) {
+        CMainFrame* f = Start();
+        ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);
+        qvwin::PumpMessages();
+        qvwin::SetFileDialogHook([path](bool, OPENFILENAME& ofn) {
+            std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", path.c_str());
+            return true;
+        });
+        ::SendMessage(f->m_hWnd, WM_COMMAND, 32863, 0);
+        return f;
+    }
+    void Record(CMainFrame* f, std::initializer_list<unsigned long> ids) {
+        for (unsigned long id : ids)
+            f->GetDispatcher()->Insert(id, new CmdDisp::THandlesrItem<Recorder>(static_cast<std::uint32_t>(id), &rec, &Recorder::OnAny));
+    }
+    std::string Registry() {
+        std::ifstream in(qvwin::RegistryFilePath());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    UINT State(CMainFrame* f, UINT menuIndex, UINT id) {
+        HMENU sub = ::GetSubMenu(::GetMenu(f->m_hWnd), static_cast<int>(menuIndex));
+        ::SendMessage(f->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), menuIndex);
+        return ::GetMenuState(sub, id, MF_BYCOMMAND);
+    }
+
+    fs::path dir_;
+    std::unique_ptr<CQV_ClientApp> app_;
+    std::vector<char*> argv_;
+    bool started_ = false;
+    std::vector<std::string> boxes;
+    int answer = IDOK;
+    Recorder rec;
+};
+
+TEST_F(Program, FirstStartShowsTheStripWithItsMenuAndTheWelcomePanelAndStoresTheDefaults) {
+    CMainFrame* f = Start();
+    ASSERT_NE(nullptr, f);
+    // The strip across the top of the screen: caption, menu bar and frame, nothing more.
+    RECT r;
+    f->GetWindowRect(&r);
+    EXPECT_EQ(0, r.left);
+    EXPECT_EQ(0, r.top);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXFULLSCREEN), r.right);
+    EXPECT_EQ(::GetSystemMetrics(SM_CYMENU) + 2 * ::GetSystemMetrics(SM_CYDLGFRAME) + ::GetSystemMetrics(SM_CYCAPTION),
+              r.bottom);
+    EXPECT_EQ(9, ::GetMenuItemCount(::GetMenu(f->m_hWnd)));
+    char cls[64];
+    ::GetClassName(f->m_hWnd, cls, sizeof cls);
+    EXPECT_STREQ("QV4WindowClass", cls);
+    // The welcome panel, its check box on, the last-workspace button off.
+    ASSERT_NE(nullptr, f->GetWelcomePanel());
+    EXPECT_EQ(BST_CHECKED, ::SendMessage(::GetDlgItem(f->GetWelcomePanel()->m_hWnd, 54), BM_GETCHECK, 0, 0));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(f->GetWelcomePanel()->m_hWnd, 405)));
+    EXPECT_EQ(1, g_bShowWelcomeAtStart);
+    std::string reg = Registry();
+    EXPECT_NE(std::string::npos, reg.find("\"StartupCheck\" = sz \"ON\""));
+    EXPECT_NE(std::string::npos, reg.find("[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\HomeLocation]"));
+    qvwin::SaveWindowPng(f->m_hWnd, std::string(QUORVANE_TEST_BINARY_DIR) + "/program_strip.png");
+    qvwin::SaveWindowPng(f->GetWelcomePanel()->m_hWnd, std::string(QUORVANE_TEST_BINARY_DIR) + "/program_welcome.png");
+    // The desktop entry and the file type of workspaces.
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "applications" / "quorvane.desktop"));
+}
+
+TEST_F(Program, WelcomeSettingDecidesAtStartButTheMenuAlwaysOpensIt) {
+    // "on" in lower case is not "ON".
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kQuorvaneSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                            nullptr, &key, nullptr));
+    RegSetValueEx(key, "StartupCheck", 0, REG_SZ, reinterpret_cast<const BYTE*>("on"), 2);
+    RegCloseKey(key);
+    CMainFrame* f = Start();
+    EXPECT_EQ(nullptr, f->GetWelcomePanel());
+    EXPECT_EQ(0, g_bShowWelcomeAtStart);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
+    ASSERT_NE(nullptr, f->GetWelcomePanel());
+    HWND box = ::GetDlgItem(f->GetWelcomePanel()->m_hWnd, 54);
+    EXPECT_EQ(BST_UNCHECKED, ::SendMessage(box, BM_GETCHECK, 0, 0));
+    // Checking it writes "ON"; unchecking "OFF".
+    ::SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 54, 0);
+    EXPECT_NE(std::string::npos, Registry().find("\"StartupCheck\" = sz \"ON\""));
+    ::SendMessage(box, BM_SETCHECK, BST_UNCHECKED, 0);
+    ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 54, 0);
+    EXPECT_NE(std::string::npos, Registry().find("\"StartupCheck\" = sz \"OFF\""));
+    EXPECT_EQ(0, g_bShowWelcomeAtStart);
+    // Button 411 closes the panel; the frame lets it go on command 31.
+    ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 411, 0);
+    qvwin::PumpMessages();
+    EXPECT_EQ(nullptr, f->GetWelcomePanel());
+    Stop();
+    CMainFrame* again = Start();
+    EXPECT_EQ(nullptr, again->GetWelcomePanel());
+}
+
+TEST_F(Program, CommandTexts) {
+    CMainFrame* f = Start();
+    Record(f, {64, 82, 500});
+    CWnd* browser = nullptr;
+    std::string link;
+    CMainFrame::GetServices().makeBrowser = [&](CMainFrame*, bool, CmdDisp::CmdDispatcher*) -> CWnd* {
+        browser = new CWnd;
+        browser->CreateEx(0, nullptr, "Encyclopaedia", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr);
+        return browser;
+    };
+    CMainFrame::GetServices().openLink = [&](CWnd*, const char* l) { link = l; };
+
+    // "82" with no window: a new workspace is made, then view mode 48 goes to its window.
+    EXPECT_EQ(0, Text(f, "82"));
+    EXPECT_STREQ("82", g_szPendingCommandText);
+    qvwin::PumpMessages();
+    ASSERT_EQ(1, f->GetWndManager()->GetCount());
+    EXPECT_EQ((std::vector<std::string>{"82 char 48"}), rec.seen);
+    EXPECT_STREQ("", g_szPendingCommandText);
+
+    // Mars, then a page of the encyclopaedia.
+    rec.seen.clear();
+    EXPECT_EQ(1, Text(f, "64 1886154356 4;500 dict:12"));
+    EXPECT_EQ((std::vector<std::string>{"64 sso 1886154356 4", "500 text dict:12"}), rec.seen);
+    EXPECT_EQ("dict:12", link);
+
+    // An unknown second id: the first runs, the answer is 0.
+    rec.seen.clear();
+    EXPECT_EQ(0, Text(f, "64 1886154356 5;12345 1"));
+    EXPECT_EQ((std::vector<std::string>{"64 sso 1886154356 5"}), rec.seen);
+    // A command without a number takes the previous command's id.
+    rec.seen.clear();
+    EXPECT_EQ(1, Text(f, "500 a;b"));
+    EXPECT_EQ((std::vector<std::string>{"500 text a", "500 text b"}), rec.seen);
+
+    // Beyond the bounds nothing runs: 1024 characters, an eleventh command, a fifteenth number.
+    rec.seen.clear();
+    EXPECT_EQ(0, Text(f, "82" + std::string(1022, ' ')));
+    std::string eleven;
+    for (int i = 0; i < 11; ++i) eleven += "82;";
+    EXPECT_EQ(0, Text(f, eleven));
+    EXPECT_EQ(0, Text(f, "82 1 2 3 4 5 6 7 8 9 10 11 12 13 14"));
+    EXPECT_EQ(1, Text(f, "82 1 2 3 4 5 6 7 8 9 10 11 12 13"));
+    EXPECT_EQ((std::vector<std::string>{"82 char 48"}), rec.seen);
+}
+
+TEST_F(Program, RecentWorkspacesAreKeptInTheRegistryFiveAtMost) {
+    CMainFrame* f = Start();
+    f->AddRecentWorkspace("/sky/a.ws");
+    f->AddRecentWorkspace("/sky/a.ws");
+    EXPECT_EQ((std::deque<std::string>{"/sky/a.ws", "/sky/a.ws"}), f->GetRecentWorkspaces());
+    char title[128];
+    f->GetWindowText(title, sizeof title);
+    EXPECT_STREQ("Quorvane 4 : a.ws", title);
+    for (const char* p : {"/sky/b.ws", "/sky/c.ws", "/sky/d.ws", "/sky/e.ws"}) f->AddRecentWorkspace(p);
+    ASSERT_EQ(5u, f->GetRecentWorkspaces().size());
+    EXPECT_EQ("/sky/e.ws", f->GetRecentWorkspaces().front());
+    EXPECT_EQ("/sky/a.ws", f->GetRecentWorkspaces().back());  // the older of the two went
+    // The File menu: item 14 is a pop-up of full paths.
+    HMENU file = ::GetSubMenu(::GetMenu(f->m_hWnd), 0);
+    ::SendMessage(f->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    HMENU recent = ::GetSubMenu(file, 14);
+    ASSERT_NE(nullptr, recent);
+    char text[64];
+    ::GetMenuString(recent, 0, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("/sky/e.ws", text);
+    EXPECT_EQ(5, ::GetMenuItemCount(recent));
+    Stop();
+    // The next start reads the list back, and the welcome panel offers the last one.
+    CMainFrame* again = Start();
+    EXPECT_EQ(5u, again->GetRecentWorkspaces().size());
+    EXPECT_EQ("/sky/e.ws", again->GetRecentWorkspaces().front());
+    ASSERT_NE(nullptr, again->GetWelcomePanel());
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(again->GetWelcomePanel()->m_hWnd, 405)));
+    EXPECT_STREQ("/sky/e.ws", g_szLastWorkspace);
+}
+
+TEST_F(Program, MenuStatesWithAndWithoutWindows) {
+    CMainFrame* f = Start();
+    // The recent item is grey while the list is empty.
+    EXPECT_TRUE(State(f, 0, 5100) & MF_GRAYED);
+    struct Row {
+        UINT menu, id;
+        bool withNone, withOne;
+    };
+    const Row rows[] = {
+        {0, 32872, true, true},  {0, 32775, true, true},  {0, 32873, false, true}, {0, 32776, false, true},
+        {0, 32863, false, true}, {0, 32995, false, false}, {0, 32771, false, true}, {7, 57651, false, true},
+        {7, 57652, false, true}, {8, 32917, true, true},  {3, 32869, true, true},  {3, 32876, false, true},
+    };
+    for (const Row& r : rows) EXPECT_EQ(!r.withNone, (State(f, r.menu, r.id) & MF_GRAYED) != 0) << r.id;
+    // Save does nothing without windows: no dialog.
+    int dialogs = 0;
+    qvwin::SetFileDialogHook([&](bool, OPENFILENAME&) {
+        ++dialogs;
+        return false;
+    });
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32776, 0);
+    EXPECT_EQ(0, dialogs);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);
+    qvwin::PumpMessages();
+    ASSERT_EQ(1, f->GetWndManager()->GetCount());
+    for (const Row& r : rows) EXPECT_EQ(!r.withOne, (State(f, r.menu, r.id) & MF_GRAYED) != 0) << r.id;
+    // The welcome panel closed after New Workspace.
+    EXPECT_EQ(nullptr, f->GetWelcomePanel());
+    // Saving the untitled workspace asks for a name.
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32776, 0);
+    EXPECT_EQ(1, dialogs);
+}
+
+TEST_F(Program, WindowMenuListsTheWindowsWithTheActiveOneMarked) {
+    CMainFrame* f = Start();
+    for (int i = 0; i < 3; ++i) ::SendMessage(f->m_hWnd, WM_COMMAND, i == 0 ? 32872 : 32771, 0);
+    qvwin::PumpMessages();
+    ASSERT_EQ(3u, f->GetWindowList().size());
+    HMENU window = ::GetSubMenu(::GetMenu(f->m_hWnd), 7);
+    ::SendMessage(f->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 7);
+    ASSERT_EQ(12, ::GetMenuItemCount(window));
+    const long active = f->GetActiveId();
+    for (int p = 9; p < 12; ++p) {
+        const long id = f->GetWindowList()[static_cast<size_t>(p - 9)].id;
+        EXPECT_EQ(static_cast<UINT>(5000 + id), ::GetMenuItemID(window, p));
+        char text[64];
+        ::GetMenuString(window, static_cast<UINT>(p), text, sizeof text, MF_BYPOSITION);
+        EXPECT_EQ("Sky Window " + std::to_string(id), std::string(text));
+        EXPECT_EQ(id == active, (::GetMenuState(window, static_cast<UINT>(p), MF_BYPOSITION) & MF_CHECKED) != 0);
+    }
+    // Choosing the first window's item makes it active.
+    const long first = f->GetWindowList()[0].id;
+    ::SendMessage(f->m_hWnd, WM_COMMAND, static_cast<WPARAM>(5000 + first), 0);
+    EXPECT_EQ(first, f->GetWndManager()->GetActiveWindowId());
+}
+
+TEST_F(Program, ClosingAsksOnlyWithWindowsOpen) {
+    CMainFrame* f = Start();
+    ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(nullptr, app_->m_pMainWnd);  // closed at once
+    Stop();
+    f = Start();
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);
+    qvwin::PumpMessages();
+    answer = IDCANCEL;
+    ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("One of the documents was changed.\nDo you want to save this WorkSpace", boxes[0]);
+    ASSERT_NE(nullptr, app_->m_pMainWnd);  // Cancel keeps it
+    // Yes saves through the file dialog, then the frame closes.
+    std::string saved = (dir_ / "saved.ws").string();
+    qvwin::SetFileDialogHook([&](bool save, OPENFILENAME& ofn) {
+        EXPECT_TRUE(save);
+        std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", saved.c_str());
+        return true;
+    });
+    answer = IDYES;
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 57665, 0);
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(nullptr, app_->m_pMainWnd);
+}
+
+TEST_F(Program, WorkspaceOnTheCommandLineOpensWithoutADialog) {
+    // A workspace to open: made and saved by a first run.
+    std::string path = (dir_ / "a workspace with a long name that would not fit the old buffer of two hundred and "
+                                   "sixty bytes because it goes on and on and on and on through several folders of the user"
+                                   " and then some more of them.ws")
+                           .string();
+    {
+        StartAndSaveAs(path);
+        ASSERT_TRUE(fs::exists(path));
+        Stop();
+    }
+    int dialogs = 0;
+    qvwin::SetFileDialogHook([&](bool, OPENFILENAME&) {
+        ++dialogs;
+        return false;
+    });
+    ASSERT_GT(path.size(), 260u);
+    CMainFrame* f = Start({path});
+    qvwin::PumpMessages();
+    EXPECT_EQ(0, dialogs);
+    EXPECT_EQ(1, f->GetWndManager()->GetCount());
+    EXPECT_STREQ("", g_szCommandLineWorkspace);
+    EXPECT_EQ("", g_strCommandLineWorkspace);
+    EXPECT_EQ(path, f->GetRecentWorkspaces().front());
+}
+
+TEST_F(Program, AcceleratorsReachTheirCommands) {
+    CMainFrame* f = Start();
+    ::SetFocus(f->m_hWnd);
+    qvwin::InjectKeyEvent(VK_CONTROL, true);
+    qvwin::InjectKey('N');
+    qvwin::InjectKeyEvent(VK_CONTROL, false);
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!app_->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(1, f->GetWndManager()->GetCount());
+    // Alt+N makes a second window; Ctrl+S asks for a name.
+    int dialogs = 0;
+    qvwin::SetFileDialogHook([&](bool, OPENFILENAME&) {
+        ++dialogs;
+        return false;
+    });
+    ::SetFocus(f->m_hWnd);
+    qvwin::InjectKeyEvent(VK_MENU, true);
+    qvwin::InjectKey('N');
+    qvwin::InjectKeyEvent(VK_MENU, false);
+    qvwin::InjectKeyEvent(VK_CONTROL, true);
+    qvwin::InjectKey('S');
+    qvwin::InjectKeyEvent(VK_CONTROL, false);
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!app_->PreTranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(2, f->GetWndManager()->GetCount());
+    EXPECT_EQ(1, dialogs);
+}
+
+// A subscriber of the main timer that counts its ticks.
+struct Ticker {
+    int ticks = 0;
+    long OnTick(unsigned long, CmdDisp::CmdData*) {
+        ++ticks;
+        return 0;
+    }
+};
+
+TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
+    DWORD now = 1000;
+    qvwin::SetTickSource([&] { return now; });
+    CMainFrame* f = Start();
+    MainTimer* timer = f->GetMainTimer();
+    Ticker t;
+    auto* a = new CmdDisp::THandlesrItem<Ticker>(355, &t, &Ticker::OnTick);
+    auto* b = new CmdDisp::THandlesrItem<Ticker>(355, &t, &Ticker::OnTick);
+    CmdDisp::TCmdData<CmdDisp::HandlersItem*> subA(a), subB(b);
+    EXPECT_EQ(0, f->GetDispatcher()->Run(161, 12, &subA, 0));
+    EXPECT_TRUE(timer->IsRunning());
+    EXPECT_EQ(0, f->GetDispatcher()->Run(161, 12, &subB, 0));
+    EXPECT_EQ(2, timer->GetTickDispatcher()->GetHandlersNumber());  // same id, different keys
+    auto tick = [&] {
+        now += 200;
+        qvwin::PumpMessages();
+    };
+    // The frame asked for a tick at creation: both run.
+    tick();
+    EXPECT_EQ(2, t.ticks);
+    EXPECT_FALSE(f->GetTickRequested());
+    // No request since: nothing, and the flag stays 0.
+    tick();
+    EXPECT_EQ(2, t.ticks);
+    EXPECT_FALSE(f->GetTickRequested());
+    // A fresh press of Shift skips the due tick and keeps the flag; Shift held does not.
+    CmdDisp::TCmdData<long> any(0);
+    f->GetDispatcher()->Run(160, 4, &any, 0);
+    qvwin::InjectKeyEvent(VK_SHIFT, true);
+    tick();
+    EXPECT_EQ(2, t.ticks);
+    EXPECT_TRUE(f->GetTickRequested());
+    tick();
+    EXPECT_EQ(4, t.ticks);
+    qvwin::InjectKeyEvent(VK_SHIFT, false);
+    // While the linked time panels are busy, a tick consumes the request and runs nobody.
+    f->GetDispatcher()->Run(160, 4, &any, 0);
+    g_bTimeLinkBusy = 1;
+    tick();
+    g_bTimeLinkBusy = 0;
+    EXPECT_EQ(4, t.ticks);
+    EXPECT_FALSE(f->GetTickRequested());
+    // The last 162 stops the timer; a later 161 starts it again.
+    f->GetDispatcher()->Run(162, 12, &subA, 0);
+    EXPECT_TRUE(timer->IsRunning());
+    CmdDisp::HandlersItem* item = b;
+    EXPECT_TRUE(StopTimerSubscription(&item, f->GetDispatcher(), -1, nullptr));
+    EXPECT_EQ(nullptr, item);
+    EXPECT_FALSE(StopTimerSubscription(&item, f->GetDispatcher(), -1, nullptr));
+    EXPECT_FALSE(timer->IsRunning());
+    auto* c = new CmdDisp::THandlesrItem<Ticker>(351, &t, &Ticker::OnTick);
+    CmdDisp::TCmdData<CmdDisp::HandlersItem*> subC(c);
+    f->GetDispatcher()->Run(161, 12, &subC, 0);
+    EXPECT_TRUE(timer->IsRunning());
+    // A foreign payload is not taken.
+    EXPECT_EQ(1, f->GetDispatcher()->Run(161, 4, &any, 0));
+}
+
+TEST_F(Program, LastWorkspaceButtonOpensWithTheCloseQuestion) {
+    std::string path = (dir_ / "last.ws").string();
+    {
+        CMainFrame* f = StartAndSaveAs(path);
+        // A window open: the welcome panel's last workspace asks first.
+        ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
+        ASSERT_NE(nullptr, f->GetWelcomePanel());
+        answer = IDNO;
+        ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 405, 0);
+        qvwin::PumpMessages();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(1, f->GetWndManager()->GetCount());
+        char title[256];
+        f->GetWindowText(title, sizeof title);
+        EXPECT_STREQ("Quorvane 4 : last.ws", title);
+    }
+}
+
+TEST_F(Program, AMediaLayerThatDoesNotStartEndsTheProgramWithItsMessage) {
+    g_pfnStartMedia = [] { return false; };
+    argv_ = {nullptr};
+    AfxSetCommandLine(0, argv_.data());
+    app_ = std::make_unique<CQV_ClientApp>();
+    EXPECT_FALSE(app_->InitInstance());
+    g_pfnStartMedia = [] { return true; };
+    EXPECT_EQ((std::vector<std::string>{"QuickTime is not installed!"}), boxes);
+    EXPECT_EQ(nullptr, app_->m_pMainWnd);
+    // Nothing of the program was made: no claim on the single copy, no settings.
+    EXPECT_FALSE(fs::exists(dir_ / "runtime" / "quorvane.lock"));
+    EXPECT_FALSE(fs::exists(qvwin::RegistryFilePath()));
+}
+
+TEST_F(Program, ExitDeletesTheTemporaryPagesOfItsOwnFolderOnly) {
+    CMainFrame* f = Start();
+    ASSERT_NE(nullptr, f);
+    char buf[512];
+    DWORD n = ::GetTempPath(sizeof buf, buf);
+    ASSERT_GT(n, 0u);
+    const fs::path tmp(std::string(buf, n));
+    const char* pages[] = {"dict1.htm", "photo22.htm", "recbrk.htm", "help3.htm", "about9.htm"};
+    const char* others[] = {"dict1.html", "notes.htm", "xhelp3.htm", "about9.txt"};
+    for (const char* p : pages) std::ofstream(tmp / p) << "page";
+    for (const char* p : others) std::ofstream(tmp / p) << "keep";
+    std::ofstream(dir_ / "tmp" / "help1.htm") << "someone else's";
+    Stop();
+    for (const char* p : pages) EXPECT_FALSE(fs::exists(tmp / p)) << p;
+    for (const char* p : others) EXPECT_TRUE(fs::exists(tmp / p)) << p;
+    EXPECT_TRUE(fs::exists(dir_ / "tmp" / "help1.htm"));
+}
+
+}  // namespace

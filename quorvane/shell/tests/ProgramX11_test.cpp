@@ -1,0 +1,221 @@
+// The program on a real X server, as a user meets it: started with empty configuration
+// folders it shows the strip with its caption and menu bar and the welcome panel; "New
+// workspace" clicked through XTest opens a sky window below the strip with the engine's
+// drawing; a second start brings the first forward and ends without a window. Screenshots
+// of the screen go to the build folder (program_x11_*.png).
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <cairo.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Found {
+    Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The viewable top-level window whose name begins with prefix.
+Found FindWindow(Display* d, const std::string& prefix) {
+    Found f;
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return f;
+    for (unsigned i = 0; i < n && !f.window; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
+        if (XFetchName(d, kids[i], &name) && name && std::string(name).rfind(prefix, 0) == 0)
+            f = Found{kids[i], a.x, a.y, a.width, a.height};
+        if (name) XFree(name);
+    }
+    if (kids) XFree(kids);
+    return f;
+}
+
+int CountWindows(Display* d, const std::string& prefix) {
+    int count = 0;
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n);
+    for (unsigned i = 0; i < n; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable && XFetchName(d, kids[i], &name) && name &&
+            std::string(name).rfind(prefix, 0) == 0)
+            ++count;
+        if (name) XFree(name);
+    }
+    if (kids) XFree(kids);
+    return count;
+}
+
+bool WaitFor(const std::function<bool()>& ready, int ms) {
+    for (int t = 0; t < ms; t += 50) {
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return ready();
+}
+
+// The screen as RGB pixels, written as PNG too.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+
+Shot TakeShot(Display* d, const std::string& path) {
+    Shot s;
+    XWindowAttributes a;
+    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+    XImage* img = XGetImage(d, DefaultRootWindow(d), 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+    if (!img) return s;
+    s.width = a.width;
+    s.height = a.height;
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, a.width, a.height);
+    unsigned char* data = cairo_image_surface_get_data(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            uint32_t p = static_cast<uint32_t>(XGetPixel(img, x, y)) & 0xFFFFFF;
+            s.pixels.push_back(p);
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] = p;
+        }
+    cairo_surface_mark_dirty(png);
+    cairo_surface_write_to_png(png, path.c_str());
+    cairo_surface_destroy(png);
+    XDestroyImage(img);
+    return s;
+}
+
+void Click(Display* d, int x, int y) {
+    XTestFakeMotionEvent(d, -1, x, y, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XFlush(d);
+}
+
+// Windows of the program come and go while the test looks at them: an error about a window
+// that has just gone is not the end of the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+class ProgramX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XSetErrorHandler(IgnoreXError);
+        display_ = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+        if (!display_) GTEST_SKIP() << "no X server";
+        int event, error, major, minor;
+        if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
+        dir_ = fs::temp_directory_path() / ("qvprogramx11-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+        for (const char* d : {"config", "data", "runtime", "tmp"}) fs::create_directories(dir_ / d);
+        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
+    }
+    void TearDown() override {
+        for (pid_t p : pids_) {
+            kill(p, SIGTERM);
+            waitpid(p, nullptr, 0);
+        }
+        if (display_) XCloseDisplay(display_);
+        fs::remove_all(dir_);
+    }
+    pid_t Launch() {
+        pid_t p = fork();
+        if (p == 0) {
+            // The program ends with the test, whatever becomes of the test.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+            setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
+            setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+            setenv("QUORVANE_DISPLAY", "x11", 1);
+            unsetenv("QUORVANE_RES");
+            unsetenv("QUORVANE_HOME");
+            execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return p;
+    }
+    std::string Out(const char* name) const { return std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name; }
+
+    Display* display_ = nullptr;
+    fs::path dir_;
+    std::vector<pid_t> pids_;
+};
+
+TEST_F(ProgramX11, StartNewWorkspaceAndASecondStart) {
+    pids_.push_back(Launch());
+    Found welcome, strip;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            welcome = FindWindow(display_, "Welcome to Quorvane 4");
+            strip = FindWindow(display_, "Quorvane 4");
+            return welcome.window && strip.window;
+        },
+        20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot start = TakeShot(display_, Out("program_x11_start.png"));
+    ASSERT_GT(start.width, 0);
+    // The strip at the top: its caption bar is coloured, its menu bar grey.
+    EXPECT_EQ(0, strip.y);
+    EXPECT_LT(strip.height, 60);
+    const uint32_t caption = start.At(strip.width / 2, 8);
+    EXPECT_NE(caption, 0u);
+    EXPECT_NE(caption, start.At(strip.width / 2, strip.height - 10));
+    // The welcome panel in the middle of the screen, over the black desktop.
+    EXPECT_NEAR(welcome.x + welcome.width / 2, start.width / 2, 2);
+    EXPECT_NE(0u, start.At(welcome.x + 300, welcome.y + 300));
+
+    // "New workspace" (button 406 at 182, 92, 126 x 26 in the panel).
+    Click(display_, welcome.x + 182 + 63, welcome.y + 92 + 13);
+    Found sky;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            sky = FindWindow(display_, "Sky Window");
+            return sky.window != 0;
+        },
+        20000));
+    EXPECT_TRUE(WaitFor([&] { return !FindWindow(display_, "Welcome to Quorvane 4").window; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Shot withSky = TakeShot(display_, Out("program_x11_sky.png"));
+    // Below the strip, and the engine has drawn into it: many colours, not one fill.
+    EXPECT_GE(sky.y, strip.y + strip.height);
+    int changes = 0;
+    for (int y = sky.y + 40; y < sky.y + sky.height - 40; y += 7)
+        for (int x = sky.x + 20; x < sky.x + sky.width - 20; x += 7)
+            changes += withSky.At(x, y) != withSky.At(sky.x + sky.width / 2, sky.y + sky.height / 2);
+    EXPECT_GT(changes, 50);
+
+    // A second start: no second strip, the process ends on its own.
+    pid_t second = Launch();
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(second, &status, WNOHANG) == second; }, 15000);
+    if (!ended) pids_.push_back(second);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(1, CountWindows(display_, "Quorvane 4"));
+    EXPECT_EQ(1, CountWindows(display_, "Sky Window"));
+}
+
+}  // namespace
