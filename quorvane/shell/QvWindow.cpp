@@ -394,7 +394,7 @@ void QvWindow::OnDestroy() {
 void QvWindow::OnNcDestroy() {
     thread::SyncEvent released(false, false, nullptr);
     Deferred(98, 12, new CmdDisp::TCmdData<void*>(&released, m_hWnd));
-    released.wait(kEngineWaitMs);
+    released.waitOrReport(kEngineWaitMs, "the engine releasing a closed sky window (98)");
     CWnd::OnNcDestroy();
 }
 

@@ -293,7 +293,7 @@ void QvWindow::OnPaint() {
     if (!EnginePrinting()) {
         thread::SyncEvent drawn(false, false, nullptr);
         Deferred(68, 12, new CmdDisp::TCmdData<HDC__*>(&drawn, dc));
-        drawn.wait(kWaitMs);
+        drawn.waitOrReport(kWaitMs, "the engine painting a sky window (68)");
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -307,7 +307,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     m_fullScreen = SIZE{::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
     thread::SyncEvent taken(false, false, nullptr);
     Deferred(61, 12, new CmdDisp::TCmdData<void*>(&taken, m_hWnd));
-    taken.wait(kWaitMs);
+    taken.waitOrReport(kWaitMs, "the engine taking a sky window's new size (61)");
     taken.reset();
     tRect<long> view;
     view.left = cx;
