@@ -70,7 +70,7 @@ std::string Slug(const std::string& s) {
   return out.empty() ? "program" : out;
 }
 
-// A desktop-entry value: backslashes, newlines and the rest escaped as the specification asks.
+// A desktop-entry value: backslashes, newlines and the rest escaped as freedesktop.org's desktop-entry format asks.
 std::string DesktopValue(const std::string& s) {
   std::string out;
   for (char c : s) {
