@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "CModalPanel.h"
@@ -441,19 +442,20 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
 
     // The pop-up: its second item clicked in the menu on the screen.
     auto clickItem = [&](int index, int count) {
-        bool clicked = false;
-        qvwin::SetIdleHook([&, index, count] {
+        // The flag outlives this call: the hook stays installed until the caller removes it.
+        auto clicked = std::make_shared<bool>(false);
+        qvwin::SetIdleHook([&, clicked, index, count] {
             const HWND menu = ::FindWindow("#32768", nullptr);
-            if (clicked || menu == nullptr)
+            if (*clicked || menu == nullptr)
                 return false;
-            clicked = true;
+            *clicked = true;
             CRect r;
             ::GetWindowRect(menu, &r);
             const int row = (r.Height() - 6) / count;
             input.Click(r.left + 20, r.top + 3 + index * row + row / 2);
             return true;
         });
-        return [&clicked] { return clicked; };
+        return [clicked] { return *clicked; };
     };
     {
         auto clicked = clickItem(1, 3);
@@ -590,20 +592,20 @@ TEST_F(X11ButtonsTest, OwnerDrawnMenusOnTheXServer) {
     Screenshot shot;
     CRect shown;
     auto captureThenClose = [&] {
-        bool taken = false;
-        qvwin::SetIdleHook([&] {
+        auto taken = std::make_shared<bool>(false);
+        qvwin::SetIdleHook([&, taken] {
             const HWND menu = ::FindWindow("#32768", nullptr);
-            if (menu == nullptr || taken)
+            if (menu == nullptr || *taken)
                 return false;
             ::GetWindowRect(menu, &shown);
             XSync(dpy, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            taken = shot.Take(dpy, shown);
+            *taken = shot.Take(dpy, shown);
             input.Move(shown.left + 5, shown.top + 5);
             input.Key(XK_Escape);
             return true;
         });
-        return [&taken] { return taken; };
+        return [taken] { return *taken; };
     };
 
     QVGUI::LocModMenu modes;
