@@ -3,10 +3,24 @@
 
 #include <cstring>
 
+#include "NPMenu_b.h"
+#include "QV4Strings.h"
+
 namespace QVGUI {
 
 void NPMenuData::Add(unsigned id, const char* text, const void* value) {
     m_entries[Key(id)] = Entry{text != nullptr ? text : "", value};
+}
+
+void NPMenuData::AddItems(const NPMenuItem* items, int count) {
+    for (int k = 0; items != nullptr && k < count; ++k)
+        Add(items[k].id, items[k].firstText, items[k].payload);
+}
+
+void NPMenuData::AddItemsFromTable(const NPMenuTableEntry* table, int count) {
+    const Facetra::QV4Strings strings;
+    for (int k = 0; table != nullptr && k < count; ++k)
+        Add(static_cast<std::uint16_t>(table[k].id), strings.GetString(table[k].textId), table[k].value);
 }
 
 void NPMenuData::Remove(unsigned id) { m_entries.erase(Key(id)); }

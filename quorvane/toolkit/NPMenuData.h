@@ -14,6 +14,15 @@
 
 namespace QVGUI {
 
+struct NPMenuItem;
+
+// A fixed entry of a menu's data: command id, the shared-string id of its text, its value.
+struct NPMenuTableEntry {
+    std::int16_t id = 0;
+    unsigned long textId = 0;
+    const void* value = nullptr;
+};
+
 class NPMenuData {
 public:
     struct Entry {
@@ -26,6 +35,13 @@ public:
     // Remove: the entry of command id; nothing when there is none.
     void Remove(unsigned id);
     void Clear();
+    // operator[]: the entry of command id, added empty when there is none.
+    Entry& operator[](unsigned id) { return m_entries[Key(id)]; }
+    // AddItems: an entry (first text, payload) for each of count items.
+    void AddItems(const NPMenuItem* items, int count);
+    // AddItemsFromTable: an entry for each of count table rows, its text string textId of
+    // the shared string table (empty when the table has none).
+    void AddItemsFromTable(const NPMenuTableEntry* table, int count);
     std::size_t Count() const { return m_entries.size(); }
     bool Has(unsigned id) const { return m_entries.count(Key(id)) != 0; }
 

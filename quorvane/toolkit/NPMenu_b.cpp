@@ -61,6 +61,35 @@ bool SamePathName(const char* a, const char* b) {
 NPMenu_b::NPMenu_b() = default;
 NPMenu_b::~NPMenu_b() = default;
 
+std::uint16_t NPMenu_b::TakeId() {
+    for (int id = kFirstItemId; id <= kLastItemId; ++id) {
+        if (m_takenIds.count(id) != 0 || m_data.Has(static_cast<unsigned>(id)))
+            continue;
+        if (GetSafeHmenu() != nullptr && GetMenuState(static_cast<UINT>(id), MF_BYCOMMAND) != 0xFFFFFFFF)
+            continue;
+        m_takenIds.insert(id);
+        ++m_counter;
+        return static_cast<std::uint16_t>(id);
+    }
+    return 0;
+}
+
+void NPMenu_b::ReleaseId(unsigned id) {
+    m_data.Remove(id);
+    m_takenIds.erase(static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(id))));
+    OnItemRemoved(id);
+}
+
+void NPMenu_b::OnItemRemoved(unsigned) {}
+
+void NPMenu_b::ClearSubMenu(CMenu* sub) {
+    while (sub != nullptr && sub->GetMenuItemCount() > 0) {
+        const UINT id = sub->GetMenuItemID(0);
+        sub->DeleteMenu(0, MF_BYPOSITION);
+        ReleaseId(id);
+    }
+}
+
 CMenu* NPMenu_b::FindSubMenu(CMenu* menu, const char* path, bool wantParent) {
     return FindIn(menu, path, wantParent, 0);
 }
@@ -81,13 +110,8 @@ bool NPMenu_b::InsertItemsInColumns(const char* path, const NPMenuItem* items, i
     CMenu* sub = FindSubMenu(this, path, false);
     if (sub == nullptr)
         return false;
-    if (clearFirst) {
-        while (sub->GetMenuItemCount() > 0) {
-            const UINT id = sub->GetMenuItemID(0);
-            sub->DeleteMenu(0, MF_BYPOSITION);
-            m_data.Remove(id);
-        }
-    }
+    if (clearFirst)
+        ClearSubMenu(sub);
     if (sub->GetMenuItemCount() > 0 && (sub->GetMenuState(0, MF_BYPOSITION) & MF_SEPARATOR) != 0)
         sub->DeleteMenu(0, MF_BYPOSITION);
     const int rows = std::max(1, rowsPerColumn);

@@ -16,6 +16,7 @@
 #define QVTOOLKIT_NPMENU_B_H
 
 #include <cstdint>
+#include <set>
 
 #include "NPMenuData.h"
 #include "mfc/CMenu.h"
@@ -32,6 +33,10 @@ struct NPMenuItem {
 
 class NPMenu_b : public CMenu {
 public:
+    // Items added at run time take ids from kFirstItemId to kLastItemId.
+    static constexpr int kFirstItemId = 2000;
+    static constexpr int kLastItemId = 32767;
+
     NPMenu_b();
     ~NPMenu_b() override;
 
@@ -61,7 +66,26 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     void MeasureItem(LPMEASUREITEMSTRUCT item) override;
 
-    NPMenuData m_data;  // command id -> text (and value)
+    // TakeId: the lowest id from kFirstItemId to kLastItemId that no item of the menu (of
+    // its resource or added at run time), no entry of its data and no id taken and not yet
+    // released holds; it stays taken until ReleaseId. 0 when every id is in use.
+    std::uint16_t TakeId();
+    // ClearSubMenu: deletes every item of sub, releasing their ids.
+    void ClearSubMenu(CMenu* sub);
+    // ReleaseId: the id leaves the data and may be taken again; OnItemRemoved is told.
+    void ReleaseId(unsigned id);
+
+    NPMenuData m_data;       // command id -> text (and value)
+    int m_historyLimit = 9;  // items the "Previous" submenu keeps before it drops its oldest
+    std::uint16_t m_counter = 0;  // ids handed out so far
+
+protected:
+    // OnItemRemoved: an item added at run time left the menu (its id is released); a
+    // derived menu frees what it kept for the item.
+    virtual void OnItemRemoved(unsigned id);
+
+private:
+    std::set<int> m_takenIds;
 };
 
 // SamePathName: the case-insensitive comparison of menu texts.
