@@ -1,13 +1,17 @@
 // QvDoc::DocManager: the sky engine's commands on the application dispatcher.
 #include "DocManager.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
+#include "Camera.h"  // Facetra::Camera
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
 #include "CmdIds.h"
 #include "Command.h"
 #include "PayloadTypes.h"
+#include "PrintPainter.h"
 #include "SkyDocument.h"
 #include "SyncEvent.h"
 #include "TCmdData.h"
@@ -22,8 +26,8 @@ namespace QvDoc {
 namespace {
 
 // The ids the engine registers on the application dispatcher.
-constexpr unsigned long kIds[] = {0,  2,  3,  4,  5,  7,  12, 13, 59,  61,  67,  68,  98,  64,  65,  74,
-                                  80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603};
+constexpr unsigned long kIds[] = {0,  2,  3,  4,  5,  7,   9,   10,  11,  12,  13,  59,  61,  67,  68, 98,
+                                  64, 65, 74, 80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603};
 
 // Commands whose sender waits on the event in the payload's word.
 bool Waits(unsigned long id) { return id == 61 || id == 68 || id == 98 || id == 100 || id == 801 || id == 802; }
@@ -59,6 +63,8 @@ DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
 }
 
 DocManager::~DocManager() {
+    if (m_print.number != 0)
+        g_bPrinting = false;
     // Only the engine's own items go: program items may share these ids (603).
     if (m_app != nullptr)
         for (CmdDisp::HandlersItem* item : m_items)
@@ -150,6 +156,9 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
         }
         break;
     case CmdDisp::CmdSlider3DQuery: result = OnGlobe(id, data); break;
+    case CmdDisp::CmdCameraRecalc:
+    case CmdDisp::CmdPrintDraw:
+    case CmdDisp::CmdPrintEnd: result = OnPrint(id, data); break;
     default:
         // Deferred runs without an envelope: the window in the address; the arithmetic
         // shift keeps −1 as −1 (no window).
@@ -309,6 +318,50 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
         return 1;
     CmdDisp::TCmdData<Facetra::BaseDB*> answer(nullptr);
     RunOnApplication(id, &answer);
+    return 0;
+}
+
+long DocManager::OnPrint(unsigned long id, CmdDisp::CmdData* data) {
+    if (id == CmdDisp::CmdCameraRecalc) {
+        auto* p = As<CmdDisp::TCmdData<Facetra::CameraRecalcStruct>>(data);
+        if (p == nullptr)
+            return 1;
+        SkyDocument* doc = ActiveOrFirst();
+        if (doc == nullptr)
+            return 1;
+        const Facetra::CameraRecalcStruct& r = p->m_value;
+        if (!m_printCamera)
+            m_printCamera = std::make_unique<Facetra::Camera>();
+        doc->FillCamera(*m_printCamera);
+        if (r.camera != nullptr)
+            *r.camera = m_printCamera.get();
+        if (r.settings != nullptr)
+            *r.settings = &doc->Settings();
+        static std::uint32_t jobs = 0;
+        jobs = jobs == 0xFFFFFFFFu ? 1 : jobs + 1;  // never 0, the caller's word before sending
+        m_print = {doc->Id(), r.printerDC, std::max(0L, r.chartWidth), std::max(0L, r.chartHeight), jobs};
+        if (r.printContext != nullptr)
+            *r.printContext = m_print.number;
+        g_bPrinting = true;
+        return 0;
+    }
+    if (data != nullptr && As<CmdDisp::TCmdData<void*>>(data) == nullptr)
+        return 1;
+    if (id == CmdDisp::CmdPrintDraw) {
+        SkyDocument* doc = Document(m_print.document);
+        if (doc == nullptr || m_print.dc == nullptr)
+            return 1;
+        ViewSettings& s = doc->Settings();
+        const MagnitudeScale scale = MagnitudeScale::ForChart(m_printCamera->limitingMagnitude,
+                                                              static_cast<unsigned char>(s.MagnitudeByte(0)),
+                                                              static_cast<unsigned char>(s.MagnitudeByte(1)));
+        return doc->PrintChart(m_print.dc, 0, 0, m_print.width, m_print.height, scale) ? 0 : 1;
+    }
+    // 11: the end of printing; the windows draw again.
+    m_print = PrintJob();
+    g_bPrinting = false;
+    for (auto& [wid, doc] : m_documents)
+        doc->Redraw();
     return 0;
 }
 

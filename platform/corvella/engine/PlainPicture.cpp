@@ -7,7 +7,7 @@
 #include <memory>
 #include <mutex>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "QuorvanePath.h"
 #include "StarCatalog.h"
 #include "mathvoro.h"

@@ -20,6 +20,31 @@ int MagnitudeScale::Size(double m) const {
     return static_cast<int>(76.0 - Row(m) * 68.0 / (n - 1));
 }
 
+MagnitudeScale MagnitudeScale::ForRange(double bright, double faint) {
+    MagnitudeScale s;
+    if (!std::isfinite(bright))
+        bright = -1.5;
+    if (!std::isfinite(faint))
+        faint = bright;
+    bright = std::max(bright, -1.5);
+    s.first = std::trunc(2.0 * bright) * 0.5 - (bright < 0 ? 0.5 : 0.0);
+    s.step = 1.0;
+    s.count = 2;
+    for (int k = 0; k < 100; ++k) {
+        s.count = static_cast<int>(std::trunc((faint - bright) / s.step)) + 2;
+        if (s.count < 11)
+            break;
+        s.step += 1.0;
+    }
+    s.count = std::clamp(s.count, 3, 10);
+    return s;
+}
+
+MagnitudeScale MagnitudeScale::ForChart(unsigned char cameraLimit, unsigned char brightByte, unsigned char faintByte) {
+    const double a = cameraLimit * 0.1 - 2.0, b = brightByte * 0.1 - 2.0, c = faintByte * 0.1 - 2.0;
+    return ForRange(b, std::min(a, c));
+}
+
 namespace {
 
 struct Gdi {

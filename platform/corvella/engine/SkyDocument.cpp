@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "CmdDispatcher.h"
 #include "CmdIds.h"
 #include "DocManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "CmdIds.h"
 #include "DocManager.h"
 #include "PayloadTypes.h"

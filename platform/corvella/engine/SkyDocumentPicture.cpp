@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "DocManager.h"
 #include "PlainPicture.h"
 #include "SkyDocument.h"

@@ -16,25 +16,17 @@
 #include "GlobePainter.h"
 #include "win/win32.h"
 #include "SkyDocument.h"
+#include "SkyDocumentScene.h"
 
 namespace QvDoc {
-
-struct SceneCache {
-    Scene scene;
-    SceneEphemeris ephemeris;
-    RasterPainter painter;
-    std::unique_ptr<COrbitane> globe;  // the globe's own ephemeris object
-    OBSERVER drawnObserver;            // the observer of the last picture
-    bool drawn = false;
-};
 
 namespace {
 
 constexpr double kKmPerAu = 149597870.7;
 
-// The star file and sky data, loaded once per process from the installation tree; null when
-// they cannot be read.
-const SkyResources* Resources() {
+}  // namespace
+
+const SkyResources* SceneResources() {
     static SkyResources resources;
     static bool ok = false;
     static std::once_flag once;
@@ -50,6 +42,8 @@ const SkyResources* Resources() {
     });
     return ok ? &resources : nullptr;
 }
+
+namespace {
 
 bool Flag(ViewSettings& s, const char (&section)[5], const char* key, bool fallback) {
     const unsigned long previous = s.SetCurSection(Facetra::FourCC(section));
@@ -125,7 +119,7 @@ SceneInput SkyDocument::MakeSceneInput() {
 }
 
 void SkyDocument::DrawRealSky() {
-    const SkyResources* resources = Resources();
+    const SkyResources* resources = SceneResources();
     if (resources == nullptr) {
         DrawSky(MakeView(), *m_picture);
         return;

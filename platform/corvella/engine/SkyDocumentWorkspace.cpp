@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "SkyDocument.h"
 
 namespace QvDoc {

@@ -3,7 +3,7 @@
 // document it names.
 //
 // Ids it takes on the application dispatcher A:
-//   0, 2, 3, 4, 5, 7, 12, 13, 59, 61, 67, 68, 98, and, by DeferredRun without an envelope,
+//   0, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 59, 61, 67, 68, 98, and, by DeferredRun without an envelope,
 //   64, 65, 74, 80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603.
 // Which document: the window id of a CmdDisp::Command envelope (command 4), else the
 // address of the run in progress >> 16 (−1: no window; 100 then refreshes every document).
@@ -15,12 +15,25 @@
 // to 602 and 603), 411 and 412 (the database of a kind; null until a catalogue service
 // exists). The engine ignores those payloads when they come back to its own handlers.
 //
+// Printing a chart (the chart view sends them on A):
+//   9  TCmdData<Facetra::CameraRecalcStruct>: the active document (else the first) is the one
+//      printed; the engine stores its camera (an engine-owned Facetra::Camera, kept for the
+//      manager's life) and its view settings at the addresses of fields 1 and 2, a print job
+//      number (not 0) in the word of field 3, keeps the chart size (fields 6, 7) and the
+//      printer DC (field 9), and sets g_bPrinting. No document: nothing is stored (answer 1).
+//   10 TCmdData<void*> (null): that document's sky drawn by the printer's painter into the
+//      kept DC, chart box (0, 0)-(chart width, height) in page units (the view has set the
+//      window origin and the clip), stars sized by the legend's scale (MagnitudeScale::ForChart
+//      of the camera's limit and 'star' "Magnitude", the range the legend shows).
+//   11 TCmdData<void*> (null): the print state released, g_bPrinting cleared, 56 to every
+//      document.
 // Window ids: the lowest free one ≥ 1, below 32768, never 1584 (the fixed id of every
 // globe view). Events: the thread::SyncEvent in the word of 61, 68, 98, 100, 801 and 802
 // (or of their envelope) is signalled after the command, whatever the window.
 #ifndef QVENGINE_DOCMANAGER_H
 #define QVENGINE_DOCMANAGER_H
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,6 +49,10 @@ class HandlersItem;
 
 // Set while the engine prints a chart: the sky windows then validate without drawing.
 extern QVENGINE_API bool g_bPrinting;
+
+namespace Facetra {
+class Camera;
+}
 
 namespace QvDoc {
 
@@ -91,6 +108,7 @@ private:
     long OnWorkspace(CmdDisp::CmdData* data);
     long OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long window);
     long OnGlobe(unsigned long id, CmdDisp::CmdData* data);
+    long OnPrint(unsigned long id, CmdDisp::CmdData* data);
     void Signal(unsigned long id, CmdDisp::CmdData* data);
     long NewId() const;
     void Close(long id);
@@ -107,6 +125,15 @@ private:
     long m_active = 0;
     int m_depth = 0;
     unsigned long m_graphMode = 1;
+    // Printing: the printed document, its camera, the printer DC and chart size of 9.
+    struct PrintJob {
+        long document = 0;
+        void* dc = nullptr;
+        long width = 0, height = 0;
+        std::uint32_t number = 0;
+    };
+    PrintJob m_print;
+    std::unique_ptr<Facetra::Camera> m_printCamera;
 };
 
 }  // namespace QvDoc

@@ -23,6 +23,17 @@ struct MagnitudeScale {
 
     int Row(double magnitude) const;
     int Size(double magnitude) const;
+
+    // ForRange: the legend's scale for a range of magnitudes (bright, faint): a bright end
+    // under −1.5 is taken as −1.5; the first row's magnitude is that value brought down to
+    // its half-magnitude step (trunc(2 v) / 2, less 0.5 when negative); the step is the
+    // smallest whole magnitude that keeps the rows (trunc((faint − bright) / step) + 2) under
+    // 11, and a scale has at least 3 rows.
+    static MagnitudeScale ForRange(double bright, double faint);
+    // ForChart: the range a printed chart shows: from the bright element of 'star'
+    // "Magnitude" to the brighter of the camera's limit and that key's faint element
+    // (bytes 10 (m + 2)).
+    static MagnitudeScale ForChart(unsigned char cameraLimit, unsigned char brightByte, unsigned char faintByte);
 };
 
 class PrintPainter {

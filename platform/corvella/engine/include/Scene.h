@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "Projection.h"
 #include "SkyData.h"
 #include "StarCatalog.h"

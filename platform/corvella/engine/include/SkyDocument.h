@@ -30,9 +30,14 @@
 #include "ViewSettings.h"
 #include "orbitane.h"
 
+namespace Facetra {
+class Camera;
+}
+
 namespace QvDoc {
 
 class PlainPicture;
+struct MagnitudeScale;
 struct SkyView;
 struct SceneInput;
 struct SceneCache;
@@ -145,6 +150,18 @@ public:
     // PaintGlobe: the globe view of the body carrying the observer into a globe window's
     // device context (its clip box); false when it cannot be drawn.
     bool PaintGlobe(void* hdc);
+    // Printing (SkyDocumentPrint.cpp). FillCamera: what the document shows, as the chart
+    // page reads it (command 9): instant, zone, observer, location mode, centre and target,
+    // place name, frames, view mode, direction, roll, field across the window's diagonal,
+    // zoom and the limiting-magnitude byte in force.
+    void FillCamera(Facetra::Camera& camera);
+    // PrintChart: the document's sky drawn for a printed chart into dc (a printer, PDF or
+    // preview device context of our GDI) inside the chart box (left, top)-(left + width,
+    // top + height) in the DC's logical (page) units: white paper, black and grey lines and
+    // texts, star symbols sized by the legend's magnitude scale, the window's field fitted to
+    // the box's diagonal, no atmosphere. The window's picture and pick list are untouched.
+    // False when nothing could be drawn (no DC, an empty box, no sky data).
+    bool PrintChart(void* hdc, long left, long top, long width, long height, const MagnitudeScale& scale);
     // DrawCount: pictures drawn so far (a paint without a change only copies).
     long DrawCount() const { return m_drawCount; }
     // Undo and redo availability (183, 184).

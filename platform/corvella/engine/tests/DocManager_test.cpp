@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "CmdIds.h"
 #include "EngineRecorder.h"
 #include "QuorvanePath.h"

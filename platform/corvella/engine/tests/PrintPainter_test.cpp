@@ -11,6 +11,7 @@
 
 using namespace SceneTest;
 
+
 // The scale of the legend (first 0.4, step 1, 10 rows): 76 page units for the stars
 // brighter than 0.4, 8 for those past 8.4 (the last row, "<8.4"); a row's upper edge belongs
 // to it ("7.5-8.4"), sizes truncated.
@@ -26,6 +27,32 @@ TEST(PrintScale, SymbolsFallFrom76To8) {
     EXPECT_EQ(three.Size(0.5), 42);
 }
 
+// The legend's scale for a range, as the chart page lays it out: the bright end limited to
+// −1.5 and brought to its half-magnitude step, whole-magnitude steps keeping the rows under
+// 11, at least 3 rows; the chart's range is the key's bright end to the brighter of the
+// camera's limit and the key's faint end (bytes 10 (m + 2): 0 is −2.0, 255 is 23.5).
+TEST(PrintScale, TheRangeOfTheChartGivesTheLegendsRows) {
+    const struct {
+        double bright, faint;
+        double first, step;
+        int count;
+    } ranges[] = {{-3.0, 6.0, -2.0, 1.0, 9}, {-1.0, 6.0, -1.5, 1.0, 9}, {-1.2, 6.0, -1.5, 1.0, 9},
+                  {3.7, 8.0, 3.5, 1.0, 6},    {0.0, 1.0, 0.0, 1.0, 3},   {0.0, 20.0, 0.0, 3.0, 8},
+                  {0.4, 8.0, 0.0, 1.0, 9},    {5.0, 5.0, 5.0, 1.0, 3}};
+    for (const auto& r : ranges) {
+        const auto s = QvDoc::MagnitudeScale::ForRange(r.bright, r.faint);
+        EXPECT_DOUBLE_EQ(s.first, r.first) << r.bright << " " << r.faint;
+        EXPECT_DOUBLE_EQ(s.step, r.step) << r.bright << " " << r.faint;
+        EXPECT_EQ(s.count, r.count) << r.bright << " " << r.faint;
+    }
+    // Camera 6.0 (80), key 0 … 255: −2.0 … min(6.0, 23.5).
+    const auto chart = QvDoc::MagnitudeScale::ForChart(80, 0, 255);
+    EXPECT_DOUBLE_EQ(chart.first, -2.0);
+    EXPECT_EQ(chart.count, 9);
+    // A camera limit fainter than the key's faint end leaves the key's (4.0).
+    EXPECT_EQ(QvDoc::MagnitudeScale::ForChart(100, 20, 60).count, 6);
+}
+
 TEST(PrintPainter, OrionOnWhitePaperInsideTheChartBox) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
@@ -36,14 +63,8 @@ TEST(PrintPainter, OrionOnWhitePaperInsideTheChartBox) {
     scene.Build(in, Resources(), eph);
 
     const std::string pdf = std::string(QUORVANE_BINARY_DIR) + "/scene_print.pdf";
-    qvwin::PdfSetup setup;
-    setup.path = pdf;
-    setup.landscape = true;
-    HDC dc = qvwin::CreatePdfDC(setup);
+    HDC dc = SceneTest::StartPdfPage(pdf);
     ASSERT_NE(dc, nullptr);
-    DOCINFO di{sizeof(DOCINFO), "chart", nullptr, nullptr, 0};
-    ASSERT_GT(StartDoc(dc, &di), 0);
-    ASSERT_GT(StartPage(dc), 0);
     QvDoc::PrintPainter().Paint(scene, dc, 350, 300, QvDoc::MagnitudeScale());
     ASSERT_GT(EndPage(dc), 0);
     EXPECT_EQ(qvwin::PdfPageCount(dc), 1);
@@ -51,18 +72,8 @@ TEST(PrintPainter, OrionOnWhitePaperInsideTheChartBox) {
     DeleteDC(dc);
 
     // 30 dots per inch: the 3508 × 2480 page becomes 351 × 248 pixels (a tenth).
-    const std::string png = std::string(QUORVANE_BINARY_DIR) + "/scene_print";
-    ASSERT_EQ(std::system(("pdftoppm -r 30 -singlefile -gray -png '" + pdf + "' '" + png + "'").c_str()), 0);
-    const std::string pgm = std::string(QUORVANE_BINARY_DIR) + "/scene_print_check";
-    ASSERT_EQ(std::system(("pdftoppm -r 30 -singlefile -gray '" + pdf + "' '" + pgm + "'").c_str()), 0);
-    std::ifstream f(pgm + ".pgm", std::ios::binary);
-    std::string magic;
-    int pw = 0, ph = 0, maxv = 0;
-    f >> magic >> pw >> ph >> maxv;
-    f.get();
-    std::vector<unsigned char> g(static_cast<std::size_t>(pw) * ph);
-    f.read(reinterpret_cast<char*>(g.data()), static_cast<std::streamsize>(g.size()));
-    ASSERT_EQ(magic, "P5");
+    int pw = 0, ph = 0;
+    const std::vector<unsigned char> g = GreyPage(pdf, "scene_print", pw, ph);
     ASSERT_NEAR(pw, 351, 1);
     int darkInside = 0, darkOutside = 0;
     for (int y = 0; y < ph; ++y)
@@ -73,5 +84,4 @@ TEST(PrintPainter, OrionOnWhitePaperInsideTheChartBox) {
         }
     EXPECT_GT(darkInside, 300) << "stars, lines and texts in the chart box";
     EXPECT_LT(darkOutside, 1400) << "the frame's line only (about 940 pixels) outside";
-    std::remove((pgm + ".pgm").c_str());
 }

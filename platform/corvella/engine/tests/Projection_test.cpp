@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "Projection.h"
 #include "mathvoro.h"
 

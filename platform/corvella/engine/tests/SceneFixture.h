@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -16,6 +19,8 @@
 #include "RasterPainter.h"
 #include "Scene.h"
 #include "ephemix.h"
+#include "win/display.h"
+#include "win/win32.h"
 
 namespace SceneTest {
 
@@ -100,6 +105,44 @@ inline void StarsOnly(QvDoc::SceneInput& in) {
     o.atmosphere = o.figures = o.constellationNames = o.milkyWay = o.starNames = false;
     o.clusters = o.nebulae = o.galaxies = o.nonOptical = false;
     o.sun = o.planets = o.moons = false;
+}
+
+// StartPdfPage: a landscape A4 PDF device context of our GDI at path (300 dots per inch,
+// 3508 × 2480 page units) with its document and first page started.
+inline HDC StartPdfPage(const std::string& path) {
+    qvwin::PdfSetup setup;
+    setup.path = path;
+    setup.landscape = true;
+    HDC dc = qvwin::CreatePdfDC(setup);
+    EXPECT_NE(dc, nullptr);
+    DOCINFO di{sizeof(DOCINFO), "chart", nullptr, nullptr, 0};
+    if (dc == nullptr || StartDoc(dc, &di) <= 0 || StartPage(dc) <= 0) {
+        ADD_FAILURE() << "no PDF page at " << path;
+        if (dc != nullptr)
+            DeleteDC(dc);
+        return nullptr;
+    }
+    return dc;
+}
+
+// GreyPage: the first page of a PDF at 30 dots per inch (a tenth of the 300 dots per inch
+// page units), kept as <name>.png in the build folder; its grey pixels row by row.
+inline std::vector<unsigned char> GreyPage(const std::string& pdf, const std::string& name, int& width, int& height) {
+    const std::string png = std::string(QUORVANE_BINARY_DIR) + "/" + name;
+    EXPECT_EQ(std::system(("pdftoppm -r 30 -singlefile -gray -png '" + pdf + "' '" + png + "'").c_str()), 0);
+    const std::string pgm = std::string(QUORVANE_BINARY_DIR) + "/" + name + "_check";
+    EXPECT_EQ(std::system(("pdftoppm -r 30 -singlefile -gray '" + pdf + "' '" + pgm + "'").c_str()), 0);
+    std::ifstream f(pgm + ".pgm", std::ios::binary);
+    std::string magic;
+    int maxv = 0;
+    width = height = 0;
+    f >> magic >> width >> height >> maxv;
+    f.get();
+    std::vector<unsigned char> g(static_cast<std::size_t>(std::max(0, width)) * std::max(0, height));
+    f.read(reinterpret_cast<char*>(g.data()), static_cast<std::streamsize>(g.size()));
+    EXPECT_EQ(magic, "P5");
+    std::remove((pgm + ".pgm").c_str());
+    return g;
 }
 
 }  // namespace SceneTest

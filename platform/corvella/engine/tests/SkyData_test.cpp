@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "Camera.h"
+#include "CameraMath.h"
 #include "SkyData.h"
 #include "StarCatalog.h"
 #include "orbitane.h"

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <memory>
 
+#include "Camera.h"  // Facetra::Camera
 #include "CmdIds.h"
 #include "DocManager.h"
 #include "EngineRecorder.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
+#include "SceneFixture.h"
 #include "Scene.h"
 #include "SkyDocument.h"
 #include "ephemix.h"
@@ -47,6 +49,33 @@ long OpenDocument(DocManager& manager, Testing::Recorder& app, Testing::Recorder
     return id;
 }
 
+// Send: a command in its envelope for a window (the envelope and payload deleted after).
+void Send(Testing::Recorder& app, long id, unsigned long inner, CmdDisp::CmdData* payload) {
+    auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
+    app.Run(4, 4, env, 0);
+    delete env;
+}
+
+// LookAtOrion: Greenwich (51.48° N) on 2000-01-01 at 21:00 UT, azimuth 160°, altitude 32°.
+void LookAtOrion(Testing::Recorder& app, long id) {
+    long day;
+    double fraction;
+    DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
+    Send(app, id, 80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    SphCoor place;
+    place.r = 0;
+    place.lon = 0;
+    place.lat = 51.48 * kDeg;
+    place.frame = 2;
+    Send(app, id, 91, new TCmdData<SphCoor>(place));
+    SphViewCoor dir;
+    dir.lon = 160 * kDeg;
+    dir.lat = 32 * kDeg;
+    dir.third = 0;
+    dir.frame = 1;
+    Send(app, id, 154, new TCmdData<SphViewCoor>(dir));
+}
+
 TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     Testing::Recorder app;
@@ -55,27 +84,8 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     const long id = OpenDocument(manager, app, window);
     const int w = 960, h = 600;
     app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
-    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) {
-        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        app.Run(4, 4, env, 0);
-        delete env;
-    };
-    long day;
-    double fraction;
-    DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
-    send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
-    SphCoor place;
-    place.r = 0;
-    place.lon = 0;
-    place.lat = 51.48 * kDeg;
-    place.frame = 2;
-    send(91, new TCmdData<SphCoor>(place));
-    SphViewCoor dir;
-    dir.lon = 160 * kDeg;
-    dir.lat = 32 * kDeg;
-    dir.third = 0;
-    dir.frame = 1;
-    send(154, new TCmdData<SphViewCoor>(dir));
+    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) { Send(app, id, inner, payload); };
+    LookAtOrion(app, id);
 
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
@@ -153,6 +163,113 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(target);
+}
+
+// Printing through the engine's commands, as the chart view sends them: 9 stores the active
+// document's camera and view settings and a job number, 10 draws that document's sky with
+// the printer's painter into the chart box the view set up (origin and clip), 11 ends it
+// and the windows are asked to redraw. Without a document 9 stores nothing.
+TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    {
+        DocManager empty(&app);
+        Facetra::Camera* camera = nullptr;
+        Facetra::SettingsData* settings = nullptr;
+        std::uint32_t word = 0;
+        TCmdData<Facetra::CameraRecalcStruct> r(
+            Facetra::CameraRecalcStruct{&camera, &settings, &word, 0, 0, 2800, 1900, -1, nullptr, 560, 380});
+        EXPECT_EQ(app.Run(9, 52, &r, 0), 1);
+        EXPECT_EQ(camera, nullptr);
+        EXPECT_EQ(settings, nullptr);
+        EXPECT_EQ(word, 0u);
+        EXPECT_FALSE(g_bPrinting);
+    }
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
+    LookAtOrion(app, id);
+    Send(app, id, 65, new TCmdData<double>(1.6));
+    SkyDocument& doc = *manager.Document(id);
+
+    const std::string pdf = std::string(QUORVANE_BINARY_DIR) + "/sky_window_print.pdf";
+    HDC dc = SceneTest::StartPdfPage(pdf);
+    ASSERT_NE(dc, nullptr);
+
+    const long cw = 2800, ch = 1900, left = 350, top = 300;
+    Facetra::Camera* camera = nullptr;
+    Facetra::SettingsData* settings = nullptr;
+    std::uint32_t word = 0;
+    TCmdData<Facetra::CameraRecalcStruct> recalc(
+        Facetra::CameraRecalcStruct{&camera, &settings, &word, 0, 0, cw, ch, -1, dc, cw / 5, ch / 5});
+    EXPECT_EQ(app.Run(9, 52, &recalc, 0), 0);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(settings, static_cast<Facetra::SettingsData*>(&doc.Settings()));
+    EXPECT_NE(word, 0u);
+    EXPECT_TRUE(g_bPrinting);
+    EXPECT_DOUBLE_EQ(camera->zoom, 1.6);
+    EXPECT_DOUBLE_EQ(camera->directionLon, 160 * kDeg);
+    EXPECT_DOUBLE_EQ(camera->directionLat, 32 * kDeg);
+    EXPECT_EQ(camera->directionFrame, kFrameHorizon);
+    EXPECT_EQ(camera->instant.day, doc.State().date.day);
+    EXPECT_EQ(camera->observer.mode, 2);
+    EXPECT_NEAR(camera->observer.latitude, 51.48 * kDeg, 1e-12);
+    EXPECT_EQ(camera->limitingMagnitude, doc.FaintLimitByte());
+    EXPECT_DOUBLE_EQ(camera->field, 2 * doc.CornerAngle());
+    EXPECT_STREQ(camera->centre.name, "Earth");
+
+    // The view's chart box: origin at its corner, clipped to it.
+    POINT oldOrigin;
+    SetWindowOrgEx(dc, -left, -top, &oldOrigin);
+    HRGN clip = CreateRectRgn(left, top, left + cw, top + ch);
+    SelectClipRgn(dc, clip);
+    TCmdData<void*> none(nullptr);
+    EXPECT_EQ(app.Run(10, 12, &none, 0), 0);
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(clip);
+    SetWindowOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+
+    window.log.clear();
+    EXPECT_EQ(app.Run(11, 12, &none, 0), 0);
+    EXPECT_FALSE(g_bPrinting);
+    EXPECT_EQ(window.Of(56).size(), 1u);
+    EXPECT_EQ(app.Run(10, 12, &none, 0), 1) << "nothing to draw after the end";
+
+    // The page: the sky inside the chart box only; Betelgeuse and Rigel (stars of the legend's
+    // first rows, 60-76 units across) dark where the document's own scene puts them.
+    int pw = 0, ph = 0;
+    const std::vector<unsigned char> grey = SceneTest::GreyPage(pdf, "sky_window_print", pw, ph);
+    ASSERT_NEAR(pw, 351, 1);
+    int darkInside = 0, darkOutside = 0;
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const bool inside = x >= left / 10 && x < (left + cw) / 10 + 1 && y >= top / 10 && y < (top + ch) / 10 + 1;
+            if (grey[static_cast<std::size_t>(y) * pw + x] < 128)
+                (inside ? darkInside : darkOutside)++;
+        }
+    EXPECT_GT(darkInside, 300) << "stars, lines and texts in the chart box";
+    EXPECT_EQ(darkOutside, 0) << "nothing outside the chart box";
+    SceneInput in = doc.MakeSceneInput();
+    in.width = cw;
+    in.height = ch;
+    in.options.atmosphere = false;
+    Scene scene;
+    SceneEphemeris eph;
+    scene.Build(in, SceneTest::Resources(), eph);
+    int found = 0;
+    for (const SceneStar& s : scene.Stars())
+        if (s.hip == 27989 || s.hip == 24436) {
+            ++found;
+            const int x = static_cast<int>(std::lround((left + s.x) / 10)), y = static_cast<int>(std::lround((top + s.y) / 10));
+            int darkest = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    darkest = std::min<int>(darkest, grey[static_cast<std::size_t>(y + dy) * pw + x + dx]);
+            EXPECT_LT(darkest, 80) << s.hip;
+        }
+    EXPECT_EQ(found, 2);
 }
 
 // The globe view of a document on the Earth: the Earth with the observer's red mark at the

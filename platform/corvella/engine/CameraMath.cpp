@@ -1,5 +1,5 @@
 // QvDoc camera math: frame matrices and the view matrix of a sky window.
-#include "Camera.h"
+#include "CameraMath.h"
 
 #include <cmath>
 #include <cstring>
@@ -79,15 +79,24 @@ void VectorToFrameAngles(int frame, const double* v, double& lon, double& lat) {
     lon = l;
 }
 
-void ViewMatrix(int frame, double lon, double lat, double roll, double* V) {
+namespace {
+
+// The direction of (lon, lat) in a frame, the way towards the frame's pole along its
+// meridian (the derivative of the direction by latitude) and the right of the two.
+void Meridian(int frame, double lon, double lat, double* d, double* up, double* right) {
     const double l = RawLon(frame, lon);
-    double d[3], up[3], right[3];
     FrameAnglesToVector(frame, lon, lat, d);
-    // Towards the pole along the meridian: the derivative of d by latitude.
     up[0] = -std::sin(lat) * std::cos(l);
     up[1] = -std::sin(lat) * std::sin(l);
     up[2] = std::cos(lat);
     Vprod(d, up, right);
+}
+
+}  // namespace
+
+void ViewMatrix(int frame, double lon, double lat, double roll, double* V) {
+    double d[3], up[3], right[3];
+    Meridian(frame, lon, lat, d, up, right);
     const double c = std::cos(roll), s = std::sin(roll);
     for (int k = 0; k < 3; ++k) {
         V[k] = c * right[k] + s * up[k];
@@ -98,13 +107,8 @@ void ViewMatrix(int frame, double lon, double lat, double roll, double* V) {
 
 void ViewAngles(int frame, const double* V, double& lon, double& lat, double& roll) {
     VectorToFrameAngles(frame, V + 6, lon, lat);
-    const double l = RawLon(frame, lon);
     double d[3], up[3], right[3];
-    FrameAnglesToVector(frame, lon, lat, d);
-    up[0] = -std::sin(lat) * std::cos(l);
-    up[1] = -std::sin(lat) * std::sin(l);
-    up[2] = std::cos(lat);
-    Vprod(d, up, right);
+    Meridian(frame, lon, lat, d, up, right);
     roll = std::atan2(-SV3prod(V + 3, right), SV3prod(V + 3, up));
 }
 

@@ -14,8 +14,8 @@
 // and give the angles the panels show (azimuth in the horizon frame).
 //
 // Matrices are row-major 3×3 arrays of double: out = M · v.
-#ifndef QVENGINE_CAMERA_H
-#define QVENGINE_CAMERA_H
+#ifndef QVENGINE_CAMERAMATH_H
+#define QVENGINE_CAMERAMATH_H
 
 namespace QvDoc {
 
@@ -69,4 +69,4 @@ void Identity(double* M);
 }  // namespace CameraMath
 }  // namespace QvDoc
 
-#endif  // QVENGINE_CAMERA_H
+#endif  // QVENGINE_CAMERAMATH_H

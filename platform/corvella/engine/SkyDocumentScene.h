@@ -1,0 +1,30 @@
+// The sky engine's shared drawing state of a document (inside the engine only): the window's
+// scene, the cached ephemerides, the window's painter and the globe's ephemeris object; and
+// the star file and sky data, loaded once per process.
+#ifndef QVENGINE_SKYDOCUMENTSCENE_H
+#define QVENGINE_SKYDOCUMENTSCENE_H
+
+#include <memory>
+
+#include "RasterPainter.h"
+#include "Scene.h"
+#include "orbitane.h"
+
+namespace QvDoc {
+
+struct SceneCache {
+    Scene scene;
+    SceneEphemeris ephemeris;
+    RasterPainter painter;
+    std::unique_ptr<COrbitane> globe;  // the globe's own ephemeris object
+    OBSERVER drawnObserver;            // the observer of the last picture
+    bool drawn = false;
+};
+
+// SceneResources: the star file and sky data of the installation tree, read on the first
+// call; null when they cannot be read.
+const SkyResources* SceneResources();
+
+}  // namespace QvDoc
+
+#endif  // QVENGINE_SKYDOCUMENTSCENE_H
