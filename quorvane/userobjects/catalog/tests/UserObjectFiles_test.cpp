@@ -1,0 +1,233 @@
+// Catalogue, exchange and address files: nothing lost on failed writes, damaged files kept,
+// duplicate names and colliding ids set aside, exchange files recognised.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "UserObjectFiles.h"
+#include "UserObjectIds.h"
+
+namespace {
+
+using namespace UOCatalog;
+namespace fs = std::filesystem;
+
+class UserObjectFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/uocatalog_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Put(const std::string& path, const std::string& bytes) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static AsteroidRecord Asteroid(const char* name, double a = 2.0) {
+        AsteroidRecord r = DefaultAsteroid();
+        SetName(r, name);
+        r.a = a;
+        SetIdFromName(r);
+        return r;
+    }
+    std::string m_dir;
+};
+
+TEST_F(UserObjectFilesTest, CataloguesWrittenAndReadBackEqual) {
+    Catalogues c;
+    for (const char* n : {"Vesta", "Ceres", "Pallas"}) {
+        AsteroidRecord r = Asteroid(n);
+        c.asteroids.emplace(r.id, r);
+    }
+    StarRecord s = DefaultStar();
+    SetName(s, "My star");
+    SetIdFromName(s);
+    c.stars.emplace(s.id, s);
+    std::string error;
+    ASSERT_TRUE(WriteAll(m_dir + "/work", c, &error)) << error;
+    // Every kind has its file, an empty kind an empty one.
+    EXPECT_EQ(fs::file_size(CataloguePath(m_dir + "/work", kAsteroid)), 3 * 136u);
+    EXPECT_EQ(fs::file_size(CataloguePath(m_dir + "/work", kComet)), 0u);
+    EXPECT_EQ(fs::file_size(CataloguePath(m_dir + "/work", kStar)), 100u);
+    // Ascending signed id order in the file.
+    const std::string bytes = Slurp(CataloguePath(m_dir + "/work", kAsteroid));
+    std::int32_t previous = INT32_MIN;
+    for (int k = 0; k < 3; ++k) {
+        AsteroidRecord r;
+        Decode(reinterpret_cast<const unsigned char*>(bytes.data()) + 136 * k, r);
+        EXPECT_GT(r.id, previous);
+        previous = r.id;
+    }
+    Catalogues back;
+    LoadReport reports[kKindCount];
+    ReadAll(m_dir + "/work", back, reports);
+    for (int k = 0; k < kKindCount; ++k) EXPECT_FALSE(reports[k].damaged) << k;
+    EXPECT_EQ(FormatCatalogue(back.asteroids), FormatCatalogue(c.asteroids));
+    EXPECT_EQ(FormatCatalogue(back.stars), FormatCatalogue(c.stars));
+    // A missing catalogue is an empty kind, silently.
+    Catalogues none;
+    ReadAll(m_dir + "/nowhere", none, reports);
+    EXPECT_TRUE(reports[kAsteroid].missing);
+    EXPECT_FALSE(reports[kAsteroid].damaged);
+}
+
+// The write fails midway (a file-size limit smaller than the new catalogue, in a child
+// process): the old catalogue stays byte for byte and no temporary file is left.
+TEST_F(UserObjectFilesTest, FailedWriteLeavesTheOldCatalogue) {
+    const std::string path = m_dir + "/aster.ctl";
+    RecordMap<AsteroidRecord> old;
+    AsteroidRecord first = Asteroid("Old one");
+    old.emplace(first.id, first);
+    ASSERT_TRUE(WriteCatalogue(path, old, nullptr));
+    const std::string before = Slurp(path);
+
+    RecordMap<AsteroidRecord> big;
+    for (int k = 0; k < 200; ++k) {
+        AsteroidRecord r = Asteroid(("Big " + std::to_string(k)).c_str());
+        big.emplace(r.id, r);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool written = WriteCatalogue(path, big, &error);
+        std::_Exit(written ? 1 : (error.find("cannot write") != std::string::npos ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should fail and say so";
+    EXPECT_EQ(Slurp(path), before);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(m_dir)) {
+        (void)e;
+        ++files;
+    }
+    EXPECT_EQ(files, 1) << "no temporary file left";
+    // A folder that cannot be written: false, nothing else touched.
+    EXPECT_FALSE(WriteCatalogue("/proc/uocatalog/aster.ctl", big, nullptr));
+}
+
+TEST_F(UserObjectFilesTest, DamagedTailIsKeptAsideWithOneReport) {
+    const std::string path = CataloguePath(m_dir, kCraft);
+    CraftRecord a = DefaultCraft(), b = DefaultCraft();
+    SetName(a, "Probe A");
+    SetName(b, "Probe B");
+    std::string bytes(314 * 2, '\0');
+    Encode(a, reinterpret_cast<unsigned char*>(bytes.data()));
+    Encode(b, reinterpret_cast<unsigned char*>(bytes.data()) + 314);
+    bytes += std::string(100, 'x');  // a record cut short
+    Put(path, bytes);
+    RecordMap<CraftRecord> map;
+    const LoadReport r = ReadCatalogue(path, map);
+    EXPECT_TRUE(r.damaged);
+    EXPECT_EQ(r.kept, 2u);
+    EXPECT_EQ(r.trailingBytes, 100u);
+    EXPECT_EQ(r.damagedCopy, path + ".damaged");
+    EXPECT_EQ(Slurp(path + ".damaged"), bytes);
+    // Ids come from the names, whatever the file held.
+    EXPECT_EQ(map.count(static_cast<std::int32_t>(Facetra::GetUniqueID("Probe A"))), 1u);
+    // Reading the same damaged file again keeps no second copy.
+    RecordMap<CraftRecord> again;
+    EXPECT_EQ(ReadCatalogue(path, again).damagedCopy, path + ".damaged");
+    EXPECT_FALSE(fs::exists(path + ".damaged.2"));
+}
+
+TEST_F(UserObjectFilesTest, DuplicateNamesAndCollidingIdsLoseNothing) {
+    // "SAT 112789" and "SAT 349192" share their FNV-1a hash.
+    ASSERT_EQ(Facetra::GetUniqueID("SAT 112789"), Facetra::GetUniqueID("SAT 349192"));
+    const std::string path = CataloguePath(m_dir, kAsteroid);
+    std::string bytes;
+    for (auto [name, a] : {std::pair{"SAT 112789", 1.0}, std::pair{"SAT 349192", 2.0}, std::pair{"Twice", 3.0},
+                           std::pair{"Twice", 4.0}}) {
+        AsteroidRecord r = Asteroid(name, a);
+        r.id = 12345;  // whatever the file says
+        unsigned char buffer[136];
+        Encode(r, buffer);
+        bytes.append(reinterpret_cast<char*>(buffer), 136);
+    }
+    Put(path, bytes);
+    RecordMap<AsteroidRecord> map;
+    const LoadReport r = ReadCatalogue(path, map);
+    EXPECT_EQ(r.kept, 2u);
+    EXPECT_EQ(r.setAside, 2u);
+    EXPECT_TRUE(r.damaged);
+    EXPECT_NE(r.reason.find("SAT 349192"), std::string::npos) << r.reason;
+    // The first of each stays; the whole file, with the others, is kept aside.
+    EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("SAT 112789"))).a, 1.0);
+    EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("Twice"))).a, 3.0);
+    EXPECT_EQ(Slurp(r.damagedCopy), bytes);
+}
+
+TEST_F(UserObjectFilesTest, ExchangeFilesRoundTripAndAreRecognised) {
+    Catalogues c;
+    for (const char* n : {"Aldebaran B", "Zeta X"}) {
+        StarRecord s = DefaultStar();
+        SetName(s, n);
+        SetIdFromName(s);
+        c.stars.emplace(s.id, s);
+    }
+    std::vector<std::int32_t> ids;
+    for (const auto& e : c.stars) ids.push_back(e.first);
+    const std::string path = m_dir + "/export.tle";  // an export saved under another extension
+    ASSERT_TRUE(WriteExchange(path, c, kStar, ids, nullptr));
+    const std::string bytes = Slurp(path);
+    ASSERT_EQ(bytes.size(), 4 + 200u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x05\0\0\0", 4));
+    EXPECT_EQ(ExchangeKind(path, bytes), kStar);
+    Catalogues back;
+    EXPECT_EQ(ReadExchange(bytes, kStar, back).kept, 2u);
+    EXPECT_EQ(FormatCatalogue(back.stars), FormatCatalogue(c.stars));
+
+    struct Case {
+        const char* file;
+        std::string bytes;
+        int kind;
+    };
+    const Case cases[] = {
+        {"a.CTL", std::string("\x02\0\0\0", 4), kAsteroid},       // .ctl: header decides
+        {"a.ctl", std::string("\x07\0\0\0", 4), -2},               // kind out of range
+        {"a.ctl", std::string("\x02\0", 2), -2},                   // no whole header
+        {"a.tle", "1 25544U 98067A   24060.51041667", -1},         // text
+        {"a.tle", std::string("\x05\0\0\0", 4) + std::string(99, 'x'), -1},  // not whole records
+        {"a.txt", std::string("\x03\0\0\0", 4) + std::string(144, 'x'), kComet},
+    };
+    for (const Case& k : cases) EXPECT_EQ(ExchangeKind(k.file, k.bytes), k.kind) << k.file;
+}
+
+TEST(UserObjectAddressFile, EntriesCommentsAndTheLineThatEndsReading) {
+    const auto map = ParseAddressFile(
+        "! kind  name  id\r\n"
+        "uAST\t0\t1\n"
+        "\n"
+        "uCMT 0 1\n"
+        "uAST 5 6\n"      // repeated: the first stays
+        "uSCO 0\n"        // one number: reading ends here
+        "uSTR 0 1\n");
+    ASSERT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.at(kEngineCode[kAsteroid]).nameField, 0);
+    EXPECT_EQ(map.at(kEngineCode[kAsteroid]).idField, 1);
+    EXPECT_EQ(map.count(kEngineCode[kComet]), 1u);
+    EXPECT_EQ(map.count(kEngineCode[kStar]), 0u);
+    EXPECT_EQ(CodeText(kEngineCode[kDeepSky]), "uDSO");
+}
+
+}  // namespace
