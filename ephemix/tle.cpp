@@ -262,21 +262,45 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
   return {sinim, cosim, emsq, sun, moon};
 }
 
-// Rates of the resonance integrator at its current point (atime, xli, xni, ω): dn/dt
-// (xndt), dλ/dt (xldot) and d²n/dt² (xnddt). Each term d sin(j λ + k ω - g) is the
-// imaginary part of (d e^-ig) e^ijλ e^ikω, its derivative in λ j times the real part.
-void ResonanceRates(TLEModelState& m) {
-  const Phasor l = PhasorOf(m.xli);
+// The resonance integrator's point: time (minutes), mean longitude λ, mean motion and their
+// rates, with e^iλ and e^iω at that time. Kept in locals while it steps.
+struct Resonance {
+  double atime, xli, xni, xldot, xndt, xnddt;
+  Phasor l, o;
+};
+
+Resonance LoadResonance(const TLEModelState& m) {
+  return {m.atime, m.xli, m.xni, m.xldot, m.xndt, m.xnddt, {m.lic, m.lis}, {m.omc, m.oms}};
+}
+
+void StoreResonance(TLEModelState& m, const Resonance& r) {
+  m.atime = r.atime;
+  m.xli = r.xli;
+  m.xni = r.xni;
+  m.xldot = r.xldot;
+  m.xndt = r.xndt;
+  m.xnddt = r.xnddt;
+  m.lic = r.l.c;
+  m.lis = r.l.s;
+  m.omc = r.o.c;
+  m.oms = r.o.s;
+}
+
+// Rates of the resonance integrator at its current point: dn/dt (xndt), dλ/dt (xldot) and
+// d²n/dt² (xnddt). Each term d sin(j λ + k ω - g) is the imaginary part of
+// (d e^-ig) e^ijλ e^ikω, its derivative in λ j times the real part.
+[[gnu::always_inline]] inline void ResonanceRates(const TLEModelState& m, Resonance& r) {
+  const Phasor l = r.l;
   const Phasor l2 = l * l;
   double xndt, xnddt;
   if (m.irez != 2) {
     const Phasor a1 = Load(m.res) * l;
     const Phasor a2 = Load(m.res + 2) * l2;
-    const Phasor a3 = Load(m.res + 4) * (l2 * l);
+    const Phasor a3 = (Load(m.res + 4) * l) * l2;
     xndt = a1.s + a2.s + a3.s;
     xnddt = a1.c + 2.0 * a2.c + 3.0 * a3.c;
   } else {
-    const Phasor o = {m.omc, m.oms};
+    const Phasor o = r.o;
     const Phasor o2 = o * o;
     const Phasor oc = Conj(o);
     const Phasor a = Load(m.res) * o2 + Load(m.res + 2) + Load(m.res + 4) * o +
@@ -287,9 +311,9 @@ void ResonanceRates(TLEModelState& m) {
     xndt = la.s + lb.s;
     xnddt = la.c + 2.0 * lb.c;
   }
-  m.xldot = m.xni + m.xfact;
-  m.xndt = xndt;
-  m.xnddt = xnddt * m.xldot;
+  r.xldot = r.xni + m.xfact;
+  r.xndt = xndt;
+  r.xnddt = xnddt * r.xldot;
 }
 
 // Secular rates of the eccentricity, inclination, mean anomaly, perigee and node (before
@@ -459,7 +483,12 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
   m.atime = 0.0;
   m.omc = m.omc0 = std::cos(el.omega0);
   m.oms = m.oms0 = std::sin(el.omega0);
-  ResonanceRates(m);
+  tle::SinCos(m.xlamo, m.lis0, m.lic0);
+  m.lic = m.lic0;
+  m.lis = m.lis0;
+  Resonance r = LoadResonance(m);
+  ResonanceRates(m, r);
+  StoreResonance(m, r);
   m.xldot0 = m.xldot;
   m.xndt0 = m.xndt;
   m.xnddt0 = m.xnddt;
@@ -617,22 +646,34 @@ void DeepSecular(TLEModelState& m, double gsto, double t, MeanElements& e) {
     m.xnddt = m.xnddt0;
     m.omc = m.omc0;
     m.oms = m.oms0;
+    m.lic = m.lic0;
+    m.lis = m.lis0;
   }
   const double delt = t > 0.0 ? stepp : stepn;
   const Phasor advance = {m.stepc, t > 0.0 ? m.steps : -m.steps};  // ω over one step
-  while (std::fabs(t - m.atime) >= stepp) {
-    m.xli += m.xldot * delt + m.xndt * step2;
-    m.xni += m.xndt * delt + m.xnddt * step2;
-    m.atime += delt;
-    const Phasor o = Phasor{m.omc, m.oms} * advance;
-    m.omc = o.c;
-    m.oms = o.s;
-    ResonanceRates(m);
+  Resonance r = LoadResonance(m);
+  while (std::fabs(t - r.atime) >= stepp) {
+    const double dl = r.xldot * delt + r.xndt * step2;
+    r.xli += dl;
+    r.xni += r.xndt * delt + r.xnddt * step2;
+    r.atime += delt;
+    // A synchronous orbit's λ drifts by milliradians a step: e^iλ is turned by the step
+    // (its short series, no reduction), which keeps the step's chain of dependent operations
+    // short; a turn of 0.01 radian or more (a 12-hour orbit's λ advances about 6 radians a
+    // step) is computed from λ itself. The turned value stays within a few units of 1e-16
+    // per step of e^iλ, far below what the resonance terms can show.
+    if (std::fabs(dl) < 0.01) {
+      RotateBy(r.l.s, r.l.c, dl, r.l.s, r.l.c);
+    } else {
+      tle::SinCos(r.xli, r.l.s, r.l.c);
+    }
+    if (m.irez == 2) r.o = r.o * advance;
+    ResonanceRates(m, r);
   }
-  const double ft = t - m.atime;
-  const double xndt = m.xndt, xldot = m.xldot, xnddt = m.xnddt;
-  e.nm = m.xni + xndt * ft + xnddt * ft * ft * 0.5;
-  const double xl = m.xli + xldot * ft + xndt * ft * ft * 0.5;
+  StoreResonance(m, r);
+  const double ft = t - r.atime;
+  e.nm = r.xni + r.xndt * ft + r.xnddt * ft * ft * 0.5;
+  const double xl = r.xli + r.xldot * ft + r.xndt * ft * ft * 0.5;
   if (m.irez != 1)
     e.mm = xl - 2.0 * e.nodem + 2.0 * theta;
   else

@@ -393,10 +393,10 @@ struct TLEModelState {
   // synchronous: of e^iλ, e^2iλ, e^3iλ. ω enters as the unit complex e^iω.
   double res[16];
   double stepc, steps;  // cosine and sine of the perigee's advance over one 720-minute step
-  // resonance integrator: time (minutes), mean longitude, mean motion, their rates and
-  // cos ω, sin ω at that time; the same at the epoch
-  double atime, xli, xni, xldot, xndt, xnddt, omc, oms;
-  double xldot0, xndt0, xnddt0, omc0, oms0;
+  // resonance integrator: time (minutes), mean longitude, mean motion, their rates,
+  // cos ω, sin ω and cos λ, sin λ at that time; the same at the epoch
+  double atime, xli, xni, xldot, xndt, xnddt, omc, oms, lic, lis;
+  double xldot0, xndt0, xnddt0, omc0, oms0, lic0, lis0;
   int irez;    // 0 none, 1 synchronous (24 h), 2 half-day (12 h) resonance
   bool isimp;  // simplified drag (perigee below 220 km, and every deep-space orbit)
   bool deep;   // SDP4 (recovered period of 225 minutes or more)
