@@ -98,6 +98,18 @@ double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
   } else if (d2 < 1e-4) {  // |d| < 0.01
     s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
     c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
+  } else if (d2 < 0.0625) {  // |d| < 0.25: a Newton step or the pull of an eccentric orbit
+    // Taylor series to d^15 and d^16 (the first terms left out below 1e-21): no reduction
+    // and no choice of quadrant.
+    const double d4 = d2 * d2, d8 = d4 * d4;
+    s = d + d * d2 *
+                ((-1.0 / 6.0 + d2 * (1.0 / 120.0)) + d4 * (-1.0 / 5040.0 + d2 * (1.0 / 362880.0)) +
+                 d8 * ((-1.0 / 39916800.0 + d2 * (1.0 / 6227020800.0)) + d4 * (-1.0 / 1307674368000.0)));
+    const double hz = 0.5 * d2;
+    const double w = 1.0 - hz;
+    c = w + (((1.0 - w) - hz) +
+             d4 * ((1.0 / 24.0 + d2 * (-1.0 / 720.0)) + d4 * (1.0 / 40320.0 + d2 * (-1.0 / 3628800.0)) +
+                   d8 * ((1.0 / 479001600.0 + d2 * (-1.0 / 87178291200.0)) + d4 * (1.0 / 20922789888000.0))));
   } else {
     tle::SinCos(d, s, c);
   }
@@ -596,6 +608,7 @@ bool Initialise(TLEModelState& m, const TLE_Vector& el) {
   m.x7thm1 = 7.0 * cosio2 - 1.0;
 
   m.deep = kTwoPi / m.no >= kDeepSpacePeriodMin;
+  m.aonDeep = std::cbrt(kKe / m.no * (kKe / m.no));
   if (m.deep) {
     m.isimp = true;
     const double ds50 = el.epochJD - 2433281.5;
@@ -615,6 +628,20 @@ bool Initialise(TLEModelState& m, const TLE_Vector& el) {
                      15.0 * cc1sq * (2.0 * m.d2 + cc1sq));
   }
   return true;
+}
+
+// (ke / n)^(2/3) for a deep-space orbit of mean motion n. Without resonance n is the
+// epoch's, whose value the initialisation keeps; a resonance moves n from it by parts in a
+// million over years, and within 1e-3 of it (1 + ε)^(-2/3) by its binomial series (the first
+// term left out below 1e-18) scales the epoch's value: cube roots cost as much as the rest
+// of the secular terms.
+double DeepSemiMajorAxis(const TLEModelState& m, double n) {
+  if (n == m.no) return m.aonDeep;
+  const double eps = (n - m.no) / m.no;
+  if (!(std::fabs(eps) < 1e-3)) return std::cbrt(kKe / n * (kKe / n));
+  constexpr double k1 = -2.0 / 3.0, k2 = 5.0 / 9.0, k3 = -40.0 / 81.0, k4 = 110.0 / 243.0,
+                   k5 = -308.0 / 729.0;
+  return m.aonDeep + m.aonDeep * eps * (k1 + eps * (k2 + eps * (k3 + eps * (k4 + eps * k5))));
 }
 
 // Mean elements carried through the propagation.
@@ -687,10 +714,11 @@ struct PeriodicTerms {
   double e, i, l, gh, h;
 };
 PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, double ze) {
+  // The true anomaly to first order, zf = zm + 2 ze sin zm: its sine and cosine are those of
+  // zm turned by the equation of the centre (under 0.11 radian).
   double sinzm, coszm, sinzf, coszf;
   tle::SinCos(zm, sinzm, coszm);
-  const double zf = zm + 2.0 * ze * sinzm;  // true anomaly, to first order
-  tle::SinCos(zf, sinzf, coszf);
+  RotateBy(sinzm, coszm, 2.0 * ze * sinzm, sinzf, coszf);
   const double f2 = 0.5 * sinzf * sinzf - 0.25;
   const double f3 = -0.5 * sinzf * coszf;
   return {p.e2 * f2 + p.e3 * f3, p.i2 * f2 + p.i3 * f3, p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf,
@@ -737,9 +765,22 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
   const double dls = pl + pgh - pinc * nodep * sinip;
   xls += dls;
   const double xnoh = nodep;
-  nodep = std::atan2(alfdp, betdp);
-  if (nodep < 0.0) nodep += kTwoPi;
-  if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+  // The new node is the direction of (betdp, alfdp), taken within π of the old one. When the
+  // perturbation turns the node vector by under 0.02 radian (any inclination but the
+  // smallest), the turn is the arc tangent of (cross product / dot product) with the old
+  // direction, by its series to q^9 (the first term left out below 2e-20), added to the old
+  // node; else the full arc tangent.
+  const double along = betdp * cosop + alfdp * sinop;
+  const double across = alfdp * cosop - betdp * sinop;
+  if (sinip > 0.0 && along > 0.0 && std::fabs(across) < 0.02 * along) {
+    const double q = across / along;
+    const double q2 = q * q;
+    nodep = xnoh + (q - q * q2 * (1.0 / 3.0 - q2 * (1.0 / 5.0 - q2 * (1.0 / 7.0 - q2 * (1.0 / 9.0)))));
+  } else {
+    nodep = std::atan2(alfdp, betdp);
+    if (nodep < 0.0) nodep += kTwoPi;
+    if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+  }
   mp += pl;
   argpp = xls - mp - cosip * nodep;
 }
@@ -786,7 +827,7 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   // semi-major axis used up by drag (the satellite has decayed).
   if (!(e.nm > 0.0) || !(tempa > 0.0)) return false;
   // (ke / n)^(2/3), which for SGP4 is the recovered semi-major axis of the epoch.
-  const double aFromN = m.deep ? std::cbrt(kKe / e.nm * (kKe / e.nm)) : m.ao;
+  const double aFromN = m.deep ? DeepSemiMajorAxis(m, e.nm) : m.ao;
   const double am = aFromN * tempa * tempa;
   const double nm = kKe / (am * std::sqrt(am));
   double em = e.em - tempe;
@@ -832,14 +873,25 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   const double axnl = ep * cosargpp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
   const double aynl = ep * sinargpp + temp * aycof;
-  const double xl = mp + argpp + nodep + temp * xlcof * axnl;
-
-  // Kepler's equation for E + ω, u = E + ω - axnl sin(E + ω) + aynl cos(E + ω) with
-  // u = xl - Ω, solved for the offset d = E + ω - u: Newton steps bounded to 0.95 radians,
-  // until a step is at most 1e-6 radians, at most 10 steps. The sine and cosine of each
-  // new iterate are those of the last turned by the step, so u itself needs no reduction.
+  // The mean argument of latitude u = xl - Ω = M + ω + (the J3 term, under a milliradian):
+  // its sine and cosine are those of M + ω turned by that term, so that the divisions above
+  // run beside the sine and cosine instead of before them.
   double sineo1, coseo1;
-  tle::SinCos(xl - nodep, sineo1, coseo1);
+  tle::SinCos(mp + argpp, sineo1, coseo1);
+  RotateBy(sineo1, coseo1, temp * xlcof * axnl, sineo1, coseo1);
+
+  // What the short-period terms need that Kepler's equation does not change, computed
+  // before it so that it is ready when the loop ends.
+  const double el2 = axnl * axnl + aynl * aynl;
+  const double pl = am * (1.0 - el2);
+  if (!(pl >= 0.0)) return false;
+  const double betal = std::sqrt(1.0 - el2);
+  const double invOnePlusBetal = 1.0 / (1.0 + betal);
+
+  // Kepler's equation for E + ω, u = E + ω - axnl sin(E + ω) + aynl cos(E + ω), solved for
+  // the offset d = E + ω - u: Newton steps bounded to 0.95 radians, until a step is at most
+  // 1e-6 radians, at most 10 steps. The sine and cosine of each new iterate are those of the
+  // last turned by the step, so u itself needs no reduction.
   double d = 0.0;
   for (int k = 0; k < 10; ++k) {
     double step = (axnl * sineo1 - aynl * coseo1 - d) / (1.0 - coseo1 * axnl - sineo1 * aynl);
@@ -852,15 +904,11 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   // Short-period preliminary quantities.
   const double ecose = axnl * coseo1 + aynl * sineo1;
   const double esine = axnl * sineo1 - aynl * coseo1;
-  const double el2 = axnl * axnl + aynl * aynl;
-  const double pl = am * (1.0 - el2);
-  if (!(pl >= 0.0)) return false;
   const double rl = am * (1.0 - ecose);
   const double invRl = 1.0 / rl;
   const double rdotl = std::sqrt(am) * esine * invRl;
   const double rvdotl = std::sqrt(pl) * invRl;
-  const double betal = std::sqrt(1.0 - el2);
-  temp = esine / (1.0 + betal);
+  temp = esine * invOnePlusBetal;
   const double amOverRl = am * invRl;
   const double sinu = amOverRl * (sineo1 - aynl - axnl * temp);
   const double cosu = amOverRl * (coseo1 - axnl + aynl * temp);

@@ -376,6 +376,7 @@ struct TLEModelState {
       t2cof, t3cof, t4cof, t5cof, x1mth2, x7thm1, mdot, nodedot, xlcof, xmcof, nodecf;
   double no;  // recovered (Brouwer) mean motion, radians per minute
   double ao;  // recovered semi-major axis, Earth radii
+  double aonDeep;  // (ke / no)^(2/3), Earth radii (deep space)
   double sinio, cosio;  // sine and cosine of the inclination at the epoch
   // deep-space (SDP4) lunar-solar periodic coefficients of one perturbing body: those of
   // the eccentricity (e2, e3), inclination (i2, i3), mean anomaly (l2 to l4), perigee
