@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "ProgramStrings.h"
 #include "mfc/CDC.h"
+#include "mfc/CString.h"
 #include "win/frame.h"
 
 namespace QVGUI {
@@ -58,7 +60,17 @@ bool SamePathName(const char* a, const char* b) {
     return *a == *b;
 }
 
-NPMenu_b::NPMenu_b() = default;
+void UseProgramStrings() {
+    SetProgramStringLoader([](unsigned id, std::string& text) {
+        CString loaded;
+        if (!loaded.LoadString(id))
+            return false;
+        text = loaded.GetString();
+        return true;
+    });
+}
+
+NPMenu_b::NPMenu_b() { UseProgramStrings(); }
 NPMenu_b::~NPMenu_b() = default;
 
 std::uint16_t NPMenu_b::TakeId() {

@@ -88,6 +88,10 @@ private:
     std::set<int> m_takenIds;
 };
 
+// UseProgramStrings: the panels' file formats (action captions of the command indexes)
+// take their texts from the program's string table. Every NPMenu_b does it when built.
+void UseProgramStrings();
+
 // SamePathName: the case-insensitive comparison of menu texts.
 bool SamePathName(const char* a, const char* b);
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "IDXFile.h"
 #include "NPMenu.h"
 #include "OmnFile.h"
 #include "QV4Strings.h"
@@ -223,6 +224,19 @@ TEST_F(NPMenuFileTest, TableEntriesAndThePositionList) {
     EXPECT_EQ(QVGUI::g_PositionList[2].words[3], 301u);
     EXPECT_FALSE(QVGUI::ReadPositionList("media:menus:absent.omn"));
     QVGUI::g_PositionList.clear();
+}
+
+// The menus hand the program's string table to the file formats: the captions of the find
+// dialog's actions come from the resource scripts.
+TEST_F(NPMenuFileTest, ActionCaptionsComeFromTheProgramStrings) {
+    const char* captions[] = {"Stay on surface %s", "Follow surface %s", "Follow center %s", "Center on %s",
+                              "Lock on %s", "Information on %s", "Dictionary entry on %s", "Show photo on %s",
+                              "Add %s to Favorites", "Delete %s from Favorites"};
+    for (int kind = 0; kind < kActionKinds; ++kind) {
+        char text[64] = "";
+        EXPECT_EQ(GetActionCaption(text, sizeof text, kind), kind);
+        EXPECT_STREQ(text, captions[kind]);
+    }
 }
 
 }  // namespace
