@@ -11,6 +11,7 @@
 #include "CMainFrame.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
+#include "ObjInfoPanel.h"
 #include "SysError.h"
 #include "WelcomePanel.h"
 
@@ -84,6 +85,11 @@ BOOL CQV_ClientApp::InitInstance() {
     // 5. The class registry.
     ClassCreatorTable::RegisterAll();
     ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
+    QVGUI::RegisterObjectInfoClasses();
+    CMainFrame::GetServices().briefInfo = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
+                                             const SSO_ID& object) {
+        return QVGUI::ShowObjectInfo(frame, dispatcher, windowId, object);
+    };
     // 6.
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);

@@ -10,6 +10,7 @@
 #include "CmdDispatcher.h"
 #include "CmdIds.h"
 #include "Command.h"
+#include "ObjectInfoCatalogs.h"
 #include "PayloadTypes.h"
 #include "PrintPainter.h"
 #include "SkyDocument.h"
@@ -312,11 +313,12 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
         RunOnApplication(603, &z);
         return 0;
     }
-    // 411 / 412: {kind, number} → the catalogue database of that kind. No catalogue service
-    // is built yet: every kind answers null, which the object information panel copes with.
-    if (As<CmdDisp::TCmdData<tPoint<long>>>(data) == nullptr)
+    // 411 / 412: {kind, number} → the catalogue database of that kind (null for a kind
+    // without a catalogue).
+    auto* request = As<CmdDisp::TCmdData<tPoint<long>>>(data);
+    if (request == nullptr)
         return 1;
-    CmdDisp::TCmdData<Facetra::BaseDB*> answer(nullptr);
+    CmdDisp::TCmdData<Facetra::BaseDB*> answer(ObjectInfoCatalog(static_cast<std::uint32_t>(request->m_value.x)));
     RunOnApplication(id, &answer);
     return 0;
 }

@@ -1,0 +1,93 @@
+// Facetra::ConvertDBRecord: catalogue records to the ephemeris' designated-object records.
+#include "ConvertDBRecord.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "BaseDB.h"
+
+namespace Facetra {
+
+namespace {
+
+template <typename T>
+T At(const unsigned char* p, std::size_t offset) {
+    T v;
+    std::memcpy(&v, p + offset, sizeof v);
+    return v;
+}
+
+constexpr double kMasToRad = 3.14159265358979323846 / (180.0 * 3600.0 * 1000.0);
+
+// A value of the catalogue that holds the "no value" mark, or no finite number.
+bool Absent(double v) { return !std::isfinite(v) || std::trunc(v) == 999999.0; }
+
+void Hand(COrbitane* orbitane, const SSO_ID& id, void* data, short flag) {
+    if (flag == 1)
+        orbitane->SetLocateObject(id, data);
+    else
+        orbitane->SetAimObject(id, data);
+}
+
+}  // namespace
+
+long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* orbitane, short flag) {
+    if (orbitane == nullptr || record == nullptr)
+        return 0;
+    const std::uint32_t k = id.kind;
+    SSO_StarLike star;
+    star.number = id.number;
+    if (db == nullptr) {
+        if (k != SSO_Kind("star"))
+            return 0;
+        // A star-system record of 29 bytes.
+        star.ra = At<double>(record, 4);
+        star.dec = At<double>(record, 12);
+        const double parallax = At<float>(record, 20);
+        star.parallax = Absent(parallax) || parallax <= 0 ? 0 : parallax;
+        star.magnitude = At<float>(record, 24);
+        Hand(orbitane, id, &star, flag);
+        return 1;
+    }
+    if (k == SSO_Kind("astr") || k == SSO_Kind("comt") || k == SSO_Kind("uAST") || k == SSO_Kind("uCMT") ||
+        k == SSO_Kind("uSCO") || k == SSO_Kind("scft") || k == SSO_Kind("TLE_")) {
+        // The catalogue keeps these records in the ephemeris' own layout.
+        Hand(orbitane, id, record, flag);
+        return 1;
+    }
+    if (k == SSO_Kind("star")) {
+        if (db->RecordLength() < 145)
+            return 0;
+        star.ra = At<double>(record, 4);
+        star.dec = At<double>(record, 12);
+        // Proper motion in mas/yr (RA as μα cos δ) to the rates of α and δ per Julian
+        // year, as the ephemeris applies them (100 x years x rate).
+        const double pmRA = At<float>(record, 20), pmDec = At<float>(record, 24);
+        const double cosDec = std::cos(star.dec);
+        if (!Absent(pmRA) && std::fabs(cosDec) > 1e-9)
+            star.pmRA = pmRA * kMasToRad / cosDec / 100.0;
+        if (!Absent(pmDec))
+            star.pmDec = pmDec * kMasToRad / 100.0;
+        const double parallax = At<float>(record, 40);
+        star.parallax = Absent(parallax) || parallax <= 0 ? 0 : parallax;
+        const double rv = At<float>(record, 36);
+        star.radialVelocity = Absent(rv) ? 0 : rv;
+        if (star.parallax > 0)
+            star.distance = 3261.5637769 / star.parallax;  // light years
+        star.magnitude = static_cast<float>(At<std::int16_t>(record, 28) * 0.01);
+        Hand(orbitane, id, &star, flag);
+        return 1;
+    }
+    if (k == SSO_Kind("gala") || k == SSO_Kind("clst") || k == SSO_Kind("nebu") || k == SSO_Kind("dsnv")) {
+        double ra, dec;
+        if (!db->ReadNumber(1, ra) || !db->ReadNumber(2, dec))
+            return 0;
+        star.ra = ra;
+        star.dec = dec;
+        Hand(orbitane, id, &star, flag);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Facetra

@@ -1,0 +1,193 @@
+// QVGUI::CObjInfoSheet: a page of the object information panel (code "objs").
+//
+// Every tab page of the brief and detailed layouts is a sheet, and so are the sub-pages
+// 1000-4000 inside some pages. Before each fill the panel binds the sheet (AttachPanel):
+// the sheet copies the panel's object, observer and date, borrows its ephemeris and
+// visibility calculator, and works out the paths of the object's pictures. The page
+// operations write the page's controls, found by their layout ids; a control the layout
+// lacks is skipped.
+//
+// Value texts go through the formatters below (one place for each kind of value); texts
+// of the localised string table that serve as formats go through the checked formatter,
+// so a damaged table can never make a format read arguments that are not there.
+#ifndef QUORVANE_OBJINFO_OBJINFOSHEET_H
+#define QUORVANE_OBJINFO_OBJINFOSHEET_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "BasePanel.h"
+#include "FacetraTypes.h"
+#include "QuorvanePath.h"
+#include "almavent.h"
+#include "orbitane.h"
+
+class CListBox;
+
+namespace QVGUI {
+
+class CObjInfoPanel;
+class MPaintBox;
+
+// The five period lengths of the sub-pages' lists, in days.
+extern long g_stepDays[5];
+// Recompute requests of the multi-day chart (1 full, 2 a move) and of the curves (2 full,
+// 1 a move).
+extern int Action;
+extern int ActionV;
+
+// LendBackground: loads bitmap 135 into the background bitmap and lends it to the spin,
+// image and folder controls among controls. Returned: 1, or 0 when there is no bitmap
+// object or the bitmap does not load.
+int LendBackground(CBitmap* background, const std::vector<CWnd*>& controls);
+
+class CObjInfoSheet : public BasePanel {
+public:
+    // The registry's creator of "objs": the Sun as the initial object.
+    static CWnd* CreateFromLayout(std::FILE* stream, CWnd* parent);
+    CObjInfoSheet(CWnd* parent, std::FILE* stream, const SSO_ID& object);
+    ~CObjInfoSheet() override;
+
+    // ---- binding and the common lines
+    void AttachPanel(CObjInfoPanel* panel);
+    void ShowObserverPlace();
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // ReadPlanetInfoLine: the object's line of "Catalogs:Planets&Moons:Pl_info2.txt" (the
+    // last line whose first token is its number), commas and tabs made blanks; empty when
+    // there is none.
+    std::string ReadPlanetInfoLine();
+    // SpectralClassCode: 10 x the place of the first letter of "OBAFGKMSRNC" in text plus
+    // the first digit after it; -1 when there is no such letter.
+    static signed char SpectralClassCode(const char* text);
+    bool IsSolarSystemType() const;
+    // RefreshTablePages: the table and chart sub-pages of page 110.
+    void RefreshTablePages();
+    // The lists of pages 100/110 and 200/210 and the columns of page 1000 come with the
+    // current-state and rise/set lists; until then they keep their layout.
+    void RefreshRiseSetPage();
+    void RefreshCurrentPage();
+    void RefreshColumnsPage();
+    void RefillRiseSetTable();
+    void RecalcVisibility();
+    void OutCurveVisibility();
+    void PrintPositionTable();
+    void PrintRiseSetTable();
+    void AttachSubPanels();
+    void HideProgress();
+
+    // ---- pages
+    void FillOrbitPage();                 // 300
+    void FillPlanetPage();                // 400
+    void FillPicturePage();               // 500
+    void FillClusterPage();               // 710
+    void FillGalaxyPage();                // 711
+    void FillClusterStructurePage();      // 712
+    void FillTrumplerPage();              // 714
+    void FillBrightNebulaPage();          // 715
+    void FillPlanetaryNebulaPage();       // 716
+    void FillNebulaMorphologyPage();      // 717
+    void FillQuasarPage();                // 718
+    void FillRadioSourcePage();           // 719
+    void FillXRaySourcePage();            // 720
+    void FillStarPage();                  // 721
+    void FillMagnitudePage();             // 722
+    void FillSunMagnitudePage();          // 723
+    void FillDarkNebulaPage();            // 725
+    void FillStarNamesPage();             // 726
+    void FillVariableStarPage();          // 727
+
+    // ---- catalogue fields of the panel's current record (absent: the defaults)
+    unsigned char GetFieldByte(int n);
+    short GetFieldShort(int n);
+    char GetFieldChar(int n);
+    long GetFieldLong(int n);
+    long GetFieldLongOrZero(int n);
+    float GetFieldFloat(int n);
+    std::string FormatFieldFloat(int n);
+    std::string GetFieldText(int n);
+    void ShowMagnitudeOnScale(int textItem, int scaleBox, double m);
+    void MarkPictureBox(int id);
+    std::string FormatArcsecField(double v);
+    std::string FormatArcminField(double v);
+    // LoadBoxPicture: the picture of a data path into picture box id, which is redrawn.
+    void LoadBoxPicture(int id, const char* path);
+    MPaintBox* PaintBox(int id);
+
+    // ---- value formatting
+    void AddMagnitudeLine(CListBox* list, double m);
+    void AddConstellationLine(CListBox* list, short n);
+    void AddDegreesLine(CListBox* list, double degrees);
+    void AddElongationLine(CListBox* list, double degrees);
+    void AddPercentLine(CListBox* list, short p);
+    std::string FormatDistance(double au);
+    void AddDistanceLine(CListBox* list, double au);
+    std::string FormatPeriod(double days);
+    std::string FormatDuration(double days);
+    std::string FormatAngle(double radians, short mode);
+    std::string FormatSignedAngle(double radians, short mode);
+    std::string FormatShortAngle(double radians, short mode);
+    void AddAngleLine(CListBox* list, double radians, short mode);
+    void AddSignedAngleLine(CListBox* list, double radians, short mode);
+    void AddShortAngleLine(CListBox* list, double radians, short mode);
+    void AddEmptyLine(CListBox* list);
+    void AddDashLine(CListBox* list);
+    void AddTimeLine(CListBox* list, double jd);
+    std::string FormatTime(double jd);
+    static std::string ConstellationText(int n);
+    void SetItemText(int id, std::string text);
+    void SetCurveItemText(int id, std::string text);
+    void SetPageItemText(int id, std::string text);
+    static void SetWindowTextRedraw(CWnd* window, std::string text);
+    // MissingText: the missing-value text " %s" of string 7083.
+    static std::string MissingText();
+
+    // ---- Reader
+    int LoadBackground(int flag) override;
+    short GetPrintOrientation() override;
+
+    // ---- members, in their order
+    SSO_ID m_object;
+    OBSERVER m_observer;
+    CQVVisibility* m_visibility = nullptr;  // borrowed
+    COrbitane* m_orbitane = nullptr;        // borrowed
+    QuorvanePath m_path;
+    CObjInfoPanel* m_panel = nullptr;
+    CObjInfoSheet* m_ownerSheet = nullptr;
+    Facetra::Date m_dateA, m_dateB, m_dateC, m_dateD;
+    Facetra::Date m_baseDate;
+    long m_offsetA = 0, m_offsetB = 0, m_offsetC = 0, m_offsetD = 0;
+    long m_lastStep = 0;
+    unsigned char m_dirtyStateList = 1, m_dirtyRiseSetList = 1, m_dirtySectionC = 1, m_dirtyTable = 0,
+                  m_dirtyTableA = 1;
+    unsigned char m_curveReady = 0;
+    unsigned char m_allowChart774 = 1, m_allowChart772 = 1;
+    std::vector<VISIBILITY> m_dayEvents;
+    std::vector<VISIBILITY*> m_weekRows;
+    std::vector<tagCURVISIBILITY*> m_weekPositions;
+    std::vector<VISIBILITY*> m_riseSetRows;
+    std::vector<tagCURVISIBILITY*> m_positionRows;
+    std::vector<std::int32_t> m_curveDays;
+    std::vector<double> m_curveColumns[7];
+    tagCURVISIBILITY m_briefPosition;
+    VISIBILITY m_briefRiseSet;
+    std::vector<tagCURVISIBILITY> m_curvePositions;
+    std::vector<VISIBILITY*> m_chartDays;  // 730 working records
+    CObjInfoSheet* m_page1000 = nullptr;
+    CObjInfoSheet* m_page2000 = nullptr;
+    CObjInfoSheet* m_page3000 = nullptr;
+    CObjInfoSheet* m_page4000 = nullptr;
+    int m_chartKind = 0;
+    std::string m_pictureA, m_pictureB, m_pictureC, m_pictureD;
+    long m_stepD = 10, m_stepB = 1, m_stepC = 10, m_stepA = 10;
+    Facetra::TimeZone* m_timeZone = nullptr;  // borrowed
+
+private:
+    void SetItemOf(CWnd* owner, int id, const std::string& text);
+    void ChangeCurveKind(long v);
+};
+
+}  // namespace QVGUI
+
+#endif  // QUORVANE_OBJINFO_OBJINFOSHEET_H
