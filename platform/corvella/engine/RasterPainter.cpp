@@ -125,6 +125,146 @@ void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
     p = out;
 }
 
+// Lines: an antialiased stroke written straight into the bits (cairo's stroker fills a
+// mask the size of the path's bounding box, which for figures and grids across a wide field
+// is the whole picture). Each segment is walked along its major axis; across it the pixels
+// within half the width (plus half a pixel) of the line are blended by their coverage. A
+// polyline's segments are half-open, so a joint is blended once. Dashes follow the length
+// along the polyline (4 on, 3 off). Plain drawing: full coverage or none.
+class LineWriter {
+public:
+    LineWriter(std::uint32_t* bits, int w, int h, int stride, bool smooth)
+        : m_bits(bits), m_w(w), m_h(h), m_stride(stride), m_smooth(smooth) {}
+
+    void Polyline(const std::vector<ScenePoint>& pts, bool close, std::uint32_t rgb, double alpha, double width,
+                  bool dashed) {
+        if (pts.size() < 2)
+            return;
+        m_rgb = rgb;
+        m_alpha = static_cast<float>(alpha);
+        m_half = static_cast<float>(0.5 * width);
+        m_dashed = dashed;
+        m_run = 0;
+        const std::size_t n = pts.size() + (close ? 1 : 0);
+        for (std::size_t k = 1; k < n; ++k)
+            Segment(pts[k - 1], pts[k % pts.size()]);
+    }
+
+private:
+    void Blend(int x, int y, float a) {
+        if (x < 0 || y < 0 || x >= m_w || y >= m_h || a <= 0)
+            return;
+        std::uint32_t& p = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(m_bits) +
+                                                             static_cast<std::size_t>(y) * m_stride)[x];
+        std::uint32_t out = 0;
+        for (int s = 0; s < 24; s += 8) {
+            const float d = static_cast<float>((p >> s) & 0xFF), c = static_cast<float>((m_rgb >> s) & 0xFF);
+            out |= static_cast<std::uint32_t>(d + (c - d) * a + 0.5f) << s;
+        }
+        p = out;
+    }
+
+    void Segment(ScenePoint a, ScenePoint b) {
+        float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        if (!(len > 1e-4f) || !std::isfinite(len))
+            return;
+        // Clipped to the picture with a margin (Liang-Barsky); the dash keeps its phase.
+        const float m = m_half + 2.0f;
+        float t0 = 0, t1 = 1;
+        const float p[4] = {-dx, dx, -dy, dy};
+        const float q[4] = {a.x + m, m_w - 1 + m - a.x, a.y + m, m_h - 1 + m - a.y};
+        for (int k = 0; k < 4; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0) {
+                    m_run += len;
+                    return;
+                }
+            } else {
+                const float t = q[k] / p[k];
+                if (p[k] < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
+            }
+        }
+        if (t0 >= t1) {
+            m_run += len;
+            return;
+        }
+        const float run0 = m_run + t0 * len;
+        m_run += len;
+        const ScenePoint c{a.x + t0 * dx, a.y + t0 * dy}, e{a.x + t1 * dx, a.y + t1 * dy};
+        dx = e.x - c.x;
+        dy = e.y - c.y;
+        const bool steep = std::fabs(dy) > std::fabs(dx);
+        // Walk u along the major axis, v across it; the line's width across is half / cos.
+        const float u0 = steep ? c.y : c.x, v0 = steep ? c.x : c.y;
+        const float du = steep ? dy : dx, dv = steep ? dx : dy;
+        if (std::fabs(du) < 1e-6f)
+            return;
+        const float slope = dv / du;
+        const float cosine = std::fabs(du) / std::sqrt(du * du + dv * dv);
+        const float reach = m_half / cosine;  // half the width along the minor axis
+        const float perPixel = 1.0f / cosine;  // length along the line per major step
+        const int first = static_cast<int>(std::lround(u0)), last = static_cast<int>(std::lround(u0 + du));
+        const int step = last >= first ? 1 : -1;
+        for (int u = first; u != last; u += step) {
+            float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
+            if (along < -0.5f)
+                continue;
+            if (m_dashed && std::fmod(run0 + std::max(0.0f, along) * perPixel, 7.0f) >= 4.0f)
+                continue;
+            const float v = v0 + (static_cast<float>(u) - u0) * slope;
+            const int lo = static_cast<int>(std::floor(v - reach - 0.5f)), hi = static_cast<int>(std::ceil(v + reach + 0.5f));
+            for (int q = lo; q <= hi; ++q) {
+                // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
+                const float d = std::fabs(static_cast<float>(q) - v);
+                float cover = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
+                if (reach < 0.5f)
+                    cover = std::min(cover, 2.0f * reach);
+                if (!m_smooth)
+                    cover = d <= std::max(0.5f, reach) ? 1.0f : 0.0f;
+                if (cover > 0)
+                    steep ? Blend(q, u, cover * m_alpha) : Blend(u, q, cover * m_alpha);
+            }
+        }
+    }
+
+    std::uint32_t* m_bits;
+    int m_w, m_h, m_stride;
+    bool m_smooth;
+    std::uint32_t m_rgb = 0;
+    float m_alpha = 1, m_half = 0.5f;
+    bool m_dashed = false;
+    float m_run = 0;
+};
+
+// Outline: a closed polygon of a symbol, centre (x, y), turned by angle, from unit points
+// scaled by (sx, sy).
+std::vector<ScenePoint> Outline(float x, float y, float angle, float sx, float sy, const std::vector<ScenePoint>& unit) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    std::vector<ScenePoint> out;
+    out.reserve(unit.size());
+    for (const ScenePoint& p : unit) {
+        const float px = p.x * sx, py = p.y * sy;
+        out.push_back({x + px * c - py * s, y + px * s + py * c});
+    }
+    return out;
+}
+
+// UnitCircle: a circle of radius 1 as a polygon fine enough for a radius in pixels.
+const std::vector<ScenePoint>& UnitCircle(float radius) {
+    static const auto make = [](int n) {
+        std::vector<ScenePoint> v;
+        for (int k = 0; k < n; ++k)
+            v.push_back({static_cast<float>(std::cos(2 * M_PI * k / n)), static_cast<float>(std::sin(2 * M_PI * k / n))});
+        return v;
+    };
+    static const std::vector<ScenePoint> small = make(16), medium = make(32), large = make(96);
+    return radius < 8 ? small : radius < 40 ? medium : large;
+}
+
 // A disc with its phase: lit where x' ≥ −c·√(1 − y'²/r²) in the frame turned towards the Sun,
 // c = r·cos i and cos i = 2k − 1 (k the illuminated fraction). 4 × 4 samples a pixel when
 // smooth, its centre only when plain.
@@ -294,85 +434,63 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
 
     // 2. Milky Way: faint fills, brighter levels on top (less visible by day).
     const double mwAlpha = bg.skyColour ? 0.02 : 0.07;
-    for (const SceneMilkyWay& mw : scene.MilkyWay()) {
+    // The polygons of one level do not overlap (only their holes lie inside them): one
+    // even-odd fill per level, the scene's levels in ascending order.
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    const auto& milkyWay = scene.MilkyWay();
+    for (std::size_t k = 0; k < milkyWay.size();) {
         cairo_new_path(cr);
-        for (const auto& ring : mw.rings)
-            if (ring.size() >= 3)
-                Path(cr, ring, true);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        const std::uint8_t level = milkyWay[k].level;
+        for (; k < milkyWay.size() && milkyWay[k].level == level; ++k)
+            for (const auto& ring : milkyWay[k].rings)
+                if (ring.size() >= 3)
+                    Path(cr, ring, true);
         Source(cr, 0x8C9AC8, mwAlpha);
         cairo_fill(cr);
     }
 
-    // 3. Lines: grids, boundaries, figures.
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // 3. Lines: grids, boundaries, figures, written into the bits.
+    cairo_surface_flush(surface);
+    LineWriter lines(bits, w, h, stride, smooth);
     for (const SceneLine& l : scene.Lines()) {
         const LineLook look = Look(l.style);
-        cairo_new_path(cr);
-        Path(cr, l.points, false);
-        Source(cr, look.rgb, look.alpha);
-        cairo_set_line_width(cr, look.width);
-        const double dash[] = {4.0, 3.0};
-        cairo_set_dash(cr, dash, look.dashed ? 2 : 0, 0);
-        cairo_stroke(cr);
+        lines.Polyline(l.points, false, look.rgb, look.alpha, look.width, look.dashed);
     }
-    cairo_set_dash(cr, nullptr, 0, 0);
 
     // 4. Deep-sky symbols: ellipses for galaxies, circles for clusters (dotted for open
-    // ones), squares for nebulae, a cross in a circle for remnants.
+    // ones), squares for nebulae, a cross in a circle for remnants, a ring in a circle for
+    // planetary nebulae; written into the bits like the lines.
     for (const SceneDeepSky& d : scene.DeepSky()) {
         using T = DeepSkyType;
-        const double rx = std::max(4.0f, d.rx), ry = std::max(d.rx > 4 ? std::max(1.5f, d.ry) : 4.0f, 1.5f);
-        cairo_save(cr);
-        cairo_translate(cr, d.x, d.y);
-        cairo_rotate(cr, d.angle);
-        cairo_new_path(cr);
-        cairo_set_line_width(cr, 1.0);
+        const float rx = std::max(4.0f, d.rx), ry = std::max(d.rx > 4 ? std::max(1.5f, d.ry) : 4.0f, 1.5f);
+        const float c = std::cos(d.angle), sn = std::sin(d.angle);
+        auto at = [&](float px, float py) { return ScenePoint{d.x + px * c - py * sn, d.y + px * sn + py * c}; };
+        const auto& circle = UnitCircle(rx);
         switch (d.object->type) {
         case T::Galaxy:
-        case T::GalaxyGroup:
-            cairo_scale(cr, ry, rx);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(cr);
-            Source(cr, 0xD28C8C, 0.9);
-            cairo_stroke(cr);
-            continue;
-        case T::OpenCluster: {
-            const double dash[] = {2.0, 2.0};
-            cairo_set_dash(cr, dash, 2, 0);
-            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
-            Source(cr, 0xDCDC78, 0.9);
-            break;
-        }
+        case T::GalaxyGroup: lines.Polyline(Outline(d.x, d.y, d.angle, ry, rx, circle), true, 0xD28C8C, 0.9, 1.0, false); break;
+        case T::OpenCluster: lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0xDCDC78, 0.9, 1.0, true); break;
         case T::GlobularCluster:
-            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
-            cairo_move_to(cr, -rx, 0);
-            cairo_line_to(cr, rx, 0);
-            cairo_move_to(cr, 0, -rx);
-            cairo_line_to(cr, 0, rx);
-            Source(cr, 0xDCDC78, 0.9);
+            lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0xDCDC78, 0.9, 1.0, false);
+            lines.Polyline({{d.x - rx, d.y}, {d.x + rx, d.y}}, false, 0xDCDC78, 0.9, 1.0, false);
+            lines.Polyline({{d.x, d.y - rx}, {d.x, d.y + rx}}, false, 0xDCDC78, 0.9, 1.0, false);
             break;
         case T::SupernovaRemnant:
-            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
-            cairo_move_to(cr, -rx * 0.7, -rx * 0.7);
-            cairo_line_to(cr, rx * 0.7, rx * 0.7);
-            Source(cr, 0xB478DC, 0.9);
+            lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0xB478DC, 0.9, 1.0, false);
+            lines.Polyline({at(-rx * 0.7f, -rx * 0.7f), at(rx * 0.7f, rx * 0.7f)}, false, 0xB478DC, 0.9, 1.0, false);
             break;
         case T::PlanetaryNebula:
-            cairo_arc(cr, 0, 0, rx, 0, 2 * M_PI);
-            cairo_move_to(cr, rx, 0);
-            cairo_arc(cr, 0, 0, rx * 0.4, 0, 2 * M_PI);
-            Source(cr, 0x78DCB4, 0.9);
+            lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0x78DCB4, 0.9, 1.0, false);
+            lines.Polyline(Outline(d.x, d.y, 0, rx * 0.4f, rx * 0.4f, UnitCircle(rx * 0.4f)), true, 0x78DCB4, 0.9, 1.0,
+                           false);
             break;
         default:
-            cairo_rectangle(cr, -ry, -rx, 2 * ry, 2 * rx);
-            Source(cr, d.object->type == T::DarkNebula ? 0x6E6E7C : 0x78C8A0, 0.9);
+            lines.Polyline({at(-ry, -rx), at(ry, -rx), at(ry, rx), at(-ry, rx)}, true,
+                           d.object->type == T::DarkNebula ? 0x6E6E7C : 0x78C8A0, 0.9, 1.0, false);
             break;
         }
-        cairo_stroke(cr);
-        cairo_restore(cr);
     }
-    cairo_surface_flush(surface);
+    cairo_surface_mark_dirty(surface);
 
     // 5. Stars, added into the bits; doubles and variables marked.
     const SceneOptions& o = scene.Input().options;

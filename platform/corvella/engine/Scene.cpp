@@ -808,6 +808,15 @@ void Scene::BuildMilkyWayAndDeepSky() {
         return ProjectDate(date, x, y);
     };
     if (o.milkyWay) {
+        // The outline is a faint, soft area: projected without refraction (under 0.6°, and
+        // only at the horizon, where the ground covers it), straight from J2000.
+        double J2000ToCam[9];
+        MatMul(m_dateToCam, m_eph->D, J2000ToCam);
+        auto outline = [&](const double* j2000, double& x, double& y) {
+            double cam[3];
+            Mul(J2000ToCam, j2000, cam);
+            return m_proj.Project(cam, x, y);
+        };
         for (std::size_t k = 0; k < d.milkyWay.size();) {
             // One polygon: its outer ring and the holes that follow it.
             std::size_t end = k + 1;
@@ -820,7 +829,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
                 float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
                 for (const auto& p : d.milkyWay[r].points) {
                     double x, y;
-                    if (!screen(p.data(), x, y)) {
+                    if (!outline(p.data(), x, y)) {
                         x = cx;
                         y = cy + far;
                     }
@@ -848,6 +857,28 @@ void Scene::BuildMilkyWayAndDeepSky() {
     const double limit = std::min({16.0, o.deepSkyLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)), m_limit + 1.0});
     const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kDeg));
     const double pxPerArcmin = m_proj.scale * kDeg / 60.0;
+    // Symbols already placed, on a grid of 24-pixel cells: a small symbol whose place a
+    // brighter one has taken is left out, so that a wide field does not heap them (Messier
+    // objects and symbols of 12 pixels or more always show).
+    constexpr int kCell = 24;
+    const int gridCols = m_in.width / kCell + 1, gridRows = m_in.height / kCell + 1;
+    std::vector<std::vector<std::size_t>> placed(static_cast<std::size_t>(gridCols) * gridRows);
+    auto cellOf = [&](double x, double y, int& c, int& r) {
+        c = std::clamp(static_cast<int>(x) / kCell, 0, gridCols - 1);
+        r = std::clamp(static_cast<int>(y) / kCell, 0, gridRows - 1);
+    };
+    auto crowded = [&](double x, double y, float extent) {
+        int c0, r0;
+        cellOf(x, y, c0, r0);
+        for (int r = std::max(0, r0 - 1); r <= std::min(gridRows - 1, r0 + 1); ++r)
+            for (int c = std::max(0, c0 - 1); c <= std::min(gridCols - 1, c0 + 1); ++c)
+                for (std::size_t k : placed[static_cast<std::size_t>(r) * gridCols + c]) {
+                    const SceneDeepSky& o = m_deepSky[k];
+                    if (std::hypot(o.x - x, o.y - y) < std::max(4.0f, std::min(o.rx, 12.0f)) + extent)
+                        return true;
+                }
+        return false;
+    };
     for (const DeepSkyObject& obj : d.deepSky) {
         using T = DeepSkyType;
         const bool cluster = obj.type == T::OpenCluster || obj.type == T::GlobularCluster;
@@ -866,6 +897,10 @@ void Scene::BuildMilkyWayAndDeepSky() {
             shown = shown && obj.magnitude <= limit - 2;  // nameless nebulae only when bright
         if (obj.messier != 0)
             shown = obj.magnitude <= m_limit + 3;
+        // Dark nebulae (hundreds along the Milky Way) only when large on the screen: at a wide
+        // field the few great ones, more as the field narrows.
+        if (obj.type == T::DarkNebula && obj.messier == 0)
+            shown = shown && size >= std::max(12.0, std::min(m_in.width, m_in.height) / 40.0);
         if (!shown)
             continue;
         if (Dot(obj.dir, m_centreJ2000) < cosReach)
@@ -887,6 +922,12 @@ void Scene::BuildMilkyWayAndDeepSky() {
         screen(p2, x2, y2);
         const float angle = static_cast<float>(std::atan2(y2 - y, x2 - x) + M_PI / 2);
         const float rx = static_cast<float>(0.5 * size), ry = static_cast<float>(0.5 * obj.minor * pxPerArcmin);
+        const float extent = std::max(4.0f, rx);
+        if (obj.messier == 0 && extent < 12 && crowded(x, y, extent))
+            continue;
+        int gc, gr;
+        cellOf(x, y, gc, gr);
+        placed[static_cast<std::size_t>(gr) * gridCols + gc].push_back(m_deepSky.size());
         m_deepSky.push_back({&obj, static_cast<float>(x), static_cast<float>(y), rx, ry, angle});
         if (obj.messier || (!obj.name.empty() && obj.magnitude < limit - 1)) {
             std::string text = obj.messier ? "M" + std::to_string(obj.messier) : obj.designation;
@@ -1088,6 +1129,17 @@ void Scene::PlaceLabels(const std::function<void(const std::string&, float&, flo
             }
         return true;
     };
+    // The status text's corner is kept free.
+    if (!m_status.empty()) {
+        float bw = 0, bh = 0;
+        for (const std::string& line : m_status) {
+            float tw = 0, th = 0;
+            measure(line, tw, th);
+            bw = std::max(bw, tw);
+            bh += th * 1.2f;
+        }
+        cells(0, 0, bw + 14, bh + 8, true);
+    }
     std::vector<std::size_t> order(m_labels.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         order[k] = k;

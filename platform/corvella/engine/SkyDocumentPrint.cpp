@@ -63,6 +63,7 @@ bool SkyDocument::PrintChart(void* hdc, long left, long top, long width, long he
     in.options.atmosphere = false;  // paper has no daylight: no sky colour, no daylight limit
     in.options.draft = false;
     in.options.smooth = true;
+    in.options.statusText = false;  // the page's captions say it
     scene.Build(in, *resources, m_sceneCache->ephemeris);
     PrintPainter().Paint(scene, static_cast<HDC>(hdc), static_cast<int>(left), static_cast<int>(top), scale);
     return true;

@@ -100,3 +100,34 @@ TEST(ScenePictures, CivilTwilightHasAWarmBandTowardsTheSun) {
     const std::uint32_t high = p.At(500, 3);
     EXPECT_GT(high & 0xFF, (high >> 16) & 0xFF);
 }
+
+// The widest field (zoom 0.26, 262° across the diagonal) over the winter sky at 1920 × 1080,
+// the status text on: no label in the status text's corner, and the deep-sky symbols (the
+// dark nebulae of the Milky Way most of all) not heaped on each other.
+TEST(ScenePictures, TheWidestFieldKeepsTheStatusCornerFreeAndSymbolsApart) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 40, 0.26, 1920, 1080);
+    Utc(in, 2024, 1, 15, 21, 0);
+    in.options.statusText = true;
+    in.options.altAzGrid = true;
+    in.placeName = "52N 0E";
+    Render(scene, eph, in, "scene_wide_field");
+    ASSERT_EQ(scene.StatusLines().size(), 4u);
+    int placed = 0;
+    for (const auto& l : scene.Labels()) {
+        if (!l.placed)
+            continue;
+        ++placed;
+        EXPECT_FALSE(l.bx < 160 && l.by < 4 * 14) << l.text << " at " << l.bx << ", " << l.by;
+    }
+    EXPECT_GT(placed, 40);
+    const auto& ds = scene.DeepSky();
+    ASSERT_GT(ds.size(), 20u);
+    int overlapping = 0;
+    for (std::size_t a = 0; a < ds.size(); ++a)
+        for (std::size_t b = a + 1; b < ds.size(); ++b)
+            if (std::hypot(ds[a].x - ds[b].x, ds[a].y - ds[b].y) < std::max(4.0f, ds[a].rx) + std::max(4.0f, ds[b].rx))
+                ++overlapping;
+    EXPECT_LT(overlapping, static_cast<int>(ds.size()) / 10) << ds.size() << " symbols";
+}
