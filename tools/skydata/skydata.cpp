@@ -398,8 +398,8 @@ bool DeepSkyTypeOf(const std::string& t, QvDoc::DeepSkyType& out) {
         {"oc", T::OpenCluster},       {"gc", T::GlobularCluster},     {"bn", T::BrightNebula},
         {"dn", T::DarkNebula},        {"rn", T::ReflectionNebula},    {"en", T::EmissionNebula},
         {"pn", T::PlanetaryNebula},   {"snr", T::SupernovaRemnant},   {"sfr", T::StarFormingRegion},
-        {"s", T::Galaxy},             {"s0", T::Galaxy},              {"e", T::Galaxy},
-        {"i", T::Galaxy},             {"g", T::Galaxy},               {"sd", T::Galaxy},
+        {"s", T::SpiralGalaxy},       {"s0", T::LenticularGalaxy},    {"e", T::EllipticalGalaxy},
+        {"i", T::IrregularGalaxy},    {"g", T::Galaxy},               {"sd", T::SpiralGalaxy},
         {"gg", T::GalaxyGroup}};
     auto it = kTypes.find(t);
     if (it == kTypes.end())

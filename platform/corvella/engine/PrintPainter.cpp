@@ -128,8 +128,12 @@ void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const Magnitud
     // Deep-sky symbols in grey outline.
     for (const SceneDeepSky& d : scene.DeepSky()) {
         const float r = std::max(12.0f, d.rx);
+        if (d.dot) {
+            g.With(PS_SOLID, 1, RGB(90, 90, 90), true, RGB(90, 90, 90), [&] { g.Circle(d.x, d.y, 6); });
+            continue;
+        }
         g.With(PS_SOLID, 2, RGB(90, 90, 90), false, 0, [&] {
-            if (d.object->type == DeepSkyType::Galaxy || d.object->type == DeepSkyType::GalaxyGroup ||
+            if (IsGalaxy(d.object->type) ||
                 d.object->type == DeepSkyType::OpenCluster || d.object->type == DeepSkyType::GlobularCluster) {
                 g.Circle(d.x, d.y, r);
             } else {
@@ -153,7 +157,15 @@ void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const Magnitud
     // Bodies: an outlined disc (at least the symbol of their magnitude), the unlit part grey.
     for (const SceneBody& b : scene.Bodies()) {
         const float r = std::max(b.radius, scale.Size(b.magnitude) / 2.0f);
+        if (b.style == 0) {  // a dot
+            g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0), [&] { g.Circle(b.x, b.y, scale.Size(b.magnitude) / 2.0f); });
+            continue;
+        }
         g.With(PS_SOLID, 3, RGB(0, 0, 0), true, RGB(255, 255, 255), [&] { g.Circle(b.x, b.y, r); });
+        if (b.style != 1) {  // a symbol: the ring and a dot
+            g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0), [&] { g.Circle(b.x, b.y, 6); });
+            continue;
+        }
         if (b.sun || b.phase > 0.995)
             continue;
         // The unlit part: the limb away from the Sun, back along the terminator.

@@ -466,9 +466,17 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         const float c = std::cos(d.angle), sn = std::sin(d.angle);
         auto at = [&](float px, float py) { return ScenePoint{d.x + px * c - py * sn, d.y + px * sn + py * c}; };
         const auto& circle = UnitCircle(rx);
+        if (d.dot) {
+            Splat(bits, w, h, stride, d.x, d.y, 1.3f, d.object->type == T::DarkNebula ? 0x6E6E7C : 0xB4C8B4, smooth);
+            continue;
+        }
         switch (d.object->type) {
         case T::Galaxy:
-        case T::GalaxyGroup: lines.Polyline(Outline(d.x, d.y, d.angle, ry, rx, circle), true, 0xD28C8C, 0.9, 1.0, false); break;
+        case T::GalaxyGroup:
+        case T::SpiralGalaxy:
+        case T::LenticularGalaxy:
+        case T::EllipticalGalaxy:
+        case T::IrregularGalaxy: lines.Polyline(Outline(d.x, d.y, d.angle, ry, rx, circle), true, 0xD28C8C, 0.9, 1.0, false); break;
         case T::OpenCluster: lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0xDCDC78, 0.9, 1.0, true); break;
         case T::GlobularCluster:
             lines.Polyline(Outline(d.x, d.y, 0, rx, rx, circle), true, 0xDCDC78, 0.9, 1.0, false);
@@ -536,10 +544,16 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_pattern_destroy(p);
         }
         cairo_surface_flush(surface);
-        if (b.radius >= 1.5f) {
+        const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
+        if (b.style != 0 && b.style != 1) {
+            // The symbol: a ring round a dot.
+            const float ring = std::max({5.0f, dotR, b.radius});
+            LineWriter(bits, w, h, stride, smooth)
+                .Polyline(Outline(b.x, b.y, 0, ring, ring, UnitCircle(ring)), true, b.rgb, 0.95, 1.2, false);
+            Splat(bits, w, h, stride, b.x, b.y, 1.2f, b.rgb, smooth);
+        } else if (b.radius >= 1.5f) {
             Disc(bits, w, h, stride, b, smooth);
         } else {
-            const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
             Splat(bits, w, h, stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb, smooth);
         }
         cairo_surface_mark_dirty(surface);

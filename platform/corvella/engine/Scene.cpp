@@ -147,6 +147,39 @@ std::string AngleText(double deg, bool hours) {
 
 }  // namespace
 
+// ---- Options ----
+
+int DeepSkySlot(DeepSkyType type) {
+    using T = DeepSkyType;
+    switch (type) {
+    case T::OpenCluster: return 0;
+    case T::GlobularCluster: return 1;
+    case T::BrightNebula:
+    case T::EmissionNebula:
+    case T::StarFormingRegion: return 2;
+    case T::PlanetaryNebula: return 3;
+    case T::DarkNebula: return 4;
+    case T::ReflectionNebula: return 5;
+    case T::SpiralGalaxy: return 6;
+    case T::EllipticalGalaxy: return 7;
+    case T::LenticularGalaxy: return 8;
+    case T::IrregularGalaxy:
+    case T::Galaxy: return 9;
+    case T::GalaxyGroup: return 10;
+    case T::SupernovaRemnant: return 11;
+    default: return 9;
+    }
+}
+
+const BodyStyle& SceneOptions::BodyStyleOf(std::uint32_t kind, std::int32_t number) const {
+    static const BodyStyle kDefault;
+    if (kind == SSO_Kind("moon"))
+        return bodyStyles[0];
+    if (kind == SSO_Kind("plnt") && number >= 1 && number <= 10)
+        return bodyStyles[static_cast<std::size_t>(number)];
+    return kDefault;
+}
+
 // ---- Resources ----
 
 bool SkyResources::Load(const std::string& tree) {
@@ -746,8 +779,15 @@ void Scene::BuildConstellations() {
         return out;
     };
     const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kDeg));
-    if (o.boundaries)
+    auto has = [&](std::size_t index, std::uint8_t bit) { return index < o.constellations.size() && (o.constellations[index] & bit); };
+    // Boundaries: all of them, or those of the constellations chosen one by one.
+    bool someBoundaries = o.boundaries;
+    for (std::size_t k = 0; k < o.constellations.size() && !someBoundaries; ++k)
+        someBoundaries = has(k, 2);
+    if (someBoundaries)
         for (const BoundaryLine& l : d.boundaries) {
+            if (!o.boundaries && !has(l.left, 2) && !has(l.right, 2))
+                continue;
             bool near = false;
             for (const auto& p : l.points)
                 near = near || Dot(p.data(), m_centreJ2000) > cosReach;
@@ -759,7 +799,10 @@ void Scene::BuildConstellations() {
             AddPath(LineStyle::Boundary, pts);
         }
     if (o.figures)
-        for (const auto& fig : d.patterns.figures)
+        for (std::size_t index = 0; index < d.patterns.figures.size(); ++index) {
+            if (!has(index, 1))
+                continue;
+            const auto& fig = d.patterns.figures[index];
             for (std::size_t k = 0; k + 1 < fig.size(); k += 2) {
                 double a[3], b[3];
                 fig[k].Direction(m_eph->years, a);
@@ -780,8 +823,11 @@ void Scene::BuildConstellations() {
                 }
                 AddPath(LineStyle::Figure, pts);
             }
+        }
     if (o.constellationNames && !o.draft)
         for (const ConstellationLabel& l : d.labels) {
+            if (!has(l.index, 4))
+                continue;
             double x, y;
             const auto date = toDate(l.dir);
             double base[3];
@@ -882,11 +928,14 @@ void Scene::BuildMilkyWayAndDeepSky() {
     for (const DeepSkyObject& obj : d.deepSky) {
         using T = DeepSkyType;
         const bool cluster = obj.type == T::OpenCluster || obj.type == T::GlobularCluster;
-        const bool galaxy = obj.type == T::Galaxy || obj.type == T::GalaxyGroup;
+        const bool galaxy = IsGalaxy(obj.type);
         const bool nonOptical = obj.type == T::SupernovaRemnant;
         const bool nebula = !cluster && !galaxy && !nonOptical;
         if ((cluster && !o.clusters) || (galaxy && !o.galaxies) || (nebula && !o.nebulae) ||
             (nonOptical && !o.nonOptical))
+            continue;
+        const DeepSkyStyle style = o.deepSkyStyles[static_cast<std::size_t>(DeepSkySlot(obj.type))];
+        if (style != DeepSkyStyle::SymbolAndName && style != DeepSkyStyle::Symbol && style != DeepSkyStyle::Dot)
             continue;
         // Shown: Messier objects; others to the magnitude limit; those of unknown magnitude
         // (dark nebulae, most remnants) when named and larger than a few pixels.
@@ -928,8 +977,8 @@ void Scene::BuildMilkyWayAndDeepSky() {
         int gc, gr;
         cellOf(x, y, gc, gr);
         placed[static_cast<std::size_t>(gr) * gridCols + gc].push_back(m_deepSky.size());
-        m_deepSky.push_back({&obj, static_cast<float>(x), static_cast<float>(y), rx, ry, angle});
-        if (obj.messier || (!obj.name.empty() && obj.magnitude < limit - 1)) {
+        m_deepSky.push_back({&obj, static_cast<float>(x), static_cast<float>(y), rx, ry, angle, style == DeepSkyStyle::Dot});
+        if (style == DeepSkyStyle::SymbolAndName && (obj.messier || (!obj.name.empty() && obj.magnitude < limit - 1))) {
             std::string text = obj.messier ? "M" + std::to_string(obj.messier) : obj.designation;
             if (!obj.name.empty() && m_proj.zoom >= 2)
                 text += " " + obj.name;
@@ -999,6 +1048,9 @@ void Scene::BuildBodies() {
         const bool isMoon = b.id.kind == SSO_Kind("moon");
         if ((isSun && !o.sun) || (!isSun && !isMoon && !o.planets) || (isMoon && !o.moons))
             continue;
+        const BodyStyle& style = o.BodyStyleOf(b.id.kind, b.id.number);
+        if (!style.shown)
+            continue;
         if (isMoon && b.id.number != 301 && b.magnitude > m_limit + 1)
             continue;
         // In a bright sky only the planets brighter than its limit show.
@@ -1016,8 +1068,16 @@ void Scene::BuildBodies() {
         double r = angular * scale;
         if (r > 4 * m_proj.HalfDiagonal())
             r = 4 * m_proj.HalfDiagonal();
+        // The Sun and the Moon stay discs, their phase seen, at the widest fields; a body
+        // drawn as a dot has no disc; a symbol is a ring of at least 5 pixels.
+        if (style.style == 1 && (isSun || (isMoon && b.id.number == 301)))
+            r = std::max(r, 3.0);
+        if (style.style == 0)
+            r = 0;
         const double dotR = std::clamp(0.55 * std::pow(10.0, 0.2 * (m_limit - b.magnitude)), 1.0, 8.0);
-        const double drawnR = r < 1.5 ? dotR : r;
+        double drawnR = r < 1.5 ? dotR : r;
+        if (style.style != 0 && style.style != 1)
+            drawnR = std::max(drawnR, 5.0);
         if (x < -drawnR || y < -drawnR || x > m_in.width + drawnR || y > m_in.height + drawnR)
             continue;
         if (m_in.onEarthSurface && Dot(cam, n) < -std::sin(angular))
@@ -1046,11 +1106,12 @@ void Scene::BuildBodies() {
                 continue;
         }
         SceneBody sb{b.id, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), b.magnitude,
-                     b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun};
+                     b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun, style.style};
         m_bodies.push_back(sb);
         m_pick.push_back({b.id, sb.x, sb.y, static_cast<float>(drawnR), b.magnitude, true});
-        AddLabel(LabelKind::Body, b.id.name, sb.x, sb.y, static_cast<float>(drawnR) + 3,
-                 isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon ? 4 : 2)), b.id, b.magnitude);
+        if (style.named)
+            AddLabel(LabelKind::Body, b.id.name, sb.x, sb.y, static_cast<float>(drawnR) + 3,
+                     isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon ? 4 : 2)), b.id, b.magnitude);
     }
 }
 

@@ -53,6 +53,98 @@ bool Flag(ViewSettings& s, const char (&section)[5], const char* key, bool fallb
     return found ? v != 0 : fallback;
 }
 
+// Element: element index of a key of a section as an integer (i8, u8, i16, u16, i32, u32);
+// fallback for a missing key or element.
+long Element(ViewSettings& s, std::uint32_t section, const char* key, int index, long fallback) {
+    const unsigned long previous = s.SetCurSection(section);
+    long out = fallback;
+    const Facetra::SettingsKeySchema* k = s.FindKeySchema(key);
+    unsigned char b[8] = {};
+    if (k != nullptr && index >= 0 && static_cast<std::uint32_t>(index) < k->count && k->elementSize <= sizeof b &&
+        s.GetFieldItem(key, b, index)) {
+        using T = Facetra::SettingsType;
+        switch (k->type) {
+        case T::i8: out = static_cast<std::int8_t>(b[0]); break;
+        case T::u8: out = b[0]; break;
+        case T::i16: out = static_cast<std::int16_t>(b[0] | b[1] << 8); break;
+        case T::u16: out = static_cast<std::uint16_t>(b[0] | b[1] << 8); break;
+        case T::i32:
+        case T::u32: {
+            const std::uint32_t v = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+                                    static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+            out = k->type == T::i32 ? static_cast<long>(static_cast<std::int32_t>(v)) : static_cast<long>(v);
+            break;
+        }
+        default: break;
+        }
+    }
+    s.SetCurSection(previous);
+    return out;
+}
+
+// KeyFlag: the key's flag in a section (its status and first element); fallback for a key
+// the section does not have.
+bool KeyFlag(ViewSettings& s, std::uint32_t section, const std::string& key, bool fallback) {
+    const unsigned long previous = s.SetCurSection(section);
+    const bool known = s.FindKeySchema(key.c_str()) != nullptr;
+    const bool on = known ? s.GetFlag(key.c_str()) : fallback;
+    s.SetCurSection(previous);
+    return on;
+}
+
+// The per-kind, per-body and per-constellation elements of the view settings.
+void ReadStyles(ViewSettings& s, SceneOptions& o) {
+    constexpr std::uint32_t Clst = Facetra::FourCC("clst"), Nebu = Facetra::FourCC("nebu"),
+                            Gala = Facetra::FourCC("gala"), Dsnv = Facetra::FourCC("dsnv"),
+                            Moon = Facetra::FourCC("moon"), Plnt = Facetra::FourCC("plnt"),
+                            Sun = Facetra::FourCC("sun_");
+    static const struct {
+        std::uint32_t section;
+        const char* key;
+        int element;
+        int slot;
+    } kDeepSky[] = {{Clst, "ClusterDraw", 0, 0}, {Clst, "ClusterDraw", 1, 1}, {Nebu, "CloudsDraw", 0, 2},
+                    {Nebu, "CloudsDraw", 1, 3},  {Nebu, "CloudsDraw", 2, 4},  {Nebu, "CloudsDraw", 3, 5},
+                    {Gala, "GalaxyDraw", 0, 6},  {Gala, "GalaxyDraw", 1, 7},  {Gala, "GalaxyDraw", 2, 8},
+                    {Gala, "GalaxyDraw", 3, 9},  {Gala, "GalaxyDraw", 4, 10}, {Dsnv, "NonOpticDraw", 0, 11}};
+    for (const auto& e : kDeepSky) {
+        long v = Element(s, e.section, e.key, e.element, 1);
+        // The remnants' byte is on or off: on draws the symbol and name.
+        if (e.slot == 11)
+            v = v != 0 ? 1 : 0;
+        o.deepSkyStyles[static_cast<std::size_t>(e.slot)] =
+            v >= 0 && v <= 3 ? static_cast<DeepSkyStyle>(v) : DeepSkyStyle::Off;
+    }
+    static const struct {
+        std::uint32_t section;
+        const char* key;
+        std::size_t slot;
+    } kBodies[] = {{Moon, "MoonDraw", 0},   {Plnt, "MercuryDraw", 1}, {Plnt, "VenusDraw", 2},   {Plnt, "EarthDraw", 3},
+                   {Plnt, "MarsDraw", 4},   {Plnt, "JupiterDraw", 5}, {Plnt, "SaturnDraw", 6},  {Plnt, "UranusDraw", 7},
+                   {Plnt, "NeptuneDraw", 8}, {Plnt, "PlutoDraw", 9},  {Sun, "SunDraw", 10}};
+    for (const auto& b : kBodies) {
+        const std::uint32_t section = b.section;
+        BodyStyle& st = o.bodyStyles[b.slot];
+        st.shown = KeyFlag(s, section, b.key, true);
+        st.named = Element(s, section, b.key, 1, 1) != 0;
+        st.style = static_cast<std::int32_t>(Element(s, section, b.key, 2, 1));
+    }
+    // The constellations by their number, with the abbreviations of their label points.
+    const SkyResources* resources = SceneResources();
+    if (resources == nullptr)
+        return;
+    const std::uint32_t cnst = Facetra::FourCC("cnst");
+    for (const ConstellationLabel& l : resources->data.labels) {
+        const std::size_t k = l.index;
+        if (k >= o.constellations.size())
+            continue;
+        const std::string& abbreviation = l.abbreviation;
+        o.constellations[k] = static_cast<std::uint8_t>((KeyFlag(s, cnst, "Patterns" + abbreviation, true) ? 1 : 0) |
+                                                        (KeyFlag(s, cnst, "Boundaries" + abbreviation, false) ? 2 : 0) |
+                                                        (KeyFlag(s, cnst, "Labels" + abbreviation, true) ? 4 : 0));
+    }
+}
+
 }  // namespace
 
 SceneInput SkyDocument::MakeSceneInput() {
@@ -113,6 +205,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     o.moons = on("moon");
     o.fieldCircles = on("fovi");
     o.statusText = on("stif");
+    ReadStyles(s, o);
     o.draft = m_dragging || m_state.clockRunning != 0;
     o.smooth = m_manager.GraphMode() != 2;
     return in;

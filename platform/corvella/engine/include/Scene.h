@@ -32,6 +32,29 @@
 
 namespace QvDoc {
 
+// How a kind of deep-sky object is drawn (the elements of 'clst' "ClusterDraw", 'nebu'
+// "CloudsDraw", 'gala' "GalaxyDraw", 'dsnv' "NonOpticDraw"): 0 not drawn, 1 its symbol and
+// name, 2 its symbol only, 3 a dot; other values: not drawn.
+enum class DeepSkyStyle : std::int8_t { Off = 0, SymbolAndName = 1, Symbol = 2, Dot = 3 };
+
+// The element of a "…Draw" key that rules a deep-sky type, as a slot of
+// SceneOptions::deepSkyStyles: open and globular clusters (ClusterDraw 0, 1); diffuse
+// (bright, emission, star-forming), planetary, dark and reflection nebulae (CloudsDraw
+// 0-3); spiral, elliptical, lenticular, irregular (and unstated) galaxies and groups
+// (GalaxyDraw 0-4); supernova remnants (NonOpticDraw 0).
+inline constexpr int kDeepSkySlots = 12;
+int DeepSkySlot(DeepSkyType type);
+
+// How a body is drawn ('sun_' "SunDraw", 'plnt' "MercuryDraw" … "PlutoDraw", 'moon'
+// "MoonDraw": the key's flag shows the body, element 1 its name, element 2 the style:
+// 0 a dot sized by its magnitude, 1 its disc with the phase, other values a symbol, a ring
+// round a dot).
+struct BodyStyle {
+    bool shown = true;
+    bool named = true;
+    std::int32_t style = 1;
+};
+
 // View options of a scene: the view-settings sections and menu tags that switch layers.
 struct SceneOptions {
     bool atmosphere = true;          // 'atef': sky colour, refraction, daylight star limit
@@ -55,6 +78,26 @@ struct SceneOptions {
     double faintMagnitude = 8.0;     // 'star' "Magnitude" faint element
     double nameLimit = 2.5;          // 'star' "NameLimit": the faintest star named
     double deepSkyLimit = 8.5;      // faintest deep-sky object shown at zoom 1 (grows with the zoom)
+    // Per kind of deep-sky object (DeepSkySlot), per body (planet numbers 1-9, 10 the Sun,
+    // 0 the moons) and per constellation (its number 0-87; bit 1 figure, 2 boundaries,
+    // 4 name; 'cnst' "Patterns…", "Boundaries…", "Labels…" with its abbreviation). A figure
+    // or name shows when its layer and its bit are on; a boundary line when the layer is on
+    // ("Boundaries": all of them) or the bit of a constellation on either side.
+    // Defaults: figures and names of all, boundaries of none.
+    std::array<DeepSkyStyle, kDeepSkySlots> deepSkyStyles = Filled(DeepSkyStyle::SymbolAndName);
+    std::array<BodyStyle, 11> bodyStyles{};
+    std::array<std::uint8_t, 88> constellations = Filled<std::uint8_t, 88>(5);
+
+    // BodyStyleOf: the style of a body (kinds other than Sun, planets and moons: the default).
+    const BodyStyle& BodyStyleOf(std::uint32_t kind, std::int32_t number) const;
+
+private:
+    template <typename T, std::size_t N = kDeepSkySlots>
+    static std::array<T, N> Filled(T v) {
+        std::array<T, N> a;
+        a.fill(v);
+        return a;
+    }
 };
 
 struct SceneInput {
@@ -116,6 +159,7 @@ struct SceneBody {
     double sunAngle;      // screen angle (radians, x right, y down) from the disc towards the Sun
     std::uint32_t rgb;    // 0xRRGGBB
     bool sun;
+    std::int32_t style = 1;  // BodyStyle::style: 0 a dot, 1 the disc with its phase, other a symbol
 };
 
 struct SceneDeepSky {
@@ -123,6 +167,7 @@ struct SceneDeepSky {
     float x, y;
     float rx, ry;   // half sizes in pixels (0: a symbol of fixed size)
     float angle;    // screen angle of the major axis (north up)
+    bool dot = false;  // drawn as a dot (its kind's style), not as its symbol
 };
 
 enum class LabelKind : std::uint8_t { Body, Star, Constellation, DeepSky, Cardinal, Grid };

@@ -88,10 +88,19 @@ struct StarName {
 };
 
 // Deep-sky object kinds (the filter sections 'clst', 'nebu', 'gala', 'dsnv' group them).
+// Galaxy is a galaxy of no stated form; the forms follow it.
 enum class DeepSkyType : std::uint8_t {
     OpenCluster = 0, GlobularCluster, BrightNebula, DarkNebula, ReflectionNebula, EmissionNebula,
-    PlanetaryNebula, SupernovaRemnant, StarFormingRegion, Galaxy, GalaxyGroup, Count
+    PlanetaryNebula, SupernovaRemnant, StarFormingRegion, Galaxy, GalaxyGroup,
+    SpiralGalaxy, LenticularGalaxy, EllipticalGalaxy, IrregularGalaxy, Count
 };
+
+// IsGalaxy: a galaxy of any form, or a group of galaxies.
+inline bool IsGalaxy(DeepSkyType t) {
+    return t == DeepSkyType::Galaxy || t == DeepSkyType::GalaxyGroup || t == DeepSkyType::SpiralGalaxy ||
+           t == DeepSkyType::LenticularGalaxy || t == DeepSkyType::EllipticalGalaxy ||
+           t == DeepSkyType::IrregularGalaxy;
+}
 
 struct DeepSkyObject {
     double dir[3] = {0, 0, 1};

@@ -169,7 +169,7 @@ TEST(SkyDataNames, StarsConstellationsAndDeepSkyCarryTheirListValues) {
         if (o.messier == 31)
             m31 = &o;
     ASSERT_NE(m31, nullptr);
-    EXPECT_EQ(m31->type, QvDoc::DeepSkyType::Galaxy);
+    EXPECT_EQ(m31->type, QvDoc::DeepSkyType::SpiralGalaxy);
     EXPECT_NEAR(m31->magnitude, 3.44, 1e-6);
     EXPECT_NEAR(m31->major, 189.1, 1e-3);
     EXPECT_FALSE(m31->name.empty());

@@ -272,6 +272,113 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     EXPECT_EQ(found, 2);
 }
 
+// The view settings' elements of each kind, body and constellation rule what the document's
+// scene draws: a constellation's figure, boundaries and name ("Patterns", "Boundaries",
+// "Labels" with its abbreviation), a planet's flag, name and style ("JupiterDraw": shown,
+// element 1 named, element 2 0 a dot, 1 the disc, other a symbol) and a deep-sky kind's
+// style ("CloudsDraw", "GalaxyDraw": 0 none, 1 symbol and name, 2 symbol, 3 a dot).
+TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
+    LookAtOrion(app, id);
+    Send(app, id, 65, new TCmdData<double>(0.26));  // the whole sky
+    SkyDocument& doc = *manager.Document(id);
+    ViewSettings& s = doc.Settings();
+    s.SetCurSection(Facetra::FourCC("cnst"));
+    const unsigned char on = 1;
+    ASSERT_TRUE(s.SetFieldItem("Boundaries", &on, 0));
+    Scene scene;
+    SceneEphemeris eph;
+    auto build = [&] {
+        SceneInput in = doc.MakeSceneInput();
+        in.width = 1600;
+        in.height = 1000;
+        scene.Build(in, SceneTest::Resources(), eph);
+        float w = 8, h = 12;
+        scene.PlaceLabels([&](const std::string& t, float& tw, float& th) {
+            tw = w * static_cast<float>(t.size());
+            th = h;
+        });
+    };
+    auto count = [&](LineStyle style) {
+        std::size_t n = 0;
+        for (const auto& l : scene.Lines())
+            n += l.style == style;
+        return n;
+    };
+    auto labelled = [&](const std::string& text) {
+        for (const auto& l : scene.Labels())
+            if (l.text.rfind(text, 0) == 0)
+                return true;
+        return false;
+    };
+    auto body = [&](std::int32_t number) -> const SceneBody* {
+        for (const auto& b : scene.Bodies())
+            if (b.id.kind == SSO_Kind("plnt") && b.id.number == number)
+                return &b;
+        return nullptr;
+    };
+    auto deepSky = [&](int messier) -> const SceneDeepSky* {
+        for (const auto& d : scene.DeepSky())
+            if (d.object->messier == messier)
+                return &d;
+        return nullptr;
+    };
+    build();
+    const std::size_t figures = count(LineStyle::Figure), boundaries = count(LineStyle::Boundary);
+    ASSERT_TRUE(labelled("ORI"));
+    ASSERT_GT(boundaries, 100u);
+    ASSERT_NE(body(5), nullptr) << "Jupiter is up";
+    EXPECT_GT(body(5)->radius, 0);
+    ASSERT_TRUE(labelled("Jupiter"));
+    ASSERT_NE(deepSky(42), nullptr);
+    ASSERT_TRUE(labelled("M42"));
+    ASSERT_NE(deepSky(31), nullptr);
+
+    // Orion's figure and name off, its neighbours keep theirs; the boundaries of Orion
+    // alone.
+    s.SetCurSection(Facetra::FourCC("cnst"));
+    for (const char* key : {"PatternsOri", "LabelsOri"})
+        ASSERT_TRUE(s.SetKeyStatus(key, false)) << key;
+    const unsigned char no = 0;
+    ASSERT_TRUE(s.SetFieldItem("Boundaries", &no, 0));
+    ASSERT_TRUE(s.SetFieldItem("BoundariesOri", &on, 0));
+    // Jupiter: a dot without its name; Saturn: not shown.
+    s.SetCurSection(Facetra::FourCC("plnt"));
+    const std::int32_t dot = 0, none = 0, symbol = 2;
+    ASSERT_TRUE(s.SetFieldItem("JupiterDraw", &dot, 2));
+    ASSERT_TRUE(s.SetFieldItem("JupiterDraw", &none, 1));
+    ASSERT_TRUE(s.SetKeyStatus("SaturnDraw", false));
+    ASSERT_TRUE(s.SetFieldItem("MarsDraw", &symbol, 2));
+    // Diffuse nebulae as dots, spiral galaxies not drawn.
+    const std::int8_t asDot = 3, off = 0;
+    s.SetCurSection(Facetra::FourCC("nebu"));
+    ASSERT_TRUE(s.SetFieldItem("CloudsDraw", &asDot, 0));
+    s.SetCurSection(Facetra::FourCC("gala"));
+    ASSERT_TRUE(s.SetFieldItem("GalaxyDraw", &off, 0));
+    build();
+    EXPECT_LT(count(LineStyle::Figure), figures - 10) << "Orion's segments gone";
+    EXPECT_GT(count(LineStyle::Figure), figures / 2) << "the other figures kept";
+    EXPECT_LT(count(LineStyle::Boundary), boundaries / 4);
+    EXPECT_GT(count(LineStyle::Boundary), 3u) << "Orion's own";
+    EXPECT_FALSE(labelled("ORI"));
+    EXPECT_TRUE(labelled("TAU"));
+    ASSERT_NE(body(5), nullptr);
+    EXPECT_EQ(body(5)->radius, 0) << "a dot";
+    EXPECT_EQ(body(5)->style, 0);
+    EXPECT_FALSE(labelled("Jupiter"));
+    EXPECT_EQ(body(6), nullptr) << "Saturn off";
+    if (const SceneBody* mars = body(4)) {
+        EXPECT_EQ(mars->style, 2);
+    }
+    ASSERT_NE(deepSky(42), nullptr);
+    EXPECT_TRUE(deepSky(42)->dot);
+    EXPECT_FALSE(labelled("M42"));
+    EXPECT_EQ(deepSky(31), nullptr) << "spiral galaxies off";
+}
+
 // The globe view of a document on the Earth: the Earth with the observer's red mark at the
 // centre, black around the disc (the plain disc is only for a globe without a document).
 TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
