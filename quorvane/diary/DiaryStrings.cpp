@@ -69,4 +69,17 @@ std::string DiaryFormatWith(const std::string& format, const std::string& fallba
     return out;
 }
 
+void SplitPieces(const std::string& text, std::string* out, int count) {
+    std::size_t start = 0;
+    for (int i = 0; i < count; ++i) {
+        if (start > text.size()) {
+            out[i].clear();
+            continue;
+        }
+        const std::size_t cut = text.find(';', start);
+        out[i] = text.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
+        start = cut == std::string::npos ? text.size() + 1 : cut + 1;
+    }
+}
+
 }  // namespace QVGUI

@@ -20,6 +20,10 @@ std::string DiaryFormat(unsigned long id, const char* signature, ...);
 // fallback piece.
 std::string DiaryFormatWith(const std::string& format, const std::string& fallback, const char* signature, ...);
 
+// SplitPieces: the first count pieces of text separated by ';' into out (missing pieces
+// empty).
+void SplitPieces(const std::string& text, std::string* out, int count);
+
 }  // namespace QVGUI
 
 #endif  // QVDIARY_DIARYSTRINGS_H

@@ -1,0 +1,435 @@
+#include "DiaryPanel.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+#include "CmdDispatcher.h"
+#include "DiaryFeatures.h"
+#include "DiarySheet.h"
+#include "DiaryStrings.h"
+#include "HomeLocation.h"
+#include "ImgPopButton.h"
+#include "LayoutFile.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "TabControl.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+#include "mfc/CommonControls.h"
+
+namespace QVGUI {
+
+namespace {
+DiaryFeatureFinder g_featureFinder = nullptr;
+}  // namespace
+
+void SetDiaryFeatureFinder(DiaryFeatureFinder finder) { g_featureFinder = finder; }
+
+int DiaryFindNearestFeature(char* name, long body, int variant, double latitude, double longitude) {
+    return g_featureFinder ? g_featureFinder(name, body, variant, latitude, longitude) : 0;
+}
+
+// ---- the dialog
+
+CDiaryDialog::CDiaryDialog(CWnd* parent, const char* layoutName, CmdDisp::CmdDispatcher* dispatcher, long windowId,
+                           UINT templateId, int startTab)
+    : CModalPanel(parent, layoutName, dispatcher, windowId, templateId), m_startTab(startTab) {}
+
+CDiaryDialog::~CDiaryDialog() = default;
+
+BOOL CDiaryDialog::OnInitDialog() {
+    CModalPanel::OnInitDialog();
+    if (auto* panel = dynamic_cast<CDiaryPanel*>(m_content)) panel->SelectTab(m_startTab);
+    CenterWindow(CWnd::GetDesktopWindow());
+    return TRUE;
+}
+
+int OpenDiary(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, int tab) {
+    auto* dialog = new CDiaryDialog(parent, "media:layouts:Diary.ldf", dispatcher, windowId, CDiaryDialog::kTemplate,
+                                    tab);
+    const int result = static_cast<int>(dialog->DoModal());
+    delete dialog;
+    return result;
+}
+
+// ---- daylight saving of the home location's rule
+
+namespace {
+
+double JulianDate(short y, short m, short d, short h) {
+    long day;
+    double f;
+    DJ(&day, &f, y, m, d, h, 0, 0.0);
+    return static_cast<double>(day) + f;
+}
+
+// The day of month of the rule's week-th weekday (week 4: the last) of month (1-12).
+short RuleDay(short year, short month, long week, long weekday) {
+    const double first = JulianDate(year, month, 1, 12);
+    // Julian day number modulo 7: 0 is Monday; the rule counts from Sunday.
+    const int firstWeekday = static_cast<int>((static_cast<long>(std::floor(first)) + 1) % 7);
+    int day = 1 + static_cast<int>((weekday - firstWeekday + 7) % 7);
+    const int length = static_cast<int>(std::lround(JulianDate(year, static_cast<short>(month + 1), 1, 12) - first));
+    if (week >= 4) {
+        while (day + 7 <= length) day += 7;
+    } else {
+        day += 7 * static_cast<int>(week < 0 ? 0 : week);
+        while (day > length) day -= 7;
+    }
+    return static_cast<short>(day);
+}
+
+}  // namespace
+
+int DstShift(double jd, double zoneHours) {
+    const Facetra::HomeLocation& h = g_HomeLoc;
+    // The year of the instant in local standard time.
+    const double local = jd + zoneHours / 24.0;
+    long day;
+    double fraction;
+    SplitJd(local, &day, &fraction);
+    short y, m, d, hh, mi;
+    double f, s;
+    JD(day, fraction, &y, &m, &d, &f, &hh, &mi, &s);
+    auto change = [&](long month0, long week, long weekday, std::uint8_t date) {
+        const short month = static_cast<short>(month0 + 1);
+        const short dd = h.m_RuleFormat == 1 ? static_cast<short>(date) : RuleDay(y, month, week, weekday);
+        return JulianDate(y, month, dd, 2);
+    };
+    const double start = change(h.m_StartMonth, h.m_StartWeek, h.m_StartWeekday, h.m_StartDay);
+    const double end = change(h.m_EndMonth, h.m_EndWeek, h.m_EndWeekday, h.m_EndDay);
+    if (start <= end) return local >= start && local < end - 1.0 / 24.0 ? 1 : 0;
+    return local >= start || local < end - 1.0 / 24.0 ? 1 : 0;
+}
+
+// ---- the panel
+
+CDiaryPanel::CDiaryPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
+    LoadBackground(0);
+    RaiseControls();
+    if (auto* months = dynamic_cast<ImgPopButton*>(FindControl(19))) months->SetCurrentItem(-1);
+}
+
+CDiaryPanel::~CDiaryPanel() {
+    if (m_dispatcher != nullptr)
+        for (CmdDisp::HandlersItem*& item : m_handlers)
+            if (item != nullptr) m_dispatcher->Remove(item);
+    for (CmdDisp::HandlersItem*& item : m_handlers)
+        if (m_dispatcher == nullptr) delete item;
+    // The pages borrow the engine: they go first.
+    DestroyControls();
+    delete m_solSys;
+    m_solSys = nullptr;
+    if (m_etutCounted) ET_UT::Finish();
+    if (m_usesHome) g_HomeLoc.m_InUse = 0;
+}
+
+CWnd* CDiaryPanel::FromLayout(std::FILE* stream, CWnd* parent) {
+    auto* panel = new CDiaryPanel(parent, stream);
+    if (panel->m_hWnd == nullptr) {
+        delete panel;
+        return nullptr;
+    }
+    return panel;
+}
+
+int CDiaryPanel::LoadBackground(int) {
+    if (m_background == nullptr) return 0;
+    return m_background->LoadBitmap(135) ? 1 : 0;
+}
+
+void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
+    if (m_solSys == nullptr) {
+        m_solSys = new COrbitane();
+        m_solSys->InitSys(const_cast<char*>(""));
+        ET_UT::Init(const_cast<char*>(""));
+        m_etutCounted = true;
+    }
+    Reader::AttachDispatcher(dispatcher, context);
+    for (CWnd* c : m_controls)
+        if (Reanimation::Reader* r = WindowReader(c)) r->AttachDispatcher(dispatcher, context);
+    if (m_handlers[0] == nullptr) {
+        using Item = CmdDisp::THandlesrItem<CDiaryPanel>;
+        m_handlers[0] = new Item(600, this, &CDiaryPanel::OnObserver);
+        m_handlers[1] = new Item(601, this, &CDiaryPanel::OnDate);
+        m_handlers[2] = new Item(603, this, &CDiaryPanel::OnTimeZone);
+        if (dispatcher != nullptr) {
+            dispatcher->Insert(600, m_handlers[0]);
+            dispatcher->Insert(601, m_handlers[1]);
+            dispatcher->Insert(603, m_handlers[2]);
+        }
+    }
+}
+
+TabControl* CDiaryPanel::Tabs() { return dynamic_cast<TabControl*>(FindControl(25)); }
+
+void CDiaryPanel::SetPanelText(long id, const std::string& text) {
+    CWnd* c = FindControl(id);
+    if (c == nullptr || c->GetSafeHwnd() == nullptr) return;
+    c->SetWindowText(text.c_str());
+    c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
+std::string CDiaryPanel::PanelText(long id) {
+    CWnd* c = FindControl(id);
+    if (c == nullptr || c->GetSafeHwnd() == nullptr) return std::string();
+    char buffer[256] = {};
+    c->GetWindowText(buffer, 255);
+    return buffer;
+}
+
+bool CDiaryPanel::ObserverOnEarth() const {
+    return m_observer.placeKind == 0 && m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;
+}
+
+double CDiaryPanel::LocalOffset(double jd) const {
+    double shift = m_timeZone.daylightShiftHours;
+    if (g_HomeLoc.m_DaylightSaving) shift = DstShift(jd, m_timeZone.offsetHours);
+    return (m_timeZone.offsetHours + shift) / 24.0;
+}
+
+// ---- commands from the sky window
+
+long CDiaryPanel::OnObserver(unsigned long, CmdDisp::CmdData* data) {
+    auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::FULL_OBSERVER>*>(data);
+    if (d == nullptr) return 1;
+    m_observer = d->m_value.GetObserver<OBSERVER>();
+    if (ObserverOnEarth()) {
+        auto* ask = new CmdDisp::TCmdData<char>(1);
+        long taken = m_dispatcher ? m_dispatcher->DeferredRun(603, 12, ask, m_context << 16, 1) : 0;
+        if (taken == 0) delete ask;
+        return 0;
+    }
+    UseHomeLocation();
+    m_haveObserver = true;
+    m_changed |= kPlaceChanged;
+    if (m_haveDate && m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+    return 0;
+}
+
+long CDiaryPanel::OnDate(unsigned long, CmdDisp::CmdData* data) {
+    auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(data);
+    if (d == nullptr) return 1;
+    m_date = d->m_value;
+    m_haveDate = true;
+    m_changed |= kDateChanged;
+    if (m_haveObserver && m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+    return 0;
+}
+
+long CDiaryPanel::OnTimeZone(unsigned long, CmdDisp::CmdData* data) {
+    auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(data);
+    if (d == nullptr) return 1;
+    m_timeZone = d->m_value;
+    m_haveObserver = true;
+    m_changed |= kPlaceChanged;
+    if (m_haveDate && m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+    return 0;
+}
+
+void CDiaryPanel::UseHomeLocation() {
+    m_observer.mode = 2;
+    m_observer.bodyKind = SSO_Kind("plnt");
+    m_observer.bodyNumber = 3;
+    m_observer.placeKind = 0;
+    m_observer.r = 0.0;
+    m_observer.longitude = g_HomeLoc.m_Longitude;
+    m_observer.latitude = g_HomeLoc.m_Latitude;
+    m_observer.geodeticLatitude = 0.0;
+    m_timeZone.localTimeAvailable = 1;
+    m_timeZone.offsetHours = g_HomeLoc.m_ZoneOffset;
+    m_timeZone.daylightSaving = g_HomeLoc.m_DaylightSaving;
+    m_timeZone.daylightShiftHours = g_HomeLoc.m_DaylightSaving ? 1 : 0;
+    m_usesHome = true;
+    g_HomeLoc.m_InUse = 1;
+    m_placeName = DiaryText(6300);
+}
+
+void CDiaryPanel::SelectTab(int index) {
+    if (TabControl* tabs = Tabs()) tabs->SelectAndNotify(index);
+}
+
+void CDiaryPanel::OnPaint() {
+    Default();
+    if (m_firstPaint) {
+        m_firstPaint = false;
+        PostMessage(WM_COMMAND, kRequestObserver, 0);
+    }
+}
+
+void CDiaryPanel::RequestObserverData() {
+    if (m_context >= 1) {
+        auto* ask = new CmdDisp::TCmdData<char>(1);
+        long taken = m_dispatcher ? m_dispatcher->DeferredRun(602, 12, ask, m_context << 16, 1) : 0;
+        if (taken == 0) delete ask;
+        return;
+    }
+    // No sky window: the computer's clock (universal time) at the home location.
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    long day;
+    double fraction;
+    DJ(&day, &fraction, static_cast<short>(utc.tm_year + 1900), static_cast<short>(utc.tm_mon + 1),
+       static_cast<short>(utc.tm_mday), static_cast<short>(utc.tm_hour), static_cast<short>(utc.tm_min),
+       static_cast<double>(utc.tm_sec));
+    Adjust_JD(&day, &fraction);
+    m_date.day = day;
+    m_date.fraction = fraction;
+    m_changed |= kDateChanged;
+    m_haveDate = true;
+    UseHomeLocation();
+    m_haveObserver = true;
+    m_changed |= kPlaceChanged;
+    if (m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+}
+
+BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
+    const UINT id = LOWORD(wParam);
+    switch (id) {
+        case kRequestObserver:
+            RequestObserverData();
+            return TRUE;
+        case kRefresh:
+            Refresh();
+            return TRUE;
+        case 19:
+            if (SyncMonth(true)) {
+                m_changed |= kSearchAgain;
+                if (m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+                if (TabControl* tabs = Tabs()) {
+                    const int other = m_pageId == 100 ? 200 : 100;
+                    if (auto* page = dynamic_cast<CDiarySheet*>(tabs->FindPageById(other))) {
+                        page->BindResultList();
+                        if (page->m_list && page->m_list->GetItemCount() > 0) page->m_list->DeleteAllItems();
+                    }
+                }
+            }
+            return TRUE;
+        case 25:
+            if (m_page != nullptr && m_page->m_searching) m_page->StopSearch();
+            OnPageSelected();
+            return TRUE;
+        case 50:
+            if (m_pageId == 200 && m_page != nullptr) {
+                CWnd* box = FindControl(50);
+                const bool on = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
+                SetChartShowsNames(m_page, on);
+            }
+            return TRUE;
+        case 40:
+            if (auto* modal = dynamic_cast<CModalPanel*>(CWnd::FromHandlePermanent(GetParent()->GetSafeHwnd())))
+                if (m_page != nullptr) modal->PrintContent(m_page);
+            return TRUE;
+        case 41:
+            if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE, 0, 0);
+            return FALSE;
+        case 42:
+            if (m_page != nullptr) m_page->ShowSelected();
+            return TRUE;
+        case 43:
+            if (m_page != nullptr) m_page->ShowSelected();
+            if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE, 0, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+void CDiaryPanel::Refresh() {
+    if (m_changed & kPlaceChanged) {
+        m_changed &= ~kPlaceChanged;
+        ShowPlace();
+    }
+    if (m_changed & kDateChanged) {
+        m_changed &= ~kDateChanged;
+        if (SyncMonth(false)) m_changed |= kSearchAgain;
+    }
+    if (m_changed & kSearchAgain) {
+        if (m_pageId != 100 && m_pageId != 200) return;
+        if (m_haveDate && m_haveObserver && m_page != nullptr) {
+            m_changed &= ~kSearchAgain;
+            m_page->StartSearch();
+        }
+    }
+}
+
+void CDiaryPanel::ShowPlace() {
+    GMS g{};
+    Rad2GMS(m_observer.longitude, &g, 1);
+    SetPanelText(13, DiaryFormat(6210, "iiis", int(g.degrees), int(g.minutes), int(g.seconds),
+                                 DiaryText(g.sign == '-' ? 965 : 966).c_str()));
+    Rad2GMS(m_observer.latitude, &g, 2);
+    SetPanelText(15, DiaryFormat(6210, "iiis", int(g.degrees), int(g.minutes), int(g.seconds),
+                                 DiaryText(g.sign == '-' ? 968 : 967).c_str()));
+    char name[256] = {};
+    const long body = m_observer.bodyNumber;
+    if (DiaryFindNearestFeature(name, body, 0, m_observer.latitude, m_observer.longitude) == 1 ||
+        DiaryFindNearestFeature(name, body, 1, m_observer.latitude, m_observer.longitude) == 1)
+        m_placeName = name;
+    else
+        m_placeName = m_usesHome ? DiaryText(6300) : std::string();
+    SetPanelText(11, m_placeName);
+}
+
+bool CDiaryPanel::SyncMonth(bool fromControls) {
+    long day;
+    double fraction;
+    short y, m, d, h, mi;
+    double f, s;
+    day = m_date.day;
+    fraction = m_date.fraction;
+    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
+    auto* months = dynamic_cast<ImgPopButton*>(FindControl(19));
+    CWnd* yearField = FindControl(20);
+    CWnd* eraField = FindControl(21);
+    if (months == nullptr && yearField == nullptr && eraField == nullptr) return false;
+    long year = std::atol(PanelText(20).c_str());
+    if (PanelText(21) == DiaryText(970)) year = -year;
+    const long month = months ? months->GetCurrentItem() + 1 : 0;
+    if (year == y && month == m) return false;
+    if (fromControls) {
+        if (month < 1 || month > 12) return false;
+        // As the year pages clamp their fields: 1..9999, or 1..4713 before the common era.
+        if (year > 9999) year = 9999;
+        if (year < -4713) year = -4713;
+        if (year == 0) year = 1;
+        y = static_cast<short>(year);
+        m = static_cast<short>(month);
+    } else {
+        if (months) months->SetCurrentItem(m - 1);
+        SetPanelText(20, DiaryFormat(6211, "i", std::abs(int(y))));
+        SetPanelText(21, DiaryText(y < 0 ? 970 : 969));
+    }
+    if (months) {
+        char caption[256] = {};
+        if (months->GetItemText(m - 1, caption))
+            SetPanelText(18, caption);
+        else
+            SetPanelText(18, DiaryText(985 + m));
+    }
+    DJ(&day, &fraction, y, m, 1, 0, 0, 0.0);
+    m_date.day = day;
+    m_date.fraction = fraction;
+    return true;
+}
+
+void CDiaryPanel::OnPageSelected() {
+    TabControl* tabs = Tabs();
+    if (tabs == nullptr) return;
+    m_page = dynamic_cast<CDiarySheet*>(tabs->GetCurrentPage());
+    if (m_page == nullptr) return;
+    m_pageId = static_cast<std::int16_t>(m_page->PageId());
+    m_page->m_showProgress = false;
+    m_page->EnableControls();
+    m_page->BindResultList();
+    const bool empty = m_page->m_list == nullptr || m_page->m_list->GetItemCount() == 0;
+    if (empty && m_haveDate && m_haveObserver) {
+        m_changed |= kSearchAgain;
+        if (m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+    }
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,324 @@
+#include "DiaryPlanets.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "DiaryPanel.h"
+#include "LayoutFile.h"
+#include "DiaryPlanetsDraw.h"
+#include "DiaryPrint.h"
+#include "DiaryStrings.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+#include "mfc/CommonControls.h"
+
+namespace QVGUI {
+
+namespace {
+constexpr double kDegrees = 57.29577951308402;
+}
+
+void SetChartShowsNames(CDiarySheet* page, bool on) {
+    if (page == nullptr) return;
+    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(page->FindControl(202))) {
+        chart->m_showLabels = on;
+        chart->Invalidate();
+        chart->UpdateWindow();
+    }
+}
+
+CDiaryPlanets::CDiaryPlanets(CWnd* parent, std::FILE* stream) : CDiarySheet(parent, stream) {
+    const int w = static_cast<int>(ListWidth());
+    unsigned long headings[9];
+    int widths[9];
+    for (int c = 0; c < 9; ++c) {
+        headings[c] = 6316 + static_cast<unsigned long>(c);
+        widths[c] = c < 8 ? w / 9 : w - 8 * (w / 9);
+    }
+    AddColumns(headings, widths, 9);
+    m_showPanelDate = true;
+}
+
+CDiaryPlanets::~CDiaryPlanets() {
+    if (m_searching && m_hWnd) KillTimer(kSearchTimer);
+    delete m_searcher;
+    m_searcher = nullptr;
+}
+
+CWnd* CDiaryPlanets::FromLayout(std::FILE* stream, CWnd* parent) { return CreatePage<CDiaryPlanets>(stream, parent); }
+
+void CDiaryPlanets::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
+    CDiarySheet::AttachDispatcher(dispatcher, context);
+    if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
+    if (m_searcher == nullptr && m_solSys != nullptr) m_searcher = new CQVVisibility(m_solSys);
+}
+
+void CDiaryPlanets::BindResultList() { m_list = dynamic_cast<CListCtrl*>(FindControl(210)); }
+
+void CDiaryPlanets::EnableControls() {
+    m_showPanelDate = true;
+    CDiarySheet::EnableControls();
+}
+
+void CDiaryPlanets::ReadInterval() {
+    m_start = 0.0;
+    m_step = 1.0;
+    m_end = 6.0;
+    CDiarySheet::ReadInterval();
+}
+
+void CDiaryPlanets::StopSearch() {
+    m_canPrint = true;
+    CDiarySheet::StopSearch();
+}
+
+void CDiaryPlanets::SelectionChanged() {
+    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(202))) chart->SetSelectedRow(m_selected);
+}
+
+BOOL CDiaryPlanets::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return CDiarySheet::OnNotify(wParam, lParam, result);
+}
+
+void CDiaryPlanets::SetListImages() {
+    auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(202));
+    BindResultList();
+    if (chart && m_list) m_list->SetImageList(&chart->m_icons, LVSIL_SMALL);
+}
+
+SSO_ID CDiaryPlanets::Body(int step) {
+    static const int planets[] = {10, 1, 2, 4, 5, 6};
+    if (step >= 0 && step < 6) return SSO_ID(SSO_Kind("plnt"), planets[step], "");
+    return SSO_ID(SSO_Kind("moon"), 301, "");
+}
+
+int CDiaryPlanets::ImageOf(const SSO_ID& id) const {
+    if (id.kind == SSO_Kind("moon") && id.number == 301) return 10 + m_moonImage;
+    return id.number - 1;
+}
+
+int CDiaryPlanets::MoonImage(double fraction, bool waning) {
+    int image = static_cast<int>(std::lround(fraction * 4.0));
+    if (waning && image > 0 && image < 4) image = 8 - image;
+    return image;
+}
+
+void CDiaryPlanets::StartSearch() {
+    m_canPrint = false;
+    CDiarySheet::StartSearch();
+    CDiaryPanel* panel = Panel();
+    long day = panel ? panel->m_date.day : 0;
+    double fraction = panel ? panel->m_date.fraction : 0.0;
+    short y, m, d, h, mi;
+    double f, s;
+    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
+    DJ(&day, &fraction, y, m, 1, 0, 0, 0.0);
+    m_monthStart = static_cast<double>(day) + fraction;
+    DJ(&day, &fraction, y, static_cast<short>(m + 1), 1, 0, 0, 0.0);
+    m_monthEnd = static_cast<double>(day) + fraction;
+    DJ(&day, &fraction, y, m, 15, 0, 0, 0.0);
+    m_monthMid = static_cast<double>(day) + fraction;
+    if (panel) m_observer = panel->m_observer;
+    if (m_searcher) {
+        long md;
+        double mf;
+        SplitJd(m_monthMid, &md, &mf);
+        m_searcher->GetMtrxEq_Ec(md, mf + ET_UT::Get(md, mf) / 86400.0, m_eqToEcl);
+        OBSERVER place = m_observer;
+        m_searcher->GetZenith(md, mf, &place, m_zenithA, m_zenithB);
+        m_zenithA[1] = m_observer.latitude;
+        m_zenithB[1] = m_observer.latitude;
+    }
+    m_rows.clear();
+    m_moonPhase.clear();
+    m_moonMarks.clear();
+    m_moonImage = 0;
+    SetListImages();
+}
+
+void CDiaryPlanets::State(const SSO_ID& id, double jd, tagCURVISIBILITY& state) {
+    state = tagCURVISIBILITY();
+    state.kind = id.kind;
+    state.number = id.number;
+    long day;
+    double fraction;
+    SplitJd(jd, &day, &fraction);
+    state.day = static_cast<std::int32_t>(day);
+    state.fraction = fraction;
+    OBSERVER place = m_observer;
+    if (m_searcher) m_searcher->GetCurVisibility(&place, &state);
+}
+
+std::vector<std::string> CDiaryPlanets::RowTexts(const SSO_ID& id, const tagCURVISIBILITY& v) const {
+    std::vector<std::string> t(9);
+    t[0] = ObjectName(id.kind, id.number);
+    GMS g{};
+    Rad2GMS(v.ra, &g, 3);
+    t[1] = DiaryFormat(6218, "iii", int(g.degrees), int(g.minutes), static_cast<int>(g.seconds));
+    Rad2GMS(v.dec, &g, 2);
+    t[2] = DiaryFormat(6219, "iiii", int(g.sign), int(g.degrees), int(g.minutes), static_cast<int>(g.seconds));
+    t[3] = ConstellationName(static_cast<unsigned char>(v.constellation), 1);
+    t[4] = DiaryFormat(6224, "f", v.elongation * kDegrees);
+    const double d = v.distance;
+    if (d > 0.1)
+        t[5] = DiaryFormat(6225, "f", d);
+    else if (d > 0.001)
+        t[5] = DiaryFormat(6226, "f", d * 149.59787066);
+    else if (d > 0.000001)
+        t[5] = DiaryFormat(6227, "f", d * 149597.87066);
+    else
+        t[5] = DiaryFormat(6228, "f", d * 149597870.66);
+    t[6] = DiaryFormat(6229, "f", static_cast<double>(v.magnitude));
+    t[7] = SmallAngleText(2.0 * v.angularRadius);
+    t[8] = DiaryFormat(6223, "ii", static_cast<int>(v.phase * 100.0), int('%'));
+    return t;
+}
+
+void CDiaryPlanets::SearchStep() {
+    const int step = static_cast<int>(m_steps);
+    if (step >= 0 && step < kBodies) {
+        const SSO_ID body = Body(step);
+        const bool moon = body.kind == SSO_Kind("moon");
+        DiaryRow row;
+        row.id = body;
+        row.id.name = ObjectName(body.kind, body.number);
+        tagCURVISIBILITY v;
+        bool newMoonMarked = false;
+        for (double t = m_monthStart; t < m_monthEnd; t += 1.0) {
+            State(body, t, v);
+            row.track.emplace_back(v.ra, v.dec);
+            if (moon) {
+                m_moonPhase.push_back(v.phase);
+                static const int ages[8] = {0, 3, 7, 11, 14, 18, 21, 25};
+                for (int code = 0; code < 8; ++code) {
+                    if (v.moonAge != ages[code]) continue;
+                    if (code == 0) {
+                        if (newMoonMarked) break;
+                        newMoonMarked = true;
+                    }
+                    m_moonMarks.emplace_back(static_cast<int>(row.track.size() - 1), code);
+                    break;
+                }
+            }
+        }
+        State(body, m_monthMid, v);
+        if (moon) {
+            const double p0 = v.phase;
+            State(body, m_monthMid + 1.0, v);
+            const double p1 = v.phase;
+            m_moonImage = MoonImage(p0, p1 < p0);
+            State(body, m_monthMid, v);
+        }
+        row.ra = v.ra;
+        row.dec = v.dec;
+        BindResultList();
+        if (m_list) {
+            const std::vector<std::string> texts = RowTexts(body, v);
+            LVITEM item{};
+            item.mask = LVIF_TEXT | LVIF_IMAGE;
+            item.iItem = static_cast<int>(m_found);
+            item.iImage = ImageOf(body);
+            item.pszText = const_cast<char*>(texts[0].c_str());
+            const int r = m_list->InsertItem(&item);
+            for (int c = 1; c < 9; ++c) m_list->SetItemText(r, c, texts[c].c_str());
+        }
+        m_found += 1;
+        m_rows.push_back(std::move(row));
+        if (CWnd* chart = FindControl(202))
+            chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    }
+    CDiarySheet::SearchStep();
+}
+
+long CDiaryPlanets::GetPrintPageCount(long, long) {
+    m_printRow = 0;
+    return 1;
+}
+
+bool CDiaryPlanets::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
+    (void)height;
+    if (dc == nullptr) return true;
+    BindResultList();
+    // String 11000: a divisor and nine column weights; an unusable divisor falls back.
+    std::istringstream in(DiaryText(11000));
+    double values[10] = {};
+    int n = 0;
+    while (n < 10 && in >> values[n]) ++n;
+    double divisor = n > 0 ? values[0] : 0.0;
+    if (!(divisor >= 1.0)) {
+        std::istringstream fallback(DiaryBuiltinText(11000) ? DiaryBuiltinText(11000) : "100");
+        n = 0;
+        while (n < 10 && fallback >> values[n]) ++n;
+        divisor = values[0] >= 1.0 ? values[0] : 100.0;
+    }
+    const int U = static_cast<int>(width / divisor + 0.5);
+    if (m_list == nullptr) return true;
+    PrintFonts fonts(dc, U);
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* oldPen = dc->SelectObject(&pen);
+    int widths[9];
+    for (int c = 0; c < 9; ++c) {
+        const int weight = c + 1 < n ? static_cast<int>(values[c + 1]) : 0;
+        widths[c] = weight > 0 ? weight * U : U / 4;
+    }
+    auto rowCells = [&](int top, int bottom, const std::vector<std::string>& texts, bool bold) {
+        if (bold)
+            fonts.Bold();
+        else
+            fonts.Normal();
+        int x = U / 2;
+        for (int c = 0; c < 9; ++c) {
+            RECT cell{x, top, x + widths[c], bottom};
+            dc->Rectangle(&cell);
+            RECT text = cell;
+            UINT format = DT_SINGLELINE | DT_VCENTER;
+            if (c == 0 || c == 3) {
+                text.left += U / 4;
+                format |= DT_LEFT;
+            } else {
+                format |= DT_CENTER;
+            }
+            dc->DrawText(texts[c].c_str(), static_cast<int>(texts[c].size()), &text, format);
+            x = cell.right;
+        }
+    };
+    std::vector<std::string> headings(9);
+    for (int c = 0; c < 9; ++c) headings[c] = DiaryText(6316 + static_cast<unsigned long>(c));
+    int top = U / 2;
+    rowCells(top, top + 2 * U, headings, true);
+    int bottom = top + 2 * U;
+    for (int r = 0; r < kBodies; ++r) {
+        top = bottom - 1;
+        bottom = top + 2 * U;
+        std::vector<std::string> texts(9);
+        if (r < m_list->GetItemCount())
+            for (int c = 0; c < 9; ++c) texts[c] = m_list->GetItemText(r, c).GetString();
+        rowCells(top, bottom, texts, false);
+    }
+    dc->SelectObject(oldPen);
+    return true;
+}
+
+bool CDiaryPlanets::GetPrintHeader(char* caption, char* text) {
+    CopyOut(caption, DiaryText(1743));
+    CopyOut(text, PlaceText());
+    return true;
+}
+
+bool CDiaryPlanets::GetPrintSubHeader(char* caption, char* text) {
+    CopyOut(caption, DiaryText(1744));
+    std::string out;
+    if (CDiaryPanel* panel = Panel()) {
+        const std::string utc = DiaryText(6330);
+        const std::size_t open = utc.find('(');
+        const std::string t = "00:00 " + (open == std::string::npos ? std::string() : utc.substr(open));
+        out = DiaryFormat(11003, "ssss", panel->PanelText(18).c_str(), panel->PanelText(20).c_str(),
+                          panel->PanelText(21).c_str(), t.c_str());
+    }
+    CopyOut(text, out);
+    return true;
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,499 @@
+// The sky diary headless: the panel built from its layouts with its four pages, the
+// observer's data from a sky window (602 answered by 600, 601 and 603) or the home
+// location, the pages' searches against references (python3-ephem, the USNO tables) and
+// what showing a result sends to the sky window.
+#include "DiaryTest.h"
+
+using namespace diary_test;
+using namespace QVGUI;
+
+namespace {
+
+std::vector<std::string> Rows(CDiarySheet* page, int columns) {
+    std::vector<std::string> out;
+    if (!page->m_list) return out;
+    for (int r = 0; r < page->m_list->GetItemCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < columns; ++c) line += (c ? " | " : "") + std::string(page->m_list->GetItemText(r, c).GetString());
+        out.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(DiaryTest, ThePanelHoldsTheFourPagesAndStartsOnTheTabAsked) {
+    ASSERT_NE(Open(), nullptr);
+    TabControl* tabs = panel->Tabs();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->ItemCount(), 4);
+    EXPECT_NE(dynamic_cast<CDiaryEvents*>(tabs->FindPageById(100)), nullptr);
+    EXPECT_NE(dynamic_cast<CDiaryPlanets*>(tabs->FindPageById(200)), nullptr);
+    EXPECT_NE(dynamic_cast<CDiaryConj*>(tabs->FindPageById(300)), nullptr);
+    EXPECT_NE(dynamic_cast<CDiaryEclipses*>(tabs->FindPageById(400)), nullptr);
+    const int ids[4] = {100, 200, 400, 300};
+    for (int tab = 0; tab < 4; ++tab) {
+        Tab<CDiarySheet>(tab);
+        ASSERT_NE(panel->m_page, nullptr);
+        EXPECT_EQ(panel->m_pageId, ids[tab]);
+    }
+    EXPECT_NE(panel->m_solSys, nullptr);
+}
+
+TEST_F(DiaryTest, AWindowObserverOnTheEarthIsKnownOnlyOnceItsTimeZoneCame) {
+    PlaceWindow(window, 40.71, -74.01, -5.0, 2024, 4, 10);
+    window.answerZone = false;
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    ASSERT_NE(events, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_TRUE(panel->m_haveDate);
+    EXPECT_FALSE(panel->m_haveObserver);
+    EXPECT_FALSE(events->m_searching) << "no search before 603";
+    // 602 went with type 12, address window id << 16 and flag 1; 600 asked for 603 alone.
+    ASSERT_GE(window.sent.size(), 2u);
+    EXPECT_EQ(window.sent[0].id, 602u);
+    EXPECT_EQ(window.sent[0].type, 12);
+    EXPECT_EQ(window.sent[0].address, 5 << 16);
+    EXPECT_EQ(window.sent[0].flag, 1);
+    EXPECT_EQ(window.sent[1].id, 603u);
+    window.answerZone = true;
+    CmdDisp::TCmdData<Facetra::TimeZone> zone(window.zone);
+    window.Run(603, 4, &zone, 0);
+    Pump();
+    EXPECT_TRUE(panel->m_haveObserver);
+    EXPECT_TRUE(events->m_searching);
+    EXPECT_EQ(panel->PanelText(18), "April");
+    EXPECT_EQ(panel->PanelText(20), "2024");
+    EXPECT_EQ(panel->PanelText(21), "AD");
+    EXPECT_EQ(panel->PanelText(16), DiaryText(6301));
+}
+
+TEST_F(DiaryTest, WithoutASkyWindowTheHomeLocationAndTheClockServe) {
+    g_HomeLoc.m_Longitude = 10.0 * kDeg;
+    g_HomeLoc.m_Latitude = -33.5 * kDeg;
+    g_HomeLoc.m_ZoneOffset = 2.0f;
+    g_HomeLoc.m_DaylightSaving = 0;
+    ASSERT_NE(Open(0), nullptr);
+    Tab<CDiaryConj>(3);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_TRUE(window.sent.empty());
+    EXPECT_TRUE(panel->m_usesHome);
+    EXPECT_EQ(g_HomeLoc.m_InUse, 1);
+    EXPECT_EQ(panel->PanelText(11), DiaryText(6300));
+    EXPECT_EQ(panel->PanelText(13), "10\xB0 00' 00\" E");
+    EXPECT_EQ(panel->PanelText(15), "33\xB0 30' 00\" S");
+    EXPECT_FLOAT_EQ(panel->m_timeZone.offsetHours, 2.0f);
+    EXPECT_EQ(panel->m_observer.bodyNumber, 3);
+    delete panel;
+    panel = nullptr;
+    EXPECT_EQ(g_HomeLoc.m_InUse, 0) << "the panel gives the home location back";
+}
+
+TEST_F(DiaryTest, ConjunctionsOfJupiterAndSaturnIn2020AgreeWithEphem) {
+    PlaceWindow(window, 55.75, 37.62, 3.0, 2020, 6, 1);
+    ASSERT_NE(Open(), nullptr);
+    auto* conj = Tab<CDiaryConj>(3);
+    ASSERT_NE(conj, nullptr);
+    Check(conj, 334, true);
+    Check(conj, 335, true);
+    ASSERT_EQ(conj->m_objects.size(), 2u);
+    EXPECT_FALSE(conj->FindControl(330)->IsWindowEnabled()) << "a third body cannot be ticked";
+    SetText(conj, 362, "2020");
+    SetText(conj, 372, "2020");
+    conj->OnCommand(390, 0);
+    ASSERT_TRUE(conj->m_searching);
+    RunSearch(conj);
+    ASSERT_EQ(conj->m_results.size(), 1u);
+    const auto refs = References();
+    const auto& js = refs.find("conj_js_2020")->second;
+    // The searcher refines to 0.1 s; ephem's series and ours differ by well under a minute.
+    EXPECT_NEAR(conj->m_results[0].instant, js[0], 60.0 / 86400.0);
+    EXPECT_NEAR(conj->m_results[0].angle / kDeg, js[1], 0.01);
+    EXPECT_EQ(Cell(conj, 0, 0).substr(0, 12), "December 21,");
+    EXPECT_NEAR(std::atof(Cell(conj, 0, 1).c_str()), js[1], 0.01);
+    // Elongation of Jupiter: 30° 17' 49" from ephem, within 1'.
+    int d = 0, m = 0, s = 0;
+    ASSERT_EQ(std::sscanf(Cell(conj, 0, 2).c_str(), "%d\xB0 %d' %d\"", &d, &m, &s), 3) << Cell(conj, 0, 2);
+    EXPECT_NEAR(d + m / 60.0 + s / 3600.0, js[2], 1.0 / 60.0);
+    EXPECT_TRUE(conj->m_canPrint);
+    // Showing it: the date, the first body, view mode 0, the closing 188.
+    const std::size_t before = window.sent.size();
+    conj->m_list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    conj->ShowSelected();
+    const auto sent = window.Since(before);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent[0].substr(0, 8), "80 date ");
+    EXPECT_EQ(sent[1], "64 id 1886154356 5 0");
+    EXPECT_EQ(sent[2], "82 char 0");
+    EXPECT_EQ(sent[3], "188 int 0");
+}
+
+TEST_F(DiaryTest, AMoonConjunctionLateOnTheLastDayIsFoundAndReversedYearsFindNothing) {
+    PlaceWindow(window, 51.5, 0.0, 0.0, 2008, 6, 1);
+    ASSERT_NE(Open(), nullptr);
+    auto* conj = Tab<CDiaryConj>(3);
+    ASSERT_NE(conj, nullptr);
+    const auto refs = References();
+    const auto& late = refs.find("moon_dec31")->second;  // year, planet, instant
+    Check(conj, 329 + static_cast<long>(late[1]), true);
+    Check(conj, 339, true);  // the Moon
+    const std::string year = std::to_string(static_cast<int>(late[0]));
+    SetText(conj, 362, year.c_str());
+    SetText(conj, 372, year.c_str());
+    conj->OnCommand(390, 0);
+    RunSearch(conj);
+    ASSERT_FALSE(conj->m_results.empty());
+    EXPECT_NEAR(conj->m_results.back().instant, late[2], 120.0 / 86400.0) << "31 December after noon";
+
+    qvwin::ClearMessageBoxLog();
+    SetText(conj, 362, "2021");
+    SetText(conj, 372, "2020");
+    conj->OnCommand(372, 0);
+    conj->OnCommand(390, 0);
+    EXPECT_EQ(RunSearch(conj), 1) << "the first tick stops it";
+    EXPECT_TRUE(conj->m_results.empty());
+    EXPECT_EQ(conj->m_list->GetItemCount(), 0);
+    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(qvwin::MessageBoxLog()[0].text, DiaryText(6303));
+}
+
+TEST_F(DiaryTest, YearFieldsAreClampedToTheirEra) {
+    ASSERT_NE(Open(), nullptr);
+    auto* conj = Tab<CDiaryConj>(3);
+    const struct {
+        const char* typed;
+        const char* era;
+        const char* shown;
+    } cases[] = {{"0", "AD", "1"}, {"4714", "BC", "4713"}, {"4714", "AD", "4714"},
+                 {"2020", "BC", "2020"}};
+    for (const auto& c : cases) {
+        SetText(conj, 362, c.typed);
+        SetText(conj, 363, c.era);
+        const std::string typed = conj->ChildText(362);
+        conj->OnCommand(362, 0);
+        EXPECT_EQ(conj->ChildText(362), c.shown) << c.typed << " " << c.era << " era shown " << conj->ChildText(363) << " typed " << typed;
+    }
+    SetText(conj, 362, "5");
+    SetText(conj, 363, "BC");
+    EXPECT_EQ(ReadYear(conj, 362, 363), -5);
+}
+
+TEST_F(DiaryTest, SolarEclipsesOf2017AndLunarEclipsesOf2018) {
+    PlaceWindow(window, 36.16, -86.78, -6.0, 2017, 1, 1);
+    ASSERT_NE(Open(), nullptr);
+    auto* ecl = Tab<CDiaryEclipses>(2);
+    ASSERT_NE(ecl, nullptr);
+    SetText(ecl, 462, "2017");
+    SetText(ecl, 472, "2017");
+    ecl->OnCommand(490, 0);
+    RunSearch(ecl);
+    const auto solar = Rows(ecl, 2);
+    ASSERT_EQ(solar.size(), 2u);
+    EXPECT_EQ(solar[0].substr(0, 11), "February 26");
+    EXPECT_EQ(solar[1].substr(0, 9), "August 21");
+    EXPECT_NE(solar[1].find(DiaryText(6095)), std::string::npos) << "central";
+
+    // Lunar 2018: the two total eclipses, with their detail lines.
+    auto* kind = dynamic_cast<ImgPopButton*>(ecl->FindControl(423));
+    ASSERT_NE(kind, nullptr);
+    kind->SetCurrentItem(1);
+    ecl->OnCommand(423, 1);
+    EXPECT_FALSE(ecl->m_solar);
+    EXPECT_FALSE(ecl->FindControl(424)->IsWindowVisible());
+    SetText(ecl, 462, "2018");
+    SetText(ecl, 472, "2018");
+    ecl->OnCommand(490, 0);
+    RunSearch(ecl);
+    const auto lunar = Rows(ecl, 2);
+    ASSERT_EQ(lunar.size(), 2u);
+    EXPECT_EQ(lunar[0], std::string(lunar[0].substr(0, lunar[0].find('|'))) + "| " + DiaryText(6098));
+    EXPECT_EQ(lunar[0].substr(0, 10), "January 31");
+    EXPECT_EQ(lunar[1].substr(0, 7), "July 27");
+    ecl->FormatDetails(ecl->m_results[0]);
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(ecl->m_detailTexts[i].empty()) << i;
+    EXPECT_TRUE(ecl->m_detailTexts[8].empty()) << "no magnitude line for a total eclipse";
+    EXPECT_EQ(ecl->m_detailTexts[2].substr(0, 18), "Greatest eclipse: ");
+}
+
+TEST_F(DiaryTest, EachViewChoiceSendsItsCommandsInOrder) {
+    PlaceWindow(window, 36.16, -86.78, -6.0, 2017, 1, 1);
+    ASSERT_NE(Open(), nullptr);
+    auto* ecl = Tab<CDiaryEclipses>(2);
+    ECLIPSE e;
+    e.day = 2457987;
+    e.maximum = 0.2;
+    e.maxLongitude = -1.5;
+    e.maxLatitude = 0.6;
+    ecl->m_results = {e};
+    ecl->BindResultList();
+    ecl->m_list->InsertItem(0, "row");
+    ecl->m_list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    const struct {
+        int view;
+        std::vector<std::string> first;
+        std::string target;
+        double fraction;
+        std::string last;
+    } cases[] = {
+        {0, {"65 double 10", "89 point 0 2", "90 id 1886154356 3 1", "91 sph 0 -1.5 0.59999999999999998 0 2",
+             "65 double 10"}, "64 id 1886154356 10 1", 0.2 - 0.010416666666666666, "102 int 0"},
+        {1, {"89 point 1 2", "90 id 1886154356 3 1", "91 sph 4.6792109868390558e-05 -1.5 0.59999999999999998 0 2"},
+         "64 id 1886154356 3 1", 0.2, "102 int 0"},
+        {2, {"89 point 3 0", "90 id 1886154356 3 1", "91 sph 0.00013369174248111589 0 0 2 0"},
+         "64 id 1886154356 3 1", 0.2, "102 int 0"},
+        {3, {"89 point 0 2", "90 id 1836019566 301 1", "91 sph 0 0 0 0 2"}, "64 id 1886154356 3 1",
+         0.2 - 0.010416666666666666, "102 int 0"},
+        {-1, {"65 double 10"}, "64 id 1886154356 10 0", 0.2 - 0.010416666666666666, "188 int 0"},
+    };
+    for (const auto& c : cases) {
+        ecl->m_viewChoice = c.view;
+        const std::size_t before = window.sent.size();
+        ecl->ShowSelected();
+        const auto sent = window.Since(before);
+        std::vector<std::string> want = c.first;
+        want.push_back("74 step 3 0.003472222222222222");
+        std::ostringstream date;
+        date.precision(17);
+        date << "80 date 2457987 " << c.fraction << " 1";
+        want.push_back(date.str());
+        want.push_back(c.target);
+        want.push_back("82 char 0");
+        want.push_back(c.last);
+        EXPECT_EQ(sent, want) << "view " << c.view;
+    }
+}
+
+namespace {
+
+// The home location's daylight saving by the rule of New York (second Sunday of March to
+// the first Sunday of November).
+void NewYorkRule() {
+    g_HomeLoc.m_DaylightSaving = 1;
+    g_HomeLoc.m_RuleFormat = 0;
+    g_HomeLoc.m_StartMonth = 2;
+    g_HomeLoc.m_StartWeek = 1;
+    g_HomeLoc.m_StartWeekday = 0;
+    g_HomeLoc.m_EndMonth = 10;
+    g_HomeLoc.m_EndWeek = 0;
+    g_HomeLoc.m_EndWeekday = 0;
+}
+
+}  // namespace
+
+// Runs the events page over April of a year at New York and checks the Moon's phases
+// against the references of key (the events page shows them in local time, EDT).
+static void CheckPhases(CDiaryEvents* events, const std::string& key) {
+    const auto refs = References();
+    int phases = 0, expected = 0;
+    for (auto it = refs.lower_bound(key); it != refs.upper_bound(key); ++it) ++expected;
+    for (std::size_t i = 0; i < events->m_events.size(); ++i) {
+        const DiaryEvent& e = events->m_events[i];
+        if (e.code < 7 || e.code > 10) continue;
+        ++phases;
+        events->FormatEvent(e);
+        bool matched = false;
+        for (auto it = refs.lower_bound(key); it != refs.upper_bound(key); ++it) {
+            if (static_cast<int>(it->second[0]) != e.code - 7 || std::fabs(e.instant - it->second[1]) > 1.0) continue;
+            matched = true;
+            EXPECT_NEAR(e.instant, it->second[1], 60.0 / 86400.0) << key << " kind " << e.code;
+            long day;
+            double f;
+            SplitJd(it->second[1] - 4.0 / 24.0, &day, &f);
+            short y, m, d, h, mi;
+            double frac, s;
+            JD(day, f, &y, &m, &d, &frac, &h, &mi, &s);
+            int shownDay = 0, shownHour = 0, shownMinute = 0;
+            char month[32] = {};
+            ASSERT_EQ(std::sscanf(events->m_fields[4].c_str(), "%d %31[A-Za-z], %d:%d", &shownDay, month, &shownHour,
+                                  &shownMinute),
+                      4)
+                << events->m_fields[4];
+            EXPECT_EQ(shownDay, d) << events->m_fields[4];
+            // The line shows whole minutes (cut, not rounded) of an instant within a minute.
+            EXPECT_NEAR(shownHour * 60 + shownMinute + 0.5, h * 60 + mi + s / 60.0, 1.5) << events->m_fields[4];
+        }
+        EXPECT_TRUE(matched) << key << " kind " << e.code;
+    }
+    EXPECT_EQ(phases, expected) << key;
+}
+
+TEST_F(DiaryTest, TheEventsOfApril2024AtNewYorkInLocalTime) {
+    NewYorkRule();
+    PlaceWindow(window, 40.71, -74.01, -5.0, 2024, 4, 10);
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    ASSERT_NE(events, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    ASSERT_TRUE(events->m_searching);
+    EXPECT_EQ(RunSearch(events), 28) << "27 steps, and the tick after the last stops the search";
+    EXPECT_EQ(events->m_steps, 27);
+    ASSERT_FALSE(events->m_events.empty());
+    ASSERT_EQ(events->m_list->GetItemCount(), static_cast<int>(events->m_events.size()));
+    for (std::size_t i = 1; i < events->m_events.size(); ++i)
+        EXPECT_LE(events->m_events[i - 1].instant, events->m_events[i].instant) << "sorted by time";
+    EXPECT_TRUE(events->m_canPrint);
+    bool eclipse = false, lyrids = false;
+    for (std::size_t i = 0; i < events->m_events.size(); ++i) {
+        const DiaryEvent& e = events->m_events[i];
+        events->FormatEvent(e);
+        const std::string label = Cell(events, static_cast<int>(i), 0);
+        EXPECT_EQ(Cell(events, static_cast<int>(i), 1), events->m_fields[3]);
+        if (e.code == 20) {
+            eclipse = true;
+            EXPECT_EQ(label, "8th");
+        }
+        if (e.code == 28 && static_cast<const DiaryShower*>(e.detail)->name == "Lyrids") {
+            lyrids = true;
+            EXPECT_EQ(label, "22nd");
+        }
+    }
+    EXPECT_TRUE(eclipse);
+    EXPECT_TRUE(lyrids);
+    CheckPhases(events, "phase2024");
+
+    // Another month restarts the search and empties the planet page's list.
+    auto* planets = dynamic_cast<CDiaryPlanets*>(panel->Tabs()->FindPageById(200));
+    ASSERT_NE(planets, nullptr);
+    planets->BindResultList();
+    planets->m_list->InsertItem(0, "stale");
+    auto* months = dynamic_cast<ImgPopButton*>(panel->FindControl(19));
+    ASSERT_NE(months, nullptr);
+    months->SetCurrentItem(4);
+    panel->OnCommand(19, 4);
+    Pump();
+    EXPECT_TRUE(events->m_searching);
+    EXPECT_EQ(planets->m_list->GetItemCount(), 0);
+    EXPECT_EQ(panel->PanelText(18), "May");
+    RunSearch(events);
+
+    // April 2020 against the USNO table.
+    panel->SetPanelText(20, "2020");
+    months->SetCurrentItem(3);
+    panel->OnCommand(19, 3);
+    Pump();
+    ASSERT_TRUE(events->m_searching);
+    RunSearch(events);
+    CheckPhases(events, "phase2020");
+}
+
+TEST_F(DiaryTest, ShowingAnEventSendsItsDateTargetAndTheClosingCommand) {
+    PlaceWindow(window, 40.71, -74.01, -5.0, 2024, 4, 10);
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    ROZEVENT conjunction;
+    conjunction.object = SSO_ID(SSO_Kind("plnt"), 5, "");
+    conjunction.instant = 2460400.25;
+    DiaryShower shower;
+    shower.shower.radiantRA = 1.25;
+    shower.shower.radiantDec = 0.5;
+    events->m_events = {DiaryEvent{2460400.5, 13, nullptr}, DiaryEvent{2460401.5, 22, &conjunction},
+                        DiaryEvent{2460402.5, 16, nullptr}, DiaryEvent{2460403.5, 28, &shower}};
+    events->BindResultList();
+    for (int i = 0; i < 4; ++i) events->m_list->InsertItem(i, "row");
+    const std::vector<std::vector<std::string>> want = {
+        {"80 date 2460400 0.5 0", "188 int 0"},
+        {"80 date 2460401 0.5 0", "80 date 2460400 0.25 0", "64 id 1886154356 5 0", "82 char 0", "188 int 0"},
+        {"80 date 2460402 0.5 0", "188 int 0"},
+        {"80 date 2460403 0.5 0", "82 char 0", "154 view 1.25 0.5 0 0", "188 int 0"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) events->m_list->SetItemState(i - 1, 0, LVIS_SELECTED);
+        events->m_list->SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+        const std::size_t before = window.sent.size();
+        events->ShowSelected();
+        EXPECT_EQ(window.Since(before), want[i]) << "event " << i;
+    }
+    events->m_events.clear();
+}
+
+TEST_F(DiaryTest, EventTextsInLocalTimeAndTheirOrdinalDays) {
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    panel->m_timeZone.offsetHours = 2.0f;
+    panel->m_timeZone.daylightShiftHours = 0;
+    g_HomeLoc.m_DaylightSaving = 0;
+    // 23:30 UT on 10 May 2024 is 01:30 on the 11th two hours east.
+    events->FormatEvent(DiaryEvent{Jd(2024, 5, 10, 23, 30), 9, nullptr});
+    EXPECT_EQ(events->m_fields[3], "Full Moon");
+    EXPECT_EQ(events->m_fields[4], "11 May, 01:30");
+    EXPECT_EQ(events->RowLabel(), "11th");
+    const struct {
+        int day;
+        const char* label;
+    } ordinals[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {12, "12th"}, {13, "13th"},
+                    {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {30, "30th"}};
+    for (const auto& o : ordinals) {
+        events->FormatEvent(DiaryEvent{Jd(2024, 5, o.day, 12, 0), 7, nullptr});
+        EXPECT_EQ(events->RowLabel(), o.label);
+    }
+    // A Sun event: distance and diameter lines.
+    SUNEVENT sun{Jd(2024, 6, 20, 20, 51), 1.0163, 0.004566};
+    events->FormatEvent(DiaryEvent{sun.instant, 2, &sun});
+    EXPECT_EQ(events->m_fields[3], "June solstice");
+    EXPECT_EQ(events->m_fields[6], "Distance of the Sun: 152036315 km");
+    EXPECT_EQ(events->m_fields[7], "Apparent diameter of the Sun: 0\xB0 31' 23\"");
+    // A kind whose template type is not 1-5 keeps universal time.
+    EXPECT_FALSE(events->FormatEvent(DiaryEvent{Jd(2024, 5, 10, 23, 30), 0, nullptr}));
+    EXPECT_EQ(events->m_fields[4], "10 May, 23:30");
+}
+
+TEST_F(DiaryTest, ThePlanetsOfJanuary2025AtMoscowAgreeWithEphem) {
+    PlaceWindow(window, 55.75, 37.62, 3.0, 2025, 1, 10);
+    ASSERT_NE(Open(), nullptr);
+    auto* planets = Tab<CDiaryPlanets>(1);
+    ASSERT_NE(planets, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    ASSERT_TRUE(planets->m_searching);
+    EXPECT_EQ(RunSearch(planets), 7);
+    ASSERT_EQ(planets->m_rows.size(), 7u);
+    ASSERT_EQ(planets->m_list->GetItemCount(), 7);
+    EXPECT_EQ(panel->PanelText(16), DiaryText(6302));
+    const auto refs = References();
+    int compared = 0;
+    for (auto it = refs.lower_bound("planet2025"); it != refs.upper_bound("planet2025"); ++it, ++compared) {
+        const int number = static_cast<int>(it->second[0]);
+        const DiaryRow* row = nullptr;
+        for (const DiaryRow& r : planets->m_rows)
+            if (r.id.number == number) row = &r;
+        ASSERT_NE(row, nullptr) << number;
+        // The list shows whole seconds of time and of arc; the Moon's series is good to 10".
+        const double raTolerance = number == 301 ? 10.0 / 15.0 : 1.0;  // seconds of time
+        const double decTolerance = number == 301 ? 10.0 : 1.0;       // arc seconds
+        double dra = row->ra - it->second[1];
+        dra = std::atan2(std::sin(dra), std::cos(dra));
+        EXPECT_LT(std::fabs(dra) / kDeg * 240.0, raTolerance) << row->id.name;
+        EXPECT_LT(std::fabs(row->dec - it->second[2]) / kDeg * 3600.0, decTolerance) << row->id.name;
+        // A track of one point a day, 31 in January.
+        EXPECT_EQ(row->track.size(), 31u) << row->id.name;
+    }
+    EXPECT_EQ(compared, 7);
+    // The Moon's row uses the image of its phase at mid-month (a waxing gibbous Moon near full).
+    EXPECT_EQ(planets->ImageOf(SSO_ID(SSO_Kind("moon"), 301, "")), 10 + planets->m_moonImage);
+    EXPECT_FALSE(planets->m_moonMarks.empty());
+    const struct {
+        double fraction;
+        bool waning;
+        int image;
+    } images[] = {{1.0, false, 4}, {1.0, true, 4}, {0.7, true, 5}, {0.7, false, 3}, {0.0, true, 0}, {0.5, true, 6}};
+    for (const auto& c : images) EXPECT_EQ(CDiaryPlanets::MoonImage(c.fraction, c.waning), c.image);
+
+    // December ends at 1 January of the next year; a leap February has 29 daily points.
+    const struct {
+        int year, month;
+        std::size_t days;
+    } months[] = {{2024, 12, 31}, {2024, 2, 29}, {2023, 2, 28}};
+    for (const auto& m : months) {
+        panel->m_date.day = static_cast<long>(std::floor(Jd(m.year, m.month, 10)));
+        panel->m_date.fraction = 0.5;
+        planets->StartSearch();
+        RunSearch(planets);
+        ASSERT_EQ(planets->m_rows.size(), 7u);
+        EXPECT_EQ(planets->m_rows[0].track.size(), m.days) << m.year << "-" << m.month;
+        EXPECT_DOUBLE_EQ(planets->m_monthEnd, Jd(m.month == 12 ? m.year + 1 : m.year, m.month == 12 ? 1 : m.month + 1, 1));
+    }
+}
