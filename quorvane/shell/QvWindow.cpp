@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CRubberRect.h"
+#include "CaptionBar.h"
 #include "CmdDispData.h"
 #include "Command.h"
 #include "SettingsData.h"
@@ -486,14 +487,10 @@ void QvWindow::OnNcPaint() {
 
 void QvWindow::PaintCaption() {
     const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
-    if (::IsRectEmpty(&layout.caption)) {
-        Default();
-        return;
-    }
-    const bool active = m_captionState == 1;
     const RECT& bar = layout.caption;
     const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-    if (m_captionRect.right - m_captionRect.left != width || m_captionRect.bottom - m_captionRect.top != height) {
+    if (!::IsRectEmpty(&bar) &&
+        (m_captionRect.right - m_captionRect.left != width || m_captionRect.bottom - m_captionRect.top != height)) {
         for (HBITMAP* b : {&m_captionActive, &m_captionInactive})
             if (*b) {
                 ::DeleteObject(*b);
@@ -501,93 +498,11 @@ void QvWindow::PaintCaption() {
             }
         m_captionRect = RECT{0, 0, width, height};
     }
-    HDC windowDC = ::GetWindowDC(m_hWnd);
-    HDC memory = ::CreateCompatibleDC(windowDC);
-    HBITMAP& bitmap = CaptionBitmap(active);
-    const bool fresh = bitmap == nullptr;
-    if (fresh)
-        bitmap = ::CreateCompatibleBitmap(windowDC, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    if (fresh) {
-        CDC dc;
-        dc.Attach(memory);
-        ComposeCaption(dc, bar, active);
-        dc.Detach();
-    }
-    ::BitBlt(windowDC, bar.left, bar.top, width, height, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::ReleaseDC(m_hWnd, windowDC);
-
-    // The rest of the frame: the default painting, with the caption left out.
-    RECT window;
-    GetWindowRect(&window);
-    HRGN rest = ::CreateRectRgn(window.left, window.top, window.right, window.bottom);
-    HRGN caption = ::CreateRectRgn(window.left + bar.left, window.top + bar.top, window.left + bar.right,
-                                   window.top + bar.bottom);
-    ::CombineRgn(rest, rest, caption, RGN_DIFF);
-    DefWindowProc(WM_NCPAINT, reinterpret_cast<WPARAM>(rest), 0);
-    ::DeleteObject(caption);
-    ::DeleteObject(rest);
-}
-
-// The caption bar in a memory bitmap whose origin is the bar's top-left corner: with
-// gradient captions, the caption colour at the left turning in 64 bands into the gradient
-// colour, which fills the right sixth; the buttons; the text, cut with an ellipsis.
-void QvWindow::ComposeCaption(CDC& dc, const RECT& bar, bool active) {
-    const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
-    const int width = bar.right - bar.left, height = bar.bottom - bar.top;
-    const COLORREF plain = ::GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    dc.FillSolidRect(0, 0, width, height, plain);
-    const int iconArea = ::IsRectEmpty(&layout.icon) ? 0 : layout.icon.right - bar.left;
-    if (m_gradientCaptions) {
-        const COLORREF gradient = ::GetSysColor(active ? COLOR_GRADIENTACTIVECAPTION : COLOR_GRADIENTINACTIVECAPTION);
-        const int fiveSixths = width * 5 / 6;
-        dc.FillSolidRect(fiveSixths, 0, width - fiveSixths, height, gradient);
-        int band = (fiveSixths - iconArea) / 64;
-        if (band < 2)
-            band = 1;
-        auto mix = [](int from, int to, int step) { return from + (to - from) * step / 64; };
-        for (int i = 0; i < 64; ++i) {
-            const int right = fiveSixths - i * band;
-            const int left = right - band;
-            if (right <= 0)
-                break;
-            const COLORREF c = RGB(mix(GetRValue(gradient), GetRValue(plain), i + 1),
-                                   mix(GetGValue(gradient), GetGValue(plain), i + 1),
-                                   mix(GetBValue(gradient), GetBValue(plain), i + 1));
-            dc.FillSolidRect(left < 0 ? 0 : left, 0, right - (left < 0 ? 0 : left), height, c);
-        }
-    }
-    // Buttons: close; maximise or restore; minimise or restore, by the placement.
-    auto relative = [&bar](const RECT& r) { return RECT{r.left - bar.left, r.top - bar.top, r.right - bar.left, r.bottom - bar.top}; };
-    LONG textRight = width;
-    const struct {
-        const RECT* box;
-        UINT state;
-    } buttons[] = {
-        {&layout.closeBox, DFCS_CAPTIONCLOSE},
-        {&layout.maxBox, IsZoomed() ? static_cast<UINT>(DFCS_CAPTIONRESTORE) : static_cast<UINT>(DFCS_CAPTIONMAX)},
-        {&layout.minBox, IsIconic() ? static_cast<UINT>(DFCS_CAPTIONRESTORE) : static_cast<UINT>(DFCS_CAPTIONMIN)},
-    };
-    for (const auto& b : buttons) {
-        if (::IsRectEmpty(b.box))
-            continue;
-        const RECT r = relative(*b.box);
-        qvwin::DrawCaptionButton(dc.GetSafeHdc(), r, b.state);
-        if (r.left < textRight)
-            textRight = r.left;
-    }
-    char text[256] = {};
-    GetWindowText(text, sizeof text);
-    RECT textRect{iconArea + 3, 0, textRight - 2, height};
-    HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), m_captionFont.GetSafeHandle()
-                                                         ? m_captionFont.GetSafeHandle()
-                                                         : ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetBkMode(dc.GetSafeHdc(), TRANSPARENT);
-    ::SetTextColor(dc.GetSafeHdc(), ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    ::DrawText(dc.GetSafeHdc(), text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(dc.GetSafeHdc(), oldFont);
+    const bool active = m_captionState == 1;
+    PaintCaptionBar(*this, &CaptionBitmap(active), [this, active](CDC& dc, const RECT& captionBar) {
+        ComposeCaptionBar(dc, m_hWnd, captionBar, active, m_gradientCaptions,
+                          static_cast<HFONT>(m_captionFont.GetSafeHandle()));
+    });
 }
 
 // ------------------------------------------------------------------ sending

@@ -206,7 +206,6 @@ protected:
 
     // ---- caption
     void PaintCaption();
-    void ComposeCaption(CDC& dc, const RECT& bar, bool active);
     HBITMAP& CaptionBitmap(bool active) { return active ? m_captionActive : m_captionInactive; }
 
     CStatusBarCtrl* m_pStatusBar = nullptr;  // owned

@@ -6,13 +6,9 @@
 #include <string>
 
 #include "CheckedFormat.h"
+#include "PanelStrings.h"
 
 namespace QVGUI {
-
-// The text of a string of the program's own table; empty when it has none.
-std::string ProgramText(unsigned int id);
-// The text of a string of the shared string table; never null (empty when it has none).
-const char* SharedText(unsigned long id);
 
 // The message shown when a workspace cannot be written (a format with one %s: the path),
 // and its built-in English text.

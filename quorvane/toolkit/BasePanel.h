@@ -103,6 +103,10 @@ public:
     const std::vector<CFont*>& GetFontList() const { return m_fontList; }
     CBitmap* GetBackground() const { return m_background; }
     std::uint32_t GetFloating() const { return m_floating; }
+    // The page's hidden flag: set while a navigation pad keeps the panel off its tabs
+    // (hidden by the user), cleared when the page is shown again.
+    bool IsPageHidden() const { return m_pageHidden != 0; }
+    void SetPageHidden(bool hidden) { m_pageHidden = hidden ? 1 : 0; }
 
     // ---- the panel's own virtual operations, in slot order
     virtual void PanelHookA(long value);
@@ -164,6 +168,7 @@ protected:
     std::vector<CWnd*> m_controls;  // owned, in creation order
     std::vector<CFont*> m_fontList;  // fonts 1, 2, 4 and 5 by font index 0 to 3
     std::FILE* m_stream = nullptr;   // open while the panel is being built
+    unsigned char m_pageHidden = 0;  // the page is hidden on its navigation pad
 
 private:
     void Build(CWnd* parent, std::FILE* stream);

@@ -1,5 +1,5 @@
-// Texts of the sky windows and the window manager.
-#include "ShellStrings.h"
+// Texts of the program's own string table and of the shared string table.
+#include "PanelStrings.h"
 
 #include "QV4Strings.h"
 #include "win/win32.h"
