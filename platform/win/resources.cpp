@@ -42,8 +42,16 @@ struct ResourceState {
   std::map<int, DialogTemplate> dialogs;
   std::map<int, MenuTemplate> menus;
   std::map<int, std::vector<ACCEL>> accelerators;
+  std::map<std::string, std::string> data;  // raw data by DataKey of its name
   std::vector<std::string> errors;
 };
+
+// Raw-data resources are named by number ("#10") or by a name compared without regard to case.
+std::string DataKey(const std::string& name) {
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
 
 ResourceState& R() {
   static ResourceState r;
@@ -266,6 +274,12 @@ void ReadScript(const std::string& folder, const std::string& name) {
           continue;
         }
         r.strings[static_cast<UINT>(id)] = w[2];
+      } else if (key == "DATA") {
+        if (w.size() != 3 || !q[2] || (!q[1] && (!ParseInt(w[1], id) || id < 0 || id > 0xFFFF)) || w[1].empty()) {
+          fail("expected: DATA <id or \"name\"> \"bytes\"");
+          continue;
+        }
+        r.data[q[1] ? DataKey(w[1]) : "#" + std::to_string(id)] = w[2];
       } else if (key == "BITMAP") {
         if (w.size() != 3 || !ParseInt(w[1], id) || !q[2]) {
           fail("expected: BITMAP <id> \"file\"");
@@ -578,6 +592,14 @@ std::string FindIconPath(int id) {
   return it == R().icons.end() ? std::string() : it->second;
 }
 
+const std::string* FindData(LPCSTR name) {
+  EnsureLoaded();
+  if (name == nullptr) return nullptr;
+  const std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : DataKey(name);
+  auto it = R().data.find(key);
+  return it == R().data.end() ? nullptr : &it->second;
+}
+
 std::string FindBitmapPath(int id) {
   EnsureLoaded();
   auto it = R().bitmaps.find(id);
@@ -596,6 +618,23 @@ int LoadString(HINSTANCE, UINT id, LPSTR buffer, int size) {
   buffer[n] = 0;
   return n;
 }
+
+HRSRC FindResource(HMODULE, LPCSTR name, LPCSTR type) {
+  if (type != RT_RCDATA) return nullptr;
+  return reinterpret_cast<HRSRC>(const_cast<std::string*>(qvwin::FindData(name)));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) { return reinterpret_cast<HGLOBAL>(resource); }
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+  return resource == nullptr ? 0 : static_cast<DWORD>(reinterpret_cast<const std::string*>(resource)->size());
+}
+
+LPVOID LockResource(HGLOBAL loaded) {
+  return loaded == nullptr ? nullptr : const_cast<char*>(reinterpret_cast<const std::string*>(loaded)->data());
+}
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
   int id = IdOf(name);

@@ -3,7 +3,6 @@
 #include "NPMenu.h"
 
 #include "FileReplace.h"
-#include "QV4Strings.h"
 #include "QuorvanePath.h"
 #include "mfc/CString.h"
 
@@ -16,11 +15,8 @@ constexpr UINT kPreviousTextId = 373;
 }
 
 std::string MenuFileText(const OmnText& text) {
-    if (!text.name.empty() || text.id == OmnText::kNoText)
-        return text.name;
-    const Facetra::QV4Strings strings;
-    const char* found = strings.GetString(text.id);
-    return found != nullptr ? found : "";
+    UseProgramStrings();
+    return OmnTextValue(text);
 }
 
 std::string PreviousMenuText() {
@@ -41,18 +37,12 @@ bool LoadMenuFile(const char* dataPath, std::size_t payloadSize, std::vector<Omn
 }
 
 bool ReadPositionList(const char* path) {
-    std::vector<OmnGroup> groups;
-    if (!LoadMenuFile(path, sizeof(MenuPosition), groups))
+    const char* file = path != nullptr ? QuorvanePath::GetPath(path) : nullptr;
+    std::string bytes;
+    if (file == nullptr || !ReadWholeFile(file, bytes))
         return false;
-    for (const OmnGroup& group : groups) {
-        for (const OmnItem& item : group.items) {
-            PositionRecord record;
-            const bool caption = !item.text2.name.empty() || item.text2.id != OmnText::kNoText;
-            record.text = MenuFileText(caption ? item.text2 : item.text1);
-            std::memcpy(record.words, item.payload.data(), std::min(sizeof record.words, item.payload.size()));
-            g_PositionList.push_back(std::move(record));
-        }
-    }
+    UseProgramStrings();
+    ReadPositionRecords(bytes.data(), bytes.size(), g_PositionList);
     return true;
 }
 

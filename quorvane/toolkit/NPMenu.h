@@ -26,8 +26,8 @@
 
 namespace QVGUI {
 
-// MenuFileText: an .omn text as the menus read it: the name, else string id of the shared
-// string table (empty for OmnText::kNoText or an id the table lacks).
+// MenuFileText: an .omn text as the menus read it (OmnTextValue, with the program's
+// strings in use).
 std::string MenuFileText(const OmnText& text);
 // The text of "Previous" (program string 373).
 std::string PreviousMenuText();
@@ -135,11 +135,8 @@ private:
     std::map<int, Block*> m_blockOf;  // id -> the block holding its value
 };
 
-// The named positions of the position menu file, one list for the whole program.
-struct PositionRecord {
-    std::uint32_t words[4] = {};  // the MenuPosition value as stored
-    std::string text;
-};
+// The named positions of the position menu file (PositionRecord, OmnFile.h), one list for
+// the whole program.
 extern std::vector<PositionRecord> g_PositionList;
 // ReadPositionList: appends every item of an object menu file of MenuPosition values
 // (data path) to g_PositionList, whatever its group; the text is the caption when the item

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ProgramStrings.h"
+#include "QV4Strings.h"
+#include "win/resource.h"
 #include "mfc/CDC.h"
 #include "mfc/CString.h"
 #include "win/frame.h"
@@ -66,6 +68,22 @@ void UseProgramStrings() {
         if (!loaded.LoadString(id))
             return false;
         text = loaded.GetString();
+        return true;
+    });
+    SetSharedStringLoader([](unsigned id, std::string& text) {
+        const Facetra::QV4Strings strings;
+        const char* found = strings.GetString(id);
+        if (found == nullptr)
+            return false;
+        text = found;
+        return true;
+    });
+    SetProgramDataLoader([](const char* name, std::string& bytes) {
+        HRSRC resource = ::FindResource(nullptr, name, RT_RCDATA);
+        const void* data = resource != nullptr ? ::LockResource(::LoadResource(nullptr, resource)) : nullptr;
+        if (data == nullptr)
+            return false;
+        bytes.assign(static_cast<const char*>(data), ::SizeofResource(nullptr, resource));
         return true;
     });
 }

@@ -88,8 +88,9 @@ private:
     std::set<int> m_takenIds;
 };
 
-// UseProgramStrings: the panels' file formats (action captions of the command indexes)
-// take their texts from the program's string table. Every NPMenu_b does it when built.
+// UseProgramStrings: the panels' file formats take their texts from the program: action
+// captions from its string table, menu texts and hemisphere letters from the shared string
+// table, the folding table from its raw data. Every NPMenu_b does it when built.
 void UseProgramStrings();
 
 // SamePathName: the case-insensitive comparison of menu texts.

@@ -3,6 +3,7 @@
 // holds the panel background bitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,36 @@ TEST_F(ResourcesTest, MenusNestedTooDeepAreRefused) {
   EXPECT_STREQ(qvwin::FindString(9), "after");
 }
 
+// Raw data: by name (any case) or number, bytes as written (NULs included), found with the
+// RT_RCDATA type only; a later script's data of the same name replaces the earlier one.
+TEST_F(ResourcesTest, DataStatementsGiveRawBytes) {
+  Write("a.qrc",
+        "DATA \"Table\" \"ab\\x00c\\xFF\"\n"
+        "DATA 12 \"twelve\"\n"
+        "DATA \"Twice\" \"first\"\n"
+        "DATA \"NoBytes\"\n"
+        "DATA 70000 \"too big\"\n");
+  Write("b.qrc", "DATA \"twice\" \"second\"\n");
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_FALSE(qvwin::LoadResources());
+  ASSERT_EQ(qvwin::ReadResourceErrors().size(), 2u);
+  EXPECT_NE(qvwin::ReadResourceErrors()[0].find("a.qrc:4: expected: DATA"), std::string::npos) << qvwin::ReadResourceErrors()[0];
+  HRSRC table = FindResource(nullptr, "TABLE", RT_RCDATA);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(SizeofResource(nullptr, table), 5u);
+  EXPECT_EQ(std::memcmp(LockResource(LoadResource(nullptr, table)), "ab\0c\xFF", 5), 0);
+  HRSRC twelve = FindResource(nullptr, MAKEINTRESOURCE(12), RT_RCDATA);
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_EQ(std::string(static_cast<const char*>(LockResource(LoadResource(nullptr, twelve))), SizeofResource(nullptr, twelve)),
+            "twelve");
+  EXPECT_EQ(FindResource(nullptr, "#12", RT_RCDATA), twelve) << "\"#12\" names the number";
+  EXPECT_EQ(FindResource(nullptr, "Table", MAKEINTRESOURCE(2)), nullptr) << "another type";
+  EXPECT_EQ(FindResource(nullptr, "Absent", RT_RCDATA), nullptr);
+  EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
+  EXPECT_EQ(LockResource(nullptr), nullptr);
+  EXPECT_EQ(*qvwin::FindData("TWICE"), "second");
+}
+
 TEST_F(ResourcesTest, ProgramResourcesHoldThePanelBackground) {
   qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res");
   EXPECT_TRUE(qvwin::LoadResources()) << (qvwin::ReadResourceErrors().empty() ? "" : qvwin::ReadResourceErrors()[0]);
@@ -250,6 +281,9 @@ TEST_F(ResourcesTest, ProgramResourcesHoldThePanelBackground) {
   EXPECT_GT(info.bmWidth, 0);
   DeleteObject(bm);
   EXPECT_NE(qvwin::FindDialogTemplate(145), nullptr) << "the magnitude-entry dialog";
+  const std::string* folding = qvwin::FindData("ClearStringData");
+  ASSERT_NE(folding, nullptr) << "the folding table of the searches";
+  EXPECT_EQ(std::count(folding->begin(), folding->end(), '\0'), 4) << "four texts, each with its NUL";
 }
 
 }  // namespace

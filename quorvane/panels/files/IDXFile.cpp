@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "FileBytes.h"
 #include "ProgramStrings.h"
 
 const unsigned kActionCaptionIds[kActionKinds] = {140, 360, 361, 141, 142, 143, 146, 147, 144, 362};
@@ -18,18 +19,10 @@ constexpr int kHeaderCounts = 16;  // offset of the page-count bytes in page 0
 constexpr int kCommandHeader = 8;
 constexpr int kNameHeader = 4;
 
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-void Put16(unsigned char* p, uint32_t v) {
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-}
-void Put32(unsigned char* p, uint32_t v) {
-    for (int k = 0; k < 4; ++k) p[k] = static_cast<unsigned char>(v >> (8 * k));
-}
+using filebytes::U16;
+using filebytes::U32;
+using filebytes::Put16;
+using filebytes::Put32;
 
 // The length of a NUL-terminated text of at most limit bytes; -1 when no NUL ends it there.
 int TextLength(const unsigned char* text, int limit) {
@@ -59,14 +52,7 @@ bool BaseIDXFile::Open(const char*) { return false; }
 int BaseIDXFile::SetRange(long, long) { return 0; }
 
 bool IDXFile::Open(const char* path) {
-    m_file.Close();
-    if (!m_file.Open(path)) return false;
-    const unsigned char* header = m_file.GetPage(0);
-    if (header == nullptr || U32(header) != kMagic) {
-        m_file.Close();
-        return false;
-    }
-    return true;
+    return m_file.OpenWithMagic(path, kMagic);
 }
 
 uint32_t IDXFile::RecordCount() {

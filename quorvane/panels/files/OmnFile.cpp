@@ -3,13 +3,13 @@
 #include <cstring>
 #include <limits>
 
+#include "FileBytes.h"
 #include "FileReplace.h"
+#include "ProgramStrings.h"
 
 bool OmnReader::ReadWord(std::uint32_t& value) {
     if (Remaining() < 4) return false;
-    const unsigned char* p = m_data + m_pos;
-    value = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    value = filebytes::U32(m_data + m_pos);
     m_pos += 4;
     return true;
 }
@@ -129,4 +129,27 @@ bool WriteOmn(const std::string& path, const std::vector<OmnGroup>& groups, std:
     std::string bytes;
     if (!FormatOmn(groups, payloadSize, bytes, error)) return false;
     return ReplaceFile(path, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), error);
+}
+
+std::string OmnTextValue(const OmnText& text) {
+    if (!text.name.empty() || text.id == OmnText::kNoText) return text.name;
+    std::string shared;
+    LoadSharedString(text.id, shared);
+    return shared;
+}
+
+bool ReadPositionRecords(const void* data, std::size_t size, std::vector<PositionRecord>& list) {
+    std::vector<OmnGroup> groups;
+    const bool whole = ParseOmn(data, size, sizeof(PositionRecord::words), groups);
+    for (const OmnGroup& group : groups) {
+        for (const OmnItem& item : group.items) {
+            PositionRecord record;
+            const bool caption = !item.text2.name.empty() || item.text2.id != OmnText::kNoText;
+            record.text = OmnTextValue(caption ? item.text2 : item.text1);
+            for (int k = 0; k < 4; ++k)
+                record.words[k] = filebytes::U32(reinterpret_cast<const unsigned char*>(item.payload.data()) + 4 * k);
+            list.push_back(std::move(record));
+        }
+    }
+    return whole;
 }

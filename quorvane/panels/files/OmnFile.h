@@ -82,6 +82,21 @@ bool ParseOmn(const void* data, std::size_t size, std::size_t payloadSize, std::
 // another size, or more groups or items than a count holds.
 bool FormatOmn(const std::vector<OmnGroup>& groups, std::size_t payloadSize, std::string& bytes, std::string* error);
 
+// OmnTextValue: a text as the menus read it: the name, else string id of the shared string
+// table (LoadSharedString; empty for kNoText or an id the table lacks).
+std::string OmnTextValue(const OmnText& text);
+
+// A named position of the position menu file: the four words of its value (longitude,
+// latitude, surface word, body) as stored, and its text.
+struct PositionRecord {
+    std::uint32_t words[4] = {};
+    std::string text;
+};
+// ReadPositionRecords: appends every item of a file of 16-byte position values to list,
+// whatever its group; the text is the item's caption when it has one (a name, or an id
+// other than kNoText), else its first text. Returned: what ParseOmn returned.
+bool ReadPositionRecords(const void* data, std::size_t size, std::vector<PositionRecord>& list);
+
 // WriteOmn: FormatOmn, then the file replaced through a temporary file (the old one stays
 // on any failure).
 bool WriteOmn(const std::string& path, const std::vector<OmnGroup>& groups, std::size_t payloadSize,

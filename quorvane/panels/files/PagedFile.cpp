@@ -61,6 +61,16 @@ bool PagedFile::ReadWhole(unsigned char* to) {
     return true;
 }
 
+bool PagedFile::OpenWithMagic(const char* path, uint32_t magic) {
+    if (!Open(path)) return false;
+    const unsigned char* header = m_pages;
+    const uint32_t found = static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
+                           static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24;
+    if (found == magic) return true;
+    Close();
+    return false;
+}
+
 unsigned char* PagedFile::GetPage(uint32_t n) {
     if (m_file == -1) return nullptr;
     if (n == 0) return m_pages;

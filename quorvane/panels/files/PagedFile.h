@@ -34,6 +34,9 @@ public:
     // object left closed, when the buffers cannot be had, the file cannot be opened or it is
     // shorter than one page (or the slot count is below 1).
     bool Open(const char* path);
+    // OpenWithMagic: Open, then the first four bytes of page 0 must be magic (little-endian);
+    // otherwise the file is closed again and false.
+    bool OpenWithMagic(const char* path, uint32_t magic);
     // Close: frees the buffers and closes the file. Harmless on a closed file.
     void Close();
     bool IsOpen() const { return m_file != -1; }

@@ -1,17 +1,24 @@
-// The program's own string table as the file formats see it. This library holds no window
-// code, so the program hands it the loader of its resource strings (the toolkit does, see
-// QVGUI::UseProgramStrings); without one every string is missing.
+// The program's texts as the file formats see them: its own string table, the shared string
+// table and its raw-data resources. This library holds no window code, so the program hands
+// it the loaders (the toolkit does, see QVGUI::UseProgramStrings); without them every text is
+// missing.
 #ifndef QVPANELFILES_PROGRAMSTRINGS_H
 #define QVPANELFILES_PROGRAMSTRINGS_H
 
 #include <string>
 
-// A loader: true, with the text, when the table holds string id.
+// Loaders: true, with the text or bytes, when the program holds the string or data.
 using ProgramStringLoader = bool (*)(unsigned id, std::string& text);
+using ProgramDataLoader = bool (*)(const char* name, std::string& bytes);
 
+// The program's own string table (resource strings).
 void SetProgramStringLoader(ProgramStringLoader loader);
-// LoadProgramString: string id through the loader; false (text empty) when there is no
-// loader or no such string.
 bool LoadProgramString(unsigned id, std::string& text);
+// The shared string table.
+void SetSharedStringLoader(ProgramStringLoader loader);
+bool LoadSharedString(unsigned id, std::string& text);
+// Raw-data resources by name.
+void SetProgramDataLoader(ProgramDataLoader loader);
+bool LoadProgramData(const char* name, std::string& bytes);
 
 #endif  // QVPANELFILES_PROGRAMSTRINGS_H

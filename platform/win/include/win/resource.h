@@ -41,6 +41,20 @@ QVWIN_API BOOL DestroyAcceleratorTable(HACCEL table);
 QVWIN_API int TranslateAccelerator(HWND hwnd, HACCEL table, LPMSG msg);
 
 QVWIN_API int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
+
+// ---- raw data (DATA statements): found by name or number, of type RT_RCDATA only. The
+// bytes stay valid until the resource folder changes; LoadResource and LockResource give
+// them without copying, FreeResource does nothing.
+struct HRSRC__;
+struct HGLOBAL__;
+using HRSRC = HRSRC__*;
+using HGLOBAL = HGLOBAL__*;
+#define RT_RCDATA MAKEINTRESOURCE(10)
+QVWIN_API HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
+QVWIN_API HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+QVWIN_API DWORD SizeofResource(HMODULE module, HRSRC resource);
+QVWIN_API LPVOID LockResource(HGLOBAL loaded);
+QVWIN_API BOOL FreeResource(HGLOBAL loaded);
 QVWIN_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 // IMAGE_BITMAP only; name is a resource id, or a file path (BMP or PNG) with LR_LOADFROMFILE.
 QVWIN_API HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
@@ -98,6 +112,8 @@ QVWIN_API const char* FindString(UINT id);  // null when the table has no such s
 QVWIN_API const DialogTemplate* FindDialogTemplate(int id);
 QVWIN_API const MenuTemplate* FindMenuTemplate(int id);
 QVWIN_API std::string FindBitmapPath(int id);  // absolute path, or empty
+// The bytes of a DATA statement named by name (a number through MAKEINTRESOURCE); null when none.
+QVWIN_API const std::string* FindData(LPCSTR name);
 // The picture (PNG or BMP) of an ICON statement: absolute path, or empty.
 QVWIN_API std::string FindIconPath(int id);
 QVWIN_API const std::vector<ACCEL>* FindAccelerators(int id);

@@ -1,0 +1,392 @@
+#include "Features.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "FileBytes.h"
+#include "FileReplace.h"
+#include "Keyword.h"
+#include "ProgramStrings.h"
+#include "QuorvanePath.h"
+#include "mathvoro.h"
+
+const char* const kFeatureCatalogues[8] = {"venus", "venus_lp", "cities", "observat", "moon", "moon_lp", "mars", "mars_lp"};
+
+namespace {
+
+constexpr double kDegree = 0.01745329251994278;
+constexpr double kRadian = 57.29577951308402;
+constexpr float kNear = 0.1f;  // degrees
+
+using filebytes::U16;
+using filebytes::U32;
+float F32(const unsigned char* p) {
+    const uint32_t bits = U32(p);
+    float value;
+    std::memcpy(&value, &bits, 4);
+    return value;
+}
+void Put16(std::string& out, uint32_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8 & 0xFF));
+}
+void Put32(std::string& out, uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>(v >> (8 * k) & 0xFF));
+}
+void PutF32(std::string& out, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    Put32(out, bits);
+}
+
+// The comparison of the names files: folded texts, ASCII letters without regard to case.
+int NameCompare(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const int x = std::tolower(static_cast<unsigned char>(a[k]));
+        const int y = std::tolower(static_cast<unsigned char>(b[k]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+double Angle(double lat1, double lon1, double lat2, double lon2) {
+    const double s1[3] = {1.0, lon1 * kDegree, lat1 * kDegree};
+    const double s2[3] = {1.0, lon2 * kDegree, lat2 * kDegree};
+    double v1[3], v2[3];
+    sfp(s1, v1);
+    sfp(s2, v2);
+    return VectorsAngle(v1, v2) * kRadian;
+}
+
+}  // namespace
+
+const char* FeatureFilePath(int position, const char* extension) {
+    if (position < 0 || position >= 8 || extension == nullptr) return nullptr;
+    const std::string data = std::string("catalogs:features:") + kFeatureCatalogues[position] + "." + extension;
+    return QuorvanePath::GetPath(data.c_str());
+}
+
+// ---- IndexNames
+
+IndexNames::IndexNames(const char* path) {
+    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) return;
+    unsigned char header[4];
+    if (std::fread(header, 1, 4, file) == 4 && U16(header + 2) != 0) {
+        const uint16_t wanted = U16(header);
+        m_size = U16(header + 2);
+        m_names.resize(static_cast<std::size_t>(wanted) * m_size);
+        const std::size_t got = std::fread(m_names.data(), 1, m_names.size(), file);
+        m_count = static_cast<uint16_t>(got / m_size);  // a count past the file keeps the whole names
+        m_names.resize(static_cast<std::size_t>(m_count) * m_size);
+        for (int k = 0; k < m_count; ++k) m_names[static_cast<std::size_t>(k + 1) * m_size - 1] = 0;
+    }
+    std::fclose(file);
+}
+
+const char* IndexNames::GetName(int i) {
+    if (i >= 0 && i < m_count) m_cursor = i;
+    if (m_cursor < 0 || m_cursor >= m_count) return nullptr;
+    return &m_names[static_cast<std::size_t>(m_cursor++) * m_size];
+}
+
+uint16_t IndexNames::Find(const char* key) {
+    if (key == nullptr || *key == 0 || m_count == 0) return 0;
+    const std::string folded = FoldedText(std::string_view(key, strnlen(key, 255)));
+    auto compare = [&](int at) {
+        return NameCompare(folded, FoldedText(&m_names[static_cast<std::size_t>(at) * m_size]));
+    };
+    int low = 0, high = m_count, middle = m_count / 2;
+    int result = compare(middle);
+    while (middle != low) {
+        if (result <= 0) high = middle;
+        else low = middle;
+        middle = (low + high) / 2;
+        result = compare(middle);
+    }
+    if (result == 0) return static_cast<uint16_t>(middle);
+    if (result > 0) return static_cast<uint16_t>(std::min(middle + 1, m_count - 1));
+    return static_cast<uint16_t>(std::max(middle - 1, 0));
+}
+
+// ---- Features
+
+Features::Features(const char* path) {
+    m_file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (m_file == nullptr) return;
+    if (std::fseek(m_file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(m_file);
+        m_fileSize = size > 0 ? static_cast<uint64_t>(size) : 0;
+    }
+    std::rewind(m_file);
+    unsigned char header[6];
+    if (std::fread(header, 1, 6, m_file) != 6) return;
+    m_type = U16(header);
+    m_second = U16(header + 2);
+    m_directory.resize(static_cast<std::size_t>(U16(header + 4)) * 6);
+    const std::size_t got = std::fread(m_directory.data(), 1, m_directory.size(), m_file);
+    m_count = static_cast<uint16_t>(got / 6);
+    m_directory.resize(static_cast<std::size_t>(m_count) * 6);
+}
+
+Features::~Features() {
+    if (m_file != nullptr) std::fclose(m_file);
+}
+
+bool Features::RecordPlace(int i, uint32_t& offset, int& length) const {
+    if (i < 0 || i >= m_count) return false;
+    offset = U32(&m_directory[static_cast<std::size_t>(i) * 6]);
+    length = U16(&m_directory[static_cast<std::size_t>(i) * 6 + 4]);
+    return length >= kNumbers && length <= kMaxRecord && static_cast<uint64_t>(offset) + length <= m_fileSize;
+}
+
+namespace {
+// The texts after the numbers end with a NUL, or the record is not taken.
+bool TextsEnd(const unsigned char* bytes, int length) { return length == Features::kNumbers || bytes[length - 1] == 0; }
+}  // namespace
+
+const unsigned char* Features::Keep(const unsigned char* bytes, int length) {
+    if (!TextsEnd(bytes, length)) return nullptr;
+    std::memcpy(m_record, bytes, static_cast<std::size_t>(length));
+    m_recordLength = length;
+    return m_record;
+}
+
+const unsigned char* Features::ReadRecord(int i) {
+    uint32_t offset = 0;
+    int length = 0;
+    if (m_file == nullptr || !RecordPlace(i, offset, length)) return nullptr;
+    unsigned char bytes[kMaxRecord];
+    if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0 ||
+        std::fread(bytes, 1, static_cast<std::size_t>(length), m_file) != static_cast<std::size_t>(length))
+        return nullptr;
+    return Keep(bytes, length);
+}
+
+bool Features::LoadAll() {
+    m_block.clear();
+    m_loaded = false;
+    if (m_file == nullptr) return false;
+    uint64_t first = UINT64_MAX, end = 0;
+    for (int i = 0; i < m_count; ++i) {
+        uint32_t offset = 0;
+        int length = 0;
+        if (!RecordPlace(i, offset, length)) continue;
+        first = std::min<uint64_t>(first, offset);
+        end = std::max<uint64_t>(end, static_cast<uint64_t>(offset) + length);
+    }
+    if (first == UINT64_MAX) {  // no record to read
+        m_blockStart = 0;
+        m_loaded = true;
+        return true;
+    }
+    try {
+        m_block.resize(end - first);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (std::fseek(m_file, static_cast<long>(first), SEEK_SET) != 0 ||
+        std::fread(m_block.data(), 1, m_block.size(), m_file) != m_block.size()) {
+        m_block.clear();
+        return false;
+    }
+    m_blockStart = static_cast<uint32_t>(first);
+    m_loaded = true;
+    return true;
+}
+
+const unsigned char* Features::GetLoadedRecord(int i) {
+    uint32_t offset = 0;
+    int length = 0;
+    if (!m_loaded || !RecordPlace(i, offset, length)) return nullptr;
+    return Keep(&m_block[offset - m_blockStart], length);
+}
+
+float Features::GetValue(int k) {
+    if (k < 0 || k > 2) return -1;
+    if (m_recordLength == 0) return 0;
+    if (k == 2 && m_type != 3 && m_type != 4) return 0;
+    return F32(m_record + 4 * k);
+}
+
+const char* Features::FormatCoordinate(int k) {
+    if ((k != 0 && k != 1) || m_recordLength == 0) return nullptr;
+    std::string letters;
+    if (!LoadSharedString(2, letters) || letters.size() < 4) letters = "NSEW";
+    const float value = F32(m_record + 4 * k);
+    const double magnitude = std::fabs(static_cast<double>(value));
+    int degrees = static_cast<int>(std::floor(magnitude));
+    int minutes = static_cast<int>(std::lround((magnitude - degrees) * 60.0));
+    if (minutes >= 60) {
+        ++degrees;
+        minutes -= 60;
+    }
+    const char letter = letters[static_cast<std::size_t>(2 * k + (value < 0 ? 1 : 0))];
+    std::snprintf(m_coordinates[k], sizeof m_coordinates[k], "%3d%c %2d' %c ", degrees, '\xB0', minutes, letter);
+    return m_coordinates[k];
+}
+
+const char* Features::GetText(int k) {
+    if (k < 0 || m_recordLength <= kNumbers) return nullptr;
+    int at = kNumbers;
+    for (int n = 0; at < m_recordLength; ++n) {
+        const char* text = reinterpret_cast<const char*>(m_record + at);
+        if (n == k) return text;
+        at += static_cast<int>(std::strlen(text)) + 1;
+    }
+    return nullptr;
+}
+
+const char* Features::FormatValue(int k) {
+    if (k == 0 || k == 1) return FormatCoordinate(k);
+    if (k == 2) {
+        std::snprintf(m_value, sizeof m_value, "%g", static_cast<double>(GetValue(2)));
+        return m_value;
+    }
+    return k > 2 ? GetText(k - 3) : nullptr;
+}
+
+int Features::FindAt(float latitude, float longitude) {
+    if (!LoadAll()) return -1;
+    struct Place {
+        float latitude, longitude;
+        int index;
+    };
+    std::vector<Place> places;
+    places.reserve(m_count);
+    for (int i = 0; i < m_count; ++i) {
+        uint32_t offset = 0;
+        int length = 0;
+        if (!RecordPlace(i, offset, length)) continue;
+        const unsigned char* record = &m_block[offset - m_blockStart];
+        if (!TextsEnd(record, length)) continue;
+        places.push_back(Place{F32(record), F32(record + 4), i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.latitude < b.latitude; });
+    auto from = std::lower_bound(places.begin(), places.end(), latitude - kNear,
+                                 [](const Place& p, float value) { return p.latitude < value; });
+    int best = -1;
+    double bestAngle = kNear;
+    for (auto it = from; it != places.end() && it->latitude <= latitude + kNear; ++it) {
+        const double angle = Angle(latitude, longitude, it->latitude, it->longitude);
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            best = it->index;
+        }
+    }
+    return best;
+}
+
+// ---- IndexQueryForFeatures
+
+long IndexQueryForFeatures::GetCount() { return m_names != nullptr ? m_names->Count() : 0; }
+
+long IndexQueryForFeatures::GetText(char* buffer, long size, long index) {
+    const char* name = m_names != nullptr && index >= 0 && index < m_names->Count() ? m_names->GetName(static_cast<int>(index)) : nullptr;
+    if (buffer == nullptr || size < 1) return 0;
+    const long length = name != nullptr ? std::min(static_cast<long>(std::strlen(name)), size - 1) : 0;
+    if (length > 0) std::memcpy(buffer, name, static_cast<std::size_t>(length));
+    buffer[length] = 0;
+    return length;
+}
+
+long IndexQueryForFeatures::GetItem(void*, long, long) { return 0; }
+
+long IndexQueryForFeatures::Find(const char* key) { return m_names != nullptr ? m_names->Find(key) : 0; }
+
+// ---- FindNearestFeature
+
+bool FindNearestFeature(std::string& nameOut, long bodyId, int variant, float latitude, float longitude) {
+    int catalogue = -1;
+    switch (bodyId) {
+        case 2: catalogue = 0; break;
+        case 3: catalogue = 1; break;
+        case 301: catalogue = 2; break;
+        case 4: catalogue = 3; break;
+        default: return false;
+    }
+    if (variant != 0 && variant != 1) return false;
+    const char* namesPath = FeatureFilePath(catalogue * 2 + variant, "nms");
+    if (namesPath == nullptr) return false;
+    const std::string names(namesPath);
+    const char* recordsPath = FeatureFilePath(catalogue * 2 + variant, "top");
+    if (recordsPath == nullptr) return false;
+    double lat = latitude * kRadian;
+    double lon = longitude * kRadian;
+    if (catalogue == 3) lon -= 360.0;
+    else if ((catalogue == 1 || catalogue == 2) && lon > 180.0) lon -= 360.0;
+    Features features(recordsPath);
+    const int index = features.FindAt(static_cast<float>(lat), static_cast<float>(lon));
+    if (index < 0) return false;
+    IndexNames list(names.c_str());
+    const char* name = index < list.Count() ? list.GetName(index) : nullptr;
+    if (name == nullptr) return false;
+    nameOut = name;
+    return true;
+}
+
+// ---- Writer
+
+bool WriteFeatureFiles(const std::string& namesPath, const std::string& recordsPath, uint16_t type,
+                       std::vector<FeatureRecord> places, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error != nullptr) *error = why;
+        return false;
+    };
+    if (places.size() > 0xFFFF) return fail(std::to_string(places.size()) + " places, at most 65535");
+    std::size_t longest = 0;
+    for (const FeatureRecord& place : places) {
+        if (place.name.empty() || place.name.size() > 255 || place.name.find('\0') != std::string::npos)
+            return fail("place \"" + place.name + "\": a name of 1 to 255 bytes without NUL");
+        if (place.texts.empty()) return fail("place \"" + place.name + "\": no text");
+        std::size_t length = Features::kNumbers;
+        for (const std::string& text : place.texts) {
+            if (text.find('\0') != std::string::npos) return fail("place \"" + place.name + "\": a text holds a NUL");
+            length += text.size() + 1;
+        }
+        if (length > static_cast<std::size_t>(Features::kMaxRecord))
+            return fail("place \"" + place.name + "\": record of " + std::to_string(length) + " bytes, at most 268");
+        longest = std::max(longest, place.name.size());
+    }
+    std::vector<std::string> folded(places.size());
+    std::vector<std::size_t> order(places.size());
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        folded[k] = FoldedText(places[k].name);
+        order[k] = k;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return NameCompare(folded[a], folded[b]) < 0; });
+
+    const std::size_t recordSize = places.empty() ? 1 : longest + 1;
+    std::string names;
+    Put16(names, static_cast<uint32_t>(places.size()));
+    Put16(names, static_cast<uint32_t>(recordSize));
+    std::string directory, records;
+    Put16(directory, type);
+    Put16(directory, 0);
+    Put16(directory, static_cast<uint32_t>(places.size()));
+    const std::size_t start = 6 + 6 * places.size();
+    for (const std::size_t k : order) {
+        const FeatureRecord& place = places[k];
+        std::string name = place.name;
+        name.resize(recordSize, '\0');
+        names += name;
+        std::string record;
+        PutF32(record, place.latitude);
+        PutF32(record, place.longitude);
+        PutF32(record, place.size);
+        for (const std::string& text : place.texts) {
+            record += text;
+            record.push_back('\0');
+        }
+        Put32(directory, static_cast<uint32_t>(start + records.size()));
+        Put16(directory, static_cast<uint32_t>(record.size()));
+        records += record;
+    }
+    const std::string top = directory + records;
+    return ReplaceFile(namesPath, reinterpret_cast<const unsigned char*>(names.data()), names.size(), error) &&
+           ReplaceFile(recordsPath, reinterpret_cast<const unsigned char*>(top.data()), top.size(), error);
+}

@@ -1,0 +1,136 @@
+#include "Keyword.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "ProgramStrings.h"
+
+namespace {
+
+struct FoldingTable {
+    std::string single, replacement, doubled, pairs;
+    bool loaded = false;
+};
+
+std::mutex g_tableMutex;
+FoldingTable g_table;
+
+std::string ListOf(const std::string& text) { return !text.empty() && text[0] == '-' ? std::string() : text; }
+
+// The table, loaded on the first call that finds the program's data loader.
+const FoldingTable& Table() {
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    if (!g_table.loaded) {
+        std::string bytes;
+        if (LoadProgramData("ClearStringData", bytes)) {
+            std::string parts[4];
+            std::size_t at = 0;
+            for (std::string& part : parts) {
+                if (at >= bytes.size()) break;
+                const std::size_t nul = bytes.find('\0', at);
+                part = bytes.substr(at, nul == std::string::npos ? std::string::npos : nul - at);
+                at = nul == std::string::npos ? bytes.size() : nul + 1;
+            }
+            g_table.single = ListOf(parts[0]);
+            g_table.replacement = ListOf(parts[1]);
+            g_table.doubled = ListOf(parts[2]);
+            g_table.pairs = ListOf(parts[3]);
+            g_table.loaded = true;
+        }
+    }
+    return g_table;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Compares the runs of digits at a and b by value; moves nothing.
+int CompareNumbers(const char* a, const char* b) {
+    while (*a == '0' && IsDigit(a[1])) ++a;
+    while (*b == '0' && IsDigit(b[1])) ++b;
+    std::size_t la = 0, lb = 0;
+    while (IsDigit(a[la])) ++la;
+    while (IsDigit(b[lb])) ++lb;
+    if (la != lb) return la < lb ? -1 : 1;
+    return Sign(std::memcmp(a, b, la));
+}
+
+}  // namespace
+
+void ResetFoldingTable() {
+    std::lock_guard<std::mutex> lock(g_tableMutex);
+    g_table = FoldingTable{};
+}
+
+std::string FoldedText(std::string_view text) {
+    const FoldingTable& table = Table();
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"') continue;
+        if (c == '\0') break;
+        std::size_t at = table.single.find(c);
+        if (at != std::string::npos) {
+            if (at < table.replacement.size()) out += table.replacement[at];
+            continue;
+        }
+        at = table.doubled.find(c);
+        if (at != std::string::npos) {
+            out += table.pairs.substr(std::min(2 * at, table.pairs.size()), 2);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+void FoldText(char* text, std::size_t size) {
+    if (text == nullptr || size == 0) return;
+    const std::string folded = FoldedText(std::string_view(text, strnlen(text, size)));
+    const std::size_t n = std::min(folded.size(), size - 1);
+    std::memcpy(text, folded.data(), n);
+    text[n] = 0;
+}
+
+int KeywordCompare(const char* key, const char* keyword, bool natural) {
+    auto prepare = [](const char* text) {
+        std::string folded = FoldedText(std::string_view(text != nullptr ? text : "", text != nullptr ? strnlen(text, 255) : 0));
+        for (char& c : folded) c = Upper(c);
+        return folded;
+    };
+    const std::string a = prepare(key), b = prepare(keyword);
+    if (natural) return NaturalCompare(a.c_str(), b.c_str());
+    return Sign(std::strcmp(a.c_str(), b.c_str()));  // strcmp compares as unsigned characters
+}
+
+int NaturalCompare(const char* a, const char* b) {
+    auto diff = [](const char* x, const char* y) {
+        return Sign(static_cast<int>(static_cast<unsigned char>(*x)) - static_cast<int>(static_cast<unsigned char>(*y)));
+    };
+    while (*a != 0 && *b != 0 && !IsDigit(*a) && !IsDigit(*b)) {
+        if (*a != *b) return diff(a, b);
+        ++a, ++b;
+    }
+    if (!IsDigit(*a) || !IsDigit(*b)) return diff(a, b);
+    if (const int numbers = CompareNumbers(a, b)) return numbers;
+    while (IsDigit(*a) && IsDigit(*b)) ++a, ++b;
+    while (*a != 0 && *b != 0) {
+        if (*a != *b) return diff(a, b);
+        ++a, ++b;
+    }
+    return diff(a, b);
+}
+
+bool IsNumberedCatalogue(char* name) {
+    if (name == nullptr) return false;
+    for (char* p = name; *p != 0; ++p)
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p - 'A' + 'a');
+    static const char* const kNumbered[] = {"find_stars_bsc5",  "find_stars_fk5",      "find_stars_bfn",
+                                            "find_deepsky_m",   "find_deepsky_ngc_ic", "find_deepsky_rest"};
+    for (const char* catalogue : kNumbered)
+        if (std::strstr(name, catalogue) != nullptr) return true;
+    return false;
+}
