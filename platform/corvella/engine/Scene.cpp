@@ -213,8 +213,24 @@ const SceneEphemeris::Body* SceneEphemeris::Find(std::uint32_t kind, std::int32_
     return nullptr;
 }
 
+namespace {
+
+std::vector<SceneEphemeris::BodyLayer>& Layers() {
+    static std::vector<SceneEphemeris::BodyLayer> layers;
+    return layers;
+}
+
+}  // namespace
+
+void SceneEphemeris::AddLayer(BodyLayer layer) { Layers().push_back(std::move(layer)); }
+
 bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface) {
-    if (ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
+    std::vector<unsigned> generations;
+    for (const BodyLayer& l : Layers())
+        generations.push_back(l.generation ? l.generation() : 0u);
+    const bool layersChanged = generations != m_layerGenerations;
+    m_layerGenerations = generations;
+    if (!layersChanged && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
         observer.bodyKind == m_observer.bodyKind && observer.bodyNumber == m_observer.bodyNumber &&
         observer.r == m_observer.r && observer.longitude == m_observer.longitude &&
         observer.latitude == m_observer.latitude)
@@ -281,6 +297,9 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
         }
         m_bodies.push_back(b);
     }
+    for (const BodyLayer& l : Layers())
+        if (l.addBodies)
+            l.addBodies(*m_orb, m_bodies);
     // Far to near, so nearer bodies are drawn over farther ones.
     std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
     return ok;
@@ -446,18 +465,22 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     double F[9];
     Identity(F);
     int frame = input.frame;
-    if (frame == kFrameHorizon && !input.onEarthSurface)
+    // The document's own matrix for the frames of the other location modes, so that the
+    // picture and the pointer's directions agree.
+    const bool given = input.hasFrameMatrix &&
+                       (frame >= kFrameBodyEquator || (frame == kFrameHorizon && !input.onEarthSurface));
+    if (frame == kFrameHorizon && !input.onEarthSurface && !given)
         frame = kFrameCelestial;
-    switch (frame) {
-    case kFrameHorizon: std::memcpy(F, ephemeris.H, sizeof F); break;
-    case kFrameEcliptic: CameraMath::EclipticMatrix(day, fraction, F); break;
-    case kFrameGalactic: {
+    if (given) {
+        MatMulT(input.frameMatrix, ephemeris.D, F);
+    } else if (frame == kFrameHorizon) {
+        std::memcpy(F, ephemeris.H, sizeof F);
+    } else if (frame == kFrameEcliptic) {
+        CameraMath::EclipticMatrix(day, fraction, F);
+    } else if (frame == kFrameGalactic) {
         double G[9];
         ephemeris.Orbitane().GetMtrx_Eq2K_GalCur(G);
         MatMulT(G, ephemeris.D, F);
-        break;
-    }
-    default: break;
     }
     double V[9];
     CameraMath::ViewMatrix(frame, input.viewLon, input.viewLat, input.roll, V);

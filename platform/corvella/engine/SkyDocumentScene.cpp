@@ -158,6 +158,10 @@ SceneInput SkyDocument::MakeSceneInput() {
     in.elevation = m_state.position.r * kKmPerAu * 1000.0;
     in.observer = Observer();
     in.frame = m_state.frames[0];
+    if (in.frame >= kFrameBodyEquator || (in.frame == kFrameHorizon && !in.onEarthSurface)) {
+        in.hasFrameMatrix = true;
+        FrameMatrix(in.frame, in.frameMatrix);
+    }
     in.viewLon = m_state.dirLon;
     in.viewLat = m_state.dirLat;
     in.roll = m_state.roll;

@@ -111,6 +111,11 @@ struct SceneInput {
     // View: direction in a frame (FrameCode; horizon: azimuth from north through east), roll.
     int frame = kFrameHorizon;
     double viewLon = 3.141592653589793, viewLat = 0.5, roll = 0;
+    // The direction frame as the document computes it (J2000 → frame), for the frames of the
+    // other location modes: the centre body's equator, orbit frame and body-fixed frame, and
+    // the horizon of another body's surface. Unused for the frames the scene makes itself.
+    bool hasFrameMatrix = false;
+    double frameMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int width = 800, height = 600;
     double zoom = 1.0;
     SceneOptions options;
@@ -232,6 +237,17 @@ public:
         double phase;       // illuminated fraction
     };
     const std::vector<Body>& Bodies() const { return m_bodies; }
+
+    // BodyLayer: bodies a layer adds to the Sun, Moon, planets and moons (the user's objects,
+    // in files of their own). Update calls addBodies after the built-in bodies, with the
+    // ephemeris object set to the instant and observer; when generation gives another value
+    // than at the last Update (the layer's objects changed), Update computes again for the
+    // same instant. AddLayer registers a layer for every scene of the process.
+    struct BodyLayer {
+        std::function<unsigned()> generation;
+        std::function<void(COrbitane&, std::vector<Body>&)> addBodies;
+    };
+    static void AddLayer(BodyLayer layer);
     const Body* Find(std::uint32_t kind, std::int32_t number) const;
     COrbitane& Orbitane() { return *m_orb; }
 
@@ -250,6 +266,7 @@ private:
     double m_fraction = -1;
     OBSERVER m_observer;
     bool m_surface = false;
+    std::vector<unsigned> m_layerGenerations;
 };
 
 class Scene {

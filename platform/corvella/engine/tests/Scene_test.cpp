@@ -131,3 +131,47 @@ TEST(ScenePictures, TheWidestFieldKeepsTheStatusCornerFreeAndSymbolsApart) {
                 ++overlapping;
     EXPECT_LT(overlapping, static_cast<int>(ds.size()) / 10) << ds.size() << " symbols";
 }
+
+// A layer of bodies (the user's objects are one) adds its bodies to every scene's ephemeris;
+// a new generation of the layer computes again for the same instant.
+TEST(SceneLayers, ALayersBodiesAreDrawnAndANewGenerationIsComputedAgain) {
+    static unsigned generation = 1;
+    static int calls = 0;
+    static bool added = false;
+    if (!added) {
+        QvDoc::SceneEphemeris::AddLayer(
+            {[] { return generation; },
+             [](COrbitane&, std::vector<QvDoc::SceneEphemeris::Body>& bodies) {
+                 ++calls;
+                 QvDoc::SceneEphemeris::Body b;
+                 b.id = SSO_ID(0x75415354u /* 'uAST' */, 7, "Test object");
+                 // Towards Betelgeuse's place of date near the view of Orion.
+                 const double ra = 88.79 * kDeg, dec = 7.41 * kDeg;
+                 b.date[0] = std::cos(dec) * std::cos(ra);
+                 b.date[1] = std::cos(dec) * std::sin(ra);
+                 b.date[2] = std::sin(dec);
+                 b.distance = 2.0;
+                 b.radiusKm = 0;
+                 b.magnitude = 9.0f;
+                 b.phase = 1.0;
+                 bodies.push_back(b);
+             }});
+        added = true;
+    }
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 32, 1.6);
+    Utc(in, 2000, 1, 1, 21, 0);
+    scene.Build(in, Resources(), eph);
+    const int first = calls;
+    EXPECT_GE(first, 1);
+    bool drawn = false;
+    for (const auto& b : scene.Bodies())
+        drawn = drawn || (b.id.number == 7 && b.id.name == "Test object");
+    EXPECT_TRUE(drawn);
+    scene.Build(in, Resources(), eph);
+    EXPECT_EQ(calls, first) << "the same instant and generation: cached";
+    ++generation;
+    scene.Build(in, Resources(), eph);
+    EXPECT_EQ(calls, first + 1) << "a new generation: computed again";
+}

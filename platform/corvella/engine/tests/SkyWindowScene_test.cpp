@@ -379,6 +379,72 @@ TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
     EXPECT_EQ(deepSky(31), nullptr) << "spiral galaxies off";
 }
 
+// Away from the Earth's surface the picture is turned by the document's own frame of the
+// location mode (the centre body's equator, its orbit frame, its body-fixed frame): every
+// drawn star lies where the document's camera (the one that turns the pointer into 167's
+// directions) projects it, within a pixel.
+TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
+    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({900, 600, 1920, 1080}), id << 16, 0);
+    LookAtOrion(app, id);
+    SkyDocument& doc = *manager.Document(id);
+    const struct {
+        long mode;
+        char positionFrame, directionFrame;
+    } modes[] = {{2, 1, kFrameBodyEquator}, {3, 0, kFrameOrbit}, {1, 1, kFrameBodyFixed}};
+    for (const auto& m : modes) {
+        Send(app, id, 89, new TCmdData<tPoint<long>>(tPoint<long>{m.mode, 0}));
+        Send(app, id, 90, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 4)));
+        SphCoor place;
+        place.r = 0.0002;
+        place.lon = 30 * kDeg;
+        place.lat = 20 * kDeg;
+        place.frame = m.positionFrame;
+        Send(app, id, 91, new TCmdData<SphCoor>(place));
+        Send(app, id, 152, new TCmdData<char>(m.directionFrame));
+        SphViewCoor dir;
+        dir.lon = 40 * kDeg;
+        dir.lat = 25 * kDeg;
+        dir.third = 0.3;
+        dir.frame = m.directionFrame;
+        Send(app, id, 154, new TCmdData<SphViewCoor>(dir));
+        ASSERT_EQ(doc.State().frames[0], m.directionFrame);
+        ASSERT_EQ(doc.WindowState(), WindowStateOfMode(m.mode));
+
+        const SceneInput in = doc.MakeSceneInput();
+        ASSERT_TRUE(in.hasFrameMatrix);
+        Scene scene;
+        SceneEphemeris eph;
+        scene.Build(in, SceneTest::Resources(), eph);
+        double M[9];
+        doc.CameraMatrix(M);
+        const Projection proj = doc.CurrentProjection();
+        int checked = 0;
+        for (const SceneStar& s : scene.Stars()) {
+            if (s.magnitude > 4)
+                continue;
+            const StarRecord* rec = nullptr;
+            for (const StarRecord& r : SceneTest::Resources().stars.Stars())
+                if (r.hip == s.hip)
+                    rec = &r;
+            ASSERT_NE(rec, nullptr);
+            const double u[3] = {rec->x, rec->y, rec->z};
+            double cam[3];
+            for (int r = 0; r < 3; ++r)
+                cam[r] = M[3 * r] * u[0] + M[3 * r + 1] * u[1] + M[3 * r + 2] * u[2];
+            double x, y;
+            ASSERT_TRUE(proj.Project(cam, x, y));
+            EXPECT_NEAR(s.x, x, 1.0) << "mode " << m.mode << " HIP " << s.hip;
+            EXPECT_NEAR(s.y, y, 1.0) << "mode " << m.mode << " HIP " << s.hip;
+            ++checked;
+        }
+        EXPECT_GT(checked, 20) << "mode " << m.mode;
+    }
+}
+
 // The globe view of a document on the Earth: the Earth with the observer's red mark at the
 // centre, black around the disc (the plain disc is only for a globe without a document).
 TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
