@@ -728,8 +728,10 @@ PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, doub
 // Lunar-solar periodic terms at time t (minutes), applied to the perturbed elements
 // (Lyddane's form below 0.2 radians of perturbed inclination). Also returns the sine and
 // cosine of the perturbed inclination.
+// Also returns the sine and cosine of the perturbed node (snodp, cnodp).
 void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
-                   double& argpp, double& mp, double& sinip, double& cosip) {
+                   double& argpp, double& mp, double& sinip, double& cosip, double& snodp,
+                   double& cnodp) {
   const PeriodicTerms sun = PeriodicTermsOf(m.sun, m.zmos + kZns * t, kZes);
   const PeriodicTerms moon = PeriodicTermsOf(m.moon, m.zmol + kZnl * t, kZel);
   const double pe = sun.e + moon.e;
@@ -738,15 +740,18 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
   double pgh = sun.gh + moon.gh;
   double ph = sun.h + moon.h;
 
+  // The inclination moves from the epoch's by its secular rate and the periodic term, a small
+  // angle: its sine and cosine are the epoch's turned by it.
   inclp += pinc;
   ep += pe;
-  tle::SinCos(inclp, sinip, cosip);
+  RotateBy(m.sinio, m.cosio, m.didt * t + pinc, sinip, cosip);
   if (inclp >= 0.2) {
     ph /= sinip;
     pgh -= cosip * ph;
     argpp += pgh;
     nodep += ph;
     mp += pl;
+    tle::SinCos(nodep, snodp, cnodp);
     return;
   }
   // Lyddane's modification for small inclinations: perturb the components of the node
@@ -759,8 +764,7 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
   const double dbet = -ph * sinop + pinc * cosip * cosop;
   alfdp += dalf;
   betdp += dbet;
-  nodep = std::fmod(nodep, kTwoPi);
-  if (nodep < 0.0) nodep += kTwoPi;
+  nodep -= kTwoPi * std::floor(nodep * (1.0 / kTwoPi));  // into [0, 2π)
   double xls = mp + argpp + cosip * nodep;
   const double dls = pl + pgh - pinc * nodep * sinip;
   xls += dls;
@@ -775,11 +779,14 @@ void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, 
   if (sinip > 0.0 && along > 0.0 && std::fabs(across) < 0.02 * along) {
     const double q = across / along;
     const double q2 = q * q;
-    nodep = xnoh + (q - q * q2 * (1.0 / 3.0 - q2 * (1.0 / 5.0 - q2 * (1.0 / 7.0 - q2 * (1.0 / 9.0)))));
+    const double turn = q - q * q2 * (1.0 / 3.0 - q2 * (1.0 / 5.0 - q2 * (1.0 / 7.0 - q2 * (1.0 / 9.0))));
+    nodep = xnoh + turn;
+    RotateBy(sinop, cosop, turn, snodp, cnodp);
   } else {
     nodep = std::atan2(alfdp, betdp);
     if (nodep < 0.0) nodep += kTwoPi;
     if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+    tle::SinCos(nodep, snodp, cnodp);
   }
   mp += pl;
   argpp = xls - mp - cosip * nodep;
@@ -839,14 +846,18 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Lunar-solar periodics.
   double ep = em, xincp = e.inclm, argpp = e.argpm, nodep = e.nodem, mp = e.mm;
-  double sinip, cosip, aycof = m.aycof, xlcof = m.xlcof;
+  // The node's direction is computed here so that it is ready when the short-period terms
+  // have turned it.
+  double sinip, cosip, snodp, cnodp, aycof = m.aycof, xlcof = m.xlcof;
   double con41 = m.con41, x1mth2 = m.x1mth2, x7thm1 = m.x7thm1;
   if (m.deep) {
-    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp, sinip, cosip);
+    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp, sinip, cosip, snodp, cnodp);
     if (xincp < 0.0) {
       xincp = -xincp;
       sinip = -sinip;
       nodep += kPi;
+      snodp = -snodp;
+      cnodp = -cnodp;
       argpp -= kPi;
     }
     if (!(ep >= 0.0 && ep <= 1.0)) return false;
@@ -860,12 +871,8 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   } else {
     sinip = m.sinio;
     cosip = m.cosio;
+    tle::SinCos(nodep, snodp, cnodp);
   }
-
-  // Node direction, computed here so that it is ready when the short-period terms have
-  // turned it.
-  double snodp, cnodp;
-  tle::SinCos(nodep, snodp, cnodp);
 
   // Long-period periodics.
   double sinargpp, cosargpp;
