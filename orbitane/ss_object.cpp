@@ -277,9 +277,15 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
     const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
     if (level < 1) continue;
     const double* state = slot == 0 ? central : previousCentral;
-    const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
-    const double limit = rough ? reach : n > 0.0 ? std::min(reach, std::cbrt(1.8e-9 / (n * n * n * size))) : 0.0;
-    if (std::fabs(since) > std::max(limit, kStateCacheDays)) continue;
+    // Within reach when |Δt| <= max(min(reach, (1.8e-9 / (n³ a))^(1/3)), the cache's span):
+    // the cube root's bound is compared as |Δt|³ n³ a <= 1.8e-9.
+    const double gap = std::fabs(since);
+    if (gap > std::max(rough ? reach : n > 0.0 ? reach : 0.0, kStateCacheDays)) continue;
+    if (!rough && gap > kStateCacheDays) {
+      const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+      const double turn = n * gap;
+      if (!(turn * turn * turn * size <= 1.8e-9)) continue;
+    }
     if (!base || std::fabs(since) < std::fabs(dt)) {
       base = slot == 0 ? central : previousCentral;
       dt = since;
