@@ -713,11 +713,11 @@ void DeepSecular(TLEModelState& m, double gsto, double t, MeanElements& e) {
 struct PeriodicTerms {
   double e, i, l, gh, h;
 };
-PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, double ze) {
+// sinzm, coszm: the sine and cosine of zm.
+PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double sinzm, double coszm, double ze) {
   // The true anomaly to first order, zf = zm + 2 ze sin zm: its sine and cosine are those of
   // zm turned by the equation of the centre (under 0.11 radian).
-  double sinzm, coszm, sinzf, coszf;
-  tle::SinCos(zm, sinzm, coszm);
+  double sinzf, coszf;
   RotateBy(sinzm, coszm, 2.0 * ze * sinzm, sinzf, coszf);
   const double f2 = 0.5 * sinzf * sinzf - 0.25;
   const double f3 = -0.5 * sinzf * coszf;
@@ -732,8 +732,11 @@ PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double zm, doub
 void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
                    double& argpp, double& mp, double& sinip, double& cosip, double& snodp,
                    double& cnodp) {
-  const PeriodicTerms sun = PeriodicTermsOf(m.sun, m.zmos + kZns * t, kZes);
-  const PeriodicTerms moon = PeriodicTermsOf(m.moon, m.zmol + kZnl * t, kZel);
+  // The mean anomalies of the Sun and the Moon, both sines and cosines at once.
+  double sinzms, coszms, sinzml, coszml;
+  tle::SinCos2(m.zmos + kZns * t, m.zmol + kZnl * t, sinzms, coszms, sinzml, coszml);
+  const PeriodicTerms sun = PeriodicTermsOf(m.sun, sinzms, coszms, kZes);
+  const PeriodicTerms moon = PeriodicTermsOf(m.moon, sinzml, coszml, kZel);
   const double pe = sun.e + moon.e;
   const double pinc = sun.i + moon.i;
   const double pl = sun.l + moon.l;
@@ -875,16 +878,15 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   }
 
   // Long-period periodics.
-  double sinargpp, cosargpp;
-  tle::SinCos(argpp, sinargpp, cosargpp);
+  // With the mean argument of latitude's below (the same angles' sines and cosines at once).
+  double sinargpp, cosargpp, sineo1, coseo1;
+  tle::SinCos2(argpp, mp + argpp, sinargpp, cosargpp, sineo1, coseo1);
   const double axnl = ep * cosargpp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
   const double aynl = ep * sinargpp + temp * aycof;
   // The mean argument of latitude u = xl - Ω = M + ω + (the J3 term, under a milliradian):
   // its sine and cosine are those of M + ω turned by that term, so that the divisions above
   // run beside the sine and cosine instead of before them.
-  double sineo1, coseo1;
-  tle::SinCos(mp + argpp, sineo1, coseo1);
   RotateBy(sineo1, coseo1, temp * xlcof * axnl, sineo1, coseo1);
 
   // What the short-period terms need that Kepler's equation does not change, computed

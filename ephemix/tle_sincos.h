@@ -14,12 +14,15 @@
 
 namespace tle {
 
-// SinCos: s = sin x, c = cos x (x in radians). Angles of 1e6 radians or more, and
-// non-finite ones, go to the library's functions.
-[[gnu::always_inline]] inline void SinCos(double x, double& s, double& c) {
-  // Up to here the multiple k of π/2 has at most 20 bits, so that k times each of the
-  // 33-bit leading parts of π/2 below is exact.
-  constexpr double kLimit = 1.0e6;
+// Up to this size the multiple k of π/2 has at most 20 bits, so that k times each of the
+// 33-bit leading parts of π/2 below is exact. Angles of this size or more, and non-finite
+// ones, go to the library's functions.
+constexpr double kReducedLimit = 1.0e6;
+
+// The reduction and both series for a double or a vector of doubles: k the nearest multiple
+// of π/2 (an integer held in a double), sr and cr the sine and cosine of x - k π/2.
+template <class T>
+[[gnu::always_inline]] inline void ReducedSinCos(T x, T& k, T& sr, T& cr) {
   constexpr double kTwoOverPi = 0.6366197723675814;
   constexpr double kPio2a = 0x1.921fb544p+0;         // π/2 = a + b + c, a and b of 33 bits
   constexpr double kPio2b = 0x1.0b4611a6p-34;
@@ -35,27 +38,29 @@ namespace tle {
   constexpr double C1 = 1.0 / 24.0, C2 = -1.0 / 720.0, C3 = 1.0 / 40320.0,
                    C4 = -1.0 / 3628800.0, C5 = 1.0 / 479001600.0, C6 = -1.0 / 87178291200.0,
                    C7 = 1.0 / 20922789888000.0;
-  if (!(std::fabs(x) < kLimit)) {
+  k = (x * kTwoOverPi + kRoundToInteger) - kRoundToInteger;
+  const T r = ((x - k * kPio2a) - k * kPio2b) - k * kPio2c;
+  const T z = r * r;
+  // Both series summed in Estrin's order, which keeps the chain of dependent operations
+  // short.
+  const T z2 = z * z;
+  const T z4 = z2 * z2;
+  sr = r + r * z * ((S1 + z * S2) + z2 * (S3 + z * S4) + z4 * ((S5 + z * S6) + z2 * S7));
+  // 1 - z/2 with its rounding error carried into the small terms.
+  const T hz = 0.5 * z;
+  const T w = 1.0 - hz;
+  cr = w + (((1.0 - w) - hz) + z2 * ((C1 + z * C2) + z2 * (C3 + z * C4) + z4 * ((C5 + z * C6) + z2 * C7)));
+}
+
+// SinCos: s = sin x, c = cos x (x in radians).
+[[gnu::always_inline]] inline void SinCos(double x, double& s, double& c) {
+  if (!(std::fabs(x) < kReducedLimit)) {
     s = std::sin(x);
     c = std::cos(x);
     return;
   }
-  const double k = (x * kTwoOverPi + kRoundToInteger) - kRoundToInteger;
-  const double r = ((x - k * kPio2a) - k * kPio2b) - k * kPio2c;
-  const double z = r * r;
-  // Both series summed in Estrin's order, which keeps the chain of dependent operations
-  // short.
-  const double z2 = z * z;
-  const double z4 = z2 * z2;
-  const double sr = r + r * z *
-                            ((S1 + z * S2) + z2 * (S3 + z * S4) +
-                             z4 * ((S5 + z * S6) + z2 * S7));
-  // 1 - z/2 with its rounding error carried into the small terms.
-  const double hz = 0.5 * z;
-  const double w = 1.0 - hz;
-  const double cr = w + (((1.0 - w) - hz) +
-                         z2 * ((C1 + z * C2) + z2 * (C3 + z * C4) +
-                               z4 * ((C5 + z * C6) + z2 * C7)));
+  double k, sr, cr;
+  ReducedSinCos(x, k, sr, cr);
   switch (static_cast<std::int64_t>(k) & 3) {  // the quadrant of x
     case 0:
       s = sr, c = cr;
@@ -70,6 +75,33 @@ namespace tle {
       s = -cr, c = sr;
       break;
   }
+}
+
+// SinCos2: the same for two angles at once, in the two lanes of one vector: the same
+// operations as SinCos on each, so the same results bit for bit, at about the cost of one.
+[[gnu::always_inline]] inline void SinCos2(double x0, double x1, double& s0, double& c0, double& s1,
+                                           double& c1) {
+  typedef double V2 __attribute__((vector_size(16)));
+  typedef long long I2 __attribute__((vector_size(16)));
+  if (!(std::fabs(x0) < kReducedLimit) || !(std::fabs(x1) < kReducedLimit)) {
+    SinCos(x0, s0, c0);
+    SinCos(x1, s1, c1);
+    return;
+  }
+  V2 k, sr, cr;
+  ReducedSinCos(V2{x0, x1}, k, sr, cr);
+  // Quadrant m = k mod 4: odd quadrants swap sine and cosine, quadrants 2 and 3 negate the
+  // sine, 1 and 2 the cosine (SinCos's switch, lane by lane).
+  const I2 m = __builtin_convertvector(k, I2) & 3;
+  const I2 odd = (m & 1) != 0;
+  const V2 s = odd ? cr : sr;
+  const V2 c = odd ? sr : cr;
+  const V2 sOut = (m & 2) != 0 ? -s : s;
+  const V2 cOut = ((m + 1) & 2) != 0 ? -c : c;
+  s0 = sOut[0];
+  s1 = sOut[1];
+  c0 = cOut[0];
+  c1 = cOut[1];
 }
 
 }  // namespace tle

@@ -378,4 +378,21 @@ TEST(TLESinCos, AgreesWithTheLibrary) {
     check(x);
 }
 
+// The two-lane form gives SinCos's results bit for bit in both lanes, whatever the quadrants
+// and whichever lane is out of the reduced range.
+TEST(TLESinCos, TwoAnglesAtOnceAreTheSameBits) {
+  std::mt19937_64 rng(2006);
+  std::uniform_real_distribution<double> logMagnitude(std::log(1e-300), std::log(2e6));
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+  for (int n = 0; n < 200000; ++n) {
+    const double x0 = (n % 2 ? 1 : -1) * std::exp(logMagnitude(rng));
+    const double x1 = (n % 3 ? 1 : -1) * std::exp(logMagnitude(rng));
+    double s0, c0, s1, c1, e0, d0, e1, d1;
+    tle::SinCos2(x0, x1, s0, c0, s1, c1);
+    tle::SinCos(x0, e0, d0);
+    tle::SinCos(x1, e1, d1);
+    ASSERT_TRUE(same(s0, e0) && same(c0, d0) && same(s1, e1) && same(c1, d1)) << x0 << " " << x1;
+  }
+}
+
 }  // namespace

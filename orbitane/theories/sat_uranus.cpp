@@ -2,7 +2,9 @@
 // others (see sat_uranus.h).
 #include "sat_uranus.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
@@ -44,6 +46,48 @@ double Gust86UranusGm() {
 
 }  // namespace
 
+namespace {
+
+// Each satellite's terms in the table's order, and for each periodic one its non-zero
+// multipliers in order (a zero multiplier adds an exact zero, so the arguments are the same
+// bit for bit); made once at the first use.
+struct Gust86Prepared {
+  struct Term {
+    int index;         // into kGust86Terms
+    unsigned char count;  // non-zero multipliers of a periodic term
+    unsigned char which[15];
+    double multiplier[15];
+  };
+  std::vector<Term> terms[6];  // [satellite 1..5]
+  int periodic[6] = {};        // periodic terms of each satellite
+};
+
+const Gust86Prepared& PreparedGust86() {
+  static const Gust86Prepared prepared = [] {
+    Gust86Prepared out;
+    for (int i = 0; i < sat::kGust86TermCount; ++i) {
+      const sat::Gust86Term& term = sat::kGust86Terms[i];
+      if (term.sat < 1 || term.sat > 5) continue;
+      Gust86Prepared::Term t{};
+      t.index = i;
+      if (term.kind != sat::kGustConst && term.kind != sat::kGustT) {
+        for (int j = 0; j < 15; ++j) {
+          if (term.mult[j] == 0) continue;
+          t.which[t.count] = static_cast<unsigned char>(j);
+          t.multiplier[t.count] = term.mult[j];
+          ++t.count;
+        }
+        ++out.periodic[term.sat];
+      }
+      out.terms[term.sat].push_back(t);
+    }
+    return out;
+  }();
+  return prepared;
+}
+
+}  // namespace
+
 void sat::Gust86StateEme50(int g, double jd, double* out6) {
   const double t = jd - kGust86EpochJd;
   double args[15];
@@ -53,24 +97,27 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
     args[5 + i] = s.fqe * (kPi / 180.0) / 365.25 * t + s.phe;
     args[10 + i] = s.fqi * (kPi / 180.0) / 365.25 * t + s.phi;
   }
-  // The periodic terms' arguments first (a zero multiplier adds an exact zero, so every
-  // multiplier is applied), their sines and cosines together, then the sums in term order.
+  // The periodic terms' arguments first, their sines and cosines together, then the sums in
+  // term order.
+  const Gust86Prepared& prepared = PreparedGust86();
+  const std::vector<Gust86Prepared::Term>& terms = prepared.terms[g];
   constexpr int kMaxPeriodic = 512;
   double arg[kMaxPeriodic], sines[kMaxPeriodic], cosines[kMaxPeriodic];
-  int periodic = 0;
-  for (int i = 0; i < kGust86TermCount && periodic < kMaxPeriodic; ++i) {
-    const Gust86Term& term = kGust86Terms[i];
-    if (term.sat != g || term.kind == kGustConst || term.kind == kGustT) continue;
+  const int periodic = std::min(prepared.periodic[g], kMaxPeriodic);
+  int p = 0;
+  for (const Gust86Prepared::Term& term : terms) {
+    const int kind = kGust86Terms[term.index].kind;
+    if (kind == kGustConst || kind == kGustT) continue;
+    if (p == periodic) break;
     double a = 0;
-    for (int j = 0; j < 15; ++j) a += term.mult[j] * args[j];
-    arg[periodic++] = a;
+    for (int q = 0; q < term.count; ++q) a += term.multiplier[q] * args[term.which[q]];
+    arg[p++] = a;
   }
   if (periodic > 0) series_trig::SeriesSinCos(arg, sines, cosines, periodic);
   double el[6] = {};  // N, L, k, h, q, p
-  int p = 0;
-  for (int i = 0; i < kGust86TermCount; ++i) {
-    const Gust86Term& term = kGust86Terms[i];
-    if (term.sat != g) continue;
+  p = 0;
+  for (const Gust86Prepared::Term& entry : terms) {
+    const Gust86Term& term = kGust86Terms[entry.index];
     switch (term.kind) {
       case kGustConst:
         el[term.element] += term.coef;
@@ -85,7 +132,7 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
           s = sines[p];
         } else {
           double a = 0;
-          for (int j = 0; j < 15; ++j) a += term.mult[j] * args[j];
+          for (int q = 0; q < entry.count; ++q) a += entry.multiplier[q] * args[entry.which[q]];
           c = std::cos(a);
           s = std::sin(a);
         }
