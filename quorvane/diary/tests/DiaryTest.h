@@ -161,7 +161,9 @@ class DiaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res");
+        // Once a process: the resources are read when first needed.
+        static const bool resources = (qvwin::SetResourceFolder(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/res"), true);
+        (void)resources;
         Facetra::QV4Strings::Done();
         ClassCreatorTable::Clear();
         QVGUI::RegisterDiaryClasses();
