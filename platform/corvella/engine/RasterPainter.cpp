@@ -505,9 +505,13 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     for (const SceneStar& s : scene.Stars())
         Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv), smooth);
     cairo_surface_mark_dirty(surface);
+    // Marks only for the stars that stand out: to 3.5 at zoom 1 (a few in a wide field, not a
+    // ring on every other star), fainter ones as the field narrows.
+    const double markLimit = std::min({6.0, scene.LimitingMagnitude() - 1.0,
+                                       3.5 + 2.5 * std::log10(std::max(1.0, scene.Proj().zoom))});
     for (const SceneStar& s : scene.Stars()) {
-        if (s.magnitude > std::min(6.0, scene.LimitingMagnitude() - 1.0))
-            continue;  // marks only for the stars that stand out
+        if (s.magnitude > markLimit)
+            continue;
         const double r = std::max(2.0f, s.radius) + 2.5;
         if (o.showBinary && (s.flags & StarFile::kDouble)) {
             cairo_new_path(cr);

@@ -355,7 +355,7 @@ bool Scene::ProjectDate(const double* date, double& x, double& y) const {
 bool Scene::ProjectHorizon(double az, double alt, double& x, double& y) const {
     double local[3], date[3];
     Spherical(-az, alt, local);
-    MulT(m_eph->H, local, date);
+    MulT(m_H, local, date);
     return ProjectDate(date, x, y);
 }
 
@@ -381,7 +381,7 @@ void Scene::StarToDate(const StarRecord& s, double* date) const {
 void Scene::ApparentHorizon(const StarRecord& s, double& az, double& alt) const {
     double date[3], local[3];
     StarToDate(s, date);
-    Mul(m_eph->H, date, local);
+    Mul(m_H, date, local);
     az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
     alt = std::asin(std::clamp(local[2], -1.0, 1.0));
 }
@@ -403,7 +403,7 @@ void Scene::PointerDirection(double x, double y, double& ra, double& dec, double
     ra = std::fmod(std::atan2(date[1], date[0]) + kTwoPi, kTwoPi);
     dec = std::asin(std::clamp(date[2], -1.0, 1.0));
     double local[3];
-    Mul(m_eph->H, date, local);
+    Mul(m_H, date, local);
     az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
     alt = std::asin(std::clamp(local[2], -1.0, 1.0));
 }
@@ -485,10 +485,17 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     double V[9];
     CameraMath::ViewMatrix(frame, input.viewLon, input.viewLat, input.roll, V);
     MatMul(V, F, m_dateToCam);
-    m_horizonBase = input.onEarthSurface;
+    m_surface = input.onEarthSurface || input.onOtherSurface;
+    if (input.onEarthSurface)
+        std::memcpy(m_H, ephemeris.H, sizeof m_H);
+    else if (input.onOtherSurface)
+        MatMulT(input.horizonMatrix, ephemeris.D, m_H);
+    else
+        Identity(m_H);
+    m_horizonBase = m_surface;
     m_refract = input.onEarthSurface && input.options.atmosphere;
     if (m_horizonBase)
-        std::memcpy(m_dateToBase, ephemeris.H, sizeof m_dateToBase);
+        std::memcpy(m_dateToBase, m_H, sizeof m_dateToBase);
     else
         Identity(m_dateToBase);
     MatMulT(m_dateToCam, m_dateToBase, m_baseToCam);
@@ -577,7 +584,7 @@ std::uint32_t Scene::ZenithColour() const {
 
 void Scene::BuildBackground() {
     SceneBackground& bg = m_background;
-    const bool surface = m_in.onEarthSurface;
+    const bool surface = m_surface;
     bg.skyColour = surface && m_in.options.atmosphere && m_eph->sunAltitude > -18 * kDeg;
     if (bg.skyColour) {
         bg.cols = (m_in.width + bg.gridStep - 1) / bg.gridStep + 1;
@@ -618,6 +625,8 @@ void Scene::BuildBackground() {
     const double h = m_eph->sunAltitude / kDeg;
     const double light = m_in.options.atmosphere ? std::clamp((h + 12.0) / 12.0, 0.0, 1.0) : 0.0;
     bg.groundRgb = Mix(0x0C100A, 0x2E4424, light);
+    if (m_in.onOtherSurface)
+        bg.groundRgb = 0x1E1510;  // bare ground in the dark: no atmosphere lights it
 }
 
 void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& date, bool closed) {
@@ -662,7 +671,7 @@ void Scene::AddLabel(LabelKind kind, std::string text, float x, float y, float g
         return;
     if (x < -50 || y < -50 || x > m_in.width + 50 || y > m_in.height + 50)
         return;
-    if (kind == LabelKind::Grid && m_in.onEarthSurface) {
+    if (kind == LabelKind::Grid && m_surface) {
         double cam[3], base[3];
         m_proj.Unproject(x, y, cam);
         MulT(m_baseToCam, cam, base);
@@ -701,9 +710,9 @@ void Scene::BuildGrids() {
     MatMulT(G, m_eph->D, Fgal);
     double I[9];
     Identity(I);
-    const bool surface = m_in.onEarthSurface;
+    const bool surface = m_surface;
     const Grid grids[] = {
-        {surface && o.altAzGrid, LineStyle::AltAzGrid, LineStyle::Horizon, m_eph->H, false, true, false},
+        {surface && o.altAzGrid, LineStyle::AltAzGrid, LineStyle::Horizon, m_H, false, true, false},
         {o.raDecGrid, LineStyle::RaDecGrid, LineStyle::Equator, I, true, true, false},
         {o.ecliptic, LineStyle::Ecliptic, LineStyle::Ecliptic, Fecl, false, false, true},
         {o.galactic, LineStyle::Galactic, LineStyle::Galactic, Fgal, false, false, true},
@@ -855,7 +864,7 @@ void Scene::BuildConstellations() {
             const auto date = toDate(l.dir);
             double base[3];
             DateToBase(date.data(), base);
-            if (m_in.onEarthSurface && base[2] < 0)
+            if (m_surface && base[2] < 0)
                 continue;
             if (!ProjectBase(base, x, y))
                 continue;
@@ -980,7 +989,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
         double date[3], base[3], x, y;
         Mul(m_eph->D, obj.dir, date);
         DateToBase(date, base);
-        if (m_in.onEarthSurface && base[2] < 0)
+        if (m_surface && base[2] < 0)
             continue;
         if (!ProjectBase(base, x, y) || x < -size || y < -size || x > m_in.width + size || y > m_in.height + size)
             continue;
@@ -1031,7 +1040,7 @@ void Scene::BuildStars() {
             double date[3], base[3], x, y;
             StarToDate(s, date);
             DateToBase(date, base);
-            if (m_in.onEarthSurface && base[2] < -0.01)
+            if (m_surface && base[2] < -0.01)
                 continue;
             if (!ProjectBase(base, x, y))
                 continue;
@@ -1039,7 +1048,7 @@ void Scene::BuildStars() {
             const float r = static_cast<float>(std::clamp(0.55 * std::pow(10.0, 0.2 * (m_limit - m)), 0.6, 12.0));
             if (x < -r || y < -r || x > m_in.width + r || y > m_in.height + r)
                 continue;
-            if (m_in.onEarthSurface) {
+            if (m_surface) {
                 // Below the drawn horizon: culled.
                 double cam[3];
                 BaseToCamera(base, cam);
@@ -1103,7 +1112,7 @@ void Scene::BuildBodies() {
             drawnR = std::max(drawnR, 5.0);
         if (x < -drawnR || y < -drawnR || x > m_in.width + drawnR || y > m_in.height + drawnR)
             continue;
-        if (m_in.onEarthSurface && Dot(cam, n) < -std::sin(angular))
+        if (m_surface && Dot(cam, n) < -std::sin(angular))
             continue;  // below the horizon
         double sunAngle = 0;
         if (sun && !isSun) {
@@ -1181,7 +1190,7 @@ void Scene::BuildMarks() {
             m_status.push_back(m_in.placeName);
         double ra, dec, az, alt;
         PointerDirection(m_proj.CentreX(), m_proj.CentreY(), ra, dec, az, alt);
-        if (m_in.onEarthSurface)
+        if (m_surface)
             std::snprintf(b, sizeof b, "Centre: Az %s Alt %s", AngleText(az / kDeg, false).c_str(),
                           AngleText(alt / kDeg, false).c_str());
         else

@@ -157,6 +157,9 @@ SceneInput SkyDocument::MakeSceneInput() {
     in.latitude = m_state.position.lat;
     in.elevation = m_state.position.r * kKmPerAu * 1000.0;
     in.observer = Observer();
+    in.onOtherSurface = WindowState() == 0 && !in.onEarthSurface && m_state.position.frame == 2;
+    if (in.onOtherSurface)
+        FrameMatrix(kFrameHorizon, in.horizonMatrix);
     in.frame = m_state.frames[0];
     if (in.frame >= kFrameBodyEquator || (in.frame == kFrameHorizon && !in.onEarthSurface)) {
         in.hasFrameMatrix = true;
@@ -180,7 +183,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     SceneOptions& o = in.options;
     auto on = [&](const char (&code)[5]) { return s.IsSectionEnabled(Facetra::FourCC(code)); };
     o.atmosphere = in.onEarthSurface && on("atef");
-    o.altAzGrid = in.onEarthSurface && on("gulc");
+    o.altAzGrid = (in.onEarthSurface || in.onOtherSurface) && on("gulc");
     o.raDecGrid = on("gucl");
     o.ecliptic = on("guec");
     o.galactic = on("gugl");

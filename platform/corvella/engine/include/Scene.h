@@ -116,6 +116,11 @@ struct SceneInput {
     // the horizon of another body's surface. Unused for the frames the scene makes itself.
     bool hasFrameMatrix = false;
     double frameMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    // Standing on another body's surface (window state 0 away from the Earth): its local
+    // horizon (J2000 → north, west, zenith) for the ground, the horizon line, the altitude
+    // grid and what the ground hides; no atmosphere.
+    bool onOtherSurface = false;
+    double horizonMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int width = 800, height = 600;
     double zoom = 1.0;
     SceneOptions options;
@@ -363,6 +368,8 @@ private:
     double m_dateToBase[9];  // true equator of date → base frame
     double m_aberration[3];  // v/c
     bool m_horizonBase = false;
+    bool m_surface = false;  // on the Earth's or another body's surface: a horizon and ground
+    double m_H[9];           // true equator of date → the local horizon (north, west, zenith)
     bool m_refract = false;
     double m_limit = 6.0;
     double m_centreJ2000[3];

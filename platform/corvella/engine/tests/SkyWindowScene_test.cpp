@@ -12,6 +12,7 @@
 #include "EngineRecorder.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
+#include "RasterPainter.h"
 #include "SceneFixture.h"
 #include "Scene.h"
 #include "SkyDocument.h"
@@ -380,7 +381,8 @@ TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
 }
 
 // Away from the Earth's surface the picture is turned by the document's own frame of the
-// location mode (the centre body's equator, its orbit frame, its body-fixed frame): every
+// location mode (the centre body's equator, its orbit frame, its body-fixed frame, the
+// horizon of a place on Mars, with Mars's ground below it): every
 // drawn star lies where the document's camera (the one that turns the pointer into 167's
 // directions) projects it, within a pixel.
 TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
@@ -394,12 +396,12 @@ TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
     const struct {
         long mode;
         char positionFrame, directionFrame;
-    } modes[] = {{2, 1, kFrameBodyEquator}, {3, 0, kFrameOrbit}, {1, 1, kFrameBodyFixed}};
+    } modes[] = {{2, 1, kFrameBodyEquator}, {3, 0, kFrameOrbit}, {1, 1, kFrameBodyFixed}, {0, 2, kFrameHorizon}};
     for (const auto& m : modes) {
         Send(app, id, 89, new TCmdData<tPoint<long>>(tPoint<long>{m.mode, 0}));
         Send(app, id, 90, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 4)));
         SphCoor place;
-        place.r = 0.0002;
+        place.r = m.positionFrame == 2 ? 0 : 0.0002;
         place.lon = 30 * kDeg;
         place.lat = 20 * kDeg;
         place.frame = m.positionFrame;
@@ -407,8 +409,8 @@ TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
         Send(app, id, 152, new TCmdData<char>(m.directionFrame));
         SphViewCoor dir;
         dir.lon = 40 * kDeg;
-        dir.lat = 25 * kDeg;
-        dir.third = 0.3;
+        dir.lat = m.mode == 0 ? 5 * kDeg : 25 * kDeg;
+        dir.third = m.mode == 0 ? 0 : 0.3;
         dir.frame = m.directionFrame;
         Send(app, id, 154, new TCmdData<SphViewCoor>(dir));
         ASSERT_EQ(doc.State().frames[0], m.directionFrame);
@@ -441,7 +443,23 @@ TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
             EXPECT_NEAR(s.y, y, 1.0) << "mode " << m.mode << " HIP " << s.hip;
             ++checked;
         }
-        EXPECT_GT(checked, 20) << "mode " << m.mode;
+        EXPECT_GT(checked, m.mode == 0 ? 10 : 20) << "mode " << m.mode;
+        // On Mars's surface: its ground below its horizon, no star drawn on the ground.
+        EXPECT_EQ(in.onOtherSurface, m.mode == 0);
+        EXPECT_EQ(scene.Background().ground, m.mode == 0);
+        if (m.mode == 0) {
+            std::vector<std::uint32_t> bits(static_cast<std::size_t>(in.width) * in.height);
+            RasterPainter().Paint(scene, bits.data(), in.width, in.height, in.width * 4);
+            EXPECT_TRUE(RasterPainter::SavePng(bits.data(), in.width, in.height, in.width * 4,
+                                               std::string(QUORVANE_BINARY_DIR) + "/sky_window_mars_surface.png"));
+            const SceneBackground& bg = scene.Background();
+            ASSERT_FALSE(bg.groundIsLine);
+            for (const SceneStar& s : scene.Stars()) {
+                const bool inside = std::hypot(s.x - bg.cx, s.y - bg.cy) < bg.r - 1;
+                const bool outside = std::hypot(s.x - bg.cx, s.y - bg.cy) > bg.r + 1;
+                EXPECT_FALSE(bg.groundInside ? inside : outside) << "HIP " << s.hip << " on the ground";
+            }
+        }
     }
 }
 
