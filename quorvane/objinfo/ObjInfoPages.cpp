@@ -12,6 +12,7 @@
 #include "ObjInfoPanel.h"
 #include "ObjInfoSheet.h"
 #include "ObjInfoText.h"
+#include "ephemix.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -49,8 +50,13 @@ void CObjInfoSheet::FillOrbitPage() {
         return;
     MotionDataSSO m;
     m.id = m_object;
-    if (m_orbitane != nullptr)
+    if (m_orbitane != nullptr) {
+        // The elements at the panel's instant (universal time; the ephemeris runs in
+        // dynamical time).
+        const double tt = m_baseDate.fraction + ET_UT::Get(m_baseDate.day, m_baseDate.fraction) / 86400.0;
+        m_orbitane->UpdateSys(m_baseDate.day, tt);
         m_orbitane->GetMotionInfoSSO(&m);
+    }
     const Elements& e = m.elements;
     auto line = [this](int k, unsigned long label, const std::string& value) {
         SetItemText(3000 + k, Str(label));

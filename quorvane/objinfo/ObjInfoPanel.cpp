@@ -93,13 +93,7 @@ CObjInfoPanel::CObjInfoPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent
     m_host = parent;
     if (auto* modal = dynamic_cast<CObjModalPanel*>(parent))
         m_object = modal->m_object;
-    if (m_host != nullptr && ::IsWindow(m_host->GetSafeHwnd())) {
-        RECT r;
-        m_host->GetWindowRect(&r);
-        m_host->MoveWindow(r.left, r.top, m_width + 6, m_height + 24, TRUE);
-    }
-    if (::IsWindow(GetSafeHwnd()))
-        MoveWindow(m_left, m_top, m_width, m_height, TRUE);
+    FitHost();
     LoadBackground(0);
     RaiseControls();
     m_objectDB = nullptr;
@@ -123,6 +117,17 @@ CObjInfoPanel::~CObjInfoPanel() {
 }
 
 int CObjInfoPanel::LoadBackground(int) { return LendBackground(m_background, m_controls); }
+
+void CObjInfoPanel::FitHost() {
+    // The dialog keeps its top-left corner and takes the layout's size and its frame.
+    if (m_host != nullptr && ::IsWindow(m_host->GetSafeHwnd())) {
+        RECT r;
+        m_host->GetWindowRect(&r);
+        m_host->MoveWindow(r.left, r.top, m_width + 6, m_height + 24, TRUE);
+    }
+    if (::IsWindow(GetSafeHwnd()))
+        MoveWindow(m_left, m_top, m_width, m_height, TRUE);
+}
 
 void CObjInfoPanel::CloseHost() {
     if (m_host != nullptr && ::IsWindow(m_host->GetSafeHwnd()))
@@ -636,6 +641,7 @@ void CObjInfoPanel::SwitchLayout(bool detailed) {
         m_savedPageIndex = brief->CurrentItem();
     if (!LoadLayout(detailed ? m_moreLayout : m_briefLayout))
         return;
+    FitHost();  // the two layouts differ in size
     LoadBackground(0);
     RaiseControls();
     EnablePlanetPages();

@@ -59,6 +59,8 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     int LoadBackground(int flag) override;
     virtual void CloseHost();
+    // FitHost: sizes the dialog to the panel's layout (also after a switch of layouts).
+    void FitHost();
 
     // ---- the four answers
     long OnObjectRecord(unsigned long id, CmdDisp::CmdData* data);

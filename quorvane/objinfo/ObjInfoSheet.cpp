@@ -400,19 +400,13 @@ signed char CObjInfoSheet::SpectralClassCode(const char* text) {
     return static_cast<signed char>(code);
 }
 
-// ---- the tables, lists and curves of pages 100-210 and their sub-pages belong to the
-// current-state, rise/set, curve and chart pages; until those are built these pages keep
-// what their layout shows.
+// ---- the curves and the chart of pages 3000 and 4000 and the printed tables come with
+// their pages; until then these pages keep what their layout shows.
 
-void CObjInfoSheet::RefreshRiseSetPage() { m_dirtyRiseSetList = 0; }
-void CObjInfoSheet::RefreshCurrentPage() { m_dirtyStateList = 0; }
-void CObjInfoSheet::RefreshColumnsPage() { m_dirtySectionC = 0; }
-void CObjInfoSheet::RefillRiseSetTable() { m_dirtyTableA = 0; }
 void CObjInfoSheet::RecalcVisibility() {}
 void CObjInfoSheet::OutCurveVisibility() {}
 void CObjInfoSheet::PrintPositionTable() {}
 void CObjInfoSheet::PrintRiseSetTable() {}
-void CObjInfoSheet::HideProgress() {}
 
 void CObjInfoSheet::AttachSubPanels() {
     auto page = [this](int tab, int id) -> CObjInfoSheet* {

@@ -38,6 +38,18 @@ extern long g_stepDays[5];
 extern int Action;
 extern int ActionV;
 
+// The row fields that a VISIBILITY record carries as a table row, kept in its first
+// reserved bytes: the row's instant (day, fraction, UT) and the object's azimuth and
+// altitude then. The Moon's rise and set of the row's day are its two spare doubles.
+struct RowFields {
+    std::int32_t day = 0;
+    double fraction = 0;
+    double azimuth = 0;
+    double altitude = 0;
+};
+RowFields ReadRow(const VISIBILITY& v);
+void WriteRow(VISIBILITY& v, const RowFields& r);
+
 // LendBackground: loads bitmap 135 into the background bitmap and lends it to the spin,
 // image and folder controls among controls. Returned: 1, or 0 when there is no bitmap
 // object or the bitmap does not load.
@@ -64,8 +76,8 @@ public:
     bool IsSolarSystemType() const;
     // RefreshTablePages: the table and chart sub-pages of page 110.
     void RefreshTablePages();
-    // The lists of pages 100/110 and 200/210 and the columns of page 1000 come with the
-    // current-state and rise/set lists; until then they keep their layout.
+    // The lists of pages 100/110 and 200/210, the columns of page 1000 and the table of
+    // page 2000 (each only when its refresh flag is set).
     void RefreshRiseSetPage();
     void RefreshCurrentPage();
     void RefreshColumnsPage();
@@ -75,6 +87,20 @@ public:
     void PrintPositionTable();
     void PrintRiseSetTable();
     void AttachSubPanels();
+
+    // ---- the lists and tables
+    double GetLocalTimeOffset(long day, double fraction);
+    double OffsetAt(double jd);
+    static double StartOfDayJD(Facetra::Date date);
+    void ShowDate(CWnd* control, long day, double fraction);
+    void ShowRecordDate(CWnd* control, Facetra::Date date);
+    void FillDataColumn(CWnd* dateControl, CListBox* list, const tagCURVISIBILITY& record);
+    void FillRiseSetValues(CListBox* list, const VISIBILITY& record);
+    void GetCurrentVisibility(int mode);
+    void ComputeVisibilityTable(int mode);
+    void PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* out, double dayStart, double dayEnd);
+    void ShowProgress();
+    void UpdateProgress(double step, int count);
     void HideProgress();
 
     // ---- pages
@@ -182,6 +208,7 @@ public:
     std::string m_pictureA, m_pictureB, m_pictureC, m_pictureD;
     long m_stepD = 10, m_stepB = 1, m_stepC = 10, m_stepA = 10;
     Facetra::TimeZone* m_timeZone = nullptr;  // borrowed
+    unsigned char m_onEarth = 0;              // set by GetLocalTimeOffset
 
 private:
     void SetItemOf(CWnd* owner, int id, const std::string& text);

@@ -1,0 +1,471 @@
+// The current-state, columns and rise/set lists of the object information sheet, and the
+// day-by-day tables behind them: the events of the object, the Sun and the Moon searched
+// over a period and given to the local days that hold them.
+#include <cmath>
+#include <cstring>
+
+#include "HomeLocation.h"
+#include "MPaintBox.h"
+#include "ObjInfoPanel.h"
+#include "ObjInfoSheet.h"
+#include "ObjInfoText.h"
+#include "ephemix.h"
+#include "mfc/CButton.h"
+#include "mfc/CommonControls.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr double kRadToDeg = 57.29577951308402;
+
+CListBox* List(CWnd* owner, int id) {
+    if (owner == nullptr)
+        return nullptr;
+    if (auto* panel = dynamic_cast<BasePanel*>(owner))
+        return dynamic_cast<CListBox*>(panel->FindControl(id));
+    return nullptr;
+}
+
+void Reset(CListBox* list) {
+    if (list != nullptr && ::IsWindow(list->GetSafeHwnd()))
+        list->ResetContent();
+}
+
+void Add(CListBox* list, const std::string& text) {
+    if (list != nullptr && ::IsWindow(list->GetSafeHwnd()))
+        list->AddString(text.c_str());
+}
+
+bool Happens(double t) { return std::trunc(t) >= 1; }
+
+}  // namespace
+
+// ---- the row fields kept in the record's first reserved bytes
+
+RowFields ReadRow(const VISIBILITY& v) {
+    RowFields r;
+    std::memcpy(&r.day, v.reserved0, 4);
+    std::memcpy(&r.fraction, v.reserved0 + 4, 8);
+    std::memcpy(&r.azimuth, v.reserved0 + 12, 8);
+    std::memcpy(&r.altitude, v.reserved0 + 20, 8);
+    return r;
+}
+
+void WriteRow(VISIBILITY& v, const RowFields& r) {
+    std::memcpy(v.reserved0, &r.day, 4);
+    std::memcpy(v.reserved0 + 4, &r.fraction, 8);
+    std::memcpy(v.reserved0 + 12, &r.azimuth, 8);
+    std::memcpy(v.reserved0 + 20, &r.altitude, 8);
+}
+
+// ---- local time
+
+double CObjInfoSheet::GetLocalTimeOffset(long day, double fraction) {
+    m_onEarth = 0;
+    if (m_observer.placeKind != 0 || m_observer.bodyKind != SSO_Kind("plnt") || m_observer.bodyNumber != 3 ||
+        m_timeZone == nullptr)
+        return 0;
+    m_onEarth = 1;
+    // The daylight-saving shift is the one the sky window's time zone carries.
+    (void)day;
+    (void)fraction;
+    return (m_timeZone->daylightShiftHours + static_cast<double>(m_timeZone->offsetHours)) / 24.0;
+}
+
+double CObjInfoSheet::OffsetAt(double jd) {
+    const double whole = std::floor(jd);
+    return GetLocalTimeOffset(static_cast<long>(whole), jd - whole);
+}
+
+double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
+    Adjust_JD(&date.day, &date.fraction);
+    return date.fraction > 0.5 ? date.day + 0.5 : date.day - 0.5;
+}
+
+// ---- dates
+
+void CObjInfoSheet::ShowDate(CWnd* control, long day, double fraction) {
+    if (control == nullptr || !::IsWindow(control->GetSafeHwnd()))
+        return;
+    const double offset = GetLocalTimeOffset(day, fraction);
+    short year, month, dom, hour, minute;
+    double dayFraction, seconds;
+    JD(day, fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
+    const std::string text = Format(" %4.4d-%2.2d-%2.2d", year, month, dom);
+    SetWindowTextRedraw(control, text);
+    if (auto* list = dynamic_cast<CListBox*>(control)) {
+        list->ResetContent();
+        list->AddString(text.c_str());
+    }
+}
+
+void CObjInfoSheet::ShowRecordDate(CWnd* control, Facetra::Date date) { ShowDate(control, date.day, date.fraction); }
+
+// ---- the state at an instant
+
+void CObjInfoSheet::FillDataColumn(CWnd* dateControl, CListBox* list, const tagCURVISIBILITY& r) {
+    ShowDate(dateControl, r.day, r.fraction);
+    if (list == nullptr || !::IsWindow(list->GetSafeHwnd()))
+        return;
+    list->ResetContent();
+    const std::uint32_t k = m_object.kind;
+    const bool catalogue = k == SSO_Kind("clst") || k == SSO_Kind("nebu") || k == SSO_Kind("gala") || k == SSO_Kind("dsnv");
+    AddSignedAngleLine(list, r.ra, 3);
+    if (catalogue)
+        AddShortAngleLine(list, r.dec, 2);
+    else
+        AddSignedAngleLine(list, r.dec, 2);
+    if (r.horizontal) {
+        AddSignedAngleLine(list, r.azimuth, 0);
+        AddSignedAngleLine(list, r.altitude, 2);
+    } else {
+        AddDashLine(list);
+        AddDashLine(list);
+    }
+    AddConstellationLine(list, static_cast<short>(static_cast<unsigned char>(r.constellation)));
+    AddEmptyLine(list);
+    if (r.magnitude <= 25.0f) {
+        AddMagnitudeLine(list, r.magnitude);
+        m_allowChart772 = 1;
+    } else {
+        AddDashLine(list);
+        m_allowChart772 = 0;
+    }
+    const bool solar = IsSolarSystemType();
+    if (solar)
+        AddDistanceLine(list, r.distance);
+    else
+        Add(list, m_panel != nullptr ? m_panel->m_distanceText : std::string());
+    if (solar) {
+        if (r.angularRadius > 1e-7) {
+            AddAngleLine(list, 2 * r.angularRadius, 1);
+            m_allowChart774 = 1;
+        } else {
+            AddDashLine(list);
+            m_allowChart774 = 0;
+        }
+    } else {
+        Add(list, m_panel != nullptr ? m_panel->m_sizeText : std::string());
+    }
+    if ((k == SSO_Kind("plnt") || k == SSO_Kind("moon")) && m_object.number != 10)
+        AddPercentLine(list, static_cast<short>(std::trunc(r.phase * 100)));
+    else
+        AddEmptyLine(list);
+    if (BodyNameText(m_observer.bodyNumber) == "Earth" && m_observer.bodyKind == SSO_Kind("plnt")) {
+        AddEmptyLine(list);
+        AddElongationLine(list, r.elongation * kRadToDeg);
+        AddPercentLine(list, static_cast<short>(std::trunc(r.moonPhase * 100)));
+        if (m_object.number != 301)
+            AddDegreesLine(list, r.moonDistance * kRadToDeg);
+        else
+            AddDashLine(list);
+    }
+}
+
+void CObjInfoSheet::GetCurrentVisibility(int mode) {
+    if (m_visibility == nullptr)
+        return;
+    auto compute = [this](tagCURVISIBILITY& r, long day, double fraction) {
+        r = tagCURVISIBILITY{};
+        r.kind = m_object.kind;
+        r.number = m_object.number;
+        r.day = static_cast<std::int32_t>(day);
+        r.fraction = fraction;
+        OBSERVER place = m_observer;
+        m_visibility->GetCurVisibility(&place, &r);
+    };
+    if (mode == 111) {
+        compute(m_briefPosition, m_baseDate.day, m_baseDate.fraction);
+        if (m_panel != nullptr)
+            m_panel->m_currentMagnitude = m_briefPosition.magnitude;
+    } else if (mode == 555) {
+        for (int i = 0; i < 5 && i < static_cast<int>(m_weekPositions.size()); ++i)
+            compute(*m_weekPositions[static_cast<std::size_t>(i)], m_dateC.day + static_cast<short>(i), m_baseDate.fraction);
+    }
+}
+
+void CObjInfoSheet::RefreshCurrentPage() {
+    if (!m_dirtyStateList)
+        return;
+    m_dirtyStateList = 0;
+    GetCurrentVisibility(111);
+    const tagCURVISIBILITY& r = m_briefPosition;
+    if (CListBox* header = List(this, 305)) {
+        const double offset = GetLocalTimeOffset(r.day, r.fraction);
+        short year, month, dom, hour, minute;
+        double dayFraction, seconds;
+        JD(r.day, r.fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
+        Reset(header);
+        Add(header, Format("%s:%4.4d-%2.2d-%2.2d %s %s:%2.2d:%2.2d:%2.2d ", Str(7031), std::abs(year), month, dom,
+                           year > 0 ? Str(969) : Str(970), m_onEarth ? Str(962) : Str(963), hour, minute,
+                           static_cast<int>(std::trunc(seconds))));
+    }
+    if (CListBox* labels = List(this, 306)) {
+        Reset(labels);
+        for (unsigned long id : {7000ul, 7001ul, 7002ul, 7003ul, 7004ul})
+            Add(labels, Str(id));
+        Add(labels, "");
+        Add(labels, Str(m_object.kind == SSO_Kind("comt") ? 7084 : 7005));
+        Add(labels, Str(7006));
+        Add(labels, Str(7007));
+        const bool phase = (m_object.kind == SSO_Kind("plnt") || m_object.kind == SSO_Kind("moon")) && m_object.number != 10;
+        Add(labels, phase ? Str(7008) : "");
+        if (BodyNameText(m_observer.bodyNumber) == "Earth" && m_observer.bodyKind == SSO_Kind("plnt")) {
+            Add(labels, "");
+            for (unsigned long id : {7009ul, 7010ul, 7011ul})
+                Add(labels, Str(id));
+        }
+    }
+    FillDataColumn(nullptr, List(this, 307), m_briefPosition);
+}
+
+void CObjInfoSheet::RefreshColumnsPage() {
+    AttachSubPanels();
+    if (!m_dirtySectionC)
+        return;
+    GetCurrentVisibility(555);
+    for (int i = 0; i < 5 && i < static_cast<int>(m_weekPositions.size()); ++i)
+        FillDataColumn(m_page1000 != nullptr ? m_page1000->FindControl(1011 + i) : nullptr, List(m_page1000, 1021 + i),
+                       *m_weekPositions[static_cast<std::size_t>(i)]);
+    m_curveReady = 0;
+    OutCurveVisibility();
+    m_dirtySectionC = 0;
+}
+
+// ---- rise and set
+
+void CObjInfoSheet::FillRiseSetValues(CListBox* list, const VISIBILITY& v) {
+    if (list == nullptr || !::IsWindow(list->GetSafeHwnd()))
+        return;
+    list->ResetContent();
+    const RowFields row = ReadRow(v);
+    auto time = [&](double t) {
+        if (!Happens(t)) {
+            AddDashLine(list);
+            return;
+        }
+        AddTimeLine(list, t + GetLocalTimeOffset(row.day, t - row.day));
+    };
+    time(row.day + row.fraction);
+    AddShortAngleLine(list, row.azimuth, 0);
+    AddShortAngleLine(list, row.altitude, 2);
+    const bool onEarth = m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;
+    if (onEarth && Happens(v.rising)) {
+        time(v.rising);
+        AddShortAngleLine(list, v.risingAzimuth, 0);
+    } else {
+        AddDashLine(list);
+        AddDashLine(list);
+    }
+    if (Happens(v.transit)) {
+        time(v.transit);
+        AddShortAngleLine(list, v.transitAltitude, 2);
+    } else {
+        AddDashLine(list);
+        AddDashLine(list);
+    }
+    if (onEarth && Happens(v.setting)) {
+        time(v.setting);
+        AddShortAngleLine(list, v.settingAzimuth, 0);
+    } else {
+        AddDashLine(list);
+        AddDashLine(list);
+    }
+    AddEmptyLine(list);
+    time(v.sunrise);
+    time(v.sunset);
+    time(v.reserved1);  // the Moon's rise
+    time(v.reserved2);  // and set
+}
+
+void CObjInfoSheet::RefreshRiseSetPage() {
+    if (!m_dirtyRiseSetList)
+        return;
+    m_dirtyRiseSetList = 0;
+    ComputeVisibilityTable(111);
+    const RowFields row = ReadRow(m_briefRiseSet);
+    if (CListBox* header = List(this, 405)) {
+        const double offset = GetLocalTimeOffset(row.day, row.fraction);
+        short year, month, dom, hour, minute;
+        double dayFraction, seconds;
+        JD(row.day, row.fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
+        Reset(header);
+        Add(header, Format("        %s: %4.4d-%2.2d-%2.2d %s", Str(7031), year, month, dom, Str(969)));
+    }
+    if (CListBox* labels = List(this, 406)) {
+        Reset(labels);
+        for (unsigned long id : {7020ul, 7021ul, 7022ul, 7023ul, 7021ul, 7024ul, 7022ul, 7025ul, 7021ul})
+            Add(labels, Str(id));
+        Add(labels, "");
+        for (unsigned long id : {7026ul, 7027ul, 7028ul, 7029ul})
+            Add(labels, Str(id));
+    }
+    FillRiseSetValues(List(this, 407), m_briefRiseSet);
+}
+
+void CObjInfoSheet::RefillRiseSetTable() {
+    if (!m_dirtyTableA)
+        return;
+    m_dirtyTableA = 0;
+    ComputeVisibilityTable(555);
+    for (int i = 0; i < static_cast<int>(m_weekRows.size()) && i < 5; ++i) {
+        if (m_page2000 == nullptr)
+            break;
+        ShowDate(m_page2000->FindControl(2011 + i), m_dateA.day + i, m_dateA.fraction);
+        FillRiseSetValues(List(m_page2000, 2021 + i), *m_weekRows[static_cast<std::size_t>(i)]);
+    }
+}
+
+// ---- the tables
+
+void CObjInfoSheet::PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* out, double dayStart, double dayEnd) {
+    if (out == nullptr)
+        return;
+    const bool sun = out->kind == SSO_Kind("plnt") && out->number == 10;
+    bool found[3] = {};
+    double times[3] = {};
+    for (const VISIBILITY& e : events) {
+        const double t[3] = {e.rising, e.transit, e.setting};
+        const double values[3] = {e.risingAzimuth, e.transitAltitude, e.settingAzimuth};
+        for (int k = 0; k < 3; ++k)
+            if (!found[k] && t[k] >= dayStart && t[k] <= dayEnd) {
+                found[k] = true;
+                times[k] = t[k];
+                if (k == 0)
+                    out->risingAzimuth = values[k];
+                else if (k == 1)
+                    out->transitAltitude = values[k];
+                else
+                    out->settingAzimuth = values[k];
+                if (sun && k != 1) {
+                    out->twilightBegins = e.twilightBegins;
+                    out->twilightEnds = e.twilightEnds;
+                }
+            }
+    }
+    out->rising = times[0];
+    out->transit = times[1];
+    out->setting = times[2];
+}
+
+void CObjInfoSheet::ComputeVisibilityTable(int mode) {
+    if (mode != 10 && mode != 30 && mode != 90 && mode != 366 && mode != 555 && mode != 111)
+        return;
+    if (m_visibility == nullptr || m_orbitane == nullptr)
+        return;
+    const int n = mode == 111 ? 1 : mode == 555 ? 5 : mode;
+    const double step = 100.0 / (3 * n + 6);
+    ShowProgress();
+    const SSO_ID bodies[3] = {m_object, SSO_ID(SSO_Kind("plnt"), 10, ""), SSO_ID(SSO_Kind("moon"), 301, "")};
+    const Facetra::Date base = mode == 111 ? m_baseDate : m_dateA;
+    const double M = StartOfDayJD(base);
+    const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
+    std::vector<VISIBILITY> events[3];
+    int counter = 0;
+    for (int b = 0; b < 3; ++b) {
+        OBSERVER place = m_observer;
+        m_visibility->InitSearch(start, end, bodies[b], &place);
+        VISIBILITY record;
+        // A search never runs past its window: the guard only bounds a damaged one.
+        for (int guard = 0; guard < 2000; ++guard) {
+            record = VISIBILITY{};
+            if (!m_visibility->SearchNext(&record))
+                break;
+            if (record.rising != 0 || record.transit != 0 || record.setting != 0) {
+                events[b].push_back(record);
+                UpdateProgress(step, ++counter);
+            }
+        }
+    }
+    std::vector<VISIBILITY*> fresh;
+    for (int i = 0; i < n; ++i) {
+        VISIBILITY* row = nullptr;
+        if (mode == 111) {
+            row = &m_briefRiseSet;
+        } else if (mode == 555) {
+            if (i >= static_cast<int>(m_weekRows.size()))
+                break;
+            row = m_weekRows[static_cast<std::size_t>(i)];
+        } else {
+            fresh.push_back(new VISIBILITY);
+            row = fresh.back();
+        }
+        *row = VISIBILITY{};
+        row->kind = m_object.kind;
+        row->number = m_object.number;
+        const double dayStart = M + i, dayEnd = dayStart + 1;
+        const double localStart = dayStart - OffsetAt(dayStart), localEnd = dayEnd - OffsetAt(dayEnd);
+        PickDayEvents(events[0], row, localStart, localEnd);
+        VISIBILITY sun{}, moon{};
+        sun.kind = SSO_Kind("plnt");
+        sun.number = 10;
+        moon.kind = SSO_Kind("moon");
+        moon.number = 301;
+        PickDayEvents(events[1], &sun, localStart, localEnd);
+        PickDayEvents(events[2], &moon, localStart, localEnd);
+        RowFields fields;
+        fields.day = static_cast<std::int32_t>(base.day + i);
+        fields.fraction = base.fraction;
+        m_orbitane->SetObserver(&m_observer);
+        // The ephemeris runs in dynamical time.
+        const double tt = fields.fraction + ET_UT::Get(fields.day, fields.fraction) / 86400.0;
+        m_orbitane->UpdateSys(fields.day, tt);
+        double place[3] = {};
+        if (m_orbitane->GetRADecVis(m_object, place, 0)) {
+            double ra = place[1], dec = place[2];
+            m_orbitane->FromRAToAzm(false, &ra, &dec, &fields.azimuth, &fields.altitude);
+        }
+        WriteRow(*row, fields);
+        row->sunrise = sun.rising;
+        row->sunset = sun.setting;
+        row->twilightBegins = sun.twilightBegins;
+        row->twilightEnds = sun.twilightEnds;
+        row->reserved1 = moon.rising;
+        row->reserved2 = moon.setting;
+        if (row->twilightBegins < 1e-9 && row->twilightEnds < 1e-9) {
+            row->twilightBegins = dayStart;
+            row->twilightEnds = dayEnd;
+        }
+        if (row->sunrise < 1e-9 && row->sunset < 1e-9) {
+            row->sunrise = dayStart;
+            row->sunset = dayEnd;
+        }
+    }
+    if (mode != 111 && mode != 555) {
+        for (VISIBILITY* v : m_riseSetRows)
+            delete v;
+        m_riseSetRows = std::move(fresh);
+    }
+    HideProgress();
+}
+
+// ---- the progress bar of the current page
+
+void CObjInfoSheet::ShowProgress() {
+    CWnd* bar = FindControl(555);
+    if (bar == nullptr)
+        return;
+    SetItemText(559, Str(7018));
+    bar->ShowWindow(SW_SHOW);
+    bar->SendMessage(PBM_SETPOS, 0, 0);
+}
+
+void CObjInfoSheet::UpdateProgress(double step, int count) {
+    CWnd* bar = FindControl(555);
+    if (bar == nullptr)
+        return;
+    const int percent = std::min(100, static_cast<int>(count * step));
+    bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+    SetItemText(558, Format("  %d%c", percent, '%'));
+}
+
+void CObjInfoSheet::HideProgress() {
+    SetItemText(559, "");
+    SetItemText(558, "");
+    if (CWnd* bar = FindControl(555))
+        bar->ShowWindow(SW_HIDE);
+}
+
+}  // namespace QVGUI
