@@ -1,6 +1,7 @@
 // QVGUI::CObjInfoPanel and CObjModalPanel: the object information dialog.
 #include "ObjInfoPanel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -720,6 +721,12 @@ BOOL CObjModalPanel::OnInitDialog() {
 void CObjModalPanel::OnSize(UINT type, int cx, int cy) {
     CModalPanel::OnSize(type, cx, cy);
     CenterWindow(CWnd::GetDesktopWindow());
+    // A dialog larger than the space it is centred in keeps its caption on the screen.
+    CRect r;
+    GetWindowRect(&r);
+    if (r.left < 0 || r.top < 0)
+        SetWindowPos(nullptr, std::max(0L, static_cast<long>(r.left)), std::max(0L, static_cast<long>(r.top)), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void RegisterObjectInfoClasses() {
