@@ -497,3 +497,45 @@ TEST_F(DiaryTest, ThePlanetsOfJanuary2025AtMoscowAgreeWithEphem) {
         EXPECT_DOUBLE_EQ(planets->m_monthEnd, Jd(m.month == 12 ? m.year + 1 : m.year, m.month == 12 ? 1 : m.month + 1, 1));
     }
 }
+
+TEST_F(DiaryTest, SolarEclipsesSeenFromNashvilleIn2017KeepAugustWithTheCanonsContacts) {
+    // The window reports the place with its geocentric latitude, as the engine does.
+    const double geodetic = 36.16 * kDeg;
+    const double f = 1.0 / 298.257;
+    const double geocentric = std::atan((1.0 - f) * (1.0 - f) * std::tan(geodetic));
+    PlaceWindow(window, geocentric / kDeg, -86.78, -5.0, 2017, 1, 1);
+    ASSERT_NE(Open(), nullptr);
+    auto* ecl = Tab<CDiaryEclipses>(2);
+    ASSERT_NE(ecl, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    ASSERT_TRUE(panel->m_haveObserver);
+    Check(ecl, 424, true);
+    EXPECT_TRUE(ecl->m_forLocation);
+    SetText(ecl, 462, "2017");
+    SetText(ecl, 472, "2017");
+    ecl->OnCommand(490, 0);
+    RunSearch(ecl);
+    ASSERT_EQ(ecl->m_results.size(), 1u) << "the annular eclipse of February is not seen there";
+    EXPECT_EQ(Cell(ecl, 0, 0).substr(0, 9), "August 21");
+    // Contacts from the canon's Besselian elements (the events library's reference table,
+    // almavent/tests/data/canon_local.txt): first, second, maximum, third, last (UT).
+    std::ifstream in(std::string(QUORVANE_SOURCE_DIR) + "/almavent/tests/data/canon_local.txt");
+    std::string line;
+    std::vector<double> canon;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string kind, name;
+        s >> kind >> name;
+        if (name != "nashville") continue;
+        double value;
+        std::vector<double> all;
+        while (s >> value) all.push_back(value);
+        canon.assign(all.end() - 5, all.end());
+    }
+    ASSERT_EQ(canon.size(), 5u);
+    const ECLIPSE& e = ecl->m_results[0];
+    const double found[5] = {e.day + e.begin, e.day + e.centralBegin, e.day + e.maximum, e.day + e.centralEnd,
+                             e.day + e.end};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(found[i], canon[i], 20.0 / 86400.0) << "contact " << i;
+}

@@ -1,0 +1,151 @@
+// The sky diary's text parsers: number lines and text blocks, star and shower entries.
+// They use no more than the standard library and the angle conversion, so that their fuzz
+// target builds on its own.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "DiaryData.h"
+#include "mathvoro.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr double kArcsecond = 4.848136811095216e-06;  // radians
+
+void CopyCut(char* out, std::size_t size, const std::string& text) {
+    std::snprintf(out, size, "%s", text.c_str());
+}
+
+}  // namespace
+
+std::string TrimBlanks(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return std::string();
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+bool ClipField(char separator, const char*& cursor, std::string& out) {
+    out.clear();
+    if (cursor == nullptr || *cursor == 0) return false;
+    const char* end = std::strchr(cursor, separator);
+    if (end == nullptr) {
+        out.assign(cursor);
+        cursor += out.size();
+    } else {
+        out.assign(cursor, end);
+        cursor = end + 1;
+    }
+    return true;
+}
+
+std::int32_t ParseBlockNumber(const char* line) {
+    if (line == nullptr) return -10;
+    for (const char* p = line; *p; ++p)
+        if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '-') return -10;
+    int value = 0;
+    if (std::sscanf(line, "%d", &value) != 1) return -10;
+    return value;
+}
+
+void ReadTextBlock(const char* path, std::string& out, std::int32_t block) {
+    out.clear();
+    if (path == nullptr) return;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        const std::string trimmed = TrimBlanks(line);
+        const std::int32_t number = ParseBlockNumber(trimmed.c_str());
+        if (!inside) {
+            inside = number == block;
+            continue;
+        }
+        if (number != -10) break;
+        out += trimmed;
+        out += ' ';
+    }
+}
+
+bool ParseStarEntry(const char* entry, DiaryStar& star) {
+    star = DiaryStar();
+    if (entry == nullptr) return false;
+    GMS ra{0, 0, 0.0f, '+'};
+    GMS dec{0, 0, 0.0f, '+'};
+    const char* cursor = entry;
+    std::string field;
+    for (int i = 0; i < 15 && ClipField(';', cursor, field); ++i) {
+        const char* f = field.c_str();
+        switch (i) {
+            case 0: CopyCut(star.name, sizeof star.name, field); break;
+            case 1: star.kind = std::atoi(f); break;
+            case 2: star.number = std::atoi(f); break;
+            case 3: star.magnitude = static_cast<float>(std::atof(f)); break;
+            case 4: ra.degrees = static_cast<short>(std::atoi(f)); break;
+            case 5: ra.minutes = static_cast<short>(std::atoi(f)); break;
+            case 6: ra.seconds = static_cast<float>(std::atof(f)); break;
+            case 7: {
+                const std::string t = TrimBlanks(field);
+                dec.sign = t.empty() ? '+' : t[0];
+                break;
+            }
+            case 8: dec.degrees = static_cast<short>(std::atoi(f)); break;
+            case 9: dec.minutes = static_cast<short>(std::atoi(f)); break;
+            case 10: dec.seconds = static_cast<float>(std::atof(f)); break;
+            // The list gives yearly motions; the engine moves stars per Julian century.
+            case 11: star.star.pmRA = std::atof(f) * kArcsecond * 100.0; break;
+            case 12: star.star.pmDec = std::atof(f) * kArcsecond * 100.0; break;
+            case 13: star.star.parallax = std::atof(f) * kArcsecond; break;
+            case 14: star.star.radialVelocity = std::atof(f); break;
+            default: break;
+        }
+    }
+    star.star.ra = GMS2Rad(&ra, nullptr, 3);
+    // Mode 0 reads no sign: a '-' (also with 0 degrees) is applied here.
+    const char sign = dec.sign;
+    dec.sign = '+';
+    const double d = GMS2Rad(&dec, nullptr, 0);
+    star.star.dec = sign == '-' ? -std::fabs(d) : d;
+    return true;
+}
+
+bool ParseShowerEntry(const char* entry, DiaryShower& shower) {
+    shower = DiaryShower();
+    if (entry == nullptr) return false;
+    GMS ra{0, 0, 0.0f, '+'};
+    GMS dec{0, 0, 0.0f, '+'};
+    const char* cursor = entry;
+    std::string field;
+    for (int i = 0; i < 12 && ClipField(';', cursor, field); ++i) {
+        const char* f = field.c_str();
+        if (i == 0) {
+            CopyCut(shower.text, sizeof shower.text, field);
+        } else if (i == 1) {
+            shower.name = field;
+        } else if (i <= 8) {
+            shower.values[i - 2] = static_cast<std::int16_t>(std::atoi(f));
+        } else if (i == 9) {
+            ra.degrees = static_cast<short>(std::atoi(f));
+        } else if (i == 10) {
+            ra.minutes = static_cast<short>(std::atoi(f));
+        } else {
+            const int degrees = std::atoi(f);
+            dec.degrees = static_cast<short>(std::abs(degrees));
+            dec.sign = degrees < 0 ? '-' : '+';
+        }
+    }
+    shower.shower.radiantRA = GMS2Rad(&ra, nullptr, 3);
+    const GMS whole{dec.degrees, 0, 0.0f, '+'};
+    const double d = GMS2Rad(&whole, nullptr, 0);
+    shower.shower.radiantDec = dec.sign == '-' ? -d : d;
+    return true;
+}
+
+}  // namespace QVGUI
