@@ -88,16 +88,19 @@ template <class T>
     SinCos(x1, s1, c1);
     return;
   }
+  constexpr double kRoundToInteger = 0x1.8p52;
   V2 k, sr, cr;
   ReducedSinCos(V2{x0, x1}, k, sr, cr);
   // Quadrant m = k mod 4: odd quadrants swap sine and cosine, quadrants 2 and 3 negate the
-  // sine, 1 and 2 the cosine (SinCos's switch, lane by lane).
-  const I2 m = __builtin_convertvector(k, I2) & 3;
-  const I2 odd = (m & 1) != 0;
+  // sine, 1 and 2 the cosine (SinCos's switch, lane by lane). The small integers are worked
+  // out exactly in doubles and chosen by comparisons of doubles, which SSE2 has for vectors
+  // (it has no 64-bit integer comparisons).
+  const V2 m = k - 4.0 * (((k * 0.25 - 0.375) + kRoundToInteger) - kRoundToInteger);  // 0..3
+  const I2 odd = m == 1.0 || m == 3.0;
   const V2 s = odd ? cr : sr;
   const V2 c = odd ? sr : cr;
-  const V2 sOut = (m & 2) != 0 ? -s : s;
-  const V2 cOut = ((m + 1) & 2) != 0 ? -c : c;
+  const V2 sOut = m >= 2.0 ? -s : s;
+  const V2 cOut = m == 1.0 || m == 2.0 ? -c : c;
   s0 = sOut[0];
   s1 = sOut[1];
   c0 = cOut[0];

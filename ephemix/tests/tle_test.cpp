@@ -384,9 +384,10 @@ TEST(TLESinCos, TwoAnglesAtOnceAreTheSameBits) {
   std::mt19937_64 rng(2006);
   std::uniform_real_distribution<double> logMagnitude(std::log(1e-300), std::log(2e6));
   auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+  const double special[] = {0.0, -0.0, kPi / 2, -kPi / 2, kPi, 3 * kPi / 2, 999999.9999999999, 1e6, -1e6};
   for (int n = 0; n < 200000; ++n) {
-    const double x0 = (n % 2 ? 1 : -1) * std::exp(logMagnitude(rng));
-    const double x1 = (n % 3 ? 1 : -1) * std::exp(logMagnitude(rng));
+    const double x0 = n < 81 ? special[n % 9] : (n % 2 ? 1 : -1) * std::exp(logMagnitude(rng));
+    const double x1 = n < 81 ? special[n / 9] : (n % 3 ? 1 : -1) * std::exp(logMagnitude(rng));
     double s0, c0, s1, c1, e0, d0, e1, d1;
     tle::SinCos2(x0, x1, s0, c0, s1, c1);
     tle::SinCos(x0, e0, d0);
