@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace QvDoc {
@@ -46,6 +48,45 @@ MagnitudeScale MagnitudeScale::ForChart(unsigned char cameraLimit, unsigned char
 }
 
 namespace {
+
+// Ansi: a UTF-8 text as the Windows-1252 bytes our GDI draws; characters the code page lacks
+// become '?'.
+std::string Ansi(const std::string& utf8) {
+    static const struct {
+        std::uint32_t code;
+        char byte;
+    } kHigh[] = {{0x20AC, '\x80'}, {0x201A, '\x82'}, {0x2026, '\x85'}, {0x2018, '\x91'}, {0x2019, '\x92'},
+                 {0x201C, '\x93'}, {0x201D, '\x94'}, {0x2022, '\x95'}, {0x2013, '\x96'}, {0x2014, '\x97'}};
+    std::string out;
+    for (std::size_t k = 0; k < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[k]);
+        std::uint32_t code = c;
+        std::size_t n = 1;
+        if (c >= 0xF0)
+            n = 4, code = c & 0x07;
+        else if (c >= 0xE0)
+            n = 3, code = c & 0x0F;
+        else if (c >= 0xC0)
+            n = 2, code = c & 0x1F;
+        else if (c >= 0x80)
+            code = 0xFFFD;  // a stray continuation byte
+        if (k + n > utf8.size())
+            n = utf8.size() - k, code = 0xFFFD;
+        for (std::size_t j = 1; j < n; ++j)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[k + j]) & 0x3F);
+        k += n;
+        if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            out += static_cast<char>(code);
+            continue;
+        }
+        char byte = '?';
+        for (const auto& h : kHigh)
+            if (h.code == code)
+                byte = h.byte;
+        out += byte;
+    }
+    return out;
+}
 
 struct Gdi {
     HDC dc;
@@ -210,19 +251,31 @@ void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const Magnitud
     // Labels in black (constellation names grey), placed with the DC's metrics.
     HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
     HGDIOBJ oldFont = SelectObject(dc, font);
-    scene.PlaceLabels([&](const std::string& text, float& tw, float& th) {
-        SIZE sz{0, 0};
-        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &sz);
-        tw = static_cast<float>(sz.cx);
-        th = static_cast<float>(sz.cy);
-    });
+    // Labels clear of the printed symbols, which are larger than the window's.
+    scene.PlaceLabels(
+        [&](const std::string& text, float& tw, float& th) {
+            const std::string ansi = Ansi(text);
+            SIZE sz{0, 0};
+            GetTextExtentPoint32(dc, ansi.c_str(), static_cast<int>(ansi.size()), &sz);
+            tw = static_cast<float>(sz.cx);
+            th = static_cast<float>(sz.cy);
+        },
+        [&](const SceneLabel& l) {
+            switch (l.kind) {
+            case LabelKind::Star:
+            case LabelKind::Body: return std::max(l.gap, scale.Size(l.magnitude) / 2.0f + 10.0f);
+            case LabelKind::DeepSky: return std::max(l.gap, 20.0f);
+            default: return l.gap;
+            }
+        });
     for (const SceneLabel& l : scene.Labels()) {
         if (!l.placed)
             continue;
         SetTextColor(dc, l.kind == LabelKind::Constellation || l.kind == LabelKind::Grid ? RGB(110, 110, 110)
                                                                                         : RGB(0, 0, 0));
         const POINT p = g.P(l.bx, l.by);
-        TextOut(dc, p.x, p.y, l.text.c_str(), static_cast<int>(l.text.size()));
+        const std::string ansi = Ansi(l.text);
+        TextOut(dc, p.x, p.y, ansi.c_str(), static_cast<int>(ansi.size()));
     }
     SelectObject(dc, oldFont);
     DeleteObject(font);

@@ -1205,7 +1205,8 @@ void Scene::BuildMarks() {
 
 // ---- Labels and picking ----
 
-void Scene::PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure) {
+void Scene::PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure,
+                        const std::function<float(const SceneLabel&)>& gap) {
     constexpr int kCell = 8;
     const int cols = m_in.width / kCell + 1, rows = m_in.height / kCell + 1;
     std::vector<std::uint8_t> used(static_cast<std::size_t>(cols) * rows, 0);
@@ -1242,7 +1243,7 @@ void Scene::PlaceLabels(const std::function<void(const std::string&, float&, flo
         SceneLabel& l = m_labels[k];
         float w = 0, h = 0;
         measure(l.text, w, h);
-        const float g = l.gap;
+        const float g = gap ? gap(l) : l.gap;
         // Candidate boxes: right, upper right, lower right, left, above, below; centred
         // (constellation names, gap < 0).
         std::vector<std::pair<float, float>> at;

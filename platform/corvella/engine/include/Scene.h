@@ -281,8 +281,11 @@ public:
     void Build(const SceneInput& input, const SkyResources& resources, SceneEphemeris& ephemeris);
 
     // PlaceLabels: greedy placement by priority on an 8-pixel occupancy grid; measure gives
-    // a text's width and height in pixels. Placed labels enter the pick list.
-    void PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure);
+    // a text's width and height in pixels; gap, when given, the distance of a label from its
+    // object's point (a painter whose symbols are larger than the scene's). Placed labels
+    // enter the pick list.
+    void PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure,
+                     const std::function<float(const SceneLabel&)>& gap = {});
 
     // Pick: entries within max(r + 3, 5) pixels of a point: bodies first, then by distance,
     // then by magnitude; at most 30.

@@ -1,8 +1,11 @@
 // The printer's painter: Orion drawn into a PDF device context of our GDI, rasterised with
 // pdftoppm and kept as PNG in the build folder; the legend's magnitude scale sizes the stars.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "PrintPainter.h"
@@ -60,16 +63,39 @@ TEST(PrintPainter, OrionOnWhitePaperInsideTheChartBox) {
     Utc(in, 2000, 1, 1, 21, 0);
     in.options.atmosphere = false;  // paper has no daylight
     in.options.boundaries = true;
+    in.options.altAzGrid = true;
     scene.Build(in, Resources(), eph);
 
     const std::string pdf = std::string(QUORVANE_BINARY_DIR) + "/scene_print.pdf";
     HDC dc = SceneTest::StartPdfPage(pdf);
     ASSERT_NE(dc, nullptr);
-    QvDoc::PrintPainter().Paint(scene, dc, 350, 300, QvDoc::MagnitudeScale());
+    // The scale the chart page's legend shows for this sky: from −2 to the limit in force.
+    const QvDoc::MagnitudeScale scale = QvDoc::MagnitudeScale::ForRange(-2.0, scene.LimitingMagnitude());
+    QvDoc::PrintPainter().Paint(scene, dc, 350, 300, scale);
     ASSERT_GT(EndPage(dc), 0);
     EXPECT_EQ(qvwin::PdfPageCount(dc), 1);
     ASSERT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
+
+    // Star names clear of their printed symbols (76 units across for the brightest), and the
+    // grid's degree signs printed as such (the painter's texts are UTF-8, our GDI's Windows-1252).
+    int named = 0;
+    for (const auto& l : scene.Labels()) {
+        if (!l.placed || l.kind != QvDoc::LabelKind::Star)
+            continue;
+        ++named;
+        const float r = scale.Size(l.magnitude) / 2.0f;
+        const float nx = std::clamp(l.x, l.bx, l.bx + l.bw), ny = std::clamp(l.y, l.by, l.by + l.bh);
+        EXPECT_GE(std::hypot(nx - l.x, ny - l.y), r) << l.text;
+    }
+    EXPECT_GT(named, 5);
+    const std::string txt = std::string(QUORVANE_BINARY_DIR) + "/scene_print.txt";
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream t(txt);
+    const std::string text((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("40\xC2\xB0"), std::string::npos) << "a degree sign";
+    EXPECT_EQ(text.find("\xC3\x82"), std::string::npos) << "no UTF-8 read as Windows-1252";
+    std::remove(txt.c_str());
 
     // 30 dots per inch: the 3508 × 2480 page becomes 351 × 248 pixels (a tenth).
     int pw = 0, ph = 0;
