@@ -3,22 +3,12 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+
+#include "GenCommon.h"
 
 namespace featgen {
 
 namespace {
-
-std::vector<std::string> Split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-        if (tab == std::string::npos) return fields;
-        start = tab + 1;
-    }
-}
 
 bool Number(const std::string& text, double low, double high, float& out) {
     if (text.empty()) return false;
@@ -37,44 +27,34 @@ bool Parse(const std::string& text, const std::string& name, uint16_t& type, std
     errors.clear();
     places.clear();
     bool typed = false;
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    auto report = [&](const std::string& message) { errors += name + ":" + std::to_string(number) + ": " + message + "\n"; };
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    gencommon::ForEachLine(text, name, errors, [&](const std::string& line, const gencommon::Report& report) {
         if (line.rfind("type ", 0) == 0) {
             char* end = nullptr;
             const long value = std::strtol(line.c_str() + 5, &end, 10);
             if (typed || *end != 0 || value < 0 || value > 0xFFFF) {
                 report(typed ? "a second type line" : "type takes a number from 0 to 65535");
-                continue;
+                return;
             }
             type = static_cast<uint16_t>(value);
             typed = true;
-            continue;
+            return;
         }
-        const std::vector<std::string> fields = Split(line);
+        const std::vector<std::string> fields = gencommon::SplitTabs(line);
         if (fields.size() < 5) {
             report("a place is: name, latitude, longitude, size, then one text or more, separated by tabs");
-            continue;
+            return;
         }
         FeatureRecord place;
         place.name = fields[0];
         if (!Number(fields[1], -90, 90, place.latitude) || !Number(fields[2], -360, 360, place.longitude) ||
             !Number(fields[3], 0, 1e7, place.size)) {
             report("latitude (-90..90), longitude (-360..360) and size (0 or more) are numbers");
-            continue;
+            return;
         }
         place.texts.assign(fields.begin() + 4, fields.end());
         places.push_back(std::move(place));
-    }
-    if (!typed) {
-        number = 0;
-        report("no type line");
-    }
+    });
+    if (!typed) errors += name + ":0: no type line\n";
     return errors.empty();
 }
 

@@ -74,13 +74,17 @@ const char* FeatureFilePath(int position, const char* extension) {
 IndexNames::IndexNames(const char* path) {
     std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
     if (file == nullptr) return;
+    long fileSize = 0;
+    if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::max(0L, std::ftell(file));
+    std::rewind(file);
     unsigned char header[4];
     if (std::fread(header, 1, 4, file) == 4 && U16(header + 2) != 0) {
-        const uint16_t wanted = U16(header);
         m_size = U16(header + 2);
-        m_names.resize(static_cast<std::size_t>(wanted) * m_size);
+        // A count past the file keeps the whole names the file holds.
+        const std::size_t whole = static_cast<std::size_t>(std::max(0L, fileSize - 4)) / m_size;
+        m_names.resize(std::min<std::size_t>(U16(header), whole) * m_size);
         const std::size_t got = std::fread(m_names.data(), 1, m_names.size(), file);
-        m_count = static_cast<uint16_t>(got / m_size);  // a count past the file keeps the whole names
+        m_count = static_cast<uint16_t>(got / m_size);
         m_names.resize(static_cast<std::size_t>(m_count) * m_size);
         for (int k = 0; k < m_count; ++k) m_names[static_cast<std::size_t>(k + 1) * m_size - 1] = 0;
     }
@@ -168,6 +172,7 @@ const unsigned char* Features::ReadRecord(int i) {
 
 bool Features::LoadAll() {
     m_block.clear();
+    m_byLatitude.clear();
     m_loaded = false;
     if (m_file == nullptr) return false;
     uint64_t first = UINT64_MAX, end = 0;
@@ -195,6 +200,16 @@ bool Features::LoadAll() {
     }
     m_blockStart = static_cast<uint32_t>(first);
     m_loaded = true;
+    for (int i = 0; i < m_count; ++i) {
+        uint32_t offset = 0;
+        int length = 0;
+        if (!RecordPlace(i, offset, length)) continue;
+        const unsigned char* record = &m_block[offset - m_blockStart];
+        const float lat = F32(record), lon = F32(record + 4);
+        if (TextsEnd(record, length) && std::isfinite(lat) && std::isfinite(lon)) m_byLatitude.push_back(Place{lat, lon, i});
+    }
+    std::sort(m_byLatitude.begin(), m_byLatitude.end(),
+              [](const Place& a, const Place& b) { return a.latitude < b.latitude; });
     return true;
 }
 
@@ -218,6 +233,7 @@ const char* Features::FormatCoordinate(int k) {
     if (!LoadSharedString(2, letters) || letters.size() < 4) letters = "NSEW";
     const float value = F32(m_record + 4 * k);
     const double magnitude = std::fabs(static_cast<double>(value));
+    if (!(magnitude <= 360.0)) return nullptr;  // no coordinate (damaged record)
     int degrees = static_cast<int>(std::floor(magnitude));
     int minutes = static_cast<int>(std::lround((magnitude - degrees) * 60.0));
     if (minutes >= 60) {
@@ -250,27 +266,12 @@ const char* Features::FormatValue(int k) {
 }
 
 int Features::FindAt(float latitude, float longitude) {
-    if (!LoadAll()) return -1;
-    struct Place {
-        float latitude, longitude;
-        int index;
-    };
-    std::vector<Place> places;
-    places.reserve(m_count);
-    for (int i = 0; i < m_count; ++i) {
-        uint32_t offset = 0;
-        int length = 0;
-        if (!RecordPlace(i, offset, length)) continue;
-        const unsigned char* record = &m_block[offset - m_blockStart];
-        if (!TextsEnd(record, length)) continue;
-        places.push_back(Place{F32(record), F32(record + 4), i});
-    }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.latitude < b.latitude; });
-    auto from = std::lower_bound(places.begin(), places.end(), latitude - kNear,
+    if (!m_loaded && !LoadAll()) return -1;
+    auto from = std::lower_bound(m_byLatitude.begin(), m_byLatitude.end(), latitude - kNear,
                                  [](const Place& p, float value) { return p.latitude < value; });
     int best = -1;
     double bestAngle = kNear;
-    for (auto it = from; it != places.end() && it->latitude <= latitude + kNear; ++it) {
+    for (auto it = from; it != m_byLatitude.end() && it->latitude <= latitude + kNear; ++it) {
         const double angle = Angle(latitude, longitude, it->latitude, it->longitude);
         if (angle < bestAngle) {
             bestAngle = angle;

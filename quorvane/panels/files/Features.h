@@ -73,9 +73,11 @@ public:
     virtual float GetValue(int k);
     // GetLoadedRecord: record i copied from the block LoadAll read; null without it.
     virtual const unsigned char* GetLoadedRecord(int i);
-    // LoadAll: reads every record into memory at once (replacing an earlier block).
+    // LoadAll: reads every record into memory at once (replacing an earlier block), with an
+    // index of the whole records by latitude for FindAt.
     virtual bool LoadAll();
-    // FindAt: the index of a record within 0.1 degree of the point (degrees), else -1.
+    // FindAt: the index of the record nearest the point (degrees) within 0.1 degree, else -1.
+    // The records are loaded on the first call and searched in the latitude band of the point.
     virtual int FindAt(float latitude, float longitude);
 
     int Count() const { return m_count; }
@@ -92,6 +94,11 @@ private:
     uint16_t m_count = 0;
     std::vector<unsigned char> m_directory;  // 6 bytes a record
     std::vector<unsigned char> m_block;      // every record, after LoadAll
+    struct Place {
+        float latitude, longitude;
+        int index;
+    };
+    std::vector<Place> m_byLatitude;         // the whole records of the block, by latitude
     uint32_t m_blockStart = 0;
     bool m_loaded = false;
     unsigned char m_record[kMaxRecord] = {};

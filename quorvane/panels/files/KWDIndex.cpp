@@ -126,8 +126,14 @@ long KWDIndexQuery::GetItem(void* items, long maxCount, long index) {
 }
 
 long KWDIndexQuery::Find(const char* key) {
+    // A damaged tree may count more keywords below its entries than the file holds.
+    return std::min(FindBelow(key), GetCount());
+}
+
+long KWDIndexQuery::FindBelow(const char* text) {
     const unsigned char* header = m_file.GetPage(0);
-    if (header == nullptr || key == nullptr) return 0;
+    if (header == nullptr || text == nullptr) return 0;
+    const std::string key = KeywordKey(text);
     long position = 0;
     NodeCursor node{header, static_cast<int>(std::min<uint32_t>(U32(header + 16), kPage))};
     for (int depth = 0;; ++depth) {
@@ -142,7 +148,7 @@ long KWDIndexQuery::Find(const char* key) {
             const unsigned char* entry = node.page + node.offset;
             const char* separator = EntryText(entry, kBranchHeader, len);
             if (separator == nullptr) return position;
-            if (KeywordCompare(key, separator, m_natural != 0) <= 0) {
+            if (CompareKeywordKey(key, separator, m_natural != 0) <= 0) {
                 child = U32(entry + 8);
                 break;
             }
@@ -162,7 +168,7 @@ long KWDIndexQuery::Find(const char* key) {
         if (node.Second() != 0) {
             const char* keyword = EntryText(entry, kLeafHeader + 4 * node.Second(), len);
             if (keyword == nullptr) return position;
-            if (KeywordCompare(key, keyword, m_natural != 0) <= 0) return position;
+            if (CompareKeywordKey(key, keyword, m_natural != 0) <= 0) return position;
             ++position;
         }
         node.offset += len;

@@ -41,13 +41,16 @@ public:
     // GetItem: the items of entry index: their count without a buffer, else the items
     // copied (all when fewer than maxCount, else maxCount - 1); 0 when there is no such entry.
     long GetItem(void* items, long maxCount, long index) override;
-    // Find: the number of keywords that sort before key (where key stands or would stand).
+    // Find: the number of keywords that sort before key (where key stands or would stand),
+    // at most the keyword count.
     long Find(const char* key) override;
 
     bool Natural() const { return m_natural != 0; }
     const PagedFile& Paged() const { return m_file; }
 
 private:
+    // FindBelow: Find before it is kept within the keyword count.
+    long FindBelow(const char* key);
     // Entry: the leaf entry of keyword index, checked to lie on its page with its keyword's
     // NUL; null when there is none.
     const unsigned char* Entry(long index, int& length);

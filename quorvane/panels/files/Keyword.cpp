@@ -1,5 +1,6 @@
 #include "Keyword.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -14,11 +15,13 @@ struct FoldingTable {
 
 std::mutex g_tableMutex;
 FoldingTable g_table;
+std::atomic<bool> g_tableLoaded{false};
 
 std::string ListOf(const std::string& text) { return !text.empty() && text[0] == '-' ? std::string() : text; }
 
 // The table, loaded on the first call that finds the program's data loader.
 const FoldingTable& Table() {
+    if (g_tableLoaded.load(std::memory_order_acquire)) return g_table;
     std::lock_guard<std::mutex> lock(g_tableMutex);
     if (!g_table.loaded) {
         std::string bytes;
@@ -36,6 +39,7 @@ const FoldingTable& Table() {
             g_table.doubled = ListOf(parts[2]);
             g_table.pairs = ListOf(parts[3]);
             g_table.loaded = true;
+            g_tableLoaded.store(true, std::memory_order_release);
         }
     }
     return g_table;
@@ -62,28 +66,36 @@ int CompareNumbers(const char* a, const char* b) {
 
 void ResetFoldingTable() {
     std::lock_guard<std::mutex> lock(g_tableMutex);
+    g_tableLoaded.store(false, std::memory_order_release);
     g_table = FoldingTable{};
 }
 
-std::string FoldedText(std::string_view text) {
+// Folds n bytes of text (up to a NUL) into out, which holds 2 * n + 1 bytes; upper-cases
+// ASCII letters when asked. Returns the folded length (out is NUL-terminated).
+static std::size_t FoldInto(const char* text, std::size_t n, char* out, bool upper) {
     const FoldingTable& table = Table();
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
+    std::size_t length = 0;
+    for (std::size_t k = 0; k < n && text[k] != 0; ++k) {
+        const char c = text[k];
         if (c == '"') continue;
-        if (c == '\0') break;
         std::size_t at = table.single.find(c);
         if (at != std::string::npos) {
-            if (at < table.replacement.size()) out += table.replacement[at];
-            continue;
+            if (at < table.replacement.size()) out[length++] = table.replacement[at];
+        } else if ((at = table.doubled.find(c)) != std::string::npos) {
+            for (std::size_t p = 2 * at; p < 2 * at + 2 && p < table.pairs.size(); ++p) out[length++] = table.pairs[p];
+        } else {
+            out[length++] = c;
         }
-        at = table.doubled.find(c);
-        if (at != std::string::npos) {
-            out += table.pairs.substr(std::min(2 * at, table.pairs.size()), 2);
-            continue;
-        }
-        out += c;
     }
+    if (upper)
+        for (std::size_t k = 0; k < length; ++k) out[k] = Upper(out[k]);
+    out[length] = 0;
+    return length;
+}
+
+std::string FoldedText(std::string_view text) {
+    std::string out(2 * text.size() + 1, '\0');
+    out.resize(FoldInto(text.data(), text.size(), out.data(), false));
     return out;
 }
 
@@ -96,14 +108,20 @@ void FoldText(char* text, std::size_t size) {
 }
 
 int KeywordCompare(const char* key, const char* keyword, bool natural) {
-    auto prepare = [](const char* text) {
-        std::string folded = FoldedText(std::string_view(text != nullptr ? text : "", text != nullptr ? strnlen(text, 255) : 0));
-        for (char& c : folded) c = Upper(c);
-        return folded;
-    };
-    const std::string a = prepare(key), b = prepare(keyword);
-    if (natural) return NaturalCompare(a.c_str(), b.c_str());
-    return Sign(std::strcmp(a.c_str(), b.c_str()));  // strcmp compares as unsigned characters
+    return CompareKeywordKey(KeywordKey(key), keyword, natural);
+}
+
+std::string KeywordKey(const char* key) {
+    char a[2 * 255 + 1];
+    const std::size_t n = FoldInto(key != nullptr ? key : "", 255, a, true);
+    return std::string(a, n);
+}
+
+int CompareKeywordKey(const std::string& key, const char* keyword, bool natural) {
+    char b[2 * 255 + 1];
+    FoldInto(keyword != nullptr ? keyword : "", 255, b, true);
+    if (natural) return NaturalCompare(key.c_str(), b);
+    return Sign(std::strcmp(key.c_str(), b));  // strcmp compares as unsigned characters
 }
 
 int NaturalCompare(const char* a, const char* b) {

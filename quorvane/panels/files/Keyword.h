@@ -24,6 +24,11 @@ void FoldText(char* text, std::size_t size);
 // bytes, folded, upper-cased (ASCII letters), then compared naturally (NaturalCompare) with
 // the natural-order flag, else byte by byte as unsigned characters.
 int KeywordCompare(const char* key, const char* keyword, bool natural);
+// KeywordKey: key prepared as KeywordCompare prepares it (cut, folded, upper-cased), and
+// CompareKeywordKey: KeywordCompare of such a prepared key, for searches that compare one
+// key with many keywords.
+std::string KeywordKey(const char* key);
+int CompareKeywordKey(const std::string& key, const char* keyword, bool natural);
 // NaturalCompare: the sign (-1, 0, 1) of the comparison of two texts in which runs of
 // digits compare by their value (of any length, without overflow) at the first place where
 // both texts hold digits; the rest of the texts then compare byte by byte.

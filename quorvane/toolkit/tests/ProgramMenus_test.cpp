@@ -28,6 +28,10 @@ const MenuFile kFiles[] = {
     {"objmenu", sizeof(QVGUI::LO), {132, 146}},
     {"tsmenu", sizeof(QVGUI::TSMenuData), {175}},
     {"posmenu", sizeof(QVGUI::MenuPosition), {152, 153, 154}},
+    {"asteroids", sizeof(QVGUI::LO), {132, 146, 183}},
+    {"comets", sizeof(QVGUI::LO), {132, 146, 1133}},
+    {"stars", sizeof(QVGUI::LO), {146}},
+    {"messiers", sizeof(QVGUI::LO), {146}},
 };
 
 TEST(ProgramMenus, EveryFileReadsWholeAndEveryGroupFindsItsSubmenu) {

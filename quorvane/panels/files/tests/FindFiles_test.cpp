@@ -1,0 +1,104 @@
+// The find files as the build installs them: every category opens with the order its name
+// asks for, its keywords are in order and find themselves, each keyword's actions read, and
+// the favourites' commands hold a section for every favourite kind. Counts are printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FileReplace.h"
+#include "FoldingTable.h"
+#include "IDXFile.h"
+#include "KWDIndex.h"
+#include "Keyword.h"
+#include "QuorvanePath.h"
+
+namespace {
+
+const char* const kCategories[] = {
+    "find_all",        "find_planets",   "find_moons",          "find_asteroids",          "find_astr_pr",
+    "find_comets",     "find_com_des",   "find_stars",          "find_stars_BSC5",         "find_stars_FK5",
+    "find_stars_BFN",  "find_deepsky",   "find_deepsky_m",      "find_deepsky_ngc_ic",     "find_constellations_lat",
+    "find_constellations_english", "find_dictionary", "find_photogalery"};
+
+class FindFiles : public ::testing::Test {
+protected:
+    void SetUp() override { QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR); }
+    static std::string Path(const std::string& base, const char* extension) {
+        const char* p = QuorvanePath::GetPath(("media:Find:" + base + "." + extension).c_str());
+        return p != nullptr ? p : "";
+    }
+    folding_test::UseTable table_;
+};
+
+TEST_F(FindFiles, EveryCategoryReadsInOrderAndFindsItsKeywords) {
+    for (const char* category : kCategories) {
+        std::string name = category;
+        const bool natural = IsNumberedCatalogue(name.data());
+        KWDIndexQuery keywords;
+        ASSERT_TRUE(keywords.Open(Path(category, "kwd").c_str(), natural)) << category;
+        IDXFile commands;
+        ASSERT_TRUE(commands.Open(Path(category, "idx").c_str())) << category;
+        std::printf("%-28s %6ld keywords, %5u command records%s\n", category, keywords.GetCount(), commands.RecordCount(),
+                    natural ? " (natural order)" : "");
+        std::string previous;
+        char text[300];
+        for (long i = 0; i < keywords.GetCount(); ++i) {
+            ASSERT_GT(keywords.GetText(text, sizeof text, i), 0) << category << " " << i;
+            if (i > 0) {
+                EXPECT_LE(KeywordCompare(previous.c_str(), text, natural), 0) << category << ": " << previous << " / " << text;
+            }
+            EXPECT_LE(keywords.Find(text), i) << category << ": " << text;
+            uint32_t items[10];
+            const long n = keywords.GetItem(items, 10, i);
+            ASSERT_GT(n, 0) << category << ": " << text;
+            for (long k = 0; k < n; ++k) {
+                long names = 0, first = 0;
+                EXPECT_GE(commands.Search(items[k], nullptr, 0, &names, &first), 1) << category << ": " << text;
+                char command[256];
+                EXPECT_TRUE(commands.GetEntry(static_cast<uint32_t>(first) + 1, command, sizeof command)) << text;
+            }
+            previous = text;
+        }
+    }
+}
+
+TEST_F(FindFiles, MarsOffersItsCommands) {
+    KWDIndexQuery keywords;
+    ASSERT_TRUE(keywords.Open(Path("find_planets", "kwd").c_str(), 0));
+    IDXFile commands;
+    ASSERT_TRUE(commands.Open(Path("find_planets", "idx").c_str()));
+    const long at = keywords.Find("mars");
+    char text[64];
+    ASSERT_GT(keywords.GetText(text, sizeof text, at), 0);
+    ASSERT_STREQ(text, "Mars");
+    uint32_t items[10];
+    const long n = keywords.GetItem(items, 10, at);
+    std::vector<std::string> offered;
+    for (long k = 0; k < n; ++k) {
+        long names = 0, first = 0;
+        commands.Search(items[k], nullptr, 0, &names, &first);
+        char command[256];
+        ASSERT_TRUE(commands.GetEntry(static_cast<uint32_t>(first) + 1, command, sizeof command));
+        offered.push_back(command);
+        std::printf("Mars: %s\n", command);
+    }
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "64 1886154356 4"), offered.end());
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "89 0 2;90 1886154356 4"), offered.end()) << "Mars has a surface";
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "180 1886154356 4"), offered.end());
+}
+
+TEST_F(FindFiles, FavouritesCommandsHaveASectionPerKind) {
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(QuorvanePath::GetPath("media\\Find\\FindCommands.txt"), text));
+    for (const char* kind : {"plnt", "moon", "astr", "comt", "scft", "star", "dsky", "cnst", "uAST", "uCMT", "uSCO", "TLE_"}) {
+        const std::size_t at = text.find(std::string("[") + kind + "]");
+        ASSERT_NE(at, std::string::npos) << kind;
+        EXPECT_NE(text.find("\t64 %d %d", at), std::string::npos) << kind;
+    }
+}
+
+}  // namespace
