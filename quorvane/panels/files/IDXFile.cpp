@@ -136,7 +136,7 @@ bool IDXFile::GetEntry(uint32_t nameNumber, char* buffer, int bufferSize) {
     const unsigned char* prefixes = m_file.GetPage(U32(header + 12));
     if (prefixes == nullptr || prefixNumber == 0) return false;
     const uint32_t tableSize = U16(prefixes);
-    if (prefixNumber > tableSize / 2) return false;
+    if (prefixNumber > tableSize / 2 || 2 * prefixNumber > static_cast<uint32_t>(kPage)) return false;  // off the page
     const uint32_t at = U16(prefixes + 2 * (prefixNumber - 1));
     if (at < tableSize || at >= static_cast<uint32_t>(kPage)) return false;
     const int prefixLength = TextLength(prefixes + at, kPage - static_cast<int>(at));

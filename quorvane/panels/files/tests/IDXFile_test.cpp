@@ -213,7 +213,8 @@ protected:
         std::string r(4, '\0');
         r[0] = static_cast<char>(length & 0xFF);
         r[1] = static_cast<char>(length >> 8);
-        r[2] = static_cast<char>(prefix);
+        r[2] = static_cast<char>(prefix & 0xFF);
+        r[3] = static_cast<char>(prefix >> 8);
         return r + text;
     }
 };
@@ -239,6 +240,8 @@ TEST_F(DamagedIDXFile, EachDamageFailsItsOwnRecord) {
         {"name of a prefix past the table", goodRecord, Name(6, 3, std::string("1\0", 2)), "", 5, "(false)"},
         {"name text without NUL", goodRecord, Name(5, 2, "1"), "", 5, "(false)"},
         {"prefix offset off the page", goodRecord, goodName, std::string("\x04\x00\x00\x09", 4), 5, "(false)"},
+        {"prefix number past the page in a table that claims more", goodRecord, Name(6, 2000, std::string("1\0", 2)),
+         std::string("\xFF\xFF\x08\x08", 4), 5, "(false)"},
         {"prefix offset inside the table", goodRecord, goodName, std::string("\x04\x00\x01\x00", 4), 5, "(false)"},
         {"prefix without NUL at the page's end", goodRecord, goodName,
          std::string("\x04\x00\xFF\x07", 4) + std::string(2044, 'p'), 5, "(false)"},
