@@ -400,13 +400,11 @@ signed char CObjInfoSheet::SpectralClassCode(const char* text) {
     return static_cast<signed char>(code);
 }
 
-// ---- the curves and the chart of pages 3000 and 4000 and the printed tables come with
-// their pages; until then these pages keep what their layout shows.
+// ---- the curves and the chart of pages 3000 and 4000 come with their pages; until then
+// these pages keep what their layout shows.
 
 void CObjInfoSheet::RecalcVisibility() {}
 void CObjInfoSheet::OutCurveVisibility() {}
-void CObjInfoSheet::PrintPositionTable() {}
-void CObjInfoSheet::PrintRiseSetTable() {}
 
 void CObjInfoSheet::AttachSubPanels() {
     auto page = [this](int tab, int id) -> CObjInfoSheet* {

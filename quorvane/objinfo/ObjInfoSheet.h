@@ -169,6 +169,19 @@ public:
     // MissingText: the missing-value text " %s" of string 7083.
     static std::string MissingText();
 
+    // ---- printing the tables (the sheet with page 2000: rise and set; with page 1000:
+    // positions)
+    long GetPrintPageCount(long width, long height) override;
+    bool PrintPage(CDC* dc, CPrintInfo* info, long width, long height) override;
+    bool GetPrintTitle(char* buffer) override;
+    bool GetPrintHeader(char* caption, char* text) override;
+    bool GetPrintSubHeader(char* caption, char* text) override;
+    void DrawRiseSetTable(CDC* dc, long height);
+    void DrawDataList(CDC* dc, long height);
+    // LocalClock: "hh:mm" of a Julian date (UT) in local time, "------" for none.
+    std::string LocalClock(double jd);
+    std::string LocalDate(long day, double fraction);
+
     // ---- Reader
     int LoadBackground(int flag) override;
     short GetPrintOrientation() override;
@@ -209,6 +222,7 @@ public:
     long m_stepD = 10, m_stepB = 1, m_stepC = 10, m_stepA = 10;
     Facetra::TimeZone* m_timeZone = nullptr;  // borrowed
     unsigned char m_onEarth = 0;              // set by GetLocalTimeOffset
+    std::uint32_t m_printRow = 0;             // the next table row to print
 
 private:
     void SetItemOf(CWnd* owner, int id, const std::string& text);

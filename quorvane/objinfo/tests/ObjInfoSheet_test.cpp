@@ -6,6 +6,7 @@
 
 #include "ObjInfoTestHelpers.h"
 #include "mfc/CButton.h"
+#include "win/display.h"
 
 using namespace objinfo_test;
 using QVGUI::CObjInfoSheet;
@@ -474,6 +475,60 @@ TEST_F(SheetTest, SubPageCommandsNeedAnOwnerAndAListIndexInRange) {
     EXPECT_EQ(owner.m_offsetA, 7);
     EXPECT_EQ(owner.m_dateA.day, 107);
     s->m_ownerSheet = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Printing the rise and set table of Mars: the pages its rows need, and a page drawn into
+// a bitmap (left in the build folder as objinfo_riseset_print.png).
+TEST_F(SheetTest, PrintingTheRiseAndSetTable) {
+    MakePanel(SSO_ID(SSO_Kind("plnt"), 4, ""), "media:layouts:OBI_More_PLN.ldf");
+    panel->m_observer.latitude = 0.9;
+    panel->m_date = Facetra::Date{2452879, 0.5, 1, 0};
+    CObjInfoSheet* s = Fill(33302, 110);
+    ASSERT_NE(s, nullptr);
+    s->AttachSubPanels();
+    ASSERT_NE(s->m_page2000, nullptr);
+    EXPECT_EQ(s->GetPrintOrientation(), 2);
+    // 40 lines a page: 24 rows under the titles.
+    s->m_stepA = 24;
+    EXPECT_EQ(s->GetPrintPageCount(1100, 800), 1);
+    s->m_stepA = 25;
+    EXPECT_EQ(s->GetPrintPageCount(1100, 800), 2);
+    s->m_stepA = 30;
+    s->ComputeVisibilityTable(30);
+    ASSERT_EQ(s->m_riseSetRows.size(), 30u);
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1100, 800);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    RECT all{0, 0, 1100, 800};
+    ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    CDC dc;
+    dc.Attach(memory);
+    EXPECT_EQ(s->GetPrintPageCount(1100, 800), 2);
+    EXPECT_TRUE(s->PrintPage(&dc, nullptr, 1100, 800));
+    EXPECT_EQ(s->m_printRow, 24u);
+    EXPECT_TRUE(s->PrintPage(&dc, nullptr, 1100, 800));
+    EXPECT_EQ(s->m_printRow, 30u);
+    ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    s->GetPrintPageCount(1100, 800);
+    s->PrintPage(&dc, nullptr, 1100, 800);
+    // The cells' lines are black: the title block's top edge at the margin (u / 2 = 10).
+    EXPECT_EQ(::GetPixel(memory, 200, 10), RGB(0, 0, 0));
+    qvwin::SaveBitmapPng(bitmap, QUORVANE_BINARY_DIR "/objinfo_riseset_print.png");
+    dc.Detach();
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    char caption[256], text[256];
+    EXPECT_TRUE(s->GetPrintSubHeader(caption, text));
+    EXPECT_NE(std::string(text).find("Mars"), std::string::npos);
+    EXPECT_TRUE(s->GetPrintHeader(caption, text));
+    EXPECT_STREQ(caption, "Observer");
 }
 
 }  // namespace
