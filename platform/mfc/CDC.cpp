@@ -119,14 +119,18 @@ int CDC::SetROP2(int mode) { return ::SetROP2(m_hDC, mode); }
 int CDC::GetROP2() const { return ::GetROP2(m_hDC); }
 UINT CDC::SetTextAlign(UINT align) { return ::SetTextAlign(m_hDC, align); }
 UINT CDC::GetTextAlign() const { return ::GetTextAlign(m_hDC); }
-int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+int CDC::GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hAttribDC ? m_hAttribDC : m_hDC, index); }
 int CDC::SaveDC() { return ::SaveDC(m_hDC); }
 BOOL CDC::RestoreDC(int saved) { return ::RestoreDC(m_hDC, saved); }
 
-int CDC::SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
+int CDC::SetMapMode(int mode) {
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SetMapMode(m_hAttribDC, mode);
+  return ::SetMapMode(m_hDC, mode);
+}
 int CDC::GetMapMode() const { return ::GetMapMode(m_hDC); }
 CPoint CDC::SetViewportOrg(int x, int y) {
   POINT p{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SetViewportOrgEx(m_hAttribDC, x, y, nullptr);
   ::SetViewportOrgEx(m_hDC, x, y, &p);
   return CPoint(p);
 }
@@ -137,11 +141,13 @@ CPoint CDC::GetViewportOrg() const {
 }
 CPoint CDC::OffsetViewportOrg(int dx, int dy) {
   POINT p{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::OffsetViewportOrgEx(m_hAttribDC, dx, dy, nullptr);
   ::OffsetViewportOrgEx(m_hDC, dx, dy, &p);
   return CPoint(p);
 }
 CPoint CDC::SetWindowOrg(int x, int y) {
   POINT p{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SetWindowOrgEx(m_hAttribDC, x, y, nullptr);
   ::SetWindowOrgEx(m_hDC, x, y, &p);
   return CPoint(p);
 }
@@ -152,6 +158,7 @@ CPoint CDC::GetWindowOrg() const {
 }
 CSize CDC::SetViewportExt(int x, int y) {
   SIZE s{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SetViewportExtEx(m_hAttribDC, x, y, nullptr);
   ::SetViewportExtEx(m_hDC, x, y, &s);
   return CSize(s);
 }
@@ -162,6 +169,7 @@ CSize CDC::GetViewportExt() const {
 }
 CSize CDC::SetWindowExt(int x, int y) {
   SIZE s{0, 0};
+  if (m_hAttribDC && m_hAttribDC != m_hDC) ::SetWindowExtEx(m_hAttribDC, x, y, nullptr);
   ::SetWindowExtEx(m_hDC, x, y, &s);
   return CSize(s);
 }

@@ -1,6 +1,7 @@
 // CView: a document's window and the framework's printing loop.
 #include "mfc/CView.h"
 
+#include "mfc/CPreview.h"
 #include "mfc/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -104,6 +105,19 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
   CPrintDialog* pd = info->m_pPD;
   pd->m_pd.hwndOwner = m_hWnd;
   pd->m_pd.Flags |= PD_RETURNDC;
+  if (info->m_bPreview) {
+    // The preview uses the printer's defaults and starts no document.
+    PRINTSETUP& s = pd->m_pd.setup;
+    if (s.outputPath.empty()) s.outputPath = "quorvane-preview.pdf";
+    qvwin::PaperSizeMm(s.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
+    pd->m_pd.devMode = DEVMODE{};
+    pd->m_pd.devMode.dmOrientation = s.dmOrientation;
+    pd->m_pd.devMode.dmPaperSize = s.dmPaperSize;
+    pd->m_pd.hDevMode = &pd->m_pd.devMode;
+    if (pd->m_pd.hDC) ::DeleteDC(pd->m_pd.hDC);
+    pd->m_pd.hDC = pd->CreatePrinterDC();
+    return pd->m_pd.hDC != nullptr;
+  }
   if (pd->DoModal() != IDOK) return FALSE;
   return pd->m_pd.hDC != nullptr;
 }
@@ -155,7 +169,34 @@ void CView::OnFilePrint() {
   dc.DeleteDC();
 }
 
+void CView::OnFilePrintPreview() {
+  auto* info = new CPrintInfo;
+  info->m_bPreview = TRUE;
+  if (!OnPreparePrinting(info)) {
+    delete info;
+    return;
+  }
+  HDC printer = info->m_pPD->m_pd.hDC;
+  info->m_pPD->m_pd.hDC = nullptr;
+  auto* preview = new CPreviewView(this, info, printer);
+  if (!preview->CreatePreview(AfxGetMainWnd())) {
+    if (preview->m_hWnd)
+      preview->DestroyWindow();  // deletes it
+    else
+      delete preview;
+  }
+}
+
+void CView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT, CPreviewView* view) {
+  OnEndPrinting(dc, info);
+  if (view && view->m_hWnd) view->DestroyWindow();
+}
+
 BOOL CView::OnCmdMsg(UINT id, int code) {
+  if (code == 0 && id == ID_FILE_PRINT_PREVIEW) {
+    OnFilePrintPreview();
+    return TRUE;
+  }
   if (code == 0 && (id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT)) {
     OnFilePrint();
     return TRUE;

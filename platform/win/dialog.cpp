@@ -534,6 +534,10 @@ BOOL PrintDlg(PRINTDLG* pd) {
   }
   if (pd->setup.outputPath.empty()) return FALSE;
   qvwin::PaperSizeMm(pd->setup.dmPaperSize, &pd->setup.paperWidthMm, &pd->setup.paperHeightMm);
+  pd->devMode = DEVMODE{};
+  pd->devMode.dmOrientation = pd->setup.dmOrientation;
+  pd->devMode.dmPaperSize = pd->setup.dmPaperSize;
+  pd->hDevMode = &pd->devMode;
   if (pd->Flags & PD_RETURNDC) {
     qvwin::PdfSetup s;
     s.path = pd->setup.outputPath;

@@ -22,6 +22,9 @@ HDC NewSurfaceDc(DcKind kind) {
   }
   dc->defaultBitmap = nullptr;
   dc->bitmap = nullptr;
+  // The default bitmap's surface went with it: a PDF context has none until StartDoc
+  // (deleting one that never started must not destroy the bitmap's surface again).
+  dc->surface = nullptr;
   dc->kind = kind;
   return h;
 }
@@ -95,6 +98,20 @@ int StartDoc(HDC hdc, const DOCINFO* info) {
   dc->docStarted = true;
   dc->pagesDone = 0;
   return 1;
+}
+
+HDC ResetDC(HDC hdc, const DEVMODE* mode) {
+  Dc* dc = AsDc(hdc);
+  if (!dc || !mode) return nullptr;
+  if (dc->kind != DcKind::pdf || dc->pageStarted) return hdc;
+  int wMm = 0, hMm = 0;
+  qvwin::PaperSizeMm(mode->dmPaperSize, &wMm, &hMm);
+  if (mode->dmOrientation == DMORIENT_LANDSCAPE) std::swap(wMm, hMm);
+  dc->paperWidthMm = wMm;
+  dc->paperHeightMm = hMm;
+  dc->size = SIZE{std::lround(wMm / 25.4 * dc->dpi), std::lround(hMm / 25.4 * dc->dpi)};
+  if (dc->surface) cairo_pdf_surface_set_size(dc->surface, wMm / 25.4 * 72.0, hMm / 25.4 * 72.0);
+  return hdc;
 }
 
 int StartPage(HDC hdc) {

@@ -13,6 +13,7 @@
 #include "CmdDispatcher.h"
 #include "ObjInfoPanel.h"
 #include "SysError.h"
+#include "MovieRecOpts.h"
 #include "WelcomePanel.h"
 
 void (*g_pfnClipvaneOnIdle)() = nullptr;
@@ -23,17 +24,6 @@ bool MediaStarts() { return true; }
 
 bool (*g_pfnStartMedia)() = MediaStarts;
 void (*g_pfnStopMedia)() = nullptr;
-
-IMPLEMENT_DYNCREATE(CQV_ClientDoc, CDocument)
-IMPLEMENT_DYNCREATE(CQV_ClientView, CView)
-
-BOOL CQV_ClientDoc::OnOpenDocument(LPCSTR path) {
-    SetPathName(path);
-    SetModifiedFlag(FALSE);
-    return TRUE;
-}
-
-void CQV_ClientView::OnDraw(CDC*) {}
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(100, parent) {}
 
@@ -90,6 +80,7 @@ BOOL CQV_ClientApp::InitInstance() {
                                              const SSO_ID& object) {
         return QVGUI::ShowObjectInfo(frame, dispatcher, windowId, object);
     };
+    ClassCreatorTable::Provide(Reanimation::FourCC("mvro"), &QVGUI::CMovieRecOpts::CreateFromLayout);
     // 6.
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);

@@ -10,6 +10,7 @@
 #ifndef QUORVANE_SHELL_CQV_CLIENTAPP_H
 #define QUORVANE_SHELL_CQV_CLIENTAPP_H
 
+#include "ClientDocView.h"
 #include "mfc/afxwin.h"
 
 // The error callback of the dispatchers: a system-modal message box "Quorvane 4 Error:".
@@ -23,19 +24,6 @@ extern void (*g_pfnClipvaneOnIdle)();
 // start that fails ends the program with string 382 before any window is made.
 extern bool (*g_pfnStartMedia)();
 extern void (*g_pfnStopMedia)();
-
-class CQV_ClientDoc : public CDocument {
-    DECLARE_DYNCREATE(CQV_ClientDoc)
-public:
-    // A workspace is opened by the main frame through the engine, not by the document.
-    BOOL OnOpenDocument(LPCSTR path) override;
-};
-
-class CQV_ClientView : public CView {
-    DECLARE_DYNCREATE(CQV_ClientView)
-public:
-    void OnDraw(CDC* dc) override;
-};
 
 class CAboutDlg : public CDialog {
 public:

@@ -1,6 +1,7 @@
 // QVGUI::QvWindow: construction, saving, command relays, activation, window state, the
 // own caption and closing of a sky window.
 #include "QvWindow.h"
+#include "MovieRecorder.h"
 
 #include <cstring>
 #include <string>
@@ -220,6 +221,8 @@ QvWindow::~QvWindow() {
         m_deleting = true;
         DestroyWindow();
     }
+    delete m_pMovieRecorder;
+    m_pMovieRecorder = nullptr;
     delete m_pStatusBar;
     m_pStatusBar = nullptr;
     delete m_pRubberRect;

@@ -94,6 +94,7 @@ public:
     long ToggleLocationPanel();
     long ToggleToolPanel();
     void OpenMovieRecorder();
+    CMovieRecorder* GetMovieRecorder() const { return m_pMovieRecorder; }
     // The tool panel's current tool (7001 .. 7004); -1 without a tool panel.
     virtual long GetCurrentTool();
     virtual void SelectTool(long tool);

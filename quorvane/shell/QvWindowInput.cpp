@@ -8,6 +8,7 @@
 #include "DocManager.h"
 #include "ObjectList.h"
 #include "QvWindow.h"
+#include "MovieRecorder.h"
 #include "ShellStrings.h"
 #include "SyncEvent.h"
 #include "TCmdData.h"
@@ -296,6 +297,9 @@ void QvWindow::OnPaint() {
         drawn.waitOrReport(kWaitMs, "the engine painting a sky window (68)");
     }
     ::EndPaint(m_hWnd, &ps);
+    // A frame is ready for an open movie recorder.
+    if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd()))
+        m_pMovieRecorder->SendMessage(WM_COMMAND, 800, 0);
 }
 
 void QvWindow::OnSize(UINT type, int cx, int cy) {
@@ -315,6 +319,12 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     view.right = m_fullScreen.cx;
     view.bottom = m_fullScreen.cy;
     Deferred(59, 24, new CmdDisp::TCmdData<tRect<long>>(view));
+    if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd())) {
+        if (type == SIZE_MINIMIZED)
+            m_pMovieRecorder->Suspend();
+        else
+            m_pMovieRecorder->Resume();
+    }
     if (m_pStatusBar && ::IsWindow(m_pStatusBar->GetSafeHwnd())) {
         const int edges[3] = {156, 266, -1};
         m_pStatusBar->SetParts(3, edges);
@@ -338,7 +348,10 @@ void QvWindow::OnTimer(UINT_PTR id) {
     ::GetCursorPos(&screen);
     POINT client = screen;
     ScreenToClient(&client);
-    if (InClient(m_hWnd, client) && ::WindowFromPoint(screen) == m_hWnd)
+    const HWND under = ::WindowFromPoint(screen);
+    const bool overArea = m_pMovieRecorder != nullptr && m_pMovieRecorder->AreaWindow() != nullptr &&
+                          under == m_pMovieRecorder->AreaWindow()->GetSafeHwnd();
+    if (InClient(m_hWnd, client) && (under == m_hWnd || overArea))
         return;
     // The pointer has left the window: the engine gets the centre once, the timer stops.
     RECT r;

@@ -9,6 +9,8 @@
 #include "CModalPanel.h"
 #include "Command.h"
 #include "QvWindow.h"
+#include "MovieRecorder.h"
+#include "QuorvanePath.h"
 #include "SettingsData.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
@@ -72,7 +74,23 @@ void QvWindow::TimeCommand801() {}
 void QvWindow::TimeUnlink() {}
 void QvWindow::LocationRefresh() {}
 void QvWindow::ApplyHomeLocation() {}
-void QvWindow::OpenMovieRecorder() {}
+void QvWindow::OpenMovieRecorder() {
+    if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd()))
+        return;
+    delete m_pMovieRecorder;
+    m_pMovieRecorder = nullptr;
+    const char* path = QuorvanePath::GetPath("media/layouts/movierec.ldf");
+    std::FILE* layout = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    if (layout == nullptr)
+        return;
+    BasePanel::ms_pendingFields = nullptr;
+    try {
+        m_pMovieRecorder = new CMovieRecorder(this, layout, this, static_cast<long>(m_windowId));
+    } catch (const MException& e) {
+        m_pMovieRecorder = nullptr;
+        ::MessageBox(nullptr, e.GetText(), "Movie Recorder", MB_TASKMODAL | MB_ICONHAND);
+    }
+}
 void QvWindow::CreateFilterPanel() {}
 
 // The customisation of the navigation pads: a modal panel on this window, its content given

@@ -178,6 +178,7 @@ void DocManager::Close(long id) {
     auto it = m_documents.find(id);
     if (it == m_documents.end())
         return;
+    m_captures.erase(id);
     it->second->Detach();
     if (m_depth > 1)
         m_closed.push_back(std::move(it->second));
@@ -208,10 +209,14 @@ long DocManager::Dispatch(unsigned long id, CmdDisp::CmdData* data, long window)
 
 long DocManager::ForDocument(SkyDocument& doc, unsigned long id, CmdDisp::CmdData* data) {
     const long docId = doc.Id();
+    if (id == CmdDisp::CmdMovieStart || id == CmdDisp::CmdMovieCaptureEnd)
+        return OnCapture(doc, id, data);
     doc.ClearAskedRedraw();
     const long result = doc.Handle(id, data);
     // The document may be gone (a report's handler closed it).
     SkyDocument* still = Document(docId);
+    if (id == CmdDisp::CmdPaint && still != nullptr && result == 0)
+        TakeFrame(*still);
     if (id == CmdDisp::CmdPaint) {
         CmdDisp::TCmdData<long> tick(0);
         RunOnApplication(CmdDisp::CmdTickRequest, &tick);

@@ -1,6 +1,8 @@
 // QvDoc::PrintPainter: the printer's painter (vector calls through our GDI).
 #include "PrintPainter.h"
 
+#include "MagnitudeScale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,17 +30,10 @@ MagnitudeScale MagnitudeScale::ForRange(double bright, double faint) {
         bright = -1.5;
     if (!std::isfinite(faint))
         faint = bright;
-    bright = std::max(bright, -1.5);
-    s.first = std::trunc(2.0 * bright) * 0.5 - (bright < 0 ? 0.5 : 0.0);
-    s.step = 1.0;
-    s.count = 2;
-    for (int k = 0; k < 100; ++k) {
-        s.count = static_cast<int>(std::trunc((faint - bright) / s.step)) + 2;
-        if (s.count < 11)
-            break;
-        s.step += 1.0;
-    }
-    s.count = std::clamp(s.count, 3, 10);
+    // The legend's rule (Facetra's, which the chart page's legend also follows).
+    long count = 10;
+    Facetra::PrintScale(bright, faint, s.first, s.step, count);
+    s.count = static_cast<int>(count);
     return s;
 }
 

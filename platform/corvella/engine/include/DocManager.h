@@ -27,6 +27,13 @@
 //      of the camera's limit and 'star' "Magnitude", the range the legend shows).
 //   11 TCmdData<void*> (null): the print state released, g_bPrinting cleared, 56 to every
 //      document.
+//
+// Movie capture (from a CmdDisp::Command envelope with the window's id): 801 takes the area
+// of the capture record (clipped to the window); after each 68 of that document the area's
+// pixels are copied into an engine buffer (24-bit BGR rows, bottom-up, padded to 4 bytes),
+// the record gets the format code 8 and the buffer's address, and 800 runs on the window's
+// dispatcher; 802 ends the capture. A minimised window gives no frame.
+//
 // Window ids: the lowest free one ≥ 1, below 32768, never 1584 (the fixed id of every
 // globe view). Events: the thread::SyncEvent in the word of 61, 68, 98, 100, 801 and 802
 // (or of their envelope) is signalled after the command, whatever the window.
@@ -39,6 +46,7 @@
 #include <vector>
 
 #include "CmdData.h"
+#include "FacetraTypes.h"
 #include "QvEngineApi.h"
 #include "SettingsData.h"
 
@@ -92,6 +100,8 @@ public:
     void RunOnApplication(unsigned long id, CmdDisp::CmdData* data);
     // Reporting: true while the engine runs a report (the depth guard counts them).
     int Depth() const { return m_depth; }
+    // Whether a window's movie capture is running.
+    bool Capturing(long id) const { return m_captures.count(id) != 0; }
 
 private:
     struct Globe {
@@ -109,6 +119,16 @@ private:
     long OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long window);
     long OnGlobe(unsigned long id, CmdDisp::CmdData* data);
     long OnPrint(unsigned long id, CmdDisp::CmdData* data);
+    long OnCapture(SkyDocument& doc, unsigned long id, CmdDisp::CmdData* data);
+    void TakeFrame(SkyDocument& doc);
+
+    struct Capture {
+        Facetra::_MovieRecInitStruct* record = nullptr;
+        long left = 0, top = 0, right = 0, bottom = 0;
+        std::vector<std::uint8_t> frame;
+    };
+    std::map<long, Capture> m_captures;
+
     void Signal(unsigned long id, CmdDisp::CmdData* data);
     long NewId() const;
     void Close(long id);

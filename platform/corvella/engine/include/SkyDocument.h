@@ -123,6 +123,8 @@ public:
     // SetClientSize: command 59.
     void SetClientSize(long width, long height);
     bool CanPaint() const { return m_width > 0 && m_height > 0; }
+    long ClientWidth() const { return m_width; }
+    long ClientHeight() const { return m_height; }
 
     // The state and the objects the tests and the window read.
     const DocState& State() const { return m_state; }
@@ -162,6 +164,10 @@ public:
     // the box's diagonal, no atmosphere. The window's picture and pick list are untouched.
     // False when nothing could be drawn (no DC, an empty box, no sky data).
     bool PrintChart(void* hdc, long left, long top, long width, long height, const MagnitudeScale& scale);
+    // CaptureArea: the pixels of the last picture in the rectangle (client coordinates,
+    // inside the picture) as 24-bit BGR rows, bottom row first, each padded to 4 bytes.
+    // False when there is no picture of the window's size (a minimised window).
+    bool CaptureArea(long left, long top, long right, long bottom, std::vector<std::uint8_t>& out) const;
     // DrawCount: pictures drawn so far (a paint without a change only copies).
     long DrawCount() const { return m_drawCount; }
     // Undo and redo availability (183, 184).

@@ -56,24 +56,27 @@ class QVMFC_API CDC : public CObject {
   int GetROP2() const;
   UINT SetTextAlign(UINT align);
   UINT GetTextAlign() const;
+  // GetDeviceCaps: of the attribute context (the printer of a print preview).
   int GetDeviceCaps(int index) const;
   int SaveDC();
   BOOL RestoreDC(int saved);
 
   // ---- coordinates
-  int SetMapMode(int mode);
+  // The mapping calls set the output context and, when it is another one, the attribute
+  // context too (a preview context scales the viewport of its output; see CPreviewDC).
+  virtual int SetMapMode(int mode);
   int GetMapMode() const;
-  CPoint SetViewportOrg(int x, int y);
+  virtual CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
   CPoint GetViewportOrg() const;
-  CPoint OffsetViewportOrg(int dx, int dy);
-  CPoint SetWindowOrg(int x, int y);
+  virtual CPoint OffsetViewportOrg(int dx, int dy);
+  virtual CPoint SetWindowOrg(int x, int y);
   CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
   CPoint GetWindowOrg() const;
-  CSize SetViewportExt(int x, int y);
+  virtual CSize SetViewportExt(int x, int y);
   CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
   CSize GetViewportExt() const;
-  CSize SetWindowExt(int x, int y);
+  virtual CSize SetWindowExt(int x, int y);
   CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
   CSize GetWindowExt() const;
   void LPtoDP(LPPOINT points, int count = 1) const;

@@ -19,6 +19,7 @@
 #include "mfc/afxres.h"
 
 class CFrameWnd;
+class CPreviewView;
 
 // Creation context: what a frame or view is made from.
 struct CCreateContext {
@@ -90,6 +91,12 @@ class QVMFC_API CView : public CWnd {
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
   // The print command: dialog and printing loop (see the file head).
   void OnFilePrint();
+  // The print preview command: the printer's defaults without a dialog (OnPreparePrinting
+  // with info->m_bPreview set), then a CPreviewView shows page 1 (mfc/CPreview.h).
+  void OnFilePrintPreview();
+  // The preview ends: the base runs OnEndPrinting and destroys the preview window (which
+  // takes the print information and the printer context with it).
+  virtual void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view);
 
   BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
               CCreateContext* context = nullptr) override;

@@ -157,10 +157,23 @@ struct PRINTSETUP {
   int dpi = 300;  // logical units per inch of the printer device context
 };
 
+// The printer's device mode: the orientation and paper of a device context (ResetDC).
+struct DEVMODE {
+  WORD dmSize = sizeof(DEVMODE);
+  WORD dmDriverExtra = 0;
+  short dmOrientation = DMORIENT_PORTRAIT;
+  short dmPaperSize = DMPAPER_A4;
+};
+using DEVMODEA = DEVMODE;
+
 struct PRINTDLG {
   DWORD lStructSize;
   HWND hwndOwner;
   HDC hDC;  // with PD_RETURNDC: the PDF device context (not yet started)
+  // After the dialog: the device mode of the choice (orientation and paper of setup); it
+  // lives in devMode, in the structure itself.
+  DEVMODE* hDevMode = nullptr;
+  DEVMODE devMode;
   DWORD Flags;
   WORD nFromPage;
   WORD nToPage;

@@ -568,6 +568,10 @@ QVWIN_API int GetSystemMetrics(int index);
 
 // ---- printing to a PDF device context (qvwin::CreatePdfDC makes one)
 QVWIN_API int StartDoc(HDC hdc, const DOCINFO* info);
+// ResetDC: a PDF device context takes the orientation and paper of mode for the pages it
+// starts from now on (HORZRES, VERTRES and the sizes change with it). Other device contexts
+// are left as they are. Returned: hdc, or null for a dead context or no mode.
+QVWIN_API HDC ResetDC(HDC hdc, const struct DEVMODE* mode);
 QVWIN_API int EndDoc(HDC hdc);
 QVWIN_API int AbortDoc(HDC hdc);
 QVWIN_API int StartPage(HDC hdc);

@@ -123,6 +123,9 @@ using LPSIZE = SIZE*;
 #define GET_Y_LPARAM(lp) (static_cast<int>(static_cast<short>(HIWORD(lp))))
 
 #define RGB(r, g, b) (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+// A palette-relative colour: on our true-colour surfaces the same as RGB (the flag byte is
+// ignored by every drawing call).
+#define PALETTERGB(r, g, b) (0x02000000 | RGB(r, g, b))
 #define GetRValue(c) (static_cast<BYTE>((c) & 0xff))
 #define GetGValue(c) (static_cast<BYTE>(((c) >> 8) & 0xff))
 #define GetBValue(c) (static_cast<BYTE>(((c) >> 16) & 0xff))

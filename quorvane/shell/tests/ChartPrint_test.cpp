@@ -1,0 +1,307 @@
+// Printing the chart of the active sky window: the page description from the view
+// settings, the magnitude range, and the whole flow through the print dialog into a PDF
+// (pdftotext and pdftoppm read it back), portrait and landscape, and the print preview.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ExternalTools.h"
+#include "ProgramFixture.h"
+#include "CameraTexts.h"
+#include "DocManager.h"
+#include "PrintLegend.h"
+#include "QV4Strings.h"
+#include "QuorvanePath.h"
+#include "SettingsData.h"
+#include "WndManager.h"
+#include "mfc/CPreview.h"
+#include "win/display.h"
+#include "win/win32.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::Output;
+using testsupport::PdfPages;
+using testsupport::ReadPgm;
+
+using Facetra::FourCC;
+
+// The states of every legend entry.
+std::map<long, long> States(PrintLegend& legend) {
+    std::map<long, long> out;
+    for (long id = 0; id < 100; ++id)
+        if (legend.OptionState(id) >= 0)
+            out[id] = legend.OptionState(id);
+    return out;
+}
+
+class Description : public ::testing::Test {
+public:
+    void SetUp() override {
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        Facetra::QV4Strings strings(QUORVANE_SOURCE_DIR "/quorvane/res/QV4Strings.txt");
+        settings = std::make_unique<Facetra::SettingsData>(1, FourCC("QDOC"), "Filters.data");
+        camera.instant.day = 2461387;
+        camera.instant.fraction = 0.375;
+        camera.instant.timeMode = 1;
+        doc.EnsureLegend();
+        doc.m_pCamera = &camera;
+        doc.m_pViewSettings = settings.get();
+    }
+    void TearDown() override {
+        doc.m_pCamera = nullptr;
+        doc.m_pViewSettings = nullptr;
+        Facetra::QV4Strings::Done();
+    }
+    template <typename T>
+    void Set(const char (&section)[5], const char* key, int index, T value) {
+        settings->SetCurSection(FourCC(section));
+        ASSERT_TRUE(settings->SetFieldItem(key, &value, index)) << key;
+    }
+    std::string Box(long id) { return static_cast<const char*>(dynamic_cast<CPrnTextBox*>(doc.m_pLegend->FindItem(id))->Text()); }
+
+    Facetra::Camera camera;
+    std::unique_ptr<Facetra::SettingsData> settings;
+    CQV_ClientDoc doc;
+};
+
+TEST_F(Description, StatesFromTheViewSettings) {
+    settings->SetSectionStatus(FourCC("dsnv"), true);
+    struct Case {
+        const char* name;
+        std::function<void(Description&)> change;
+        std::map<long, long> expect;
+    };
+    const std::vector<Case> cases = {
+        {"defaults", [](Description&) {},
+         {{89, 4}, {82, 4}, {87, 4}, {50, 3}, {51, 3}, {59, 3}, {61, 3}, {54, 3}, {57, 3}, {64, 1}, {20, 5},
+          {10, 5}, {12, 5}, {18, 5}, {19, 5}, {30, 0}, {40, 0}, {22, 0}}},
+        {"star section off", [](Description& t) { t.settings->SetSectionStatus(FourCC("star"), false); },
+         {{89, 0}, {82, 0}, {83, 0}, {84, 0}, {85, 0}, {86, 0}, {87, 0}}},
+        {"no binaries, no variables",
+         [](Description& t) {
+             t.Set<unsigned char>("star", "ShowBinary", 0, 0);
+             t.Set<unsigned char>("star", "ShowVariable", 0, 0);
+         },
+         {{89, 3}, {82, 3}, {87, 3}}},
+        {"variable map",
+         [](Description& t) {
+             t.Set<unsigned char>("star", "VariableDraw", 0, 0);
+             t.Set<unsigned char>("star", "VariableDraw", 5, 7);
+         },
+         {{82, 3}, {83, 4}, {87, 1}}},
+        {"cluster draw 4 and -1", [](Description& t) {
+             t.Set<signed char>("clst", "ClusterDraw", 0, 4);
+             t.Set<signed char>("clst", "ClusterDraw", 1, -1);
+         },
+         {{50, 0}, {51, 0}}},
+        {"draw map", [](Description& t) {
+             t.Set<signed char>("nebu", "CloudsDraw", 0, 2);
+             t.Set<signed char>("nebu", "CloudsDraw", 1, 3);
+             t.Set<signed char>("gala", "GalaxyDraw", 2, 0);
+         },
+         {{59, 2}, {58, 1}, {53, 0}, {54, 3}}},
+        {"sun element 2 of 7", [](Description& t) { t.Set<std::int32_t>("sun_", "SunDraw", 2, 7); }, {{20, 3}}},
+        {"planets", [](Description& t) {
+             t.Set<std::int32_t>("plnt", "MarsDraw", 2, 0);
+             t.Set<std::int32_t>("plnt", "PlutoDraw", 0, 0);
+         },
+         {{13, 1}, {18, 0}, {17, 5}}},
+        {"non-optical element 1 off, asteroids as dots",
+         [](Description& t) {
+             t.Set<unsigned char>("dsnv", "NonOpticDraw", 1, 0);
+             t.Set<unsigned char>("astr", "DrawAs", 0, 2);
+         },
+         {{64, 1}, {62, 0}, {66, 1}, {30, 3}}},
+        {"moon section off", [](Description& t) { t.settings->SetSectionStatus(FourCC("moon"), false); }, {{19, 0}}},
+    };
+    for (const Case& c : cases) {
+        settings->Read(nullptr);
+        settings->SetSectionStatus(FourCC("dsnv"), true);
+        c.change(*this);
+        settings->SetCurSection(FourCC("gala"));
+        doc.BuildPrintDescription();
+        const auto states = States(*doc.m_pLegend);
+        for (const auto& [id, state] : c.expect)
+            EXPECT_EQ(states.at(id), state) << c.name << ": entry " << id;
+        // The section selected before is selected again.
+        EXPECT_EQ(settings->GetCurSection(), FourCC("gala")) << c.name;
+    }
+}
+
+TEST_F(Description, CaptionLinesLeaveOutEmptyTexts) {
+    camera.locationMode = 4;  // in space, at no distance from no named body
+    doc.BuildPrintDescription();
+    EXPECT_EQ(Box(201), "Saturday\n12 December 2026\n21:00:00 UT");
+    // No place name and no named centre: line 2 is empty.
+    EXPECT_EQ(Box(202), "");
+    // Direction, no slope, zoom: no blank line between direction and zoom.
+    EXPECT_EQ(Box(203), "Azimuth 0\xB0" "00', altitude +0\xB0" "00'\nZoom 1, field 0\xB0" "00'");
+    std::snprintf(camera.placeName, sizeof camera.placeName, "Greenwich");
+    std::snprintf(camera.centre.name, sizeof camera.centre.name, "Earth");
+    std::snprintf(camera.target.name, sizeof camera.target.name, "Mars");
+    camera.roll = 0.5;
+    camera.locationMode = 0;
+    doc.BuildPrintDescription();
+    EXPECT_EQ(Box(202), "Greenwich\nOn the surface of Earth\nLatitude 0\xB0" "00' N, longitude 0\xB0" "00' E\n");
+    EXPECT_EQ(Box(203), "Centred on Mars\nAzimuth 0\xB0" "00', altitude +0\xB0" "00'\nSlope +28\xB0" "39'\nZoom 1, field 0\xB0" "00'");
+}
+
+TEST(MagnitudeRange, BytesAndTheCameraLimit) {
+    const struct {
+        unsigned char camera, bright, faint;
+        double first, last;
+    } cases[] = {
+        {255, 0, 255, -2.0, 23.5},  // the byte ends
+        {80, 0, 100, -2.0, 6.0},    // the camera's limit is brighter: it is the faint end
+        {120, 10, 80, -1.0, 6.0},   // the setting is brighter: it stays
+    };
+    for (const auto& c : cases) {
+        double first = 0, last = 0;
+        CQV_ClientView::MagnitudeRange(c.camera, c.bright, c.faint, first, last);
+        EXPECT_NEAR(first, c.first, 1e-12);
+        EXPECT_NEAR(last, c.last, 1e-12);
+    }
+}
+
+// ------------------------------------------------------------------ the program
+
+
+
+
+class ChartPrint : public ProgramFixture {
+protected:
+    // Prints through the print dialog's hook into path, in the orientation given.
+    void Print(const std::string& path, short orientation) {
+        qvwin::SetPrintDialogHook([path, orientation](PRINTDLG& pd) {
+            pd.setup.outputPath = path;
+            pd.setup.dmOrientation = orientation;
+            return true;
+        });
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
+        qvwin::PumpMessages();
+    }
+};
+
+TEST_F(ChartPrint, OnePageInEachOrientationWithTheChartInsideItsBox) {
+    EXPECT_FALSE(Enabled(ID_FILE_PRINT));
+    ASSERT_NE(NewSkyWindow(), nullptr);
+    ASSERT_TRUE(frame_->HasActiveWindow());
+    EXPECT_TRUE(Enabled(ID_FILE_PRINT));
+    for (short orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}) {
+        const bool landscape = orientation == DMORIENT_LANDSCAPE;
+        const std::string stem = std::string(QUORVANE_BINARY_DIR) + (landscape ? "/chart_landscape" : "/chart_portrait");
+        Print(stem + ".pdf", orientation);
+        ASSERT_TRUE(fs::exists(stem + ".pdf")) << stem;
+        EXPECT_EQ(PdfPages(stem + ".pdf"), 1);
+        const std::string text = Output("pdftotext '" + stem + ".pdf' -");
+        for (const char* word : {"Magnitudes", "Planets", "Galaxies", "Printed with Quorvane 4 desktop planetarium"})
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << stem;
+        // The legend's default "Magnitude" bytes 0 and 80 with the window's limit: from >-2.0.
+        EXPECT_NE(text.find(">-2.0"), std::string::npos);
+
+        int w = 0, h = 0;
+        const auto g = testsupport::RasterisePdf(stem + ".pdf", stem, 30, w, h);
+        ASSERT_GT(w, 0);
+        EXPECT_EQ(w > h, landscape);
+        // Page units per pixel: the page is scaled by one factor and anchored at the top left.
+        const double pageW = landscape ? 6215 : 3950, pageH = landscape ? 4685 : 5640;
+        const double u = std::max(pageW / w, pageH / h);
+        auto dark = [&](double x0, double y0, double x1, double y1) {
+            long n = 0, all = 0;
+            for (int y = static_cast<int>(y0 / u); y < static_cast<int>(y1 / u) && y < h; ++y)
+                for (int x = static_cast<int>(x0 / u); x < static_cast<int>(x1 / u) && x < w; ++x, ++all)
+                    n += g[static_cast<std::size_t>(y) * w + x] < 160;
+            return all > 0 ? static_cast<double>(n) / all : -1.0;
+        };
+        const PrnRect block = g_LegendBlockRects[landscape ? 1 : 0];
+        const PrnRect box = g_ChartBoxRects[landscape ? 1 : 0];
+        EXPECT_GT(dark(block.x, block.y, block.x + block.width, block.y + block.height), 0.15) << stem;
+        // Between the chart box's frame and its inner rectangle (105 units) the paper is
+        // white: the sky stays inside the inner rectangle.
+        EXPECT_LT(dark(box.x + 40, box.y + 40, box.x + box.width - 40, box.y + 65), 0.01) << stem;
+        EXPECT_LT(dark(box.x + 40, box.y + box.height - 65, box.x + box.width - 40, box.y + box.height - 40), 0.01)
+            << stem;
+        EXPECT_LT(dark(box.x + 40, box.y + 120, box.x + 65, box.y + box.height - 120), 0.01) << stem;
+        EXPECT_LT(dark(box.x + box.width - 65, box.y + 120, box.x + box.width - 40, box.y + box.height - 120), 0.01)
+            << stem;
+        // The chart itself has something on it.
+        EXPECT_GT(dark(box.x + 120, box.y + 120, box.x + box.width - 120, box.y + box.height - 120), 0.001) << stem;
+    }
+    // The windows draw again after printing.
+    EXPECT_FALSE(g_bPrinting);
+}
+
+TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {
+    ASSERT_NE(NewSkyWindow(), nullptr);
+    RECT before;
+    ::GetWindowRect(frame_->m_hWnd, &before);
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    qvwin::PumpMessages();
+    HWND previewWnd = ::FindWindow(nullptr, "Print Preview");
+    ASSERT_NE(previewWnd, nullptr);
+    auto* preview = dynamic_cast<CPreviewView*>(CWnd::FromHandlePermanent(previewWnd));
+    ASSERT_NE(preview, nullptr);
+    const std::string png = std::string(QUORVANE_BINARY_DIR) + "/chart_preview.png";
+    ASSERT_TRUE(qvwin::SaveDCPng(preview->PageImage(), png));
+    EXPECT_TRUE(qvwin::SaveWindowPng(previewWnd, std::string(QUORVANE_BINARY_DIR) + "/chart_preview_window.png"));
+    // The same page printed (portrait, the printer's default), at the preview's 96 dots per
+    // inch: the two pictures agree pixel by pixel but for antialiasing.
+    const std::string stem = std::string(QUORVANE_BINARY_DIR) + "/chart_preview_print";
+    auto* view = dynamic_cast<CQV_ClientView*>(frame_->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CPreviewDC* pdc = preview->PreviewDC();
+    const int pw = pdc->ScreenWidth(), ph = pdc->ScreenHeight();
+    std::vector<unsigned char> b(static_cast<std::size_t>(pw) * ph);
+    // Pixels are read in device units.
+    ::SetMapMode(pdc->m_hDC, MM_TEXT);
+    ::SetWindowOrgEx(pdc->m_hDC, 0, 0, nullptr);
+    ::SetViewportOrgEx(pdc->m_hDC, 0, 0, nullptr);
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            const COLORREF c = ::GetPixel(pdc->m_hDC, x, y);
+            b[static_cast<std::size_t>(y) * pw + x] =
+                static_cast<unsigned char>((GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100);
+        }
+    preview->Close();
+    qvwin::PumpMessages();
+    EXPECT_EQ(::FindWindow(nullptr, "Print Preview"), nullptr);
+    // The frame has its size back.
+    RECT after;
+    ::GetWindowRect(frame_->m_hWnd, &after);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    Print(stem + ".pdf", DMORIENT_PORTRAIT);
+    ASSERT_EQ(std::system(("pdftoppm -r 96 -singlefile -gray '" + stem + ".pdf' '" + stem + "'").c_str()), 0);
+    int w1 = 0, h1 = 0;
+    const auto a = ReadPgm(stem + ".pgm", w1, h1);
+    const int w2 = pw, h2 = ph;
+    ASSERT_NEAR(w1, pw, 1);
+    ASSERT_NEAR(h1, ph, 1);
+    // Compared in cells of 8 x 8 dots (text and lines are smoothed differently by the two
+    // rasterisers): the cells' mean greys agree.
+    long cells = 0, differ = 0, inked = 0;
+    for (int cy = 0; cy + 8 <= std::min(h1, h2); cy += 8)
+        for (int cx = 0; cx + 8 <= std::min(w1, w2); cx += 8) {
+            long sa = 0, sb = 0;
+            for (int y = cy; y < cy + 8; ++y)
+                for (int x = cx; x < cx + 8; ++x) {
+                    sa += a[static_cast<std::size_t>(y) * w1 + x];
+                    sb += b[static_cast<std::size_t>(y) * w2 + x];
+                }
+            ++cells;
+            differ += std::abs(sa - sb) / 64 > 48;
+            inked += sb / 64 < 224;
+        }
+    EXPECT_GT(inked, cells / 10) << "the preview has the legend and the chart";
+    EXPECT_LT(differ, cells / 100) << "preview and print differ in " << differ << " of " << cells << " cells";
+    std::remove((stem + ".pgm").c_str());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The program started headless as main starts it, in a private set of XDG folders, for the
+// tests of printing and of the movie recorder; stopped and its folders removed afterwards.
+#ifndef QUORVANE_SHELL_TESTS_PROGRAMFIXTURE_H
+#define QUORVANE_SHELL_TESTS_PROGRAMFIXTURE_H
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CMainFrame.h"
+#include "CQV_ClientApp.h"
+#include "QuorvanePath.h"
+#include "QvWindow.h"
+#include "WndManager.h"
+#include "win/display.h"
+#include "win/win32.h"
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        dir_ = fs::temp_directory_path() / ("qvprogram-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        for (const char* d : {"config", "data", "runtime", "tmp", "work"})
+            fs::create_directories(dir_ / d);
+        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
+        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        qvwin::SelectDisplay(qvwin::Display::headless);
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
+        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
+        qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
+            boxes.push_back(r.text);
+            return IDOK;
+        });
+        char* argv[] = {const_cast<char*>("quorvane"), nullptr};
+        AfxSetCommandLine(1, argv);
+        app_ = std::make_unique<CQV_ClientApp>();
+        ASSERT_TRUE(app_->InitInstance());
+        qvwin::PumpMessages();
+        frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+        ASSERT_NE(frame_, nullptr);
+    }
+    void TearDown() override {
+        qvwin::SetPrintDialogHook(nullptr);
+        qvwin::SetFileDialogHook(nullptr);
+        if (app_) {
+            if (app_->m_pMainWnd && app_->m_pMainWnd->m_hWnd)
+                app_->m_pMainWnd->DestroyWindow();
+            qvwin::PumpMessages();
+            app_->ExitInstance();
+            app_.reset();
+            MSG quit;
+            while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+            }
+        }
+        qvwin::SetMessageBoxHook(nullptr);
+        CMainFrame::GetServices() = CMainFrame::Services{};
+        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
+            unsetenv(v);
+        std::filesystem::remove_all(dir_);
+    }
+    // New Workspace: one sky window, the active one.
+    QVGUI::QvWindow* NewSkyWindow() {
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);
+        qvwin::PumpMessages();
+        return frame_->GetWndManager() != nullptr ? frame_->GetWndManager()->GetActiveWindow() : nullptr;
+    }
+    // Whether a menu command of the first menu is enabled.
+    bool Enabled(UINT id) {
+        HMENU menu = ::GetSubMenu(::GetMenu(frame_->m_hWnd), 0);
+        ::SendMessage(frame_->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+        return (::GetMenuState(menu, id, MF_BYCOMMAND) & MF_GRAYED) == 0;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<CQV_ClientApp> app_;
+    CMainFrame* frame_ = nullptr;
+    std::vector<std::string> boxes;
+};
+
+#endif  // QUORVANE_SHELL_TESTS_PROGRAMFIXTURE_H
