@@ -1,5 +1,5 @@
-// The diary's way to the nearest named surface feature of a place (the sky-window panels'
-// FindNearestFeature): a finder the program installs, none until then.
+// The diary's way to the nearest named surface feature of a place: by default the place
+// catalogues of the sky-window panels (FindNearestFeature); tests install their own.
 #ifndef QVDIARY_DIARYFEATURES_H
 #define QVDIARY_DIARYFEATURES_H
 
@@ -9,9 +9,9 @@ namespace QVGUI {
 // (radians) into name (256 bytes) and returns 1, or returns 0; variant 0 or 1.
 using DiaryFeatureFinder = int (*)(char* name, long body, int variant, double latitude, double longitude);
 
-// SetDiaryFeatureFinder: installs the finder (null: none).
+// SetDiaryFeatureFinder: installs a finder (null: none).
 void SetDiaryFeatureFinder(DiaryFeatureFinder finder);
-// DiaryFindNearestFeature: the installed finder's answer; 0 without one.
+// DiaryFindNearestFeature: the finder's answer; 0 without one.
 int DiaryFindNearestFeature(char* name, long body, int variant, double latitude, double longitude);
 
 }  // namespace QVGUI

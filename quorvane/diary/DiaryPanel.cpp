@@ -1,12 +1,14 @@
 #include "DiaryPanel.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 
 #include "CmdDispatcher.h"
 #include "DiaryFeatures.h"
+#include "Features.h"
 #include "DiarySheet.h"
 #include "DiaryStrings.h"
 #include "HomeLocation.h"
@@ -22,7 +24,18 @@
 namespace QVGUI {
 
 namespace {
-DiaryFeatureFinder g_featureFinder = nullptr;
+
+// The place catalogues of the sky-window panels.
+int CatalogueFinder(char* name, long body, int variant, double latitude, double longitude) {
+    std::string found;
+    if (!FindNearestFeature(found, body, variant, static_cast<float>(latitude), static_cast<float>(longitude)))
+        return 0;
+    std::snprintf(name, 256, "%s", found.c_str());
+    return 1;
+}
+
+DiaryFeatureFinder g_featureFinder = &CatalogueFinder;
+
 }  // namespace
 
 void SetDiaryFeatureFinder(DiaryFeatureFinder finder) { g_featureFinder = finder; }
@@ -320,8 +333,9 @@ BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
             }
             return TRUE;
         case 40:
-            if (auto* modal = dynamic_cast<CModalPanel*>(CWnd::FromHandlePermanent(GetParent()->GetSafeHwnd())))
-                if (m_page != nullptr) modal->PrintContent(m_page);
+            if (CWnd* parent = GetParent())
+                if (auto* modal = dynamic_cast<CModalPanel*>(CWnd::FromHandlePermanent(parent->GetSafeHwnd())))
+                    if (m_page != nullptr) modal->PrintContent(m_page);
             return TRUE;
         case 41:
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE, 0, 0);

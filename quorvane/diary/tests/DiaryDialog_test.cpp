@@ -92,6 +92,34 @@ TEST_F(DiaryTest, WithoutASkyWindowTheHomeLocationAndTheClockServe) {
     EXPECT_EQ(g_HomeLoc.m_InUse, 0) << "the panel gives the home location back";
 }
 
+TEST_F(DiaryTest, ThePlaceIsNamedByTheNearestFeatureAskedFirstWithVariantZeroThenOne) {
+    // A finder that knows a place in its second catalogue only.
+    static std::vector<int> asked;
+    asked.clear();
+    SetDiaryFeatureFinder([](char* name, long body, int variant, double latitude, double) {
+        asked.push_back(variant);
+        if (body != 3 || variant != 1 || latitude < 0.5) return 0;
+        std::snprintf(name, 256, "Zvenigorod");
+        return 1;
+    });
+    PlaceWindow(window, 55.7, 36.86, 3.0, 2025, 1, 10);
+    ASSERT_NE(Open(), nullptr);
+    Tab<CDiaryConj>(3);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_EQ(panel->PanelText(11), "Zvenigorod");
+    EXPECT_EQ(panel->m_placeName, "Zvenigorod");
+    // Each naming asks variant 0 first, then 1.
+    ASSERT_GE(asked.size(), 2u);
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(asked[i], static_cast<int>(i % 2));
+    // No place found and not the home location: no name.
+    PlaceWindow(window, -10.0, 36.86, 3.0, 2025, 1, 10);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_EQ(panel->PanelText(11), "");
+    SetDiaryFeatureFinder(nullptr);
+}
+
 TEST_F(DiaryTest, ConjunctionsOfJupiterAndSaturnIn2020AgreeWithEphem) {
     PlaceWindow(window, 55.75, 37.62, 3.0, 2020, 6, 1);
     ASSERT_NE(Open(), nullptr);

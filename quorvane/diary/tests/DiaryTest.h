@@ -18,6 +18,7 @@
 #include "CmdDispatcher.h"
 #include "DiaryConj.h"
 #include "DiaryData.h"
+#include "DiaryFeatures.h"
 #include "DiaryEclipses.h"
 #include "DiaryEvents.h"
 #include "DiaryPanel.h"
