@@ -532,3 +532,25 @@ TEST_F(SheetTest, PrintingTheRiseAndSetTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The period lists of the sub-pages set their owner's lengths and show the chosen period.
+TEST_F(SheetTest, PeriodListsOfTheSubPages) {
+    MakePanel(SSO_ID(SSO_Kind("plnt"), 4, ""), "media:layouts:OBI_More_PLN.ldf");
+    CObjInfoSheet* s = Fill(33302, 110);
+    ASSERT_NE(s, nullptr);
+    s->AttachSubPanels();
+    ASSERT_NE(s->m_page2000, nullptr);
+    ASSERT_NE(s->m_page2000->FindControl(2031), nullptr);
+    s->m_page2000->OnCommand(2031, 2);
+    EXPECT_EQ(s->m_stepA, 90);
+    EXPECT_EQ(ItemText(s->m_page2000, 2032), "90 days");
+    ASSERT_NE(s->m_page4000, nullptr);
+    ASSERT_NE(s->m_page4000->FindControl(4112), nullptr);
+    s->m_page4000->OnCommand(4112, 0);
+    EXPECT_EQ(s->m_stepB, 1);
+    EXPECT_EQ(ItemText(s->m_page4000, 4012), "1 day");
+}
+
+}  // namespace
