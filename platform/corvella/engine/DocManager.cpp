@@ -17,6 +17,7 @@
 #include "SyncEvent.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
+#include "UserObjectLayer.h"
 #include "orbitane.h"
 #include "win/win32.h"
 
@@ -192,6 +193,9 @@ long DocManager::Dispatch(unsigned long id, CmdDisp::CmdData* data, long window)
     // are left alone.
     if (id == 602 || id == 603 || id == 411 || id == 412)
         return OnObserverQuery(id, data, window);
+    // 100 (the user-objects dialog sends it when it closes) reloads the user objects.
+    if (id == CmdDisp::CmdRefreshView)
+        UserObjectSource::Instance().Reload();
     if (window == kGlobeContext)
         return OnGlobe(id, data);
     if (window == -1) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "UserObjectLayer.h"
+
 namespace QvDoc {
 
 namespace {
@@ -547,6 +549,8 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
+        if (b.id.kind == SSO_Kind("uCMT"))
+            DrawCometTail(cr, b.x, b.y, b.sunAngle, b.rgb);
         cairo_surface_flush(surface);
         const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
         if (b.style != 0 && b.style != 1) {

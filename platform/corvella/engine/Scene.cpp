@@ -8,6 +8,7 @@
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "UserObjectLayer.h"
 
 namespace QvDoc {
 
@@ -230,11 +231,14 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
         generations.push_back(l.generation ? l.generation() : 0u);
     const bool layersChanged = generations != m_layerGenerations;
     m_layerGenerations = generations;
-    if (!layersChanged && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
+    const UOCatalog::Catalogues& users = UserObjectSource::Instance().Get();
+    const unsigned usersGeneration = UserObjectSource::Instance().Generation();
+    if (!layersChanged && usersGeneration == m_usersGeneration && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
         observer.bodyKind == m_observer.bodyKind && observer.bodyNumber == m_observer.bodyNumber &&
         observer.r == m_observer.r && observer.longitude == m_observer.longitude &&
         observer.latitude == m_observer.latitude)
         return ok;
+    m_usersGeneration = usersGeneration;
     m_day = ttDay;
     m_fraction = ttFraction;
     m_observer = observer;
@@ -300,6 +304,17 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     for (const BodyLayer& l : Layers())
         if (l.addBodies)
             l.addBodies(*m_orb, m_bodies);
+    // The user's asteroids, comets and spacecraft (layer 9).
+    for (const UserObjectPlace& p : PlaceUserObjects(*m_orb, users)) {
+        Body b;
+        b.id = p.id;
+        Spherical(p.ra, p.dec, b.date);
+        b.distance = p.distance;
+        b.radiusKm = 0;
+        b.magnitude = p.magnitude;
+        b.phase = 1.0;
+        m_bodies.push_back(b);
+    }
     // Far to near, so nearer bodies are drawn over farther ones.
     std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
     return ok;
@@ -1078,7 +1093,9 @@ void Scene::BuildBodies() {
     for (const SceneEphemeris::Body& b : m_eph->Bodies()) {
         const bool isSun = b.id.kind == SSO_Kind("plnt") && b.id.number == 10;
         const bool isMoon = b.id.kind == SSO_Kind("moon");
-        if ((isSun && !o.sun) || (!isSun && !isMoon && !o.planets) || (isMoon && !o.moons))
+        const bool isUser = IsUserObjectKind(b.id.kind);
+        if ((isSun && !o.sun) || (!isSun && !isMoon && !isUser && !o.planets) || (isMoon && !o.moons) ||
+            (isUser && !o.userObjects))
             continue;
         const BodyStyle& style = o.BodyStyleOf(b.id.kind, b.id.number);
         if (!style.shown)
@@ -1143,7 +1160,7 @@ void Scene::BuildBodies() {
         m_pick.push_back({b.id, sb.x, sb.y, static_cast<float>(drawnR), b.magnitude, true});
         if (style.named)
             AddLabel(LabelKind::Body, b.id.name, sb.x, sb.y, static_cast<float>(drawnR) + 3,
-                     isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon ? 4 : 2)), b.id, b.magnitude);
+                     isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon || isUser ? 4 : 2)), b.id, b.magnitude);
     }
 }
 

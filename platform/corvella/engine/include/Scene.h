@@ -71,6 +71,7 @@ struct SceneOptions {
     bool starNames = true;
     bool showBinary = false, showVariable = false;  // 'star' "ShowBinary", "ShowVariable"
     bool sun = true, planets = true, moons = true;  // 'sun_' 'plnt' 'moon'
+    bool userObjects = true;         // the user's asteroids, comets and spacecraft
     bool fieldCircles = false;       // 'fovi'
     bool statusText = false;         // 'stif'
     bool draft = false;              // dragging or the clock running: no labels, brighter star limit
@@ -270,6 +271,7 @@ private:
     long m_day = -1;
     double m_fraction = -1;
     OBSERVER m_observer;
+    unsigned m_usersGeneration = 0;  // of the user objects placed
     bool m_surface = false;
     std::vector<unsigned> m_layerGenerations;
 };

@@ -1,0 +1,199 @@
+// The user's own objects in the sky engine (see UserObjectLayer.h).
+#include "UserObjectLayer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "QuorvanePath.h"
+
+namespace QvDoc {
+
+namespace {
+
+constexpr std::uint32_t kUAst = SSO_Kind("uAST");
+constexpr std::uint32_t kUCmt = SSO_Kind("uCMT");
+constexpr std::uint32_t kUSco = SSO_Kind("uSCO");
+constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
+constexpr double kTwoPi = 6.283185307179586;
+// A spacecraft has no magnitude of its own: it is drawn as a point of this brightness.
+constexpr float kSpacecraftMagnitude = 4.0f;
+
+// The elements of a record about a body of gravitational parameter gm: q or a (as the
+// ephemeris wants it for the eccentricity), the mean motion, and the mean anomaly at an
+// epoch (the record's epoch, or the perihelion time itself when the record gives that).
+Elements MakeElements(double distance, double e, double i, double node, double peri, std::uint32_t anomalyMode,
+                      double anomaly, long epochDay, double epochFraction, double gm) {
+    Elements el{};
+    el.e = e;
+    el.i = i;
+    el.Omega = node;
+    el.omega = peri;
+    // The record holds a for e < 0.999999 and q above; the library wants a below 1, q from 1.
+    double a = distance;
+    if (e >= 0.999999 && e < 1.0) a = distance / (1.0 - e);
+    el.a = e < 1.0 ? a : distance;
+    if (e < 1.0) el.n = std::sqrt(gm / (a * a * a));
+    else if (e == 1.0) el.n = std::sqrt(gm / (2.0 * distance * distance * distance));
+    else {
+        const double aa = distance / (e - 1.0);
+        el.n = std::sqrt(gm / (aa * aa * aa));
+    }
+    if (anomalyMode >= 2) {
+        // The time of perihelion: the anomaly is 0 there.
+        const double whole = std::floor(anomaly);
+        el.epochDay = static_cast<long>(whole);
+        el.epochFraction = anomaly - whole;
+        el.M = 0.0;
+    } else {
+        el.epochDay = epochDay;
+        el.epochFraction = epochFraction;
+        el.M = anomaly;
+    }
+    return el;
+}
+
+}  // namespace
+
+UserObjectSource& UserObjectSource::Instance() {
+    static UserObjectSource source;
+    return source;
+}
+
+void UserObjectSource::Reload(const std::string& folder) {
+    auto c = std::make_unique<UOCatalog::Catalogues>();
+    const std::string dir = folder.empty() ? QuorvanePath::ms_WorkDir : folder;
+    if (!dir.empty()) {
+        UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+        UOCatalog::ReadAll(dir, *c, reports);
+        for (int k = 0; k < UOCatalog::kKindCount; ++k)
+            if (reports[k].damaged)
+                std::fprintf(stderr, "Sky engine: user objects: %s: %s\n", UOCatalog::kCatalogueFile[k],
+                             reports[k].reason.c_str());
+    }
+    m_catalogues = std::move(c);
+    ++m_generation;
+}
+
+const UOCatalog::Catalogues& UserObjectSource::Get() {
+    if (!m_catalogues) Reload();
+    return *m_catalogues;
+}
+
+void UserObjectSource::Set(const UOCatalog::Catalogues& c) {
+    m_catalogues = std::make_unique<UOCatalog::Catalogues>(c);
+    ++m_generation;
+}
+
+bool IsUserObjectKind(std::uint32_t kind) { return kind == kUAst || kind == kUCmt || kind == kUSco; }
+
+SSO_UserAsteroid ToEphemeris(const UOCatalog::AsteroidRecord& r, double sunGM) {
+    SSO_UserAsteroid out;
+    out.number = r.id;
+    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
+                                r.epochFraction, sunGM);
+    out.H = static_cast<float>(r.H);
+    out.G = static_cast<float>(r.G);
+    return out;
+}
+
+SSO_UserComet ToEphemeris(const UOCatalog::CometRecord& r, double sunGM) {
+    SSO_UserComet out;
+    out.number = r.id;
+    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
+                                r.epochFraction, sunGM);
+    out.H = static_cast<float>(r.H);
+    return out;
+}
+
+SSO_UserSpacecraft ToEphemeris(const UOCatalog::CraftRecord& r, double centralGM) {
+    SSO_UserSpacecraft out;
+    out.number = r.id;
+    out.centralKind = kPlnt;
+    if (r.elementKind == UOCatalog::kElementsTwoLine) {
+        out.centralNumber = 3;
+        out.frame = SSO_Kind("TLE_");
+        UOCatalog::CraftRecord n = r;
+        UOCatalog::NormaliseEpoch(n);
+        out.tleEpochDay = n.epochDay;
+        out.tleEpochFraction = n.epochFraction;
+        out.tle.epochJD = static_cast<double>(n.epochDay) + n.epochFraction;
+        out.tle.i0 = r.inclination;
+        out.tle.node0 = r.node;
+        out.tle.e0 = r.e;
+        out.tle.omega0 = r.perigeeArg;
+        out.tle.M0 = r.anomaly;
+        out.tle.n0 = r.meanMotion;
+        out.tle.ndot = r.ndot;
+        out.tle.nddot = r.nddot;
+        out.tle.bstar = r.bstar;
+        return out;
+    }
+    out.centralNumber = r.centralBody <= 8 ? static_cast<std::int32_t>(r.centralBody) + 1 : 10;
+    out.frame = r.selectorCode <= 1 ? r.selectorCode : 2;
+    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perigeeArg, r.anomalyMode, r.anomaly, r.epochDay,
+                                r.epochFraction, centralGM);
+    return out;
+}
+
+std::vector<UserObjectPlace> PlaceUserObjects(COrbitane& orb, const UOCatalog::Catalogues& c) {
+    std::vector<UserObjectPlace> out;
+    const double sunGM = orb.GetGravity(SSO_ID(kPlnt, 10));
+    auto place = [&](SSO_ID id, bool craft) {
+        double v[3];
+        if (!orb.GetRADecVis(id, v, 0.0) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return;
+        UserObjectPlace p;
+        p.id = id;
+        p.ra = std::fmod(v[1] + kTwoPi, kTwoPi);
+        p.dec = v[2];
+        p.distance = v[0];
+        float mag = 20.0f;
+        if (craft || !orb.GetMagnitude(id, &mag) || !std::isfinite(mag)) mag = craft ? kSpacecraftMagnitude : 20.0f;
+        p.magnitude = mag;
+        out.push_back(p);
+    };
+    for (const auto& [id, r] : c.asteroids) {
+        SSO_UserAsteroid e = ToEphemeris(r, sunGM);
+        const SSO_ID sid(kUAst, id, UOCatalog::NameOf(r).c_str());
+        orb.SetAdditionalObject(sid, &e);
+        place(sid, false);
+    }
+    for (const auto& [id, r] : c.comets) {
+        SSO_UserComet e = ToEphemeris(r, sunGM);
+        const SSO_ID sid(kUCmt, id, UOCatalog::NameOf(r).c_str());
+        orb.SetAdditionalObject(sid, &e);
+        place(sid, false);
+    }
+    for (const auto& [id, r] : c.crafts) {
+        const std::int32_t central = r.elementKind == UOCatalog::kElementsTwoLine ? 3
+                                     : r.centralBody <= 8                       ? static_cast<std::int32_t>(r.centralBody) + 1
+                                                                                : 10;
+        SSO_UserSpacecraft e = ToEphemeris(r, orb.GetGravity(SSO_ID(kPlnt, central)));
+        const SSO_ID sid(kUSco, id, UOCatalog::NameOf(r).c_str());
+        orb.SetLocateObject(sid, &e);
+        place(sid, true);
+    }
+    return out;
+}
+
+void DrawCometTail(cairo_t* cr, float x, float y, double sunAngle, std::uint32_t rgb) {
+    constexpr double kLength = 26.0, kWidth = 3.0;
+    const double dx = -std::cos(sunAngle), dy = -std::sin(sunAngle);
+    const double ex = x + dx * kLength, ey = y + dy * kLength;
+    const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, ex, ey);
+    cairo_pattern_add_color_stop_rgba(p, 0, r, g, b, 0.8);
+    cairo_pattern_add_color_stop_rgba(p, 1, r, g, b, 0.0);
+    // A narrow fan: the comet's point, then both edges of the tail's end.
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, ex - dy * kWidth, ey + dx * kWidth);
+    cairo_line_to(cr, ex + dy * kWidth, ey - dx * kWidth);
+    cairo_close_path(cr);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace QvDoc

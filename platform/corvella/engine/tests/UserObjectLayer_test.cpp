@@ -1,0 +1,167 @@
+// The user's objects in the sky: an asteroid and a comet typed with published elements
+// against python3-ephem, a two-line satellite against python3-sgp4 through skyfield
+// (user_objects_ref.csv, made by tools/scenerefs/user_objects.py), each found where the
+// picture draws it; the comet's tail away from the Sun; reloading on command 100.
+#include <cstdlib>
+#include <filesystem>
+
+#include "SceneFixture.h"
+#include "TwoLineElements.h"
+#include "UserObjectIds.h"
+#include "UserObjectLayer.h"
+
+using namespace SceneTest;
+
+namespace {
+
+double Num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+constexpr double kArcsec = kDeg / 3600.0;
+
+UOCatalog::Catalogues Objects() {
+    UOCatalog::Catalogues c;
+    // 4 Vesta, osculating at JD 2460600.5 (ecliptic and equinox J2000).
+    UOCatalog::AsteroidRecord v = UOCatalog::DefaultAsteroid();
+    UOCatalog::SetName(v, "4 Vesta");
+    v.a = 2.361545;
+    v.e = 0.0901755;
+    v.inclination = 7.143862 * kDeg;
+    v.node = 103.70953 * kDeg;
+    v.perihelionArg = 151.66287 * kDeg;
+    v.anomalyMode = 1;
+    v.anomaly = 26.8 * kDeg;
+    v.epochDay = 2460600;
+    v.epochFraction = 0.5;
+    v.H = 3.31;
+    v.G = 0.32;
+    UOCatalog::SetIdFromName(v);
+    c.asteroids.emplace(v.id, v);
+    // 1P/Halley by its perihelion time (the record keeps a, the page shows q).
+    UOCatalog::CometRecord h = UOCatalog::DefaultComet();
+    UOCatalog::SetName(h, "1P/Halley");
+    h.e = 0.96714291;
+    h.a = 0.5859781 / (1 - h.e);
+    h.distanceKind = 1;
+    h.inclination = 162.262690 * kDeg;
+    h.node = 58.420081 * kDeg;
+    h.perihelionArg = 111.332485 * kDeg;
+    h.anomalyMode = 2;
+    h.anomaly = 2446467.3954;
+    h.H = 5.5;
+    UOCatalog::SetIdFromName(h);
+    c.comets.emplace(h.id, h);
+    const UOCatalog::TwoLineImport iss = UOCatalog::ReadTwoLineText(
+        "ISS\n"
+        "1 25544U 98067A   24060.51041667  .00016717  00000-0  30327-3 0  9992\n"
+        "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.49815069441028\n");
+    EXPECT_EQ(iss.records.size(), 1u);
+    for (const auto& r : iss.records) c.crafts.emplace(r.id, r);
+    return c;
+}
+
+QvDoc::SceneInput Centred(const std::vector<std::string>& r, double zoom, int w, int h) {
+    auto in = Input(10.0, 50.0, 0, 0, zoom, w, h);
+    Utc(in, static_cast<int>(Num(r[1])), static_cast<int>(Num(r[2])), static_cast<int>(Num(r[3])),
+        static_cast<int>(Num(r[4])), static_cast<int>(Num(r[5])), Num(r[6]));
+    in.frame = QvDoc::kFrameCelestial;
+    in.viewLon = Num(r[7]) * kDeg;
+    in.viewLat = Num(r[8]) * kDeg;
+    StarsOnly(in);
+    in.options.stars = false;
+    in.options.userObjects = true;
+    return in;
+}
+
+const QvDoc::SceneBody* Find(const QvDoc::Scene& scene, std::uint32_t kind) {
+    for (const QvDoc::SceneBody& b : scene.Bodies())
+        if (b.id.kind == kind) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+// Each object, in a picture centred on the reference place at zoom 3000 (well under an
+// arcsecond a pixel), is drawn within 5″ of ephem's apparent topocentric place (asteroid,
+// comet: both compute Kepler orbits, light time, aberration and nutation; ΔT differences move
+// Vesta by under 1″) and the satellite within 30″ of skyfield's (the engine turns the
+// SGP4 frame as the true equator of date and adds the observer's aberration, which skyfield's
+// geometric topocentric place leaves out: up to about 21″ together). The pick list names it.
+TEST(UserObjectLayer, DrawnWhereEphemAndSgp4PutThem) {
+    QvDoc::UserObjectSource::Instance().Set(Objects());
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto rows = ReadCsv("user_objects_ref.csv");
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& r : rows) {
+        const bool satellite = r[0] == "satellite";
+        const std::uint32_t kind = r[0] == "asteroid" ? SSO_Kind("uAST") : r[0] == "comet" ? SSO_Kind("uCMT")
+                                                                                        : SSO_Kind("uSCO");
+        auto in = Centred(r, 3000.0, 800, 600);
+        scene.Build(in, Resources(), eph);
+        const QvDoc::SceneBody* b = Find(scene, kind);
+        ASSERT_NE(b, nullptr) << r[0] << " not drawn";
+        double ra = 0, dec = 0, az = 0, alt = 0;
+        scene.PointerDirection(b->x, b->y, ra, dec, az, alt);
+        const double refRa = Num(r[7]) * kDeg, refDec = Num(r[8]) * kDeg;
+        const double sep = std::acos(std::clamp(std::sin(dec) * std::sin(refDec) +
+                                                    std::cos(dec) * std::cos(refDec) * std::cos(ra - refRa),
+                                                -1.0, 1.0));
+        EXPECT_LT(sep, (satellite ? 30.0 : 5.0) * kArcsec) << r[0] << ": " << sep / kArcsec << " arcsec";
+        std::printf("%s: %.2f arcsec from the reference\n", r[0].c_str(), sep / kArcsec);
+        const auto picked = scene.Pick(b->x, b->y);
+        ASSERT_FALSE(picked.empty());
+        EXPECT_EQ(picked[0].id.kind, kind);
+        const char* name = r[0] == "asteroid" ? "4 Vesta" : r[0] == "comet" ? "1P/Halley" : "ISS(999)";
+        EXPECT_EQ(picked[0].id.number, Facetra::GetUniqueID(name)) << r[0];
+        EXPECT_EQ(picked[0].id.name, name);
+        if (r[0] == "asteroid") {
+            EXPECT_GT(b->magnitude, 5.0f);  // Vesta of March 2024, far from opposition
+            EXPECT_LT(b->magnitude, 8.5f);
+        }
+    }
+    QvDoc::UserObjectSource::Instance().Set({});
+}
+
+// The comet's tail: in a picture of the comet alone, more light lies on the side away from
+// the Sun than towards it.
+TEST(UserObjectLayer, CometTailPointsAwayFromTheSun) {
+    QvDoc::UserObjectSource::Instance().Set(Objects());
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto rows = ReadCsv("user_objects_ref.csv");
+    auto in = Centred(rows[1], 20.0, 400, 300);
+    in.options.draft = true;  // no labels beside it
+    const Picture p = Render(scene, eph, in, "user_object_comet");
+    const QvDoc::SceneBody* b = Find(scene, SSO_Kind("uCMT"));
+    ASSERT_NE(b, nullptr);
+    double away = 0, towards = 0;
+    for (int d = 6; d <= 20; ++d) {
+        const double dx = std::cos(b->sunAngle) * d, dy = std::sin(b->sunAngle) * d;
+        away += Picture::Luma(p.At(static_cast<int>(b->x - dx), static_cast<int>(b->y - dy)));
+        towards += Picture::Luma(p.At(static_cast<int>(b->x + dx), static_cast<int>(b->y + dy)));
+    }
+    EXPECT_GT(away, 200.0);
+    EXPECT_LT(towards, away / 10);
+    QvDoc::UserObjectSource::Instance().Set({});
+}
+
+// Reload reads the catalogues of the user-data folder again, and a picture of the same
+// instant then shows what they hold.
+TEST(UserObjectLayer, ReloadShowsWhatTheCataloguesHold) {
+    char pattern[] = "/tmp/qvengine_users_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    QvDoc::UserObjectSource::Instance().Reload(dir);
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    const auto rows = ReadCsv("user_objects_ref.csv");
+    auto in = Centred(rows[0], 3000.0, 400, 300);
+    scene.Build(in, Resources(), eph);
+    EXPECT_EQ(Find(scene, SSO_Kind("uAST")), nullptr);
+    ASSERT_TRUE(UOCatalog::WriteAll(dir, Objects(), nullptr));
+    QvDoc::UserObjectSource::Instance().Reload(dir);
+    scene.Build(in, Resources(), eph);
+    EXPECT_NE(Find(scene, SSO_Kind("uAST")), nullptr);
+    std::filesystem::remove_all(dir);
+    QvDoc::UserObjectSource::Instance().Set({});
+}
