@@ -369,16 +369,19 @@ long CMainFrame::OnFind(unsigned long, CmdDisp::CmdData* data) {
     return 1;
 }
 
-long CMainFrame::OnNewUserObject(unsigned long id, CmdDisp::CmdData* data) {
+long CMainFrame::OnNewUserObject(unsigned long, CmdDisp::CmdData* data) {
+    // The payload's kind code: 'astr' asteroids, 'comt' comets, 'scft' and 'TLE_' spacecraft;
+    // without a payload the dialog opens on its first kind. Any other code is no kind the
+    // dialog has: nothing opens.
     long kind = -1;
-    if (id != 0) {
+    if (data != nullptr) {
         auto* d = dynamic_cast<CmdDisp::TCmdData<long>*>(data);
-        if (!d) return 0;
-        kind = d->m_value;
-        auto code = static_cast<std::uint32_t>(kind);
+        if (!d) return 1;
+        const auto code = static_cast<std::uint32_t>(d->m_value);
         if (code == 0x61737472u) kind = 0;                             // 'astr'
         else if (code == 0x636F6D74u) kind = 1;                        // 'comt'
         else if (code == 0x73636674u || code == 0x544C455Fu) kind = 2; // 'scft', 'TLE_'
+        else return 1;
     }
     if (GetServices().userObjects) GetServices().userObjects(this, m_pDispatcher, m_activeId, kind);
     if (m_pDispatcher)

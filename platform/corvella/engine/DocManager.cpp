@@ -327,7 +327,11 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
     auto* request = As<CmdDisp::TCmdData<tPoint<long>>>(data);
     if (request == nullptr)
         return 1;
-    CmdDisp::TCmdData<Facetra::BaseDB*> answer(ObjectInfoCatalog(static_cast<std::uint32_t>(request->m_value.x)));
+    const auto kind = static_cast<std::uint32_t>(request->m_value.x);
+    Facetra::BaseDB* db = ObjectInfoCatalog(kind);
+    if (db == nullptr)
+        db = UserObjectDatabase(kind);  // the user's own objects
+    CmdDisp::TCmdData<Facetra::BaseDB*> answer(db);
     RunOnApplication(id, &answer);
     return 0;
 }

@@ -231,14 +231,11 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
         generations.push_back(l.generation ? l.generation() : 0u);
     const bool layersChanged = generations != m_layerGenerations;
     m_layerGenerations = generations;
-    const UOCatalog::Catalogues& users = UserObjectSource::Instance().Get();
-    const unsigned usersGeneration = UserObjectSource::Instance().Generation();
-    if (!layersChanged && usersGeneration == m_usersGeneration && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
+    if (!layersChanged && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
         observer.bodyKind == m_observer.bodyKind && observer.bodyNumber == m_observer.bodyNumber &&
         observer.r == m_observer.r && observer.longitude == m_observer.longitude &&
         observer.latitude == m_observer.latitude)
         return ok;
-    m_usersGeneration = usersGeneration;
     m_day = ttDay;
     m_fraction = ttFraction;
     m_observer = observer;
@@ -304,17 +301,6 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     for (const BodyLayer& l : Layers())
         if (l.addBodies)
             l.addBodies(*m_orb, m_bodies);
-    // The user's asteroids, comets and spacecraft (layer 9).
-    for (const UserObjectPlace& p : PlaceUserObjects(*m_orb, users)) {
-        Body b;
-        b.id = p.id;
-        Spherical(p.ra, p.dec, b.date);
-        b.distance = p.distance;
-        b.radiusKm = 0;
-        b.magnitude = p.magnitude;
-        b.phase = 1.0;
-        m_bodies.push_back(b);
-    }
     // Far to near, so nearer bodies are drawn over farther ones.
     std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
     return ok;

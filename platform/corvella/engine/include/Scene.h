@@ -271,7 +271,6 @@ private:
     long m_day = -1;
     double m_fraction = -1;
     OBSERVER m_observer;
-    unsigned m_usersGeneration = 0;  // of the user objects placed
     bool m_surface = false;
     std::vector<unsigned> m_layerGenerations;
 };

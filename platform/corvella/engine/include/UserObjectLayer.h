@@ -24,6 +24,10 @@
 #include "UserObjectFiles.h"
 #include "orbitane.h"
 
+namespace Facetra {
+class BaseDB;
+}
+
 namespace QvDoc {
 
 // The catalogues as the engine last read them (shared by every document).
@@ -61,6 +65,13 @@ struct UserObjectPlace {
 // PlaceUserObjects: every asteroid, comet and spacecraft of the catalogues that the
 // ephemeris object can place at its current instant (UpdateSys done by the caller).
 std::vector<UserObjectPlace> PlaceUserObjects(COrbitane& orb, const UOCatalog::Catalogues& c);
+
+// UserObjectDatabase: the database of a user kind ('uAST', 'uCMT', 'uSCO', 'uSTR', 'uDSO')
+// over the catalogues as last read, for commands 411 and 412 (null for other kinds). A
+// record's number is the object's id; name 0 is its name. Fields, by index: the record's
+// fields in the order of their offsets (UserObjectRecords.h), field 0 the name and field 1
+// the id; bytes no field names are not fields.
+Facetra::BaseDB* UserObjectDatabase(std::uint32_t kind);
 
 // DrawCometTail: a short tail from a comet's point (x, y) pointing away from the Sun
 // (sunAngle: the screen angle from the comet towards the Sun), fading with distance.

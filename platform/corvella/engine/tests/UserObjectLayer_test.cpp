@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "BaseDB.h"
 #include "SceneFixture.h"
 #include "TwoLineElements.h"
 #include "UserObjectIds.h"
@@ -163,5 +164,35 @@ TEST(UserObjectLayer, ReloadShowsWhatTheCataloguesHold) {
     scene.Build(in, Resources(), eph);
     EXPECT_NE(Find(scene, SSO_Kind("uAST")), nullptr);
     std::filesystem::remove_all(dir);
+    QvDoc::UserObjectSource::Instance().Set({});
+}
+
+// 411/412 for a user kind: a database over the catalogues, records by id, fields by their
+// place in the record.
+TEST(UserObjectLayer, DatabasesOfTheUserKinds) {
+    QvDoc::UserObjectSource::Instance().Set(Objects());
+    Facetra::BaseDB* db = QvDoc::UserObjectDatabase(SSO_Kind("uAST"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->Kind(), SSO_Kind("uAST"));
+    const long id = Facetra::GetUniqueID("4 Vesta");
+    ASSERT_NE(db->GetRecord(id), nullptr);
+    EXPECT_EQ(db->RecordLength(), 136u);
+    char name[Facetra::BaseDB::kNameSize];
+    db->GetName(name, 0);
+    EXPECT_STREQ(name, "4 Vesta");
+    double a = 0, H = 0;
+    EXPECT_TRUE(db->ReadNumber(9, a));  // the semi-major axis, at offset 48
+    EXPECT_DOUBLE_EQ(a, 2.361545);
+    EXPECT_TRUE(db->ReadNumber(15, H));  // H at offset 104
+    EXPECT_DOUBLE_EQ(H, 3.31);
+    long long number = 0;
+    EXPECT_TRUE(db->ReadInteger(1, number));
+    EXPECT_EQ(number, id);
+    EXPECT_EQ(db->FindByName("4 Vesta"), id);
+    EXPECT_EQ(db->GetRecord(id + 1), nullptr);
+    EXPECT_EQ(db->GetField(0), nullptr) << "no current record";
+    ASSERT_NE(QvDoc::UserObjectDatabase(SSO_Kind("uSCO")), nullptr);
+    EXPECT_NE(QvDoc::UserObjectDatabase(SSO_Kind("uSCO"))->GetRecord(Facetra::GetUniqueID("ISS(999)")), nullptr);
+    EXPECT_EQ(QvDoc::UserObjectDatabase(SSO_Kind("star")), nullptr);
     QvDoc::UserObjectSource::Instance().Set({});
 }

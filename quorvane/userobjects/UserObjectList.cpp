@@ -1,0 +1,344 @@
+// The user-object list panel and the refresh of the list file (see UserObjectPanel.h).
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "ImgPopButton.h"
+#include "QuorvanePath.h"
+#include "TwoLineElements.h"
+#include "UserDescDataBase.h"
+#include "UserObjectIds.h"
+#include "UserObjectPanel.h"
+#include "mfc/CFileDialog.h"
+#include "mfc/CString.h"
+
+namespace QVGUI {
+
+namespace {
+
+// A program string used as a format with one text.
+std::string Formatted(UINT id, const std::string& a, const std::string& b = {}) {
+    const std::string format = ProgramString(id);
+    std::string out;
+    std::size_t k = 0;
+    int used = 0;
+    while (k < format.size()) {
+        if (format[k] == '%' && k + 1 < format.size() && format[k + 1] == 's') {
+            out += used++ == 0 ? a : b;
+            k += 2;
+        } else {
+            out += format[k++];
+        }
+    }
+    return out;
+}
+
+const char* const kFilter =
+    "User objects catalog (*.ctl)|*.ctl|TLE objects catalog (*.tle)|*.tle|All files (*.*)|*.*||";
+
+template <typename F>
+void WithRecord(int kind, const void* record, F&& f) {
+    switch (kind) {
+    case UOCatalog::kAsteroid: f(*static_cast<const UOCatalog::AsteroidRecord*>(record)); break;
+    case UOCatalog::kComet: f(*static_cast<const UOCatalog::CometRecord*>(record)); break;
+    case UOCatalog::kCraft: f(*static_cast<const UOCatalog::CraftRecord*>(record)); break;
+    case UOCatalog::kStar: f(*static_cast<const UOCatalog::StarRecord*>(record)); break;
+    case UOCatalog::kDeepSky: f(*static_cast<const UOCatalog::DeepSkyRecord*>(record)); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+CWnd* CUserObjectList::FromLayout(std::FILE* stream, CWnd* parent) {
+    auto* panel = new CUserObjectList(parent, stream);
+    if (!panel->m_hWnd) {
+        delete panel;
+        return nullptr;
+    }
+    return panel;
+}
+
+CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
+    if (!m_hWnd) return;
+    if (parent && parent->m_hWnd) parent->SetWindowText(GetText());
+    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(91))) selector->SetCurrentItem(0);
+    ReadCatalogues();
+}
+
+CUserObjectList::~CUserObjectList() {
+    if (m_hWnd || !m_model.Maps().asteroids.empty() || m_model.Maps().Count(1) || m_model.Maps().Count(2) ||
+        m_model.Maps().Count(3) || m_model.Maps().Count(4))
+        WriteCatalogues();
+    RefreshListFile();
+}
+
+int CUserObjectList::LoadBackground(int) {
+    if (!m_background) return 0;
+    if (!m_background->LoadBitmap(135)) {
+        delete m_background;
+        m_background = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+void CUserObjectList::Report(int stringId, const std::string& text) {
+    ::MessageBox(m_hWnd, text.empty() ? ProgramString(static_cast<UINT>(stringId)).c_str() : text.c_str(),
+                 ProgramString(168).c_str(), MB_ICONSTOP | MB_OK);
+}
+
+bool CUserObjectList::MakeDirectoryPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return !ec && std::filesystem::is_directory(path, ec);
+}
+
+bool CUserObjectList::ReadCatalogues() {
+    const std::string& work = QuorvanePath::ms_WorkDir;
+    if (work.empty()) return true;
+    UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+    UOCatalog::ReadAll(work, m_model.Maps(), reports);
+    bool ok = true;
+    for (const UOCatalog::LoadReport& r : reports) {
+        if (!r.damaged) continue;
+        ok = false;
+        std::string text = ProgramString(139) + "\n" + r.reason;
+        if (!r.damagedCopy.empty()) text += "\n" + Formatted(189, r.damagedCopy);
+        Report(139, text);
+    }
+    return ok;
+}
+
+bool CUserObjectList::WriteCatalogues() {
+    const std::string& work = QuorvanePath::ms_WorkDir;
+    if (work.empty()) return false;
+    std::string error;
+    if (UOCatalog::WriteAll(work, m_model.Maps(), &error)) return true;
+    Report(188, ProgramString(188) + "\n" + error);
+    return false;
+}
+
+void CUserObjectList::Refill() {
+    CWnd* list = FindControl(92);
+    if (!list) return;
+    list->SendMessage(LB_RESETCONTENT, 0, 0);
+    for (const std::string& name : m_model.Names(m_kind))
+        list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void CUserObjectList::ShowKind(int kind) {
+    m_kind = kind;
+    Refill();
+    if (m_host && m_host->m_hWnd) m_host->SendMessage(WM_UO_SWITCHKIND, 0, kind);
+}
+
+void CUserObjectList::EditSelected() {
+    CWnd* list = FindControl(92);
+    if (!list) return;
+    const int n = static_cast<int>(list->SendMessage(LB_GETCURSEL, 0, 0));
+    if (n < 0 || list->SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(n), 0) >= 255) return;
+    char text[256] = {};
+    if (list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text)) == LB_ERR) return;
+    const void* record = m_model.Find(m_kind, text);
+    if (record && m_host && m_host->m_hWnd)
+        m_host->SendMessage(WM_UO_EDIT, static_cast<WPARAM>(m_kind), reinterpret_cast<LPARAM>(record));
+}
+
+bool CUserObjectList::AddObject(const void* record, int kind) {
+    bool added = false;
+    WithRecord(kind, record, [&](const auto& r) {
+        const std::string name = UOCatalog::NameOf(r);
+        std::string holder;
+        switch (m_model.Lookup(kind, name, &holder)) {
+        case UOPages::UserObjectListModel::Entry::Taken:
+            Report(187, Formatted(187, name, holder));
+            return;
+        case UOPages::UserObjectListModel::Entry::Same:
+            if (::MessageBox(m_hWnd, ProgramString(178).c_str(), ProgramString(168).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return;
+            break;
+        case UOPages::UserObjectListModel::Entry::Free: break;
+        }
+        added = m_model.Put(r);
+    });
+    if (!added) return false;
+    if (kind == m_kind) Refill();
+    WithRecord(kind, record, [&](const auto& r) { SelectByName(UOCatalog::NameOf(r)); });
+    WriteCatalogues();
+    return true;
+}
+
+void CUserObjectList::DeleteObject(std::int32_t id, int kind) {
+    if (!m_model.Remove(kind, id)) return;
+    if (kind == m_kind) Refill();
+}
+
+void CUserObjectList::DeleteObjects() {
+    CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 2);
+    for (const std::string& name : m_model.Names(m_kind))
+        dialog.m_available.emplace(name, static_cast<std::int32_t>(Facetra::GetUniqueID(name.c_str())));
+    if (dialog.DoModal() != IDOK || dialog.m_chosen.empty()) return;
+    for (const auto& [name, id] : dialog.m_chosen) DeleteObject(id, m_kind);
+    WriteCatalogues();
+}
+
+void CUserObjectList::ExportObjects() {
+    CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 0);
+    for (const std::string& name : m_model.Names(m_kind))
+        dialog.m_available.emplace(name, static_cast<std::int32_t>(Facetra::GetUniqueID(name.c_str())));
+    std::string path;
+    for (;;) {
+        if (dialog.DoModal() != IDOK || dialog.m_chosen.empty()) return;
+        CFileDialog save(FALSE, "ctl", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
+        if (save.DoModal() == IDOK) {
+            path = static_cast<LPCSTR>(save.GetPathName());
+            break;
+        }
+    }
+    std::vector<std::int32_t> ids;
+    for (const auto& [name, id] : dialog.m_chosen) ids.push_back(id);
+    std::string error;
+    if (!UOCatalog::WriteExchange(path, m_model.Maps(), m_kind, ids, &error)) Report(188, ProgramString(188) + "\n" + error);
+}
+
+void CUserObjectList::ImportObjects() {
+    CFileDialog open(TRUE, "ctl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kFilter, this);
+    if (open.DoModal() != IDOK) return;
+    ImportFile(static_cast<LPCSTR>(open.GetPathName()));
+}
+
+void CUserObjectList::ImportFile(const std::string& path) {
+    std::string bytes, error;
+    if (!UOCatalog::ReadWholeFile(path, bytes, &error)) {
+        Report(139, ProgramString(139) + "\n" + error);
+        return;
+    }
+    UOCatalog::Catalogues file;
+    int kind = UOCatalog::ExchangeKind(path, bytes);
+    if (kind == -2) {
+        Report(139, {});
+        return;
+    }
+    if (kind >= 0) {
+        const UOCatalog::LoadReport r = UOCatalog::ReadExchange(bytes, kind, file);
+        if (r.damaged) Report(139, ProgramString(139) + "\n" + r.reason);
+    } else {
+        kind = UOCatalog::kCraft;
+        const UOCatalog::TwoLineImport t = UOCatalog::ReadTwoLineText(bytes);
+        for (const UOCatalog::CraftRecord& r : t.records) file.crafts.emplace(r.id, r);
+        if (t.refused > 0) {
+            char count[32];
+            std::snprintf(count, sizeof count, "%zu", t.refused);
+            Report(139, ProgramString(139) + "\n" + count + ": " + t.firstRefusedWhy + "\n" + t.firstRefusedLine);
+        }
+    }
+    CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 1);
+    UOPages::UserObjectListModel offered;
+    offered.Maps() = file;
+    for (const std::string& name : offered.Names(kind))
+        dialog.m_available.emplace(name, static_cast<std::int32_t>(Facetra::GetUniqueID(name.c_str())));
+    if (dialog.DoModal() != IDOK) return;
+    for (const auto& [name, id] : dialog.m_chosen) {
+        const void* record = offered.Find(kind, name);
+        if (!record) continue;
+        std::string holder;
+        const auto entry = m_model.Lookup(kind, name, &holder);
+        if (entry == UOPages::UserObjectListModel::Entry::Same) {
+            Report(186, Formatted(186, name));
+            continue;
+        }
+        if (entry == UOPages::UserObjectListModel::Entry::Taken) {
+            Report(187, Formatted(187, name, holder));
+            continue;
+        }
+        WithRecord(kind, record, [&](const auto& r) { m_model.Put(r); });
+    }
+    m_kind = kind;
+    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(91))) selector->SetCurrentItem(kind);
+    ShowKind(kind);
+    WriteCatalogues();
+}
+
+void CUserObjectList::SelectByName(const std::string& name) {
+    CWnd* list = FindControl(92);
+    if (!list) return;
+    const LRESULT at = list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+    list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+}
+
+void CUserObjectList::SelectNone() {
+    if (CWnd* list = FindControl(92)) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+BOOL CUserObjectList::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == 92) {
+        if (code == LBN_SELCHANGE) EditSelected();
+        return TRUE;
+    }
+    switch (id) {
+    case IDOK: return FALSE;  // nothing of the list keeps the dialog open
+    case 91:
+        if (lParam >= 0 && lParam < UOCatalog::kKindCount) ShowKind(static_cast<int>(lParam));
+        return TRUE;
+    case 93:
+        if (m_host && m_host->m_hWnd) m_host->SendMessage(WM_UO_NEW, 0, 0);
+        return TRUE;
+    case 94: ImportObjects(); return TRUE;
+    case 95: DeleteObjects(); return TRUE;
+    case 96: ExportObjects(); return TRUE;
+    default: return BasePanel::OnCommand(wParam, lParam);
+    }
+}
+
+// ---- The list file ----
+
+void CUserObjectList::RefreshListFile() {
+    if (QuorvanePath::ms_WorkDir.empty()) return;
+    // The descriptor files, written beside the catalogues when they are missing.
+    for (int k = 0; k < UOCatalog::kKindCount; ++k) {
+        const char* path = QuorvanePath::GetWorkPath(UOCatalog::kDescriptorFile[k]);
+        std::error_code ec;
+        if (!path || std::filesystem::exists(path, ec)) continue;
+        UOCatalog::WriteFileAtomically(path,
+                                       DBCore::UserDescDataBase::DescriptorText(UOCatalog::kCatalogueFile[k],
+                                                                                UOCatalog::kRecordSize[k],
+                                                                                UOCatalog::kNameSize[k],
+                                                                                UOCatalog::kIdOffset[k]),
+                                       nullptr);
+    }
+    UserObjectsAddressFile list;
+    for (int k = 0; k < UOCatalog::kKindCount; ++k)
+        if (const char* path = QuorvanePath::GetWorkPath(UOCatalog::kDescriptorFile[k])) {
+            std::error_code ec;
+            if (std::filesystem::exists(path, ec)) list.ReloadType(UOCatalog::kEngineCode[k], path);
+        }
+}
+
+UserObjectsAddressFile::UserObjectsAddressFile() : Facetra::UserObjectsFile(nullptr) {
+    const char* path = QuorvanePath::GetPath("Catalogs:UserObjects:UO_Address.ini");
+    std::string text;
+    if (path && UOCatalog::ReadWholeFile(path, text, nullptr)) m_address = UOCatalog::ParseAddressFile(text);
+}
+
+UserObjectsAddressFile::~UserObjectsAddressFile() { Write(); }
+
+bool UserObjectsAddressFile::ReloadType(std::uint32_t code, const char* descriptorPath) {
+    auto it = m_address.find(code);
+    if (it == m_address.end()) return false;
+    DBCore::UserDescDataBase db(descriptorPath, 0);
+    if (!db.Load()) return false;
+    ClearType(static_cast<long>(code));
+    for (bool more = db.GetFirstRecord(); more; more = db.GetNextRecord()) {
+        const auto* name = static_cast<const char*>(db.GetFieldOfCurRec(it->second.nameField));
+        const auto* id = static_cast<const unsigned char*>(db.GetFieldOfCurRec(it->second.idField));
+        if (!name || !id) continue;
+        const std::uint32_t u = id[0] | (id[1] << 8) | (id[2] << 16) | (static_cast<std::uint32_t>(id[3]) << 24);
+        AddObject(name, static_cast<long>(code), static_cast<long>(static_cast<std::int32_t>(u)));
+    }
+    return true;
+}
+
+}  // namespace QVGUI

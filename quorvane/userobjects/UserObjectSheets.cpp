@@ -1,0 +1,594 @@
+// The editor pages of the user-objects dialog (see UserObjectPanel.h).
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "ImgPopButton.h"
+#include "UserObjectPanel.h"
+#include "mfc/CString.h"
+#include "orbitane.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Era texts: strings 369 "AD" and 370 "BC".
+std::string EraText(bool bc) { return ProgramString(bc ? 370 : 369); }
+
+// The deep-sky types of menu 156, in the order of the page's selector.
+const std::uint32_t kDeepSkyTypes[13] = {10, 11, 20, 21, 22, 23, 31, 32, 30, 33, 40, 41, 43};
+
+}  // namespace
+
+CUserObjectSheet::CUserObjectSheet(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {}
+CUserObjectSheet::~CUserObjectSheet() = default;
+
+CUserObjectPanel* CUserObjectSheet::Owner() const { return dynamic_cast<CUserObjectPanel*>(m_host); }
+COrbitane* CUserObjectSheet::Orbitane() const { return Owner() ? Owner()->Orbitane() : nullptr; }
+
+void CUserObjectSheet::Put(long id, const char* format, double value) {
+    char b[64];
+    std::snprintf(b, sizeof b, format, value);
+    PutText(id, b);
+}
+void CUserObjectSheet::PutInt(long id, const char* format, long value) {
+    char b[64];
+    std::snprintf(b, sizeof b, format, value);
+    PutText(id, b);
+}
+void CUserObjectSheet::PutText(long id, const std::string& text) {
+    if (CWnd* c = FindControl(id)) c->SetWindowText(text.c_str());
+}
+std::string CUserObjectSheet::Text(long id) {
+    CWnd* c = FindControl(id);
+    if (!c) return {};
+    char b[256] = {};
+    c->GetWindowText(b, sizeof b);
+    return b;
+}
+int CUserObjectSheet::State(long id) {
+    auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
+    return s ? s->GetCurrentItem() : 0;
+}
+void CUserObjectSheet::SetState(long id, int state) {
+    if (auto* s = dynamic_cast<ImgPopButton*>(FindControl(id))) s->SetCurrentItem(state);
+}
+void CUserObjectSheet::ShowControl(long id, bool show) {
+    if (CWnd* c = FindControl(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CUserObjectSheet::PutDate(long dayId, long monthId, long yearId, long eraId, long hourId, long minuteId,
+                               long secondId, long day, double fraction) {
+    const UOPages::DateFields f = UOPages::ToFields(day, fraction);
+    PutInt(dayId, "%02ld", f.day);
+    PutInt(monthId, "%02ld", f.month);
+    PutInt(yearId, "%04ld", f.year);
+    PutText(eraId, EraText(f.bc));
+    if (hourId) {
+        PutInt(hourId, "%02ld", f.hour);
+        PutInt(minuteId, "%02ld", f.minute);
+        Put(secondId, "%02.0f", f.second);
+    }
+}
+
+void CUserObjectSheet::GetDate(long dayId, long monthId, long yearId, long eraId, long hourId, long minuteId,
+                               long secondId, long& day, double& fraction) {
+    UOPages::DateFields f;
+    f.day = static_cast<int>(Whole(dayId));
+    f.month = static_cast<int>(Whole(monthId));
+    f.year = static_cast<int>(Whole(yearId));
+    f.bc = Text(eraId) == ProgramString(370);
+    if (hourId) {
+        f.hour = static_cast<int>(Whole(hourId));
+        f.minute = static_cast<int>(Whole(minuteId));
+        f.second = Number(secondId);
+    } else {
+        f.hour = 12;  // validity days: the day number of the date
+    }
+    UOPages::FromFields(f, day, fraction);
+}
+
+void CUserObjectSheet::EraChosen(long selectorId, long textId) { PutText(textId, EraText(State(selectorId) == 1)); }
+
+void CUserObjectSheet::ShowName() { PutText(102, m_name); }
+void CUserObjectSheet::StoreName() { m_name = Text(102); }
+
+bool CUserObjectSheet::Report(const UOPages::Check& c) {
+    if (c.Passed()) return true;
+    const std::string format = ProgramString(static_cast<UINT>(c.stringId));
+    char text[512];
+    if (c.stringId == 167) {
+        ::MessageBox(m_hWnd, format.c_str(), ProgramString(168).c_str(), MB_ICONSTOP | MB_OK);
+        return false;
+    }
+    if (c.stringId == 356)
+        std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(c.low), static_cast<int>(c.high));
+    else if (c.stringId == 359)
+        std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(c.low));
+    else if (c.stringId == 185)
+        std::snprintf(text, sizeof text, "%s", format.c_str());
+    else
+        std::snprintf(text, sizeof text, format.c_str(), c.low, c.high);
+    ::MessageBox(m_hWnd, text, ProgramString(168).c_str(), MB_OK);
+    return false;
+}
+
+int CUserObjectSheet::ApplyChanges() {
+    StoreName();
+    if (Validate() && m_host && m_host->m_hWnd) m_host->SendMessage(WM_UO_APPLY, 0, 0);
+    return 1;
+}
+
+int CUserObjectSheet::DiscardChanges() {
+    if (m_host && m_host->m_hWnd) m_host->SendMessage(WM_UO_DISCARD, 0, 0);
+    return 1;
+}
+
+int CUserObjectSheet::CloseDialog() {
+    // The dialog's cancel: it ends unless the list or the page keeps it open.
+    if (CUserObjectPanel* owner = Owner()) owner->OnCancel();
+    else if (m_host && m_host->m_hWnd) m_host->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    return 1;
+}
+
+BOOL CUserObjectSheet::OnPageCommand(UINT, LPARAM) { return FALSE; }
+
+BOOL CUserObjectSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == 102 && lParam == -102) {
+        StoreName();
+        return TRUE;
+    }
+    switch (id) {
+    case 165: return ApplyChanges();
+    case 166: return DiscardChanges();
+    case 167: return CloseDialog();
+    case IDOK: return FALSE;
+    default: return OnPageCommand(id, lParam);
+    }
+}
+
+// ---- The orbit pages ----
+
+namespace {
+
+// Shared parts of the asteroid, comet and spacecraft pages.
+class CUserObjectSSOSheet : public CUserObjectSheet {
+public:
+    using CUserObjectSheet::CUserObjectSheet;
+
+protected:
+    void ShowElements(const UOPages::SSOValues& v) {
+        ShowName();
+        SetState(106, static_cast<int>(v.selector));
+        PutDate(111, 113, 115, 116, 119, 121, 123, v.epochDay, v.epochFraction);
+        SetState(125, v.flag ? 1 : 0);
+        PutText(124, ProgramString(v.flag ? 287 : 286));
+        Put(129, "%8.6f", v.distance);
+        SetState(127, static_cast<int>(v.distanceKind));
+        SetState(131, static_cast<int>(v.unit));
+        Put(134, "%8.6f", v.e);
+        Put(136, "%8.6f", v.anomaly);
+        SetState(135, v.anomalyMode >= 2 ? 1 : 0);
+        const bool date = v.anomalyMode >= 2;
+        for (long id : {136L, 137L}) ShowControl(id, !date);
+        for (long id : {200L, 201L, 202L, 203L, 204L, 205L}) ShowControl(id, date);
+        int y = 0, m = 0;
+        double d = 0;
+        bool bc = false;
+        UOPages::PerihelionToFields(v.periDay, v.periFraction, y, m, d, bc);
+        PutInt(201, "%04ld", y);
+        PutInt(203, "%02ld", m);
+        Put(205, "%5.3f", d);
+        Put(140, "%8.6f", v.inclination);
+        Put(144, "%8.6f", v.node);
+        Put(148, "%8.6f", v.perihelionArg);
+    }
+    void StoreElements(UOPages::SSOValues& v) {
+        StoreName();
+        v.selector = static_cast<std::uint32_t>(State(106));
+        GetDate(111, 113, 115, 116, 119, 121, 123, v.epochDay, v.epochFraction);
+        v.flag = static_cast<std::uint32_t>(State(125));
+        v.distance = Number(129);
+        v.distanceKind = static_cast<std::uint32_t>(State(127));
+        v.unit = static_cast<std::uint32_t>(State(131));
+        v.e = Number(134);
+        v.anomaly = Number(136);
+        const bool date = State(135) == 1;
+        if (date != (v.anomalyMode >= 2)) v.anomalyMode = date ? 2 : 1;
+        int y = static_cast<int>(Whole(201)), m = static_cast<int>(Whole(203));
+        UOPages::PerihelionFromFields(y, m, Number(205), Text(116) == ProgramString(370), v.periDay, v.periFraction);
+        v.inclination = Number(140);
+        v.node = Number(144);
+        v.perihelionArg = Number(148);
+    }
+    // Selector and edit changes shared by the orbit pages; true when handled.
+    bool SharedCommand(UINT id, LPARAM lParam) {
+        switch (id) {
+        case 131: {  // the unit: the distance shown again in the new one
+            const auto to = static_cast<std::uint32_t>(lParam);
+            Put(129, "%8.6f", UOPages::ChangeUnit(Number(129), m_unit, to));
+            m_unit = to;
+            return true;
+        }
+        case 135: {
+            const bool date = lParam == 1;
+            for (long c : {136L, 137L}) ShowControl(c, !date);
+            for (long c : {200L, 201L, 202L, 203L, 204L, 205L}) ShowControl(c, date);
+            return true;
+        }
+        case 117: EraChosen(117, 116); return true;
+        case 179: EraChosen(179, 178); return true;
+        case 188: EraChosen(188, 187); return true;
+        default: return false;
+        }
+    }
+    std::uint32_t m_unit = 2;
+};
+
+class CUserObjectAsterSheet : public CUserObjectSSOSheet {
+public:
+    using CUserObjectSSOSheet::CUserObjectSSOSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return Made(new CUserObjectAsterSheet(parent, stream)); }
+    static CWnd* Made(CUserObjectSheet* s) {
+        if (!s->m_hWnd) {
+            delete s;
+            return nullptr;
+        }
+        return s;
+    }
+    int KindOf() const override { return UOCatalog::kAsteroid; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::AsteroidRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), 10)) : 0.0);
+        m_unit = m_values.unit;
+        ShowElements(m_values);
+        if (m_values.diameter > 0) Put(154, "%4.2f", m_values.diameter);
+        else PutText(154, FirstPreset(155));
+        Put(163, "%4.2f", m_values.G);
+        Put(159, "%5.2f", m_values.H);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::AsteroidRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        return Report(UOPages::Validate(m_values, m_name));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override {
+        if (SharedCommand(id, lParam)) return TRUE;
+        if (id == 155 || id == 160 || id == 164) {
+            Preset(id, static_cast<int>(lParam));
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+private:
+    std::string FirstPreset(long id) {
+        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
+        char text[256] = {};
+        if (s) s->GetItemText(0, text);
+        return text;
+    }
+    void Preset(UINT id, int item) {
+        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
+        char text[256] = {};
+        if (!s || !s->GetItemText(item, text)) return;
+        const long edit = id == 155 ? 154 : id == 160 ? 159 : 163;
+        PutText(edit, text);
+    }
+    void Read() {
+        StoreElements(m_values);
+        const std::string d = Text(154);
+        m_values.diameter = std::atof(d.c_str()) > 0 || d == "0" ? std::atof(d.c_str()) : -1.0;
+        if (d == FirstPreset(155) || m_values.diameter == 0) m_values.diameter = -1.0;
+        m_values.G = Number(163);
+        m_values.H = Number(159);
+    }
+    UOPages::AsteroidValues m_values;
+};
+
+class CUserObjectCometSheet : public CUserObjectSSOSheet {
+public:
+    using CUserObjectSSOSheet::CUserObjectSSOSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectCometSheet(parent, stream)); }
+    int KindOf() const override { return UOCatalog::kComet; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::CometRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), 10)) : 0.0);
+        m_unit = m_values.unit;
+        ShowElements(m_values);
+        Put(163, "%4.2f", m_values.A1);
+        Put(169, "%6.4f", m_values.A2);
+        Put(159, "%5.2f", m_values.H);
+        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
+        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::CometRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        return Report(UOPages::Validate(m_values, m_name));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return SharedCommand(id, lParam) ? TRUE : FALSE; }
+
+private:
+    void Read() {
+        StoreElements(m_values);
+        m_values.A1 = Number(163);
+        m_values.A2 = Number(169);
+        m_values.H = Number(159);
+        double f = 0;
+        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
+        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+    }
+    UOPages::CometValues m_values;
+};
+
+class CUserObjectCraftSheet : public CUserObjectSSOSheet {
+public:
+    using CUserObjectSSOSheet::CUserObjectSSOSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectCraftSheet(parent, stream)); }
+    int KindOf() const override { return UOCatalog::kCraft; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::CraftRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        const std::int32_t body = r.centralBody <= 8 ? static_cast<std::int32_t>(r.centralBody) + 1 : 10;
+        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), body)) : 0.0);
+        m_unit = m_values.unit;
+        ShowElements(m_values);
+        SetState(104, static_cast<int>(m_values.central));
+        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
+        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::CraftRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        const double R = m_values.central < 9 && Orbitane()
+                             ? Orbitane()->GetRadiEq(SSO_ID(SSO_Kind("plnt"), static_cast<std::int32_t>(m_values.central) + 1))
+                             : 0.0;
+        return Report(UOPages::Validate(m_values, m_name, R));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return SharedCommand(id, lParam) ? TRUE : FALSE; }
+
+private:
+    void Read() {
+        StoreElements(m_values);
+        m_values.central = static_cast<std::uint32_t>(State(104));
+        double f = 0;
+        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
+        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+    }
+    UOPages::CraftValues m_values;
+};
+
+class CUserObjectCraftTLE : public CUserObjectSheet {
+public:
+    using CUserObjectSheet::CUserObjectSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) {
+        return CUserObjectAsterSheet::Made(new CUserObjectCraftTLE(parent, stream));
+    }
+    int KindOf() const override { return UOCatalog::kCraft; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::CraftRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        m_values = UOPages::ShowTwoLine(r);
+        ShowName();
+        PutDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
+        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
+        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
+        Put(129, "%8.6f", m_values.meanMotion);
+        Put(134, "%8.6f", m_values.e);
+        Put(136, "%8.6f", m_values.anomaly);
+        Put(140, "%8.6f", m_values.inclination);
+        Put(144, "%8.6f", m_values.node);
+        Put(148, "%8.6f", m_values.perigeeArg);
+        Put(153, "%10.8f", m_values.ndot);
+        Put(155, "%#8.5e", m_values.nddot);
+        Put(157, "%#8.5e", m_values.bstar);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::StoreTwoLine(m_values, m_name, *static_cast<UOCatalog::CraftRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        return Report(UOPages::Validate(m_values, m_name));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM) override {
+        if (id == 117) EraChosen(117, 116);
+        else if (id == 179) EraChosen(179, 178);
+        else if (id == 188) EraChosen(188, 187);
+        else if (id == 125) PutText(124, ProgramString(State(125) ? 287 : 286));
+        else return FALSE;
+        return TRUE;
+    }
+
+private:
+    void Read() {
+        StoreName();
+        GetDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
+        double f = 0;
+        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
+        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+        m_values.meanMotion = Number(129);
+        m_values.e = Number(134);
+        m_values.anomaly = Number(136);
+        m_values.inclination = Number(140);
+        m_values.node = Number(144);
+        m_values.perigeeArg = Number(148);
+        m_values.ndot = Number(153);
+        m_values.nddot = Number(155);
+        m_values.bstar = Number(157);
+    }
+    UOPages::TwoLineValues m_values;
+};
+
+// ---- Star and deep-sky pages ----
+
+class CUserObjectStellarSheet : public CUserObjectSheet {
+public:
+    using CUserObjectSheet::CUserObjectSheet;
+
+protected:
+    void ShowPosition(const UOPages::StellarValues& v) {
+        ShowName();
+        SetState(108, static_cast<int>(v.selector));
+        double hours = std::fmod(v.ra * 12.0 / kPi + 24.0, 24.0);
+        int h = static_cast<int>(hours);
+        int m = static_cast<int>((hours - h) * 60);
+        double s = ((hours - h) * 60 - m) * 60;
+        if (s >= 59.995) { s = 0; if (++m == 60) { m = 0; h = (h + 1) % 24; } }
+        PutInt(111, "%02ld", h);
+        PutInt(113, "%02ld", m);
+        Put(115, "%4.2f", s);
+        const double deg = std::fabs(v.dec) * 180.0 / kPi;
+        int d = static_cast<int>(deg);
+        int dm = static_cast<int>((deg - d) * 60);
+        double ds = ((deg - d) * 60 - dm) * 60;
+        if (ds >= 59.995) { ds = 0; if (++dm == 60) { dm = 0; ++d; } }
+        char b[16];
+        std::snprintf(b, sizeof b, "%c%02d", v.dec < 0 ? '-' : '+', d);
+        PutText(120, b);
+        PutInt(122, "%02ld", dm);
+        Put(124, "%4.2f", ds);
+        Put(128, "%5.2f", v.magnitude);
+        if (v.size > 0) Put(146, "%8.6f", v.size);
+        else PutText(146, FirstPreset(147));
+    }
+    void StorePosition(UOPages::StellarValues& v) {
+        StoreName();
+        v.selector = static_cast<std::uint32_t>(State(108));
+        v.ra = (Number(111) + Number(113) / 60 + Number(115) / 3600) * kPi / 12.0;
+        const std::string d = Text(120);
+        const bool south = d.find('-') != std::string::npos;
+        v.dec = (std::fabs(std::atof(d.c_str())) + Number(122) / 60 + Number(124) / 3600) * kPi / 180.0 * (south ? -1 : 1);
+        v.magnitude = Number(128);
+        const std::string size = Text(146);
+        v.size = size == FirstPreset(147) ? -1.0 : std::atof(size.c_str());
+        if (v.size == 0) v.size = -1.0;
+    }
+    bool Preset(UINT id, int item) {
+        if (id != 129 && id != 147) return false;
+        auto* s = dynamic_cast<ImgPopButton*>(FindControl(static_cast<long>(id)));
+        char text[256] = {};
+        if (s && s->GetItemText(item, text)) PutText(id == 129 ? 128 : 146, text);
+        return true;
+    }
+    std::string FirstPreset(long id) {
+        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
+        char text[256] = {};
+        if (s) s->GetItemText(0, text);
+        return text;
+    }
+};
+
+class CUserObjectStarSheet : public CUserObjectStellarSheet {
+public:
+    using CUserObjectStellarSheet::CUserObjectStellarSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectStarSheet(parent, stream)); }
+    int KindOf() const override { return UOCatalog::kStar; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::StarRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        m_values = UOPages::Show(r);
+        ShowPosition(m_values);
+        SetState(133, static_cast<int>(m_values.spectral) + 1);
+        Put(153, "%5.2f", m_values.pmRA);
+        Put(156, "%5.2f", m_values.pmDec);
+        PutInt(164, "%ld", m_values.radialVelocity);
+        Put(170, "%5.2f", m_values.UB);
+        Put(172, "%5.2f", m_values.BV);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::StarRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        return Report(UOPages::Validate(m_values, m_name));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return Preset(id, static_cast<int>(lParam)) ? TRUE : FALSE; }
+
+private:
+    void Read() {
+        StorePosition(m_values);
+        const int spectral = State(133);
+        m_values.spectral = spectral > 0 ? static_cast<std::uint32_t>(spectral - 1) : 0;
+        m_values.pmRA = Number(153);
+        m_values.pmDec = Number(156);
+        m_values.radialVelocity = static_cast<int>(Whole(164));
+        m_values.UB = Number(170);
+        m_values.BV = Number(172);
+    }
+    UOPages::StarValues m_values;
+};
+
+class CUserObjectDSOSheet : public CUserObjectStellarSheet {
+public:
+    using CUserObjectStellarSheet::CUserObjectStellarSheet;
+    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectDSOSheet(parent, stream)); }
+    int KindOf() const override { return UOCatalog::kDeepSky; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const UOCatalog::DeepSkyRecord*>(record);
+        m_name = UOCatalog::NameOf(r);
+        m_values = UOPages::Show(r);
+        ShowPosition(m_values);
+        int item = 1;
+        for (int k = 0; k < 13; ++k)
+            if (kDeepSkyTypes[k] == m_values.type) item = k;
+        SetState(131, item);
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Read();
+        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::DeepSkyRecord*>(record));
+    }
+    bool Validate() override {
+        Read();
+        return Report(UOPages::Validate(m_values, m_name));
+    }
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return Preset(id, static_cast<int>(lParam)) ? TRUE : FALSE; }
+
+private:
+    void Read() {
+        StorePosition(m_values);
+        const int item = State(131);
+        m_values.type = item >= 0 && item < 13 ? kDeepSkyTypes[item] : 11;
+    }
+    UOPages::DeepSkyValues m_values;
+};
+
+}  // namespace
+
+// The creators of the pages' layout codes.
+CWnd* CreateAsterSheet(std::FILE* s, CWnd* p) { return CUserObjectAsterSheet::FromLayout(s, p); }
+CWnd* CreateCometSheet(std::FILE* s, CWnd* p) { return CUserObjectCometSheet::FromLayout(s, p); }
+CWnd* CreateCraftSheet(std::FILE* s, CWnd* p) { return CUserObjectCraftSheet::FromLayout(s, p); }
+CWnd* CreateCraftTLESheet(std::FILE* s, CWnd* p) { return CUserObjectCraftTLE::FromLayout(s, p); }
+CWnd* CreateStarSheet(std::FILE* s, CWnd* p) { return CUserObjectStarSheet::FromLayout(s, p); }
+CWnd* CreateDSOSheet(std::FILE* s, CWnd* p) { return CUserObjectDSOSheet::FromLayout(s, p); }
+
+}  // namespace QVGUI

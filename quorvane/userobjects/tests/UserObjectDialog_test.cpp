@@ -1,0 +1,193 @@
+// The user-objects dialog without an X server: the list and the page built from their
+// layouts, Apply putting an object into the list and the catalogue, checks reporting their
+// message, unapplied values kept over a switch of kinds, the selection dialog's moves, an
+// import of two-line elements, and the catalogues read back equal after closing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "CMainFrame.h"
+#include "ClassCreatorTable.h"
+#include "CmdDispatcher.h"
+#include "ImgPopButton.h"
+#include "QuorvanePath.h"
+#include "UserObjectIds.h"
+#include "UserObjectPanel.h"
+#include "win/win32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserObjectDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/qvuserobjects_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        work = pattern;
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        QuorvanePath::SetWorkDir(work.c_str());
+        ClassCreatorTable::Clear();
+        QVGUI::RegisterUserObjects();
+        ClassCreatorTable::RegisterAll();
+        qvwin::ClearMessageBoxLog();
+        host = new CWnd;
+        host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+    }
+    void TearDown() override {
+        qvwin::SetIdleHook(nullptr);
+        qvwin::SetMessageBoxHook(nullptr);
+        qvwin::SetFileDialogHook(nullptr);
+        delete host;
+        ClassCreatorTable::Clear();
+        fs::remove_all(work);
+    }
+    // Runs the dialog on a kind; the steps run one per idle turn, the last ends it.
+    void Run(short kind, const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
+        CmdDisp::CmdDispatcher dispatcher;
+        QVGUI::CUserObjectPanel dialog(host, &dispatcher, 1, QVGUI::kUserObjectsTemplate, kind);
+        std::size_t step = 0;
+        qvwin::SetIdleHook([&]() {
+            if (step < steps.size()) {
+                steps[step++](dialog);
+                return true;
+            }
+            if (step++ == steps.size()) dialog.EndDialog(IDCANCEL);
+            return false;
+        });
+        dialog.DoModal();
+        qvwin::SetIdleHook(nullptr);
+    }
+    static std::vector<std::string> ListNames(QVGUI::CUserObjectPanel& d) {
+        std::vector<std::string> out;
+        CWnd* list = d.List()->FindControl(92);
+        const int n = static_cast<int>(list->SendMessage(LB_GETCOUNT, 0, 0));
+        for (int k = 0; k < n; ++k) {
+            char text[256] = {};
+            list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(k), reinterpret_cast<LPARAM>(text));
+            out.push_back(text);
+        }
+        return out;
+    }
+    static void Type(QVGUI::CUserObjectPanel& d, long id, const char* text) {
+        CWnd* c = d.Page()->FindControl(id);
+        ASSERT_NE(c, nullptr) << id;
+        c->SetWindowText(text);
+        d.Page()->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), -id);
+    }
+    static std::string Shown(QVGUI::CUserObjectPanel& d, long id) {
+        char text[256] = {};
+        if (CWnd* c = d.Page()->FindControl(id)) c->GetWindowText(text, sizeof text);
+        return text;
+    }
+    std::string work;
+    CWnd* host = nullptr;
+};
+
+TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
+    Run(0, {
+               [](QVGUI::CUserObjectPanel& d) {
+                   ASSERT_NE(d.List(), nullptr);
+                   ASSERT_NE(d.Page(), nullptr);
+                   EXPECT_EQ(d.Page()->KindOf(), UOCatalog::kAsteroid);
+                   // The defaults of a new asteroid are shown.
+                   EXPECT_EQ(Shown(d, 129), "1.000000");
+                   EXPECT_EQ(Shown(d, 134), "0.300000");
+                   // Apply without a name: message 167, nothing in the list.
+                   d.Page()->SendMessage(WM_COMMAND, 165, 0);
+                   ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+                   EXPECT_EQ(qvwin::MessageBoxLog()[0].text, "Please, name the object ");
+                   EXPECT_EQ(qvwin::MessageBoxLog()[0].caption, "User objects");
+                   EXPECT_TRUE(ListNames(d).empty());
+                   // A bad eccentricity comes first.
+                   Type(d, 134, "1.5");
+                   d.Page()->SendMessage(WM_COMMAND, 165, 0);
+                   ASSERT_EQ(qvwin::MessageBoxLog().size(), 2u);
+                   EXPECT_EQ(qvwin::MessageBoxLog()[1].text,
+                             "The value of eccentricity should be from 0.000000 to 0.999990");
+               },
+               [](QVGUI::CUserObjectPanel& d) {
+                   Type(d, 102, "Test rock");
+                   Type(d, 134, "0.1");
+                   Type(d, 129, "2.5");
+                   d.Page()->SendMessage(WM_COMMAND, 165, 0);
+                   EXPECT_EQ(ListNames(d), std::vector<std::string>{"Test rock"});
+                   EXPECT_TRUE(fs::exists(UOCatalog::CataloguePath(QuorvanePath::ms_WorkDir, 0)))
+                       << "written through at once";
+                   // An unapplied value survives a switch to comets and back.
+                   Type(d, 129, "3.5");
+                   d.List()->SendMessage(WM_COMMAND, 91, 1);
+                   EXPECT_EQ(d.Page()->KindOf(), UOCatalog::kComet);
+                   EXPECT_TRUE(ListNames(d).empty());
+                   d.List()->SendMessage(WM_COMMAND, 91, 0);
+                   EXPECT_EQ(d.Page()->KindOf(), UOCatalog::kAsteroid);
+                   EXPECT_EQ(Shown(d, 129), "3.500000");
+                   EXPECT_EQ(Shown(d, 102), "Test rock");
+               },
+           });
+    // Closed: the catalogues read back hold the applied asteroid.
+    UOCatalog::Catalogues back;
+    UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+    UOCatalog::ReadAll(work, back, reports);
+    ASSERT_EQ(back.asteroids.size(), 1u);
+    const UOCatalog::AsteroidRecord& r = back.asteroids.begin()->second;
+    EXPECT_EQ(UOCatalog::NameOf(r), "Test rock");
+    EXPECT_EQ(r.id, Facetra::GetUniqueID("Test rock"));
+    EXPECT_DOUBLE_EQ(r.a, 2.5);
+    EXPECT_DOUBLE_EQ(r.e, 0.1);
+    // The list file names it.
+    std::ifstream list(Facetra::UserObjectsFile(nullptr).GetPath());
+    std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("uAST"), std::string::npos) << text;
+    EXPECT_NE(text.find("Test rock"), std::string::npos) << text;
+}
+
+TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
+    const std::string tle = work + "/sats.tle";
+    std::ofstream(tle) << "ISS (ZARYA)\r\n"
+                          "1 25544U 98067A   24060.51041667  .00016717  00000-0  30327-3 0  9992\r\n"
+                          "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.49815069441028\r\n"
+                          "STARLINK-1007\r\n"
+                          "1 44713U 19074A   24060.91667824  .00002117  00000-0  16056-3 0  9997\r\n"
+                          "2 44713  53.0545 184.1234 0001428  86.1234 273.9876 15.06391216236787\r\n";
+    qvwin::SetFileDialogHook([&](bool save, OPENFILENAME& ofn) {
+        if (save) return false;
+        std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", tle.c_str());
+        return true;
+    });
+    Run(0, {
+               [](QVGUI::CUserObjectPanel& d) { d.List()->SendMessage(WM_COMMAND, 94, 0); },
+               // Inside the selection dialog: both sets offered; a double-click moves one.
+               [](QVGUI::CUserObjectPanel&) {
+                   QVGUI::CUserObjectExport* panel = QVGUI::CUserObjectExport::s_current;
+                   ASSERT_NE(panel, nullptr);
+                   CWnd* available = panel->FindControl(102);
+                   ASSERT_EQ(available->SendMessage(LB_GETCOUNT, 0, 0), 2);
+                   available->SendMessage(LB_SETSEL, TRUE, 0);
+                   panel->SendMessage(WM_COMMAND, MAKEWPARAM(102, LBN_DBLCLK), reinterpret_cast<LPARAM>(available->m_hWnd));
+                   EXPECT_EQ(available->SendMessage(LB_GETCOUNT, 0, 0), 1);
+                   EXPECT_EQ(panel->FindControl(103)->SendMessage(LB_GETCOUNT, 0, 0), 1);
+                   panel->SendMessage(WM_COMMAND, 100, 0);  // OK
+               },
+               [](QVGUI::CUserObjectPanel& d) {
+                   EXPECT_EQ(d.List()->Kind(), UOCatalog::kCraft);
+                   EXPECT_EQ(ListNames(d), std::vector<std::string>{"ISS (ZARYA)(999)"});
+                   // Picked in the list, it opens on the two-line page.
+                   CWnd* list = d.List()->FindControl(92);
+                   list->SendMessage(LB_SETCURSEL, 0, 0);
+                   d.List()->SendMessage(WM_COMMAND, MAKEWPARAM(92, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list->m_hWnd));
+                   EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)(999)");
+                   EXPECT_EQ(Shown(d, 129), "15.498151");
+               },
+           });
+    UOCatalog::Catalogues back;
+    UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+    UOCatalog::ReadAll(work, back, reports);
+    ASSERT_EQ(back.crafts.size(), 1u);
+    EXPECT_EQ(back.crafts.begin()->second.elementKind, UOCatalog::kElementsTwoLine);
+}
+
+}  // namespace
