@@ -293,7 +293,12 @@ namespace {
 // Every scene's ephemerides place the user objects after the built-in bodies, and place them
 // again when the catalogues are read anew.
 const bool kLayerRegistered = [] {
-    SceneEphemeris::AddLayer({[] { return UserObjectSource::Instance().Generation(); },
+    SceneEphemeris::AddLayer({[] {
+                                  // Read on first use before the generation is taken, so the first
+                                  // reading does not look like a change at the next picture.
+                                  UserObjectSource::Instance().Get();
+                                  return UserObjectSource::Instance().Generation();
+                              },
                               [](COrbitane& orb, std::vector<SceneEphemeris::Body>& bodies) {
                                   for (const UserObjectPlace& p : PlaceUserObjects(orb, UserObjectSource::Instance().Get())) {
                                       SceneEphemeris::Body b;
