@@ -93,6 +93,13 @@ const Field kFields[] = {
     QV_LONG_FIELD(m_Marker, 0, 65535),
 };
 
+// Fields stored since the clocks' formats came in: a home location stored without them
+// keeps their defaults.
+const Field kOptionalFields[] = {
+    QV_LONG_FIELD(m_Clock12, 0, 1),
+    QV_LONG_FIELD(m_DateOrder, 0, 2),
+};
+
 #undef QV_LONG_FIELD
 
 }  // namespace
@@ -115,6 +122,8 @@ void HomeLocation::SetDefault() {
     m_AtHome = 0;
     m_Marker = 0;
     m_InUse = 0;
+    m_Clock12 = 0;
+    m_DateOrder = 1;
     ConvertToString();
 }
 
@@ -132,6 +141,16 @@ bool HomeLocation::GetRegData() {
             break;
         }
     }
+    for (const Field& f : kOptionalFields) {
+        char buf[64] = {};
+        DWORD size = sizeof buf - 1, type = 0;
+        if (ok && RegQueryValueEx(key, f.name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS &&
+            type == REG_SZ) {
+            HomeLocation probe = read;
+            if (f.set(probe, buf))
+                read = probe;
+        }
+    }
     RegCloseKey(key);
     if (!ok) return false;
     read.m_InUse = m_InUse;
@@ -146,6 +165,11 @@ bool HomeLocation::SetRegData() const {
         return false;
     bool ok = true;
     for (const Field& f : kFields) {
+        std::string text = f.get(*this);
+        ok = RegSetValueEx(key, f.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>(text.size())) == ERROR_SUCCESS && ok;
+    }
+    for (const Field& f : kOptionalFields) {
         std::string text = f.get(*this);
         ok = RegSetValueEx(key, f.name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                            static_cast<DWORD>(text.size())) == ERROR_SUCCESS && ok;

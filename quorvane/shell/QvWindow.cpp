@@ -3,11 +3,15 @@
 #include "QvWindow.h"
 #include "MovieRecorder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "CRubberRect.h"
 #include "CaptionBar.h"
+#include "NavigPadWnd.h"
+#include "TimePanel.h"
+#include "ToolPanel.h"
 #include "CmdDispData.h"
 #include "Command.h"
 #include "SettingsData.h"
@@ -176,10 +180,14 @@ bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
     return true;
 }
 
-// The navigation pad hosts the time, location and view panels; the program has no pad
-// class yet, so no pad can be made and the window goes on without panels.
-NavigPadWnd* QvWindow::CreateNavigationPad(int, int) {
-    return nullptr;
+// A navigation pad 162 x 25 at (x, y), created hidden: the panels' steps show it.
+NavigPadWnd* QvWindow::CreateNavigationPad(int x, int y) {
+    auto* pad = new NavigPadWnd(static_cast<long>(m_windowId), 0);
+    if (!pad->Create(this, x, y, x + 162, y + 25, static_cast<long>(m_windowId), 0, 0)) {
+        delete pad;
+        return nullptr;
+    }
+    return pad;
 }
 
 bool QvWindow::BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspace) {
@@ -195,24 +203,82 @@ bool QvWindow::BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspac
         y = frame.bottom + ::GetSystemMetrics(SM_CYCAPTION) + layout.border;
     }
     m_pFirstPad = CreateNavigationPad(x, y);
-    return m_pFirstPad != nullptr;
+    if (!m_pFirstPad)
+        return false;
+    m_pTimePanel = new TimePanel(m_windowId, this, m_pFirstPad, "media:layouts:timepanel.ldf");
+    m_pFirstPad->AddPage(m_pTimePanel, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+    if (pos[2] != 0) {
+        m_pFirstPad->ShowCurrentPage();
+        m_pFirstPad->ShowWindow(SW_SHOWNA);
+    } else {
+        m_pFirstPad->AttachPage(m_pTimePanel, false);
+    }
+    std::int32_t state[TimePanel::kFlagCount] = {1, 1, 1, 1, 1, 1, 1};
+    if (settings.GetField("TimeState", state))
+        m_pTimePanel->SetFlags(state, TimePanel::kFlagCount);
+    std::int32_t folders[TimePanel::kFolderCount] = {1, 1, 1, 1};
+    if (settings.GetField("TimeFold", folders))
+        m_pTimePanel->ApplyFolderList(folders, TimePanel::kFolderCount);
+    m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
+                                    [](const auto& kept) {
+                                        return kept.first == "TimePos" || kept.first == "TimeFold" ||
+                                               kept.first == "TimeState";
+                                    }),
+                     m_keptKeys.end());
+    return true;
 }
 
+// The location and view panels are built by their own steps once the program has them;
+// until then the window goes on without them.
 bool QvWindow::BuildLocationPanel(Facetra::SettingsData&) {
-    return m_pLocationPanel != nullptr;
+    return true;
 }
 
 bool QvWindow::BuildViewPanel(Facetra::SettingsData&) {
-    return m_pViewPanel != nullptr;
+    return true;
 }
 
-void QvWindow::GivePanelsDispatcher() {}
-
-void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {
-    m_filterStepRan = true;
+void QvWindow::GivePanelsDispatcher() {
+    if (m_pTimePanel)
+        m_pTimePanel->SetAppDispatcher(m_pAppDispatcher);
 }
 
-void QvWindow::BuildToolPanel(Facetra::SettingsData&, bool) {}
+// The filter panel is built by its own step once the program has it; until then its keys
+// are kept as read.
+void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {}
+
+void QvWindow::BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspace) {
+    std::int32_t state[4] = {0, 0, 1, ToolPanel::kSelect};
+    settings.GetField("ToolState", state);
+    m_pToolPanel = new ToolPanel("media:layouts:toolpanel.ldf", this, this);
+    if (!::IsWindow(m_pToolPanel->GetSafeHwnd())) {
+        delete m_pToolPanel;
+        m_pToolPanel = nullptr;
+        return;
+    }
+    RECT r;
+    m_pToolPanel->GetWindowRect(&r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    int x = state[0], y = state[1];
+    if (!fromWorkspace) {
+        // Above the filter panel's place: its remembered rectangle, else the bottom-left
+        // corner of the work area inset by the window's border.
+        RECT below = m_filterRect;
+        if (::IsRectEmpty(&below)) {
+            const RECT work = WorkArea();
+            const int border = qvwin::GetFrameLayout(m_hWnd).border;
+            below = RECT{work.left + border, work.bottom - border, work.left + border, work.bottom - border};
+        }
+        x = below.left;
+        y = below.top - height;
+    }
+    m_pToolPanel->MoveWindow(x, y, width, height, TRUE);
+    m_pToolPanel->ShowPanel(state[2] != 0, false);
+    m_pToolPanel->SelectTool(state[3]);
+    m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
+                                    [](const auto& kept) { return kept.first == "ToolState"; }),
+                     m_keptKeys.end());
+}
 
 QvWindow::~QvWindow() {
     if (m_hWnd) {
@@ -223,6 +289,8 @@ QvWindow::~QvWindow() {
     }
     delete m_pMovieRecorder;
     m_pMovieRecorder = nullptr;
+    delete m_pToolPanel;
+    m_pToolPanel = nullptr;
     delete m_pStatusBar;
     m_pStatusBar = nullptr;
     delete m_pRubberRect;
@@ -246,6 +314,10 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
     settings.SetField("WndState", &m_wndState);
     for (const auto& [key, bytes] : m_keptKeys)
         settings.SetField(key.c_str(), bytes.data());
+    if (m_pTimePanel)
+        m_pTimePanel->SaveState(settings);
+    if (m_pToolPanel)
+        m_pToolPanel->SaveState(settings);
     if (!m_pFilterPanel && !m_filterStepRan)
         return settings.Write(path);
     const std::int32_t filter[4] = {m_pFilterPanel ? 1 : 0, static_cast<std::int32_t>(m_filterRect.left),
@@ -390,6 +462,9 @@ int QvWindow::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void QvWindow::OnDestroy() {
+    // The pads (owned windows) are gone with their pages.
+    m_pTimePanel = nullptr;
+    m_pFirstPad = nullptr;
     KillTimer(1);
     m_mouseTimerRunning = false;
     CWnd::OnDestroy();

@@ -31,6 +31,7 @@
 #include "mfc/CGdiObject.h"
 #include "mfc/CStatusBarCtrl.h"
 #include "mfc/CWnd.h"
+#include "ToolPanel.h"
 
 struct SSO_ID;
 
@@ -45,11 +46,10 @@ class ViewPanel;
 class LocationPanel;
 class NavigPadWnd;
 class FilterPanel;
-class ToolPanel;
 class CMovieRecorder;
 class CRubberRect;
 
-class QvWindow : public CWnd, public CmdDisp::CmdDispatcher {
+class QvWindow : public CWnd, public CmdDisp::CmdDispatcher, public ToolOwner {
 public:
     // windowId: given by the engine (20); appDispatcher: the application's; mainFrame: the
     // owner (any frame window serves); workspace: the file the window's record is read
@@ -124,6 +124,13 @@ public:
     Facetra::SettingsData* GetViewSettings() const { return m_pViewSettings; }
     CStatusBarCtrl* GetStatusBar() const { return m_pStatusBar; }
     long GetLastRedrawValue() const { return m_lastRedraw; }
+
+    // ---- ToolOwner: the view held on its centre object (the view panel's view mode)
+    bool IsViewModeOn() override;
+    void SetViewModeOff() override;
+    TimePanel* GetTimePanel() const { return m_pTimePanel; }
+    ToolPanel* GetToolPanel() const { return m_pToolPanel; }
+    NavigPadWnd* GetFirstPad() const { return m_pFirstPad; }
 
     // The window class of every sky window.
     static const char* ClassName();

@@ -9,6 +9,7 @@
 #include "ObjectList.h"
 #include "QvWindow.h"
 #include "MovieRecorder.h"
+#include "ToolPanel.h"
 #include "ShellStrings.h"
 #include "SyncEvent.h"
 #include "TCmdData.h"
@@ -247,6 +248,11 @@ BOOL QvWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
         ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(186)));
         return TRUE;
     }
+    if (hitTest == HTCLIENT && m_pToolPanel)
+        if (HCURSOR cursor = m_pToolPanel->GetToolCursor()) {
+            ::SetCursor(cursor);
+            return TRUE;
+        }
     return CWnd::OnSetCursor(wnd, hitTest, message);
 }
 

@@ -8,6 +8,9 @@
 
 #include "CModalPanel.h"
 #include "Command.h"
+#include "NavigPadWnd.h"
+#include "TimePanel.h"
+#include "ToolPanel.h"
 #include "QvWindow.h"
 #include "MovieRecorder.h"
 #include "QuorvanePath.h"
@@ -56,24 +59,66 @@ void QvWindow::RefreshView() {
 // ------------------------------------------------------------------ panels
 
 long QvWindow::FilterPanelCheck() { return m_pFilterPanel ? 2 : 1; }
-long QvWindow::TimePanelCheck() { return 1; }
+long QvWindow::TimePanelCheck() { return m_pTimePanel ? (m_pTimePanel->IsPageHidden() ? 1 : 2) : 1; }
 long QvWindow::ViewPanelCheck() { return 1; }
 long QvWindow::LocationPanelCheck() { return 1; }
-long QvWindow::ToolPanelCheck() { return 1; }
-long QvWindow::ToggleTimePanel() { return 0; }
+long QvWindow::ToolPanelCheck() {
+    return m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd()) && m_pToolPanel->IsWindowVisible() ? 2 : 1;
+}
+
+// Shows or hides the time panel's page on its pad; the pad that holds it is brought forward.
+long QvWindow::ToggleTimePanel() {
+    if (!m_pTimePanel)
+        return 0;
+    NavigPadWnd* pad = NavigPadWnd::PadOf(m_pTimePanel);
+    if (!pad)
+        return 0;
+    const bool show = m_pTimePanel->IsPageHidden();
+    pad->AttachPage(m_pTimePanel, show);
+    if (show) {
+        NavigPadWnd::SelectPage(this, m_pTimePanel);
+        pad->ShowWindow(SW_SHOWNA);
+    }
+    return 1;
+}
 long QvWindow::ToggleViewPanel() { return 0; }
 long QvWindow::ToggleLocationPanel() { return 0; }
-long QvWindow::ToggleToolPanel() { return 1; }
-long QvWindow::GetCurrentTool() { return -1; }
-void QvWindow::SelectTool(long) {}
+long QvWindow::ToggleToolPanel() {
+    if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd()))
+        m_pToolPanel->ShowPanel(!m_pToolPanel->IsWindowVisible(), false);
+    return 1;
+}
+long QvWindow::GetCurrentTool() { return m_pToolPanel ? m_pToolPanel->GetCurrentTool() : -1; }
+void QvWindow::SelectTool(long tool) {
+    if (m_pToolPanel)
+        m_pToolPanel->SelectTool(tool);
+}
 long QvWindow::ReloadFilterSettings() { return 1; }
-void QvWindow::TimeToggleRun() {}
-void QvWindow::TimeResetDate() {}
-long QvWindow::GetFollowSystemTimeCheck() { return 0; }
-void QvWindow::TimeCommand801() {}
-void QvWindow::TimeUnlink() {}
+void QvWindow::TimeToggleRun() {
+    if (m_pTimePanel)
+        m_pTimePanel->ToggleRun();
+}
+void QvWindow::TimeResetDate() {
+    if (m_pTimePanel)
+        m_pTimePanel->SetSystemTime();
+}
+long QvWindow::GetFollowSystemTimeCheck() { return m_pTimePanel ? m_pTimePanel->GetFollowSystemTimeCheck() : 0; }
+void QvWindow::TimeCommand801() {
+    if (m_pTimePanel)
+        m_pTimePanel->PostCommand801();
+}
+void QvWindow::TimeUnlink() {
+    if (m_pTimePanel && m_pTimePanel->IsLinked())
+        m_pTimePanel->SetLinked(false);
+}
 void QvWindow::LocationRefresh() {}
-void QvWindow::ApplyHomeLocation() {}
+void QvWindow::ApplyHomeLocation() {
+    if (m_pTimePanel)
+        m_pTimePanel->RefreshFromHomeLocation();
+}
+// The view panel holds the view mode; without one the view is never held.
+bool QvWindow::IsViewModeOn() { return false; }
+void QvWindow::SetViewModeOff() {}
 void QvWindow::OpenMovieRecorder() {
     if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd()))
         return;
@@ -107,11 +152,17 @@ long QvWindow::CloseFilterPanel(bool) {
 }
 
 void QvWindow::HidePanels() {
+    NavigPadWnd::ShowAllOf(this, false);
+    if (m_pToolPanel)
+        m_pToolPanel->ShowPanel(false, true);
     if (::IsWindow(m_hWnd))
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
 }
 
 void QvWindow::ShowPanels() {
+    NavigPadWnd::ShowAllOf(this, true);
+    if (m_pToolPanel)
+        m_pToolPanel->ShowPanel(true, true);
     if (::IsWindow(m_hWnd))
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
 }

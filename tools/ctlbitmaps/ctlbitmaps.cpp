@@ -6,6 +6,8 @@
 //   202  "dials-202.png": the position dials: six 140 x 95 pictures stacked at tops 0, 95,
 //        ... 475, each a longitude ring about (46, 46) and a latitude half-ring right of
 //        (91, 46) on its own backdrop (sky, Earth, Moon, rocky planet, plain, banded giant).
+//   181  "tools-181.png": the tool panel's four 24 x 24 buttons (select, change direction,
+//        change zoom, measure) in three rows: raised, pressed, inactive.
 //
 // Faces use the classic system colours (black 0, shadow 128, face 192, light 223, white
 // 255); everything is drawn without anti-aliasing, so the pictures are the same pixels on
@@ -324,6 +326,66 @@ Picture Dials() {
     return p;
 }
 
+// ---- 181: the tool panel's buttons
+
+// ToolGlyph: the sign of tool k drawn in a 24 x 24 cell at (x, y), in grey.
+void ToolGlyph(cairo_t* cr, int x, int y, int k, double grey) {
+    GreyOf(cr, grey);
+    switch (k) {
+        case 0:  // select: an arrow pointer
+            Polygon(cr, {{x + 8, y + 4}, {x + 8, y + 19}, {x + 11.5, y + 15.5}, {x + 14, y + 21}, {x + 16, y + 20},
+                         {x + 13.5, y + 14.5}, {x + 18, y + 14.5}},
+                    grey);
+            break;
+        case 1:  // change direction: an open hand
+            for (int f = 0; f < 4; ++f)
+                cairo_rectangle(cr, x + 6 + 3 * f, y + 5 + (f == 0 || f == 3 ? 2 : 0), 2, 9);
+            cairo_rectangle(cr, x + 6, y + 12, 11, 7);
+            cairo_rectangle(cr, x + 17, y + 11, 2, 3);
+            cairo_rectangle(cr, x + 18, y + 9, 2, 3);
+            cairo_fill(cr);
+            break;
+        case 2:  // change zoom: a magnifying glass
+            cairo_set_line_width(cr, 2);
+            cairo_rectangle(cr, x + 6, y + 5, 9, 9);
+            cairo_stroke(cr);
+            Polygon(cr, {{x + 14, y + 13}, {x + 16, y + 13}, {x + 20, y + 18}, {x + 18, y + 20}, {x + 14, y + 15}}, grey);
+            break;
+        default:  // measure: a ruler with its marks
+            cairo_rectangle(cr, x + 4, y + 14, 16, 2);
+            for (int m = 0; m < 5; ++m)
+                cairo_rectangle(cr, x + 4 + 4 * m - (m == 4 ? 1 : 0), y + (m % 2 == 0 ? 8 : 11), 1, m % 2 == 0 ? 6 : 3);
+            cairo_fill(cr);
+            break;
+    }
+}
+
+Picture Tools() {
+    Picture p;
+    p.file = "tools-181.png";
+    p.cells = "tools-181.cells";
+    p.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 96, 72);
+    cairo_t* cr = cairo_create(p.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const char* names[] = {"select", "direction", "zoom", "measure"};
+    const char* rows[] = {"raised", "sunken", "greyed"};
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < 4; ++k) {
+            const int x = 24 * k, y = 24 * row;
+            Button(cr, x, y, 24, 24, row == 1);
+            const int s = row == 1 ? 1 : 0;
+            if (row == 2) {
+                ToolGlyph(cr, x + 1, y + 1, k, kWhite);
+                ToolGlyph(cr, x, y, k, kShadow);
+            } else {
+                ToolGlyph(cr, x + s, y + s, k, kBlack);
+            }
+            p.map.push_back({std::string("tool-") + names[k] + "-" + rows[row], x, y, 24, 24});
+        }
+    cairo_destroy(cr);
+    return p;
+}
+
 std::string CellText(const Picture& p) {
     std::ostringstream out;
     out << "# " << p.file << ": name x y width height\n";
@@ -393,7 +455,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[argc - 1];
     bool ok = true;
-    for (Picture p : {Controls(), Dials()}) {
+    for (Picture p : {Controls(), Dials(), Tools()}) {
         ok = (check ? Check(p, folder) : Write(p, folder)) && ok;
         cairo_surface_destroy(p.surface);
     }

@@ -64,6 +64,15 @@ struct CORVELLA_API ElementModifier {
     std::uint32_t flag = 0;
 };
 
+// Command 88: the period in which the centred object exists (first and last Julian date),
+// a value the engine gives, and the object's name.
+struct CORVELLA_API ValidityPeriod {
+    double first = 0;
+    double last = 0;
+    std::int32_t value = 0;
+    char name[64] = {};
+};
+
 }  // namespace CmdDisp
 
 #endif  // CORVELLA_PAYLOADTYPES_H

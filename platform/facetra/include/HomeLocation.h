@@ -50,6 +50,8 @@ public:
     std::uint8_t m_AtHome;   // the observer stands at home
     std::uint16_t m_Marker;  // 55536 after the home panel's OK
     std::uint8_t m_InUse;    // a panel is using the home location
+    std::uint8_t m_Clock12;  // the clocks show 12 hours with a.m./p.m. (0: 24 hours)
+    long m_DateOrder;        // 0 month-day-year, 1 day-month-year, 2 year-month-day
 };
 
 }  // namespace Facetra

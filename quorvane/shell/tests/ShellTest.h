@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ClassCreatorTable.h"
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
@@ -167,6 +168,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PrepareHeadless();
+        ClassCreatorTable::Clear();
+        ClassCreatorTable::RegisterAll();
         qvwin::ClearMessageBoxLog();
         app = new CmdDisp::CmdDispatcher;
         engine = new FakeEngine(app);
@@ -182,6 +185,7 @@ protected:
         delete frame;
         SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
         qvwin::PumpMessages();
+        ClassCreatorTable::Clear();
     }
     std::string TempPath(const char* name) const {
         return std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name;

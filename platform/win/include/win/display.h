@@ -34,6 +34,10 @@ QVWIN_API unsigned long NativeWindow(HWND hwnd);
 // ---- time: GetTickCount and timers read this source; null restores the real clock.
 using TickSource = std::function<DWORD()>;
 QVWIN_API void SetTickSource(TickSource source);
+// ---- the computer's clock: GetSystemTime reads this source (milliseconds since 1970-01-01
+// 00:00 universal time); null restores the real clock.
+using WallClockSource = std::function<long long()>;
+QVWIN_API void SetWallClockSource(WallClockSource source);
 
 // ---- idle: called by GetMessage when nothing is waiting (before it would block); it may
 // inject input or post messages. Returns false when it has nothing more to give.

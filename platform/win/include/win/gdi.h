@@ -563,6 +563,17 @@ QVWIN_API BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
 
 // ---- system colours and metrics
 QVWIN_API COLORREF GetSysColor(int index);
+
+// ---- CreateMappedBitmap: a bitmap resource with colours replaced; without a map, the
+// classic button colours become the system's: black COLOR_BTNTEXT, dark grey (128)
+// COLOR_BTNSHADOW, grey (192) COLOR_BTNFACE, white COLOR_BTNHIGHLIGHT. Null when the
+// resource does not load.
+struct COLORMAP {
+  COLORREF from;
+  COLORREF to;
+};
+using LPCOLORMAP = COLORMAP*;
+QVWIN_API HBITMAP CreateMappedBitmap(HINSTANCE instance, INT_PTR id, UINT flags, LPCOLORMAP map, int count);
 QVWIN_API HBRUSH GetSysColorBrush(int index);
 QVWIN_API int GetSystemMetrics(int index);
 

@@ -132,6 +132,20 @@ QVWIN_API UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC pro
 QVWIN_API BOOL KillTimer(HWND hwnd, UINT_PTR id);
 QVWIN_API DWORD GetTickCount();
 
+// ---- the computer's clock (universal time); qvwin::SetWallClockSource sets it for tests
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;  // 0 Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+QVWIN_API void GetSystemTime(LPSYSTEMTIME time);
+
 // ---- attributes
 QVWIN_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 QVWIN_API LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);

@@ -1,0 +1,1080 @@
+// QVGUI::TimePanel: construction, the command handlers, sending, formatting and reading
+// the fields, the deferred refresh, the controls' commands, the saved state.
+#include "TimePanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "CMenuListBox.h"
+#include "CmdDispatcher.h"
+#include "MainTimer.h"
+#include "PayloadTypes.h"
+#include "Command.h"
+#include "CheckedFormat.h"
+#include "Edit.h"
+#include "HomeLocation.h"
+#include "ImageButton.h"
+#include "ImgPopButton.h"
+#include "MFolder.h"
+#include "NavigPadWnd.h"
+#include "PanelStrings.h"
+#include "SettingsData.h"
+#include "Spin.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "ephemix.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+using Item = CmdDisp::THandlesrItem<TimePanel>;
+using Handler = long (TimePanel::*)(unsigned long, CmdDisp::CmdData*);
+
+const struct {
+    unsigned long id;
+    Handler handler;
+} kHandlers[] = {
+    {80, &TimePanel::CmdSetDate},     {166, &TimePanel::CmdSetTimeZone}, {74, &TimePanel::CmdSetTimeStep},
+    {103, &TimePanel::CmdTimeFlag},   {165, &TimePanel::CmdTimeByte},    {81, &TimePanel::CmdUseSystemTime},
+    {88, &TimePanel::CmdTimeValidity},
+};
+
+// The fields of the three forms.
+constexpr long kUniFields[] = {502, 503, 504, 505, 506, 507};
+constexpr long kLocFields[] = {1502, 1503, 1504, 1505, 1506, 1507};
+constexpr unsigned long kUnitNameText = 5120;  // 5120-5130: unit names 0-10
+constexpr unsigned long kModeTexts[3] = {5098, 5099, 5102};
+
+bool Clock12() { return g_HomeLoc.m_Clock12 != 0; }
+
+long DateOrder() {
+    const long order = g_HomeLoc.m_DateOrder;
+    return order >= 0 && order <= 2 ? order : 1;
+}
+
+std::string Format2(long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%2.2ld", std::labs(value));
+    return text;
+}
+
+std::string FormatStep(double value, int unit) {
+    char text[64];
+    if (unit == kCalendarYears || unit == kCalendarMonths)
+        std::snprintf(text, sizeof text, "%ld", static_cast<long>(value));
+    else
+        std::snprintf(text, sizeof text, "%4.3f", value);
+    return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ the list of panels
+
+namespace {
+std::vector<TimePanel*>* g_panels = nullptr;
+}  // namespace
+
+const std::vector<TimePanel*>& TimePanel::Panels() {
+    static const std::vector<TimePanel*> none;
+    return g_panels ? *g_panels : none;
+}
+
+// ------------------------------------------------------------------ construction
+
+TimePanel::TimePanel(unsigned long windowId, CmdDisp::CmdDispatcher* dispatcher, CWnd* parent, const char* layout)
+    : BasePanel(parent, layout), m_windowId(windowId), m_dispatcher(dispatcher) {
+    for (int u = 0; u < kUnitCount; ++u)
+        m_current.unitNames[u] = SharedText(kUnitNameText + static_cast<unsigned long>(u));
+    m_current.SetFromSystemClock();
+    m_previous = m_current;
+    RegisterHandlers();
+    if (auto* unit = dynamic_cast<Edit*>(FindControl(222)))
+        unit->SetNotifyChars(SharedText(5135));
+    if (auto* ampm = dynamic_cast<Edit*>(FindControl(1513)))
+        ampm->SetNotifyChars(SharedText(5136));
+    LoadBackground(1);
+    static const long kStepFields[] = {202, 222};
+    for (long id : kStepFields)
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetFocusKeepIds(kStepFields, 2);
+    const long order[3] = {0, 1, 2};
+    SetFocusLists(order);
+    BuildMenus();
+    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(657)))
+        zones->SetDropList(true);
+    if (!g_panels)
+        g_panels = new std::vector<TimePanel*>;
+    g_panels->push_back(this);
+    BuildGroups();
+    m_ready = 1;
+    ApplyDateOrder();
+    RefreshZone();
+    RefreshStepTexts();
+    UpdateControls();
+    UpdateLinkControls();
+}
+
+TimePanel::~TimePanel() {
+    m_ready = 0;
+    if (m_dispatcher)
+        for (CmdDisp::HandlersItem* item : m_handlers)
+            m_dispatcher->Remove(item);
+    m_handlers.clear();
+    StopTimerSubscription(&m_forward, m_appDispatcher, -1, this);
+    StopTimerSubscription(&m_backward, m_appDispatcher, -1, this);
+    if (::IsWindow(m_hWnd))
+        KillTimer(kMinuteTimer);
+    if (g_panels) {
+        auto& panels = *g_panels;
+        panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
+        if (panels.size() == 1) {
+            panels[0]->m_linked = 0;
+            panels[0]->UpdateLinkControls();
+        } else if (panels.size() > 1) {
+            TimePanel* lone = nullptr;
+            int linked = 0;
+            for (TimePanel* p : panels)
+                if (p->m_linked) {
+                    ++linked;
+                    lone = p;
+                }
+            if (linked == 1) {
+                lone->m_linked = 0;
+                lone->UpdateLinkControls();
+            }
+        } else {
+            delete g_panels;
+            g_panels = nullptr;
+        }
+    }
+}
+
+void TimePanel::RegisterHandlers() {
+    if (!m_dispatcher)
+        return;
+    for (const auto& h : kHandlers) {
+        auto* item = new Item(static_cast<std::uint32_t>(h.id), this, h.handler);
+        if (m_dispatcher->Insert(h.id, item))
+            m_handlers.push_back(item);
+    }
+}
+
+int TimePanel::LoadBackground(int flag) {
+    if (flag == 0)
+        return 1;
+    if (!m_cells.GetSafeHandle() && !m_cells.LoadBitmap(kControlCells))
+        return 0;
+    for (CWnd* control : m_controls)
+        if (auto* reader = dynamic_cast<Reanimation::Reader*>(control))
+            reader->SetAuxValue(&m_cells);
+    return 1;
+}
+
+void TimePanel::SetFocusLists(const long order[3]) {
+    // Day, month and year in the order of the date, then the era, hour and minute.
+    const long uni[6] = {kUniFields[order[0]], kUniFields[order[1]], kUniFields[order[2]], 505, 506, 507};
+    const long loc[7] = {kLocFields[order[0]], kLocFields[order[1]], kLocFields[order[2]], 1505, 1506, 1507, 1513};
+    for (long id : kUniFields)
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetFocusKeepIds(uni, 6);
+    for (long id : loc)
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetFocusKeepIds(loc, 7);
+}
+
+// ------------------------------------------------------------------ sending
+
+void TimePanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
+    CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_windowId), payload);
+    if (m_dispatcher)
+        m_dispatcher->Run(4, 4, &command, 0);
+}
+
+int TimePanel::SendDate(bool propagate) {
+    const std::uint8_t notify = g_bEditNotify;
+    g_bEditNotify = 0;
+    const bool within = m_current.ClampToRange();
+    g_bEditNotify = notify;
+    if (!within)
+        RefreshTexts();
+    if (propagate && m_linked && !LinkedClocksRunning())
+        PropagateDate();
+    Facetra::Date date;
+    date.day = m_current.julianDay;
+    date.fraction = m_current.fraction;
+    date.timeMode = m_current.timeMode;
+    date.spare = m_current.dateSpare;
+    Send(80, new CmdDisp::TCmdData<Facetra::Date>(date));
+    return within ? 1 : 0;
+}
+
+void TimePanel::SendTimeZone() {
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = m_current.localTimeAvailable;
+    zone.offsetHours = m_current.zoneHours;
+    zone.daylightSaving = m_current.dstOn;
+    zone.daylightShiftHours = m_current.dstShift;
+    Send(166, new CmdDisp::TCmdData<Facetra::TimeZone>(zone));
+}
+
+void TimePanel::SendStep(bool propagate) {
+    const int unit = m_current.Unit();
+    const double days = m_current.StepDays();
+    bool recordPrevious = true;
+    if (propagate && m_linked) {
+        PropagateStep();
+        recordPrevious = false;
+    } else if (static_cast<long long>(m_current.stepValue * 1000) ==
+                   static_cast<long long>(m_current.previousStepValue * 1000) &&
+               unit == m_current.previousStepUnit) {
+        recordPrevious = false;
+    }
+    if (recordPrevious && !m_forward && !m_backward && m_stepMenu) {
+        const int previousUnit =
+            m_current.previousStepUnit >= 0 && m_current.previousStepUnit < kUnitCount ? m_current.previousStepUnit : 0;
+        const std::string text = FormatStep(m_current.previousStepValue, previousUnit) + " " +
+                                 m_current.unitNames[previousUnit];
+        TSMenuData value;
+        value.kind = 0;
+        value.value = static_cast<float>(m_current.previousStepValue);
+        value.unit = previousUnit;
+        m_stepMenu->AddToHistory(text.c_str(), value);
+    }
+    m_current.previousStepValue = m_current.stepValue;
+    m_current.previousStepUnit = unit;
+    Facetra::Step step;
+    step.unit = static_cast<std::uint8_t>(unit);
+    step.value = days;
+    Send(74, new CmdDisp::TCmdData<Facetra::Step>(step));
+}
+
+void TimePanel::SendCharCommand(char running) { Send(103, new CmdDisp::TCmdData<char>(running)); }
+
+void TimePanel::SendFollowSystemTime() {
+    Send(165, new CmdDisp::TCmdData<char>(static_cast<char>(m_current.followSystemTime)));
+}
+
+// ------------------------------------------------------------------ handlers
+
+long TimePanel::CmdSetDate(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(data);
+    if (!payload)
+        return 1;
+    const Facetra::Date& date = payload->m_value;
+    const bool same = date.day == m_current.julianDay && date.fraction == m_current.fraction;
+    m_current.SetInstant(date.day, date.fraction, 0);
+    m_current.dateSpare = date.spare;
+    std::uint32_t bits = kDateBit | kFollowBit;
+    if (date.timeMode != m_current.timeMode && date.timeMode >= 0 && date.timeMode <= 2) {
+        m_current.timeMode = date.timeMode;
+        bits |= kModeBit;
+    }
+    if (m_current.followSystemTime && !same)
+        m_current.followSystemTime = 0;
+    PostRefresh(bits);
+    return 0;
+}
+
+long TimePanel::CmdSetTimeZone(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(data);
+    if (!payload)
+        return 1;
+    const Facetra::TimeZone& zone = payload->m_value;
+    m_current.localTimeAvailable = zone.localTimeAvailable;
+    m_current.zoneHours = zone.offsetHours;
+    m_current.dstOn = zone.daylightSaving;
+    m_current.dstShift = zone.daylightSaving ? zone.daylightShiftHours : 0;
+    // The zone list shows the first entry with these hours unless the present one has them.
+    if (ZoneHoursOfIndex(m_current.zoneIndex) != zone.offsetHours) {
+        const long index = ZoneIndexOfHours(zone.offsetHours);
+        if (index >= 0)
+            m_current.zoneIndex = static_cast<std::int32_t>(index);
+    }
+    PostRefresh(kZoneBit);
+    return 0;
+}
+
+long TimePanel::CmdSetTimeStep(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(data);
+    if (!payload)
+        return 1;
+    const int unit = static_cast<std::int8_t>(payload->m_value.unit);
+    m_current.stepUnit = unit;
+    m_current.stepValue = payload->m_value.value * m_current.UnitsPerDay(m_current.Unit()) + 0.00001;
+    m_current.previousStepValue = m_current.stepValue;
+    m_current.previousStepUnit = m_current.Unit();
+    PostRefresh(kStepBit);
+    return 0;
+}
+
+long TimePanel::CmdTimeFlag(unsigned long, CmdDisp::CmdData* data) {
+    return dynamic_cast<CmdDisp::TCmdData<char>*>(data) ? 0 : 1;
+}
+
+long TimePanel::CmdTimeByte(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<char>*>(data);
+    if (!payload)
+        return 1;
+    m_current.followSystemTime = payload->m_value != 0 ? 1 : 0;
+    PostRefresh(kFollowBit);
+    return 0;
+}
+
+long TimePanel::CmdUseSystemTime(unsigned long, CmdDisp::CmdData* data) {
+    if (!data)
+        return 1;
+    m_current.SetFromSystemClock();
+    PostRefresh(kDateBit);
+    SendDate(true);
+    return 0;
+}
+
+long TimePanel::CmdTimeValidity(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<CmdDisp::ValidityPeriod>*>(data);
+    if (!payload)
+        return 1;
+    if (m_messageShown)
+        return 0;
+    m_validFrom = payload->m_value.first;
+    m_validTo = payload->m_value.last;
+    m_objectName = payload->m_value.name;
+    if (::IsWindow(m_hWnd))
+        PostMessage(WM_COMMAND, kTimeLimit, 0);
+    return 0;
+}
+
+void TimePanel::PostRefresh(std::uint32_t bits) {
+    m_changed |= bits;
+    if (m_refreshPosted || !::IsWindow(m_hWnd))
+        return;
+    m_refreshPosted = true;
+    PostMessage(WM_COMMAND, kRefresh, 0);
+}
+
+void TimePanel::DeferredRefresh() {
+    m_refreshPosted = false;
+    if (m_changed & kDateBit) {
+        m_changed &= ~kDateBit;
+        if (m_linked && !LinkedClocksRunning())
+            PropagateDate();
+        RefreshTexts();
+    }
+    if (m_changed & kModeBit) {
+        m_changed &= ~kModeBit;
+        UpdateControls();
+    }
+    if (m_changed & kZoneBit) {
+        m_changed &= ~kZoneBit;
+        RefreshZone();
+    }
+    if (m_changed & kStepBit) {
+        m_changed &= ~kStepBit;
+        if (m_linked)
+            PropagateStep();
+        RefreshStepTexts();
+    }
+    if (m_changed & kFollowBit) {
+        m_changed &= ~kFollowBit;
+        if (m_linked)
+            PropagateFollowSystemTime(m_current.followSystemTime != 0);
+        ApplyFollowSystemTime();
+    }
+}
+
+// ------------------------------------------------------------------ texts
+
+void TimePanel::WriteText(long id, const std::string& text) {
+    if (!::IsWindow(m_hWnd))
+        return;
+    CWnd* control = FindControl(id);
+    if (control && ::IsWindow(control->GetSafeHwnd())) {
+        char now[256] = {};
+        control->GetWindowText(now, sizeof now);
+        if (text == now)
+            return;
+    }
+    const std::uint8_t ready = m_ready;
+    const std::uint8_t notify = g_bEditNotify;
+    m_ready = 0;
+    g_bEditNotify = 0;
+    SetControlText(id, text.c_str());
+    g_bEditNotify = notify;
+    m_ready = ready;
+}
+
+std::string TimePanel::ReadText(long id) const {
+    CWnd* control = const_cast<TimePanel*>(this)->FindControl(id);
+    if (!control || !::IsWindow(control->GetSafeHwnd()))
+        return {};
+    char text[256] = {};
+    control->GetWindowText(text, sizeof text);
+    return text;
+}
+
+void TimePanel::FormatDate() {
+    TimeData& r = m_current;
+    const long universal[6] = {r.day, r.month, r.year, 0, r.hour, r.minute};
+    for (int i = 0; i < 6; ++i)
+        r.texts[kUniDay + i] = Format2(universal[i]);
+    r.texts[kUniEra] = SharedText(r.year < 1 ? 984 : 983);
+
+    long localDay = 0;
+    double localFraction = 0;
+    r.LocalInstant(localDay, localFraction);
+    short y, mo, d, h, mi;
+    double s, spare;
+    JD(localDay, localFraction, &y, &mo, &d, &spare, &h, &mi, &s);
+    long hour = h;
+    r.texts[kAmPmText].clear();
+    if (Clock12()) {
+        r.texts[kAmPmText] = SharedText(hour >= 12 ? 961 : 960);
+        if (hour == 0)
+            hour = 12;
+        else if (hour > 12)
+            hour -= 12;
+    }
+    const long local[6] = {d, mo, y, 0, hour, mi};
+    for (int i = 0; i < 6; ++i)
+        r.texts[kLocDay + i] = Format2(local[i]);
+    r.texts[kLocEra] = SharedText(y < 1 ? 984 : 983);
+
+    char julian[64];
+    std::snprintf(julian, sizeof julian, "%1.5f", static_cast<double>(r.julianDay) + r.fraction);
+    r.texts[kJulianText] = julian;
+    r.texts[kModeText] = SharedText(kModeTexts[r.timeMode >= 0 && r.timeMode <= 2 ? r.timeMode : 0]);
+}
+
+void TimePanel::WriteDateFields() {
+    const TimeData& r = m_current;
+    WriteText(2502, r.texts[kJulianText]);
+    for (int i = 0; i < 6; ++i) {
+        WriteText(kLocFields[i], r.texts[kLocDay + i]);
+        WriteText(kUniFields[i], r.texts[kUniDay + i]);
+    }
+    WriteText(1513, r.texts[kAmPmText]);
+    WriteText(501, r.texts[kModeText]);
+}
+
+void TimePanel::RefreshTexts() {
+    FormatDate();
+    WriteDateFields();
+    // The a.m./p.m. field belongs to the 12-hour clock.
+    if (auto* ampm = dynamic_cast<Reanimation::Reader*>(FindControl(1513)); ampm && m_current.timeMode == 0) {
+        if (Clock12())
+            ampm->Show();
+        else
+            ampm->Hide();
+    }
+    ReloadTimeMenu();
+}
+
+void TimePanel::RefreshStepTexts() {
+    TimeData& r = m_current;
+    const int unit = r.Unit();
+    r.texts[kStepText] = FormatStep(r.stepValue, unit);
+    r.texts[kUnitText] = r.unitNames[unit];
+    WriteText(202, r.texts[kStepText]);
+    WriteText(222, r.texts[kUnitText]);
+}
+
+void TimePanel::RefreshZone() {
+    TimeData& r = m_current;
+    char zone[32];
+    std::snprintf(zone, sizeof zone, "%+1.1f", static_cast<double>(r.zoneHours));
+    r.texts[kZoneText] = zone;
+    WriteText(521, zone);
+    SetButtonPressed(3000, r.dstShift != 0);
+    if (!r.localTimeAvailable) {
+        if (m_switchMenu)
+            m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_GRAYED);
+        if (r.timeMode == 0) {
+            r.timeMode = 1;
+            SendDate(true);
+            UpdateControls();
+        }
+    } else if (m_switchMenu) {
+        m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_ENABLED);
+    }
+    ApplyDateOrder();
+    RefreshTexts();
+}
+
+void TimePanel::ApplyDateOrder() {
+    static const long kLefts[3][5] = {{39, 34, 18, 55, 60}, {18, 34, 39, 55, 60}, {72, 46, 51, 67, 18}};
+    static const long kOrders[3][3] = {{1, 0, 2}, {0, 1, 2}, {2, 1, 0}};  // month-day-year, day-month-year, year-month-day
+    if (g_HomeLoc.m_DateOrder > 3)
+        g_HomeLoc.m_DateOrder = 1;
+    const long order = DateOrder();
+    static const long kUni[5] = {502, 510, 503, 511, 504};
+    static const long kLoc[5] = {1502, 1510, 1503, 1511, 1504};
+    for (int i = 0; i < 5; ++i) {
+        for (long id : {kUni[i], kLoc[i]})
+            if (auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id)))
+                reader->SetLeft(kLefts[order][i]);
+    }
+    SetFocusLists(kOrders[order]);
+}
+
+// ------------------------------------------------------------------ reading the fields
+
+int TimePanel::ParseDateInput() {
+    TimeData& r = m_current;
+    const long dayBefore = r.julianDay;
+    const double fractionBefore = r.fraction;
+    auto number = [this](long id) { return std::atol(ReadText(id).c_str()); };
+    switch (r.timeMode) {
+        case 1: {
+            r.day = static_cast<std::int32_t>(number(502));
+            r.month = static_cast<std::int32_t>(number(503));
+            r.year = static_cast<std::int32_t>(number(504));
+            r.hour = static_cast<std::int32_t>(number(506));
+            r.minute = static_cast<std::int32_t>(number(507));
+            const bool bc = ReadText(505) == SharedText(984);
+            r.year = bc ? -std::abs(r.year) : std::abs(r.year);
+            r.era = bc ? 0 : 1;
+            r.Rebuild();
+            break;
+        }
+        case 2: {
+            const double julian = std::atof(ReadText(2502).c_str());
+            if (std::isfinite(julian) && std::fabs(julian) < 1e9) {
+                const double whole = std::trunc(julian);
+                r.SetInstant(static_cast<long>(whole), julian - whole, 1);
+            }
+            break;
+        }
+        default: {
+            long year = number(1504);
+            int hour = static_cast<int>(number(1506));
+            if (Clock12()) {
+                const std::string ampm = ReadText(1513);
+                if (::strcasecmp(ampm.c_str(), SharedText(960)) == 0) {
+                    if (hour == 12)
+                        hour = 0;
+                } else if (hour != 12) {
+                    hour += 12;
+                }
+            }
+            year = ReadText(1505) == SharedText(984) ? -std::labs(year) : std::labs(year);
+            // Seconds are not shown: the local instant keeps those of the record.
+            r.SetFromLocal(static_cast<int>(year), static_cast<int>(number(1503)), static_cast<int>(number(1502)), hour,
+                           static_cast<int>(number(1507)), r.seconds);
+            break;
+        }
+    }
+    // Fields rebuilt into the same instant may differ from it in the last bits of the fraction
+    // (the calendar arithmetic is done in long double): within a millisecond is no change.
+    const int changed =
+        std::fabs((static_cast<double>(r.julianDay - dayBefore)) + (r.fraction - fractionBefore)) > 1e-8 ? 1 : 0;
+    if (changed && r.followSystemTime)
+        r.followSystemTime = 0;
+    ApplyFollowSystemTime();
+    RefreshTexts();
+    return changed;
+}
+
+int TimePanel::AddStep(long field, long count) { return m_current.AddStep(field, count) ? 1 : 0; }
+
+void TimePanel::ReadStep() {
+    const double value = std::atof(ReadText(202).c_str());
+    if (std::isfinite(value) && value >= 0 && value < 1e7)
+        m_current.stepValue = value;
+}
+
+// ------------------------------------------------------------------ control groups
+
+void TimePanel::BuildGroups() {
+    // The groups are bands of the layout: a folder with what it holds, or the rows of
+    // one form of the date.
+    struct Band {
+        const char* name;
+        long folder;        // the folder of the group, or 0
+        std::vector<long> ids;
+    };
+    const Band bands[] = {
+        {"TimeFldr", 603, {}},
+        {"TimeSwitch", 0, {501, 651}},
+        {"UnivTime", 0, {502, 503, 504, 505, 506, 507, 510, 511, 512, 751, 752, 652, 653}},
+        {"LocalTime", 0, {1502, 1503, 1504, 1505, 1506, 1507, 1510, 1511, 1512, 1513, 753, 754, 654, 655}},
+        {"JulData", 0, {2502, 755, 656}},
+        {"LocAdjFldr", 602, {}},
+        {"CtrlTimeFldr", 610, {}},
+        {"TimeLnkFldr", 601, {}},
+        {"FolSysTime", 0, {801}},
+        {"SynchWnd", 0, {802}},
+    };
+    std::vector<CtrlGroup> groups;
+    for (const Band& band : bands) {
+        CtrlGroup group;
+        if (band.folder != 0) {
+            auto* folder = dynamic_cast<MFolder*>(FindControl(band.folder));
+            if (!folder)
+                continue;
+            group.InitFromFolder(folder, folder->GetTop(), band.name);
+        } else {
+            long top = 1L << 30;
+            for (long id : band.ids)
+                if (auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id)))
+                    top = std::min(top, reader->GetTop());
+            if (top == (1L << 30))
+                continue;
+            group.Init(this, band.ids.data(), static_cast<int>(band.ids.size()), top, band.name);
+        }
+        groups.push_back(group);
+    }
+    m_groups.Add(this, groups.data(), static_cast<int>(groups.size()));
+}
+
+void TimePanel::ToggleGroup(const char* name, bool open) { m_groups.Toggle(name, open); }
+
+void TimePanel::UpdateControls() {
+    WriteText(501, SharedText(kModeTexts[m_current.timeMode >= 0 && m_current.timeMode <= 2 ? m_current.timeMode : 0]));
+    const bool hidden = IsPageHidden();
+    if (::IsWindow(m_hWnd))
+        ShowWindow(SW_HIDE);
+    if (m_flags[0]) {
+        for (const char* name : {"Time", "TimeSwitch", "UnivTime", "JulData", "LocalTime", "LocAdjFldr"})
+            ToggleGroup(name, true);
+        const bool dateField = m_flags[1] != 0;
+        switch (m_current.timeMode) {
+            case 1:
+                for (const char* name : {"JulData", "LocalTime", "LocAdjFldr"})
+                    ToggleGroup(name, false);
+                if (!dateField)
+                    for (const char* name : {"TimeSwitch", "UnivTime"})
+                        ToggleGroup(name, false);
+                break;
+            case 2:
+                for (const char* name : {"UnivTime", "LocalTime", "LocAdjFldr"})
+                    ToggleGroup(name, false);
+                if (!dateField)
+                    for (const char* name : {"TimeSwitch", "JulData"})
+                        ToggleGroup(name, false);
+                break;
+            default:
+                for (const char* name : {"UnivTime", "JulData"})
+                    ToggleGroup(name, false);
+                if (!dateField)
+                    for (const char* name : {"TimeSwitch", "LocalTime"})
+                        ToggleGroup(name, false);
+                if (!m_flags[2])
+                    ToggleGroup("LocAdjFldr", false);
+                break;
+        }
+    }
+    if (m_dateMenu)
+        m_dateMenu->EnableMenuItem(33012, MF_BYCOMMAND | (m_current.timeMode == 2 ? MF_GRAYED : MF_ENABLED));
+    if (::IsWindow(m_hWnd) && !hidden)
+        ShowWindow(SW_SHOW);
+    RefreshTexts();
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this); pad && ::IsWindow(pad->GetSafeHwnd()))
+        pad->Invalidate(TRUE);
+}
+
+// ------------------------------------------------------------------ flags and folders
+
+long TimePanel::SetFlags(const std::int32_t* flags, int count) {
+    if (!flags || count < 0 || count > kFlagCount)
+        return 0;
+    std::int32_t folders[kFolderCount] = {};
+    GetFolderStates(folders, kFolderCount);
+    std::int32_t closed[kFolderCount] = {};
+    ApplyFolderList(closed, kFolderCount);
+    std::copy(flags, flags + count, m_flags);
+    for (const CtrlGroup& group : std::vector<CtrlGroup>(m_groups.Groups()))
+        ToggleGroup(group.name.c_str(), true);
+    if (m_flags[4]) {
+        if (!m_flags[6])
+            ToggleGroup("SynchWnd", false);
+        if (!m_flags[5])
+            ToggleGroup("FolSysTime", false);
+    } else {
+        ToggleGroup("TimeLnkFldr", false);
+    }
+    if (!m_flags[3])
+        ToggleGroup("CtrlTimeFldr", false);
+    if (m_flags[0]) {
+        if (!m_flags[2])
+            ToggleGroup("LocAdjFldr", false);
+        if (!m_flags[1])
+            for (const char* name : {"JulData", "LocalTime", "UnivTime", "TimeSwitch"})
+                ToggleGroup(name, false);
+    } else {
+        ToggleGroup("TimeFldr", false);
+    }
+    ApplyFolderList(folders, kFolderCount);
+    UpdateControls();
+    return 1;
+}
+
+long TimePanel::GetFlags(std::int32_t* flags, int count) {
+    if (!flags || count < 0 || count > kFlagCount)
+        return 0;
+    std::copy(m_flags, m_flags + count, flags);
+    return 1;
+}
+
+namespace {
+constexpr long kFolders[TimePanel::kFolderCount] = {603, 602, 610, 601};
+}
+
+long TimePanel::GetFolderStates(std::int32_t* states, int count) {
+    if (!states || count < kFolderCount)
+        return kFolderCount;
+    for (int i = 0; i < kFolderCount; ++i) {
+        auto* folder = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
+        states[i] = folder && !folder->IsClosed() ? 1 : 0;
+    }
+    return kFolderCount;
+}
+
+bool TimePanel::ApplyFolderList(std::int32_t* states, int count) {
+    bool all = true;
+    std::vector<MFolder*> folders;
+    for (long id : kFolders) {
+        auto* folder = dynamic_cast<MFolder*>(FindControl(id));
+        folders.push_back(folder);
+        all = all && folder;
+    }
+    // Inner folders first when closing, outer first when opening.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        if (*it)
+            (*it)->SetClosed(1);
+    if (states)
+        for (int i = 0; i < std::min(count, kFolderCount); ++i)
+            if (folders[static_cast<std::size_t>(i)])
+                folders[static_cast<std::size_t>(i)]->SetClosed(states[i] ? 0 : 1);
+    return all;
+}
+
+// ------------------------------------------------------------------ commands of the controls
+
+BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (!m_ready)
+        return FALSE;
+    const UINT id = LOWORD(wParam);
+    // The field with the focus becomes the target of its group's spin.
+    if (CWnd* focus = GetFocus(); focus && focus->GetDlgCtrlID() == static_cast<int>(id)) {
+        long spin = 0;
+        if (id >= 502 && id <= 505)
+            spin = 751;
+        else if (id == 506 || id == 507)
+            spin = 752;
+        else if (id >= 1502 && id <= 1505)
+            spin = 753;
+        else if (id == 1506 || id == 1507)
+            spin = 754;
+        if (auto* s = dynamic_cast<Spin*>(FindControl(spin)))
+            s->SetCommandCode(static_cast<long>(id));
+    }
+    if (lParam == -static_cast<LPARAM>(id) && id != 0) {
+        OnFieldCommit(id);
+        return TRUE;
+    }
+    switch (id) {
+        case 222:
+        case 503: case 1503:
+        case 506: case 1506:
+        case 507: case 1507:
+        case 1513:
+        case 521:
+            OnTyping(id, lParam);
+            return TRUE;
+        case 651: OnSwitchMenu(static_cast<UINT>(lParam)); return TRUE;
+        case 652: case 654: case 656: OnDateMenu(static_cast<UINT>(lParam)); return TRUE;
+        case 653: case 655: OnTimeMenu(static_cast<UINT>(lParam)); return TRUE;
+        case 657:
+            if (lParam != -1 && lParam != 0xFFFF) {
+                m_current.zoneIndex = static_cast<std::int32_t>(lParam);
+                m_current.zoneHours = ZoneHoursOfIndex(static_cast<long>(lParam));
+                RefreshZone();
+                SendTimeZone();
+            }
+            return TRUE;
+        case 660: OnStepMenu(static_cast<UINT>(lParam)); return TRUE;
+        case 751: case 752: case 753: case 754: case 755: case 756: case 760:
+            OnSpin(id, HIWORD(wParam), static_cast<long>(lParam));
+            return TRUE;
+        case 3000:
+            m_current.dstShift = m_current.dstShift ? 0 : 1;
+            m_current.dstOn = m_current.dstShift ? 1 : 0;
+            RefreshZone();
+            SendTimeZone();
+            return TRUE;
+        case 351: RunButton(false); return TRUE;
+        case 355: RunButton(true); return TRUE;
+        case 352: StepButton(-1); return TRUE;
+        case 354: StepButton(1); return TRUE;
+        case 353: StopButton(); return TRUE;
+        case 801: FollowButton(); return TRUE;
+        case 802: LinkButton(); return TRUE;
+        case kRefresh: DeferredRefresh(); return TRUE;
+        case kTimeLimit: ShowTimeLimit(); return TRUE;
+        default: break;
+    }
+    return BasePanel::OnCommand(wParam, lParam);
+}
+
+void TimePanel::OnFieldCommit(UINT id) {
+    if (id == 202 || id == 222) {
+        ReadStep();
+        RefreshStepTexts();
+        SendStep(true);
+        return;
+    }
+    if (ParseDateInput())
+        SendDate(true);
+    const double zone = std::atof(ReadText(521).c_str());
+    if (std::isfinite(zone) && zone >= -12.0 && zone <= 12.0)
+        m_current.zoneHours = static_cast<float>(zone);
+    RefreshZone();
+    SendTimeZone();
+}
+
+void TimePanel::OnTyping(UINT id, LPARAM lParam) {
+    auto replaceIfOver = [this, id](long most, long least) {
+        const std::string text = ReadText(static_cast<long>(id));
+        if (text.empty())
+            return;
+        const long value = std::atol(text.c_str());
+        long fixed = value;
+        if (value > most)
+            fixed = most;
+        else if (value < least)
+            fixed = least;
+        if (fixed == value)
+            return;
+        WriteText(static_cast<long>(id), Format2(fixed));
+        if (CWnd* edit = FindControl(static_cast<long>(id)))
+            edit->SendMessage(EM_SETSEL, 0, -1);
+    };
+    const char ch = static_cast<char>(lParam);
+    switch (id) {
+        case 222: {
+            int unit = -1;
+            switch (ch) {
+                case 'D': case 'd': unit = kSolarDays; break;
+                case 'Y': case 'y': unit = kCalendarYears; break;
+                case 'H': case 'h': unit = kHours; break;
+                case 'M': case 'm': unit = kMinutes; break;
+                default: break;
+            }
+            if (unit >= 0 && unit != m_current.Unit()) {
+                m_current.stepUnit = unit;
+                RefreshStepTexts();
+                SendStep(true);
+            }
+            break;
+        }
+        case 503: case 1503: replaceIfOver(12, 1); break;
+        case 506: replaceIfOver(23, 0); break;
+        case 1506: Clock12() ? replaceIfOver(12, 1) : replaceIfOver(23, 0); break;
+        case 507: case 1507: replaceIfOver(59, 0); break;
+        case 1513:
+            if (Clock12()) {
+                if (ch == 'A' || ch == 'a')
+                    WriteText(1513, SharedText(960));
+                else if (ch == 'P' || ch == 'p')
+                    WriteText(1513, SharedText(961));
+            }
+            break;
+        case 521: {
+            const double zone = std::atof(ReadText(521).c_str());
+            if (zone > 12.0 || zone < -12.0)
+                RefreshZone();
+            break;
+        }
+        default: break;
+    }
+}
+
+void TimePanel::OnSpin(UINT spin, UINT field, long count) {
+    switch (spin) {
+        case 751: case 753: case 752: case 754: {
+            if (field == 0)
+                field = spin == 751 ? 502 : spin == 752 ? 506 : spin == 753 ? 1502 : 1506;
+            if (CWnd* target = FindControl(static_cast<long>(field)))
+                target->SetFocus();
+            if (count == 0) {
+                SendDate(true);
+                return;
+            }
+            if (spin == 752 || spin == 754)
+                ParseDateInput();
+            if (AddStep(static_cast<long>(field), count))
+                RefreshTexts();
+            return;
+        }
+        case 755:
+            if (count == 0) {
+                SendDate(true);
+                return;
+            }
+            ParseDateInput();
+            {
+                long dayNumber = m_current.julianDay + count;
+                double dayFraction = m_current.fraction;
+                if (dayNumber < 0) {
+                    dayNumber = 0;
+                    dayFraction = 0;
+                }
+                m_current.SetInstant(dayNumber, dayFraction, 1);
+            }
+            RefreshTexts();
+            return;
+        case 756: {
+            const double zone = std::atof(ReadText(521).c_str());
+            if (std::isfinite(zone))
+                m_current.zoneHours = static_cast<float>(zone);
+            m_current.zoneHours = std::clamp(m_current.zoneHours + static_cast<float>(count), -12.0f, 12.0f);
+            if (CWnd* target = FindControl(521))
+                target->SetFocus();
+            RefreshZone();
+            SendTimeZone();
+            return;
+        }
+        case 760:
+            if (field != 0 && field != 202)
+                return;
+            if (count == 0) {
+                SendStep(true);
+                return;
+            }
+            ReadStep();
+            if (count == 1 && m_current.stepValue < 9999)
+                m_current.stepValue += 1;
+            else if (count == -1 && m_current.stepValue > 1)
+                m_current.stepValue -= 1;
+            RefreshStepTexts();
+            return;
+        default: return;
+    }
+}
+
+void TimePanel::SetButtonPressed(long id, bool pressed) {
+    if (auto* button = dynamic_cast<ImageButton*>(FindControl(id))) {
+        if (pressed)
+            button->SetPressed();
+        else
+            button->SetNormal();
+    }
+}
+
+// ------------------------------------------------------------------ the zone list
+
+bool TimePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
+    auto* drop = dynamic_cast<CMenuListBox*>(list);
+    if (!drop || ctrlId != 657)
+        return false;
+    CClientDC screen(nullptr);
+    const int screenHeight = screen.GetDeviceCaps(VERTRES);
+    const bool below = buttonRect.bottom + 200 < screenHeight;
+    RECT anchor;
+    if (buttonRect.right > 400) {
+        anchor.right = buttonRect.right + 2;
+        anchor.left = anchor.right - 400;
+    } else {
+        anchor.left = buttonRect.left - 2;
+        anchor.right = anchor.left + 400;
+    }
+    anchor.top = below ? buttonRect.bottom : buttonRect.top - 200;
+    anchor.bottom = anchor.top + 200;
+    if (!drop->Popup(FindControl(657), &anchor, !below))
+        return false;
+    for (unsigned long i = 0; i < 52; ++i)
+        drop->AddString(SharedText(61585 + i));
+    drop->SetCurSel(m_current.zoneIndex);
+    return true;
+}
+
+// ------------------------------------------------------------------ window messages
+
+void TimePanel::OnTimer(UINT_PTR id) {
+    if (id != kMinuteTimer) {
+        BasePanel::OnTimer(id);
+        return;
+    }
+    m_current.SetFromSystemClock();
+    SendDate(true);
+    RefreshTexts();
+}
+
+void TimePanel::OnSize(UINT type, int cx, int cy) {
+    BasePanel::OnSize(type, cx, cy);
+    if (!m_firstSize)
+        return;
+    m_firstSize = 0;
+    RaiseControls();
+    Send(102, new CmdDisp::TCmdData<int>(0));
+    UpdateLinkControls();
+}
+
+void TimePanel::ShowTimeLimit() {
+    m_messageShown = 1;
+    auto calendar = [](double julian) {
+        const double whole = std::floor(julian);
+        short y, mo, d, h, mi;
+        double s, spare;
+        JD(static_cast<long>(whole), julian - whole, &y, &mo, &d, &spare, &h, &mi, &s);
+        long parts[3] = {d, mo, y};
+        switch (DateOrder()) {
+            case 0: parts[0] = mo, parts[1] = d, parts[2] = y; break;
+            case 2: parts[0] = y, parts[1] = mo, parts[2] = d; break;
+            default: break;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%2.2ld/%2.2ld/%2.2ld", parts[0], parts[1], parts[2]);
+        return std::string(text);
+    };
+    StopTimerSubscription(&m_forward, m_appDispatcher, 355, this);
+    StopTimerSubscription(&m_backward, m_appDispatcher, 351, this);
+    const std::string from = calendar(m_validFrom), to = calendar(m_validTo);
+    const std::string format = ProgramText(363);
+    char text[1024];
+    Facetra::FormatChecked(text, sizeof text, format.c_str(),
+                           "You have exceeded the time limit, \nwithin which %s exists \n\nValid time period for %s "
+                           "is \nfrom %s \nto %s\n\t\t\t\t",
+                           "ssss", m_objectName.c_str(), m_objectName.c_str(), from.c_str(), to.c_str());
+    ::MessageBox(nullptr, text, SharedText(5041), MB_TASKMODAL | MB_ICONEXCLAMATION);
+    m_messageShown = 0;
+}
+
+// ------------------------------------------------------------------ saved state
+
+void TimePanel::SaveState(Facetra::SettingsData& writer) const {
+    std::int32_t pos[4] = {100, 100, IsPageHidden() ? 0 : 1, m_linked};
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this); pad && ::IsWindow(pad->GetSafeHwnd())) {
+        RECT r;
+        pad->GetWindowRect(&r);
+        if (::IsRectEmpty(&r))
+            r = pad->GetRememberedRect();
+        pos[0] = static_cast<std::int32_t>(r.left);
+        pos[1] = static_cast<std::int32_t>(r.top);
+    }
+    writer.SetField("TimePos", pos);
+    std::int32_t folders[kFolderCount] = {};
+    const_cast<TimePanel*>(this)->GetFolderStates(folders, kFolderCount);
+    writer.SetField("TimeFold", folders);
+    writer.SetField("TimeState", m_flags);
+}
+
+void TimePanel::SetSystemTime() {
+    m_current.SetFromSystemClock();
+    SendDate(true);
+    RefreshTexts();
+}
+
+void TimePanel::RefreshFromHomeLocation() {
+    ApplyDateOrder();
+    SendTimeZone();
+    RefreshTexts();
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,388 @@
+// The time panel on a pad of a stand-in sky window: the engine's reports and the deferred
+// refresh (one per burst), the fields in the three forms and with the 12-hour clock, typed
+// dates within their bounds, the step menu with its units, multipliers and "Previous"
+// history, the zone list, the time-limit message, running and stepping on the main timer
+// (both bounds), following the computer clock, and linked panels against an engine that
+// answers every new date.
+#include <cstring>
+#include <functional>
+
+#include "CmdIds.h"
+#include "Edit.h"
+#include "TimeTest.h"
+
+using namespace time_test;
+using QVGUI::TimePanel;
+
+namespace {
+
+// Counts the deferred refreshes a panel handles.
+int CountRefreshes(TimePanel* panel, const std::function<void()>& burst) {
+    int count = 0;
+    burst();
+    // The refresh is posted: count the WM_COMMAND 1799 messages waiting.
+    MSG msg;
+    while (::PeekMessage(&msg, panel->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        if (LOWORD(msg.wParam) == TimePanel::kRefresh)
+            ++count;
+        ::DispatchMessage(&msg);
+    }
+    return count;
+}
+
+void Type(TimePanel* panel, long id, const char* text) {
+    g_bEditNotify = 0;
+    panel->FindControl(id)->SetWindowText(text);
+    g_bEditNotify = 1;
+}
+
+void Commit(TimePanel* panel, long id) {
+    panel->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(-id));
+    qvwin::PumpMessages();
+}
+
+}  // namespace
+
+TEST_F(TimeTest, ReportsAreShownAtOneRefreshPerBurst) {
+    TimePanel* panel = MakePanel();
+    const int refreshes = CountRefreshes(panel, [&] {
+        Report(0, 80, DateOf(2451545, 0.0, 1));
+        Facetra::TimeZone zone;
+        zone.localTimeAvailable = 1;
+        zone.offsetHours = -5;
+        zone.daylightSaving = 1;
+        zone.daylightShiftHours = 1;
+        Report(0, 166, zone);
+        Facetra::Step step;
+        step.unit = QVGUI::kHours;
+        step.value = 0.25;  // 6 hours
+        Report(0, 74, step);
+        Report(0, 165, char(0));
+        EXPECT_NE(panel->GetChangedMask(), 0u);
+    });
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(panel->GetChangedMask(), 0u);
+    const QVGUI::TimeData& r = panel->Current();
+    EXPECT_EQ(r.timeMode, 1);
+    EXPECT_EQ(r.zoneHours, -5.0f);
+    EXPECT_EQ(r.zoneIndex, 10) << "the first entry with -5 hours";
+    EXPECT_EQ(r.dstShift, 1);
+    EXPECT_EQ(r.stepUnit, QVGUI::kHours);
+    EXPECT_NEAR(r.stepValue, 6.00001, 1e-9);
+    EXPECT_EQ(Text(panel, 502), "01");
+    EXPECT_EQ(Text(panel, 503), "01");
+    EXPECT_EQ(Text(panel, 504), "2000");
+    EXPECT_EQ(Text(panel, 506), "12");
+    EXPECT_EQ(Text(panel, 507), "00");
+    EXPECT_EQ(Text(panel, 1506), "08") << "local: -5 hours, daylight saving +1";
+    EXPECT_EQ(Text(panel, 2502), "2451545.00000");
+    EXPECT_EQ(Text(panel, 202), "6.000");
+    EXPECT_EQ(Text(panel, 521), "-5.0");
+
+    // A foreign payload is left to other handlers.
+    CmdDisp::TCmdData<int> wrong(3);
+    EXPECT_EQ(panel->CmdSetDate(80, &wrong), 1);
+    EXPECT_EQ(panel->CmdSetTimeZone(166, &wrong), 1);
+    EXPECT_EQ(panel->CmdSetTimeStep(74, &wrong), 1);
+    EXPECT_EQ(panel->CmdTimeByte(165, &wrong), 1);
+}
+
+TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
+    TimePanel* panel = MakePanel();
+    const struct {
+        int mode;
+        bool clock12;
+        long day;
+        double fraction;
+    } cases[] = {{0, false, 2451545, 0.0}, {1, false, 2451545, 0.25}, {2, false, 2451545, 0.75},
+                 {0, true, 2451545, 0.5},  {0, true, 2451544, 0.0},   {0, true, 2451545, 1.0 / 24}};
+    for (const auto& c : cases) {
+        g_HomeLoc.m_Clock12 = c.clock12 ? 1 : 0;
+        Report(0, 80, DateOf(c.day, c.fraction, c.mode));
+        qvwin::PumpMessages();
+        Sky().requests.clear();
+        EXPECT_EQ(panel->ParseDateInput(), 0) << "mode " << c.mode << " clock12 " << c.clock12 << " fraction " << c.fraction;
+        EXPECT_EQ(panel->Current().julianDay, c.day);
+        EXPECT_NEAR(panel->Current().fraction, c.fraction, 1e-6);
+    }
+    // 12-hour clock: "12" a.m. is midnight, "12" p.m. noon, "1" p.m. 13 h (zone +1, DST 1).
+    g_HomeLoc.m_Clock12 = 1;
+    Report(0, 80, DateOf(2451545, 0.0, 0));
+    qvwin::PumpMessages();
+    const struct {
+        const char* hour;
+        unsigned long ampm;
+        int universalHour;
+    } hours[] = {{"12", 960, 22}, {"12", 961, 10}, {"01", 961, 11}};
+    for (const auto& h : hours) {
+        Type(panel, 1506, h.hour);
+        Type(panel, 1513, QVGUI::SharedText(h.ampm));
+        Commit(panel, 1506);
+        EXPECT_EQ(panel->Current().hour, h.universalHour) << h.hour << " " << QVGUI::SharedText(h.ampm);
+    }
+}
+
+TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
+    TimePanel* panel = MakePanel();
+    Report(0, 80, DateOf(2451545, 0.0, 2));
+    qvwin::PumpMessages();
+    Sky().requests.clear();
+    Type(panel, 2502, "5373484.5");
+    Commit(panel, 2502);
+    auto sent = Sky().Sent(80);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].date.day, 5373484);
+    EXPECT_EQ(sent[0].date.fraction, 0.0);
+    EXPECT_EQ(sent[0].window, 1u);
+    EXPECT_EQ(Text(panel, 2502), "5373484.00000") << "the field shows the bound";
+
+    Sky().requests.clear();
+    Type(panel, 2502, "-20.25");
+    Commit(panel, 2502);
+    sent = Sky().Sent(80);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].date.day, 0);
+    EXPECT_EQ(sent[0].date.fraction, 0.0);
+
+    // Universal fields: an hour typed over 23 is replaced at once; the era text makes BC.
+    Report(0, 80, DateOf(2451545, 0.0, 1));
+    qvwin::PumpMessages();
+    Type(panel, 506, "47");
+    Command(panel, 506, 0);
+    EXPECT_EQ(Text(panel, 506), "23");
+    Type(panel, 504, "44");
+    Type(panel, 505, QVGUI::SharedText(984));
+    Sky().requests.clear();
+    Commit(panel, 504);
+    EXPECT_EQ(panel->Current().year, -44);
+    EXPECT_EQ(panel->Current().hour, 23);
+    EXPECT_EQ(Sky().Sent(80).size(), 1u);
+}
+
+TEST_F(TimeTest, StepMenuUnitsMultipliersPeriodsAndPrevious) {
+    TimePanel* panel = MakePanel();
+    Command(panel, 660, 33001);  // hours
+    EXPECT_EQ(panel->Current().stepUnit, QVGUI::kHours);
+    EXPECT_EQ(panel->Current().stepValue, 3.0) << "a unit keeps the value";
+    auto steps = Sky().Sent(74);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].step.unit, QVGUI::kHours);
+    EXPECT_DOUBLE_EQ(steps[0].step.value, 3.0 / 24.0);
+
+    Command(panel, 660, 33009);  // /3
+    EXPECT_EQ(Text(panel, 202), "1.000");
+    Command(panel, 660, 33009);
+    EXPECT_EQ(Text(panel, 202), "0.333");
+
+    Command(panel, 660, 3026);  // Phobos: its orbital period from the pad's ephemeris object
+    EXPECT_EQ(panel->Current().stepUnit, QVGUI::kSolarDays);
+    EXPECT_NEAR(panel->Current().stepValue, 0.319, 0.002);
+
+    // "Previous": one entry per change, none twice in a row, at most ten.
+    CMenu* previous = QVGUI::NPMenu_b::FindSubMenu(panel->GetStepMenu(), "Previous", false);
+    ASSERT_NE(previous, nullptr);
+    const int before = static_cast<int>(previous->GetMenuItemCount());
+    for (UINT unit : {33002u, 33001u, 33002u, 33001u, 33002u, 33001u, 33002u, 33001u, 33002u, 33001u, 33002u, 33001u})
+        Command(panel, 660, unit);
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(previous->GetMenuItemCount(), 10u);
+    CString last, beforeLast;
+    previous->GetMenuString(9, last, MF_BYPOSITION);
+    previous->GetMenuString(8, beforeLast, MF_BYPOSITION);
+    EXPECT_NE(std::string(last), std::string(beforeLast));
+    // Choosing an entry of the history sets its value and unit.
+    const UINT id = previous->GetMenuItemID(9);
+    Command(panel, 660, id);
+    EXPECT_EQ(panel->Current().stepUnit, QVGUI::kMinutes);
+}
+
+TEST_F(TimeTest, TheTimeLimitMessageNamesTheObjectAndItsPeriod) {
+    MakePanel();
+    std::string shown;
+    qvwin::SetMessageBoxHook([&](const qvwin::MessageBoxRecord& r) {
+        shown = r.text;
+        return IDOK;
+    });
+    CmdDisp::ValidityPeriod period{};
+    period.first = 2451545.0;
+    period.last = 2488070.0;
+    std::strcpy(period.name, "Halley");
+    Report(0, 88, period);
+    qvwin::PumpMessages();
+    EXPECT_NE(shown.find("within which Halley exists"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Valid time period for Halley"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("from 01/01/2000"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("to 01/01/2100"), std::string::npos) << shown;
+}
+
+TEST_F(TimeTest, RunningStopsAtBothBoundsAndAStepOfZero) {
+    TimePanel* panel = MakePanel();
+    Sky().echo = true;
+    // Forward from AD 9999 December 31 0:00 by 6 hours: two steps reach noon, the third stops.
+    Report(0, 80, DateOf(5373483, 0.5, 1));
+    Facetra::Step step;
+    step.unit = QVGUI::kHours;
+    step.value = 0.25;
+    Report(0, 74, step);
+    qvwin::PumpMessages();
+    Command(panel, 355, 0);
+    ASSERT_TRUE(panel->IsRunningForward());
+    EXPECT_TRUE(timer.IsRunning());
+    timer.Tick();
+    timer.Tick();
+    qvwin::PumpMessages();
+    EXPECT_EQ(panel->Current().julianDay, 5373484);
+    EXPECT_NEAR(panel->Current().fraction, 0.0, 1e-4);
+    timer.Tick();
+    qvwin::PumpMessages();
+    EXPECT_FALSE(panel->IsRunningForward()) << "the bound stops the clock";
+    EXPECT_FALSE(timer.IsRunning());
+    EXPECT_EQ(Sky().Sent(103).back().value, 0);
+
+    // Backward from day 0 stops at once.
+    Report(0, 80, DateOf(0, 0.0, 2));
+    qvwin::PumpMessages();
+    Command(panel, 351, 0);
+    ASSERT_TRUE(panel->IsRunningBackward());
+    timer.Tick();
+    qvwin::PumpMessages();
+    EXPECT_FALSE(panel->IsRunningBackward());
+
+    // Pressing run forward twice stops the clock.
+    Report(0, 80, DateOf(2451545, 0.0, 1));
+    qvwin::PumpMessages();
+    Command(panel, 355, 0);
+    Command(panel, 355, 0);
+    EXPECT_FALSE(panel->IsRunningForward());
+
+    // A step of 0 stops at the first tick.
+    Type(panel, 202, "0");
+    Command(panel, 355, 0);
+    timer.Tick();
+    qvwin::PumpMessages();
+    EXPECT_FALSE(panel->IsRunningForward());
+}
+
+TEST_F(TimeTest, FollowingTheComputerClock) {
+    TimePanel* panel = MakePanel();
+    Sky().echo = true;
+    Report(0, 80, DateOf(2400000, 0.0, 1));
+    qvwin::PumpMessages();
+    Command(panel, 355, 0);
+    ASSERT_TRUE(panel->IsRunningForward());
+    Sky().requests.clear();
+    Command(panel, 801, 0);
+    EXPECT_EQ(panel->GetFollowSystemTimeCheck(), 2);
+    EXPECT_FALSE(panel->IsRunningForward()) << "following stops a running clock";
+    auto dates = Sky().Sent(80);
+    ASSERT_FALSE(dates.empty());
+    EXPECT_EQ(dates.back().date.day, 2451545);
+    EXPECT_NEAR(dates.back().date.fraction, 0.0, 1e-8);
+    ASSERT_EQ(Sky().Sent(165).size(), 1u);
+    EXPECT_EQ(Sky().Sent(165)[0].value, 1);
+
+    // A minute later the timer brings the new time; the echo keeps following.
+    g_wallClockMs += 60000;
+    panel->SendMessage(WM_TIMER, TimePanel::kMinuteTimer, 0);
+    qvwin::PumpMessages();
+    EXPECT_NEAR(panel->Current().fraction, 60.0 / 86400.0, 1e-8);
+    EXPECT_EQ(panel->GetFollowSystemTimeCheck(), 2);
+
+    // A date from elsewhere ends it.
+    Report(0, 80, DateOf(2451000, 0.0, 1));
+    qvwin::PumpMessages();
+    EXPECT_EQ(panel->GetFollowSystemTimeCheck(), 1);
+}
+
+TEST_F(TimeTest, TheLinkRuleWithOneTwoAndThreePanels) {
+    TimePanel* a = MakePanel(1);
+    EXPECT_FALSE(a->SetLinked(true)) << "alone there is nothing to link with";
+    EXPECT_FALSE(a->IsLinked());
+    TimePanel* b = MakePanel(2);
+    TimePanel* c = MakePanel(3);
+    ASSERT_TRUE(a->SetLinked(true));
+    EXPECT_TRUE(a->IsLinked() && b->IsLinked() && c->IsLinked());
+    ASSERT_TRUE(b->SetLinked(false));
+    EXPECT_TRUE(a->IsLinked() && !b->IsLinked() && c->IsLinked()) << "three: only the one leaves";
+    ASSERT_TRUE(b->SetLinked(true));
+    EXPECT_TRUE(b->IsLinked()) << "joins the link";
+    ASSERT_TRUE(a->SetLinked(false));
+    ASSERT_TRUE(c->SetLinked(false));
+    EXPECT_FALSE(a->IsLinked() || b->IsLinked() || c->IsLinked()) << "a link of two dissolves";
+}
+
+TEST_F(TimeTest, LinkedPanelsShareTimeWithoutEndlessExchange) {
+    TimePanel* a = MakePanel(1);
+    TimePanel* b = MakePanel(2);
+    TimePanel* c = MakePanel(3);
+    for (std::size_t i = 0; i < 3; ++i)
+        Sky(i).echo = true;
+    Command(a, 802, 0);
+    ASSERT_TRUE(a->IsLinked() && b->IsLinked() && c->IsLinked());
+    for (std::size_t i = 0; i < 3; ++i) {
+        Sky(i).requests.clear();
+        Sky(i).echoes = 0;
+    }
+    // A date typed in one panel reaches the others once each.
+    Report(0, 80, DateOf(2451545, 0.0, 1));
+    qvwin::PumpMessages();
+    Type(a, 2502, "2451600.25");
+    a->Current().timeMode = 2;
+    Commit(a, 2502);
+    for (std::size_t i = 0; i < 3; ++i) {
+        qvwin::PumpMessages();
+        const auto sent = Sky(i).Sent(80);
+        ASSERT_FALSE(sent.empty()) << i;
+        EXPECT_EQ(sent.back().date.day, 2451600) << i;
+        EXPECT_LE(Sky(i).echoes, 2) << "window " << i << " answered a bounded number of times";
+    }
+    EXPECT_EQ(b->Current().julianDay, 2451600);
+    EXPECT_NEAR(c->Current().fraction, 0.25, 1e-9);
+
+    // The step goes to all; running one clock runs all; stopping one stops all.
+    Command(a, 660, 33001);
+    EXPECT_EQ(b->Current().stepUnit, QVGUI::kHours);
+    EXPECT_EQ(c->Current().stepUnit, QVGUI::kHours);
+    Command(b, 355, 0);
+    EXPECT_TRUE(a->IsRunningForward() && b->IsRunningForward() && c->IsRunningForward());
+    EXPECT_TRUE(TimePanel::LinkedClocksRunning());
+    timer.Tick();
+    qvwin::PumpMessages();
+    EXPECT_NEAR(a->Current().Instant(), 2451600.25 + 3.0 / 24, 1e-6);
+    EXPECT_NEAR(c->Current().Instant(), 2451600.25 + 3.0 / 24, 1e-6);
+    Command(c, 353, 0);
+    EXPECT_FALSE(a->IsRunningForward() || b->IsRunningForward() || c->IsRunningForward());
+    EXPECT_FALSE(timer.IsRunning());
+}
+
+TEST_F(TimeTest, ThePadShowsTheDateInEachForm) {
+    TimePanel* panel = MakePanel();
+    QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(panel);
+    ASSERT_NE(pad, nullptr);
+    const struct {
+        int mode;
+        const char* file;
+    } forms[] = {{1, "time_panel_universal.png"}, {0, "time_panel_local.png"}, {2, "time_panel_julian.png"}};
+    for (const auto& f : forms) {
+        Report(0, 80, DateOf(2451545, 0.0, f.mode));
+        qvwin::PumpMessages();
+        pad->UpdateWindow();
+        qvwin::PumpMessages();
+        const std::string path = std::string(QUORVANE_TEST_BINARY_DIR) + "/" + f.file;
+        ASSERT_TRUE(qvwin::SaveWindowPng(pad->GetSafeHwnd(), path));
+        // The field of the form shows dark text on its light face.
+        const long field = f.mode == 1 ? 504 : f.mode == 0 ? 1504 : 2502;
+        CWnd* edit = panel->FindControl(field);
+        ASSERT_TRUE(edit && edit->IsWindowVisible()) << f.file;
+        RECT r;
+        edit->GetClientRect(&r);
+        int dark = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF c = qvwin::WindowPixel(edit->GetSafeHwnd(), x, y);
+                if (c != CLR_INVALID && GetRValue(c) + GetGValue(c) + GetBValue(c) < 200)
+                    ++dark;
+            }
+        EXPECT_GT(dark, 10) << f.file << ": text in the field";
+    }
+}

@@ -1,0 +1,172 @@
+// Test helpers of the time and tool panels: the headless display with the build's
+// installation tree, a sky window standing in for the real one (a dispatcher on a window
+// that records every engine request and can answer like the engine: a date it is sent
+// comes back as 80 when it differs from the last one), the application dispatcher with the
+// main timer, and a settable computer clock.
+#ifndef QVPANELS_TIME_TESTS_TIMETEST_H
+#define QVPANELS_TIME_TESTS_TIMETEST_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClassCreatorTable.h"
+#include "CmdDispatcher.h"
+#include "Command.h"
+#include "FacetraTypes.h"
+#include "HomeLocation.h"
+#include "MainTimer.h"
+#include "NavigPadWnd.h"
+#include "PanelStrings.h"
+#include "PayloadTypes.h"
+#include "QuorvanePath.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "TimePanel.h"
+#include "win/display.h"
+#include "win/win32.h"
+
+namespace time_test {
+
+// One engine request of a window: the inner id and the payload's values in words.
+struct Request {
+    unsigned long window = 0;
+    unsigned long inner = 0;
+    Facetra::Date date{};
+    Facetra::TimeZone zone{};
+    Facetra::Step step{};
+    int value = 0;  // 103, 165 (char), 102 (int)
+};
+
+// A sky window for the panels: a top-level window and its dispatcher. Command 4 is taken
+// here (as the sky window would forward it); with echo set a date it is sent comes back as
+// 80 on this dispatcher when it differs from the last date the engine holds.
+class SkyStandIn : public CWnd, public CmdDisp::CmdDispatcher {
+public:
+    SkyStandIn(unsigned long id, int x) : m_id(id) {
+        CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, x, 100, 500, 400, nullptr, nullptr);
+        Insert(4, new CmdDisp::THandlesrItem<SkyStandIn>(4, this, &SkyStandIn::OnRequest));
+    }
+    // The window (with its pads and their panels) goes before the dispatcher they use.
+    ~SkyStandIn() override { DestroyWindow(); }
+    long OnRequest(unsigned long, CmdDisp::CmdData* data) {
+        auto* command = dynamic_cast<CmdDisp::Command*>(data);
+        if (!command)
+            return 1;
+        Request r;
+        r.window = command->m_windowId;
+        r.inner = command->m_innerId;
+        if (auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(command->m_payload))
+            r.date = d->m_value;
+        if (auto* z = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(command->m_payload))
+            r.zone = z->m_value;
+        if (auto* s = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
+            r.step = s->m_value;
+        if (auto* c = dynamic_cast<CmdDisp::TCmdData<char>*>(command->m_payload))
+            r.value = c->m_value;
+        if (auto* i = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
+            r.value = i->m_value;
+        requests.push_back(r);
+        if (echo && r.inner == 80 && !(r.date.day == held.day && r.date.fraction == held.fraction)) {
+            held = r.date;
+            ++echoes;
+            CmdDisp::TCmdData<Facetra::Date> answer(held);
+            Run(80, 4, &answer, 0);
+        }
+        return 0;
+    }
+    std::vector<Request> Sent(unsigned long inner) const {
+        std::vector<Request> out;
+        for (const Request& r : requests)
+            if (r.inner == inner)
+                out.push_back(r);
+        return out;
+    }
+    unsigned long m_id;
+    std::vector<Request> requests;
+    bool echo = false;
+    Facetra::Date held{};
+    int echoes = 0;
+};
+
+// The settable computer clock: milliseconds since 1970-01-01 00:00 UT.
+inline long long g_wallClockMs = 946728000000LL;  // 2000-01-01 12:00 UT
+
+class TimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvwin::SelectDisplay(qvwin::Display::headless);
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        qvwin::SetResourceFolder(QUORVANE_SOURCE_DIR "/quorvane/res");
+        qvwin::SetWallClockSource([] { return g_wallClockMs; });
+        qvwin::ClearMessageBoxLog();
+        g_wallClockMs = 946728000000LL;
+        g_HomeLoc.SetDefault();
+        ClassCreatorTable::Clear();
+        ClassCreatorTable::RegisterAll();
+        app = std::make_unique<CmdDisp::CmdDispatcher>();
+        frame = new CWnd;
+        frame->CreateEx(0, nullptr, "Quorvane 4", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr);
+        timer.Init(frame, app.get());
+    }
+    void TearDown() override {
+        for (auto& w : windows)
+            w.reset();  // their pads (and panels) go with their windows
+        qvwin::PumpMessages();
+        delete frame;
+        qvwin::SetWallClockSource(nullptr);
+        qvwin::SetMessageBoxHook(nullptr);
+        g_HomeLoc.SetDefault();
+        ClassCreatorTable::Clear();
+        EXPECT_TRUE(QVGUI::TimePanel::Panels().empty());
+    }
+    // A sky window with a pad holding a time panel (given the application dispatcher).
+    QVGUI::TimePanel* MakePanel(unsigned long id = 1) {
+        windows.push_back(std::make_unique<SkyStandIn>(id, 100 + 150 * static_cast<int>(windows.size())));
+        SkyStandIn* sky = windows.back().get();
+        auto* pad = new QVGUI::NavigPadWnd(1, 2);
+        EXPECT_TRUE(pad->Create(sky, 600, 100, 762, 125, 1, 2, 1));
+        auto* panel = new QVGUI::TimePanel(id, sky, pad, "media:layouts:timepanel.ldf");
+        pad->AddPage(panel, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+        pad->ShowCurrentPage();
+        panel->SetAppDispatcher(app.get());
+        qvwin::PumpMessages();
+        sky->requests.clear();
+        return panel;
+    }
+    SkyStandIn& Sky(std::size_t i = 0) { return *windows.at(i); }
+    // The engine reports a value on the window's dispatcher.
+    template <class T>
+    void Report(std::size_t window, unsigned long id, const T& value) {
+        CmdDisp::TCmdData<T> payload(value);
+        windows.at(window)->Run(id, 4, &payload, 0);
+    }
+    static Facetra::Date DateOf(long day, double fraction, int mode = 1) {
+        Facetra::Date d;
+        d.day = day;
+        d.fraction = fraction;
+        d.timeMode = mode;
+        return d;
+    }
+    static std::string Text(QVGUI::TimePanel* panel, long id) {
+        char text[256] = {};
+        if (CWnd* c = panel->FindControl(id))
+            c->GetWindowText(text, sizeof text);
+        return text;
+    }
+    static void Command(QVGUI::TimePanel* panel, WPARAM w, LPARAM l) {
+        panel->SendMessage(WM_COMMAND, w, l);
+        qvwin::PumpMessages();
+    }
+
+    std::unique_ptr<CmdDisp::CmdDispatcher> app;
+    CWnd* frame = nullptr;
+    MainTimer timer;
+    std::vector<std::unique_ptr<SkyStandIn>> windows;
+};
+
+}  // namespace time_test
+
+#endif  // QVPANELS_TIME_TESTS_TIMETEST_H
