@@ -1,5 +1,6 @@
 // CQV_ClientApp: start-up, idle time and exit of the program.
 #include "CQV_ClientApp.h"
+#include "NPCustomPanel.h"
 
 #include <fnmatch.h>
 #include <dirent.h>
@@ -75,6 +76,7 @@ BOOL CQV_ClientApp::InitInstance() {
     // 5. The class registry.
     ClassCreatorTable::RegisterAll();
     ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
+    QVGUI::NPCustomPanel::RegisterClasses();
     QVGUI::RegisterObjectInfoClasses();
     CMainFrame::GetServices().briefInfo = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
                                              const SSO_ID& object) {

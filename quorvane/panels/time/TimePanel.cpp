@@ -382,9 +382,14 @@ void TimePanel::DeferredRefresh() {
     }
     if (m_changed & kFollowBit) {
         m_changed &= ~kFollowBit;
-        if (m_linked)
-            PropagateFollowSystemTime(m_current.followSystemTime != 0);
-        ApplyFollowSystemTime();
+        // Applied only when the state changed: applying "following" sends the computer's
+        // time, and an engine that answers every date with 80 would bring this bit back
+        // for ever.
+        if (m_current.followSystemTime != m_appliedFollow) {
+            if (m_linked)
+                PropagateFollowSystemTime(m_current.followSystemTime != 0);
+            ApplyFollowSystemTime();
+        }
     }
 }
 

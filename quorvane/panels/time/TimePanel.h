@@ -216,6 +216,7 @@ private:
     std::uint8_t m_firstSize = 1;
     std::uint8_t m_ready = 0;
     bool m_refreshPosted = false;
+    std::uint8_t m_appliedFollow = 0;  // the follow state last applied
     std::vector<CmdDisp::HandlersItem*> m_handlers;
     CBitmap m_cells;
 };

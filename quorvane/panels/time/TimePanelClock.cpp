@@ -153,6 +153,7 @@ void TimePanel::FollowButton() {
 }
 
 void TimePanel::ApplyFollowSystemTime() {
+    m_appliedFollow = m_current.followSystemTime;
     if (m_current.followSystemTime) {
         SetButtonPressed(801, true);
         StopClocks();
