@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FacetraTypes.h"
 #include "HomeLocation.h"
+#include "OmnFile.h"
 #include "mathvoro_sphcoor.h"
 
 namespace QVGUI {
@@ -106,6 +108,50 @@ public:
     // Longitudes on the centre's surface are counted westward (planets 1, 4, 5, 6, 8 and
     // their moons, but Triton).
     bool WestwardLongitude() const;
+
+    // Unit letters of the unit edits in mode (upper case, then lower case; mode 9 as 8).
+    static const char* UnitLetters(long mode);
+    // Whether the distance menus offer unit in mode (mode 9 as 8).
+    static bool UnitOffered(long mode, int unit);
+    // The unit a letter typed into a unit edit names in the current mode; -1 when the mode
+    // does not offer it.
+    int UnitFromKey(char key) const;
+    // A typed unit letter: the distance (or the distance step) is converted into the unit.
+    // False, nothing changed, when the letter is refused.
+    bool TypeUnit(char key, bool step);
+    // The number a spin control writes into field (ids 430-454) after adding step to the
+    // field's text, within the field's range.
+    long StepFieldValue(int field, const std::string& text, long step) const;
+    // The distance step after its spin added step, within 0 .. 9999.
+    double StepDistStep(double step);
+
+    // Menu picks; each returns whether it took the command.
+    // "0°", "90° (90° E)", "180°", "270° (90° W)" (33052-33055), negated on westward bodies.
+    bool PickLongitude(unsigned command);
+    // "0°", "90° N", "90° S" (33052, 33053, 33055).
+    bool PickLatitude(unsigned command);
+    // Angle-step presets (taken when above 0 and below limit) and the multipliers.
+    static bool PickAngleStep(unsigned command, double& value, double limit);
+    // Distance menu: units convert the distance; surface items set it in their mode only
+    // (the radius items need a known radius, else nothing changes); multipliers. Other ids
+    // (history entries) are not taken.
+    bool PickDistance(unsigned command, double radiusKm);
+    // Distance-step menu: units convert the step; multipliers.
+    bool PickDistStepUnit(unsigned command);
+    // "Inverse current": the point on the other side of the centre.
+    void InverseCurrent();
+
+    // Ticks of the continuous movements (direction +1 up, -1 down). Each returns the
+    // command that ends the movement (502, 508, 513) when it must stop, else 0.
+    unsigned TickLongitude(int direction);
+    unsigned TickLatitude(int direction);
+    unsigned TickDistance(int direction, double radiusKm);
+
+    // The name of the first known position of list within 5 arc seconds of (lon, lat)
+    // (radians, also a full turn away) with this coordinate kind, for this body or any
+    // body (0xFFFFFFFF); empty when none.
+    static std::string FindPositionName(double lon, double lat, std::uint32_t flag, long body,
+                                        const std::vector<PositionRecord>& list);
 
     std::string m_DistNote;
     long m_PosNameId = kPosNameStart;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LocationData.h"
+#include "LocationFixture.h"
 
 namespace {
 
@@ -53,12 +54,7 @@ protected:
         home.m_Longitude = 2.0 * kDeg;
         home.m_Latitude = 50.0 * kDeg;
     }
-    void Surface(std::uint32_t kind, long body) {
-        loc.m_CentreKind = kind;
-        loc.m_CentreNumber = body;
-        loc.m_Mode = 0;
-        loc.m_SubMode = loc.m_SubModeShown = 2;
-    }
+    void Surface(std::uint32_t kind, long body) { PutOnSurface(loc, kind, body); }
     LocationData loc{StringOf};
     TableLookups lookups;
     Facetra::HomeLocation home;
