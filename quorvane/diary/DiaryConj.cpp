@@ -74,6 +74,25 @@ void CDiaryConj::EnableInputs(bool enable) {
         if (CWnd* c = FindControl(id)) c->EnableWindow(enable);
 }
 
+SSO_ID CDiaryConj::BodyOf(long id) {
+    auto* box = dynamic_cast<CheckBox*>(FindControl(id));
+    if (box == nullptr) return SSO_ID();
+    std::uint32_t kind = static_cast<std::uint32_t>(box->m_b);
+    if (box->m_b == 2) kind = SSO_Kind("plnt");
+    if (box->m_b == 1) kind = SSO_Kind("moon");
+    return SSO_ID(kind, box->m_a, "", 0);
+}
+
+long CDiaryConj::BoxOf(const SSO_ID& body) {
+    // The box that holds the body (the rule 329 + n for a planet and 339 for any other body
+    // would give the Sun and the Moon the same box).
+    for (long id = 330; id <= 340; ++id) {
+        const SSO_ID held = BodyOf(id);
+        if (held.kind == body.kind && held.number == body.number) return id;
+    }
+    return body.kind == SSO_Kind("plnt") && body.number >= 1 && body.number <= 9 ? 329 + body.number : 339;
+}
+
 bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
     if (id < 330 || id > 340) return false;
     auto* box = dynamic_cast<CheckBox*>(FindControl(id));
@@ -81,10 +100,7 @@ bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
         UpdateSearchButton();
         return true;
     }
-    std::uint32_t kind = static_cast<std::uint32_t>(box->m_b);
-    if (box->m_b == 2) kind = SSO_Kind("plnt");
-    if (box->m_b == 1) kind = SSO_Kind("moon");
-    const SSO_ID body(kind, box->m_a, "", 0);
+    const SSO_ID body = BodyOf(static_cast<long>(id));
     if (box->SendMessage(BM_GETCHECK, 0, 0) != 0) {
         m_objects.push_back(body);
         if (m_objects.size() >= 2)
@@ -266,7 +282,7 @@ bool CDiaryConj::GetPrintHeader(char* caption, char* text) {
     std::string out;
     int n = 0;
     for (const SSO_ID& body : m_objects) {
-        const long box = body.kind == SSO_Kind("plnt") && body.number >= 1 && body.number <= 9 ? 329 + body.number : 339;
+        const long box = BoxOf(body);
         if (n > 0) {
             out += ", ";
             if (n % 3 == 0) out += "\n";

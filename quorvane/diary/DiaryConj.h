@@ -33,6 +33,9 @@ public:
     void AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) override;
 
     void UpdateSearchButton();
+    // BodyOf: the body of check box id (fields 16 and 17); BoxOf: the box of a body.
+    SSO_ID BodyOf(long id);
+    long BoxOf(const SSO_ID& body);
     void EnableInputs(bool enable);
     // RowTexts: the three column texts of result i.
     void RowTexts(std::size_t i, std::string texts[3]);

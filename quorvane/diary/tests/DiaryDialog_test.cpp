@@ -188,6 +188,19 @@ TEST_F(DiaryTest, AMoonConjunctionLateOnTheLastDayIsFoundAndReversedYearsFindNot
     EXPECT_EQ(qvwin::MessageBoxLog()[0].text, DiaryText(6303));
 }
 
+TEST_F(DiaryTest, ThePrintedHeaderNamesTheTickedBodiesByTheirBoxes) {
+    ASSERT_NE(Open(), nullptr);
+    auto* conj = Tab<CDiaryConj>(3);
+    Check(conj, 340, true);  // the Sun
+    Check(conj, 339, true);  // the Moon
+    char caption[256] = {}, text[256] = {};
+    ASSERT_TRUE(conj->GetPrintHeader(caption, text));
+    EXPECT_STREQ(text, "Sun, Moon");
+    Check(conj, 340, false);
+    EXPECT_TRUE(conj->FindControl(330)->IsWindowEnabled()) << "unticking one enables the boxes again";
+    EXPECT_FALSE(conj->FindControl(332)->IsWindowEnabled()) << "but not the Earth's";
+}
+
 TEST_F(DiaryTest, YearFieldsAreClampedToTheirEra) {
     ASSERT_NE(Open(), nullptr);
     auto* conj = Tab<CDiaryConj>(3);
