@@ -13,6 +13,7 @@
 #include "IDXFile.h"
 #include "PagedFileWriter.h"
 #include "ProgramStrings.h"
+#include "ActionCaptions.h"
 
 namespace fs = std::filesystem;
 
@@ -20,23 +21,10 @@ namespace {
 
 constexpr int kPage = PagedFile::kPageSize;
 
-// Captions as the program's table gives them, kind by kind.
-bool Captions(unsigned id, std::string& text) {
-    static const std::map<unsigned, std::string> table = {
-        {140, "Stay on surface %s"}, {141, "Center on %s"},       {142, "Lock on %s"},
-        {143, "Information on %s"},  {144, "Add %s to Favorites"}, {146, "Dictionary entry on %s"},
-        {147, "Show photo on %s"},   {360, "Follow surface %s"},   {361, "Follow center %s"},
-        {362, "Delete %s from Favorites"}};
-    const auto it = table.find(id);
-    if (it == table.end()) return false;
-    text = it->second;
-    return true;
-}
-
 class IDXFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetProgramStringLoader(Captions);
+        SetProgramStringLoader(action_captions::Captions);
         dir_ = fs::path(QUORVANE_TEST_BINARY_DIR) / ("idxfile-" + std::to_string(::getpid()));
         fs::create_directories(dir_);
     }
