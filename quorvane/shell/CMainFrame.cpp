@@ -121,6 +121,7 @@ CMainFrame::~CMainFrame() {
     delete m_pBrowser;
     delete m_pHelpBrowser;
     if (m_pLectures && m_pLectures->m_hWnd) m_pLectures->DestroyWindow();
+    delete m_pLectures;  // the frame owns the lectures window it made
     delete m_pRecentMenu;
     Facetra::QV4Strings::Done();
     Facetra::FavouriteObjectsFile::Done();

@@ -396,6 +396,7 @@ void CMainFrame::OpenLecture(UINT id) {
         if (::MessageBox(m_hWnd, text.c_str(), caption.c_str(), MB_RETRYCANCEL) == IDCANCEL) return;
     }
     if (m_pLectures && ::IsWindow(m_pLectures->m_hWnd)) m_pLectures->DestroyWindow();
+    delete m_pLectures;  // closed or not, the window object is the frame's
     m_pLectures = nullptr;
     std::string caption = QVGUI::ProgramText(32952) + ": " + QVGUI::ProgramText(id);
     if (GetServices().openLecture)

@@ -1,5 +1,6 @@
 // CQV_ClientApp: start-up, idle time and exit of the program.
 #include "CQV_ClientApp.h"
+#include "MediaPlayers.h"
 #include "NPCustomPanel.h"
 
 #include <fnmatch.h>
@@ -78,6 +79,7 @@ BOOL CQV_ClientApp::InitInstance() {
     ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
     QVGUI::NPCustomPanel::RegisterClasses();
     QVGUI::RegisterObjectInfoClasses();
+    InstallMediaPlayers();
     CMainFrame::GetServices().briefInfo = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
                                              const SSO_ID& object) {
         return QVGUI::ShowObjectInfo(frame, dispatcher, windowId, object);

@@ -10,7 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <cairo.h>
+
 #include "CMainFrame.h"
+#include "CWndSoundView.h"
 #include "CQV_ClientApp.h"
 #include "CmdDispatcher.h"
 #include "MainTimer.h"
@@ -56,6 +59,9 @@ protected:
         setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
         setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
         qvwin::SelectDisplay(qvwin::Display::headless);
+        // The start logo and the introduction play for real, on a clock that runs two seconds
+        // a tick.
+        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         QuorvanePath::SetWorkDir((dir_ / "work").c_str());
         qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
@@ -71,6 +77,7 @@ protected:
         qvwin::SetFileDialogHook(nullptr);
         qvwin::SetTickSource(nullptr);
         CMainFrame::GetServices() = CMainFrame::Services{};
+        CWndSoundView::SetClock(nullptr);
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) unsetenv(v);
         fs::remove_all(dir_);
     }
@@ -538,6 +545,52 @@ TEST_F(Program, ExitDeletesTheTemporaryPagesOfItsOwnFolderOnly) {
     for (const char* p : pages) EXPECT_FALSE(fs::exists(tmp / p)) << p;
     for (const char* p : others) EXPECT_TRUE(fs::exists(tmp / p)) << p;
     EXPECT_TRUE(fs::exists(dir_ / "tmp" / "help1.htm"));
+}
+
+// The window's client area as last painted, saved as PNG in the build folder.
+void SaveWindowPng(HWND hwnd, const std::string& name) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.right, r.bottom);
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) {
+            const COLORREF c = qvwin::WindowPixel(hwnd, x, y);
+            reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
+                (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    cairo_surface_mark_dirty(s);
+    cairo_surface_write_to_png(s, (std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name).c_str());
+    cairo_surface_destroy(s);
+}
+
+TEST_F(Program, LecturesPlayInOneWindowWithTheirChapters) {
+    CMainFrame* f = Start();
+    ASSERT_NE(nullptr, f);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32944, 0);  // "Phases of the Moon"
+    HWND lecture = ::FindWindow(nullptr, "Story of the Universe: Phases of the Moon");
+    ASSERT_NE(nullptr, lecture);
+    RECT client;
+    ::GetClientRect(lecture, &client);
+    EXPECT_EQ(558, client.right);
+    EXPECT_EQ(416, client.bottom);
+    for (int i = 0; i < 3; ++i) qvwin::PumpMessages();
+    ::UpdateWindow(lecture);
+    SaveWindowPng(lecture, "program_lecture.png");
+    // The first chapter's button is the current one; the play view shows the picture (a night
+    // sky, not the window's grey); the progress bar lies under it.
+    EXPECT_EQ(RGB(52, 84, 150), qvwin::WindowPixel(lecture, 12, 12));
+    EXPECT_EQ(RGB(224, 224, 224), qvwin::WindowPixel(lecture, 12, 12 + CLectures::kButtonHeight + 4));
+    const COLORREF sky = qvwin::WindowPixel(lecture, 170, 20);
+    EXPECT_LT(GetRValue(sky) + GetGValue(sky) + GetBValue(sky), 120);
+    EXPECT_EQ(RGB(0xBD, 0xBD, 0xBD), qvwin::WindowPixel(lecture, 100, 300));
+    EXPECT_EQ(RGB(40, 40, 48), qvwin::WindowPixel(lecture, 540, 408));
+    // Another lecture replaces it: one lectures window at a time.
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32951, 0);
+    EXPECT_FALSE(::IsWindow(lecture));
+    EXPECT_NE(nullptr, ::FindWindow(nullptr, "Story of the Universe: Time and the Calendar"));
 }
 
 }  // namespace

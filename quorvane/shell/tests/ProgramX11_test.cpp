@@ -1,5 +1,5 @@
 // The program on a real X server, as a user meets it: started with empty configuration
-// folders it shows the strip with its caption and menu bar and the welcome panel; "New
+// folders it plays the start logo and the introduction (ended by a click), then shows the strip with its caption and menu bar and the welcome panel; "New
 // workspace" clicked through XTest opens a sky window below the strip with the engine's
 // drawing; a second start brings the first forward and ends without a window. Screenshots
 // of the screen go to the build folder (program_x11_*.png).
@@ -45,6 +45,22 @@ Found FindWindow(Display* d, const std::string& prefix) {
         if (XFetchName(d, kids[i], &name) && name && std::string(name).rfind(prefix, 0) == 0)
             f = Found{kids[i], a.x, a.y, a.width, a.height};
         if (name) XFree(name);
+    }
+    if (kids) XFree(kids);
+    return f;
+}
+
+// The viewable top-level window of about the size given (the players have no name).
+Found FindSized(Display* d, int width, int height, int slack) {
+    Found f;
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &n)) return f;
+    for (unsigned i = 0; i < n && !f.window; ++i) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, kids[i], &a) && a.map_state == IsViewable && std::abs(a.width - width) <= slack &&
+            std::abs(a.height - height) <= slack)
+            f = Found{kids[i], a.x, a.y, a.width, a.height};
     }
     if (kids) XFree(kids);
     return f;
@@ -165,6 +181,29 @@ protected:
 
 TEST_F(ProgramX11, StartNewWorkspaceAndASecondStart) {
     pids_.push_back(Launch());
+    // The start logo plays in the middle of the screen and ends by itself.
+    Found logo;
+    ASSERT_TRUE(WaitFor([&] { return (logo = FindSized(display_, 360, 200, 4)).window != 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    Shot logoShot = TakeShot(display_, Out("program_x11_logo.png"));
+    ASSERT_GT(logoShot.width, 0);
+    EXPECT_NEAR(logo.x + logo.width / 2, logoShot.width / 2, 3);
+    // A first start plays the introduction: its title over the pictures; a click ends it.
+    Found intro;
+    ASSERT_TRUE(WaitFor([&] { return (intro = FindSized(display_, 640, 480, 4)).window != 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Shot introShot = TakeShot(display_, Out("program_x11_intro.png"));
+    int titlePixels = 0, pictureColours = 0;
+    for (int x = intro.x + 200; x < intro.x + 440; ++x) {
+        const uint32_t p = introShot.At(x, intro.y + 24);
+        if (((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) > 160 && (p & 0xFF) < 190) ++titlePixels;
+    }
+    for (int y = intro.y + 50; y < intro.y + 340; y += 5)
+        if (introShot.At(intro.x + 300, y) != introShot.At(intro.x + 300, y - 5)) ++pictureColours;
+    EXPECT_GT(titlePixels, 10);     // "Welcome to Quorvane 4" in pale yellow
+    EXPECT_GT(pictureColours, 10);  // the first picture: the evening sky's gradient over the horizon
+    Click(display_, intro.x + 320, intro.y + 200);
+    EXPECT_TRUE(WaitFor([&] { return FindSized(display_, 640, 480, 4).window == 0; }, 5000));
     Found welcome, strip;
     ASSERT_TRUE(WaitFor(
         [&] {
