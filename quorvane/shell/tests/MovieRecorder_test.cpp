@@ -179,6 +179,12 @@ TEST_F(MovieRecorderTest, CountersPauseSingleFrameAndFiles) {
     }
     r->m_options[QVGUI::CMovieRecorder::kRate] = 25;
     Paint();
+    // The engine may still owe the window a picture (drawn on its own thread): let it come
+    // before the file opens, so that only the paints below make frames.
+    for (int k = 0; k < 25; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        qvwin::PumpMessages();
+    }
     SaveAs(path);
     Click(r, 11);
     ASSERT_TRUE(r->FileOpen());
