@@ -442,6 +442,10 @@ struct Ticker {
 TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
     DWORD now = 1000;
     qvwin::SetTickSource([&] { return now; });
+    // The frozen clock stops every timer, the players' too: the start logo and the
+    // introduction would wait for ever, so this start goes without them.
+    CMainFrame::GetServices().playLogo = [](CWnd*, const char*) {};
+    CMainFrame::GetServices().playIntroduction = [](CMainFrame*, const char*) {};
     CMainFrame* f = Start();
     MainTimer* timer = f->GetMainTimer();
     Ticker t;
