@@ -18,15 +18,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test has a folder of its own: tests run side by side as separate processes, and a
+// shared folder emptied by one would lose another's files.
 fs::path Folder() {
-    static const fs::path folder = [] {
-        fs::path f = fs::path(QUORVANE_TEST_BINARY_DIR) / "players_fixture";
+    const fs::path f = fs::path(QUORVANE_TEST_BINARY_DIR) /
+                       ("players_fixture_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    if (!fs::exists(f / "res")) {
         fs::remove_all(f);
         fs::create_directories(f / "res");
         fs::create_directories(f / "media" / "Lectures" / "Lect1");
-        return f;
-    }();
-    return folder;
+    }
+    return f;
 }
 
 void WriteText(const fs::path& file, const std::string& text) {
