@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -56,6 +57,30 @@ TEST(SeriesSinCos, PartialBlocksWriteOnlyTheirValues) {
     for (int i = n; i < n + 3; ++i) {
       EXPECT_EQ(s[i], 42.0) << "n = " << n;
       EXPECT_EQ(c[i], 42.0) << "n = " << n;
+    }
+  }
+}
+
+// An argument beyond the reduction's range, a NaN or an infinity goes to the library wherever
+// it sits: in a full block of four or in the last, partial one, alone or among others.
+TEST(SeriesSinCos, ArgumentsOutsideTheRangeAnywhereInTheCall) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double odd : {1e8, -7e6, 1e300, std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+    for (int n = 1; n <= 9; ++n) {
+      for (int at = 0; at < n; ++at) {
+        std::vector<double> x(n), s(n), c(n);
+        for (int i = 0; i < n; ++i) x[i] = 0.37 * i - 1.1;
+        x[at] = odd;
+        series_trig::SeriesSinCos(x.data(), s.data(), c.data(), n);
+        for (int i = 0; i < n; ++i) {
+          if (std::isnan(std::sin(x[i]))) {
+            EXPECT_TRUE(std::isnan(s[i]) && std::isnan(c[i])) << "x = " << x[i] << ", n = " << n;
+            continue;
+          }
+          EXPECT_NEAR(s[i], std::sin(x[i]), kTolerance) << "x = " << x[i] << ", n = " << n << ", at " << at;
+          EXPECT_NEAR(c[i], std::cos(x[i]), kTolerance) << "x = " << x[i] << ", n = " << n << ", at " << at;
+        }
+      }
     }
   }
 }
