@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -62,19 +63,18 @@ void FormatIdentifiers(char* out, int size, const char* format, long word0, long
     out[used] = '\0';
 }
 
-void FormatWithName(char* out, int size, const char* caption, const char* name) {
+void FormatWithTexts(char* out, int size, const char* format, const char* const* texts, int count) {
     if (!out || size < 1) return;
     int used = 0;
-    bool named = false;
-    const char* p = caption ? caption : "";
-    const char* n = name ? name : "";
+    int next = 0;
+    const char* p = format ? format : "";
     while (*p && used < size - 1) {
         if (p[0] == '%' && p[1] == '%') {
             Append(out, size, used, "%", 1);
             p += 2;
-        } else if (p[0] == '%' && p[1] == 's' && !named) {
-            Append(out, size, used, n, std::strlen(n));
-            named = true;
+        } else if (p[0] == '%' && p[1] == 's' && next < count) {
+            const char* t = texts[next++];
+            if (t) Append(out, size, used, t, std::strlen(t));
             p += 2;
         } else {
             Append(out, size, used, p, 1);
@@ -82,4 +82,9 @@ void FormatWithName(char* out, int size, const char* caption, const char* name) 
         }
     }
     out[used] = '\0';
+}
+
+void FormatWithName(char* out, int size, const char* caption, const char* name) {
+    const char* texts[1] = {name};
+    FormatWithTexts(out, size, caption, texts, 1);
 }

@@ -100,17 +100,7 @@ int KeywordLookup::BuildMenu(const char* link, int x, int y) {
 const char* KeywordLookup::GetResult(int menuId) {
     const int position = menuId - kFirstId;
     if (position < 0 || position >= m_count) return nullptr;
-    m_result.clear();
     const Line& line = m_lines[position];
-    for (long j = 0; j < line.nameCount; ++j) {
-        char name[256];
-        if (!m_index.GetEntry(static_cast<uint32_t>(line.firstName + 1 + j), name, 256)) break;
-        // Whole names only: a command cut mid-number would run something else.
-        const std::size_t add = std::strlen(name) + 1 + (m_result.empty() ? 0 : 1);
-        if (m_result.size() + add > kMaxResult) break;
-        if (!m_result.empty()) m_result += '\n';
-        m_result += name;
-        m_result += ';';
-    }
+    m_result = JoinCommandTexts(m_index, line.firstName, line.nameCount, 256, kMaxResult);
     return m_result.c_str();
 }

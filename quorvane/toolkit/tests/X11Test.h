@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -159,6 +160,28 @@ inline void Key(::Display* dpy, KeySym sym) {
     XTestFakeKeyEvent(dpy, code, 0, 0);
     XFlush(dpy);
     Settle(dpy, 60);
+}
+
+// Types text through XTest: letters, digits, blanks and periods; capitals with Shift.
+inline void TypeText(::Display* dpy, const char* text) {
+    for (const char* p = text; *p; ++p) {
+        KeySym sym = 0;
+        bool shift = false;
+        if (*p == ' ') sym = XK_space;
+        else if (*p == '.') sym = XK_period;
+        else if (*p >= 'A' && *p <= 'Z') {
+            sym = XStringToKeysym(std::string(1, static_cast<char>(*p - 'A' + 'a')).c_str());
+            shift = true;
+        } else sym = XStringToKeysym(std::string(1, *p).c_str());
+        const KeyCode code = XKeysymToKeycode(dpy, sym);
+        const KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
+        if (shift) XTestFakeKeyEvent(dpy, shiftCode, 1, 0);
+        XTestFakeKeyEvent(dpy, code, 1, 0);
+        XTestFakeKeyEvent(dpy, code, 0, 0);
+        if (shift) XTestFakeKeyEvent(dpy, shiftCode, 0, 0);
+        XFlush(dpy);
+        Settle(dpy, 20);
+    }
 }
 
 }  // namespace x11_test

@@ -29,27 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void TypeText(::Display* dpy, const char* text) {
-    for (const char* p = text; *p; ++p) {
-        KeySym sym = 0;
-        bool shift = false;
-        if (*p == ' ') sym = XK_space;
-        else if (*p == '.') sym = XK_period;
-        else if (*p >= 'A' && *p <= 'Z') {
-            sym = XStringToKeysym(std::string(1, static_cast<char>(*p - 'A' + 'a')).c_str());
-            shift = true;
-        } else sym = XStringToKeysym(std::string(1, *p).c_str());
-        const KeyCode code = XKeysymToKeycode(dpy, sym);
-        const KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
-        if (shift) XTestFakeKeyEvent(dpy, shiftCode, 1, 0);
-        XTestFakeKeyEvent(dpy, code, 1, 0);
-        XTestFakeKeyEvent(dpy, code, 0, 0);
-        if (shift) XTestFakeKeyEvent(dpy, shiftCode, 0, 0);
-        XFlush(dpy);
-        Settle(dpy, 20);
-    }
-}
-
 void ClickOn(::Display* dpy, CWnd* control) {
     const CRect r = ScreenRect(control);
     Click(dpy, r.left + r.Width() / 2, r.top + r.Height() / 2);
