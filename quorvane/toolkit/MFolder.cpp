@@ -1,6 +1,7 @@
 // QVGUI::MFolder: the header of a collapsible section of a panel.
 #include "MFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -199,15 +200,19 @@ void MFolder::OnPaint() {
 
     CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
     CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), h = client.Height();
+    // The caption's band is cleared first: a shorter caption (a folder whose text changed)
+    // leaves nothing of the longer one.
+    const CRect band(16, 0, w - 2, std::max<int>(dc.GetTextExtent(caption).cy, kIconSize / 2 + 3));
+    dc.FillSolidRect(&band, ::GetSysColor(COLOR_3DFACE));
     const int oldMode = dc.SetBkMode(OPAQUE);
     const COLORREF oldBk = dc.SetBkColor(::GetSysColor(COLOR_3DFACE));
     const std::string drawn = std::string(caption) + "  ";
     dc.TextOut(16, 0, drawn.c_str(), static_cast<int>(drawn.size()));
     dc.SetBkColor(oldBk);
 
-    CRect client;
-    GetClientRect(&client);
-    const int w = client.Width(), h = client.Height();
     const int y = kIconSize / 2 + 1;
     CPen* oldPen = dc.SelectObject(&shadow);
     dc.MoveTo(kIconSize + tw + 15, y);

@@ -94,7 +94,7 @@ short WindowStateOfMode(long mode) {
 DocState::DocState() {
     NowUT(date.day, date.fraction);
     date.timeMode = 1;
-    timeStep.unit = 1;
+    timeStep.unit = 3;  // minutes (the time panel's unit 3): the step is three minutes
     timeStep.value = 3.0 / 1440.0;
     centre = SSO_ID(kPlnt, 3, "Earth");
     // At home: the place and zone of the user's home location (Greenwich until one is set).
