@@ -527,8 +527,9 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
     m_SolSys->FromRAToAzm(false, &p[1], &p[2], &state->azimuth, &state->altitude);
     state->horizontal = 1;
   }
-  float mag = 20.0f;
-  m_SolSys->GetMagnitude(id, &mag);
+  // 255: no magnitude (the callers show dashes for anything above 25).
+  float mag = 255.0f;
+  if (!m_SolSys->GetMagnitude(id, &mag) || !std::isfinite(mag)) mag = 255.0f;
   state->magnitude = mag;
   PhaseInto(m_SolSys, m_observer, id, state);
   state->constellation = char(m_SolSys->RADecInConstell(p[1], p[2]));

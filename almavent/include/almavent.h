@@ -86,7 +86,13 @@ struct ECLIPSE {
 struct VISIBILITY {
   std::uint32_t kind = 0;          // kind code of the object
   std::int32_t number = 0;         // number of the object
-  unsigned char reserved0[32] = {};
+  // A table row of the object information keeps its instant (UT) and the object's azimuth
+  // and altitude then in these four fields; the search leaves them alone.
+  std::int32_t rowDay = 0;
+  std::int32_t rowPad = 0;
+  double rowFraction = 0.0;
+  double rowAzimuth = 0.0;
+  double rowAltitude = 0.0;
   double rising = 0.0;             // rising (the Sun: sunrise), 0 when none
   double transit = 0.0;            // upper culmination
   double setting = 0.0;            // setting (the Sun: sunset), 0 when none
@@ -105,8 +111,8 @@ struct VISIBILITY {
   double moonDistance = 0.0;       // angle to the Moon at transit
   double moonPhase = 0.0;          // the Moon's illuminated fraction
   double moonAge = 0.0;            // the Moon's age, days
-  double reserved1 = 0.0;
-  double reserved2 = 0.0;
+  double moonRise = 0.0;           // the table row's Moon rise and set (the search leaves them)
+  double moonSet = 0.0;
   double twilightBegins = 0.0;     // the Sun: morning astronomical twilight begins (-18 deg)
   double twilightEnds = 0.0;       // the Sun: evening astronomical twilight ends
   double sunrise = 0.0;            // the Sun: copy of rising

@@ -349,6 +349,14 @@ TEST(Visibility, CurrentStateAndMatrix) {
   EXPECT_NEAR(state.altitude, -48.30099 * refs::kDegree, 0.001 * refs::kDegree);
   EXPECT_NEAR(state.angularRadius, 0.2711 * refs::kDegree, 0.001 * refs::kDegree);
   EXPECT_NEAR(state.magnitude, -26.7, 0.2);
+  // A body the engine cannot rate has no magnitude: 255, not a plausible-looking 20.
+  tagCURVISIBILITY unknown;
+  unknown.kind = SSO_Kind("moon");
+  unknown.number = 999;
+  unknown.day = 2451544;
+  unknown.fraction = 0.5;
+  search.GetCurVisibility(&place, &unknown);
+  EXPECT_EQ(unknown.magnitude, 255.0f);
   double m[9];
   search.GetMtrxEq_Ec(2451545, 0.0, m);
   // True obliquity at J2000: 84381.448" (IAU 1976) and the IAU 1980 nutation -5.577"; the

@@ -1,5 +1,7 @@
 #include "DiaryPanel.h"
 
+#include "DaylightSaving.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,53 +71,7 @@ int OpenDiary(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, i
 
 // ---- daylight saving of the home location's rule
 
-namespace {
-
-double JulianDate(short y, short m, short d, short h) {
-    long day;
-    double f;
-    DJ(&day, &f, y, m, d, h, 0, 0.0);
-    return static_cast<double>(day) + f;
-}
-
-// The day of month of the rule's week-th weekday (week 4: the last) of month (1-12).
-short RuleDay(short year, short month, long week, long weekday) {
-    const double first = JulianDate(year, month, 1, 12);
-    // Julian day number modulo 7: 0 is Monday; the rule counts from Sunday.
-    const int firstWeekday = static_cast<int>((static_cast<long>(std::floor(first)) + 1) % 7);
-    int day = 1 + static_cast<int>((weekday - firstWeekday + 7) % 7);
-    const int length = static_cast<int>(std::lround(JulianDate(year, static_cast<short>(month + 1), 1, 12) - first));
-    if (week >= 4) {
-        while (day + 7 <= length) day += 7;
-    } else {
-        day += 7 * static_cast<int>(week < 0 ? 0 : week);
-        while (day > length) day -= 7;
-    }
-    return static_cast<short>(day);
-}
-
-}  // namespace
-
-int DstShift(double jd, double zoneHours) {
-    const Facetra::HomeLocation& h = g_HomeLoc;
-    // The year of the instant in local standard time.
-    const double local = jd + zoneHours / 24.0;
-    long day;
-    double fraction;
-    SplitJd(local, &day, &fraction);
-    short y, m, d, hh, mi;
-    double f, s;
-    JD(day, fraction, &y, &m, &d, &f, &hh, &mi, &s);
-    auto change = [&](long month0, long week, long weekday, std::uint8_t date) {
-        const short month = static_cast<short>(month0 + 1);
-        const short dd = h.m_RuleFormat == 1 ? static_cast<short>(date) : RuleDay(y, month, week, weekday);
-        return JulianDate(y, month, dd, 2);
-    };
-    const double start = change(h.m_StartMonth, h.m_StartWeek, h.m_StartWeekday, h.m_StartDay);
-    const double end = change(h.m_EndMonth, h.m_EndWeek, h.m_EndWeekday, h.m_EndDay);
-    if (start <= end) return local >= start && local < end - 1.0 / 24.0 ? 1 : 0;
-    return local >= start || local < end - 1.0 / 24.0 ? 1 : 0;
-}
+int DstShift(double jd, double zoneHours) { return Facetra::DaylightShift(jd, zoneHours); }
 
 // ---- the panel
 

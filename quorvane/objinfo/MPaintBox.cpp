@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "BasePanel.h"
 #include "CMQTBitmap.h"
@@ -50,6 +51,15 @@ MPaintBox::MPaintBox() {
 }
 
 MPaintBox::~MPaintBox() {
+    for (auto [dc, bitmap, old] : {std::tuple{m_chartDC, m_chartBitmap, m_chartOld},
+                                   std::tuple{m_workDC, m_workBitmap, m_workOld}}) {
+        if (dc != nullptr) {
+            ::SelectObject(dc, old);
+            ::DeleteDC(dc);
+        }
+        if (bitmap != nullptr)
+            ::DeleteObject(bitmap);
+    }
     ReleasePicture();
     for (CMQTBitmap*& p : m_pictures) {
         delete p;
@@ -221,9 +231,11 @@ void MPaintBox::PaintMarks(HDC dc) {
 void MPaintBox::OnPaint() {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    m_crossHair = (m_boxId == 4777 && m_layers.size() >= 2) || m_boxId == 3777;
-    m_dayLine = m_boxId == 4777 && m_layers.size() == 1;
-    PaintPicture(dc);
+    UpdateStyle();
+    if (IsChartBox())
+        PaintChart(dc);
+    else
+        PaintPicture(dc);
     PaintMarks(dc);
     ::EndPaint(m_hWnd, &ps);
 }
@@ -236,6 +248,10 @@ LRESULT MPaintBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_ERASEBKGND)
         return 1;  // the paint fills the whole box
+    if ((msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) && IsChartBox()) {
+        OnMouse(msg, wParam, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    }
     return CWnd::WindowProc(msg, wParam, lParam);
 }
 

@@ -119,9 +119,33 @@ public:
     long m_auxValue = 0;
     long m_foreground = -1, m_background = -1;
 
+    // ---- the chart boxes (3777 curves, 4777 visibility chart): the finished chart and the
+    // chart with the cursor over it, off screen
+    HDC m_chartDC = nullptr, m_workDC = nullptr;
+    HBITMAP m_chartBitmap = nullptr, m_workBitmap = nullptr;
+    bool IsChartBox() const { return m_boxId == 3777 || m_boxId == 4777; }
+    // DrawCursor: the cursor at (x, y) over the finished chart, with the read-outs.
+    void DrawCursor(int x, int y);
+    // RemoveCursor: the finished chart again on the window.
+    void RemoveCursor();
+    // The read-outs at a point of the curve box and of the visibility chart.
+    void CurveReadouts(int x, int y);
+    void ChartReadouts(int x, int y);
+    // StateText: the string of the chart's state shown by a pixel colour, 0 for none.
+    static unsigned long StateText(COLORREF colour);
+
 private:
     void PaintPicture(HDC dc);
     void PaintMarks(HDC dc);
+    void PaintChart(HDC dc);
+    void DrawCurve(HDC dc);
+    void DrawLayers(HDC dc);
+    void DrawDayLine(HDC dc);
+    void SetReadout(int index, const std::string& text);
+    void UpdateStyle();
+    void StartTracking(int x, int y);
+    void OnMouse(UINT msg, WPARAM wParam, int x, int y);
+    HGDIOBJ m_chartOld = nullptr, m_workOld = nullptr;
 };
 
 }  // namespace QVGUI

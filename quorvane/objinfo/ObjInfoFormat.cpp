@@ -175,10 +175,7 @@ std::string CObjInfoSheet::FormatTime(double jd) {
     const double whole = std::trunc(jd);
     if (!(whole >= 1) || whole > 1e8)
         return kDash;
-    short year, month, day, hour, minute;
-    double dayFraction, seconds;
-    JD(static_cast<long>(whole), jd - whole, &year, &month, &day, &dayFraction, &hour, &minute, &seconds);
-    return Format("%2.2d:%2.2d", hour, minute);
+    return FormatClock(CivilMinute(jd));
 }
 
 void CObjInfoSheet::AddTimeLine(CListBox* list, double jd) { AddLine(list, FormatTime(jd)); }

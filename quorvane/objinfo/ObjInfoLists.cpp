@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "DaylightSaving.h"
 #include "HomeLocation.h"
 #include "MPaintBox.h"
 #include "ObjInfoPanel.h"
@@ -42,36 +43,23 @@ bool Happens(double t) { return std::trunc(t) >= 1; }
 
 }  // namespace
 
-// ---- the row fields kept in the record's first reserved bytes
-
-RowFields ReadRow(const VISIBILITY& v) {
-    RowFields r;
-    std::memcpy(&r.day, v.reserved0, 4);
-    std::memcpy(&r.fraction, v.reserved0 + 4, 8);
-    std::memcpy(&r.azimuth, v.reserved0 + 12, 8);
-    std::memcpy(&r.altitude, v.reserved0 + 20, 8);
-    return r;
-}
-
-void WriteRow(VISIBILITY& v, const RowFields& r) {
-    std::memcpy(v.reserved0, &r.day, 4);
-    std::memcpy(v.reserved0 + 4, &r.fraction, 8);
-    std::memcpy(v.reserved0 + 12, &r.azimuth, 8);
-    std::memcpy(v.reserved0 + 20, &r.altitude, 8);
-}
-
 // ---- local time
+
+bool CObjInfoSheet::ObserverOnEarth() const {
+    return m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;
+}
 
 double CObjInfoSheet::GetLocalTimeOffset(long day, double fraction) {
     m_onEarth = 0;
-    if (m_observer.placeKind != 0 || m_observer.bodyKind != SSO_Kind("plnt") || m_observer.bodyNumber != 3 ||
-        m_timeZone == nullptr)
+    if (m_observer.placeKind != 0 || !ObserverOnEarth() || m_timeZone == nullptr)
         return 0;
     m_onEarth = 1;
-    // The daylight-saving shift is the one the sky window's time zone carries.
-    (void)day;
-    (void)fraction;
-    return (m_timeZone->daylightShiftHours + static_cast<double>(m_timeZone->offsetHours)) / 24.0;
+    // The shift at this instant: the home location's rule when the zone observes daylight
+    // saving, else the shift the zone carries. The shared zone record is left as it is.
+    short shift = m_timeZone->daylightShiftHours;
+    if (m_timeZone->daylightSaving)
+        shift = Facetra::DaylightShift(static_cast<double>(day) + fraction, m_timeZone->offsetHours);
+    return (shift + static_cast<double>(m_timeZone->offsetHours)) / 24.0;
 }
 
 double CObjInfoSheet::OffsetAt(double jd) {
@@ -81,7 +69,8 @@ double CObjInfoSheet::OffsetAt(double jd) {
 
 double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
     Adjust_JD(&date.day, &date.fraction);
-    return date.fraction > 0.5 ? date.day + 0.5 : date.day - 0.5;
+    // Midnight itself (0h UT, within a rounding error) begins its own day.
+    return date.fraction >= 0.5 - 1e-9 ? date.day + 0.5 : date.day - 0.5;
 }
 
 // ---- dates
@@ -89,11 +78,7 @@ double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
 void CObjInfoSheet::ShowDate(CWnd* control, long day, double fraction) {
     if (control == nullptr || !::IsWindow(control->GetSafeHwnd()))
         return;
-    const double offset = GetLocalTimeOffset(day, fraction);
-    short year, month, dom, hour, minute;
-    double dayFraction, seconds;
-    JD(day, fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
-    const std::string text = Format(" %4.4d-%2.2d-%2.2d", year, month, dom);
+    const std::string text = FormatDate(CivilMinute(day + fraction + GetLocalTimeOffset(day, fraction)));
     SetWindowTextRedraw(control, text);
     if (auto* list = dynamic_cast<CListBox*>(control)) {
         list->ResetContent();
@@ -153,7 +138,7 @@ void CObjInfoSheet::FillDataColumn(CWnd* dateControl, CListBox* list, const tagC
         AddPercentLine(list, static_cast<short>(std::trunc(r.phase * 100)));
     else
         AddEmptyLine(list);
-    if (BodyNameText(m_observer.bodyNumber) == "Earth" && m_observer.bodyKind == SSO_Kind("plnt")) {
+    if (ObserverOnEarth()) {
         AddEmptyLine(list);
         AddElongationLine(list, r.elongation * kRadToDeg);
         AddPercentLine(list, static_cast<short>(std::trunc(r.moonPhase * 100)));
@@ -212,7 +197,7 @@ void CObjInfoSheet::RefreshCurrentPage() {
         Add(labels, Str(7007));
         const bool phase = (m_object.kind == SSO_Kind("plnt") || m_object.kind == SSO_Kind("moon")) && m_object.number != 10;
         Add(labels, phase ? Str(7008) : "");
-        if (BodyNameText(m_observer.bodyNumber) == "Earth" && m_observer.bodyKind == SSO_Kind("plnt")) {
+        if (ObserverOnEarth()) {
             Add(labels, "");
             for (unsigned long id : {7009ul, 7010ul, 7011ul})
                 Add(labels, Str(id));
@@ -240,18 +225,17 @@ void CObjInfoSheet::FillRiseSetValues(CListBox* list, const VISIBILITY& v) {
     if (list == nullptr || !::IsWindow(list->GetSafeHwnd()))
         return;
     list->ResetContent();
-    const RowFields row = ReadRow(v);
     auto time = [&](double t) {
         if (!Happens(t)) {
             AddDashLine(list);
             return;
         }
-        AddTimeLine(list, t + GetLocalTimeOffset(row.day, t - row.day));
+        AddTimeLine(list, t + GetLocalTimeOffset(v.rowDay, t - v.rowDay));
     };
-    time(row.day + row.fraction);
-    AddShortAngleLine(list, row.azimuth, 0);
-    AddShortAngleLine(list, row.altitude, 2);
-    const bool onEarth = m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;
+    time(v.rowDay + v.rowFraction);
+    AddShortAngleLine(list, v.rowAzimuth, 0);
+    AddShortAngleLine(list, v.rowAltitude, 2);
+    const bool onEarth = ObserverOnEarth();
     if (onEarth && Happens(v.rising)) {
         time(v.rising);
         AddShortAngleLine(list, v.risingAzimuth, 0);
@@ -276,8 +260,8 @@ void CObjInfoSheet::FillRiseSetValues(CListBox* list, const VISIBILITY& v) {
     AddEmptyLine(list);
     time(v.sunrise);
     time(v.sunset);
-    time(v.reserved1);  // the Moon's rise
-    time(v.reserved2);  // and set
+    time(v.moonRise);
+    time(v.moonSet);
 }
 
 void CObjInfoSheet::RefreshRiseSetPage() {
@@ -285,14 +269,12 @@ void CObjInfoSheet::RefreshRiseSetPage() {
         return;
     m_dirtyRiseSetList = 0;
     ComputeVisibilityTable(111);
-    const RowFields row = ReadRow(m_briefRiseSet);
+    const VISIBILITY& row = m_briefRiseSet;
     if (CListBox* header = List(this, 405)) {
-        const double offset = GetLocalTimeOffset(row.day, row.fraction);
-        short year, month, dom, hour, minute;
-        double dayFraction, seconds;
-        JD(row.day, row.fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
+        const CivilTime c = CivilMinute(row.rowDay + row.rowFraction + GetLocalTimeOffset(row.rowDay, row.rowFraction));
         Reset(header);
-        Add(header, Format("        %s: %4.4d-%2.2d-%2.2d %s", Str(7031), year, month, dom, Str(969)));
+        Add(header, Format("        %s: %4.4d-%2.2d-%2.2d %s", Str(7031), std::abs(static_cast<int>(c.year)), c.month,
+                           c.day, EraText(c.year)));
     }
     if (CListBox* labels = List(this, 406)) {
         Reset(labels);
@@ -324,30 +306,35 @@ void CObjInfoSheet::PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* ou
     if (out == nullptr)
         return;
     const bool sun = out->kind == SSO_Kind("plnt") && out->number == 10;
-    bool found[3] = {};
-    double times[3] = {};
+    bool found[5] = {};
+    double times[5] = {};
+    auto inDay = [&](double t) { return t >= dayStart && t <= dayEnd; };
     for (const VISIBILITY& e : events) {
         const double t[3] = {e.rising, e.transit, e.setting};
         const double values[3] = {e.risingAzimuth, e.transitAltitude, e.settingAzimuth};
+        double* slots[3] = {&out->risingAzimuth, &out->transitAltitude, &out->settingAzimuth};
         for (int k = 0; k < 3; ++k)
-            if (!found[k] && t[k] >= dayStart && t[k] <= dayEnd) {
+            if (!found[k] && inDay(t[k])) {
                 found[k] = true;
                 times[k] = t[k];
-                if (k == 0)
-                    out->risingAzimuth = values[k];
-                else if (k == 1)
-                    out->transitAltitude = values[k];
-                else
-                    out->settingAzimuth = values[k];
-                if (sun && k != 1) {
-                    out->twilightBegins = e.twilightBegins;
-                    out->twilightEnds = e.twilightEnds;
-                }
+                *slots[k] = values[k];
+            }
+        // The Sun's twilight: each end the first of its own kind in the day (an evening
+        // twilight west of Greenwich ends after 0h UT, in the next record of the search).
+        const double extra[2] = {e.twilightBegins, e.twilightEnds};
+        for (int k = 0; k < 2; ++k)
+            if (sun && !found[3 + k] && inDay(extra[k])) {
+                found[3 + k] = true;
+                times[3 + k] = extra[k];
             }
     }
     out->rising = times[0];
     out->transit = times[1];
     out->setting = times[2];
+    if (sun) {
+        out->twilightBegins = times[3];
+        out->twilightEnds = times[4];
+    }
 }
 
 void CObjInfoSheet::ComputeVisibilityTable(int mode) {
@@ -364,21 +351,8 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
     std::vector<VISIBILITY> events[3];
     int counter = 0;
-    for (int b = 0; b < 3; ++b) {
-        OBSERVER place = m_observer;
-        m_visibility->InitSearch(start, end, bodies[b], &place);
-        VISIBILITY record;
-        // A search never runs past its window: the guard only bounds a damaged one.
-        for (int guard = 0; guard < 2000; ++guard) {
-            record = VISIBILITY{};
-            if (!m_visibility->SearchNext(&record))
-                break;
-            if (record.rising != 0 || record.transit != 0 || record.setting != 0) {
-                events[b].push_back(record);
-                UpdateProgress(step, ++counter);
-            }
-        }
-    }
+    for (int b = 0; b < 3; ++b)
+        SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
     std::vector<VISIBILITY*> fresh;
     for (int i = 0; i < n; ++i) {
         VISIBILITY* row = nullptr;
@@ -405,25 +379,23 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
         moon.number = 301;
         PickDayEvents(events[1], &sun, localStart, localEnd);
         PickDayEvents(events[2], &moon, localStart, localEnd);
-        RowFields fields;
-        fields.day = static_cast<std::int32_t>(base.day + i);
-        fields.fraction = base.fraction;
+        row->rowDay = static_cast<std::int32_t>(base.day + i);
+        row->rowFraction = base.fraction;
         m_orbitane->SetObserver(&m_observer);
         // The ephemeris runs in dynamical time.
-        const double tt = fields.fraction + ET_UT::Get(fields.day, fields.fraction) / 86400.0;
-        m_orbitane->UpdateSys(fields.day, tt);
+        const double tt = row->rowFraction + ET_UT::Get(row->rowDay, row->rowFraction) / 86400.0;
+        m_orbitane->UpdateSys(row->rowDay, tt);
         double place[3] = {};
         if (m_orbitane->GetRADecVis(m_object, place, 0)) {
             double ra = place[1], dec = place[2];
-            m_orbitane->FromRAToAzm(false, &ra, &dec, &fields.azimuth, &fields.altitude);
+            m_orbitane->FromRAToAzm(false, &ra, &dec, &row->rowAzimuth, &row->rowAltitude);
         }
-        WriteRow(*row, fields);
         row->sunrise = sun.rising;
         row->sunset = sun.setting;
         row->twilightBegins = sun.twilightBegins;
         row->twilightEnds = sun.twilightEnds;
-        row->reserved1 = moon.rising;
-        row->reserved2 = moon.setting;
+        row->moonRise = moon.rising;
+        row->moonSet = moon.setting;
         if (row->twilightBegins < 1e-9 && row->twilightEnds < 1e-9) {
             row->twilightBegins = dayStart;
             row->twilightEnds = dayEnd;

@@ -25,23 +25,21 @@ constexpr const char* kNone = "------";
 constexpr double kRadToDeg = 57.29577951308402;
 
 // The layout numbers of a table: the lines of the page height, then the column widths in
-// line units. A string with fewer numbers than columns gives the program's own layout.
+// line units. A missing or non-positive line count gives 80 lines, a missing width counts
+// as 0 (a quarter line), and numbers beyond the table's columns are ignored.
 std::vector<int> LayoutNumbers(unsigned long id, std::size_t columns) {
-    static const char* const kRiseSet = "40 6 3 4 4 1 3 4 3 4 3 4 1 3 3 3 3";
-    static const char* const kPositions = "40 6 5 4 4 4 2 3 5 4 3 4 3 3";
     std::vector<int> numbers;
-    auto read = [&numbers](const char* text) {
-        numbers.clear();
-        const char* p = text;
-        char* end = nullptr;
-        for (long v = std::strtol(p, &end, 10); end != p; v = std::strtol(p, &end, 10)) {
-            numbers.push_back(static_cast<int>(v));
-            p = end;
-        }
-    };
-    read(Str(id));
-    if (numbers.size() < columns + 1 || numbers[0] < 1)
-        read(id == 11002 ? kRiseSet : kPositions);
+    const char* p = Str(id);
+    char* end = nullptr;
+    for (long v = std::strtol(p, &end, 10); end != p && numbers.size() < columns + 1; v = std::strtol(p, &end, 10)) {
+        numbers.push_back(static_cast<int>(std::clamp(v, -100000L, 100000L)));
+        p = end;
+    }
+    numbers.resize(columns + 1, 0);
+    if (numbers[0] <= 0)
+        numbers[0] = 80;
+    for (std::size_t i = 1; i <= columns; ++i)
+        numbers[i] = std::max(0, numbers[i]);
     return numbers;
 }
 
@@ -108,10 +106,11 @@ public:
         }
         m_dc->SelectObject(&m_rowFont);
     }
-    // A row at index i below the titles; false when it would cross the page bottom.
+    // A row at index i below the titles; false when it would cross the page bottom (the
+    // first row of a page is drawn all the same, so every page moves the table on).
     bool Row(int i, long h, const std::vector<std::string>& cells) {
         const int top = m_g.m + 2 * m_g.H + i * m_g.H;
-        if (top + m_g.H > h)
+        if (i > 0 && top + m_g.H > h)
             return false;
         for (std::size_t c = 0; c < cells.size() && c < m_g.widths.size(); ++c)
             Cell(X(c), top, X(c + 1), top + m_g.H, cells[c]);
@@ -229,23 +228,13 @@ bool CObjInfoSheet::GetPrintSubHeader(char* caption, char* text) {
 // ---- the two tables
 
 std::string CObjInfoSheet::LocalClock(double t) {
-    if (!(t > 0))
+    if (!(t > 0) || t > 1e8)
         return kNone;
-    const double whole = std::floor(t);
-    const double local = t + GetLocalTimeOffset(static_cast<long>(whole), t - whole);
-    const double day = std::floor(local);
-    short year, month, dom, hour, minute;
-    double dayFraction, seconds;
-    JD(static_cast<long>(day), local - day, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
-    return Format("%2.2d:%2.2d", hour, minute);
+    return FormatClock(CivilMinute(t + OffsetAt(t)));
 }
 
 std::string CObjInfoSheet::LocalDate(long day, double fraction) {
-    const double offset = GetLocalTimeOffset(day, fraction);
-    short year, month, dom, hour, minute;
-    double dayFraction, seconds;
-    JD(day, fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
-    return Format(" %4.4d-%2.2d-%2.2d", year, month, dom);
+    return FormatDate(CivilMinute(day + fraction + GetLocalTimeOffset(day, fraction)));
 }
 
 void CObjInfoSheet::DrawRiseSetTable(CDC* dc, long height) {
@@ -262,14 +251,13 @@ void CObjInfoSheet::DrawRiseSetTable(CDC* dc, long height) {
               {14, 2, 1, Str(7145)}, {14, 1, 2, Str(7147)}, {15, 1, 2, Str(7146)}});
     for (int i = 0; m_printRow < m_riseSetRows.size(); ++i) {
         const VISIBILITY& v = *m_riseSetRows[m_printRow];
-        const RowFields row = ReadRow(v);
         auto angle = [this](double t, double a, short mode) { return t > 0 ? FormatShortAngle(a, mode) : std::string(kNone); };
         const std::vector<std::string> cells = {
-            LocalDate(row.day, row.fraction), LocalClock(row.day + row.fraction), FormatShortAngle(row.azimuth, 0),
-            FormatShortAngle(row.altitude, 2), "", LocalClock(v.rising), angle(v.rising, v.risingAzimuth, 0),
+            LocalDate(v.rowDay, v.rowFraction), LocalClock(v.rowDay + v.rowFraction), FormatShortAngle(v.rowAzimuth, 0),
+            FormatShortAngle(v.rowAltitude, 2), "", LocalClock(v.rising), angle(v.rising, v.risingAzimuth, 0),
             LocalClock(v.transit), angle(v.transit, v.transitAltitude, 2), LocalClock(v.setting),
             angle(v.setting, v.settingAzimuth, 0), "", LocalClock(v.sunrise), LocalClock(v.sunset),
-            LocalClock(v.reserved1), LocalClock(v.reserved2)};
+            LocalClock(v.moonRise), LocalClock(v.moonSet)};
         if (!p.Row(i, height, cells))
             break;
         ++m_printRow;
@@ -290,7 +278,7 @@ void CObjInfoSheet::DrawDataList(CDC* dc, long height) {
               {5, 1, 0, Str(6319)}, {6, 1, 0, Str(7032)}, {7, 1, 0, Str(7033)}, {8, 1, 0, Str(7041)},
               {9, 1, 0, Str(7008)}, {10, 1, 0, std::string(Str(1200)) + " " + Str(7035)},
               {11, 2, 1, Str(7145)}, {11, 1, 2, Str(7008)}, {12, 1, 2, Str(7149)}});
-    const bool onEarth = m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;
+    const bool onEarth = ObserverOnEarth();
     const bool solar = IsSolarSystemType();
     for (int i = 0; m_printRow < m_positionRows.size(); ++i) {
         const tagCURVISIBILITY& r = *m_positionRows[m_printRow];
@@ -298,8 +286,10 @@ void CObjInfoSheet::DrawDataList(CDC* dc, long height) {
                                           FormatShortAngle(r.dec, 2)};
         cells.push_back(r.horizontal ? FormatShortAngle(r.azimuth, 0) : kNone);
         cells.push_back(r.horizontal ? FormatShortAngle(r.altitude, 2) : kNone);
-        cells.push_back(ConstellationText(static_cast<unsigned char>(r.constellation)));
-        cells.push_back(r.magnitude > 25.0f || r.magnitude == 255.0f ? std::string(kNone)
+        const int constellation = static_cast<unsigned char>(r.constellation);
+        cells.push_back(constellation < 88 ? ConstellationText(constellation) : std::string(kNone));
+        // Above 25 (255 the library's "none") or not a number: no magnitude.
+        cells.push_back(!(r.magnitude <= 25.0f) ? std::string(kNone)
                                                                       : Format("%7.2f", static_cast<double>(r.magnitude)));
         cells.push_back(solar ? FormatDistance(r.distance) : (m_panel != nullptr ? m_panel->m_distanceText : ""));
         cells.push_back(solar ? (r.angularRadius <= 1e-7 ? std::string(kNone) : FormatAngle(2 * r.angularRadius, 1))

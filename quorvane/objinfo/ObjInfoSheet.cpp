@@ -16,8 +16,6 @@
 namespace QVGUI {
 
 long g_stepDays[5] = {1, 10, 30, 90, 366};
-int Action = 1;
-int ActionV = 2;
 
 CWnd* CObjInfoSheet::CreateFromLayout(std::FILE* stream, CWnd* parent) {
     auto* sheet = new CObjInfoSheet(parent, stream, SSO_ID(SSO_Kind("plnt"), 10, "", 0));
@@ -37,8 +35,6 @@ CObjInfoSheet::CObjInfoSheet(CWnd* parent, std::FILE* stream, const SSO_ID& obje
     g_stepDays[2] = 30;
     g_stepDays[3] = 90;
     g_stepDays[4] = 366;
-    Action = 1;
-    ActionV = 2;
     for (int i = 0; i < 5; ++i) {
         m_weekPositions.push_back(new tagCURVISIBILITY);
         m_weekRows.push_back(new VISIBILITY);
@@ -258,7 +254,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_dateD.day = owner->m_baseDate.day + owner->m_offsetD;
         owner->m_lastStep = v;
         owner->m_curveReady = 0;
-        ActionV = 1;
+        owner->m_actionV = 1;
         owner->OutCurveVisibility();
         break;
     case 3112:
@@ -268,7 +264,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_stepD = g_stepDays[1 + v];
         if (owner->m_page3000 != nullptr)
             owner->m_page3000->SetItemText(3012, Str(7013 + static_cast<unsigned long>(v)));
-        ActionV = 2;
+        owner->m_actionV = 2;
         owner->OutCurveVisibility();
         break;
     case 3113:
@@ -280,7 +276,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_offsetB += v;
         owner->m_dateB.day = owner->m_baseDate.day + owner->m_offsetB;
         owner->m_lastStep = v;
-        Action = 2;
+        owner->m_action = 2;
         owner->RecalcVisibility();
         break;
     case 4112:
@@ -289,7 +285,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_stepB = g_stepDays[v];
         if (owner->m_page4000 != nullptr)
             owner->m_page4000->SetItemText(4012, Str(7012 + static_cast<unsigned long>(v)));
-        Action = 1;
+        owner->m_action = 1;
         owner->RecalcVisibility();
         break;
     default:
@@ -399,12 +395,6 @@ signed char CObjInfoSheet::SpectralClassCode(const char* text) {
         }
     return static_cast<signed char>(code);
 }
-
-// ---- the curves and the chart of pages 3000 and 4000 come with their pages; until then
-// these pages keep what their layout shows.
-
-void CObjInfoSheet::RecalcVisibility() {}
-void CObjInfoSheet::OutCurveVisibility() {}
 
 void CObjInfoSheet::AttachSubPanels() {
     auto page = [this](int tab, int id) -> CObjInfoSheet* {

@@ -20,6 +20,7 @@
 
 #include "BasePanel.h"
 #include "FacetraTypes.h"
+#include "MPaintBox.h"
 #include "QuorvanePath.h"
 #include "almavent.h"
 #include "orbitane.h"
@@ -29,26 +30,9 @@ class CListBox;
 namespace QVGUI {
 
 class CObjInfoPanel;
-class MPaintBox;
 
 // The five period lengths of the sub-pages' lists, in days.
 extern long g_stepDays[5];
-// Recompute requests of the multi-day chart (1 full, 2 a move) and of the curves (2 full,
-// 1 a move).
-extern int Action;
-extern int ActionV;
-
-// The row fields that a VISIBILITY record carries as a table row, kept in its first
-// reserved bytes: the row's instant (day, fraction, UT) and the object's azimuth and
-// altitude then. The Moon's rise and set of the row's day are its two spare doubles.
-struct RowFields {
-    std::int32_t day = 0;
-    double fraction = 0;
-    double azimuth = 0;
-    double altitude = 0;
-};
-RowFields ReadRow(const VISIBILITY& v);
-void WriteRow(VISIBILITY& v, const RowFields& r);
 
 // LendBackground: loads bitmap 135 into the background bitmap and lends it to the spin,
 // image and folder controls among controls. Returned: 1, or 0 when there is no bitmap
@@ -74,6 +58,8 @@ public:
     // the first digit after it; -1 when there is no such letter.
     static signed char SpectralClassCode(const char* text);
     bool IsSolarSystemType() const;
+    // ObserverOnEarth: the observer's body is the Earth ('plnt' 3), wherever on it or above.
+    bool ObserverOnEarth() const;
     // RefreshTablePages: the table and chart sub-pages of page 110.
     void RefreshTablePages();
     // The lists of pages 100/110 and 200/210, the columns of page 1000 and the table of
@@ -84,6 +70,32 @@ public:
     void RefillRiseSetTable();
     void RecalcVisibility();
     void OutCurveVisibility();
+
+    // ---- the curves of page 3000
+    void FillCurveSamples(int count);
+    void DrawCoordinatePath(std::vector<std::int32_t> days, std::vector<double> fractions, std::vector<double> ra,
+                            std::vector<double> dec, MPaintBox* box);
+    void DrawMagnitudeCurve(std::vector<std::int32_t> days, std::vector<double> fractions, std::vector<double> values,
+                            MPaintBox* box);
+    void DrawDistanceCurve(std::vector<std::int32_t> days, std::vector<double> fractions, std::vector<double> values,
+                           MPaintBox* box);
+    void DrawDiameterCurve(std::vector<std::int32_t> days, std::vector<double> fractions, std::vector<double> values,
+                           MPaintBox* box);
+    void DrawElongationCurve(std::vector<std::int32_t> days, std::vector<double> fractions, std::vector<double> values,
+                             MPaintBox* box);
+    void PlotTimeCurve(double margin, std::vector<std::int32_t> days, std::vector<double> values, MPaintBox* box);
+    static void GetCurveRange(std::vector<double> values, double* minimum, double* maximum);
+    static void GetDayRange(std::vector<std::int32_t> days, double* minimum, double* maximum);
+
+    // ---- the visibility chart of page 4000
+    void DirectGetLayers(int days, MPaintBox* box);
+    void ComputeDayEvents();
+    void BuildDayChart(std::vector<double> times, std::vector<double> degrees, MPaintBox* box);
+    void ToLocalTimes(VISIBILITY* record);
+    // SearchEvents: the records of id's events in [start, end] (UT) with any event, in local
+    // time when local is set, appended to out; the progress bar advances by step each.
+    void SearchEvents(const SSO_ID& id, double start, double end, bool local, double step, int& counter,
+                      std::vector<VISIBILITY>& out);
     void PrintPositionTable();
     void PrintRiseSetTable();
     void AttachSubPanels();
@@ -223,10 +235,45 @@ public:
     Facetra::TimeZone* m_timeZone = nullptr;  // borrowed
     unsigned char m_onEarth = 0;              // set by GetLocalTimeOffset
     std::uint32_t m_printRow = 0;             // the next table row to print
+    // How the next redraw of the curves obtains its samples (2 all anew, 1 a move of the
+    // period by one day, 3 the stored samples) and of the multi-day chart its layers (1 all
+    // anew, 2 a move, 3 none changed). Each sheet keeps its own.
+    int m_actionV = 2;
+    int m_action = 1;
 
 private:
     void SetItemOf(CWnd* owner, int id, const std::string& text);
     void ChangeCurveKind(long v);
+    // The samples of the curves: whose (object, observer) and from which day they are.
+    struct SampleKey {
+        std::uint32_t kind = 0;
+        std::int32_t number = 0;
+        OBSERVER observer;
+        long first = 0;
+        bool valid = false;
+    };
+    bool SamplesFor(long first) const;
+    long FirstSampleDay() const;
+    static bool SamePlace(const OBSERVER& a, const OBSERVER& b);
+    void ComputeSample(tagCURVISIBILITY& record, long day);
+    void DayLayerFor(double S, const std::vector<VISIBILITY>& sun, const std::vector<VISIBILITY>& object, int W,
+                     DayLayer& layer);
+    SampleKey m_sampleKey;
+    // The layers of the multi-day chart and whose they are; the Sun's events of the day of
+    // the one-day chart.
+    struct LayerKey {
+        std::uint32_t kind = 0;
+        std::int32_t number = 0;
+        OBSERVER observer;
+        double first = 0;
+        int width = 0;
+        float zone = 0;
+        int daylight = 0;
+        bool valid = false;
+    };
+    std::vector<DayLayer> m_chartLayers;
+    LayerKey m_layerKey;
+    VISIBILITY m_daySun;
 };
 
 }  // namespace QVGUI

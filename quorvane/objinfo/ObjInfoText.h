@@ -14,6 +14,26 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Str: string id of the localised table; empty when the table has none.
 const char* Str(unsigned long id);
 
+// A calendar date and clock time (historical years: -1 is 1 BC).
+struct CivilTime {
+    short year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0;
+};
+// CivilMinute: the date and time of a Julian date rounded down to its minute (the carry of
+// a rounded-up minute never makes 24:00 or :60).
+CivilTime CivilMinute(double jd);
+// EraText: string 969 (common era) or 970 (before it) for a historical year.
+const char* EraText(short year);
+// FormatDate: " yyyy-mm-dd" with the absolute year, followed by the era text for a year
+// before the common era.
+std::string FormatDate(short year, short month, short day);
+std::string FormatDate(const CivilTime& c);
+// FormatClock: "hh:mm".
+std::string FormatClock(const CivilTime& c);
+// FormatSmallAngle: degrees, minutes and whole seconds ("+1\xB02'3\"", "+2'3\"", "+3\"") from the
+// largest unit that is not zero; empty for an angle below a second.
+std::string FormatSmallAngle(double radians);
+
 }  // namespace QVGUI
 
 #endif  // QUORVANE_OBJINFO_OBJINFOTEXT_H

@@ -5,29 +5,13 @@
 
 #include "CPrintView.h"
 #include "DiaryTest.h"
+#include "PdfPages.h"
 #include "win/dialog.h"
 
 using namespace diary_test;
 using namespace QVGUI;
 
 namespace {
-
-std::string PdfText(const std::string& pdf) {
-    const std::string txt = pdf + ".txt";
-    const std::string command = "pdftotext -layout '" + pdf + "' '" + txt + "'";
-    if (std::system(command.c_str()) != 0) return std::string();
-    std::ifstream in(txt);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-int PdfPages(const std::string& pdf) {
-    std::ifstream in(pdf, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int pages = 0;
-    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
-        if (at + 11 >= bytes.size() || bytes[at + 11] != 's') ++pages;
-    return pages;
-}
 
 class DiaryPrintTest : public DiaryTest {
 protected:
@@ -91,7 +75,7 @@ TEST_F(DiaryPrintTest, ConjunctionsPrintTheirHeadingsAndRowsAndTakeAPageMoreForO
             page->m_results.clear();
             for (int i = 0; i < rows; ++i) page->m_results.push_back(CONJUN{2459205.0 + i, 0.0018});
         });
-        EXPECT_EQ(PdfPages(pdf), rows == 52 ? 1 : 2) << rows;
+        EXPECT_EQ(PdfPageCount(pdf), rows == 52 ? 1 : 2) << rows;
         const std::string text = PdfText(pdf);
         EXPECT_NE(text.find("Date (UT)"), std::string::npos) << text.substr(0, 400);
         EXPECT_NE(text.find("Separation"), std::string::npos);
@@ -139,5 +123,5 @@ TEST_F(DiaryPrintTest, EclipsesEventsAndPlanetsPrintTheirTexts) {
     text = PdfText(pdf);
     EXPECT_NE(text.find("Right ascension"), std::string::npos) << text.substr(0, 600);
     EXPECT_NE(text.find("07h 38m 10s"), std::string::npos);
-    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfPageCount(pdf), 1);
 }

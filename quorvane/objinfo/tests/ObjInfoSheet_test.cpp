@@ -492,10 +492,10 @@ TEST_F(SheetTest, PrintingTheRiseAndSetTable) {
     s->AttachSubPanels();
     ASSERT_NE(s->m_page2000, nullptr);
     EXPECT_EQ(s->GetPrintOrientation(), 2);
-    // 40 lines a page: 24 rows under the titles.
-    s->m_stepA = 24;
+    // 45 lines a page: 27 rows under the titles.
+    s->m_stepA = 27;
     EXPECT_EQ(s->GetPrintPageCount(1100, 800), 1);
-    s->m_stepA = 25;
+    s->m_stepA = 28;
     EXPECT_EQ(s->GetPrintPageCount(1100, 800), 2);
     s->m_stepA = 30;
     s->ComputeVisibilityTable(30);
@@ -510,14 +510,14 @@ TEST_F(SheetTest, PrintingTheRiseAndSetTable) {
     dc.Attach(memory);
     EXPECT_EQ(s->GetPrintPageCount(1100, 800), 2);
     EXPECT_TRUE(s->PrintPage(&dc, nullptr, 1100, 800));
-    EXPECT_EQ(s->m_printRow, 24u);
+    EXPECT_EQ(s->m_printRow, 27u);
     EXPECT_TRUE(s->PrintPage(&dc, nullptr, 1100, 800));
     EXPECT_EQ(s->m_printRow, 30u);
     ::FillRect(memory, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     s->GetPrintPageCount(1100, 800);
     s->PrintPage(&dc, nullptr, 1100, 800);
-    // The cells' lines are black: the title block's top edge at the margin (u / 2 = 10).
-    EXPECT_EQ(::GetPixel(memory, 200, 10), RGB(0, 0, 0));
+    // The cells' lines are black: the title block's top edge at the margin (u / 2 = 9).
+    EXPECT_EQ(::GetPixel(memory, 200, 9), RGB(0, 0, 0));
     qvwin::SaveBitmapPng(bitmap, QUORVANE_BINARY_DIR "/objinfo_riseset_print.png");
     dc.Detach();
     ::SelectObject(memory, old);

@@ -3,7 +3,10 @@
 // layout, a tab clicked through XTest fills its page (Mars's disc in its own colour);
 // Betelgeuse's star page shows the red magnitude marker and the diagram point where the
 // star's V and absolute magnitude put them. Screenshots are left in the build folder as
-// objinfo_mars.png and objinfo_betelgeuse.png. Without DISPLAY the tests are skipped.
+// objinfo_mars.png and objinfo_betelgeuse.png. The Moon's visibility charts of one and thirty
+// days at Moscow are checked on their pixels at the x of python3-ephem's times and dragged
+// over through XTest (objinfo_moon_day.png, objinfo_moon_30days.png, objinfo_moon_cursor.png).
+// Without DISPLAY the tests are skipped.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -15,7 +18,9 @@
 #include <functional>
 #include <thread>
 
+#include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
+#include "ObjInfoText.h"
 #include "mfc/CWinApp.h"
 #include "win/frame.h"
 #include "X11Test.h"  // Xlib after the test framework
@@ -36,16 +41,14 @@ public:
     }
     long On(unsigned long id, CmdDisp::CmdData* data) {
         if (id == 602 && dynamic_cast<CmdDisp::TCmdData<char>*>(data) != nullptr) {
-            Facetra::FULL_OBSERVER o;
-            o.observer.latitude = 51.48 * 3.14159265358979 / 180;
-            CmdDisp::TCmdData<Facetra::FULL_OBSERVER> a(o);
+            CmdDisp::TCmdData<Facetra::FULL_OBSERVER> a(observer);
             dispatcher.Run(600, 4, &a, 0);
-            CmdDisp::TCmdData<Facetra::Date> b(Facetra::Date{2452879, 0.5, 1, 0});
+            CmdDisp::TCmdData<Facetra::Date> b(date);
             dispatcher.Run(601, 4, &b, 0);
             return 0;
         }
         if (id == 603 && dynamic_cast<CmdDisp::TCmdData<char>*>(data) != nullptr) {
-            CmdDisp::TCmdData<Facetra::TimeZone> z(Facetra::TimeZone{});
+            CmdDisp::TCmdData<Facetra::TimeZone> z(zone);
             dispatcher.Run(603, 4, &z, 0);
             return 0;
         }
@@ -59,6 +62,14 @@ public:
     }
     CmdDisp::CmdDispatcher& dispatcher;
     std::shared_ptr<Dabrisk::CatalogDB> stars;
+    // What the sky window answers: by default Greenwich on 2003-08-28, 0h UT, in UT.
+    Facetra::FULL_OBSERVER observer = [] {
+        Facetra::FULL_OBSERVER o;
+        o.observer.latitude = 51.48 * 3.14159265358979 / 180;
+        return o;
+    }();
+    Facetra::Date date{2452879, 0.5, 1, 0};
+    Facetra::TimeZone zone{};
 };
 
 QVGUI::CModalPanel* g_dialog = nullptr;
@@ -89,8 +100,11 @@ protected:
     }
     // Runs the dialog for object; steps run one after another from the idle loop, each
     // after the screen has settled; the last ends the dialog.
-    void Run(const SSO_ID& object, std::vector<std::function<void(QVGUI::CObjInfoPanel*)>> steps) {
+    void Run(const SSO_ID& object, std::vector<std::function<void(QVGUI::CObjInfoPanel*)>> steps,
+             const std::function<void(AnsweringEngine&)>& sky = nullptr) {
         AnsweringEngine engine(dispatcher);
+        if (sky)
+            sky(engine);
         QVGUI::CObjModalPanel dialog(host, "media:layouts:OBI_Brief.ldf", &dispatcher, 1, object);
         std::size_t next = 0;
         auto last = std::chrono::steady_clock::now();
@@ -214,6 +228,110 @@ TEST_F(ObjInfoX11Test, BetelgeuseStarPage) {
              EXPECT_GE(s.Count(CRect(x - 3, y - 3, x + 4, y + 4), RGB(255, 25, 25), 12), 12);
              EXPECT_EQ(s.Count(CRect(x - 3, y + 20, x + 4, y + 27), RGB(255, 25, 25), 12), 0);
          }});
+}
+
+
+// The one-day and thirty-day charts of the Moon at Moscow from 2025 January 9 (local time,
+// zone +3). The Moon sets at 4:11, rises at 12:00 and culminates at 20:40; the Sun rises at
+// 8:50 and sets at 16:30, astronomical twilight runs from 6:30 to 18:50 (ephem's times of
+// riseset_reference.txt, day 8).
+TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
+    const RefPlace& moscow = kRefPlaces[0];
+    const RefDay moon = RefRows("moscow", "moon")[8];
+    const RefDay sun = RefRows("moscow", "sun")[8];
+    const RefDay twilight = RefRows("moscow", "twilight")[8];
+    ASSERT_GT(moon.clock[0], moon.clock[2]);  // sets before it rises that day
+    QVGUI::CObjInfoSheet* chart = nullptr;
+    QVGUI::MPaintBox* box = nullptr;
+    CRect r;
+    auto column = [&](double seconds, int width) { return static_cast<int>(std::trunc(seconds / 86400.0 * width)); };
+    Screenshot before;
+    std::string readA, readB, readC;
+    bool cursorDrawn = false, cursorGone = false;
+    Run(SSO_ID(SSO_Kind("moon"), 301, "Moon"),
+        {[&](QVGUI::CObjInfoPanel* p) { ClickControl(p, 901); },
+         [&](QVGUI::CObjInfoPanel* p) {
+             auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33301));
+             ASSERT_NE(pages, nullptr);
+             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage());
+             ASSERT_NE(sheet, nullptr);
+             ASSERT_EQ(sheet->GetControlId(), 110);
+             auto* tabs = dynamic_cast<QVGUI::TabControl*>(sheet->FindControl(20000));
+             ASSERT_NE(tabs, nullptr);
+             const RECT t = tabs->TabRects()[1];
+             const CRect tr = ScreenRect(tabs);
+             Click(dpy, tr.left + (t.left + t.right) / 2, tr.top + (t.top + t.bottom) / 2);
+             chart = sheet;
+         },
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_NE(chart, nullptr);
+             ASSERT_NE(chart->m_page4000, nullptr);
+             ASSERT_TRUE(chart->m_page4000->IsWindowVisible());
+             box = chart->m_page4000->PaintBox(4777);
+             ASSERT_NE(box, nullptr);
+             r = ScreenRect(box);
+             Screenshot s = Shot(p, "objinfo_moon_day.png");
+             // The one-day chart (its x scale is the box's width + 2).
+             const int W2 = r.Width() + 2;
+             const int y = r.top + 20;
+             EXPECT_EQ(s.At(r.left + column(2 * 3600, W2), y), RGB(25, 25, 25)) << "night";
+             EXPECT_EQ(s.At(r.left + column((twilight.clock[0] + sun.clock[0]) / 2, W2), y), RGB(192, 192, 192));
+             EXPECT_EQ(s.At(r.left + column((sun.clock[0] + sun.clock[2]) / 2, W2), y), RGB(255, 255, 255));
+             EXPECT_EQ(s.At(r.left + column((sun.clock[2] + twilight.clock[2]) / 2, W2), y), RGB(192, 192, 192));
+             // Below the horizon from the setting to the rising: green along the bottom.
+             const int xs = r.left + column((moon.clock[2] + moon.clock[0]) / 2, W2);
+             EXPECT_GE(s.Count(CRect(xs - 1, r.bottom - 4, xs + 2, r.bottom), RGB(0, 192, 0), 0), 1);
+             // Up to the culmination and down again in red.
+             const int xt = r.left + column(moon.clock[1], W2);
+             EXPECT_GE(s.Count(CRect(xt - 2, r.top, xt + 3, r.bottom - 4), RGB(255, 0, 0), 0), 1);
+             EXPECT_EQ(ItemText(chart->m_page4000, 4022), QVGUI::Str(7040));
+             chart->m_page4000->OnCommand(4112, 2);  // thirty days, as the period list sends it
+         },
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_NE(box, nullptr);
+             ASSERT_EQ(box->m_layers.size(), 30u);
+             before = Shot(p, "objinfo_moon_30days.png");
+             const int W = r.Width() - 2, H = r.Height();
+             // Day 0, January 9, is the bottom band.
+             const int y = r.top + static_cast<int>(std::trunc(H * (1 - 0.5 / 30)));
+             EXPECT_EQ(before.At(r.left + column(moon.clock[1], W), y), RGB(255, 0, 0)) << "the transit";
+             const int green = r.left + column((moon.clock[2] + sun.clock[0]) / 2, W);
+             EXPECT_EQ(before.At(green, y), RGB(0, 192, 0)) << "below the horizon";
+             EXPECT_EQ(before.At(r.left + column((moon.clock[0] + sun.clock[2]) / 2, W), y), RGB(255, 255, 255));
+             EXPECT_EQ(before.At(r.left + column((sun.clock[2] + twilight.clock[2]) / 2, W), y), RGB(192, 192, 192));
+             EXPECT_EQ(before.At(r.left + column(twilight.clock[2] + 1800, W), y), RGB(25, 25, 25));
+             // Pressed on the green span and dragged a little: the read-outs of that point.
+             Press(dpy, green, y, true);
+             XTestFakeMotionEvent(dpy, -1, green + 10, y, 0);
+             XFlush(dpy);
+             Settle(dpy, 150);
+             readA = ItemText(chart->m_page4000, 4019);
+             readB = ItemText(chart->m_page4000, 4017);
+             readC = ItemText(chart->m_page4000, 4015);
+             Screenshot s = Shot(p, "objinfo_moon_cursor.png");
+             // The cursor's vertical line runs down from under the point.
+             cursorDrawn = s.At(green + 10, r.bottom - 3) != before.At(green + 10, r.bottom - 3) ||
+                           s.At(green + 10, y + 6) != before.At(green + 10, y + 6);
+             // Out of the box with the button held: the cursor goes.
+             XTestFakeMotionEvent(dpy, -1, r.right + 30, y, 0);
+             XFlush(dpy);
+             Settle(dpy, 150);
+             Screenshot after = Shot(p, "objinfo_moon_cursor_gone.png");
+             cursorGone = true;
+             for (int yy = y + 3; yy < r.bottom; yy += 5)
+                 cursorGone = cursorGone && after.At(green + 10, yy) == before.At(green + 10, yy);
+             Press(dpy, r.right + 30, y, false);
+         }},
+        [&](AnsweringEngine& e) {
+            e.observer.SetObserver(RefObserver(moscow));
+            e.date = Facetra::Date{kRefDay + 8, 0.5, 1, 0};
+            e.zone = RefZone(moscow);
+        });
+    EXPECT_EQ(readA, QVGUI::Str(7052));
+    EXPECT_EQ(readB, " 2025-01-09");
+    EXPECT_FALSE(readC.empty());
+    EXPECT_TRUE(cursorDrawn);
+    EXPECT_TRUE(cursorGone);
 }
 
 }  // namespace

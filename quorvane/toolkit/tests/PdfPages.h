@@ -1,7 +1,8 @@
-// Test helper: the number of pages of a PDF file, counted from its page objects.
+// Test helpers: the number of pages of a PDF file, counted from its page objects, and its text.
 #ifndef QVTOOLKIT_TESTS_PDFPAGES_H
 #define QVTOOLKIT_TESTS_PDFPAGES_H
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,17 @@ inline int PdfPageCount(const std::string& path) {
         if (at + 11 >= pdf.size() || pdf[at + 11] != 's')
             ++pages;
     return pages;
+}
+
+// The text of a PDF file as pdftotext -layout gives it (written beside it as .txt); empty when
+// pdftotext fails.
+inline std::string PdfText(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf + "' '" + txt + "'";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    std::ifstream in(txt);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 #endif  // QVTOOLKIT_TESTS_PDFPAGES_H

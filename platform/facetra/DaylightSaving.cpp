@@ -1,0 +1,94 @@
+// Facetra::DaylightShift and CalculateDST_Shift: the home location's summer-time rule.
+#include "DaylightSaving.h"
+
+#include <cmath>
+
+#include "HomeLocation.h"
+
+namespace Facetra {
+
+namespace {
+
+// Julian day number (the day that begins at noon) of a historical calendar date.
+long DayNumber(long year, int month, int day) {
+    const long astronomical = year < 0 ? year + 1 : year;  // no year 0
+    const long a = (14 - month) / 12;
+    const long y = astronomical + 4800 - a;
+    const long m = month + 12 * a - 3;
+    const long common = day + (153 * m + 2) / 5 + 365 * y + y / 4;
+    const bool gregorian = astronomical > 1582 || (astronomical == 1582 && (month > 10 || (month == 10 && day >= 15)));
+    return gregorian ? common - y / 100 + y / 400 - 32045 : common - 32083;
+}
+
+// Historical year of a Julian day number (-1 is 1 BC).
+long YearOf(long jdn) {
+    long b = 0, c = jdn + 32082;
+    if (jdn >= 2299161) {
+        const long a = jdn + 32044;
+        b = (4 * a + 3) / 146097;
+        c = a - 146097 * b / 4;
+    }
+    const long d = (4 * c + 3) / 1461;
+    const long e = c - 1461 * d / 4;
+    const long m = (5 * e + 2) / 153;
+    const long year = 100 * b + d - 4800 + m / 10;
+    return year <= 0 ? year - 1 : year;
+}
+
+int MonthLength(long year, int month) {
+    const int next = month == 12 ? 1 : month + 1;
+    const long nextYear = month == 12 ? (year == -1 ? 1 : year + 1) : year;
+    return static_cast<int>(DayNumber(nextYear, next, 1) - DayNumber(year, month, 1));
+}
+
+// The day of month of the week-th (0-3, 4: the last) weekday (0 Sunday) of a month.
+int RuleDay(long year, int month, long week, long weekday) {
+    const long first = DayNumber(year, month, 1);
+    const int firstWeekday = static_cast<int>(((first + 1) % 7 + 7) % 7);  // 0 Sunday
+    int day = 1 + static_cast<int>(((weekday - firstWeekday) % 7 + 7) % 7);
+    const int length = MonthLength(year, month);
+    if (week >= 4) {
+        while (day + 7 <= length)
+            day += 7;
+    } else {
+        day += 7 * static_cast<int>(week < 0 ? 0 : week);
+        while (day > length)
+            day -= 7;
+    }
+    return day;
+}
+
+}  // namespace
+
+short DaylightShift(double jd, double zoneHours) {
+    if (!std::isfinite(jd) || !std::isfinite(zoneHours))
+        return 0;
+    const HomeLocation& h = g_HomeLoc;
+    // The instant in local standard time, counted from the midnight that begins day
+    // number n at n - 0.5.
+    const double local = jd + zoneHours / 24.0;
+    const long year = YearOf(static_cast<long>(std::floor(local + 0.5)));
+    auto change = [&](long month0, long week, long weekday, unsigned char date) {
+        const int month = static_cast<int>(month0 < 0 ? 0 : month0 > 11 ? 11 : month0) + 1;
+        int day = h.m_RuleFormat == 1 ? static_cast<int>(date) : RuleDay(year, month, week, weekday);
+        const int length = MonthLength(year, month);
+        if (day < 1)
+            day = 1;
+        if (day > length)
+            day = length;
+        return static_cast<double>(DayNumber(year, month, day)) - 0.5 + 2.0 / 24.0;
+    };
+    const double start = change(h.m_StartMonth, h.m_StartWeek, h.m_StartWeekday, h.m_StartDay);
+    // The change back happens at 2:00 summer time, 1:00 standard time.
+    const double end = change(h.m_EndMonth, h.m_EndWeek, h.m_EndWeekday, h.m_EndDay) - 1.0 / 24.0;
+    if (start <= end)
+        return local >= start && local < end ? 1 : 0;
+    return local >= start || local < end ? 1 : 0;
+}
+
+void CalculateDST_Shift(long day, double fraction, short* shift) {
+    if (shift != nullptr)
+        *shift = DaylightShift(static_cast<double>(day) + fraction, g_HomeLoc.m_ZoneOffset);
+}
+
+}  // namespace Facetra

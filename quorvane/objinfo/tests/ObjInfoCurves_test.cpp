@@ -1,0 +1,289 @@
+// The curves of page 3000 and the visibility chart of page 4000 as the sheet computes them:
+// the sampled periods, their moves and labels, the range rule, and the chart's day layers
+// against python3-ephem's transits, settings and risings (riseset_reference.txt), across a
+// daylight-saving change; bad input on both pages.
+#include <cmath>
+#include <cstdio>
+
+#include "ObjInfoReference.h"
+#include "ObjInfoTestHelpers.h"
+#include "ObjInfoText.h"
+#include "ephemix.h"
+
+using namespace objinfo_test;
+using QVGUI::CObjInfoSheet;
+using QVGUI::MPaintBox;
+
+namespace {
+
+class CurveTest : public ObjInfoTest {
+protected:
+    // Mars's detailed layout at a reference place on 2025 January 1, 0h UT; page id filled.
+    CObjInfoSheet* Page(const SSO_ID& object, const RefPlace& place, int page, long day = kRefDay) {
+        MakePanel(object, "media:layouts:OBI_More_PLN.ldf");
+        if (panel == nullptr)
+            return nullptr;
+        panel->m_observer = RefObserver(place);
+        panel->m_timeZone = RefZone(place);
+        panel->m_date = Facetra::Date{day, 0.5, 1, 0};
+        CObjInfoSheet* s = Fill(33302, page);
+        if (s != nullptr)
+            s->AttachSubPanels();
+        return s;
+    }
+    static std::string AxisDate(long day) {
+        short y, m, d, h, mi;
+        double f, sec;
+        JD(day, -0.5, &y, &m, &d, &f, &h, &mi, &sec);
+        char text[32];
+        std::snprintf(text, sizeof text, "%4.4d-%2.2d-%2.2d", y, m, d);
+        return text;
+    }
+    static void ExpectSameSamples(const std::vector<tagCURVISIBILITY>& a, const std::vector<tagCURVISIBILITY>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].day, b[i].day) << i;
+            EXPECT_NEAR(a[i].ra, b[i].ra, 1e-9) << i;
+            EXPECT_NEAR(a[i].dec, b[i].dec, 1e-9) << i;
+            EXPECT_NEAR(a[i].distance, b[i].distance, 1e-12) << i;
+        }
+    }
+    // The samples of the sheet's period computed afresh.
+    static std::vector<tagCURVISIBILITY> Fresh(CObjInfoSheet* s) {
+        const std::vector<tagCURVISIBILITY> kept = s->m_curvePositions;
+        s->m_curveReady = 0;
+        s->m_actionV = 2;
+        s->OutCurveVisibility();
+        std::vector<tagCURVISIBILITY> fresh = s->m_curvePositions;
+        return fresh;
+    }
+};
+
+TEST_F(CurveTest, PeriodsLabelsAndTheRangeRule) {
+    CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), kRefPlaces[0], 210);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page3000, nullptr);
+    MPaintBox* box = s->m_page3000->PaintBox(3777);
+    ASSERT_NE(box, nullptr);
+    // Drawn at the page's fill: Mars's path over ten days from the panel's date.
+    EXPECT_EQ(s->m_chartKind, 771);
+    EXPECT_EQ(box->m_chartStyle, 776);
+    EXPECT_EQ(box->m_points.size(), 10u);
+    EXPECT_EQ(ItemText(s->m_page3000, 3012), QVGUI::Str(7013));
+    EXPECT_EQ(ItemText(s->m_page3000, 3011), " 2025-01-01");
+    struct Period {
+        long index, days, step;
+    };
+    for (const Period& p : {Period{0, 10, 2}, Period{1, 30, 6}, Period{2, 90, 18}, Period{3, 366, 74}}) {
+        s->m_page3000->OnCommand(3112, p.index);
+        EXPECT_EQ(s->m_stepD, p.days);
+        ASSERT_EQ(s->m_curvePositions.size(), static_cast<std::size_t>(p.days));
+        EXPECT_EQ(box->m_points.size(), static_cast<std::size_t>(p.days));
+        // Sampled at 0h UT of each date from the panel's date on (2025 January 1).
+        EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 1);
+        EXPECT_EQ(s->m_curvePositions.back().day, kRefDay + p.days);
+        EXPECT_EQ(s->m_curvePositions.front().fraction, -0.5);
+        EXPECT_EQ(ItemText(s->m_page3000, 3012), QVGUI::Str(7013 + p.index));
+        // The magnitude against the date: six date labels step days apart from the first.
+        s->m_page3000->OnCommand(3113, 1);
+        EXPECT_EQ(box->m_chartStyle, 777);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(ItemText(s->m_page3000, 3700 + i), AxisDate(kRefDay + 1 + i * p.step)) << p.days << " " << i;
+        // Points run left to right with the days, inside the box.
+        EXPECT_LT(box->m_points.front().first, box->m_points.back().first);
+        for (const auto& [x, y] : box->m_points) {
+            EXPECT_GE(x, 0);
+            EXPECT_LT(x, box->m_clientWidth);
+            EXPECT_GE(y, 0);
+            EXPECT_LT(y, box->m_clientHeight);
+        }
+        s->m_page3000->OnCommand(3113, 0);
+    }
+    // The range rule: a flat series is widened.
+    struct Range {
+        std::vector<double> values;
+        double min, max;
+    };
+    const Range ranges[] = {{{1.0, 1.001, 1.004}, 0.5, 1.254},
+                            {{2e-7, 2e-7}, -0.1, 0.1},
+                            {{-2.0, -2.0}, -1.0, -2.5},  // a minimum above the maximum, used as it is
+                            {{3.0, -1.0, 2.0}, -1.0, 3.0}};
+    for (const Range& r : ranges) {
+        double lo = 0, hi = 0;
+        CObjInfoSheet::GetCurveRange(r.values, &lo, &hi);
+        EXPECT_DOUBLE_EQ(lo, r.min);
+        EXPECT_DOUBLE_EQ(hi, r.max);
+    }
+    double lo = 0, hi = 0;
+    CObjInfoSheet::GetDayRange({2460676, 2460676}, &lo, &hi);
+    EXPECT_DOUBLE_EQ(lo, 1230338.0);
+    EXPECT_DOUBLE_EQ(hi, 2460676 + 0.5 * 1230338.0);
+    // The Moon's distances, a flat series (within 0.005 AU): widened to 0.0012 .. 0.0033 AU
+    // and labelled in millions of kilometres.
+    const std::vector<std::int32_t> days = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::vector<double> distances(10);
+    for (int i = 0; i < 10; ++i)
+        distances[static_cast<std::size_t>(i)] = 0.0024 + 0.00003 * i;
+    s->DrawDistanceCurve(days, std::vector<double>(10, -0.5), distances, box);
+    EXPECT_EQ(ItemText(s->m_page3000, 3033), std::string("( ") + QVGUI::Str(7110) + " )");
+    EXPECT_EQ(ItemText(s->m_page3000, 3710), "0.180");
+    EXPECT_EQ(ItemText(s->m_page3000, 3714), "0.427");
+    EXPECT_EQ(ItemText(s->m_page3000, 3009), QVGUI::Str(7033));
+}
+
+TEST_F(CurveTest, MovesOfThePeriodAndRedrawsThatKeepIt) {
+    CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), kRefPlaces[0], 210);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page3000, nullptr);
+    CObjInfoSheet* page = s->m_page3000;
+    const std::vector<tagCURVISIBILITY> start = s->m_curvePositions;
+    ASSERT_EQ(start.size(), 10u);
+    // One day on: nine samples kept, one new; the same as computing the moved period.
+    page->OnCommand(3111, 1);
+    EXPECT_EQ(s->m_dateD.day, kRefDay + 1);
+    ASSERT_EQ(s->m_curvePositions.size(), 10u);
+    EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 2);
+    EXPECT_EQ(std::memcmp(&s->m_curvePositions[0], &start[1], sizeof(tagCURVISIBILITY)), 0);
+    const std::vector<tagCURVISIBILITY> moved = s->m_curvePositions;
+    // A redraw that does not move the period (another curve) keeps its samples.
+    page->OnCommand(3113, 2);
+    EXPECT_EQ(s->m_chartKind, 773);
+    EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 2);
+    ExpectSameSamples(s->m_curvePositions, moved);
+    ExpectSameSamples(Fresh(s), moved);
+    // And back: the first period again.
+    page->OnCommand(3111, -1);
+    EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 1);
+    ExpectSameSamples(s->m_curvePositions, start);
+    // Five days at once: the moved period, computed anew.
+    page->OnCommand(3111, 5);
+    EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 6);
+    EXPECT_EQ(s->m_curvePositions.back().day, kRefDay + 15);
+    const std::vector<tagCURVISIBILITY> five = s->m_curvePositions;
+    ExpectSameSamples(Fresh(s), five);
+    // A zero step (the spin's settle notice) changes nothing.
+    page->OnCommand(3111, 0);
+    EXPECT_EQ(s->m_curvePositions.front().day, kRefDay + 6);
+}
+
+// The multi-day chart of Mars at Moscow: a transit mark at x = trunc(t W) for ephem's local
+// transit (t its local time as a fraction of the day) and a span from each setting to the
+// next rising, cut to the day; a move by one day equals the moved period computed anew.
+TEST_F(CurveTest, ChartLayersAgainstEphem) {
+    for (const RefPlace& place : {kRefPlaces[0], kRefPlaces[1]}) {
+        UsRule rule;
+        // New York from March 5 2025, across the change of March 9.
+        const long first = std::string(place.name) == "newyork" ? kRefDay + 63 : kRefDay;
+        CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), place, 110, first);
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->m_page4000, nullptr);
+        MPaintBox* box = s->m_page4000->PaintBox(4777);
+        ASSERT_NE(box, nullptr);
+        s->m_page4000->OnCommand(4112, 1);  // ten days
+        ASSERT_EQ(box->m_layers.size(), 10u);
+        const int W = box->m_clientWidth - 2;
+        const auto& mars = RefRows(place.name, "mars");
+        for (int i = 0; i < 10; ++i) {
+            const QVGUI::DayLayer& layer = box->m_layers[static_cast<std::size_t>(i)];
+            const RefDay& ref = mars[static_cast<std::size_t>(first - kRefDay + i)];
+            const std::string what = std::string(place.name) + " day " + std::to_string(i);
+            if (ref.clock[1] >= 0) {
+                ASSERT_EQ(layer.transitCount, 1) << what;
+                EXPECT_NEAR(layer.transitX[0], std::trunc(ref.clock[1] / 86400.0 * W), 1) << what;
+                EXPECT_EQ(layer.transitX[1], -1);
+            }
+            // Below the horizon: from the setting to the rising (Mars sets in the morning and
+            // rises in the afternoon at this season).
+            if (ref.clock[0] >= 0 && ref.clock[2] >= 0 && ref.clock[2] < ref.clock[0]) {
+                ASSERT_GE(layer.spanCount, 1) << what;
+                bool found = false;
+                for (int k = 0; k < layer.spanCount; ++k)
+                    found = found || (std::abs(layer.spanStart[k] - std::trunc(ref.clock[2] / 86400.0 * W)) <= 1 &&
+                                      std::abs(layer.spanEnd[k] - std::trunc(ref.clock[0] / 86400.0 * W)) <= 1);
+                EXPECT_TRUE(found) << what;
+            }
+            // The Sun's rise and set.
+            const RefDay& sun = RefRows(place.name, "sun")[static_cast<std::size_t>(first - kRefDay + i)];
+            EXPECT_NEAR(layer.sunX[0], std::trunc(sun.clock[0] / 86400.0 * W), 1) << what;
+            EXPECT_NEAR(layer.sunX[1], std::trunc(sun.clock[2] / 86400.0 * W), 1) << what;
+            const RefDay& night = RefRows(place.name, "twilight")[static_cast<std::size_t>(first - kRefDay + i)];
+            EXPECT_NEAR(layer.sunX[2], std::trunc(night.clock[0] / 86400.0 * W), 1) << what;
+            EXPECT_NEAR(layer.sunX[3], std::trunc(night.clock[2] / 86400.0 * W), 1) << what;
+        }
+        // The date labels: one every two days from the first.
+        EXPECT_EQ(ItemText(s->m_page4000, 3711), AxisDate(first + 1 + 2));
+        // One day on equals the moved period computed anew.
+        s->m_page4000->OnCommand(4111, 1);
+        const std::vector<QVGUI::DayLayer> moved = box->m_layers;
+        s->m_action = 1;
+        s->RecalcVisibility();
+        ASSERT_EQ(box->m_layers.size(), moved.size());
+        for (std::size_t i = 0; i < moved.size(); ++i)
+            EXPECT_EQ(std::memcmp(&moved[i], &box->m_layers[i], sizeof(QVGUI::DayLayer)), 0) << place.name << " " << i;
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+TEST_F(CurveTest, PolarNightHasNoDaylightAndTheOneDayChartOfTheMoon) {
+    // Tromso on 2025 December 20: the Sun does not rise, so the day is dark but for its
+    // twilight; the Moon's one-day chart holds its events of three days.
+    const RefPlace& tromso = kRefPlaces[2];
+    const long day = kRefDay + 353;
+    CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("moon"), 301, "Moon"), tromso, 110, day);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page4000, nullptr);
+    MPaintBox* box = s->m_page4000->PaintBox(4777);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(RefRows("tromso", "sun")[353].elapsed[0], -1.0);
+    s->m_page4000->OnCommand(4112, 1);
+    const QVGUI::DayLayer& layer = box->m_layers[0];
+    EXPECT_EQ(layer.sunX[0], layer.sunX[1]) << "no daylight in the polar night";
+    EXPECT_LT(layer.sunX[2], layer.sunX[3]) << "but twilight";
+    s->m_page4000->OnCommand(4112, 0);  // one day
+    ASSERT_EQ(box->m_layers.size(), 1u);
+    EXPECT_FALSE(s->m_dayEvents.empty());
+    EXPECT_GE(box->m_points.size(), 3u);
+    EXPECT_EQ(box->m_dayLimits[0], box->m_dayLimits[1]);
+    EXPECT_EQ(ItemText(s->m_page4000, 4022), QVGUI::Str(7040));
+    EXPECT_EQ(ItemText(s->m_page4000, 3715), "");
+}
+
+// Bad input: period commands while the sheet has no sub-pages, pages without their chart
+// boxes, and a body the ephemeris does not know.
+TEST_F(CurveTest, BadInput) {
+    CObjInfoSheet lonely(host, nullptr, SSO_ID());
+    CObjInfoSheet page(host, nullptr, SSO_ID());
+    page.m_ownerSheet = &lonely;
+    for (const auto& [id, v] : {std::pair{3111, 1}, {3112, 0}, {3113, 1}, {4111, -1}, {4112, 0}, {1111, 1}, {2111, 1},
+                                {1031, 2}, {2031, 1}})
+        EXPECT_TRUE(page.OnCommand(static_cast<WPARAM>(id), v));
+    // Sub-pages without their boxes.
+    lonely.m_page3000 = &page;
+    lonely.m_page4000 = &page;
+    lonely.OutCurveVisibility();
+    lonely.RecalcVisibility();
+    lonely.m_page3000 = lonely.m_page4000 = nullptr;
+    page.m_ownerSheet = nullptr;
+    // A sheet whose panel lends it no visibility search: charts without any event, the
+    // one-day chart over the whole range of altitudes.
+    CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), kRefPlaces[0], 110);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page4000, nullptr);
+    s->m_visibility = nullptr;
+    s->m_page4000->OnCommand(4112, 0);
+    EXPECT_TRUE(s->m_dayEvents.empty());
+    MPaintBox* box = s->m_page4000->PaintBox(4777);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->m_points.empty());
+    EXPECT_EQ(box->m_rangeY[0], -90.0);
+    s->m_page4000->OnCommand(4112, 2);
+    ASSERT_EQ(box->m_layers.size(), 30u);
+    EXPECT_EQ(box->m_layers[5].transitCount, 0);
+    EXPECT_EQ(box->m_layers[5].spanCount, 0);
+    s->m_page3000 = nullptr;
+    s->m_page2000 = nullptr;
+    s->PrintRiseSetTable();  // no table to print from: nothing
+}
+
+}  // namespace

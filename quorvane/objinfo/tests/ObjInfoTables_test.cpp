@@ -1,0 +1,264 @@
+// The rise, transit and set tables of the object information sheet against python3-ephem
+// (riseset_reference.txt): 366 local days of Mars, the Sun and the Moon at Moscow, New York
+// (across both daylight-saving changes) and Tromso (polar day and night); the start of a
+// table's day, the choice of a day's events, and objects without any events.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ObjInfoReference.h"
+#include "ObjInfoTestHelpers.h"
+#include "ObjInfoText.h"
+#include "ephemix.h"
+#include "mfc/CButton.h"
+
+using namespace objinfo_test;
+using QVGUI::CObjInfoSheet;
+
+namespace {
+
+// A sheet on its own, with an ephemeris and a visibility search of the test's.
+class TableTest : public ObjInfoTest {
+protected:
+    void SetUp() override {
+        ObjInfoTest::SetUp();
+        char empty[1] = "";
+        orbitane = new COrbitane;
+        orbitane->InitSys(empty);
+        ET_UT::Init(empty);
+        visibility = new CQVVisibility(orbitane);
+        sheet = new CObjInfoSheet(host, nullptr, SSO_ID());
+        sheet->m_orbitane = orbitane;
+        sheet->m_visibility = visibility;
+        sheet->m_timeZone = &zone;
+    }
+    void TearDown() override {
+        delete sheet;
+        delete visibility;
+        delete orbitane;
+        ET_UT::Finish();
+        ObjInfoTest::TearDown();
+    }
+    void At(const RefPlace& p) {
+        sheet->m_observer = RefObserver(p);
+        zone = RefZone(p);
+    }
+    // Minutes of a clock text "hh:mm".
+    static int Minutes(const std::string& clock) {
+        int h = -1, m = -1;
+        if (std::sscanf(clock.c_str(), "%d:%d", &h, &m) != 2)
+            return -10000;
+        return h * 60 + m;
+    }
+    // One event of a row against ephem's: both absent, or within a minute as the table shows
+    // them. An event within 90 s of the local day's bounds may fall on either side; so may
+    // one within 3 minutes of 0h UT, where the events library's days meet (its own tests
+    // leave that minute out), and at Tromso one within the hour before or after 0h UT,
+    // where the Sun and the Moon graze the horizon near their lower culmination.
+    void ExpectEvent(double t, const RefDay& ref, int k, double dayLength, const std::string& what) {
+        const double elapsed = ref.elapsed[k];
+        if (elapsed == -2)
+            return;
+        const bool nearBound = [&] {
+            const double s = elapsed >= 0 ? elapsed : (t - ref.midnight) * 86400.0;
+            const double ut = ref.midnight + s / 86400.0 + 0.5;
+            const double fromMidnightUT = std::fabs(ut - std::round(ut)) * 86400.0;
+            return s <= 90 || s >= dayLength * 86400.0 - 90 || fromMidnightUT <= 180 ||
+                   (highLatitude && fromMidnightUT <= 3600);
+        }();
+        if (elapsed < 0) {
+            // ephem judges a grazing body by its nearest culmination and may call it
+            // circumpolar on a day whose last hours see it cross (the events library's
+            // tests say more); at Tromso such crossings are not compared.
+            if (highLatitude)
+                return;
+            EXPECT_TRUE(t == 0 || nearBound) << what << ": ephem finds none, the table " << std::fixed << t;
+            return;
+        }
+        if (t == 0) {
+            EXPECT_TRUE(nearBound) << what << ": ephem finds one " << elapsed << " s after midnight";
+            return;
+        }
+        const double want = ref.midnight + elapsed / 86400.0;
+        EXPECT_NEAR(t, want, 60.0 / 86400.0) << what;
+        int d = std::abs(Minutes(sheet->LocalClock(t)) - Minutes(sheet->LocalClock(want)));
+        d = std::min(d, 1440 - d);
+        EXPECT_LE(d, 1) << what << " " << sheet->LocalClock(t) << " " << sheet->LocalClock(want);
+        // The clock the table shows is ephem's local clock.
+        const int clock = static_cast<int>(std::floor(ref.clock[k] / 60.0));
+        int c = std::abs(Minutes(sheet->LocalClock(t)) - clock);
+        c = std::min(c, 1440 - c);
+        EXPECT_LE(c, 1) << what << " " << sheet->LocalClock(t);
+    }
+
+    Facetra::TimeZone zone;
+    bool highLatitude = false;
+    COrbitane* orbitane = nullptr;
+    CQVVisibility* visibility = nullptr;
+    CObjInfoSheet* sheet = nullptr;
+};
+
+TEST_F(TableTest, YearTablesAgainstEphem) {
+    UsRule rule;
+    struct Run {
+        const char* place;
+        SSO_ID object;
+        const char* body;
+    };
+    const Run runs[] = {{"moscow", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
+                        {"newyork", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
+                        {"tromso", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
+                        {"newyork", SSO_ID(SSO_Kind("moon"), 301, ""), "moon"}};
+    for (const Run& run : runs) {
+        const RefPlace* place = nullptr;
+        for (const RefPlace& p : kRefPlaces)
+            if (std::string(p.name) == run.place)
+                place = &p;
+        ASSERT_NE(place, nullptr);
+        At(*place);
+        highLatitude = std::fabs(place->lat) > 66;
+        sheet->m_object = run.object;
+        sheet->m_dateA = Facetra::Date{kRefDay, 0.5, 1, 0};  // 0h UT: the table starts on that date
+        sheet->m_stepA = 366;
+        sheet->ComputeVisibilityTable(366);
+        ASSERT_EQ(sheet->m_riseSetRows.size(), 366u);
+        const auto& object = RefRows(run.place, run.body);
+        const auto& sun = RefRows(run.place, "sun");
+        const auto& moon = RefRows(run.place, "moon");
+        ASSERT_EQ(object.size(), 366u);
+        int polar = 0;
+        for (std::size_t i = 0; i + 1 < 366; ++i) {
+            const VISIBILITY& row = *sheet->m_riseSetRows[i];
+            const double length = object[i + 1].midnight - object[i].midnight;
+            const std::string what = std::string(run.place) + " " + run.body + " day " + std::to_string(i);
+            EXPECT_EQ(row.rowDay, kRefDay + static_cast<long>(i)) << what;
+            ExpectEvent(row.rising, object[i], 0, length, what + " rise");
+            ExpectEvent(row.transit, object[i], 1, length, what + " transit");
+            ExpectEvent(row.setting, object[i], 2, length, what + " set");
+            ExpectEvent(row.moonRise, moon[i], 0, length, what + " moonrise");
+            ExpectEvent(row.moonSet, moon[i], 2, length, what + " moonset");
+            if (sun[i].elapsed[0] == -1 && sun[i].elapsed[2] == -1) {
+                // Polar day or night: the bounds of the row's day (0h UT to 0h UT).
+                EXPECT_EQ(row.sunrise, kRefMidnightUT + i) << what;
+                EXPECT_EQ(row.sunset, kRefMidnightUT + i + 1) << what;
+                ++polar;
+            } else {
+                ExpectEvent(row.sunrise == kRefMidnightUT + i ? 0 : row.sunrise, sun[i], 0, length, what + " sunrise");
+                ExpectEvent(row.sunset == kRefMidnightUT + i + 1 ? 0 : row.sunset, sun[i], 2, length, what + " sunset");
+            }
+        }
+        if (std::string(run.place) == "tromso") {
+            EXPECT_GT(polar, 100) << "Tromso's polar day and night";
+        }
+        // The first row is the date of the table's start (0h UT begins its own day).
+        if (place->zone >= 0) {
+            EXPECT_EQ(sheet->LocalDate(sheet->m_riseSetRows[0]->rowDay, sheet->m_riseSetRows[0]->rowFraction),
+                      " 2025-01-01");
+        }
+    }
+}
+
+TEST_F(TableTest, StartOfDayAndThePickOfADaysEvents) {
+    const std::pair<Facetra::Date, double> starts[] = {
+        {{2460676, 0.5, 0, 0}, 2460676.5},           // 0h UT begins its own day
+        {{2460676, 0.5 - 1e-10, 0, 0}, 2460676.5},   // within a rounding error of it
+        {{2460676, 0.4999, 0, 0}, 2460675.5},        // a few seconds before: the day before
+        {{2460676, 0.75, 0, 0}, 2460676.5},
+        {{2460676, 0.0, 0, 0}, 2460675.5},           // noon
+        {{2460676, 1.6, 0, 0}, 2460677.5},           // a fraction beyond the day, renormalised
+        {{2460676, -0.2, 0, 0}, 2460675.5}};
+    for (const auto& [date, start] : starts)
+        EXPECT_EQ(CObjInfoSheet::StartOfDayJD(date), start) << date.day << " " << date.fraction;
+
+    // The first event of each kind inside [start, end], ends included.
+    auto event = [](double rise, double transit, double set) {
+        VISIBILITY v{};
+        v.rising = rise;
+        v.transit = transit;
+        v.setting = set;
+        v.risingAzimuth = rise / 1e6;
+        v.transitAltitude = transit / 1e6;
+        v.settingAzimuth = set / 1e6;
+        v.twilightBegins = rise - 0.05;
+        v.twilightEnds = set + 0.05;
+        return v;
+    };
+    const std::vector<VISIBILITY> events = {event(99.9, 100.2, 100.5), event(100.8, 101.0, 101.0000001),
+                                            event(101.8, 102.2, 102.5)};
+    VISIBILITY out{};
+    out.settingAzimuth = 7;
+    sheet->PickDayEvents(events, &out, 100.5, 101.0);
+    EXPECT_EQ(out.rising, 100.8);
+    EXPECT_EQ(out.transit, 101.0);  // the end of the day counts
+    EXPECT_EQ(out.setting, 100.5);  // so does its start
+    EXPECT_EQ(out.risingAzimuth, 100.8 / 1e6);
+    EXPECT_EQ(out.twilightBegins, 0.0);  // only the Sun's record takes the extra times
+    out = VISIBILITY{};
+    out.kind = SSO_Kind("plnt");
+    out.number = 10;
+    out.transitAltitude = 5;
+    sheet->PickDayEvents(events, &out, 102.6, 103.0);
+    EXPECT_EQ(out.rising, 0.0);
+    EXPECT_EQ(out.transit, 0.0);
+    EXPECT_EQ(out.transitAltitude, 5.0);  // left as it was
+    sheet->PickDayEvents(events, &out, 101.5, 102.6);
+    EXPECT_EQ(out.twilightBegins, 101.75);
+    EXPECT_EQ(out.twilightEnds, 102.55);
+    sheet->PickDayEvents(events, nullptr, 0, 1);  // nowhere to put them: nothing
+}
+
+// The Sun in Tromso's polar night (2025 December 20) neither rises nor sets: those times of
+// its row are absent and show dashes, while its transit and the bounds of the day that stand
+// for the Sun's rise and set are there.
+TEST_F(TableTest, ADayWithoutRisingOrSetting) {
+    At(kRefPlaces[2]);
+    sheet->m_object = SSO_ID(SSO_Kind("plnt"), 10, "");
+    sheet->m_dateA = Facetra::Date{kRefDay + 353, 0.5, 1, 0};
+    sheet->m_stepA = 10;
+    sheet->ComputeVisibilityTable(10);
+    ASSERT_EQ(sheet->m_riseSetRows.size(), 10u);
+    const VISIBILITY& row = *sheet->m_riseSetRows[0];
+    EXPECT_EQ(row.rising, 0.0);
+    EXPECT_NE(row.transit, 0.0);
+    EXPECT_EQ(row.setting, 0.0);
+    EXPECT_EQ(row.sunrise, kRefMidnightUT + 353);
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LBS_NOSEL, CRect(0, 0, 100, 300), host, 9999));
+    sheet->FillRiseSetValues(&list, row);
+    ASSERT_EQ(list.GetCount(), 14);
+    const char* dashes = "-----------";
+    for (int line = 0; line < 14; ++line) {
+        CString text;
+        list.GetText(line, text);
+        if (line < 10) {
+            const bool dash = line == 3 || line == 4 || line == 7 || line == 8;
+            EXPECT_EQ(std::string(text) == dashes, dash) << line << " " << std::string(text);
+        }
+    }
+    // Mode 7 is no table: nothing changes.
+    sheet->ComputeVisibilityTable(7);
+    EXPECT_EQ(sheet->m_riseSetRows.size(), 10u);
+}
+
+// Dates and clocks: never "24:00" or ":60", and years before the common era with their era.
+TEST_F(TableTest, DatesAndClocks) {
+    const std::pair<double, std::string> clocks[] = {
+        {2460676.5 - 1e-9, "23:59"}, {2460676.5, "00:00"}, {2460676.5 + 59.9999 / 86400, "00:00"},
+        {2460676.5 + 60.0 / 86400, "00:01"}, {2460677.0 - 0.4 / 86400, "11:59"}};
+    for (const auto& [jd, text] : clocks)
+        EXPECT_EQ(sheet->FormatTime(jd), text) << std::fixed << jd;
+    EXPECT_EQ(QVGUI::FormatDate(-44, 3, 15), " 0044-03-15 " + std::string(QVGUI::Str(970)));
+    EXPECT_EQ(QVGUI::FormatDate(-1, 12, 31), " 0001-12-31 " + std::string(QVGUI::Str(970)));
+    EXPECT_EQ(QVGUI::FormatDate(2025, 1, 1), " 2025-01-01");
+    // 43 BC March 15 at noon (ephem's -43/3/15) in the lists' dates.
+    sheet->m_observer.placeKind = 4;  // in space: UT
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LBS_NOSEL, CRect(0, 0, 100, 100), host, 9998));
+    sheet->ShowDate(&list, 1705791, 0.0);
+    ASSERT_EQ(list.GetCount(), 1);
+    CString text;
+    list.GetText(0, text);
+    EXPECT_EQ(std::string(text), " 0043-03-15 " + std::string(QVGUI::Str(970)));
+}
+
+}  // namespace
