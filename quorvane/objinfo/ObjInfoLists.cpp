@@ -140,7 +140,9 @@ void CObjInfoSheet::FillDataColumn(CWnd* dateControl, CListBox* list, const tagC
         AddEmptyLine(list);
     if (ObserverOnEarth()) {
         AddEmptyLine(list);
-        AddElongationLine(list, r.elongation * kRadToDeg);
+        // The ephemeris signs the elongation positive east of the Sun; the line reads values up
+        // to 0 as east.
+        AddElongationLine(list, -r.elongation * kRadToDeg);
         AddPercentLine(list, static_cast<short>(std::trunc(r.moonPhase * 100)));
         if (m_object.number != 301)
             AddDegreesLine(list, r.moonDistance * kRadToDeg);

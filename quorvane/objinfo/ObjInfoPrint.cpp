@@ -297,7 +297,7 @@ void CObjInfoSheet::DrawDataList(CDC* dc, long height) {
         const bool phase = (m_object.kind == SSO_Kind("plnt") || m_object.kind == SSO_Kind("moon")) && m_object.number != 10;
         cells.push_back(phase ? Format("%d%c", static_cast<int>(r.phase * 100), '%') : kNone);
         if (onEarth) {
-            const double e = r.elongation * kRadToDeg;
+            const double e = -r.elongation * kRadToDeg;  // positive west, as the list reads it
             cells.push_back(Format(e > 0 ? "%3.1f" "\xB0" "W" : "%3.1f" "\xB0" "E", std::fabs(e)));
             cells.push_back(Format("%d%c", static_cast<int>(r.moonPhase * 100), '%'));
             cells.push_back(m_object.number == 301 ? std::string(kNone) : Format("%3.1f" "\xB0", r.moonDistance * kRadToDeg));

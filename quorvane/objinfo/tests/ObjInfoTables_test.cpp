@@ -1,10 +1,14 @@
-// The rise, transit and set tables of the object information sheet against python3-ephem
-// (riseset_reference.txt): 366 local days of Mars, the Sun and the Moon at Moscow, New York
+// The rise, transit and set tables and the current state of the object information sheet
+// against python3-ephem (riseset_reference.txt, state_reference.txt): 366 local days of Mars, the Sun and the Moon at Moscow, New York
 // (across both daylight-saving changes) and Tromso (polar day and night); the start of a
 // table's day, the choice of a day's events, and objects without any events.
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
@@ -259,6 +263,90 @@ TEST_F(TableTest, DatesAndClocks) {
     CString text;
     list.GetText(0, text);
     EXPECT_EQ(std::string(text), " 0043-03-15 " + std::string(QVGUI::Str(970)));
+}
+
+// The current state of Mars, Jupiter and the Moon at Moscow on the five days of the columns
+// and two more instants, against python3-ephem (state_reference.txt, made by
+// tools/objinfo_refs/state_tables.py): each line of the lists within one unit of its last
+// digit as the lists print it (right ascension 1 s, declination, azimuth and altitude 1", the
+// Moon 10" for the truncation of its series; an azimuth that much over the cosine of the
+// altitude); the constellation equal; the distance to the
+// unit of its last digit; illuminated fractions within 1 %; the elongation and the distance
+// from the Moon within 0.1 degree.
+TEST_F(TableTest, CurrentStateAgainstEphem) {
+    std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/state_reference.txt");
+    ASSERT_TRUE(in);
+    At(kRefPlaces[0]);
+    // Seconds of an angle line ("hh"h"mm"m"ss"s" or "+dd°mm'ss\"").
+    auto seconds = [](const std::string& text) {
+        int a = 0, b = 0, c = 0;
+        char sign = '+';
+        std::string digits;
+        for (char ch : text)
+            digits += std::isdigit(static_cast<unsigned char>(ch)) ? ch : ' ';
+        std::istringstream(digits) >> a >> b >> c;
+        if (text.find('-') != std::string::npos)
+            sign = '-';
+        return (sign == '-' ? -1 : 1) * (a * 3600 + b * 60 + c);
+    };
+    int compared = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        std::string body, constellation;
+        double jd, ra, dec, az, alt, distance, phase, elongation, moonPhase, moonDistance;
+        ASSERT_TRUE(row >> body >> jd >> ra >> dec >> az >> alt >> constellation >> distance >> phase >> elongation >>
+                    moonPhase >> moonDistance)
+            << line;
+        const SSO_ID id = body == "moon" ? SSO_ID(SSO_Kind("moon"), 301, "")
+                                         : SSO_ID(SSO_Kind("plnt"), body == "mars" ? 4 : 5, "");
+        sheet->m_object = id;
+        tagCURVISIBILITY r;
+        r.kind = id.kind;
+        r.number = id.number;
+        r.day = static_cast<std::int32_t>(std::floor(jd));
+        r.fraction = jd - std::floor(jd);
+        OBSERVER place = sheet->m_observer;
+        visibility->GetCurVisibility(&place, &r);
+        const std::string what = body + " " + std::to_string(jd);
+        const int arc = body == "moon" ? 10 : 1;
+        int dra = std::abs(seconds(sheet->FormatSignedAngle(r.ra, 3)) - seconds(sheet->FormatSignedAngle(ra, 3)));
+        dra = std::min(dra, 86400 - dra);
+        EXPECT_LE(dra, body == "moon" ? 1 : 1) << what << " " << sheet->FormatSignedAngle(r.ra, 3);
+        EXPECT_LE(std::abs(seconds(sheet->FormatSignedAngle(r.dec, 2)) - seconds(sheet->FormatSignedAngle(dec, 2))), arc)
+            << what << " " << sheet->FormatSignedAngle(r.dec, 2) << " " << sheet->FormatSignedAngle(dec, 2);
+        ASSERT_EQ(r.horizontal, 1);
+        int daz = std::abs(seconds(sheet->FormatSignedAngle(r.azimuth, 0)) - seconds(sheet->FormatSignedAngle(az, 0)));
+        daz = std::min(daz, 1296000 - daz);
+        // An error of a place on the sky grows in azimuth by 1 / cos(altitude).
+        EXPECT_LE(daz, std::ceil(arc / std::cos(alt) + 0.5)) << what << " azimuth";
+        EXPECT_LE(std::abs(seconds(sheet->FormatSignedAngle(r.altitude, 2)) - seconds(sheet->FormatSignedAngle(alt, 2))), arc)
+            << what << " altitude";
+        EXPECT_EQ(CObjInfoSheet::ConstellationText(static_cast<unsigned char>(r.constellation)), constellation) << what;
+        EXPECT_NEAR(std::atof(sheet->FormatDistance(r.distance).c_str()),
+                    std::atof(sheet->FormatDistance(distance).c_str()), 0.0011) << what;
+        EXPECT_NEAR(std::trunc(r.phase * 100), std::trunc(phase * 100), 1) << what;
+        EXPECT_NEAR(r.elongation * 57.29577951308402, elongation * 57.29577951308402, 0.1) << what;
+        // The list's elongation line names the side of the Sun (E: the evening sky).
+        CListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | LBS_NOSEL, CRect(0, 0, 100, 300), host, 9997));
+        sheet->FillDataColumn(nullptr, &list, r);
+        ASSERT_EQ(list.GetCount(), 14);
+        CString text;
+        list.GetText(11, text);
+        char want[32];
+        std::snprintf(want, sizeof want, "%.1f\xB0%c", std::fabs(elongation) * 57.29577951308402, elongation > 0 ? 'E' : 'W');
+        EXPECT_EQ(std::string(text).back(), want[std::strlen(want) - 1]) << what << " " << std::string(text);
+        EXPECT_NEAR(std::atof(std::string(text).c_str()), std::atof(want), 0.1) << what;
+        EXPECT_NEAR(std::trunc(r.moonPhase * 100), std::trunc(moonPhase * 100), 1) << what;
+        if (body != "moon") {
+            EXPECT_NEAR(r.moonDistance * 57.29577951308402, moonDistance * 57.29577951308402, 0.1) << what;
+        }
+        ++compared;
+    }
+    EXPECT_EQ(compared, 21);
 }
 
 }  // namespace

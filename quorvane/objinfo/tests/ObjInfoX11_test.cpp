@@ -5,7 +5,8 @@
 // star's V and absolute magnitude put them. Screenshots are left in the build folder as
 // objinfo_mars.png and objinfo_betelgeuse.png. The Moon's visibility charts of one and thirty
 // days at Moscow are checked on their pixels at the x of python3-ephem's times and dragged
-// over through XTest (objinfo_moon_day.png, objinfo_moon_30days.png, objinfo_moon_cursor.png).
+// over through XTest (objinfo_moon_day.png, objinfo_moon_30days.png, objinfo_moon_cursor.png);
+// the Sun's path on the curve page wraps at 0h of right ascension (objinfo_sun_path.png).
 // Without DISPLAY the tests are skipped.
 #include <gtest/gtest.h>
 
@@ -332,6 +333,78 @@ TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
     EXPECT_FALSE(readC.empty());
     EXPECT_TRUE(cursorDrawn);
     EXPECT_TRUE(cursorGone);
+}
+
+
+// The curve page of the Sun at Moscow from 2025 March 15: its path on the sky crosses 0h of
+// right ascension on March 20 and stays one line from the right edge to the left (right
+// ascension grows to the left). A press on the curve reads out its date, right ascension and
+// declination; a press away from it reads "no data" (objinfo_sun_path.png).
+TEST_F(ObjInfoX11Test, SunPathAcrossTheEquinox) {
+    const RefPlace& moscow = kRefPlaces[0];
+    QVGUI::CObjInfoSheet* page = nullptr;
+    Screenshot shot;
+    CRect r;
+    std::string onCurve[3], away[3];
+    int middleYellow = -1, leftYellow = 0, rightYellow = 0;
+    const COLORREF yellow = RGB(255, 255, 25);
+    Run(SSO_ID(SSO_Kind("plnt"), 10, "Sun"),
+        {[&](QVGUI::CObjInfoPanel* p) { ClickControl(p, 901); },
+         [&](QVGUI::CObjInfoPanel* p) { ClickTab(p, 33318, 1); },  // page 210
+         [&](QVGUI::CObjInfoPanel* p) {
+             auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33318));
+             ASSERT_NE(pages, nullptr);
+             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage());
+             ASSERT_NE(sheet, nullptr);
+             ASSERT_EQ(sheet->GetControlId(), 210);
+             auto* tabs = dynamic_cast<QVGUI::TabControl*>(sheet->FindControl(10000));
+             ASSERT_NE(tabs, nullptr);
+             const RECT t = tabs->TabRects()[1];
+             const CRect tr = ScreenRect(tabs);
+             Click(dpy, tr.left + (t.left + t.right) / 2, tr.top + (t.top + t.bottom) / 2);
+             page = sheet->m_page3000;
+         },
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_NE(page, nullptr);
+             QVGUI::MPaintBox* box = page->PaintBox(3777);
+             ASSERT_NE(box, nullptr);
+             r = ScreenRect(box);
+             shot = Shot(p, "objinfo_sun_path.png");
+             const int w = r.Width();
+             middleYellow = shot.Count(CRect(r.left + w * 3 / 10, r.top, r.left + w * 7 / 10, r.bottom), yellow, 0);
+             leftYellow = shot.Count(CRect(r.left, r.top, r.left + w / 5, r.bottom), yellow, 0);
+             rightYellow = shot.Count(CRect(r.right - w / 5, r.top, r.right, r.bottom), yellow, 0);
+             // On the curve: its first yellow pixel from the right, a little inside the box.
+             CPoint at(-1, -1);
+             for (int x = r.right - 8; x > r.right - w / 5 && at.x < 0; --x)
+                 for (int y = r.top + 2; y < r.bottom - 2 && at.x < 0; ++y)
+                     if (shot.At(x, y) == yellow)
+                         at = CPoint(x, y);
+             ASSERT_GE(at.x, 0);
+             Click(dpy, at.x, at.y);
+             onCurve[0] = ItemText(page, 1118);
+             onCurve[1] = ItemText(page, 1120);
+             onCurve[2] = ItemText(page, 1122);
+             Click(dpy, r.left + w / 2, r.top + 5);
+             away[0] = ItemText(page, 1118);
+             away[1] = ItemText(page, 1120);
+             away[2] = ItemText(page, 1122);
+         }},
+        [&](AnsweringEngine& e) {
+            e.observer.SetObserver(RefObserver(moscow));
+            e.date = Facetra::Date{kRefDay + 73, 0.5, 1, 0};  // 2025 March 15, 0h UT
+            e.zone = RefZone(moscow);
+        });
+    EXPECT_GT(middleYellow, 20) << "one line through the middle";
+    EXPECT_GT(leftYellow, 5);
+    EXPECT_GT(rightYellow, 5);
+    // The first days at the right, March 15-19: right ascension 23h 30m and more, declination
+    // near -2 deg.
+    EXPECT_EQ(onCurve[0].substr(0, 9), " 2025-03-") << onCurve[0];
+    EXPECT_EQ(onCurve[1].substr(0, 3), " 23") << onCurve[1];
+    EXPECT_EQ(onCurve[2].substr(0, 2), " -") << onCurve[2];
+    for (const std::string& text : away)
+        EXPECT_EQ(text, QVGUI::Str(7030));
 }
 
 }  // namespace
