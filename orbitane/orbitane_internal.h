@@ -27,6 +27,8 @@ constexpr std::uint32_t kNebu = SSO_Kind("nebu");
 constexpr std::uint32_t kClst = SSO_Kind("clst");
 constexpr std::uint32_t kDsnv = SSO_Kind("dsnv");
 constexpr std::uint32_t kCnst = SSO_Kind("cnst");
+constexpr std::uint32_t kUStr = SSO_Kind("uSTR");
+constexpr std::uint32_t kUDso = SSO_Kind("uDSO");
 
 constexpr int kSunNumber = 10;
 constexpr int kEarthNumber = 3;

@@ -120,7 +120,8 @@ bool UsablePluginValues(const double* values) {
 namespace orbitane {
 
 bool IsStarLike(std::uint32_t kind) {
-  return kind == kStar || kind == kGala || kind == kNebu || kind == kClst || kind == kDsnv || kind == kCnst;
+  return kind == kStar || kind == kGala || kind == kNebu || kind == kClst || kind == kDsnv || kind == kCnst ||
+         kind == kUStr || kind == kUDso;
 }
 
 bool IsSolarSystemKind(std::uint32_t kind) {

@@ -177,7 +177,8 @@ struct SSO_TrajectorySample {
   double fraction = 0.0;
 };
 
-// 'star', 'gala', 'nebu', 'clst', 'dsnv', 'cnst': a star-like object (equator J2000).
+// 'star', 'gala', 'nebu', 'clst', 'dsnv', 'cnst', and the user's 'uSTR' and 'uDSO': a
+// star-like object (equator J2000).
 //   distance  light years; 999998 or more: unknown
 struct SSO_StarLike {
   std::int32_t number = 0;

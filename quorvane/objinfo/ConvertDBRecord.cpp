@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BaseDB.h"
+#include "UserObjectEphemeris.h"
 
 namespace Facetra {
 
@@ -29,6 +30,38 @@ void Hand(COrbitane* orbitane, const SSO_ID& id, void* data, short flag) {
         orbitane->SetAimObject(id, data);
 }
 
+// The kind index (0-4) of a user object's kind code, -1 for other kinds.
+int UserKindOf(std::uint32_t kind) {
+    for (int k = 0; k < UOCatalog::kKindCount; ++k)
+        if (UOCatalog::kEngineCode[k] == kind)
+            return k;
+    return -1;
+}
+
+// A user object's catalogue record as the ephemeris' record of its kind.
+void HandUserObject(int kind, const SSO_ID& id, const unsigned char* record, COrbitane* orbitane, short flag) {
+    const double sunGM = orbitane->GetGravity(SSO_ID(SSO_Kind("plnt"), 10));
+    // Decodes the record as an R and hands over what make turns it into.
+    auto hand = [&](auto r, auto make) {
+        UOCatalog::Decode(record, r);
+        auto e = make(r);
+        Hand(orbitane, id, &e, flag);
+    };
+    auto aboutTheSun = [sunGM](const auto& r) { return UOCatalog::ToEphemeris(r, sunGM); };
+    auto placeOnly = [](const auto& r) { return UOCatalog::ToEphemeris(r); };
+    switch (kind) {
+    case UOCatalog::kAsteroid: hand(UOCatalog::AsteroidRecord{}, aboutTheSun); break;
+    case UOCatalog::kComet: hand(UOCatalog::CometRecord{}, aboutTheSun); break;
+    case UOCatalog::kCraft:
+        hand(UOCatalog::CraftRecord{}, [orbitane](const UOCatalog::CraftRecord& r) {
+            return UOCatalog::ToEphemeris(r, orbitane->GetGravity(SSO_ID(SSO_Kind("plnt"), UOCatalog::CentralBodyOf(r))));
+        });
+        break;
+    case UOCatalog::kStar: hand(UOCatalog::StarRecord{}, placeOnly); break;
+    default: hand(UOCatalog::DeepSkyRecord{}, placeOnly); break;
+    }
+}
+
 }  // namespace
 
 long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* orbitane, short flag) {
@@ -49,8 +82,13 @@ long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* or
         Hand(orbitane, id, &star, flag);
         return 1;
     }
-    if (k == SSO_Kind("astr") || k == SSO_Kind("comt") || k == SSO_Kind("uAST") || k == SSO_Kind("uCMT") ||
-        k == SSO_Kind("uSCO") || k == SSO_Kind("scft") || k == SSO_Kind("TLE_")) {
+    if (const int user = UserKindOf(k); user >= 0) {
+        if (db->RecordLength() < UOCatalog::kRecordSize[user])
+            return 0;
+        HandUserObject(user, id, record, orbitane, flag);
+        return 1;
+    }
+    if (k == SSO_Kind("astr") || k == SSO_Kind("comt") || k == SSO_Kind("scft") || k == SSO_Kind("TLE_")) {
         // The catalogue keeps these records in the ephemeris' own layout.
         Hand(orbitane, id, record, flag);
         return 1;

@@ -3,7 +3,9 @@
 // The record is read by the kind of the object: a star-like catalogue object ('star',
 // 'gala', 'clst', 'nebu', 'dsnv') becomes the ephemeris' star-like record (place,
 // proper motion, parallax, radial velocity, magnitude), an asteroid or comet record of the
-// catalogue is the ephemeris' own record, a user object's record is its user record. A
+// catalogue is the ephemeris' own record, a user object's catalogue record (136, 144, 314
+// or 100 bytes, as the user-object library reads it) becomes the ephemeris' record of its
+// kind: 'uAST', 'uCMT', 'uSCO' their elements, 'uSTR' and 'uDSO' a star-like place. A
 // star-system record (no database: the 29-byte record of a star-system list) gives a
 // star-like record too:
 //   0 u32 star number (bits 14-15: membership), 4 f64 RA, 12 f64 Dec (J2000, radians),

@@ -10,6 +10,7 @@
 #include "BaseDB.h"
 #include "QuorvanePath.h"
 #include "Scene.h"
+#include "UserObjectEphemeris.h"
 #include "UserObjectIds.h"
 
 namespace QvDoc {
@@ -23,40 +24,6 @@ constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
 constexpr double kTwoPi = 6.283185307179586;
 // A spacecraft has no magnitude of its own: it is drawn as a point of this brightness.
 constexpr float kSpacecraftMagnitude = 4.0f;
-
-// The elements of a record about a body of gravitational parameter gm: q or a (as the
-// ephemeris wants it for the eccentricity), the mean motion, and the mean anomaly at an
-// epoch (the record's epoch, or the perihelion time itself when the record gives that).
-Elements MakeElements(double distance, double e, double i, double node, double peri, std::uint32_t anomalyMode,
-                      double anomaly, long epochDay, double epochFraction, double gm) {
-    Elements el{};
-    el.e = e;
-    el.i = i;
-    el.Omega = node;
-    el.omega = peri;
-    // The record holds a for e < 0.999999 and q above; the library wants a below 1, q from 1.
-    double a = distance;
-    if (e >= 0.999999 && e < 1.0) a = distance / (1.0 - e);
-    el.a = e < 1.0 ? a : distance;
-    if (e < 1.0) el.n = std::sqrt(gm / (a * a * a));
-    else if (e == 1.0) el.n = std::sqrt(gm / (2.0 * distance * distance * distance));
-    else {
-        const double aa = distance / (e - 1.0);
-        el.n = std::sqrt(gm / (aa * aa * aa));
-    }
-    if (anomalyMode >= 2) {
-        // The time of perihelion: the anomaly is 0 there.
-        const double whole = std::floor(anomaly);
-        el.epochDay = static_cast<long>(whole);
-        el.epochFraction = anomaly - whole;
-        el.M = 0.0;
-    } else {
-        el.epochDay = epochDay;
-        el.epochFraction = epochFraction;
-        el.M = anomaly;
-    }
-    return el;
-}
 
 }  // namespace
 
@@ -92,55 +59,6 @@ void UserObjectSource::Set(const UOCatalog::Catalogues& c) {
 
 bool IsUserObjectKind(std::uint32_t kind) { return kind == kUAst || kind == kUCmt || kind == kUSco; }
 
-SSO_UserAsteroid ToEphemeris(const UOCatalog::AsteroidRecord& r, double sunGM) {
-    SSO_UserAsteroid out;
-    out.number = r.id;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, sunGM);
-    out.H = static_cast<float>(r.H);
-    out.G = static_cast<float>(r.G);
-    return out;
-}
-
-SSO_UserComet ToEphemeris(const UOCatalog::CometRecord& r, double sunGM) {
-    SSO_UserComet out;
-    out.number = r.id;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, sunGM);
-    out.H = static_cast<float>(r.H);
-    return out;
-}
-
-SSO_UserSpacecraft ToEphemeris(const UOCatalog::CraftRecord& r, double centralGM) {
-    SSO_UserSpacecraft out;
-    out.number = r.id;
-    out.centralKind = kPlnt;
-    if (r.elementKind == UOCatalog::kElementsTwoLine) {
-        out.centralNumber = 3;
-        out.frame = SSO_Kind("TLE_");
-        UOCatalog::CraftRecord n = r;
-        UOCatalog::NormaliseEpoch(n);
-        out.tleEpochDay = n.epochDay;
-        out.tleEpochFraction = n.epochFraction;
-        out.tle.epochJD = static_cast<double>(n.epochDay) + n.epochFraction;
-        out.tle.i0 = r.inclination;
-        out.tle.node0 = r.node;
-        out.tle.e0 = r.e;
-        out.tle.omega0 = r.perigeeArg;
-        out.tle.M0 = r.anomaly;
-        out.tle.n0 = r.meanMotion;
-        out.tle.ndot = r.ndot;
-        out.tle.nddot = r.nddot;
-        out.tle.bstar = r.bstar;
-        return out;
-    }
-    out.centralNumber = r.centralBody <= 8 ? static_cast<std::int32_t>(r.centralBody) + 1 : 10;
-    out.frame = r.selectorCode <= 1 ? r.selectorCode : 2;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perigeeArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, centralGM);
-    return out;
-}
-
 std::vector<UserObjectPlace> PlaceUserObjects(COrbitane& orb, const UOCatalog::Catalogues& c) {
     std::vector<UserObjectPlace> out;
     const double sunGM = orb.GetGravity(SSO_ID(kPlnt, 10));
@@ -158,22 +76,19 @@ std::vector<UserObjectPlace> PlaceUserObjects(COrbitane& orb, const UOCatalog::C
         out.push_back(p);
     };
     for (const auto& [id, r] : c.asteroids) {
-        SSO_UserAsteroid e = ToEphemeris(r, sunGM);
+        SSO_UserAsteroid e = UOCatalog::ToEphemeris(r, sunGM);
         const SSO_ID sid(kUAst, id, UOCatalog::NameOf(r).c_str());
         orb.SetAdditionalObject(sid, &e);
         place(sid, false);
     }
     for (const auto& [id, r] : c.comets) {
-        SSO_UserComet e = ToEphemeris(r, sunGM);
+        SSO_UserComet e = UOCatalog::ToEphemeris(r, sunGM);
         const SSO_ID sid(kUCmt, id, UOCatalog::NameOf(r).c_str());
         orb.SetAdditionalObject(sid, &e);
         place(sid, false);
     }
     for (const auto& [id, r] : c.crafts) {
-        const std::int32_t central = r.elementKind == UOCatalog::kElementsTwoLine ? 3
-                                     : r.centralBody <= 8                       ? static_cast<std::int32_t>(r.centralBody) + 1
-                                                                                : 10;
-        SSO_UserSpacecraft e = ToEphemeris(r, orb.GetGravity(SSO_ID(kPlnt, central)));
+        SSO_UserSpacecraft e = UOCatalog::ToEphemeris(r, orb.GetGravity(SSO_ID(kPlnt, UOCatalog::CentralBodyOf(r))));
         const SSO_ID sid(kUSco, id, UOCatalog::NameOf(r).c_str());
         orb.SetLocateObject(sid, &e);
         place(sid, true);

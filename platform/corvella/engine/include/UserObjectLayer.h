@@ -50,11 +50,6 @@ private:
 
 bool IsUserObjectKind(std::uint32_t kind);
 
-// The ephemeris library's records of a user object (gm: the central body's GM, AU³/day²).
-SSO_UserAsteroid ToEphemeris(const UOCatalog::AsteroidRecord& r, double sunGM);
-SSO_UserComet ToEphemeris(const UOCatalog::CometRecord& r, double sunGM);
-SSO_UserSpacecraft ToEphemeris(const UOCatalog::CraftRecord& r, double centralGM);
-
 // One user object placed for the ephemeris object's current instant and observer.
 struct UserObjectPlace {
     SSO_ID id;             // kind 'uAST', 'uCMT', 'uSCO', number the object's id, its name

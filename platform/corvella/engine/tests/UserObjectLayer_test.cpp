@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "BaseDB.h"
+#include "PublishedUserObjects.h"
 #include "SceneFixture.h"
-#include "TwoLineElements.h"
 #include "UserObjectIds.h"
 #include "UserObjectLayer.h"
 
@@ -19,46 +19,7 @@ double Num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 constexpr double kArcsec = kDeg / 3600.0;
 
-UOCatalog::Catalogues Objects() {
-    UOCatalog::Catalogues c;
-    // 4 Vesta, osculating at JD 2460600.5 (ecliptic and equinox J2000).
-    UOCatalog::AsteroidRecord v = UOCatalog::DefaultAsteroid();
-    UOCatalog::SetName(v, "4 Vesta");
-    v.a = 2.361545;
-    v.e = 0.0901755;
-    v.inclination = 7.143862 * kDeg;
-    v.node = 103.70953 * kDeg;
-    v.perihelionArg = 151.66287 * kDeg;
-    v.anomalyMode = 1;
-    v.anomaly = 26.8 * kDeg;
-    v.epochDay = 2460600;
-    v.epochFraction = 0.5;
-    v.H = 3.31;
-    v.G = 0.32;
-    UOCatalog::SetIdFromName(v);
-    c.asteroids.emplace(v.id, v);
-    // 1P/Halley by its perihelion time (the record keeps a, the page shows q).
-    UOCatalog::CometRecord h = UOCatalog::DefaultComet();
-    UOCatalog::SetName(h, "1P/Halley");
-    h.e = 0.96714291;
-    h.a = 0.5859781 / (1 - h.e);
-    h.distanceKind = 1;
-    h.inclination = 162.262690 * kDeg;
-    h.node = 58.420081 * kDeg;
-    h.perihelionArg = 111.332485 * kDeg;
-    h.anomalyMode = 2;
-    h.anomaly = 2446467.3954;
-    h.H = 5.5;
-    UOCatalog::SetIdFromName(h);
-    c.comets.emplace(h.id, h);
-    const UOCatalog::TwoLineImport iss = UOCatalog::ReadTwoLineText(
-        "ISS\n"
-        "1 25544U 98067A   24060.51041667  .00016717  00000-0  30327-3 0  9992\n"
-        "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.49815069441028\n");
-    EXPECT_EQ(iss.records.size(), 1u);
-    for (const auto& r : iss.records) c.crafts.emplace(r.id, r);
-    return c;
-}
+UOCatalog::Catalogues Objects() { return UOCatalogTest::PublishedObjects(); }
 
 QvDoc::SceneInput Centred(const std::vector<std::string>& r, double zoom, int w, int h) {
     auto in = Input(10.0, 50.0, 0, 0, zoom, w, h);
