@@ -515,25 +515,32 @@ int CWnd::RunModalLoop(DWORD) {
   m_bModalRunning = true;
   m_nModalResult = -1;
   HWND self = m_hWnd;
+  // Offers a message to the windows from its target up to this one; true when one took it.
+  auto preTranslate = [self](MSG& m) {
+    bool eaten = false;
+    for (HWND h = m.hwnd; h && !eaten; h = ::GetParent(h)) {
+      if (CWnd* w = FromHandlePermanent(h)) eaten = w->PreTranslateMessage(&m);
+      if (h == self) break;
+    }
+    return eaten;
+  };
+  // A pump running inside the loop (an idle hook, a handler that pumps) offers them too.
+  qvwin::PushLoopHandler(preTranslate);
   MSG msg;
   while (m_bModalRunning && ::IsWindow(self)) {
     if (!::GetMessage(&msg, nullptr, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       m_bModalRunning = false;
+      qvwin::PopLoopHandler();
       return -1;
     }
-    // Offer the message to the windows from its target up to this one.
-    bool eaten = false;
-    for (HWND h = msg.hwnd; h && !eaten; h = ::GetParent(h)) {
-      if (CWnd* w = FromHandlePermanent(h)) eaten = w->PreTranslateMessage(&msg);
-      if (h == self) break;
-    }
-    if (!eaten) {
+    if (!preTranslate(msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessage(&msg);
     }
     if (!ContinueModal()) break;
   }
+  qvwin::PopLoopHandler();
   m_bModalRunning = false;
   return m_nModalResult;
 }
@@ -543,8 +550,8 @@ BOOL CWnd::ContinueModal() { return m_bModalRunning; }
 void CWnd::EndModalLoop(int result) {
   m_nModalResult = result;
   m_bModalRunning = false;
-  // Wake the loop.
-  if (m_hWnd) ::PostMessage(m_hWnd, WM_NULL, 0, 0);
+  // Wake the loop, even when a pump nested in it takes the messages.
+  qvwin::WakeMessageLoop();
 }
 
 void CWnd::BeginModalState() {}

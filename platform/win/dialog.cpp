@@ -259,6 +259,8 @@ INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC 
   INT_PTR result = -1;
   if (!qvwin::DialogEnded(dlg, &result)) {
     ShowWindow(dlg, SW_SHOW);
+    // A pump inside the loop hands the dialog's keys to it too.
+    qvwin::PushLoopHandler([dlg](MSG& m) { return IsWindow(dlg) && IsDialogMessage(dlg, &m); });
     MSG msg;
     while (IsWindow(dlg) && !qvwin::DialogEnded(dlg, &result)) {
       if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -270,6 +272,7 @@ INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC 
         DispatchMessage(&msg);
       }
     }
+    qvwin::PopLoopHandler();
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dlg)) {
@@ -298,6 +301,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   w->dialogResult = result;
   // The modal loop notices the flag after the current message; hide now, as the system does.
   ShowWindow(dialog, SW_HIDE);
+  qvwin::WakeMessageLoop();
   return TRUE;
 }
 

@@ -39,6 +39,7 @@ UINT VirtualKey(KeySym ks) {
   if (ks >= XK_A && ks <= XK_Z) return static_cast<UINT>(ks - XK_A + 'A');
   if (ks >= XK_0 && ks <= XK_9) return static_cast<UINT>(ks - XK_0 + '0');
   if (ks >= XK_F1 && ks <= XK_F12) return static_cast<UINT>(VK_F1 + (ks - XK_F1));
+  if (ks >= XK_KP_0 && ks <= XK_KP_9) return static_cast<UINT>(VK_NUMPAD0 + (ks - XK_KP_0));
   switch (ks) {
     case XK_Escape: return VK_ESCAPE;
     case XK_Return:
@@ -65,7 +66,24 @@ UINT VirtualKey(KeySym ks) {
     case XK_Alt_R: return VK_MENU;
     case XK_KP_Add: return VK_ADD;
     case XK_KP_Subtract: return VK_SUBTRACT;
+    case XK_KP_Multiply: return VK_MULTIPLY;
+    case XK_KP_Divide: return VK_DIVIDE;
+    case XK_KP_Decimal:
+    case XK_KP_Separator: return VK_DECIMAL;
+    // The punctuation keys (by the character they give without Shift): without a key of
+    // their own they never reached a window, so no decimal point could be typed.
     case XK_minus: return VK_OEM_MINUS;
+    case XK_period: return VK_OEM_PERIOD;
+    case XK_comma: return VK_OEM_COMMA;
+    case XK_equal:
+    case XK_plus: return VK_OEM_PLUS;
+    case XK_semicolon: return VK_OEM_1;
+    case XK_slash: return VK_OEM_2;
+    case XK_grave: return VK_OEM_3;
+    case XK_bracketleft: return VK_OEM_4;
+    case XK_backslash: return VK_OEM_5;
+    case XK_bracketright: return VK_OEM_6;
+    case XK_apostrophe: return VK_OEM_7;
     case XK_Caps_Lock: return VK_CAPITAL;
   }
   return 0;

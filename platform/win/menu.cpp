@@ -672,30 +672,41 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   OpenLevel(t, menu, x, y, flags);
   HWND anchor = t.levels.front().hwnd;
   SetCapture(anchor);
-  MSG msg;
-  while (!t.done && IsWindow(anchor) && IsWindow(owner)) {
-    if (!GetMessage(&msg, nullptr, 0, 0)) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    switch (msg.message) {
+  // The menu takes the mouse and the keys itself; true when it took the message. A pump
+  // running inside the loop hands them over the same way.
+  auto take = [&t](MSG& m) {
+    if (t.done) return false;
+    switch (m.message) {
       case WM_MOUSEMOVE:
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
       case WM_RBUTTONDOWN:
       case WM_RBUTTONUP:
       case WM_LBUTTONDBLCLK:
-        OnMouse(t, msg);
+        OnMouse(t, m);
         break;
-      case WM_KEYDOWN: OnKey(t, static_cast<UINT>(msg.wParam)); break;
+      case WM_KEYDOWN: OnKey(t, static_cast<UINT>(m.wParam)); break;
       case WM_KEYUP:
       case WM_CHAR: break;
-      default:
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+      default: return false;
+    }
+    if (t.done) qvwin::WakeMessageLoop();
+    return true;
+  };
+  qvwin::PushLoopHandler(take);
+  MSG msg;
+  while (!t.done && IsWindow(anchor) && IsWindow(owner)) {
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (!take(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
     }
     if (GetCapture() != anchor && !t.done && IsWindow(anchor)) t.done = true;  // capture taken away
   }
+  qvwin::PopLoopHandler();
   if (GetCapture() == anchor) ReleaseCapture();
   CloseLevelsAfter(t, 0);
   Active() = nullptr;

@@ -34,6 +34,8 @@ struct QueueState {
   int quitCode = 0;
   TickSource tickSource;
   IdleHook idleHook;
+  std::vector<qvwin::LoopHandler> loopHandlers;
+  bool wake = false;
   // Descriptors whose readiness the loop watches (the single-instance socket).
   std::vector<std::pair<int, std::function<void()>>> watched;
   DWORD lastMessageTime = 0;
@@ -405,6 +407,14 @@ void InjectText(const char* text) {
   }
 }
 
+void PushLoopHandler(LoopHandler handler) { Q().loopHandlers.push_back(std::move(handler)); }
+
+void PopLoopHandler() {
+  if (!Q().loopHandlers.empty()) Q().loopHandlers.pop_back();
+}
+
+void WakeMessageLoop() { Q().wake = true; }
+
 int PumpMessages() {
   int n = 0;
   MSG msg;
@@ -413,6 +423,13 @@ int PumpMessages() {
     if (msg.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
+    }
+    if (!Q().loopHandlers.empty()) {
+      auto handler = Q().loopHandlers.back();  // the handler may push or pop
+      if (handler(msg)) {
+        ++n;
+        continue;
+      }
     }
     TranslateMessage(&msg);
     DispatchMessage(&msg);
@@ -469,7 +486,14 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     for (Window* top : AllTopLevels())
       if (top->presentNeeded) CurrentBackend().present(top);
     CurrentBackend().flush();
+    // A loop told to end while something else took its messages: let it look.
+    if (Q().wake) {
+      Q().wake = false;
+      m = Make(nullptr, WM_NULL, 0, 0);
+      break;
+    }
     if (Q().idleHook && Q().idleHook()) continue;
+    if (Q().wake) continue;
     int delay = NextTimerDelay();
     bool realClock = !Q().tickSource;
     if (delay >= 0 && !realClock && CurrentBackend().kind() == qvwin::Display::headless) {

@@ -1,7 +1,9 @@
 // Modal dialogs: DoModal runs its own loop, which Escape (OnCancel) and Enter (OnOK)
-// end; the owner is disabled meanwhile; a dialog whose OnOK does not end it stays open.
+// end; the owner is disabled meanwhile; a dialog whose OnOK does not end it stays open;
+// dialogs ended inside a pump nested in their loop return.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "mfc/afxwin.h"
@@ -90,6 +92,86 @@ TEST_F(DialogTest, CloseBoxCancels) {
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_STREQ(dlg.calls.back(), "OnCancel");
+}
+
+// A pump running inside a modal loop (a test's idle hook that waits for the screen, a
+// handler that pumps) hands the loop's messages over as the loop would: Escape still
+// reaches the dialog manager, and a dialog ended inside the pump ends its loop at once
+// rather than waiting for input that the pump already took. Here a second dialog opens
+// from a message of the first, inside the pump of the first one's idle hook.
+TEST_F(DialogTest, DialogsEndedInsideAPumpOfTheirLoopReturn) {
+  struct Opener : Probe {
+    using Probe::Probe;
+    Probe* inner = nullptr;
+    INT_PTR innerResult = 0;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+      if (msg == WM_APP) {
+        innerResult = inner->DoModal();
+        return 0;
+      }
+      return Probe::WindowProc(msg, wp, lp);
+    }
+  };
+  Opener outer(&owner_);
+  Probe inner(&outer);
+  outer.inner = &inner;
+  std::vector<std::string> steps;
+  qvwin::SetIdleHook([&] {
+    if (inner.m_hWnd && inner.calls.size() == 1) {
+      steps.push_back("escape to the inner dialog");
+      qvwin::InjectKey(VK_ESCAPE);
+      qvwin::PumpMessages();
+      return false;  // nothing more to give: the loop must notice the end by itself
+    }
+    if (!outer.m_hWnd) return false;
+    if (outer.calls.size() == 1 && inner.calls.empty()) {
+      steps.push_back("open the inner dialog");
+      outer.PostMessage(WM_APP, 0, 0);
+      qvwin::PumpMessages();  // the inner dialog runs inside this pump
+      return true;
+    }
+    if (outer.calls.size() == 1) {
+      steps.push_back("escape to the outer dialog");
+      qvwin::InjectKey(VK_ESCAPE);
+      qvwin::PumpMessages();
+      return false;
+    }
+    return false;
+  });
+  EXPECT_EQ(outer.DoModal(), IDCANCEL);
+  EXPECT_EQ(outer.innerResult, IDCANCEL);
+  ASSERT_EQ(inner.calls.size(), 2u);
+  EXPECT_STREQ(inner.calls[1], "OnCancel");
+  ASSERT_EQ(outer.calls.size(), 2u);
+  EXPECT_STREQ(outer.calls[1], "OnCancel");
+  const std::vector<std::string> want = {"open the inner dialog", "escape to the inner dialog",
+                                         "escape to the outer dialog"};
+  EXPECT_EQ(steps, want);
+  MSG quit;
+  EXPECT_FALSE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "no loop gave up";
+  EXPECT_TRUE(owner_.IsWindowEnabled());
+}
+
+// The same for the system's own dialog loop (DialogBox): Escape pumped from its idle time
+// ends it.
+TEST_F(DialogTest, ASystemDialogEndedInsideAPumpReturns) {
+  bool pumped = false;
+  qvwin::SetIdleHook([&] {
+    if (pumped) return false;
+    pumped = true;
+    qvwin::InjectKey(VK_ESCAPE);
+    qvwin::PumpMessages();
+    return false;
+  });
+  const DLGPROC proc = [](HWND h, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
+    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+      ::EndDialog(h, IDCANCEL);
+      return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+  };
+  EXPECT_EQ(::DialogBoxParam(nullptr, MAKEINTRESOURCE(145), owner_.m_hWnd, proc, 0), IDCANCEL);
+  EXPECT_TRUE(pumped);
 }
 
 TEST_F(DialogTest, MissingTemplateGivesMinusOne) {

@@ -148,6 +148,54 @@ TEST(X11, MessageBoxIsARealModalWindow) {
   EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
 }
 
+// Keys typed on the X server's keyboard reach an edit as the characters they give: the
+// punctuation keys too (a decimal point, a comma, a minus sign), each by its own key.
+TEST(X11, PunctuationKeysTypeIntoAnEdit) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  ::Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  HWND top = CreateWindowEx(0, "STATIC", "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 200, 300, 80, nullptr,
+                            nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 280, 24, top, nullptr,
+                             nullptr, nullptr);
+  PumpUntil([] { return false; }, 300);
+  // A click into the edit: the window takes the keyboard.
+  RECT r;
+  GetWindowRect(edit, &r);
+  XTestFakeMotionEvent(dpy, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
+  XTestFakeButtonEvent(dpy, 1, True, 0);
+  XTestFakeButtonEvent(dpy, 1, False, 0);
+  XFlush(dpy);
+  EXPECT_TRUE(PumpUntil([&] { return GetFocus() == edit; }));
+  struct Row {
+    const char* text;
+    std::vector<KeySym> keys;
+  };
+  const Row rows[] = {{"0.25", {XK_0, XK_period, XK_2, XK_5}},
+                      {"-1,5", {XK_minus, XK_1, XK_comma, XK_5}},
+                      {"a/b;c=d'[]\\", {XK_a, XK_slash, XK_b, XK_semicolon, XK_c, XK_equal, XK_d, XK_apostrophe,
+                                         XK_bracketleft, XK_bracketright, XK_backslash}}};
+  for (const Row& r : rows) {
+    SetWindowText(edit, "");
+    for (KeySym k : r.keys) {
+      const KeyCode code = XKeysymToKeycode(dpy, k);
+      ASSERT_NE(code, 0) << "no key for " << k;
+      XTestFakeKeyEvent(dpy, code, True, 0);
+      XTestFakeKeyEvent(dpy, code, False, 0);
+    }
+    XFlush(dpy);
+    char text[64] = {};
+    EXPECT_TRUE(PumpUntil([&] {
+      GetWindowText(edit, text, sizeof text);
+      return std::strcmp(text, r.text) == 0;
+    }))
+        << "typed " << r.text << ", the edit shows " << text;
+  }
+  DestroyWindow(top);
+  XCloseDisplay(dpy);
+}
+
 }  // namespace
 
 namespace {

@@ -61,8 +61,20 @@ QVWIN_API void InjectKey(UINT virtualKey, char ch = 0);
 QVWIN_API void InjectKeyEvent(UINT virtualKey, bool down, char ch = 0);
 QVWIN_API void InjectText(const char* text);
 // Delivers every queued message (and paints) without blocking; returns how many were
-// dispatched.
+// dispatched. Each message goes first to the handler of the innermost running loop (below).
 QVWIN_API int PumpMessages();
+
+// ---- loops that treat messages themselves (a modal dialog's keys, a menu's mouse): while
+// such a loop runs it keeps a handler on this stack, so that a pump running inside it (an
+// idle hook, a handler that pumps) hands its messages over as the loop itself would. The
+// handler returns true when it took the message (it is then not dispatched).
+using LoopHandler = std::function<bool(MSG&)>;
+QVWIN_API void PushLoopHandler(LoopHandler handler);
+QVWIN_API void PopLoopHandler();
+// WakeMessageLoop: a loop was told to end (EndDialog, EndModalLoop, a menu choice); the
+// next GetMessage that finds nothing returns WM_NULL instead of waiting, so the loop sees
+// it even when a nested pump took the messages it would have woken on.
+QVWIN_API void WakeMessageLoop();
 
 // ---- looking at windows
 // Paints what is pending, then writes the window's area (frame included) of its top-level
