@@ -2,9 +2,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "ImgPopButton.h"
 #include "UserObjectPanel.h"
+#include "mfc/CMenu.h"
 #include "mfc/CString.h"
 #include "orbitane.h"
 
@@ -17,8 +19,11 @@ constexpr double kPi = 3.14159265358979323846;
 // Era texts: strings 369 "AD" and 370 "BC".
 std::string EraText(bool bc) { return ProgramString(bc ? 370 : 369); }
 
-// The deep-sky types of menu 156, in the order of the page's selector.
-const std::uint32_t kDeepSkyTypes[13] = {10, 11, 20, 21, 22, 23, 31, 32, 30, 33, 40, 41, 43};
+// The menu of deep-sky types (its thirteen commands are the types a record stores) and
+// the type of a new record (a globular cluster).
+constexpr UINT kDeepSkyTypeMenu = 156;
+constexpr int kDeepSkyTypeCount = 13;
+constexpr std::uint32_t kDefaultType = 11;
 
 }  // namespace
 
@@ -547,7 +552,21 @@ private:
 
 class CUserObjectDSOSheet : public CUserObjectStellarSheet {
 public:
-    using CUserObjectStellarSheet::CUserObjectStellarSheet;
+    // The type selector chooses from menu 156: its groups, their types as command ids.
+    CUserObjectDSOSheet(CWnd* parent, std::FILE* stream) : CUserObjectStellarSheet(parent, stream) {
+        if (!m_hWnd) return;
+        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) {
+            auto menu = std::make_unique<CMenu>();
+            if (menu->LoadMenu(kDeepSkyTypeMenu)) {
+                m_typeMenu = std::move(menu);
+                selector->SetMenu(m_typeMenu.get(), kDeepSkyTypeCount, false);
+            }
+        }
+    }
+    ~CUserObjectDSOSheet() override {
+        // The selector goes with the page's windows; it must not keep the menu freed here.
+        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) selector->SetMenu(nullptr, 0, false);
+    }
     static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectDSOSheet(parent, stream)); }
     int KindOf() const override { return UOCatalog::kDeepSky; }
     void ShowObject(const void* record) override {
@@ -556,10 +575,7 @@ public:
         m_name = UOCatalog::NameOf(r);
         m_values = UOPages::Show(r);
         ShowPosition(m_values);
-        int item = 1;
-        for (int k = 0; k < 13; ++k)
-            if (kDeepSkyTypes[k] == m_values.type) item = k;
-        SetState(131, item);
+        SetState(131, static_cast<int>(KnownType(m_values.type) ? m_values.type : kDefaultType));
     }
     void StoreObject(void* record) override {
         if (!record) return;
@@ -575,9 +591,17 @@ public:
 private:
     void Read() {
         StorePosition(m_values);
-        const int item = State(131);
-        m_values.type = item >= 0 && item < 13 ? kDeepSkyTypes[item] : 11;
+        const int type = State(131);
+        m_values.type = type > 0 && KnownType(static_cast<std::uint32_t>(type)) ? static_cast<std::uint32_t>(type)
+                                                                               : kDefaultType;
     }
+    // A type is a command of the type menu.
+    bool KnownType(std::uint32_t type) const {
+        char text[64];
+        return m_typeMenu && type < 0xFFFF &&
+               m_typeMenu->GetMenuString(static_cast<UINT>(type), text, sizeof text, MF_BYCOMMAND) > 0;
+    }
+    std::unique_ptr<CMenu> m_typeMenu;
     UOPages::DeepSkyValues m_values;
 };
 

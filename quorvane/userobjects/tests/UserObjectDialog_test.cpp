@@ -13,6 +13,7 @@
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
+#include "PublishedUserObjects.h"
 #include "QuorvanePath.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
@@ -147,12 +148,7 @@ TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
 
 TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
     const std::string tle = work + "/sats.tle";
-    std::ofstream(tle) << "ISS (ZARYA)\r\n"
-                          "1 25544U 98067A   24060.51041667  .00016717  00000-0  30327-3 0  9992\r\n"
-                          "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.49815069441028\r\n"
-                          "STARLINK-1007\r\n"
-                          "1 44713U 19074A   24060.91667824  .00002117  00000-0  16056-3 0  9997\r\n"
-                          "2 44713  53.0545 184.1234 0001428  86.1234 273.9876 15.06391216236787\r\n";
+    std::ofstream(tle) << UOCatalogTest::kTwoSatellites;
     qvwin::SetFileDialogHook([&](bool save, OPENFILENAME& ofn) {
         if (save) return false;
         std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", tle.c_str());
