@@ -6,16 +6,8 @@
 
 namespace Brovik {
 
-namespace {
-
-struct Words {
-    std::vector<std::string> words;
-    std::string error;
-};
-
-// Splits a line into words: bare words end at white space, quoted ones at their quote.
-Words SplitLine(const std::string& line) {
-    Words out;
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -41,25 +33,23 @@ Words SplitLine(const std::string& line) {
                         case 't': d = '\t'; break;
                         case '"': case '\\': d = e; break;
                         default:
-                            out.error = std::string("unknown escape \\") + e;
-                            return out;
+                            error = std::string("unknown escape \\") + e;
+                            return false;
                     }
                 }
                 word += d;
             }
             if (!closed) {
-                out.error = "text without its closing quote";
-                return out;
+                error = "text without its closing quote";
+                return false;
             }
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
         }
-        out.words.push_back(word);
+        words.push_back(word);
     }
-    return out;
+    return true;
 }
-
-}  // namespace
 
 bool ParseTree(const char* text, std::size_t size, const char* name, std::vector<TreeItem>& items,
                std::string& error) {
@@ -82,25 +72,26 @@ bool ParseTree(const char* text, std::size_t size, const char* name, std::vector
         const std::string line(text + at, end - at);
         at = end + 1;
         if (line.find('\0') != std::string::npos) return fail(lineNo, "not a text line");
-        Words w = SplitLine(line);
-        if (!w.error.empty()) return fail(lineNo, w.error);
-        if (w.words.empty() || w.words[0][0] == '#') continue;
-        const std::string& keyword = w.words[0];
+        std::vector<std::string> words;
+        std::string problem;
+        if (!SplitWords(line, words, problem)) return fail(lineNo, problem);
+        if (words.empty() || words[0][0] == '#') continue;
+        const std::string& keyword = words[0];
         if (keyword == "END") {
-            if (w.words.size() != 1) return fail(lineNo, "END takes nothing");
+            if (words.size() != 1) return fail(lineNo, "END takes nothing");
             if (open.empty()) return fail(lineNo, "END without its FOLDER");
             open.pop_back();
             continue;
         }
         const bool folder = keyword == "FOLDER";
         if (!folder && keyword != "ITEM") return fail(lineNo, "unknown statement " + keyword);
-        if (w.words.size() < (folder ? 2u : 3u) || w.words.size() > 3)
+        if (words.size() < (folder ? 2u : 3u) || words.size() > 3)
             return fail(lineNo, folder ? "FOLDER takes a title and may take links" : "ITEM takes a title and links");
         if (items.size() >= kMaxItems) return fail(lineNo, "too many items");
         if (folder && static_cast<int>(open.size()) >= kMaxDepth) return fail(lineNo, "folders nested too deep");
         TreeItem item;
-        item.title = w.words[1];
-        item.links = w.words.size() > 2 ? w.words[2] : std::string();
+        item.title = words[1];
+        item.links = words.size() > 2 ? words[2] : std::string();
         item.level = static_cast<int>(open.size());
         item.parent = open.empty() ? -1 : open.back();
         item.folder = folder;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CMainFrame.h"
+#include "CQVBrowserFrame.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "ObjInfoPanel.h"
@@ -85,6 +86,7 @@ BOOL CQV_ClientApp::InitInstance() {
         return QVGUI::ShowObjectInfo(frame, dispatcher, windowId, object);
     };
     ClassCreatorTable::Provide(Reanimation::FourCC("mvro"), &QVGUI::CMovieRecOpts::CreateFromLayout);
+    CQVBrowserFrame::Install();
     // 6.
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);

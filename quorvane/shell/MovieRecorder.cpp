@@ -37,7 +37,7 @@ namespace {
 constexpr long kMinArea = 8;
 constexpr UINT kBitmapId = 167;
 constexpr unsigned long kRecorderCaption = 164, kFileOpenError = 165, kCompressorError = 166, kFilter = 173,
-                        kFileFull = 174;
+                        kFileFull = 160;
 
 std::string Text(unsigned int id) { return ProgramText(id); }
 

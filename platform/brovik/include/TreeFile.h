@@ -42,6 +42,11 @@ bool ParseTree(const char* text, std::size_t size, const char* name, std::vector
 // ReadTreeFile: ParseTree over the file at path.
 bool ReadTreeFile(const char* path, std::vector<TreeItem>& items, std::string& error);
 
+// SplitWords: the words of a line: bare words end at white space, texts in double quotes
+// (with the escapes above) are one word each. False with error for an unclosed quote or an
+// unknown escape.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
+
 // The link texts of an item, split at ';' (empty parts dropped).
 std::vector<std::string> SplitLinks(const std::string& links);
 
