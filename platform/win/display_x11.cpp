@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "internal.h"
 
@@ -102,6 +103,7 @@ class X11 : public Backend {
     netName_ = XInternAtom(d_, "_NET_WM_NAME", False);
     netWorkArea_ = XInternAtom(d_, "_NET_WORKAREA", False);
     netMoveResize_ = XInternAtom(d_, "_NET_WM_MOVERESIZE", False);
+    netIcon_ = XInternAtom(d_, "_NET_WM_ICON", False);
     netSupported_ = XInternAtom(d_, "_NET_SUPPORTED", False);
     motifHints_ = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
@@ -147,6 +149,7 @@ class X11 : public Backend {
     wins_[w->handle] = x;
     byXid_[xid] = w->handle;
     SetName(xid, w->text);
+    if (w->cls) SetIcon(xid, w->cls->icon);
     XFlush(d_);
   }
 
@@ -318,6 +321,46 @@ class X11 : public Backend {
   }
 
   // Whether the window manager lists the atom in _NET_SUPPORTED (no window manager: no).
+  // The window manager shows a top-level window's icon from _NET_WM_ICON: width, height,
+  // then the pixels as non-premultiplied ARGB, one to a 32-bit item (a long in Xlib's
+  // hands). The icon is the class's resource number; its picture is the PNG the resource
+  // script names. A missing or unreadable picture leaves the window without an icon.
+  void SetIcon(::Window xid, HICON icon) {
+    if (!icon || !IS_INTRESOURCE(reinterpret_cast<LPCSTR>(icon))) return;
+    const std::string path = FindIconPath(static_cast<int>(reinterpret_cast<ULONG_PTR>(icon)));
+    if (path.empty()) return;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0 && w <= 256 && h <= 256) {
+      cairo_surface_flush(png);
+      const unsigned char* data = cairo_image_surface_get_data(png);
+      const int stride = cairo_image_surface_get_stride(png);
+      const bool alpha = cairo_image_surface_get_format(png) == CAIRO_FORMAT_ARGB32;
+      std::vector<unsigned long> items;
+      items.reserve(2 + static_cast<size_t>(w) * static_cast<size_t>(h));
+      items.push_back(static_cast<unsigned long>(w));
+      items.push_back(static_cast<unsigned long>(h));
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          uint32_t p;
+          std::memcpy(&p, data + y * stride + x * 4, 4);
+          uint32_t a = alpha ? p >> 24 : 255, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+          if (a == 0) {
+            r = g = b = 0;
+          } else if (a < 255) {  // cairo keeps colours premultiplied by alpha
+            r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+            g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+            b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
+          }
+          items.push_back((a << 24) | (r << 16) | (g << 8) | b);
+        }
+      }
+      XChangeProperty(d_, xid, netIcon_, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
+    }
+    cairo_surface_destroy(png);
+  }
+
   bool Supports(Atom atom) const {
     Atom type = 0;
     int format = 0;
@@ -472,7 +515,7 @@ class X11 : public Backend {
   ::Display* d_;
   int screen_;
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
-  Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_;
+  Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_;
   std::unordered_map<int, Cursor> resourceCursors_;
   std::unordered_map<HWND, XWin> wins_;
   std::unordered_map<::Window, HWND> byXid_;

@@ -3,6 +3,7 @@
 // reaches a button as WM_COMMAND. Skipped when there is no DISPLAY.
 #include <gtest/gtest.h>
 // After gtest: the X headers define macros (None, Bool) that gtest's own names would hit.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -435,3 +436,76 @@ TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
 }
 
 }  // namespace
+
+// A top-level window whose class has an icon carries the icon's picture in _NET_WM_ICON,
+// where window managers and task bars find it: size first, then unpremultiplied ARGB.
+TEST(X11, ClassIconIsGivenToTheWindowManager) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  namespace fs = std::filesystem;
+  const fs::path res = fs::path(::testing::TempDir()) / "qvwin_x11_icon";
+  fs::create_directories(res);
+  {
+    // 4 x 2: opaque red on the left half, half-transparent blue on the right.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 2);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgba(cr, 1, 0, 0, 1);
+    cairo_rectangle(cr, 0, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 1, 0.5);
+    cairo_rectangle(cr, 2, 0, 2, 2);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_write_to_png(s, (res / "icon.png").c_str()));
+    cairo_surface_destroy(s);
+  }
+  std::ofstream(res / "icon.qrc") << "ICON 140 \"icon.png\"\nICON 141 \"missing.png\"\n";
+  qvwin::SetResourceFolder(res.string());
+
+  auto makeWindow = [](const char* cls, int icon) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hIcon = LoadIcon(nullptr, MAKEINTRESOURCE(icon));
+    wc.lpszClassName = cls;
+    RegisterClass(&wc);
+    return CreateWindowEx(0, cls, "Icon", WS_OVERLAPPEDWINDOW, 10, 10, 120, 80, nullptr, nullptr, nullptr, nullptr);
+  };
+  HWND withIcon = makeWindow("X11WithIcon", 140), missing = makeWindow("X11MissingIcon", 141);
+  ASSERT_TRUE(withIcon && missing);
+
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Atom netIcon = XInternAtom(d, "_NET_WM_ICON", False);
+  auto readIcon = [&](HWND h) {
+    std::vector<unsigned long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, qvwin::NativeWindow(h), netIcon, 0, 1 << 16, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data) {
+      // Xlib hands 32-bit items over as longs, sign-extended: keep the low 32 bits.
+      if (format == 32)
+        for (unsigned long i = 0; i < count; ++i) items.push_back(reinterpret_cast<unsigned long*>(data)[i] & 0xFFFFFFFFul);
+      XFree(data);
+    }
+    return items;
+  };
+  const std::vector<unsigned long> icon = readIcon(withIcon);
+  ASSERT_EQ(2u + 8u, icon.size());
+  EXPECT_EQ(4u, icon[0]);
+  EXPECT_EQ(2u, icon[1]);
+  EXPECT_EQ(0xFFFF0000ul, icon[2]);        // top-left: opaque red
+  EXPECT_EQ(0xFFFF0000ul, icon[2 + 5]);    // second row, second pixel
+  const unsigned long blue = icon[2 + 3];  // top-right: blue at half alpha, not darkened
+  EXPECT_NEAR(128.0, double(blue >> 24), 1.0);
+  EXPECT_EQ(0u, (blue >> 8) & 0xFFFF);
+  EXPECT_EQ(255u, blue & 0xFF);
+  EXPECT_TRUE(readIcon(missing).empty());  // a picture that cannot be read gives no icon, no failure
+
+  XCloseDisplay(d);
+  DestroyWindow(withIcon);
+  DestroyWindow(missing);
+}
