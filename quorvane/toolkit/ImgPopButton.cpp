@@ -40,6 +40,12 @@ bool NthText(const char* texts, int index, char* out) {
     const char* end = std::strchr(start, '\r');
     if (end == nullptr)
         return false;
+    // A text written in double quotes (to keep its blanks) is the text inside them, as the
+    // menu shows it.
+    if (end - start >= 2 && *start == '"' && end[-1] == '"') {
+        ++start;
+        --end;
+    }
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(end - start), ImgPopButton::kItemTextsSize - 1);
     std::memcpy(out, start, n);
     out[n] = 0;

@@ -108,6 +108,11 @@ TEST_F(ImgPopButtonTest, ItemTextsBecomeTheOwnMenuWithIdsFromZero) {
     button = Make("\"Deep sky\"\rStars\r");
     button->m_menu->GetMenuString(0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ(text, "Deep sk") << "a quoted text keeps its blank (cut to the buffer here)";
+    char item[QVGUI::ImgPopButton::kItemTextsSize];
+    EXPECT_TRUE(button->GetItemText(0, item));
+    EXPECT_STREQ(item, "Deep sky") << "the item text as the menu shows it, without its quotes";
+    EXPECT_TRUE(button->GetItemText(1, item));
+    EXPECT_STREQ(item, "Stars");
     delete button;
 }
 
