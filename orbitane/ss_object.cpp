@@ -41,6 +41,26 @@ bool TaylorStep(const double* base, double dt, double gm, double* state) {
   return true;
 }
 
+// How far a body with this state (relative to a centre of attraction gm) can move in dt days
+// on the Kepler ellipse through the state: no farther than the ellipse's longest chord, its
+// major axis 2a, nor than its greatest speed, at periapsis, times dt; with a margin of a
+// quarter for the perturbations that turn a satellite's orbit. Infinity when the state is on
+// no ellipse.
+double MotionBound(const double* state, double gm, double dt) {
+  const double r = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+  const double v2 = state[3] * state[3] + state[4] * state[4] + state[5] * state[5];
+  const double energy = 0.5 * v2 - gm / r;
+  if (!(gm > 0.0) || !(r > 0.0) || !(energy < 0.0)) return INFINITY;
+  const double a = -gm / (2.0 * energy);
+  const double h[3] = {state[1] * state[5] - state[2] * state[4], state[2] * state[3] - state[0] * state[5],
+                       state[0] * state[4] - state[1] * state[3]};
+  const double h2 = h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
+  const double e = std::sqrt(std::max(0.0, 1.0 - h2 / (gm * a)));
+  if (!(e < 1.0)) return INFINITY;
+  const double fastest = std::sqrt(h2) / (a * (1.0 - e));
+  return 1.25 * std::min(2.0 * a, fastest * std::fabs(dt));
+}
+
 // A source's state is taken only when every value it gives is finite.
 bool Finite(const double* state, bool withVelocity) {
   for (int k = 0; k < (withVelocity ? 6 : 3); ++k)
@@ -255,6 +275,11 @@ int SS_Moon::GetCentralState(long day, double fraction, bool withVelocity, doubl
   return result;
 }
 
+SS_Moon::CentralSlot SS_Moon::Slot(int slot, long day, double fraction) const {
+  if (slot == 0) return {DaysFrom(centralCacheDay, centralCacheFraction, day, fraction), centralCacheLevel, central};
+  return {DaysFrom(previousCentralDay, previousCentralFraction, day, fraction), previousCentralLevel, previousCentral};
+}
+
 void SS_Moon::SwapCentral() {
   for (int k = 0; k < 6; ++k) std::swap(central[k], previousCentral[k]);
   std::swap(centralCacheDay, previousCentralDay);
@@ -272,11 +297,11 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
   // even for Phobos and Io, far below the theories' own accuracy; and never beyond `reach`.
   const double n = orbitalPeriod != 0.0 ? kTwoPiExact / std::fabs(orbitalPeriod) : 0.0;
   for (int slot = 0; slot < 2; ++slot) {
-    const double since = slot == 0 ? DaysFrom(centralCacheDay, centralCacheFraction, day, fraction)
-                                   : DaysFrom(previousCentralDay, previousCentralFraction, day, fraction);
-    const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
+    const CentralSlot kept = Slot(slot, day, fraction);
+    const double since = kept.since;
+    const signed char level = kept.level;
     if (level < 1) continue;
-    const double* state = slot == 0 ? central : previousCentral;
+    const double* state = kept.state;
     // Within reach when |Δt| <= max(min(reach, (1.8e-9 / (n³ a))^(1/3)), the cache's span):
     // the cube root's bound is compared as |Δt|³ n³ a <= 1.8e-9.
     const double gap = std::fabs(since);
@@ -287,7 +312,7 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
       if (!(turn * turn * turn * size <= 1.8e-9)) continue;
     }
     if (!base || std::fabs(since) < std::fabs(dt)) {
-      base = slot == 0 ? central : previousCentral;
+      base = state;
       dt = since;
     }
   }
@@ -304,19 +329,28 @@ int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observe
   const double n = kTwoPiExact / std::fabs(orbitalPeriod);
   const double toPlanet[3] = {planet[0] - observer[0], planet[1] - observer[1], planet[2] - observer[2]};
   const double distance = std::sqrt(toPlanet[0] * toPlanet[0] + toPlanet[1] * toPlanet[1] + toPlanet[2] * toPlanet[2]);
-  for (int slot = 0; slot < 2; ++slot) {
-    const double since = slot == 0 ? DaysFrom(centralCacheDay, centralCacheFraction, day, fraction)
-                                   : DaysFrom(previousCentralDay, previousCentralFraction, day, fraction);
-    const signed char level = slot == 0 ? centralCacheLevel : previousCentralLevel;
-    const double* state = slot == 0 ? central : previousCentral;
-    if (level < 1 || std::fabs(since) > kSatelliteRoughDays) continue;
-    // A generous bound of the step's error: a (n Δt)² (1 + n Δt).
-    const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
-    const double turn = n * std::fabs(since);
-    if (size * turn * turn * (1.0 + turn) > 1e-4 * distance) continue;
-    if (!ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays, true)) break;
-    for (int k = 0; k < 3; ++k) out3[k] = planet[k] + centre[k];
-    return 0;
+  // First a step from a kept state whose error stays below 1e-4 of the distance. Failing that
+  // (a fast satellite over a light time), a kept state from which the satellite cannot have
+  // moved farther than the same 1e-4 of the distance serves as it is.
+  const double gm = GetCentralGM();
+  for (int held = 0; held < 2; ++held) {
+    for (int slot = 0; slot < 2; ++slot) {
+      const CentralSlot kept = Slot(slot, day, fraction);
+      const double* state = kept.state;
+      if (kept.level < 1 || std::fabs(kept.since) > kSatelliteRoughDays) continue;
+      if (held) {
+        if (!(MotionBound(state, gm, kept.since) <= 1e-4 * distance)) continue;
+        for (int k = 0; k < 3; ++k) out3[k] = planet[k] + state[k];
+        return 0;
+      }
+      // A generous bound of the step's error: a (n Δt)² (1 + n Δt).
+      const double size = std::sqrt(state[0] * state[0] + state[1] * state[1] + state[2] * state[2]);
+      const double turn = n * std::fabs(kept.since);
+      if (size * turn * turn * (1.0 + turn) > 1e-4 * distance) continue;
+      if (!ExtrapolateCentral(day, fraction, false, centre, kSatelliteRoughDays, true)) break;
+      for (int k = 0; k < 3; ++k) out3[k] = planet[k] + centre[k];
+      return 0;
+    }
   }
   return GetHelioState(day, fraction, false, out3);
 }

@@ -163,11 +163,20 @@ class SS_Moon : public SS_Object {
 
   // RoughHelioPosition: the heliocentric position for a magnitude: the planet-centred part is
   // stepped from an earlier evaluation (within kSatelliteRoughDays) when the step's error
-  // stays below 1e-4 of the distance from the observer (at most 0.0005 mag), else evaluated as
-  // GetHelioState. observer: the observer's heliocentric position.
+  // stays below 1e-4 of the distance from the observer (at most 0.0005 mag), or taken as it
+  // is when the satellite cannot have moved that far since (a fast satellite over a light
+  // time), else evaluated as GetHelioState. observer: the observer's heliocentric position.
   int RoughHelioPosition(long day, double fraction, const double* observer, double* out3);
 
  private:
+  // One of the two kept planet-centred states (0 the last evaluation, 1 the one before): days
+  // from it to (day, fraction), its level and its values.
+  struct CentralSlot {
+    double since;
+    signed char level;
+    const double* state;
+  };
+  CentralSlot Slot(int slot, long day, double fraction) const;
   void SwapCentral();
   // rough: any step within reach (the caller has bounded its error).
   bool ExtrapolateCentral(long day, double fraction, bool withVelocity, double* out,

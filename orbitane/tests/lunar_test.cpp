@@ -153,9 +153,9 @@ std::vector<HorizonsState> ReadHorizons() {
 }
 
 // Against DE441 over 1900-2100. Measured worst: longitude 0.73", latitude 0.37", distance
-// 0.52 km; bounds 1" and 0.75 km. The hook's velocity (a forward difference over 0.00027 day)
-// is compared with DE441's velocity at the middle of that step: within 2e-5 of its size
-// (the series' own errors; measured 4.7e-6). The equatorial position is compared after
+// 0.52 km; bounds 1" and 0.75 km. The hook's velocity, the derivative of the same series,
+// is compared with DE441's at the same instant: within 1e-5 of its size (the
+// series' own errors; measured 4.6e-6, as for the earlier forward difference). The equatorial position is compared after
 // turning Horizons' ecliptic into the ICRF equator with the J2000 obliquity 84381.448":
 // within 1" (the series' J2000 frame is that of FK5 and ELP, 0.1" from the ICRF).
 TEST(MoonSeries, AgreesWithDE441From1900To2100) {
@@ -188,35 +188,45 @@ TEST(MoonSeries, AgreesWithDE441From1900To2100) {
     EXPECT_LT(angle, 1.0) << "JD " << r.jd;
     worstEquator = std::max(worstEquator, angle);
 
-    // DE441 velocity (km/s, ecliptic) at the middle of the difference step, to first order.
-    const double mid = 0.000135 * 86400.0;
-    double accel[3];
-    const double rr = std::sqrt(r.km[0] * r.km[0] + r.km[1] * r.km[1] + r.km[2] * r.km[2]);
-    for (int i = 0; i < 3; ++i) accel[i] = -398600.4418 * 1.0123 * r.km[i] / (rr * rr * rr);
-    double vRef[3], vOurs[3], diff = 0.0, size = 0.0;
-    for (int i = 0; i < 3; ++i) vRef[i] = r.kmPerS[i] + accel[i] * mid;
+    // DE441 velocity (km/s, ecliptic) at the instant.
+    const double* vRef = r.kmPerS;
+    double vOurs[3], diff = 0.0, size = 0.0;
     const double vEq[3] = {vRef[0], ce * vRef[1] - se * vRef[2], se * vRef[1] + ce * vRef[2]};
     for (int i = 0; i < 3; ++i) {
       vOurs[i] = state[3 + i] * kKmPerAu / 86400.0;
       diff += (vOurs[i] - vEq[i]) * (vOurs[i] - vEq[i]);
       size += vEq[i] * vEq[i];
     }
-    EXPECT_LT(std::sqrt(diff / size), 2e-5) << "JD " << r.jd;
+    EXPECT_LT(std::sqrt(diff / size), 1e-5) << "JD " << r.jd;
     worstVelocity = std::max(worstVelocity, std::sqrt(diff / size));
   }
   std::printf("worst: longitude %.3f\", latitude %.3f\", distance %.3f km, equator %.3f\", velocity %.2e\n",
               worst.longitude, worst.latitude, worst.distance, worstEquator, worstVelocity);
 }
 
-// The hook's velocity is the difference of two positions over 0.00027 day, and nothing else.
-TEST(MoonStateHook, VelocityIsTheForwardDifference) {
-  double state[6], ahead[3], position[6] = {9, 9, 9, 9, 9, 9};
-  ASSERT_EQ(MoonStateHook(2433282, 0.75, 301, true, state), 0);
-  MoonEquatorialJ2000(2433282, 0.75 + 0.00027, ahead);
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(state[3 + i], (ahead[i] - state[i]) / 0.00027, 1e-12);
-  ASSERT_EQ(MoonStateHook(2433282, 0.75, 301, false, position), 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(position[i], state[i]);
-  for (int i = 3; i < 6; ++i) EXPECT_EQ(position[i], 9.0) << "velocity not asked for is not written";
+// The hook's velocity is the derivative of its position: a five-point difference of positions
+// 0.05 day apart agrees to 3e-9 of its size over 1800-2200 (the difference's own error,
+// (n h)^4 / 30 for the Moon's n of 0.23 rad/day, is 6e-10, and the rounding of the instant in
+// centuries another 5e-10 at two centuries from J2000). A part left out of the derivative
+// shows: the perturbations' rates, or the curvature (T^2 to T^4) of the main problem's
+// arguments, each break the bound. The position is the same with and without the velocity,
+// and a velocity not asked for is not written.
+TEST(MoonStateHook, VelocityIsTheDerivativeOfThePosition) {
+  for (long day : {2378497L, 2415021L, 2433282L, 2451545L, 2460000L, 2488070L, 2524594L}) {
+    double state[6], p[4][3], position[6] = {9, 9, 9, 9, 9, 9};
+    constexpr double h = 0.05;
+    ASSERT_EQ(MoonStateHook(day, 0.75, 301, true, state), 0);
+    const double offsets[4] = {-2 * h, -h, h, 2 * h};
+    for (int k = 0; k < 4; ++k) MoonEquatorialJ2000(day, 0.75 + offsets[k], p[k]);
+    const double size = std::sqrt(state[3] * state[3] + state[4] * state[4] + state[5] * state[5]);
+    for (int i = 0; i < 3; ++i) {
+      const double difference = (8 * (p[2][i] - p[1][i]) - (p[3][i] - p[0][i])) / (12 * h);
+      EXPECT_NEAR(state[3 + i], difference, 3e-9 * size) << "JD " << day << " axis " << i;
+    }
+    ASSERT_EQ(MoonStateHook(day, 0.75, 301, false, position), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(position[i], state[i]);
+    for (int i = 3; i < 6; ++i) EXPECT_EQ(position[i], 9.0) << "velocity not asked for is not written";
+  }
 }
 
 // An instant that is not a number is refused with 111 and zeros, not passed on as a NaN state.

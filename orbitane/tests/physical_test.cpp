@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "observer_record.h"
 #include "orbitane.h"
@@ -69,6 +71,37 @@ TEST_F(Physical, MagnitudesAgreeWithEphem) {
     ++rows;
   }
   EXPECT_GT(rows, 100);
+}
+
+// A satellite's magnitude right after its apparent place (as a sky frame asks them: the
+// satellite is then known only at the instant less its light time) is that of a fresh
+// evaluation at the instant within 0.0005 mag, the bound of the shortcuts it may take. Every
+// satellite of the table, at instants over 1900-2100; the inner satellites of Uranus and
+// Neptune cover half an orbit and more in their light time.
+TEST_F(Physical, SatelliteMagnitudesAfterTheApparentPlaceEqualFreshOnes) {
+  std::vector<SSO_ID> bodies;
+  sys.GetFullList(&bodies);
+  COrbitane fresh;
+  char path[] = "";
+  ASSERT_TRUE(fresh.InitSys(path));
+  std::uint64_t seed = 4242;
+  int compared = 0;
+  for (int k = 0; k < 12; ++k) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const double jd = 2415020.5 + static_cast<double>(seed >> 11) / 9007199254740992.0 * 73049.0;
+    At(sys, jd, Observer(2, PLNT, 3, 0.0, 0.3, 0.8));
+    for (const SSO_ID& id : bodies) {
+      if (id.kind != MOON || id.number == 301) continue;
+      double place[3];
+      float after = 0, cold = 0;
+      if (!sys.GetRADecVis(id, place, 0.0) || !sys.GetMagnitude(id, &after)) continue;
+      At(fresh, jd, Observer(2, PLNT, 3, 0.0, 0.3, 0.8));
+      ASSERT_TRUE(fresh.GetMagnitude(id, &cold)) << id.number;
+      EXPECT_NEAR(after, cold, 0.0005) << "body " << id.number << " at JD " << jd;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 500);
 }
 
 // The rules on chosen geometries: a user asteroid (H 10, G 0.15) on a circle of 2 AU at the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ephemix.h"
 #include "theories/sat_elements.h"
@@ -294,6 +295,59 @@ TEST(SatelliteElementRecords, GiveTheKeplerSolutionAtEpochAndAPeriodLater) {
     // Vis-viva: v^2 = GM (2/r - 1/a).
     const double r = Norm(out), v = Norm(out + 3);
     EXPECT_NEAR(v * v, gm * (2 / r - 1 / aAu), 1e-9 * v * v);
+  }
+}
+
+// A record's state equals Ephemix KepElla's on the same elements (its angles reduced by a
+// floating remainder), to 1e-12 of the distance and the speed plus the rounding of the
+// angles themselves (four units in the last place of the largest, 1e-9 at 1e6 rad, where
+// reductions by different multiples of 2 pi part, which Kepler's equation magnifies by up to
+// 1 / (1 - e) near periapsis): over circular to very eccentric orbits
+// (from e = 0.8 on the record goes to KepElla itself), every mean anomaly including those
+// next to the apsides, and angles up to 1e6 rad from the epoch.
+TEST(SatelliteElementRecords, AgreeWithKepEllaOverEccentricitiesAndAnomalies) {
+  orbitane::sat::Mat3 identity;
+  orbitane::sat::MatIdentity(identity);
+  const double gm = 2.8e-7, aKm = 1.5e6;
+  std::uint64_t seed = 99;
+  auto uniform = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (double e : {0.0, 1e-4, 0.05, 0.3, 0.6, 0.75, 0.7999, 0.8, 0.95}) {
+    for (int k = 0; k < 400; ++k) {
+      // Mean anomalies: random, and within 1e-9 of 0 and of 180 degrees on either side.
+      const double near[4] = {0.0, 180.0, -180.0, 360.0};
+      const double m = k < 40 ? near[k % 4] + (uniform() - 0.5) * 2e-9 : uniform() * 720.0 - 360.0;
+      const double rate = k % 3 == 0 ? 0.0 : (uniform() - 0.5) * 2000.0;  // degrees per day
+      const double days = (uniform() - 0.5) * 60000.0;
+      double record[orbitane::sat::kElementRecordSize];
+      orbitane::sat::MakeElementRecord(identity, 51544.5, aKm, e, uniform() * 179.0, m, uniform() * 360.0,
+                                       uniform() * 360.0, rate, rate * 0.01, -rate * 0.003, record);
+      const double jd = 2451545.0 + days;
+      const long day = static_cast<long>(std::floor(jd));
+      double out[6];
+      ASSERT_EQ(orbitane::sat::EvaluateElementRecord(record, gm, day, jd - day, true, out), 0) << "e " << e;
+      const double t = (static_cast<double>(day) - 2400000.5 + (jd - day)) - 51544.5;
+      double elements[6] = {aKm * orbitane::sat::kKmToAu, e, record[orbitane::sat::kRecIDeg] * kPi / 180};
+      for (int j = 0; j < 3; ++j)
+        elements[3 + j] = std::fmod((record[orbitane::sat::kRecM + j] + record[orbitane::sat::kRecMRate + j] * t) *
+                                        orbitane::sat::kDegToRad,
+                                    orbitane::sat::kTwoPi);
+      double largest = 0.0;
+      for (int j = 0; j < 3; ++j)
+        largest = std::max(largest, std::fabs((record[orbitane::sat::kRecM + j] +
+                                               record[orbitane::sat::kRecMRate + j] * t) *
+                                              orbitane::sat::kDegToRad));
+      const double tolerance = 1e-12 + 4 * 2.2e-16 * largest / (1 - e);
+      double expected[6];
+      ASSERT_GE(KepElla(elements, gm, expected), 0);
+      const double r = Norm(expected), v = Norm(expected + 3);
+      for (int j = 0; j < 3; ++j) {
+        EXPECT_NEAR(out[j], expected[j], tolerance * r) << "e " << e << " M " << elements[3];
+        EXPECT_NEAR(out[3 + j], expected[3 + j], tolerance * v) << "e " << e << " M " << elements[3];
+      }
+    }
   }
 }
 

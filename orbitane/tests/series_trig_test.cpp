@@ -85,6 +85,33 @@ TEST(SeriesSinCos, ArgumentsOutsideTheRangeAnywhereInTheCall) {
   }
 }
 
+// Scaled arguments are the rounded products, bit for bit, in every block length and also
+// where the product leaves the reduction's range (the library's answers then); the pairs
+// hold the same cosines and sines side by side.
+TEST(SeriesSinCos, ScaledArgumentsAreTheProducts) {
+  std::mt19937_64 random(31);
+  std::uniform_real_distribution<double> pick(-3e4, 3e4);
+  for (double scale : {1.0, -0.0731, 0.1, 2.5e-3, 400.0}) {  // 400: some products beyond 6.5e6
+    for (int n = 0; n <= 11; ++n) {
+      std::vector<double> x(n), product(n), s(n), c(n), sWant(n), cWant(n), pairs(2 * n + 2, 42.0);
+      for (int i = 0; i < n; ++i) {
+        x[i] = pick(random);
+        product[i] = x[i] * scale;
+      }
+      series_trig::SeriesSinCosScaled(x.data(), scale, s.data(), c.data(), n);
+      series_trig::SeriesSinCos(product.data(), sWant.data(), cWant.data(), n);
+      series_trig::SeriesCosSinPairs(x.data(), scale, pairs.data(), n);
+      for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(s[i], sWant[i]) << "x = " << x[i] << ", scale " << scale;
+        EXPECT_EQ(c[i], cWant[i]) << "x = " << x[i] << ", scale " << scale;
+        EXPECT_EQ(pairs[2 * i], cWant[i]) << "x = " << x[i] << ", scale " << scale;
+        EXPECT_EQ(pairs[2 * i + 1], sWant[i]) << "x = " << x[i] << ", scale " << scale;
+      }
+      EXPECT_EQ(pairs[2 * n], 42.0) << "nothing written beyond the pairs";
+    }
+  }
+}
+
 // The inline four-lane kernel as this file is compiled (the baseline instruction set), which
 // on a processor with AVX2 is not the copy that SeriesSinCos runs.
 TEST(SeriesSinCos, BaselineKernel) {

@@ -108,33 +108,46 @@ void Prepare() {
     for (int j = 0; j < 3; ++j) gSeries.equator[i][j] = m[i][j];
 }
 
-// Sum of A sin(argument) over n terms.
-double SumOfSines(const double* argument, const double* A, int n) {
+// Sum of A sin(argument) over n terms; with rate, also the sum of A cos(argument) rate, the
+// sum's derivative.
+double SumOfSines(const double* argument, const double* rate, const double* A, int n, double* rateSum) {
   double sines[244], cosines[244];
   series_trig::SeriesSinCos(argument, sines, cosines, n);
   double sum = 0.0;
   for (int k = 0; k < n; ++k) sum += A[k] * sines[k];
+  if (rate) {
+    double derivative = 0.0;
+    for (int k = 0; k < n; ++k) derivative += A[k] * cosines[k] * rate[k];
+    *rateSum = derivative;
+  }
   return sum;
 }
 
-double SumMain(int c, double T) {
+// The main problem's sum for coordinate c at T; with rate, its derivative per century too.
+double SumMain(int c, double T, double* rate) {
   const int n = kLunarMainCount[c];
   const double(&p)[5][218] = gSeries.mainArgument[c];
   double argument[218] = {};  // (the terms beyond n are never read)
   for (int k = 0; k < n; ++k) argument[k] = p[0][k] + T * (p[1][k] + T * (p[2][k] + T * (p[3][k] + T * p[4][k])));
-  return SumOfSines(argument, gSeries.mainA[c], n);
+  if (!rate) return SumOfSines(argument, nullptr, gSeries.mainA[c], n, nullptr);
+  double argumentRate[218] = {};
+  for (int k = 0; k < n; ++k)
+    argumentRate[k] = p[1][k] + T * (2.0 * p[2][k] + T * (3.0 * p[3][k] + T * 4.0 * p[4][k]));
+  return SumOfSines(argument, argumentRate, gSeries.mainA[c], n, rate);
 }
 
-double SumPerturbations(int c, double T) {
-  double s[3];
+// The perturbations' sum s0 + T s1 + T^2 s2 for coordinate c; with rate, its derivative too.
+double SumPerturbations(int c, double T, double* rate) {
+  double s[3], d[3] = {0.0, 0.0, 0.0};
   for (int power = 0; power < 3; ++power) {
     const int n = kLunarPerturbationCount[c][power];
     const double* phase = gSeries.perturbationPhase[c][power];
     const double* frequency = gSeries.perturbationFrequency[c][power];
     double argument[244] = {};
     for (int k = 0; k < n; ++k) argument[k] = phase[k] + frequency[k] * T;
-    s[power] = SumOfSines(argument, gSeries.perturbationA[c][power], n);
+    s[power] = SumOfSines(argument, rate ? frequency : nullptr, gSeries.perturbationA[c][power], n, &d[power]);
   }
+  if (rate) *rate = d[0] + (s[1] + T * d[1]) + T * (2.0 * s[2] + T * d[2]);
   return s[0] + T * (s[1] + T * s[2]);
 }
 
@@ -144,11 +157,15 @@ double CenturiesFromJ2000(long day, double fraction) {
   return ((static_cast<double>(day) - static_cast<double>(kJ2000Day)) + fraction) * kCenturiesPerDay;
 }
 
-// Ecliptic of date to ecliptic of J2000 (Laskar's P, Q as in the ELP 2000-82B notice).
-void PrecessToJ2000(double T, const double in[3], double out[3]) {
+// Ecliptic of date to ecliptic of J2000 (Laskar's P, Q as in the ELP 2000-82B notice); with
+// velocity (in and out of six values), the velocity turned too, with the matrix's own rate.
+void PrecessToJ2000(double T, const double* in, double* out, bool withVelocity = false) {
   const double tau = T / 100.0;
-  double P = 0.0, Q = 0.0, tauPow = 1.0;
+  double P = 0.0, Q = 0.0, tauPow = 1.0, dP = 0.0, dQ = 0.0;
   for (int i = 0; i < 10; ++i) {
+    // d(tau^(i+1))/dtau = (i+1) tau^i, before tauPow moves on.
+    dP += (i + 1) * kLaskarP[i] * tauPow;
+    dQ += (i + 1) * kLaskarQ[i] * tauPow;
     tauPow *= tau;
     P += kLaskarP[i] * tauPow;
     Q += kLaskarQ[i] * tauPow;
@@ -165,6 +182,45 @@ void PrecessToJ2000(double T, const double in[3], double out[3]) {
   out[0] = m00 * in[0] + m01 * in[1] + m02 * in[2];
   out[1] = m01 * in[0] + m11 * in[1] + m12 * in[2];
   out[2] = -m02 * in[0] - m12 * in[1] + m22 * in[2];
+  if (!withVelocity) return;
+  // Rates per century (tau is in units of 100 centuries).
+  dP *= 1e-12;
+  dQ *= 1e-12;
+  const double d00 = -4.0 * P * dP;
+  const double d11 = -4.0 * Q * dQ;
+  const double d22 = d00 + d11;
+  const double ds = d22 / (4.0 * s);
+  const double d01 = 2.0 * (dP * Q + P * dQ);
+  const double d02 = 2.0 * (dP * s + P * ds);
+  const double d12 = -2.0 * (dQ * s + Q * ds);
+  const double* v = in + 3;
+  out[3] = m00 * v[0] + m01 * v[1] + m02 * v[2] + d00 * in[0] + d01 * in[1] + d02 * in[2];
+  out[4] = m01 * v[0] + m11 * v[1] + m12 * v[2] + d01 * in[0] + d11 * in[1] + d12 * in[2];
+  out[5] = -m02 * v[0] - m12 * v[1] + m22 * v[2] - d02 * in[0] - d12 * in[1] + d22 * in[2];
+}
+
+// The Moon on the ecliptic of J2000 at T (Julian centuries): position (AU) and, with
+// velocity, its derivative (AU per century) from the same series.
+void EclipticState(double T, bool withVelocity, double* out) {
+  InitMoonSeries();
+  double rate[6] = {}, *const r = withVelocity ? rate : nullptr;
+  const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
+  const double v = (w1 + SumMain(0, T, r) + SumPerturbations(0, T, r ? r + 3 : nullptr)) * kArcsecToRad;
+  const double longitude = std::fmod(v, kTwoPi);
+  const double latitude = (SumMain(1, T, r ? r + 1 : nullptr) + SumPerturbations(1, T, r ? r + 4 : nullptr)) * kArcsecToRad;
+  const double distance = (SumMain(2, T, r ? r + 2 : nullptr) + SumPerturbations(2, T, r ? r + 5 : nullptr)) * kKmToAu;
+  const double cu = std::cos(latitude), su = std::sin(latitude), cv = std::cos(longitude), sv = std::sin(longitude);
+  double ofDate[6] = {distance * cu * cv, distance * cu * sv, distance * su};
+  if (withVelocity) {
+    const double w1Rate = kW1[1] + T * (2.0 * kW1[2] + T * (3.0 * kW1[3] + T * 4.0 * kW1[4]));
+    const double dv = (w1Rate + rate[0] + rate[3]) * kArcsecToRad;
+    const double du = (rate[1] + rate[4]) * kArcsecToRad;
+    const double dr = (rate[2] + rate[5]) * kKmToAu;
+    ofDate[3] = dr * cu * cv - distance * su * cv * du - distance * cu * sv * dv;
+    ofDate[4] = dr * cu * sv - distance * su * sv * du + distance * cu * cv * dv;
+    ofDate[5] = dr * su + distance * cu * du;
+  }
+  PrecessToJ2000(T, ofDate, out, withVelocity);
 }
 
 }  // namespace
@@ -174,39 +230,44 @@ void InitMoonSeries() { std::call_once(gPrepared, Prepare); }
 void MoonSeriesPolar(double T, double* longitude, double* latitude, double* distance) {
   InitMoonSeries();
   const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
-  const double v = (w1 + SumMain(0, T) + SumPerturbations(0, T)) * kArcsecToRad;
+  const double v = (w1 + SumMain(0, T, nullptr) + SumPerturbations(0, T, nullptr)) * kArcsecToRad;
   *longitude = std::fmod(v, kTwoPi);
-  *latitude = (SumMain(1, T) + SumPerturbations(1, T)) * kArcsecToRad;
-  *distance = (SumMain(2, T) + SumPerturbations(2, T)) * kKmToAu;
+  *latitude = (SumMain(1, T, nullptr) + SumPerturbations(1, T, nullptr)) * kArcsecToRad;
+  *distance = (SumMain(2, T, nullptr) + SumPerturbations(2, T, nullptr)) * kKmToAu;
 }
 
 void MoonEclipticJ2000(long day, double fraction, double* out3) {
-  const double T = CenturiesFromJ2000(day, fraction);
-  double v, u, r;
-  MoonSeriesPolar(T, &v, &u, &r);
-  const double ofDate[3] = {r * std::cos(u) * std::cos(v), r * std::cos(u) * std::sin(v),
-                            r * std::sin(u)};
-  PrecessToJ2000(T, ofDate, out3);
+  double state[6];
+  EclipticState(CenturiesFromJ2000(day, fraction), false, state);
+  for (int i = 0; i < 3; ++i) out3[i] = state[i];
 }
+
+namespace {
+void ToEquator(const double* in, double* out) {
+  const double(&m)[3][3] = gSeries.equator;
+  for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+}
+}  // namespace
 
 void MoonEquatorialJ2000(long day, double fraction, double* out3) {
   double e[3];
   MoonEclipticJ2000(day, fraction, e);
-  const double(&m)[3][3] = gSeries.equator;
-  for (int i = 0; i < 3; ++i) out3[i] = m[i][0] * e[0] + m[i][1] * e[1] + m[i][2] * e[2];
+  ToEquator(e, out3);
 }
 
 unsigned char MoonStateHook(long day, double fraction, int /*body*/, bool withVelocity,
                             double* out6) {
-  if (!std::isfinite(CenturiesFromJ2000(day, fraction))) {
+  const double T = CenturiesFromJ2000(day, fraction);
+  if (!std::isfinite(T)) {
     for (int i = 0; i < 6; ++i) out6[i] = 0.0;
     return kMoonInstantNotServed;
   }
-  MoonEquatorialJ2000(day, fraction, out6);
+  double e[6];
+  EclipticState(T, withVelocity, e);
+  ToEquator(e, out6);
   if (withVelocity) {
-    double ahead[3];
-    MoonEquatorialJ2000(day, fraction + 0.00027, ahead);
-    for (int i = 0; i < 3; ++i) out6[3 + i] = (ahead[i] - out6[i]) * 3703.7037037037035;
+    ToEquator(e + 3, out6 + 3);
+    for (int i = 3; i < 6; ++i) out6[i] *= kCenturiesPerDay;
   }
   return 0;
 }

@@ -75,8 +75,8 @@ constexpr unsigned char kMoonInstantNotServed = 111;
 // Given:     day, fraction  instant in dynamical time; body (unused: the Moon, 301)
 //            withVelocity   also give the velocity
 // Returned:  out6  geocentric position (AU), equator J2000; with withVelocity, out6[3..5] the
-//                  velocity (AU/day) as a forward difference over 0.00027 day, which is the
-//                  velocity about 0.000135 day after the instant
+//                  velocity (AU/day), the time derivative of the same series (and of the
+//                  precession from the ecliptic of date), evaluated with them
 //            result  0; kMoonInstantNotServed (111), with out6 all zero, for an instant that
 //                    is not a finite number
 unsigned char MoonStateHook(long day, double fraction, int body, bool withVelocity, double* out6);

@@ -10,6 +10,66 @@
 
 namespace orbitane::sat {
 
+namespace {
+
+// Rounds to the nearest integer (exact below 2^51).
+double RoundToInteger(double x) {
+  constexpr double kMagic = 0x1.8p52;
+  return (x + kMagic) - kMagic;
+}
+
+// Kepler's equation E - e sin E = M (0 <= e < 1, |M| <= pi) by Newton's method from Danby's
+// start M + 0.85 e sign M, which converges for every such e and M. Once a step is below
+// 1e-10 rad the next would be below 1e-19 rad (the error of a Newton step is at most
+// e / (2 (1 - e)) times the square of the one before, and the records' orbits have
+// e < 0.8), so the sine and cosine of the root are those of the last E turned by that step
+// to first order. False when 30 steps do not settle it.
+bool SolveKepler(double M, double e, double* cosE, double* sinE) {
+  double E = M + 0.85 * e * (M < 0.0 ? -1.0 : 1.0);
+  for (int step = 0; step < 30; ++step) {
+    const double s = std::sin(E), c = std::cos(E);
+    const double delta = (E - e * s - M) / (1.0 - e * c);
+    E -= delta;
+    if (std::fabs(delta) <= 1e-10) {
+      *cosE = c + s * delta;
+      *sinE = s - c * delta;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The state of a record's ellipse, as KepElla gives it, for the elements it accepts with
+// e < 0.8; false otherwise (KepElla then answers, with its own codes).
+bool EllipseState(const double* elements, double mu, double* state) {
+  const double a = elements[0], e = elements[1], i = elements[2];
+  if (!(e >= 0.0 && e < 0.8 && mu >= 0x1p-49 && a >= 0x1p-49 && i >= 0.0 && i < 3.141592653589793) ||
+      !std::isfinite(a) || !std::isfinite(mu))
+    return false;
+  for (int k = 3; k < 6; ++k)
+    if (!(std::fabs(elements[k]) < 1e12)) return false;
+  const double M = elements[3] - kTwoPi * RoundToInteger(elements[3] / kTwoPi);
+  double cosE, sinE;
+  if (!SolveKepler(M, e, &cosE, &sinE)) return false;
+  const double xi = a * (cosE - e);
+  const double eta = a * std::sqrt(1.0 - e * e) * sinE;
+  const double r = a * (1.0 - e * cosE);
+  const double k = std::sqrt(mu / (a * (1.0 - e) * (1.0 + e)));
+  const double xiDot = -k * eta / r, etaDot = k * (e + xi / r);
+  const double ci = std::cos(i), si = std::sin(i);
+  const double cO = std::cos(elements[5]), sO = std::sin(elements[5]);
+  const double cw = std::cos(elements[4]), sw = std::sin(elements[4]);
+  const double P[3] = {cw * cO - sw * sO * ci, cw * sO + sw * cO * ci, sw * si};
+  const double Q[3] = {-sw * cO - cw * sO * ci, -sw * sO + cw * cO * ci, cw * si};
+  for (int j = 0; j < 3; ++j) {
+    state[j] = xi * P[j] + eta * Q[j];
+    state[3 + j] = xiDot * P[j] + etaDot * Q[j];
+  }
+  return true;
+}
+
+}  // namespace
+
 int EvaluateElementRecord(const double* record, double gm, long day, double fraction, bool withVelocity,
                           double* out6) {
   const double t = (static_cast<double>(day) - 2400000.5 + fraction) - record[kRecEpochMjd];
@@ -17,14 +77,16 @@ int EvaluateElementRecord(const double* record, double gm, long day, double frac
   elements[0] = record[kRecAKm] * kKmToAu;
   elements[1] = record[kRecE];
   elements[2] = record[kRecIDeg] * kDegToRad;
-  // Angles reduced by a floating remainder that keeps the sign of a negative angle.
-  for (int k = 0; k < 3; ++k)
-    elements[3 + k] = std::fmod((record[kRecM + k] + record[kRecMRate + k] * t) * kDegToRad, kTwoPi);
-  // A bad record (e >= 1, a or GM not positive, a non-finite field) is refused by KepElla
-  // with its own code; the state is never filled with NaN.
+  for (int k = 0; k < 3; ++k) elements[3 + k] = (record[kRecM + k] + record[kRecMRate + k] * t) * kDegToRad;
   double state[6];
-  const int result = KepElla(elements, gm, state);
-  if (result < 0) return result;
+  if (!EllipseState(elements, gm, state)) {
+    // A bad record (e >= 1, a or GM not positive, a non-finite field) is refused by KepElla
+    // with its own code; the state is never filled with NaN. Its angles are reduced by a
+    // floating remainder that keeps the sign of a negative angle.
+    for (int k = 3; k < 6; ++k) elements[k] = std::fmod(elements[k], kTwoPi);
+    const int result = KepElla(elements, gm, state);
+    if (result < 0) return result;
+  }
   for (double v : state)
     if (!std::isfinite(v)) return -1;
   const double(*m)[3] = reinterpret_cast<const double(*)[3]>(record + kRecMatrix);

@@ -1,6 +1,7 @@
 // Element records of the natural-satellite theories: a precessing Kepler ellipse in 19
-// doubles, evaluated through Ephemix KepElla, and the records built from the JPL mean
-// elements of the planetary satellites.
+// doubles, evaluated as Ephemix KepElla does (by Newton's method here for e < 0.8, by KepElla
+// itself otherwise), and the records built from the JPL mean elements of the planetary
+// satellites.
 #ifndef ORBITANE_SAT_ELEMENTS_H
 #define ORBITANE_SAT_ELEMENTS_H
 

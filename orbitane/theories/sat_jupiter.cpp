@@ -59,6 +59,32 @@ void JovianFrame(double t, double psi, sat::Mat3 out) {
     for (int j = 0; j < 3; ++j) out[i][j] = a[i][j] * kJupiterRadiusKm * kKmToAu;
 }
 
+// The non-zero multipliers of the symbols in each term's argument, in order (a term has
+// a few of the seventeen), made once at the first use.
+struct SymbolMultipliers {
+  int count;
+  int index[sat::kMeeus44SymbolCount];
+  double multiplier[sat::kMeeus44SymbolCount];
+};
+
+const std::vector<SymbolMultipliers>& TermSymbols() {
+  static const std::vector<SymbolMultipliers> table = [] {
+    std::vector<SymbolMultipliers> out(static_cast<size_t>(sat::kMeeus44TermCount));
+    for (int i = 0; i < sat::kMeeus44TermCount; ++i) {
+      SymbolMultipliers& m = out[static_cast<size_t>(i)];
+      m.count = 0;
+      for (int j = 0; j < sat::kMeeus44SymbolCount; ++j) {
+        if (sat::kMeeus44Terms[i].mult[j] == 0) continue;
+        m.index[m.count] = j;
+        m.multiplier[m.count] = sat::kMeeus44Terms[i].mult[j];
+        ++m.count;
+      }
+    }
+    return out;
+  }();
+  return table;
+}
+
 }  // namespace
 
 JupiterSatTheory::JupiterSatTheory()
@@ -83,13 +109,13 @@ void JupiterSatTheory::Recompute(double t) {
   const double g1 = 163.679 + 0.0010512 * t, g2 = 34.486 - 0.0161731 * t;
   symbols_[kMG] += 0.33033 * Sind(g1) + 0.03439 * Sind(g2);
   rates_[kMG] += (0.33033 * Cosd(g1) * 0.0010512 - 0.03439 * Cosd(g2) * 0.0161731) * kDegToRad;
+  const std::vector<SymbolMultipliers>& termSymbols = TermSymbols();
   for (int i = 0; i < kMeeus44TermCount; ++i) {
-    const Meeus44Term& term = kMeeus44Terms[i];
-    double phase = term.constDeg, rate = 0;
-    for (int j = 0; j < kMeeus44SymbolCount; ++j) {
-      if (term.mult[j] == 0) continue;
-      phase += term.mult[j] * symbols_[j];
-      rate += term.mult[j] * rates_[j];
+    const SymbolMultipliers& m = termSymbols[static_cast<size_t>(i)];
+    double phase = kMeeus44Terms[i].constDeg, rate = 0;
+    for (int q = 0; q < m.count; ++q) {
+      phase += m.multiplier[q] * symbols_[m.index[q]];
+      rate += m.multiplier[q] * rates_[m.index[q]];
     }
     termPhase_[i] = phase;
     termRate_[i] = rate;

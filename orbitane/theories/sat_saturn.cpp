@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
@@ -26,62 +28,105 @@ constexpr double kSaturnGmKm3s2 = 37931206.234;
 
 enum { kSeriesP = 0, kSeriesLambda = 1, kSeriesZ = 2, kSeriesZeta = 3 };
 
-// The non-zero multipliers of the long-period parts in each term's argument (most terms have
-// one or two of the eight), in the table's order, made once at the first use.
-struct SparseMultipliers {
-  unsigned char count;
-  unsigned char index[8];
-  signed char multiplier[8];
-};
-constexpr int kSparseCapacity = 4096;
+// The terms' arguments in columns, made once at the first use: phase, frequency and the
+// multipliers of the eight long-period parts as doubles, and for each term a mask of the
+// long-period parts it uses. A series' arguments are formed two at a time from the parts
+// that any of its terms uses; a zero multiplier adds an exact zero, so each argument is the
+// same, bit for bit, as that of its own non-zero multipliers applied in order.
+constexpr int kTassCapacity = 2048;
+constexpr int kTassBlock = 64;
 
-const SparseMultipliers* Sparse() {
-  static SparseMultipliers table[kSparseCapacity];
-  static const bool built = [] {
-    if (sat::kTassTermCount > kSparseCapacity) return false;
+struct TassColumns {
+  // (room for one block beyond the last term: a block's arguments are formed in pairs)
+  double phase[kTassCapacity + 2];
+  double freq[kTassCapacity + 2];
+  double multiplier[8][kTassCapacity + 2];
+  unsigned char parts[kTassCapacity + 8];
+};
+
+const TassColumns* Columns() {
+  static TassColumns* const table = []() -> TassColumns* {
+    if (sat::kTassTermCount > kTassCapacity) return nullptr;
+    static TassColumns columns;
     for (int i = 0; i < sat::kTassTermCount; ++i) {
-      SparseMultipliers& out = table[i];
-      out.count = 0;
+      const sat::TassTerm& term = sat::kTassTerms[i];
+      columns.phase[i] = term.phase;
+      columns.freq[i] = term.freq;
+      columns.parts[i] = 0;
       for (int j = 0; j < 8; ++j) {
-        if (sat::kTassTerms[i].ik[j] == 0) continue;
-        out.index[out.count] = static_cast<unsigned char>(j);
-        out.multiplier[out.count] = sat::kTassTerms[i].ik[j];
-        ++out.count;
+        columns.multiplier[j][i] = term.ik[j];
+        if (term.ik[j] != 0) columns.parts[i] |= static_cast<unsigned char>(1u << j);
       }
     }
-    return true;
+    return &columns;
   }();
-  return built ? table : nullptr;
+  return table;
+}
+
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
 // Sum of a series: cos (p), sin (lambda) or complex (z, zeta) of the terms' arguments. The
 // sines and cosines of a block of arguments are taken together.
 void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int from, double* re, double* im) {
-  constexpr int kBlock = 64;
-  double arg[kBlock], sines[kBlock], cosines[kBlock];
-  const SparseMultipliers* sparse = Sparse();
+  double arg[kTassBlock], sines[kTassBlock], cosines[kTassBlock];
+  const TassColumns* columns = Columns();
   const int end = s.first + s.count;
-  for (int first = s.first + from; first < end; first += kBlock) {
-    const int n = std::min(kBlock, end - first);
-    for (int k = 0; k < n; ++k) {
-      const sat::TassTerm& term = sat::kTassTerms[first + k];
-      // A zero multiplier would add an exact zero: only the others are applied, in order.
-      double a = term.phase + term.freq * time;
-      if (sparse) {
-        const SparseMultipliers& m = sparse[first + k];
-        for (int q = 0; q < m.count; ++q) a += m.multiplier[q] * dlo[m.index[q]];
-      } else {
-        for (int j = 0; j < 8; ++j) a += term.ik[j] * dlo[j];
+  // The long-period parts the series uses.
+  int used[8], usedCount = 0;
+  if (columns) {
+    // The terms' masks OR-ed eight at a time: the last eight may reach into the next series,
+    // whose parts then only add the exact zeros of this series' multipliers.
+    std::uint64_t parts = 0;
+    for (int i = s.first + from; i < end; i += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, columns->parts + i, sizeof eight);
+      parts |= eight;
+    }
+    parts |= parts >> 32;
+    parts |= parts >> 16;
+    parts |= parts >> 8;
+    for (int j = 0; j < 8; ++j)
+      if (parts & (1u << j)) used[usedCount++] = j;
+  }
+  double sumRe = *re, sumIm = *im;
+  for (int first = s.first + from; first < end; first += kTassBlock) {
+    const int n = std::min(kTassBlock, end - first);
+    if (columns) {
+      for (int k = 0; k < n; k += 2) {
+        const Pair a = LoadPair(columns->phase + first + k) + LoadPair(columns->freq + first + k) * time;
+        std::memcpy(arg + k, &a, sizeof a);
       }
-      arg[k] = a;
+      for (int q = 0; q < usedCount; ++q) {
+        const double* m = columns->multiplier[used[q]] + first;
+        const double d = dlo[used[q]];
+        for (int k = 0; k < n; k += 2) {
+          const Pair a = LoadPair(arg + k) + LoadPair(m + k) * d;
+          std::memcpy(arg + k, &a, sizeof a);
+        }
+      }
+    } else {
+      for (int k = 0; k < n; ++k) {
+        const sat::TassTerm& term = sat::kTassTerms[first + k];
+        double a = term.phase + term.freq * time;
+        for (int j = 0; j < 8; ++j) a += term.ik[j] * dlo[j];
+        arg[k] = a;
+      }
     }
     series_trig::SeriesSinCos(arg, sines, cosines, n);
     for (int k = 0; k < n; ++k) {
       const double amp = sat::kTassTerms[first + k].amp;
-      *re += amp * cosines[k];
-      *im += amp * sines[k];
+      sumRe += amp * cosines[k];
+      sumIm += amp * sines[k];
     }
   }
+  *re = sumRe;
+  *im = sumIm;
 }
 
 }  // namespace

@@ -37,19 +37,18 @@ constexpr double kCos[6] = {4.16666666666666019037e-02, -1.38888888888741095749e
                             2.08757232129817482790e-09, -1.13596475577881948265e-11};
 
 // Four arguments at once: sinOut[k] = sin(x[k]), cosOut[k] = cos(x[k]), k = 0..3. The quadrant
-// is chosen by exact arithmetic on small integers held in doubles (no comparisons), so the same
-// code runs on any vector width. (y + kRoundMagic) - kRoundMagic rounds y to an integer. The
-// vectors stay inside the function: its interface is plain pointers, whatever the instruction
-// set of the caller.
+// q is x 2/pi rounded to an integer: (y + kRoundMagic) - kRoundMagic rounds y, and the low
+// bits of y + kRoundMagic hold q + 2^51, so q mod 4 in two's complement whatever the sign.
+// The quadrant then swaps sine and cosine and sets their signs by bit operations on the
+// vector lanes (exact: the result is one of +-s, +-c). The vectors stay inside the function:
+// its interface is plain pointers, whatever the instruction set of the caller.
 __attribute__((always_inline)) inline void SinCos4(const double* x4, double* sinOut, double* cosOut) {
+  typedef long long Bits4 __attribute__((vector_size(32)));
   Vec4 x;
   std::memcpy(&x, x4, sizeof x);
-  const Vec4 q = (x * kTwoOverPi + kRoundMagic) - kRoundMagic;
-  const Vec4 m = q - 4.0 * (((q * 0.25 - 0.375) + kRoundMagic) - kRoundMagic);     // q mod 4: 0..3
-  const Vec4 odd = m - 2.0 * (((m * 0.5 - 0.25) + kRoundMagic) - kRoundMagic);     // m mod 2
-  const Vec4 sinHalf = (m - odd) * 0.5;                                             // 0 0 1 1
-  const Vec4 h = (((m + 1.0) * 0.5 - 0.25) + kRoundMagic) - kRoundMagic;           // 0 1 1 2
-  const Vec4 cosHalf = h - 2.0 * (((h * 0.5 - 0.25) + kRoundMagic) - kRoundMagic);  // 0 1 1 0
+  const Vec4 shifted = x * kTwoOverPi + kRoundMagic;
+  const Vec4 q = shifted - kRoundMagic;
+  const Bits4 quadrant = (Bits4)shifted;
   Vec4 r = x - q * kPio2[0];
   r = r - q * kPio2[1];
   r = r - q * kPio2[2];
@@ -65,11 +64,15 @@ __attribute__((always_inline)) inline void SinCos4(const double* x4, double* sin
   const Vec4 halfR2 = 0.5 * r2;
   const Vec4 w = 1.0 - halfR2;
   c = w + (((1.0 - w) - halfR2) + r2 * r2 * c);
-  // Quadrant m: sin x = (s, c, -s, -c)[m], cos x = (c, -s, -c, s)[m]; the products by 0 and 1
-  // and the sums with an exact zero are exact.
-  const Vec4 even = 1.0 - odd;
-  const Vec4 sinX = (1.0 - 2.0 * sinHalf) * (odd * c + even * s);
-  const Vec4 cosX = (1.0 - 2.0 * cosHalf) * (odd * s + even * c);
+  // Quadrant m = q mod 4: sin x = (s, c, -s, -c)[m], cos x = (c, -s, -c, s)[m]. Odd m swaps
+  // (all bits set in `swap`); bit 1 of m, and of m + 1, is the sign of the sine, and of the
+  // cosine.
+  const Bits4 swap = -(quadrant & 1);
+  const Bits4 sinSign = (quadrant & 2) << 62;
+  const Bits4 cosSign = ((quadrant + 1) & 2) << 62;
+  const Bits4 sBits = (Bits4)s, cBits = (Bits4)c;
+  const Bits4 sinX = ((cBits & swap) | (sBits & ~swap)) ^ sinSign;
+  const Bits4 cosX = ((sBits & swap) | (cBits & ~swap)) ^ cosSign;
   std::memcpy(sinOut, &sinX, sizeof sinX);
   std::memcpy(cosOut, &cosX, sizeof cosX);
 }
@@ -77,6 +80,14 @@ __attribute__((always_inline)) inline void SinCos4(const double* x4, double* sin
 // SeriesSinCos: sinOut[i] = sin(x[i]), cosOut[i] = cos(x[i]) for i < n; any n >= 0. On x86-64
 // a second copy for processors with AVX2 and FMA is chosen at load time.
 void SeriesSinCos(const double* x, double* sinOut, double* cosOut, int n);
+
+// SeriesSinCosScaled: the same for the arguments x[i] * scale (the products rounded as
+// doubles), so that a series' frequencies times the time need no array of their own.
+void SeriesSinCosScaled(const double* x, double scale, double* sinOut, double* cosOut, int n);
+
+// SeriesCosSinPairs: the same with the cosine and sine of each argument side by side:
+// out[2 i] = cos(x[i] scale), out[2 i + 1] = sin(x[i] scale).
+void SeriesCosSinPairs(const double* x, double scale, double* out, int n);
 
 }  // namespace series_trig
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -31,10 +32,15 @@ constexpr Vsop87BodyConstants kBodyConstants[8] = {
 // largest term that the truncation keeps (relative to its threshold, in the 22nd century), so
 // that the frequencies of the terms kept at an instant are nearly always the first ones;
 // each series records, for each length of its kept part, how far into that order it reaches.
+// A term's coefficients come in pairs that multiply the pair (cos C t, sin C t) of its
+// frequency lane by lane; the two lanes of each sum are added at the end.
+typedef double Pair __attribute__((vector_size(16)));
+
 struct SharedTerm {
-  int frequency;        // index into the body's ordered frequencies
-  double aCos, aSin;    // A cos B, A sin B
-  double acCos, acSin;  // A C cos B, A C sin B
+  Pair position;  // A cos B, -A sin B: A cos(B + C t) = position . (cos C t, sin C t)
+  Pair rate;      // A C sin B, A C cos B: A C sin(B + C t) = rate . (cos C t, sin C t)
+  long lanes;     // twice the frequency's index into the body's ordered frequencies: where
+                  // its (cos, sin) pair starts in the work array
 };
 
 struct SharedBody {
@@ -96,7 +102,7 @@ void BuildBody(int b, SharedBody& out) {
         const int f = rank[index[term.C]];
         const double cosB = std::cos(term.B), sinB = std::sin(term.B);
         const double ac = term.A * term.C;
-        out.terms[c][a].push_back({f, term.A * cosB, term.A * sinB, ac * cosB, ac * sinB});
+        out.terms[c][a].push_back({Pair{term.A * cosB, -(term.A * sinB)}, Pair{ac * sinB, ac * cosB}, 2L * f});
         least = std::fmin(least, term.A);
         reach = std::max(reach, f + 1);
         out.leastAmplitude[c][a].push_back(least);
@@ -124,7 +130,7 @@ const SharedSeries* Shared() {
 
 // Work arrays of one evaluation, kept per thread.
 struct SharedWork {
-  std::vector<double> argument, sinF, cosF;
+  std::vector<double> cosSin;  // cos C t, sin C t of each frequency, side by side
 };
 
 // sum A cos(B + C t) and sum A C sin(B + C t) over the first u terms, in four interleaved
@@ -135,42 +141,44 @@ struct SharedWork {
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 #endif
-void SumShared(const SharedTerm* terms, long u, const double* cosF, const double* sinF, bool withVelocity,
-               double* sumCos, double* sumSin) {
-  double c0 = 0.0, c1 = 0.0, c2 = 0.0, c3 = 0.0, s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-  auto cosTerm = [&](const SharedTerm& term) {
-    return term.aCos * cosF[term.frequency] - term.aSin * sinF[term.frequency];
-  };
-  auto sinTerm = [&](const SharedTerm& term) {
-    return term.acSin * cosF[term.frequency] + term.acCos * sinF[term.frequency];
+void SumShared(const SharedTerm* terms, long u, const double* cosSin, bool withVelocity, double* sumCos,
+               double* sumSin) {
+  Pair c0 = {0.0, 0.0}, c1 = c0, c2 = c0, c3 = c0, s0 = c0, s1 = c0, s2 = c0, s3 = c0;
+  auto lanes = [cosSin](const SharedTerm& term) {
+    Pair v;
+    std::memcpy(&v, cosSin + term.lanes, sizeof v);
+    return v;
   };
   long k = 0;
   if (withVelocity) {
     for (; k + 4 <= u; k += 4) {
-      c0 += cosTerm(terms[k]);
-      s0 += sinTerm(terms[k]);
-      c1 += cosTerm(terms[k + 1]);
-      s1 += sinTerm(terms[k + 1]);
-      c2 += cosTerm(terms[k + 2]);
-      s2 += sinTerm(terms[k + 2]);
-      c3 += cosTerm(terms[k + 3]);
-      s3 += sinTerm(terms[k + 3]);
+      const Pair f0 = lanes(terms[k]), f1 = lanes(terms[k + 1]), f2 = lanes(terms[k + 2]), f3 = lanes(terms[k + 3]);
+      c0 += terms[k].position * f0;
+      s0 += terms[k].rate * f0;
+      c1 += terms[k + 1].position * f1;
+      s1 += terms[k + 1].rate * f1;
+      c2 += terms[k + 2].position * f2;
+      s2 += terms[k + 2].rate * f2;
+      c3 += terms[k + 3].position * f3;
+      s3 += terms[k + 3].rate * f3;
     }
     for (; k < u; ++k) {
-      c0 += cosTerm(terms[k]);
-      s0 += sinTerm(terms[k]);
+      const Pair f0 = lanes(terms[k]);
+      c0 += terms[k].position * f0;
+      s0 += terms[k].rate * f0;
     }
   } else {
     for (; k + 4 <= u; k += 4) {
-      c0 += cosTerm(terms[k]);
-      c1 += cosTerm(terms[k + 1]);
-      c2 += cosTerm(terms[k + 2]);
-      c3 += cosTerm(terms[k + 3]);
+      c0 += terms[k].position * lanes(terms[k]);
+      c1 += terms[k + 1].position * lanes(terms[k + 1]);
+      c2 += terms[k + 2].position * lanes(terms[k + 2]);
+      c3 += terms[k + 3].position * lanes(terms[k + 3]);
     }
-    for (; k < u; ++k) c0 += cosTerm(terms[k]);
+    for (; k < u; ++k) c0 += terms[k].position * lanes(terms[k]);
   }
-  *sumCos = (c0 + c1) + (c2 + c3);
-  *sumSin = (s0 + s1) + (s2 + s3);
+  const Pair c = (c0 + c1) + (c2 + c3), s = (s0 + s1) + (s2 + s3);
+  *sumCos = c[0] + c[1];
+  *sumSin = s[0] + s[1];
 }
 
 // Vsop87Evaluate for one body of the library's series: false when the work arrays cannot be
@@ -180,11 +188,7 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
   static thread_local SharedWork work;
   const size_t nf = body.frequencies.size();
   try {
-    if (work.argument.size() < nf) {
-      work.argument.resize(nf);
-      work.sinF.resize(nf);
-      work.cosF.resize(nf);
-    }
+    if (work.cosSin.size() < 2 * nf) work.cosSin.resize(2 * nf);
   } catch (...) {
     return false;
   }
@@ -202,11 +206,8 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
       if (used[c][a] > 0) needed = std::max(needed, body.reach[c][a][static_cast<size_t>(used[c][a] - 1)]);
     }
   }
-  double* argument = work.argument.data();
-  double* sinF = work.sinF.data();
-  double* cosF = work.cosF.data();
-  for (int i = 0; i < needed; ++i) argument[i] = body.frequencies[static_cast<size_t>(i)] * t;
-  series_trig::SeriesSinCos(argument, sinF, cosF, needed);
+  double* cosSin = work.cosSin.data();
+  series_trig::SeriesCosSinPairs(body.frequencies.data(), t, cosSin, needed);
   double pos[3] = {0.0, 0.0, 0.0};
   double rate[3] = {0.0, 0.0, 0.0};  // AU per millennium
   for (int a = 0; a < 6; ++a)
@@ -214,7 +215,7 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
       const SharedTerm* terms = body.terms[c][a].data();
       const long u = used[c][a];
       double sumCos = 0.0, sumSin = 0.0;
-      SumShared(terms, u, cosF, sinF, withVelocity, &sumCos, &sumSin);
+      SumShared(terms, u, cosSin, withVelocity, &sumCos, &sumSin);
       pos[c] += tPow[a] * sumCos;
       if (withVelocity) rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
     }
