@@ -59,6 +59,11 @@ inline void Identity(double* m) {
   static const double kI[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::memcpy(m, kI, sizeof kI);
 }
+// Atan2: the angle of (x, y) as std::atan2 gives it, within one unit in the last place, by
+// the polynomial of fdlibm instead of the library's slower routine (zeros, infinities and NaN
+// are the library's).
+double Atan2(double y, double x);
+
 // Rotation of the frame about x (rows (1,0,0), (0,c,s), (0,-s,c)) and about z.
 void RotationX(double angle, double* m);
 void RotationZ(double angle, double* m);

@@ -20,7 +20,54 @@ long AppendKind(const std::map<SSO_ID, SS_Object*>& table, std::vector<SSO_ID>* 
   return static_cast<long>(v->size());
 }
 
+// Arc tangent on [0, infinity) in the way of fdlibm (Sun Microsystems, 1993): the argument
+// reduced to |x| < 7/16 about one of four points (atan 1/2, 1, 3/2 and infinity, each held in
+// two parts), then an odd polynomial of the 21st degree; within one unit in the last place.
+constexpr double kAtanHigh[4] = {4.63647609000806093515e-01, 7.85398163397448278999e-01, 9.82793723247329054082e-01,
+                                 1.57079632679489655800e+00};
+constexpr double kAtanLow[4] = {2.26987774529616870924e-17, 3.06161699786838301793e-17, 1.39033110312309984516e-17,
+                                6.12323399573676603587e-17};
+constexpr double kAtanPolynomial[11] = {
+    3.33333333333329318027e-01,  -1.99999999998764832476e-01, 1.42857142725034663711e-01,
+    -1.11111104054623557880e-01, 9.09088713343650656196e-02,  -7.69187620504482999495e-02,
+    6.66107313738753120669e-02,  -5.83357013379057348645e-02, 4.97687799461593236017e-02,
+    -3.65315727442169155270e-02, 1.62858201153657823623e-02};
+
+double AtanOfNonNegative(double x) {
+  int at = -1;
+  if (x >= 2.4375) {
+    at = 3;
+    x = -1.0 / x;
+  } else if (x >= 1.1875) {
+    at = 2;
+    x = (x - 1.5) / (1.0 + 1.5 * x);
+  } else if (x >= 0.6875) {
+    at = 1;
+    x = (x - 1.0) / (x + 1.0);
+  } else if (x >= 0.4375) {
+    at = 0;
+    x = (2.0 * x - 1.0) / (2.0 + x);
+  }
+  const double* a = kAtanPolynomial;
+  const double z = x * x, w = z * z;
+  const double odd = z * (a[0] + w * (a[2] + w * (a[4] + w * (a[6] + w * (a[8] + w * a[10])))));
+  const double even = w * (a[1] + w * (a[3] + w * (a[5] + w * (a[7] + w * a[9]))));
+  if (at < 0) return x - x * (odd + even);
+  return kAtanHigh[at] - ((x * (odd + even) - kAtanLow[at]) - x);
+}
+
 }  // namespace
+
+double orbitane::Atan2(double y, double x) {
+  const double ratio = std::fabs(y) / std::fabs(x);
+  // Zeros, infinities, NaN and ratios where the polynomial is not needed (below 2^-26 the arc
+  // tangent is the ratio itself, above 2^60 a right angle) go to the library.
+  if (!(ratio >= 0x1p-26 && ratio <= 0x1p60) || !(std::fabs(x) <= 1e300)) return std::atan2(y, x);
+  double angle = AtanOfNonNegative(ratio);
+  // pi in two parts: pi - angle without losing the low part.
+  if (x < 0.0) angle = 3.14159265358979311600e+00 - (angle - 1.2246467991473531772e-16);
+  return y < 0.0 ? -angle : angle;
+}
 
 long COrbitane::GetFullList(std::vector<SSO_ID>* v) { return AppendKind(m_table, v, true, 0); }
 long COrbitane::GetPlanetsList(std::vector<SSO_ID>* v) { return AppendKind(m_table, v, false, kPlnt); }
@@ -49,12 +96,13 @@ extern "C" void psf1(double* v, double r, double* out) {
     out[1] = out[2] = 0.0;
     return;
   }
-  double lon = std::atan2(v[1], v[0]);
+  double lon = Atan2(v[1], v[0]);
   if (lon < 0.0) lon += kTwoPi;
   out[1] = lon;
-  // atan2(z / ρ, 1) with ρ the x-y length; on the z axis ρ = 0 gives ±π/2 (0 for a zero vector).
+  // The angle of (ρ, z) with ρ the x-y length; on the z axis ρ = 0 gives ±π/2 (0 for a zero
+  // vector).
   const double rho = std::sqrt(v[0] * v[0] + v[1] * v[1]);
-  out[2] = rho > 0.0 ? std::atan2(v[2] / rho, 1.0) : (v[2] > 0.0 ? kHalfPi : v[2] < 0.0 ? -kHalfPi : 0.0);
+  out[2] = rho > 0.0 ? Atan2(v[2], rho) : (v[2] > 0.0 ? kHalfPi : v[2] < 0.0 ? -kHalfPi : 0.0);
 }
 
 extern "C" void LonLatForObjects(SSO_ID id, double lon, double lat, GMS* lonText, GMS* latText) {

@@ -185,8 +185,14 @@ COrbitane::~COrbitane() {
 // ---- Body table ----
 
 SS_Object* COrbitane::GetSS_Object(SSO_ID id) {
+  // A body's questions come in runs (its place, its light-time passes, its magnitude).
+  if (m_found && id.kind == m_foundKind && id.number == m_foundNumber) return m_found;
   const auto it = m_table.find(SSO_ID(id.kind, id.number));
-  return it == m_table.end() ? nullptr : it->second;
+  if (it == m_table.end()) return nullptr;
+  m_foundKind = id.kind;
+  m_foundNumber = id.number;
+  m_found = it->second;
+  return m_found;
 }
 
 bool COrbitane::CheckSSO(SSO_ID* id) { return id && GetSS_Object(*id) != nullptr; }

@@ -406,6 +406,10 @@ class ORBITANE_API COrbitane {
 
   // Body table (owned objects) and its sources.
   std::map<SSO_ID, SS_Object*> m_table;
+  // The entry GetSS_Object found last (the table's entries live as long as the table).
+  std::uint32_t m_foundKind = 0;
+  std::int32_t m_foundNumber = 0;
+  SS_Object* m_found = nullptr;
   std::vector<void*> m_plugins;
   bool m_bodiesBuilt = false;  // InitSys has built the table (a second call keeps it)
   Slots* m_slots = nullptr;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "orbitane.h"
+#include "orbitane_internal.h"
 
 namespace {
 
@@ -416,6 +418,38 @@ TEST_F(Apparent, GeometricPlacesAndEdgeCases) {
   double west[3] = {0, -1, 0};
   psf1(west, 1.0, s);
   EXPECT_NEAR(s[1], 1.5 * M_PI, 1e-12);
+}
+
+// The library's own arc tangent of two arguments against the C library's: within one unit in
+// the last place over every quadrant and ratios from 2^-40 to 2^40 (each of the polynomial's
+// five ranges), and the C library's own answers for zeros, infinities and NaN.
+TEST(Atan2, AgreesWithTheLibraryWithinAUnitInTheLastPlace) {
+  std::uint64_t seed = 17;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return seed;
+  };
+  for (int i = 0; i < 2000000; ++i) {
+    const std::uint64_t a = next(), b = next();
+    const double y = std::ldexp(static_cast<double>(a >> 11) / 9007199254740992.0 - 0.5, static_cast<int>(a % 41) - 20);
+    const double x = std::ldexp(static_cast<double>(b >> 11) / 9007199254740992.0 - 0.5, static_cast<int>(b % 41) - 20);
+    const double want = std::atan2(y, x);
+    const double ulp = std::nextafter(std::fabs(want), 10.0) - std::fabs(want);
+    ASSERT_LE(std::fabs(orbitane::Atan2(y, x) - want), ulp) << "y " << y << " x " << x;
+  }
+  const double inf = INFINITY, nan = NAN;
+  const double specials[][2] = {{0.0, 1.0},  {-0.0, 1.0}, {0.0, -1.0}, {-0.0, -1.0}, {1.0, 0.0},   {-1.0, -0.0},
+                                {inf, 1.0},  {1.0, inf},  {-1.0, -inf}, {inf, -inf}, {nan, 1.0},   {1.0, nan},
+                                {1e-300, 1.0}, {1.0, 1e-300}, {3.0, 3.0}, {-2.0, -2.0}, {1e300, 1e300}};
+  for (const auto& c : specials) {
+    const double got = orbitane::Atan2(c[0], c[1]), want = std::atan2(c[0], c[1]);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got)) << c[0] << " " << c[1];
+    } else {
+      EXPECT_NEAR(got, want, 4.5e-16) << c[0] << " " << c[1];
+      EXPECT_EQ(std::signbit(got), std::signbit(want)) << c[0] << " " << c[1];
+    }
+  }
 }
 
 }  // namespace

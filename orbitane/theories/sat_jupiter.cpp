@@ -2,6 +2,8 @@
 // other satellites (see sat_jupiter.h).
 #include "sat_jupiter.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -83,6 +85,44 @@ const std::vector<SymbolMultipliers>& TermSymbols() {
     return out;
   }();
   return table;
+}
+
+// The latitude and radius terms of satellite n (1-4), in the table's order, made once.
+const std::vector<int>& OwnTerms(int n) {
+  static const std::array<std::vector<int>, 5> lists = [] {
+    std::array<std::vector<int>, 5> out;
+    for (int i = 0; i < sat::kMeeus44TermCount; ++i) {
+      const sat::Meeus44Term& term = sat::kMeeus44Terms[i];
+      if (term.moon >= 1 && term.moon <= 4 && term.quantity != sat::kMeeusLon)
+        out[static_cast<size_t>(term.moon)].push_back(i);
+    }
+    return out;
+  }();
+  return lists[static_cast<size_t>(n)];
+}
+
+// A latitude or radius term's argument and rate (degrees, degrees per day): its slowly varying
+// part and rate, plus its multiples of the true longitudes and of the longitude sums.
+void TermArgument(const sat::Meeus44Term& term, double slow, double slowRate, const double* trueLon,
+                  const double* trueLonRate, const double* sigma, const double* sigmaRate, double* arg,
+                  double* argRate) {
+  double a = slow, rate = slowRate;
+  for (int k = 0; k < 4; ++k) {
+    const double m = term.mult[sat::kMeeus44SymbolCount + k];
+    if (m != 0) {
+      a += m * trueLon[k];
+      rate += m * trueLonRate[k];
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const double m = term.mult[sat::kMeeus44SymbolCount + 4 + k];
+    if (m != 0) {
+      a += m * sigma[k];
+      rate += m * sigmaRate[k];
+    }
+  }
+  *arg = a;
+  *argRate = rate;
 }
 
 }  // namespace
@@ -178,33 +218,32 @@ void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double*
     trueLonRate[k] = rates_[kMl1 + k] + sigmaRate[k];
   }
   double tanB = 0, tanBRate = 0, radius = 0, radiusRate = 0;
-  for (int i = 0; i < kMeeus44TermCount; ++i) {
-    const Meeus44Term& term = kMeeus44Terms[i];
-    if (term.moon != n || term.quantity == kMeeusLon) continue;
-    double arg = termPhase_[i] + termRate_[i] * dt, argRate = termRate_[i];
-    for (int k = 0; k < 4; ++k) {
-      const double m = term.mult[kMeeus44SymbolCount + k];
-      if (m != 0) {
-        arg += m * trueLon[k];
-        argRate += m * trueLonRate[k];
-      }
+  // The satellite's latitude and radius terms, in blocks: their arguments, then their sines
+  // and cosines together, then the sums in the table's order.
+  const std::vector<int>& own = OwnTerms(n);
+  constexpr int kBlock = 64;
+  double arg[kBlock], argRate[kBlock], sines[kBlock], cosines[kBlock];
+  for (size_t first = 0; first < own.size(); first += kBlock) {
+    const int m = static_cast<int>(std::min<size_t>(kBlock, own.size() - first));
+    for (int j = 0; j < m; ++j) {
+      const int i = own[first + static_cast<size_t>(j)];
+      TermArgument(kMeeus44Terms[i], termPhase_[i] + termRate_[i] * dt, termRate_[i], trueLon, trueLonRate, sigma,
+                   sigmaRate, &arg[j], &argRate[j]);
+      arg[j] *= kDegToRad;
     }
-    for (int k = 0; k < 3; ++k) {
-      const double m = term.mult[kMeeus44SymbolCount + 4 + k];
-      if (m != 0) {
-        arg += m * sigma[k];
-        argRate += m * sigmaRate[k];
+    series_trig::SeriesSinCos(arg, sines, cosines, m);
+    for (int j = 0; j < m; ++j) {
+      const Meeus44Term& term = kMeeus44Terms[own[first + static_cast<size_t>(j)]];
+      const double s = sines[j], c = cosines[j];
+      const double value = term.amp * (term.isCos ? c : s);
+      const double rate = term.amp * (term.isCos ? -s : c) * argRate[j] * kDegToRad;
+      if (term.quantity == kMeeusTanB) {
+        tanB += value;
+        tanBRate += rate;
+      } else {
+        radius += value;
+        radiusRate += rate;
       }
-    }
-    const double s = std::sin(arg * kDegToRad), c = std::cos(arg * kDegToRad);
-    const double value = term.amp * (term.isCos ? c : s);
-    const double rate = term.amp * (term.isCos ? -s : c) * argRate * kDegToRad;
-    if (term.quantity == kMeeusTanB) {
-      tanB += value;
-      tanBRate += rate;
-    } else {
-      radius += value;
-      radiusRate += rate;
     }
   }
   const double r = kRadiusScale[n - 1] * (1.0 + radius);
