@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "orbitane_internal.h"
+#include "series_trig.h"
 #include "ss_object.h"
 
 using namespace orbitane;
@@ -23,9 +24,19 @@ constexpr double kCenturiesPerDay = 0.000027378507871321012;
 constexpr double kYearsPerDay = 0.0027378507871321013;
 
 void UnitVector(double ra, double dec, double* v) {
-  v[0] = std::cos(dec) * std::cos(ra);
-  v[1] = std::cos(dec) * std::sin(ra);
-  v[2] = std::sin(dec);
+  if (!(std::fabs(ra) <= series_trig::kLargest && std::fabs(dec) <= series_trig::kLargest)) {
+    v[0] = std::cos(dec) * std::cos(ra);
+    v[1] = std::cos(dec) * std::sin(ra);
+    v[2] = std::sin(dec);
+    return;
+  }
+  // Both angles' sines and cosines at once (within two units in the last place).
+  const double angles[4] = {ra, dec, 0.0, 0.0};
+  double sines[4], cosines[4];
+  series_trig::SinCos4(angles, sines, cosines);
+  v[0] = cosines[1] * cosines[0];
+  v[1] = cosines[1] * sines[0];
+  v[2] = sines[1];
 }
 
 // Relativistic aberration of the unit vector p for an observer moving at V (units of c).

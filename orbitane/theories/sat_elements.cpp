@@ -7,6 +7,7 @@
 #include "ephemix.h"
 #include "sat_frames.h"
 #include "sat_tables.h"
+#include "series_trig.h"
 
 namespace orbitane::sat {
 
@@ -19,25 +20,39 @@ double RoundToInteger(double x) {
 }
 
 // Kepler's equation E - e sin E = M (0 <= e < 1, |M| <= pi) by Newton's method from Danby's
-// start M + 0.85 e sign M, which converges for every such e and M. Once a step is below
-// 1e-10 rad the next would be below 1e-19 rad (the error of a Newton step is at most
-// e / (2 (1 - e)) times the square of the one before, and the records' orbits have
-// e < 0.8), so the sine and cosine of the root are those of the last E turned by that step
-// to first order. False when 30 steps do not settle it.
-bool SolveKepler(double M, double e, double* cosE, double* sinE) {
-  double E = M + 0.85 * e * (M < 0.0 ? -1.0 : 1.0);
+// start M + 0.85 e sign M, which converges for every such e and M, given that start's sine and
+// cosine. Each step below 0.02 rad turns the sine and cosine by itself (series of the step's
+// sine and cosine to its 7th and 8th power: within 1e-20); a larger step takes them afresh.
+// Once a step is below 1e-10 rad the next would be below 1e-19 rad (the error of a Newton
+// step is at most e / (2 (1 - e)) times the square of the one before, and the records'
+// orbits have e < 0.8). False when 30 steps do not settle it.
+bool SolveKepler(double M, double e, double start, double sinStart, double cosStart, double* cosE, double* sinE) {
+  double E = start, s = sinStart, c = cosStart;
   for (int step = 0; step < 30; ++step) {
-    const double s = std::sin(E), c = std::cos(E);
     const double delta = (E - e * s - M) / (1.0 - e * c);
     E -= delta;
+    if (std::fabs(delta) <= 0.02) {
+      const double d2 = delta * delta;
+      const double sinDelta = delta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+      const double cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0 * (1.0 - d2 / 56.0)));
+      const double turned = s * cosDelta - c * sinDelta;
+      c = c * cosDelta + s * sinDelta;
+      s = turned;
+    } else {
+      s = std::sin(E);
+      c = std::cos(E);
+    }
     if (std::fabs(delta) <= 1e-10) {
-      *cosE = c + s * delta;
-      *sinE = s - c * delta;
+      *cosE = c;
+      *sinE = s;
       return true;
     }
   }
   return false;
 }
+
+// An angle reduced into [-pi, pi] (to within its own rounding).
+double Reduced(double angle) { return angle - kTwoPi * RoundToInteger(angle / kTwoPi); }
 
 // The state of a record's ellipse, as KepElla gives it, for the elements it accepts with
 // e < 0.8; false otherwise (KepElla then answers, with its own codes).
@@ -48,17 +63,21 @@ bool EllipseState(const double* elements, double mu, double* state) {
     return false;
   for (int k = 3; k < 6; ++k)
     if (!(std::fabs(elements[k]) < 1e12)) return false;
-  const double M = elements[3] - kTwoPi * RoundToInteger(elements[3] / kTwoPi);
+  const double M = Reduced(elements[3]);
+  // The sines and cosines of Kepler's start and of the plane's three angles together.
+  const double angles[4] = {M + 0.85 * e * (M < 0.0 ? -1.0 : 1.0), i, Reduced(elements[5]), Reduced(elements[4])};
+  double sines[4], cosines[4];
+  series_trig::SinCos4(angles, sines, cosines);
   double cosE, sinE;
-  if (!SolveKepler(M, e, &cosE, &sinE)) return false;
+  if (!SolveKepler(M, e, angles[0], sines[0], cosines[0], &cosE, &sinE)) return false;
   const double xi = a * (cosE - e);
   const double eta = a * std::sqrt(1.0 - e * e) * sinE;
   const double r = a * (1.0 - e * cosE);
   const double k = std::sqrt(mu / (a * (1.0 - e) * (1.0 + e)));
   const double xiDot = -k * eta / r, etaDot = k * (e + xi / r);
-  const double ci = std::cos(i), si = std::sin(i);
-  const double cO = std::cos(elements[5]), sO = std::sin(elements[5]);
-  const double cw = std::cos(elements[4]), sw = std::sin(elements[4]);
+  const double ci = cosines[1], si = sines[1];
+  const double cO = cosines[2], sO = sines[2];
+  const double cw = cosines[3], sw = sines[3];
   const double P[3] = {cw * cO - sw * sO * ci, cw * sO + sw * cO * ci, sw * si};
   const double Q[3] = {-sw * cO - cw * sO * ci, -sw * sO + cw * cO * ci, cw * si};
   for (int j = 0; j < 3; ++j) {

@@ -31,14 +31,12 @@ __attribute__((always_inline)) inline void Sweep(const double* x, double scale, 
     std::memcpy(&v, x + i, sizeof v);
     v *= scale;
     inRange &= (v <= kLargest) & (v >= -kLargest);
-    double arguments[4], s[4], c[4];
+    double arguments[4];
     std::memcpy(arguments, &v, sizeof v);
-    if (kPairs) {
-      SinCos4(arguments, s, c);
-      store(i, s, c, 4);
-    } else {
+    if (kPairs)
+      CosSin4(arguments, out + 2 * i);
+    else
       SinCos4(arguments, sinOut + i, cosOut + i);
-    }
   }
   if (i < n) {
     double v[4] = {0.0, 0.0, 0.0, 0.0}, s[4], c[4];

@@ -42,8 +42,10 @@ constexpr double kCos[6] = {4.16666666666666019037e-02, -1.38888888888741095749e
 // The quadrant then swaps sine and cosine and sets their signs by bit operations on the
 // vector lanes (exact: the result is one of +-s, +-c). The vectors stay inside the function:
 // its interface is plain pointers, whatever the instruction set of the caller.
-__attribute__((always_inline)) inline void SinCos4(const double* x4, double* sinOut, double* cosOut) {
-  typedef long long Bits4 __attribute__((vector_size(32)));
+typedef long long Bits4 __attribute__((vector_size(32)));
+
+// The kernel: the sines and cosines of four arguments, as bit patterns.
+__attribute__((always_inline)) inline void SinCos4Bits(const double* x4, Bits4& sinX, Bits4& cosX) {
   Vec4 x;
   std::memcpy(&x, x4, sizeof x);
   const Vec4 shifted = x * kTwoOverPi + kRoundMagic;
@@ -71,10 +73,26 @@ __attribute__((always_inline)) inline void SinCos4(const double* x4, double* sin
   const Bits4 sinSign = (quadrant & 2) << 62;
   const Bits4 cosSign = ((quadrant + 1) & 2) << 62;
   const Bits4 sBits = (Bits4)s, cBits = (Bits4)c;
-  const Bits4 sinX = ((cBits & swap) | (sBits & ~swap)) ^ sinSign;
-  const Bits4 cosX = ((sBits & swap) | (cBits & ~swap)) ^ cosSign;
+  sinX = ((cBits & swap) | (sBits & ~swap)) ^ sinSign;
+  cosX = ((sBits & swap) | (cBits & ~swap)) ^ cosSign;
+}
+
+__attribute__((always_inline)) inline void SinCos4(const double* x4, double* sinOut, double* cosOut) {
+  Bits4 sinX, cosX;
+  SinCos4Bits(x4, sinX, cosX);
   std::memcpy(sinOut, &sinX, sizeof sinX);
   std::memcpy(cosOut, &cosX, sizeof cosX);
+}
+
+// The same with each cosine and sine side by side: out[2 k] = cos(x[k]), out[2 k + 1] =
+// sin(x[k]), k = 0..3.
+__attribute__((always_inline)) inline void CosSin4(const double* x4, double* out) {
+  Bits4 sinX, cosX;
+  SinCos4Bits(x4, sinX, cosX);
+  const Bits4 low = __builtin_shuffle(cosX, sinX, Bits4{0, 4, 1, 5});
+  const Bits4 high = __builtin_shuffle(cosX, sinX, Bits4{2, 6, 3, 7});
+  std::memcpy(out, &low, sizeof low);
+  std::memcpy(out + 4, &high, sizeof high);
 }
 
 // SeriesSinCos: sinOut[i] = sin(x[i]), cosOut[i] = cos(x[i]) for i < n; any n >= 0. On x86-64

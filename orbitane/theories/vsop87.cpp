@@ -39,13 +39,14 @@ typedef double Pair __attribute__((vector_size(16)));
 struct SharedTerm {
   Pair position;  // A cos B, -A sin B: A cos(B + C t) = position . (cos C t, sin C t)
   Pair rate;      // A C sin B, A C cos B: A C sin(B + C t) = rate . (cos C t, sin C t)
-  long lanes;     // twice the frequency's index into the body's ordered frequencies: where
-                  // its (cos, sin) pair starts in the work array
 };
 
 struct SharedBody {
   std::vector<double> frequencies;
   std::vector<SharedTerm> terms[3][6];  // parallel to the body's series
+  // Beside each term, twice its frequency's index into the ordered frequencies: where the
+  // frequency's (cos, sin) pair starts in the work array.
+  std::vector<int> lanes[3][6];
   // Smallest amplitude among the first k + 1 terms (the truncation stops where it falls below
   // the threshold) and the number of leading frequencies the first k + 1 terms use.
   std::vector<double> leastAmplitude[3][6];
@@ -93,6 +94,7 @@ void BuildBody(int b, SharedBody& out) {
       const Vsop87Series& s = kVsop87Series[b][c][a];
       const size_t n = static_cast<size_t>(s.count);
       out.terms[c][a].reserve(n);
+      out.lanes[c][a].reserve(n);
       out.leastAmplitude[c][a].reserve(n);
       out.reach[c][a].reserve(n);
       double least = INFINITY;
@@ -102,7 +104,8 @@ void BuildBody(int b, SharedBody& out) {
         const int f = rank[index[term.C]];
         const double cosB = std::cos(term.B), sinB = std::sin(term.B);
         const double ac = term.A * term.C;
-        out.terms[c][a].push_back({Pair{term.A * cosB, -(term.A * sinB)}, Pair{ac * sinB, ac * cosB}, 2L * f});
+        out.terms[c][a].push_back({Pair{term.A * cosB, -(term.A * sinB)}, Pair{ac * sinB, ac * cosB}});
+        out.lanes[c][a].push_back(2 * f);
         least = std::fmin(least, term.A);
         reach = std::max(reach, f + 1);
         out.leastAmplitude[c][a].push_back(least);
@@ -141,18 +144,18 @@ struct SharedWork {
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 #endif
-void SumShared(const SharedTerm* terms, long u, const double* cosSin, bool withVelocity, double* sumCos,
-               double* sumSin) {
+void SumShared(const SharedTerm* terms, const int* at, long u, const double* cosSin, bool withVelocity,
+               double* sumCos, double* sumSin) {
   Pair c0 = {0.0, 0.0}, c1 = c0, c2 = c0, c3 = c0, s0 = c0, s1 = c0, s2 = c0, s3 = c0;
-  auto lanes = [cosSin](const SharedTerm& term) {
+  auto lanes = [cosSin, at](long k) {
     Pair v;
-    std::memcpy(&v, cosSin + term.lanes, sizeof v);
+    std::memcpy(&v, cosSin + at[k], sizeof v);
     return v;
   };
   long k = 0;
   if (withVelocity) {
     for (; k + 4 <= u; k += 4) {
-      const Pair f0 = lanes(terms[k]), f1 = lanes(terms[k + 1]), f2 = lanes(terms[k + 2]), f3 = lanes(terms[k + 3]);
+      const Pair f0 = lanes(k), f1 = lanes(k + 1), f2 = lanes(k + 2), f3 = lanes(k + 3);
       c0 += terms[k].position * f0;
       s0 += terms[k].rate * f0;
       c1 += terms[k + 1].position * f1;
@@ -163,18 +166,18 @@ void SumShared(const SharedTerm* terms, long u, const double* cosSin, bool withV
       s3 += terms[k + 3].rate * f3;
     }
     for (; k < u; ++k) {
-      const Pair f0 = lanes(terms[k]);
+      const Pair f0 = lanes(k);
       c0 += terms[k].position * f0;
       s0 += terms[k].rate * f0;
     }
   } else {
     for (; k + 4 <= u; k += 4) {
-      c0 += terms[k].position * lanes(terms[k]);
-      c1 += terms[k + 1].position * lanes(terms[k + 1]);
-      c2 += terms[k + 2].position * lanes(terms[k + 2]);
-      c3 += terms[k + 3].position * lanes(terms[k + 3]);
+      c0 += terms[k].position * lanes(k);
+      c1 += terms[k + 1].position * lanes(k + 1);
+      c2 += terms[k + 2].position * lanes(k + 2);
+      c3 += terms[k + 3].position * lanes(k + 3);
     }
-    for (; k < u; ++k) c0 += terms[k].position * lanes(terms[k]);
+    for (; k < u; ++k) c0 += terms[k].position * lanes(k);
   }
   const Pair c = (c0 + c1) + (c2 + c3), s = (s0 + s1) + (s2 + s3);
   *sumCos = c[0] + c[1];
@@ -215,7 +218,7 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
       const SharedTerm* terms = body.terms[c][a].data();
       const long u = used[c][a];
       double sumCos = 0.0, sumSin = 0.0;
-      SumShared(terms, u, cosSin, withVelocity, &sumCos, &sumSin);
+      SumShared(terms, body.lanes[c][a].data(), u, cosSin, withVelocity, &sumCos, &sumSin);
       pos[c] += tPow[a] * sumCos;
       if (withVelocity) rate[c] += (a > 0 ? a * tPow[a - 1] * sumCos : 0.0) - tPow[a] * sumSin;
     }
