@@ -40,25 +40,16 @@ int UserKindOf(std::uint32_t kind) {
 
 // A user object's catalogue record as the ephemeris' record of its kind.
 void HandUserObject(int kind, const SSO_ID& id, const unsigned char* record, COrbitane* orbitane, short flag) {
-    const double sunGM = orbitane->GetGravity(SSO_ID(SSO_Kind("plnt"), 10));
-    // Decodes the record as an R and hands over what make turns it into.
-    auto hand = [&](auto r, auto make) {
+    auto hand = [&](auto r) {
         UOCatalog::Decode(record, r);
-        auto e = make(r);
-        Hand(orbitane, id, &e, flag);
+        UOCatalog::Designate(*orbitane, id, r, flag == 1);
     };
-    auto aboutTheSun = [sunGM](const auto& r) { return UOCatalog::ToEphemeris(r, sunGM); };
-    auto placeOnly = [](const auto& r) { return UOCatalog::ToEphemeris(r); };
     switch (kind) {
-    case UOCatalog::kAsteroid: hand(UOCatalog::AsteroidRecord{}, aboutTheSun); break;
-    case UOCatalog::kComet: hand(UOCatalog::CometRecord{}, aboutTheSun); break;
-    case UOCatalog::kCraft:
-        hand(UOCatalog::CraftRecord{}, [orbitane](const UOCatalog::CraftRecord& r) {
-            return UOCatalog::ToEphemeris(r, orbitane->GetGravity(SSO_ID(SSO_Kind("plnt"), UOCatalog::CentralBodyOf(r))));
-        });
-        break;
-    case UOCatalog::kStar: hand(UOCatalog::StarRecord{}, placeOnly); break;
-    default: hand(UOCatalog::DeepSkyRecord{}, placeOnly); break;
+    case UOCatalog::kAsteroid: hand(UOCatalog::AsteroidRecord{}); break;
+    case UOCatalog::kComet: hand(UOCatalog::CometRecord{}); break;
+    case UOCatalog::kCraft: hand(UOCatalog::CraftRecord{}); break;
+    case UOCatalog::kStar: hand(UOCatalog::StarRecord{}); break;
+    default: hand(UOCatalog::DeepSkyRecord{}); break;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "PlainPicture.h"
 #include "SkyDocument.h"
 #include "TCmdData.h"
+#include "UserObjectLayer.h"
 #include "mathvoro.h"
 
 namespace QvDoc {
@@ -234,9 +235,12 @@ bool SkyDocument::SetZoom(double zoom) {
 }
 
 bool SkyDocument::PointAtTarget() {
-    if (m_state.target.kind == 0xFFFFFFFFu || m_state.target.number < 0)
+    if (m_state.target.kind == 0xFFFFFFFFu || m_state.viewMode == 0)
         return false;
-    if (m_state.viewMode == 0)
+    // The user's own objects live in their catalogues, not in the ephemeris' tables; their
+    // numbers are name hashes, negative as often as not.
+    const bool userObject = DesignateUserObject(*m_orbitane, m_state.target);
+    if (m_state.target.number < 0 && !userObject)
         return false;
     double out[3];
     if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0))

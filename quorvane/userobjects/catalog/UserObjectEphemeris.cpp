@@ -74,6 +74,16 @@ SSO_StarLike StarLikePlace(const R& r) {
     return out;
 }
 
+double SunGM(COrbitane& orb) { return orb.GetGravity(SSO_ID(kPlnt, 10)); }
+
+template <typename E>
+void Hand(COrbitane& orb, const SSO_ID& id, E e, bool locate) {
+    if (locate)
+        orb.SetLocateObject(id, &e);
+    else
+        orb.SetAimObject(id, &e);
+}
+
 }  // namespace
 
 SSO_UserAsteroid ToEphemeris(const AsteroidRecord& r, double sunGM) {
@@ -140,5 +150,21 @@ SSO_StarLike ToEphemeris(const StarRecord& r) {
 }
 
 SSO_StarLike ToEphemeris(const DeepSkyRecord& r) { return StarLikePlace(r); }
+
+void Designate(COrbitane& orb, const SSO_ID& id, const AsteroidRecord& r, bool locate) {
+    Hand(orb, id, ToEphemeris(r, SunGM(orb)), locate);
+}
+void Designate(COrbitane& orb, const SSO_ID& id, const CometRecord& r, bool locate) {
+    Hand(orb, id, ToEphemeris(r, SunGM(orb)), locate);
+}
+void Designate(COrbitane& orb, const SSO_ID& id, const CraftRecord& r, bool locate) {
+    Hand(orb, id, ToEphemeris(r, orb.GetGravity(SSO_ID(kPlnt, CentralBodyOf(r)))), locate);
+}
+void Designate(COrbitane& orb, const SSO_ID& id, const StarRecord& r, bool locate) {
+    Hand(orb, id, ToEphemeris(r), locate);
+}
+void Designate(COrbitane& orb, const SSO_ID& id, const DeepSkyRecord& r, bool locate) {
+    Hand(orb, id, ToEphemeris(r), locate);
+}
 
 }  // namespace UOCatalog

@@ -61,6 +61,12 @@ struct UserObjectPlace {
 // ephemeris object can place at its current instant (UpdateSys done by the caller).
 std::vector<UserObjectPlace> PlaceUserObjects(COrbitane& orb, const UOCatalog::Catalogues& c);
 
+// DesignateUserObject: puts the user object id ('uAST', 'uCMT', 'uSCO', 'uSTR', 'uDSO' and its
+// number) of the catalogues as last read into the ephemeris object's aim slot, so that the
+// ephemeris can place it (a view pointed at it, a view that follows it). false when the
+// catalogues hold no such object.
+bool DesignateUserObject(COrbitane& orb, const SSO_ID& id);
+
 // UserObjectDatabase: the database of a user kind ('uAST', 'uCMT', 'uSCO', 'uSTR', 'uDSO')
 // over the catalogues as last read, for commands 411 and 412 (null for other kinds). A
 // record's number is the object's id; name 0 is its name. Fields, by index: the record's

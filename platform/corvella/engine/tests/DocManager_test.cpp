@@ -15,10 +15,14 @@
 #include "CameraMath.h"
 #include "CmdIds.h"
 #include "EngineRecorder.h"
+#include "PublishedUserObjects.h"
 #include "QuorvanePath.h"
 #include "SkyDocument.h"
 #include "SyncEvent.h"
 #include "TextFunctions.h"
+#include "UserObjectIds.h"
+#include "UserObjectLayer.h"
+#include "ephemix.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
 
@@ -278,6 +282,31 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     auto at64 = std::find(ids.begin(), ids.end(), 64ul);
     ASSERT_NE(at64, ids.end());
     EXPECT_EQ(*(at64 + 1), 410ul);
+}
+
+// A view that keeps its target on a user object (82 then 64): the direction is the object's
+// apparent place, computed from its catalogue record (4 Vesta within 5″ of python3-ephem,
+// user_objects_ref.csv), so "Show in the sky" of the object information finds it.
+TEST_F(Engine, TheViewPointsAtAUserObject) {
+    constexpr double deg = M_PI / 180.0;
+    UserObjectSource::Instance().Set(UOCatalogTest::PublishedObjects());
+    Recorder w;
+    const long id = Window(w);
+    long day = 0;
+    double fraction = 0;
+    DJ(&day, &fraction, 2024, 3, 15, 3, 0, 0.0);  // the asteroid's row: 03:00 UT at 10° E, 50° N
+    Send(id, 80, Facetra::Date{day, fraction, 1, 0});
+    Send(id, 91, SphCoor{0, 10 * deg, 50 * deg, 0, 2});
+    Send(id, 152, static_cast<char>(0));  // the direction as right ascension and declination of date
+    Send(id, 82, static_cast<char>(1));
+    w.log.clear();
+    Send(id, 64, SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
+    EXPECT_FALSE(w.Of(154).empty()) << "the view was pointed";
+    const DocState& s = manager->Document(id)->State();
+    const double ra = 242.87132748910247 * deg, dec = -12.096066701184512 * deg;
+    const double c = std::sin(s.dirLat) * std::sin(dec) + std::cos(s.dirLat) * std::cos(dec) * std::cos(s.dirLon - ra);
+    EXPECT_LT(std::acos(std::fmin(1.0, c)), 5 * deg / 3600) << s.dirLon / deg << " " << s.dirLat / deg;
+    UserObjectSource::Instance().Set({});
 }
 
 TEST_F(Engine, TheDistanceIsSentDividedByThePanelsFactorOfTheMode) {

@@ -33,6 +33,15 @@ std::int32_t CentralBodyOf(const CraftRecord& r);
 SSO_StarLike ToEphemeris(const StarRecord& r);
 SSO_StarLike ToEphemeris(const DeepSkyRecord& r);
 
+// Designate: hands a record to the ephemeris object as the object id (kind and number the
+// record's): the aim slot, or the locate slot with locate (the observer's body). Asteroids and
+// comets use the Sun's GM, spacecraft their central body's, as orb gives them.
+void Designate(COrbitane& orb, const SSO_ID& id, const AsteroidRecord& r, bool locate);
+void Designate(COrbitane& orb, const SSO_ID& id, const CometRecord& r, bool locate);
+void Designate(COrbitane& orb, const SSO_ID& id, const CraftRecord& r, bool locate);
+void Designate(COrbitane& orb, const SSO_ID& id, const StarRecord& r, bool locate);
+void Designate(COrbitane& orb, const SSO_ID& id, const DeepSkyRecord& r, bool locate);
+
 }  // namespace UOCatalog
 
 #endif  // USEROBJECTS_USEROBJECTEPHEMERIS_H
