@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "CmdDispatcher.h"
+#include "PayloadTypes.h"
 #include "QuorvanePath.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
@@ -44,6 +45,18 @@ void WriteBook(const fs::path& root, const char* scheme, const char* folder,
     Write(root / "media" / folder / "start.htm", Chapter(std::string(scheme) + " contents", "<P>Contents</P>"));
 }
 
+// What the window sends to the main frame: find (42) and command texts (44).
+struct Sent {
+    std::vector<std::string> records;
+    long On(unsigned long id, CmdDisp::CmdData* data) {
+        if (auto* l = dynamic_cast<CmdDisp::TCmdData<long>*>(data)) records.push_back(std::to_string(id) + " " + std::to_string(l->m_value));
+        if (auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(data))
+            records.push_back(std::to_string(id) + " " + reinterpret_cast<const char*>(p->m_value.x) + " | " +
+                              reinterpret_cast<const char*>(p->m_value.y));
+        return 0;
+    }
+};
+
 class BrowserFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,6 +87,8 @@ protected:
         BrowserBook::ForgetPages();
         qvwin::ClearMessageBoxLog();
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
+        for (unsigned long id : {42ul, 44ul})
+            dispatcher.Insert(id, new CmdDisp::THandlesrItem<Sent>(static_cast<std::uint32_t>(id), &sent, &Sent::On));
     }
     void TearDown() override {
         frame.reset();
@@ -99,6 +114,7 @@ protected:
 
     fs::path root, temp;
     CmdDisp::CmdDispatcher dispatcher;
+    Sent sent;
     std::unique_ptr<CQVBrowserFrame> frame;
     bool setUp = false;
 };
@@ -193,6 +209,10 @@ TEST_F(BrowserFrameTest, ButtonsStepThroughTreeAndTextSizes) {
     }
     EXPECT_EQ(sizes, (std::vector<int>{2, 3, 4, 0, 1}));
     EXPECT_EQ(frame->GetView()->GetFontSize(), 1);
+
+    // Find opens the find dialog on its current category.
+    bar->Press(115);
+    EXPECT_EQ(sent.records, (std::vector<std::string>{"42 -1"}));
 }
 
 TEST_F(BrowserFrameTest, SwitchingBooks) {
@@ -243,7 +263,7 @@ TEST_F(BrowserFrameTest, KeywordLinkIsLookedUpWithBlanks) {
             ::GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             lines.push_back(text);
         }
-        return std::nullopt;
+        return ::GetMenuItemID(menu, 0);  // the first action
     });
     Open();
     frame->OpenLink("dict:13");
@@ -254,6 +274,10 @@ TEST_F(BrowserFrameTest, KeywordLinkIsLookedUpWithBlanks) {
     for (const std::string& l : lines) named = named || l.find("Rigil Kentaurus") != std::string::npos;
     EXPECT_TRUE(named) << ::testing::PrintToString(lines);
     EXPECT_EQ(ViewTitle(), "Thirteen") << "the keyword link is not followed";
+    // The chosen action's command text goes to the main frame with the keyword.
+    ASSERT_EQ(sent.records.size(), 1u);
+    EXPECT_EQ(sent.records[0].rfind("44 ", 0), 0u) << sent.records[0];
+    EXPECT_NE(sent.records[0].find("; | Rigil Kentaurus"), std::string::npos) << sent.records[0];
 }
 
 TEST_F(BrowserFrameTest, DamagedBookFilesGiveMessages) {

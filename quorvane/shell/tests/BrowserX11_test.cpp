@@ -2,8 +2,9 @@
 // the Dictionary opened as its menu item opens it (the main frame's browser services), a
 // chapter drawn by litehtml with its text, its picture and its links; a click on a link
 // through XTest opens another chapter and adds a history item; printing the chapter writes
-// a PDF whose page carries the text. x11_browser_mars.png and x11_browser_phobos.png are
-// left in the build folder.
+// a PDF whose page carries the text; the Photo Gallery shows a picture of the sky engine.
+// x11_browser_mars.png, x11_browser_phobos.png and x11_browser_photo.png are left in the
+// build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -126,6 +127,21 @@ TEST(BrowserX11, DictionaryChapterLinkAndPrint) {
     const std::string png = QUORVANE_TEST_BINARY_DIR "/browser_print";
     Shell("pdftoppm -r 40 -f 1 -l 1 -png '" + pdf + "' '" + png + "'");
     EXPECT_TRUE(fs::exists(png + "-1.png") || fs::exists(png + "-01.png"));
+
+    // The Photo Gallery: a picture the sky engine rendered at build time, on the page.
+    frame->GetButtonBar()->Press(121);
+    frame->OpenLink("photo:1");
+    Settle(dpy, 500);
+    EXPECT_EQ(frame->GetBook(), 2);
+    RECT photo{};
+    ASSERT_TRUE(view->GetElementRect("img", photo));
+    EXPECT_EQ(photo.right - photo.left, 520);
+    ASSERT_TRUE(shot.Take(dpy, viewRect));
+    shot.SavePng(QUORVANE_TEST_BINARY_DIR "/x11_browser_photo.png");
+    const CRect sky(viewRect.left + photo.left, viewRect.top + photo.top,
+                    std::min(viewRect.right, viewRect.left + photo.right), std::min(viewRect.bottom, viewRect.top + photo.bottom));
+    EXPECT_GT(Near(shot, sky, RGB(0, 0, 0), 40), sky.Width() * sky.Height() / 2) << "the night sky";
+    EXPECT_GT(Near(shot, sky, RGB(255, 255, 255), 60), 20) << "its stars";
 
     delete frame;
     XCloseDisplay(dpy);
