@@ -1,0 +1,338 @@
+#include "FilterPanel.h"
+
+#include <cstring>
+#include <string>
+
+#include "CheckBox.h"
+#include "CmdDispatcher.h"
+#include "Command.h"
+#include "FilterRadio.h"
+#include "FilterSheet.h"
+#include "FilterStateSource.h"
+#include "LayoutFile.h"
+#include "MenuValues.h"
+#include "PayloadTypes.h"
+#include "QuorvanePath.h"
+#include "SettingsData.h"
+#include "TCmdData.h"
+#include "TabControl.h"
+#include "mfc/CString.h"
+#include "orbitane.h"
+
+namespace QVGUI {
+
+namespace {
+
+// Enabled flags of 1402, 1404, 1405, 1403 by selection index; row 20: none.
+constexpr bool kButtonTable[21][4] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},  // 0-5
+    {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},  // 6-11
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0},  // 12-17
+    {0, 1, 1, 0},                                                                      // 18
+    {0, 0, 0, 0}, {0, 0, 0, 0},                                                        // 19, 20
+};
+
+// The categories meaningless off the Earth's surface, on the second page.
+constexpr long kSurfaceOnly[] = {31, 59, 26, 54};
+
+Reanimation::Reader* ReaderOf(CWnd* window) {
+    if (!window || !::IsWindow(window->GetSafeHwnd())) return nullptr;
+    return reinterpret_cast<Reanimation::Reader*>(::GetWindowLongPtr(window->GetSafeHwnd(), GWLP_USERDATA));
+}
+
+// CategoryBox: the category check box of id on page (an item of the same id may come first).
+CheckBox* CategoryBox(BasePanel* page, long id) {
+    if (!page) return nullptr;
+    for (CWnd* c : page->GetControls())
+        if (auto* box = dynamic_cast<CheckBox*>(c); box && box->GetDlgCtrlID() == id) return box;
+    return nullptr;
+}
+
+}  // namespace
+
+const char* FilterPanel::LayoutFor(unsigned state) {
+    static const char* const kLayouts[] = {"media:layouts:FiltersPS.ldf", "media:layouts:FiltersFS.ldf",
+                                           "media:layouts:FiltersFC.ldf", "media:layouts:FiltersSS.ldf"};
+    return state < 4 ? kLayouts[state] : nullptr;
+}
+
+void FilterPanel::ButtonFlags(long index, bool hasObject, bool out[4]) {
+    const long row = (!hasObject || index < 0 || index > 19) ? 20 : index;
+    for (int k = 0; k < 4; ++k) out[k] = kButtonTable[row][k];
+}
+
+FilterPanel::FilterPanel(CmdDisp::CmdDispatcher* dispatcher, CWnd* owner, Facetra::SettingsData* settings,
+                         std::uint16_t state, long windowId)
+    : m_settings(settings), m_windowDispatcher(dispatcher), m_state(state), m_windowId(windowId) {
+    const char* layout = LayoutFor(state);
+    if (!layout) return;
+    m_host = owner;
+    if (!OpenLayout(layout)) return;
+    m_backgroundBitmap = new CBitmap;
+    if (!m_backgroundBitmap->LoadBitmap(kBackground)) {
+        delete m_backgroundBitmap;
+        m_backgroundBitmap = nullptr;
+    }
+    if (GetFieldCount() >= 15) {
+        m_firstSelection = Field(10)->AsLong();
+        m_field11 = Field(11)->AsLong();
+        m_firstCategory = Field(12)->AsLong();
+        m_categoryCount = Field(13)->AsLong();
+        m_expandedWidth = Field(14)->AsLong();
+    }
+    ApplyToSheets();
+    const UINT ids[4] = {kGoThere, kLookAt, kLookAtInViewMode, kInformation};
+    for (int k = 0; k < 4; ++k) m_buttons[k] = FindControl(static_cast<long>(ids[k]));
+    EnableButtons();
+}
+
+FilterPanel::~FilterPanel() {
+    DeleteSheet();
+    delete m_backgroundBitmap;
+}
+
+FilterStateSource* FilterPanel::Store() const { return dynamic_cast<FilterStateSource*>(m_settings); }
+
+void FilterPanel::EnableButtons() {
+    bool flags[4];
+    ButtonFlags(m_index, m_object != -1, flags);
+    for (int k = 0; k < 4; ++k)
+        if (m_buttons[k] && ::IsWindow(m_buttons[k]->GetSafeHwnd())) m_buttons[k]->EnableWindow(flags[k]);
+}
+
+void FilterPanel::DeleteSheet() {
+    if (!m_sheet) return;
+    if (::IsWindow(m_sheet->GetSafeHwnd())) m_sheet->DestroyWindow();
+    delete m_sheet;
+    m_sheet = nullptr;
+}
+
+void FilterPanel::GiveSheet() {
+    Reanimation::Reader* reader = ReaderOf(m_sheet);
+    if (!reader) return;
+    reader->AttachDispatcher(m_windowDispatcher, m_windowId);
+    reader->OnCommandData(nullptr, Store());
+    reader->PropagateContext(reinterpret_cast<long>(m_backgroundBitmap));
+}
+
+void FilterPanel::ApplyToSheets() {
+    for (CWnd* c : GetControls())
+        if (Reanimation::Reader* reader = ReaderOf(c)) {
+            reader->AttachDispatcher(m_windowDispatcher, m_windowId);
+            reader->OnCommandData(nullptr, Store());
+        }
+    if (m_sheet) GiveSheet();
+}
+
+CWnd* FilterPanel::CurrentPage() const {
+    auto* tabs = dynamic_cast<TabControl*>(const_cast<FilterPanel*>(this)->FindControl(kTabs));
+    return tabs ? tabs->GetCurrentPage() : nullptr;
+}
+
+void FilterPanel::SetExpanded(bool expanded) {
+    m_expanded = expanded;
+    if (::IsWindow(m_hWnd)) {
+        CRect r;
+        GetWindowRect(&r);
+        const long layoutWidth = Field(5) ? Field(5)->AsLong() : r.Width();
+        SetWindowPos(nullptr, 0, 0, static_cast<int>(expanded ? m_expandedWidth : layoutWidth), r.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CString more;
+    if (!expanded) more.LoadString(kMoreFilters);
+    SetControlText(static_cast<long>(kExpand), expanded ? "<<" : static_cast<const char*>(more));
+}
+
+void FilterPanel::ShowTab() {
+    auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs));
+    if (tabs) {
+        tabs->SelectAndNotify(m_tab == kSecondTab ? 1 : 0);
+        m_page = tabs->GetCurrentPage();
+    }
+    SelectCategory(static_cast<std::uint16_t>(m_tab == kSecondTab ? m_selection398 : m_selection397));
+    ShowWindow(SW_SHOW);
+}
+
+void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
+    if (id == 0xFFFF) return;
+    DeleteSheet();
+    m_selection = id;
+    if (!item) {
+        auto* page = dynamic_cast<BasePanel*>(CurrentPage());
+        if (!page) return;
+        item = page->FindControl(id);
+        if (auto* sheet = dynamic_cast<FilterSheet*>(page)) sheet->SelectRadio(id);
+    }
+    auto* radio = dynamic_cast<FilterRadio*>(item);
+    if (!radio) return;
+    // "Sky filters : %s" with the item's text.
+    CString format;
+    format.LoadString(kCaption);
+    char text[256] = {};
+    radio->GetWindowText(text, sizeof text);
+    std::string caption = static_cast<const char*>(format);
+    if (const std::size_t at = caption.find("%s"); at != std::string::npos) caption.replace(at, 2, text);
+    SetWindowText(caption.c_str());
+
+    const char* path = QuorvanePath::GetPath(radio->GetSheetText());
+    if (!path) {
+        m_index = static_cast<long>(id) - m_firstSelection;
+        m_object = -1;
+        EnableButtons();
+        m_sheetPath.clear();
+        return;
+    }
+    m_sheetPath = radio->GetSheetText();
+    const long categoryId = m_firstCategory + (static_cast<long>(id) - m_firstSelection);
+    if (CheckBox* box = CategoryBox(dynamic_cast<BasePanel*>(CurrentPage()), categoryId)) {
+        m_category = box->SectionCode();
+        if (m_settings) m_settings->SetCurSection(m_category);
+    }
+    m_sheet = BuildLayoutFile(m_sheetPath.c_str(), this);
+    if (!m_sheet) return;
+    GiveSheet();
+    m_index = static_cast<long>(id) - m_firstSelection;
+    m_object = -1;
+    EnableButtons();
+}
+
+void FilterPanel::ReloadSheet() {
+    if (m_sheetPath.empty()) return;
+    DeleteSheet();
+    m_sheet = BuildLayoutFile(m_sheetPath.c_str(), this);
+    GiveSheet();
+}
+
+void FilterPanel::ApplyWindowState(std::uint16_t state) {
+    m_state = state;
+    auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs));
+    auto* page = dynamic_cast<BasePanel*>(tabs ? tabs->FindPageById(kSecondTab) : nullptr);
+    for (long id : kSurfaceOnly)
+        if (Reanimation::Reader* reader = ReaderOf(page ? page->FindControl(id) : nullptr)) reader->SetEnabled(state == 0);
+    if (state != 0 && m_tab == kSecondTab && m_selection398 == 26) {
+        m_selection398 = 27;
+        SelectCategory(27);
+    }
+}
+
+std::uint32_t FilterPanel::ObjectKind(bool sunAsPlanet) const {
+    std::uint32_t kind = m_category;
+    if ((kind == KindCode("comt") || kind == KindCode("astr") || kind == KindCode("scft")) && m_settings) {
+        // "Favourite" is five bytes: read into eight, the first four are the code.
+        unsigned char favourite[8] = {};
+        if (m_settings->GetField("Favourite", favourite)) {
+            std::uint32_t code = 0;
+            std::memcpy(&code, favourite, sizeof code);
+            if (code != 0) kind = code;
+        }
+    }
+    if (sunAsPlanet && kind == KindCode("sun_")) kind = KindCode("plnt");
+    return kind;
+}
+
+void FilterPanel::Request(std::uint32_t command, CmdDisp::CmdData* payload) {
+    CmdDisp::Command envelope(command, 4, static_cast<std::uint32_t>(m_windowId), payload);
+    if (m_windowDispatcher) m_windowDispatcher->Run(4, 4, &envelope, 0);
+}
+
+void FilterPanel::Action(UINT id) {
+    const bool sunAsPlanet = id != kGoThere;
+    const SSO_ID object(ObjectKind(sunAsPlanet), static_cast<std::int32_t>(m_object), "");
+    switch (id) {
+        case kGoThere:
+            if (m_object == 10 && m_category == KindCode("sun_")) {
+                Request(89, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{4, 3}));
+            } else {
+                Request(89, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{3, 0}));
+                Request(90, new CmdDisp::TCmdData<SSO_ID>(object));
+            }
+            Request(102, new CmdDisp::TCmdData<int>(0));
+            break;
+        case kLookAt:
+            Request(64, new CmdDisp::TCmdData<SSO_ID>(object));
+            break;
+        case kLookAtInViewMode:
+            Request(64, new CmdDisp::TCmdData<SSO_ID>(object));
+            Request(82, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
+            break;
+        case kInformation: {
+            CmdDisp::Command envelope(39, 4, static_cast<std::uint32_t>(m_windowId), new CmdDisp::TCmdData<SSO_ID>(object));
+            if (m_windowDispatcher) m_windowDispatcher->Run(176, 4, &envelope, 0);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+BOOL FilterPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == kTabs) {
+        auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs));
+        CWnd* page = tabs ? tabs->GetCurrentPage() : nullptr;
+        if (page && page != m_page) {
+            m_page = page;
+            m_tab = page->GetDlgCtrlID();
+            SelectCategory(static_cast<std::uint16_t>(m_tab == kSecondTab ? m_selection398 : m_selection397));
+        }
+        return TRUE;
+    }
+    if (static_cast<long>(id) >= m_firstCategory && static_cast<long>(id) < m_firstCategory + m_categoryCount) {
+        if (!m_expanded) SetExpanded(true);
+        (m_tab == kSecondTab ? m_selection398 : m_selection397) = static_cast<long>(id);
+        SelectCategory(static_cast<std::uint16_t>(id));
+        return TRUE;
+    }
+    switch (id) {
+        case kExpand:
+            SetExpanded(!m_expanded);
+            return TRUE;
+        case kMoonValue:
+            m_moonValue = static_cast<long>(lParam);
+            return TRUE;
+        case kGoThere:
+        case kLookAt:
+        case kLookAtInViewMode:
+        case kInformation:
+            Action(id);
+            return TRUE;
+        default:
+            break;
+    }
+    CWnd* control = nullptr;
+    if (lParam != 0 && ::IsWindow(reinterpret_cast<HWND>(lParam))) control = CWnd::FromHandle(reinterpret_cast<HWND>(lParam));
+    if (!control) control = FindControl(static_cast<long>(id));
+    Reanimation::Reader* reader = ReaderOf(control);
+    if (reader && reader->GetClassCode() != Reanimation::FourCC("tabc")) {
+        reader->HandleValue(nullptr, m_windowDispatcher, m_windowId, 1);
+        if (auto* radio = dynamic_cast<FilterRadio*>(control)) {
+            m_object = radio->GetNumber(2) != 0 ? radio->GetNumber(1) : -1;
+            EnableButtons();
+        }
+    }
+    return TRUE;
+}
+
+LRESULT FilterPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        const LRESULT result = BasePanel::WindowProc(msg, wParam, lParam);
+        if (m_refreshPending) {
+            m_refreshPending = false;
+            auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs));
+            for (long c = m_firstCategory; c < m_firstCategory + m_categoryCount; ++c)
+                for (long pageId : {kFirstTab, kSecondTab}) {
+                    auto* page = dynamic_cast<BasePanel*>(tabs ? tabs->FindPageById(static_cast<int>(pageId)) : nullptr);
+                    if (CheckBox* box = CategoryBox(page, c))
+                        box->SendMessage(BM_SETCHECK, m_settings && m_settings->IsSectionEnabled(box->SectionCode()) ? 1 : 0, 0);
+                }
+        }
+        return result;
+    }
+    if (msg == WM_DESTROY) {
+        GetWindowRect(&m_lastRect);
+        if (m_host && ::IsWindow(m_host->GetSafeHwnd())) m_host->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 1);
+    }
+    return BasePanel::WindowProc(msg, wParam, lParam);
+}
+
+}  // namespace QVGUI

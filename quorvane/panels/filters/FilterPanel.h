@@ -1,0 +1,125 @@
+// QVGUI::FilterPanel: the "Sky filters" panel of one sky window.
+//
+// A floating panel built from one of four layouts by the window's state (0 "FiltersPS.ldf",
+// 1 "FiltersFS.ldf", 2 "FiltersFC.ldf", 3 "FiltersSS.ldf"; a state above 3 builds nothing),
+// with a tab control (399) of two pages (397, 398) of category items. Choosing a category
+// loads its sheet from the layout its item names, makes its section of the view settings
+// current and enables the action buttons that act on the category's current object: 1402
+// go there, 1404 look at it, 1405 look at it in view mode, 1403 brief information. 400
+// widens the panel to show more filters.
+//
+// Record fields (taken when the record has at least 15 fields): 10 the first selection id,
+// 11 kept, 12 the first category check box id, 13 their count, 14 the expanded width.
+#ifndef QVFILTERS_FILTERPANEL_H
+#define QVFILTERS_FILTERPANEL_H
+
+#include <cstdint>
+#include <string>
+
+#include "BasePanel.h"
+
+class FilterStateSource;
+namespace CmdDisp {
+class CmdData;
+}
+namespace Facetra {
+class SettingsData;
+}
+
+namespace QVGUI {
+
+class FilterPanel : public BasePanel {
+public:
+    static constexpr UINT kTabs = 399;
+    static constexpr long kFirstTab = 397;
+    static constexpr long kSecondTab = 398;
+    static constexpr UINT kExpand = 400;
+    static constexpr UINT kGoThere = 1402;
+    static constexpr UINT kInformation = 1403;
+    static constexpr UINT kLookAt = 1404;
+    static constexpr UINT kLookAtInViewMode = 1405;
+    static constexpr UINT kMoonValue = 9000;
+    static constexpr unsigned kCaption = 364;      // "Sky filters : %s"
+    static constexpr unsigned kMoreFilters = 365;  // "More filters >>"
+    static constexpr UINT kBackground = 168;
+
+    // LayoutFor: the layout of a window state; null above 3.
+    static const char* LayoutFor(unsigned state);
+    // ButtonFlags: the enabled flags of 1402, 1404, 1405, 1403 for a selection index (an
+    // index outside 0-19 and "no current object" use the last row: all disabled).
+    static void ButtonFlags(long index, bool hasObject, bool out[4]);
+
+    FilterPanel(CmdDisp::CmdDispatcher* dispatcher, CWnd* owner, Facetra::SettingsData* settings,
+                std::uint16_t state, long windowId);
+    ~FilterPanel() override;
+
+    // SelectCategory: the sheet of selection id (0xFFFF: nothing) from its item's layout.
+    void SelectCategory(std::uint16_t id, CWnd* item = nullptr);
+    void SetExpanded(bool expanded);
+    void ShowTab();
+    // ReloadSheet: the current sheet built again from its layout.
+    void ReloadSheet();
+    // ApplyToSheets: every control given the dispatcher and the view settings again.
+    void ApplyToSheets();
+    // ApplyWindowState: the categories meaningless off the Earth's surface (31, 59, 26, 54
+    // on the second page) enabled only for state 0.
+    void ApplyWindowState(std::uint16_t state);
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    std::uint16_t Selection() const { return m_selection; }
+    long SelectionIndex() const { return m_index; }
+    long CurrentObject() const { return m_object; }
+    std::uint32_t Category() const { return m_category; }
+    CWnd* Sheet() const { return m_sheet; }
+    long CurrentTab() const { return m_tab; }
+    long TabSelection(long tab) const { return tab == kSecondTab ? m_selection398 : m_selection397; }
+    bool Expanded() const { return m_expanded; }
+    long MoonValue() const { return m_moonValue; }
+    const std::string& SheetPath() const { return m_sheetPath; }
+    const CRect& LastRect() const { return m_lastRect; }
+
+private:
+    FilterStateSource* Store() const;
+    void EnableButtons();
+    void DeleteSheet();
+    // GiveSheet: the dispatcher, the view settings and the background to a new sheet.
+    void GiveSheet();
+    // ObjectId: the action buttons' object (the favourite's kind for asteroids, comets
+    // and spacecraft when set; 'sun_' given as 'plnt' when asked).
+    std::uint32_t ObjectKind(bool sunAsPlanet) const;
+    void Request(std::uint32_t command, CmdDisp::CmdData* payload);
+    void Action(UINT id);
+    CWnd* CurrentPage() const;
+
+    Facetra::SettingsData* m_settings = nullptr;
+    CmdDisp::CmdDispatcher* m_windowDispatcher = nullptr;
+    std::uint16_t m_state = 0;
+    long m_windowId = 0;
+    std::uint16_t m_selection = 0;
+    CWnd* m_sheet = nullptr;  // owned
+    CWnd* m_page = nullptr;
+    long m_selection397 = 19;
+    long m_selection398 = 27;
+    long m_tab = kFirstTab;
+    CWnd* m_buttons[4] = {};  // 1402, 1404, 1405, 1403
+    long m_index = 5;
+    long m_moonValue = 0;
+    long m_object = -1;
+    std::uint32_t m_category = 0xFFFFFFFFu;
+    long m_firstSelection = 0;
+    long m_field11 = 0;
+    long m_firstCategory = 0;
+    long m_categoryCount = 0;
+    long m_expandedWidth = 0;
+    bool m_refreshPending = true;
+    bool m_expanded = false;
+    CBitmap* m_backgroundBitmap = nullptr;  // owned
+    std::string m_sheetPath;
+    CRect m_lastRect;
+};
+
+}  // namespace QVGUI
+
+#endif  // QVFILTERS_FILTERPANEL_H
