@@ -3,6 +3,7 @@
 // between the observer frames.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "orbitane_internal.h"
 #include "series_trig.h"
@@ -129,7 +130,7 @@ bool COrbitane::GetRADec(SSO_ID id, double* out, bool ofDate) {
   return FiniteValues(out, 3);
 }
 
-bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
+bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
   if (!out || !UsableInstant(m_day, m_fraction)) return false;
   if (!IsSolarSystemKind(id.kind)) return GetRADec(id, out, true);
   // A first guess that is no light time (not a number, negative, beyond a light year) is
@@ -143,7 +144,7 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
                                !(m_observer.bodyKind == kMoonKind && m_observer.bodyNumber / 100 == id.number / 100);
     // (A body's evaluation keeps its velocity, so that the passes a little earlier step from it.)
     double v[3];
-    if (!GetRefVec2K(outsideSystem ? SSO_ID(kPlnt, id.number / 100) : id, 0, v)) return false;
+    if (!(outsideSystem ? GetRefVec2K(SSO_ID(kPlnt, id.number / 100), 0, v) : GetRefVec2K(id, 0, v))) return false;
     out[0] = Vmod(v, 3);
     tau = out[0] * kLightDaysPerAu;
   }
@@ -152,7 +153,14 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   const double fraction = m_fraction;
   double observer[6];
   std::memcpy(observer, m_observerState, sizeof observer);
-  const SSO_ID keepCentral = m_centralBody, keepFrame = m_frameBody;
+  // The states of the table's planets and satellites leave the central and frame bodies
+  // alone; every other kind's may set them, and they are put back afterwards.
+  const bool tableBody = id.kind == kPlnt || id.kind == kMoonKind;
+  SSO_ID keepCentral, keepFrame;
+  if (!tableBody) {
+    keepCentral = m_centralBody;
+    keepFrame = m_frameBody;
+  }
   double v[3] = {};
   bool ok = false;
   for (int pass = 0; pass < kLightTimePasses; ++pass) {
@@ -180,12 +188,13 @@ bool COrbitane::GetRADecVis(SSO_ID id, double* out, double lightTime) {
   }
   m_day = day;
   m_fraction = fraction;
-  m_centralBody = keepCentral;
-  m_frameBody = keepFrame;
+  if (!tableBody) {
+    m_centralBody = std::move(keepCentral);
+    m_frameBody = std::move(keepFrame);
+  }
   if (!ok) return false;
-  const double distance = Vmod(v, 3);
-  double p[3];
-  Vnorm(v, p, 3, nullptr);
+  double distance = 0.0, p[3];
+  Vnorm(v, p, 3, &distance);
   const double V[3] = {observer[3] * kVelocityToC, observer[4] * kVelocityToC, observer[5] * kVelocityToC};
   Aberrate(p, V);
   MV3prod(m_date, p, p);

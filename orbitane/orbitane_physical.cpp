@@ -142,7 +142,7 @@ bool COrbitane::RateDesignated(SSO_ID id, float* mag) {
   return true;
 }
 
-bool COrbitane::GetMagnitude(SSO_ID id, float* mag) {
+bool COrbitane::GetMagnitude(const SSO_ID& id, float* mag) {
   if (!mag) return false;
   *mag = kMagnitudeNone;
   if (id.kind == kPlnt || id.kind == kMoonKind) {

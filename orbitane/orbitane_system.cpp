@@ -184,10 +184,10 @@ COrbitane::~COrbitane() {
 
 // ---- Body table ----
 
-SS_Object* COrbitane::GetSS_Object(SSO_ID id) {
+SS_Object* COrbitane::GetSS_Object(const SSO_ID& id) {
   // A body's questions come in runs (its place, its light-time passes, its magnitude).
   if (m_found && id.kind == m_foundKind && id.number == m_foundNumber) return m_found;
-  const auto it = m_table.find(SSO_ID(id.kind, id.number));
+  const auto it = m_table.find(id);  // the order reads the kind and number only
   if (it == m_table.end()) return nullptr;
   m_foundKind = id.kind;
   m_foundNumber = id.number;

@@ -350,7 +350,7 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
 
 // Every vector call: false for a null output or an instant outside the served range, and a
 // state is given as success only when all its values are finite.
-bool COrbitane::GetVecCentre2K(SSO_ID id, char vel, double* out) {
+bool COrbitane::GetVecCentre2K(const SSO_ID& id, char vel, double* out) {
   if (!out || !UsableInstant(m_day, m_fraction)) return false;
   bool ok = false;
   // Table bodies, spacecraft from plug-ins included.
@@ -367,7 +367,7 @@ bool COrbitane::GetVecCentre2K(SSO_ID id, char vel, double* out) {
   return ok && FiniteValues(out, Width(vel));
 }
 
-bool COrbitane::GetHelVec2K(SSO_ID id, char vel, double* out) {
+bool COrbitane::GetHelVec2K(const SSO_ID& id, char vel, double* out) {
   if (!out) return false;
   std::memset(out, 0, Width(vel) * sizeof(double));
   if (!UsableInstant(m_day, m_fraction)) return false;
@@ -382,7 +382,9 @@ bool COrbitane::GetHelVec2K(SSO_ID id, char vel, double* out) {
     if (!GetVecCentre2K(id, vel, central)) return false;
     if (m_centralBody.number == -1) return false;
     double base[6] = {};
-    if (!GetHelVec2K(m_centralBody, vel, base)) return false;
+    // A copy: the central body's own evaluation may set m_centralBody anew.
+    const SSO_ID centre = m_centralBody;
+    if (!GetHelVec2K(centre, vel, base)) return false;
     for (int k = 0; k < Width(vel); ++k) out[k] = base[k] + central[k];
     ok = true;
   }
@@ -396,7 +398,7 @@ bool COrbitane::GetHelVecCur(SSO_ID id, char vel, double* out) {
   return FiniteValues(out, Width(vel));
 }
 
-bool COrbitane::GetRefVec2K(SSO_ID id, char vel, double* out) {
+bool COrbitane::GetRefVec2K(const SSO_ID& id, char vel, double* out) {
   if (!out || !UsableInstant(m_day, m_fraction)) return false;
   const int n = Width(vel);
   if (id.kind == m_observer.bodyKind && id.number == m_observer.bodyNumber) {

@@ -23,7 +23,11 @@ constexpr double kTwoPiExact = 6.283185307179586;
 
 void Copy(const double* from, double* to, bool withVelocity) {
   if (from == to) return;
-  std::memcpy(to, from, (withVelocity ? 6 : 3) * sizeof(double));
+  // Fixed lengths: the compiler copies them in a few moves instead of calling memcpy.
+  if (withVelocity)
+    std::memcpy(to, from, 6 * sizeof(double));
+  else
+    std::memcpy(to, from, 3 * sizeof(double));
 }
 
 // Second-order Taylor step of a state (position, velocity) by dt days under the attraction

@@ -242,7 +242,7 @@ class ORBITANE_API COrbitane {
 
   // GetSS_Object: the table entry of id's kind and number (name and flag ignored), or null.
   // The object stays owned by COrbitane.
-  SS_Object* GetSS_Object(SSO_ID id);
+  SS_Object* GetSS_Object(const SSO_ID& id);
   // CheckSSO: true when the table holds id's kind and number.
   bool CheckSSO(SSO_ID* id);
 
@@ -281,13 +281,13 @@ class ORBITANE_API COrbitane {
   // ---- Positions and vectors (vel: 0 position, 3 doubles; non-zero also velocity, 6) ----
 
   // GetVecCentre2K: state relative to the object's central body.
-  bool GetVecCentre2K(SSO_ID id, char vel, double* out);
+  bool GetVecCentre2K(const SSO_ID& id, char vel, double* out);
   // GetHelVec2K: heliocentric state. out is cleared first.
-  bool GetHelVec2K(SSO_ID id, char vel, double* out);
+  bool GetHelVec2K(const SSO_ID& id, char vel, double* out);
   // GetHelVecCur: heliocentric state turned to the equator of date (date matrix).
   bool GetHelVecCur(SSO_ID id, char vel, double* out);
   // GetRefVec2K: geometric state relative to the observer.
-  bool GetRefVec2K(SSO_ID id, char vel, double* out);
+  bool GetRefVec2K(const SSO_ID& id, char vel, double* out);
   // GetRefVecCur: geometric state relative to the observer, equator of date.
   bool GetRefVecCur(SSO_ID id, char vel, double* out);
   // GetVec_PlEq: the central state in the body-fixed frame of the last surface observer.
@@ -309,7 +309,7 @@ class ORBITANE_API COrbitane {
   // GetRADecVis: apparent place (light time, observer motion, true equator of date when the
   // observer is on the Earth): out = (light-time distance AU, RA, Dec). lightTime: a first
   // guess of the light time in days, 0 to start from the geometric distance.
-  bool GetRADecVis(SSO_ID id, double* out, double lightTime);
+  bool GetRADecVis(const SSO_ID& id, double* out, double lightTime);
   // GetRADecVisStar: apparent place of a star: out = (1, RA, Dec) of date, vec the unit vector.
   bool GetRADecVisStar(StarObject* star, double* out, double* vec);
   // Horizon: azimuth from the north through the east, altitude above the horizon of the last
@@ -348,7 +348,7 @@ class ORBITANE_API COrbitane {
   bool GetPolarAxes(SSO_ID id, double* out);
   // GetMagnitude: visual magnitude for the current observer; mag starts at 20.0. False when
   // the object cannot be rated (then mag is 20.0).
-  bool GetMagnitude(SSO_ID id, float* mag);
+  bool GetMagnitude(const SSO_ID& id, float* mag);
   // PhaseElongation: for the observer obs (the stored observer is put back): illuminated
   // fraction, signed elongation from the Sun (positive east), angle to the Moon, the Moon's
   // illuminated fraction and its age in whole days since the mean new moon.
