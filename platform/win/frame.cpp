@@ -18,21 +18,21 @@ int BorderOf(const Window* w) {
 
 bool HasCaption(const Window* w) { return (w->style & WS_CAPTION) == WS_CAPTION; }
 
-RECT Insets(const Window* w) {
-  const int b = BorderOf(w);
-  const int caption = HasCaption(w) ? GetSystemMetrics(SM_CYCAPTION) : 0;
-  // A menu bar lies under the caption.
-  const int menu = !w->parent && w->menu && IsMenu(w->menu) ? GetSystemMetrics(SM_CYMENU) : 0;
-  return RECT{b, b + caption + menu, b, b};
-}
-
 RECT WindowBox(const Window* w) { return RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top}; }
 
 // Screen point of an lParam (signed 16-bit halves).
 POINT ScreenPoint(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+// The window's rectangle on the screen (a child's rect is in its parent's client area).
+RECT ScreenBox(const Window* w) {
+  RECT r{0, 0, 0, 0};
+  GetWindowRect(w->handle, &r);
+  return r;
+}
+
 LRESULT HitTest(Window* w, POINT screen) {
-  POINT p{screen.x - w->rect.left, screen.y - w->rect.top};
+  const RECT onScreen = ScreenBox(w);
+  POINT p{screen.x - onScreen.left, screen.y - onScreen.top};
   RECT box = WindowBox(w);
   if (!PtInRect(&box, p)) return HTNOWHERE;
   RECT client = ClientRectInWindow(w);
@@ -73,7 +73,8 @@ void PaintFrame(Window* w, WPARAM wParam) {
     // The region is in screen coordinates; the window DC's origin is the window's corner.
     HRGN clip = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(clip, reinterpret_cast<HRGN>(wParam), nullptr, RGN_COPY);
-    OffsetRgn(clip, static_cast<int>(-w->rect.left), static_cast<int>(-w->rect.top));
+    const RECT onScreen = ScreenBox(w);
+    OffsetRgn(clip, static_cast<int>(-onScreen.left), static_cast<int>(-onScreen.top));
     SelectClipRgn(dc, clip);
     DeleteObject(clip);
   }
@@ -178,11 +179,13 @@ MINMAXINFO MinMaxOf(HWND hwnd) {
 }
 
 // Moves (hit HTCAPTION) or sizes (a border code) the window with the pointer until the
-// left button is released; the display's window manager does it when it can.
+// left button is released; the display's window manager does it for a top-level window
+// when it can. A child window moves inside its parent (its rectangle is in the parent's
+// client coordinates; the pointer's travel is the same in both).
 void MoveOrSize(Window* w, LRESULT hit, POINT start) {
   HWND hwnd = w->handle;
   if (w->maximized && hit == HTCAPTION) return;
-  if (CurrentBackend().beginMoveResize(w, static_cast<int>(hit), start)) return;
+  if (!w->parent && CurrentBackend().beginMoveResize(w, static_cast<int>(hit), start)) return;
   const RECT startRect = w->rect;
   const Edges edges = EdgesOf(hit);
   const MINMAXINFO mmi = MinMaxOf(hwnd);
@@ -235,6 +238,14 @@ void ShowOwnedWindows(HWND owner, bool show) {
 
 }  // namespace
 
+RECT OwnFrameInsets(const Window* w) {
+  const int b = BorderOf(w);
+  const int caption = HasCaption(w) ? GetSystemMetrics(SM_CYCAPTION) : 0;
+  // A menu bar lies under the caption.
+  const int menu = !w->parent && w->menu && IsMenu(w->menu) ? GetSystemMetrics(SM_CYMENU) : 0;
+  return RECT{b, b + caption + menu, b, b};
+}
+
 LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled) {
   *handled = true;
   HWND hwnd = w->handle;
@@ -279,7 +290,7 @@ LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bo
     case WM_NCCALCSIZE: {
       auto* r = reinterpret_cast<RECT*>(lParam);
       if (!r) return 0;
-      const RECT in = Insets(w);
+      const RECT in = OwnFrameInsets(w);
       r->left += in.left;
       r->top += in.top;
       r->right = std::max(r->left, r->right - in.right);
@@ -488,13 +499,13 @@ namespace qvwin {
 
 bool UseOwnFrame(HWND hwnd) {
   Window* w = Get(hwnd);
-  if (!w || w->parent) return false;
+  if (!w) return false;
   w->ownFrame = true;
   RECT r = w->rect;
   SendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
   if (!(w = Get(hwnd))) return false;
   w->ncInsets = RECT{r.left - w->rect.left, r.top - w->rect.top, w->rect.right - r.right, w->rect.bottom - r.bottom};
-  CurrentBackend().frameChanged(w);
+  if (!w->parent) CurrentBackend().frameChanged(w);
   if (IsVisibleTree(w)) InvalidateWindowArea(w, nullptr, true);
   return true;
 }
@@ -507,7 +518,7 @@ bool HasOwnFrame(HWND hwnd) {
 FrameLayout GetFrameLayout(HWND hwnd) {
   FrameLayout f{};
   Window* w = Get(hwnd);
-  if (!w || w->parent) return f;
+  if (!w || (w->parent && !w->ownFrame)) return f;
   f.border = BorderOf(w);
   if (!HasCaption(w)) return f;
   const LONG W = w->rect.right - w->rect.left;

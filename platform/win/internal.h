@@ -107,6 +107,9 @@ void KillWindowTimers(HWND hwnd);
 // Frames of their own, placement and system keys (frame.cpp): the default processing of
 // the messages it owns (handled false for the others), and the placement that
 // ShowWindow's command gives a top-level window.
+// The frame of a window's own: the sizing or fixed border, the caption and (top-level) the
+// menu bar; also the frame a child window with a caption is given when it is made.
+RECT OwnFrameInsets(const Window* w);
 LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 void ApplyPlacement(Window* w, int cmd, bool wasMinimized, bool wasMaximized);
 // Cursors of the resource scripts (resources.cpp): the picture file and its hot spot.

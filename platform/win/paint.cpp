@@ -360,7 +360,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       w->text = text ? text : "";
       if (!w->parent) CurrentBackend().windowTextChanged(w);
       // A caption of the window's own shows the new text at once, as the system's does.
-      if (!w->parent && w->ownFrame && IsVisibleTree(w)) SendMessage(hwnd, WM_NCPAINT, 1, 0);
+      if (w->ownFrame && IsVisibleTree(w)) SendMessage(hwnd, WM_NCPAINT, 1, 0);
       return TRUE;
     }
     case WM_GETTEXT: {

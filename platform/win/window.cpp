@@ -77,6 +77,9 @@ std::vector<Window*> PaintOrder(Window* top) {
 
 RECT NonClientInsets(const Window* w) {
   if (w->ownFrame) return w->ncInsets;
+  // A child window with a caption has the frame of its own it is made with (the sizes
+  // AdjustWindowRectEx gives for its style).
+  if (w->parent && (w->style & WS_CAPTION) == WS_CAPTION) return OwnFrameInsets(w);
   int e = 0;
   if (w->exStyle & WS_EX_CLIENTEDGE) e += 2;
   if (w->exStyle & WS_EX_STATICEDGE) e += 1;
@@ -274,6 +277,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (child) {
     w->parent = parent;
     w->id = reinterpret_cast<LONG_PTR>(menuOrId);
+    // A child window with a caption draws and answers its caption and borders itself: it
+    // is moved by its caption and sized by its borders inside its parent.
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+      w->ownFrame = true;
+      w->ncInsets = OwnFrameInsets(w);
+    }
   } else {
     // A popup or overlapped window: parent is its owner (the owner's top-level window).
     w->owner = parentWindow ? TopLevelOf(parentWindow)->handle : nullptr;

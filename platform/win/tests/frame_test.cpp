@@ -1,8 +1,10 @@
-// Frames of a window's own (non-client size, hit test, moving, sizing, caption buttons),
+// Frames of a window's own (non-client size, hit test, moving, sizing, caption buttons; a
+// child window's caption frame inside its parent),
 // placement of top-level windows and the owned windows that follow them, system keys,
 // system parameters, tiling, a pending double click seen by PeekMessage, resource cursors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -365,3 +367,103 @@ TEST(ResourceCursors, PictureAndHotSpotFromAScript) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child window with a caption and a sizing border that its WM_WINDOWPOSCHANGING keeps
+// inside its parent's client area (as a capture-area window does).
+LRESULT CALLBACK CaptionedChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_WINDOWPOSCHANGING) {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(l);
+    RECT parent;
+    GetClientRect(GetParent(h), &parent);
+    if (!(pos->flags & SWP_NOMOVE)) {
+      pos->x = std::max(0, std::min(pos->x, static_cast<int>(parent.right) - pos->cx));
+      pos->y = std::max(0, std::min(pos->y, static_cast<int>(parent.bottom) - pos->cy));
+    }
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+}  // namespace
+
+TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CaptionedChildProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = "CaptionedChild";
+  RegisterClass(&wc);
+  HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr, nullptr,
+                               nullptr);
+  made_.push_back(parent);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME;
+  // Made from the client area it should have: AdjustWindowRectEx gives the frame.
+  RECT r{50, 60, 250, 210};
+  ASSERT_TRUE(AdjustWindowRectEx(&r, style, FALSE, 0));
+  const int b = GetSystemMetrics(SM_CXFRAME), cap = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_EQ(r.left, 50 - b);
+  EXPECT_EQ(r.top, 60 - b - cap);
+  HWND child = CreateWindowEx(0, "CaptionedChild", "Area", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                              parent, nullptr, nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(qvwin::HasOwnFrame(child));
+  RECT c;
+  GetClientRect(child, &c);
+  EXPECT_EQ(c.right, 200) << "the client area keeps the size asked";
+  EXPECT_EQ(c.bottom, 150);
+  POINT origin{0, 0};
+  MapWindowPoints(child, parent, &origin, 1);
+  EXPECT_EQ(origin.x, 50);
+  EXPECT_EQ(origin.y, 60);
+
+  // Hit codes at screen points: the parent's client starts at (100, 100).
+  const qvwin::FrameLayout f = qvwin::GetFrameLayout(child);
+  ASSERT_FALSE(IsRectEmpty(&f.caption));
+  RECT w;
+  GetWindowRect(child, &w);
+  EXPECT_EQ(w.left, 100 + r.left);
+  const struct {
+    POINT at;
+    LRESULT hit;
+  } cases[] = {{{w.left + 60, w.top + f.caption.top + 4}, HTCAPTION},
+               {{w.left + 60, w.top + b + cap + 20}, HTCLIENT},
+               {{w.left + 1, w.top + 80}, HTLEFT},
+               {{w.right - 2, w.bottom - 2}, HTBOTTOMRIGHT},
+               {{w.right + 5, w.top + 80}, HTNOWHERE}};
+  for (const auto& k : cases)
+    EXPECT_EQ(SendMessage(child, WM_NCHITTEST, 0, MAKELPARAM(k.at.x, k.at.y)), k.hit) << k.at.x << "," << k.at.y;
+
+  // The caption dragged moves it inside its parent; the border dragged sizes it.
+  qvwin::PumpMessages();
+  const POINT grab{w.left + 60, w.top + f.caption.top + 4};
+  qvwin::InjectMouseButton(grab.x, grab.y, 0, true);
+  qvwin::InjectMouseMove(grab.x + 20, grab.y + 10);
+  qvwin::InjectMouseMove(grab.x + 40, grab.y + 30);
+  qvwin::InjectMouseButton(grab.x + 40, grab.y + 30, 0, false);
+  qvwin::PumpMessages();
+  RECT moved;
+  GetWindowRect(child, &moved);
+  EXPECT_EQ(moved.left - w.left, 40);
+  EXPECT_EQ(moved.top - w.top, 30);
+  EXPECT_EQ(moved.right - moved.left, w.right - w.left);
+  qvwin::InjectMouseButton(moved.right - 2, moved.bottom - 2, 0, true);
+  qvwin::InjectMouseMove(moved.right + 28, moved.bottom + 18);
+  qvwin::InjectMouseButton(moved.right + 28, moved.bottom + 18, 0, false);
+  qvwin::PumpMessages();
+  GetClientRect(child, &c);
+  EXPECT_EQ(c.right, 230);
+  EXPECT_EQ(c.bottom, 170);
+  // Dragged far past the parent's edge, its WM_WINDOWPOSCHANGING holds it inside.
+  GetWindowRect(child, &w);
+  qvwin::InjectMouseButton(w.left + 60, w.top + f.caption.top + 4, 0, true);
+  qvwin::InjectMouseMove(w.left + 700, w.top + f.caption.top + 4);
+  qvwin::InjectMouseButton(w.left + 700, w.top + f.caption.top + 4, 0, false);
+  qvwin::PumpMessages();
+  GetWindowRect(child, &moved);
+  EXPECT_EQ(moved.right, 100 + 500);
+  EXPECT_EQ(moved.top, w.top);
+  // A child without a caption keeps no frame of its own.
+  HWND plain = CreateWindowEx(0, "CaptionedChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 50, 50, parent,
+                              nullptr, nullptr, nullptr);
+  EXPECT_FALSE(qvwin::HasOwnFrame(plain));
+}

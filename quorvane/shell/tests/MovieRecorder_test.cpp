@@ -2,6 +2,7 @@
 // AVI files that ffprobe and ffmpeg read back (uncompressed and Motion JPEG), the counters,
 // pause and single frame, stopping without frames, replacing a file, the options dialog's
 // rules, and the sky windows locked while a file is open.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -230,7 +231,12 @@ TEST_F(MovieRecorderTest, OptionsPlaceTheAreaAndNameTheCompressor) {
     EXPECT_EQ(QVGUI::CMovieRecOpts::CompressorName(kFourccMJPG), "Motion JPEG");
 
     // The options: the left value alone moves the area and keeps its width; past the
-    // window's edge the area is moved back inside; a tiny area is 8 x 8 at least.
+    // window's edge the area is moved back inside; a tiny area is 8 x 8 at least. The area
+    // window's frame (caption and border) stays inside the sky window too: an area asked
+    // nearer the top or left edge than the frame's width lies just inside it.
+    RECT frame{0, 0, 0, 0};
+    ::AdjustWindowRectEx(&frame, QVGUI::CMovieRectWnd::kStyle, FALSE, 0);
+    ASSERT_LT(frame.top, frame.left) << "a caption above the area";
     const long before[6] = {r->m_options[0], r->m_options[1], r->m_options[2], r->m_options[3], 0, 10};
     const long width = before[2] - before[0];
     const struct {
@@ -253,11 +259,11 @@ TEST_F(MovieRecorderTest, OptionsPlaceTheAreaAndNameTheCompressor) {
         EXPECT_EQ(a.bottom - a.top, c.wantHeight) << c.left;
         EXPECT_LE(a.right, 320) << c.left;
         if (c.wantLeft >= 0) {
-            EXPECT_EQ(a.left, c.wantLeft) << c.left;
+            EXPECT_EQ(a.left, std::max(c.wantLeft, -frame.left)) << c.left;
         } else {
-            EXPECT_GT(a.left, 320 - 100 - 20) << "moved back inside with its frame";
+            EXPECT_EQ(a.right, 320 - frame.right) << "moved back inside with its frame";
         }
-        EXPECT_EQ(a.top, c.wantTop) << c.left;
+        EXPECT_EQ(a.top, std::max(c.wantTop, -frame.top)) << c.left;
         EXPECT_EQ(r->Capture().left, static_cast<std::uint16_t>(r->m_options[0]));
     }
 }

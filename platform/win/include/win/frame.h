@@ -2,7 +2,8 @@
 // and the frame of our own that a top-level window may ask for.
 //
 // Own frame: top-level windows normally have no frame of ours (the display's window
-// manager decorates them). A window that calls qvwin::UseOwnFrame (in its WM_NCCREATE, or
+// manager decorates them); a child window with a caption always has one (moved and sized
+// inside its parent by the window itself). A window that calls qvwin::UseOwnFrame (in its WM_NCCREATE, or
 // later) gets an undecorated display window and draws and handles its frame itself, with
 // the Win32 contract:
 //   WM_NCCALCSIZE   the client area inside the sizing border and the caption;
@@ -122,8 +123,11 @@ QVWIN_API WORD TileWindows(HWND parent, UINT how, const RECT* rect, UINT count, 
 
 namespace qvwin {
 
-// Gives a top-level window a frame of its own (see above); false for a child window or a
-// handle that is no window.
+// Gives a window a frame of its own (see above); false for a handle that is no window.
+// A child window with a caption (WS_CAPTION) has one from its creation: its caption and
+// borders are drawn and answered by the window, and it is moved and sized inside its
+// parent by the window itself (the display's window manager is not involved); its frame
+// has the sizes AdjustWindowRectEx gives for its style.
 QVWIN_API bool UseOwnFrame(HWND hwnd);
 QVWIN_API bool HasOwnFrame(HWND hwnd);
 
