@@ -656,6 +656,12 @@ BOOL CWnd::BringWindowToTop() { return ::BringWindowToTop(m_hWnd); }
 // ---------------------------------------------------------------- state
 
 BOOL CWnd::ShowWindow(int cmd) { return ::ShowWindow(m_hWnd, cmd); }
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  if (!::IsWindow(m_hWnd)) return FALSE;
+  qvwin::EnableToolTips(m_hWnd, enable != FALSE);
+  return TRUE;
+}
 BOOL CWnd::IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
 BOOL CWnd::EnableWindow(BOOL enable) { return ::EnableWindow(m_hWnd, enable); }
 BOOL CWnd::IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }

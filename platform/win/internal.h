@@ -110,6 +110,9 @@ void KillWindowTimers(HWND hwnd);
 // The frame of a window's own: the sizing or fixed border, the caption and (top-level) the
 // menu bar; also the frame a child window with a caption is given when it is made.
 RECT OwnFrameInsets(const Window* w);
+// Tooltips (tooltip.cpp): the pointer reached target by msg; a key went down.
+void ToolTipMouse(HWND target, UINT msg);
+void ToolTipKey();
 LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled);
 void ApplyPlacement(Window* w, int cmd, bool wasMinimized, bool wasMaximized);
 // Cursors of the resource scripts (resources.cpp): the picture file and its hot spot.

@@ -274,6 +274,8 @@ void ConvertMouse(int x, int y, UINT msg) {
   }
   Window* w = Get(target);
   if (!w) return;
+  ToolTipMouse(target, msg);
+  if (!(w = Get(target))) return;
   Window* top = TopLevelOf(w);
   bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
   if ((top->style & WS_DISABLED) && !GetCapture()) {
@@ -338,6 +340,7 @@ void ConvertKey(UINT vk, char ch, bool down) {
   const bool system = vk == VK_MENU || (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0);
   if (down) altAlone = vk == VK_MENU;
   SetKeyDown(static_cast<int>(vk), down);
+  if (down) ToolTipKey();
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
   if (!target) return;

@@ -198,11 +198,12 @@ void CDiaryEvents::SelectionChanged() {
         SetChildText(111, text);
     }
     for (int i = 3; i <= 12; ++i) SetChildText(127 + i, m_fields[i]);
-    if (!m_fields[2].empty())
-        if (auto* box = dynamic_cast<MImageBox*>(FindControl(121))) {
-            box->LoadImage(m_fields[2].c_str());
-            box->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-        }
+    // The event's picture; an event without one leaves the box empty (not the picture of
+    // the event shown before).
+    if (auto* box = dynamic_cast<MImageBox*>(FindControl(121))) {
+        box->LoadImage(m_fields[2].c_str());
+        box->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    }
 }
 
 void CDiaryEvents::ShowSelected() {

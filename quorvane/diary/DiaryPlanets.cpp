@@ -51,6 +51,7 @@ CWnd* CDiaryPlanets::FromLayout(std::FILE* stream, CWnd* parent) { return Create
 
 void CDiaryPlanets::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
     CDiarySheet::AttachDispatcher(dispatcher, context);
+    EnableToolTips(TRUE);
     if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
     if (m_searcher == nullptr && m_solSys != nullptr) m_searcher = new CQVVisibility(m_solSys);
 }
@@ -79,6 +80,19 @@ void CDiaryPlanets::SelectionChanged() {
 }
 
 BOOL CDiaryPlanets::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header != nullptr && header->code == TTN_NEEDTEXT) {
+        auto* info = reinterpret_cast<TOOLTIPTEXT*>(lParam);
+        UINT_PTR id = header->idFrom;
+        if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+        m_tipText = id == 202 ? DiaryText(6326) : id == 210 ? DiaryText(6327) : std::string();
+        // The buffer takes what fits; the whole text (the chart's is longer than the buffer)
+        // is given by pointer.
+        std::snprintf(info->szText, sizeof info->szText, "%s", m_tipText.c_str());
+        info->lpszText = m_tipText.empty() ? info->szText : m_tipText.data();
+        if (result) *result = 0;
+        return TRUE;
+    }
     return CDiarySheet::OnNotify(wParam, lParam, result);
 }
 

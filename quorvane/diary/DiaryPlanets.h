@@ -67,6 +67,7 @@ public:
     int m_moonImage = 0;
     CQVVisibility* m_searcher = nullptr;  // owned
     COrbitane* m_solSys = nullptr;        // the panel's
+    std::string m_tipText;                // the text of the tip last asked for (TTN_NEEDTEXT)
 
 private:
     void State(const SSO_ID& id, double jd, tagCURVISIBILITY& state);

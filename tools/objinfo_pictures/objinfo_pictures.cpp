@@ -1,6 +1,9 @@
 // objinfo_pictures: draws the pictures of the object information pages as ".pic" files.
 //
 //   objinfo_pictures all <folder>          every picture, under <folder> (media/ObjectInfo)
+//   objinfo_pictures diary <folder>        the sky diary's event pictures (PNG, 44 x 44: the
+//                                          Moon's four phases, a solar and a lunar eclipse)
+//                                          under <folder>/Events (media/diary)
 //   objinfo_pictures png2pic <in.png> <out.pic>
 //                                          any PNG as a ".pic" (for pictures drawn elsewhere)
 //
@@ -491,6 +494,138 @@ void BodyPictures(const std::string& folder) {
     }
 }
 
+// ---- pictures of the sky diary's events (PNG: the events page shows them in an image box)
+
+constexpr int kEventSize = 44;  // inside the page's 46 x 46 box with its border
+
+// Writes the surface as a PNG at folder/relative (folders made as needed).
+void SavePng(cairo_surface_t* s, const std::string& folder, const std::string& relative) {
+    const std::filesystem::path path = std::filesystem::path(folder) / relative;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (cairo_surface_write_to_png(s, path.string().c_str()) != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "objinfo_pictures: cannot write %s\n", path.string().c_str());
+        g_failed = true;
+    }
+}
+
+// A few faint stars behind an event picture, the same on every picture.
+void EventStars(cairo_t* cr) {
+    unsigned seed = 2024u;
+    for (int i = 0; i < 14; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = (seed >> 8) % kEventSize;
+        seed = seed * 1103515245u + 12345u;
+        const double y = (seed >> 8) % kEventSize;
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.25 + ((seed >> 4) % 40) / 100.0);
+        cairo_rectangle(cr, x, y, 1, 1);
+        cairo_fill(cr);
+    }
+}
+
+// The Moon's disc at (cx, cy), radius r, lit by the given fraction of the phase cycle
+// (0 new, 0.25 first quarter, 0.5 full, 0.75 last quarter), as seen from the northern
+// hemisphere (waxing on the right). The dark side keeps a faint earthshine.
+void MoonPhase(cairo_t* cr, double cx, double cy, double r, double cycle) {
+    cairo_set_source_rgb(cr, 0.16, 0.16, 0.18);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    const double k = std::cos(2 * kPi * cycle);  // terminator's half-width: 1 new, -1 full
+    const bool waxing = cycle < 0.5;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_new_path(cr);
+    // The lit limb (the right half while waxing, the left half while waning), then back
+    // along the terminator, half an ellipse of half-width |k| r: on the limb's side of the
+    // middle before the quarter (a crescent), on the other side after it (gibbous).
+    const double sx = std::max(std::abs(k), 1e-3);
+    const bool crescent = k > 0;
+    if (waxing) {
+        cairo_arc(cr, 0, 0, r, -kPi / 2, kPi / 2);
+        cairo_scale(cr, sx, 1.0);
+        if (crescent)
+            cairo_arc_negative(cr, 0, 0, r, kPi / 2, -kPi / 2);
+        else
+            cairo_arc(cr, 0, 0, r, kPi / 2, 3 * kPi / 2);
+    } else {
+        cairo_arc(cr, 0, 0, r, kPi / 2, 3 * kPi / 2);
+        cairo_scale(cr, sx, 1.0);
+        if (crescent)
+            cairo_arc_negative(cr, 0, 0, r, 3 * kPi / 2, kPi / 2);
+        else
+            cairo_arc(cr, 0, 0, r, -kPi / 2, kPi / 2);
+    }
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    cairo_set_source_rgb(cr, 0.92, 0.91, 0.84);
+    cairo_fill_preserve(cr);
+    // The maria, on the lit part only.
+    cairo_save(cr);
+    cairo_clip(cr);
+    const struct {
+        double x, y, s;
+    } maria[] = {{-0.25, -0.3, 0.22}, {0.2, -0.15, 0.18}, {-0.05, 0.25, 0.16}, {0.35, 0.3, 0.1}};
+    for (const auto& m : maria) {
+        cairo_set_source_rgba(cr, 0.35, 0.35, 0.38, 0.35);
+        cairo_arc(cr, cx + m.x * r, cy + m.y * r, m.s * r, 0, 2 * kPi);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void EventPictures(const std::string& folder) {
+    const struct {
+        double cycle;
+        const char* name;
+    } phases[] = {{0.0, "Events/MoonNew.png"},
+                  {0.25, "Events/MoonFirstQuarter.png"},
+                  {0.5, "Events/MoonFull.png"},
+                  {0.75, "Events/MoonLastQuarter.png"}};
+    for (const auto& p : phases) {
+        Canvas c(kEventSize, kEventSize, {0, 0, 0.04});
+        EventStars(c.cr);
+        MoonPhase(c.cr, kEventSize / 2.0, kEventSize / 2.0, 17, p.cycle);
+        SavePng(c.surface, folder, p.name);
+    }
+    {  // a total solar eclipse: the corona around the Moon's black disc
+        Canvas c(kEventSize, kEventSize, {0.01, 0.02, 0.08});
+        EventStars(c.cr);
+        const double m = kEventSize / 2.0;
+        cairo_pattern_t* corona = cairo_pattern_create_radial(m, m, 12, m, m, 22);
+        cairo_pattern_add_color_stop_rgba(corona, 0, 1, 0.97, 0.88, 0.95);
+        cairo_pattern_add_color_stop_rgba(corona, 0.35, 0.9, 0.88, 1, 0.45);
+        cairo_pattern_add_color_stop_rgba(corona, 1, 0.6, 0.7, 1, 0);
+        cairo_set_source(c.cr, corona);
+        cairo_arc(c.cr, m, m, 22, 0, 2 * kPi);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(corona);
+        // Prominences at the limb.
+        cairo_set_source_rgb(c.cr, 0.95, 0.25, 0.3);
+        cairo_arc(c.cr, m + 9.2, m - 8.2, 1.6, 0, 2 * kPi);
+        cairo_fill(c.cr);
+        cairo_arc(c.cr, m - 11.8, m + 3, 1.2, 0, 2 * kPi);
+        cairo_fill(c.cr);
+        cairo_set_source_rgb(c.cr, 0, 0, 0);
+        cairo_arc(c.cr, m, m, 12, 0, 2 * kPi);
+        cairo_fill(c.cr);
+        SavePng(c.surface, folder, "Events/SolarEclipse.png");
+    }
+    {  // a total lunar eclipse: the Moon copper-red in the Earth's umbra, lit at one edge
+        Canvas c(kEventSize, kEventSize, {0, 0, 0.04});
+        EventStars(c.cr);
+        const double m = kEventSize / 2.0;
+        cairo_pattern_t* umbra = cairo_pattern_create_radial(m - 6, m + 5, 2, m, m, 17);
+        cairo_pattern_add_color_stop_rgb(umbra, 0, 0.42, 0.13, 0.06);
+        cairo_pattern_add_color_stop_rgb(umbra, 0.75, 0.62, 0.24, 0.1);
+        cairo_pattern_add_color_stop_rgb(umbra, 1, 0.86, 0.52, 0.3);
+        cairo_set_source(c.cr, umbra);
+        cairo_arc(c.cr, m, m, 17, 0, 2 * kPi);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(umbra);
+        SavePng(c.surface, folder, "Events/LunarEclipse.png");
+    }
+}
+
 int DrawAll(const std::string& folder) {
     const std::vector<Mark> apparent = {{-26.74, "Sun"}, {-12.7, "Moon"}, {-4.6, "Venus"}, {-1.46, "Sirius"},
                                         {6, "eye"},       {14, "Pluto"},   {24, "large"},  {29, "Hubble"}};
@@ -557,8 +692,13 @@ int PngToPic(const char* in, const char* out) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "all") == 0)
         return DrawAll(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "diary") == 0) {
+        EventPictures(argv[2]);
+        return g_failed ? 1 : 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "png2pic") == 0)
         return PngToPic(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: objinfo_pictures all <folder>\n       objinfo_pictures png2pic <in.png> <out.pic>\n");
+    std::fprintf(stderr, "usage: objinfo_pictures all <folder>\n       objinfo_pictures diary <folder>\n"
+                         "       objinfo_pictures png2pic <in.png> <out.pic>\n");
     return 2;
 }

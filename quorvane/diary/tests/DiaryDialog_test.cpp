@@ -3,6 +3,9 @@
 // location, the pages' searches against references (python3-ephem, the USNO tables) and
 // what showing a result sends to the sky window.
 #include "DiaryTest.h"
+#include "DiaryPlanetsDraw.h"
+#include "MImageBox.h"
+#include "win/display.h"
 
 using namespace diary_test;
 using namespace QVGUI;
@@ -579,4 +582,93 @@ TEST_F(DiaryTest, SolarEclipsesSeenFromNashvilleIn2017KeepAugustWithTheCanonsCon
     const double found[5] = {e.day + e.begin, e.day + e.centralBegin, e.day + e.maximum, e.day + e.centralEnd,
                              e.day + e.end};
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(found[i], canon[i], 20.0 / 86400.0) << "contact " << i;
+}
+
+TEST_F(DiaryTest, EventsShowTheirPicturesAndAnEventWithoutOneAnEmptyBox) {
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    ASSERT_NE(events, nullptr);
+    auto* box = dynamic_cast<QVGUI::MImageBox*>(events->FindControl(121));
+    ASSERT_NE(box, nullptr);
+    auto show = [&](int code) {
+        events->m_events = {DiaryEvent{Jd(2024, 5, 10, 12, 0), code, nullptr}};
+        events->m_selected = 0;
+        events->SelectionChanged();
+        Pump();
+    };
+    CRect client;
+    box->GetClientRect(&client);
+    const int cx = client.Width() / 2, cy = client.Height() / 2;
+    auto at = [&](int dx, int dy) { return qvwin::WindowPixel(box->GetSafeHwnd(), cx + dx, cy + dy); };
+    auto light = [](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c); };
+    // The Moon's phases as seen from the north: lit on the right while waxing.
+    const struct {
+        int code;
+        bool leftLit, rightLit;
+    } phases[] = {{7, false, false}, {8, false, true}, {9, true, true}, {10, true, false}};
+    for (const auto& p : phases) {
+        show(p.code);
+        ASSERT_NE(box->m_image, nullptr) << "event " << p.code << ": " << events->m_fields[2];
+        EXPECT_EQ(light(at(-10, 0)) > 400, p.leftLit) << "event " << p.code;
+        EXPECT_EQ(light(at(10, 0)) > 400, p.rightLit) << "event " << p.code;
+        EXPECT_LT(light(at(-21, -21)), 200) << "the night sky around the Moon";
+    }
+    // A solar eclipse: the Moon's black disc in the corona; a lunar eclipse: a copper Moon.
+    show(20);
+    ASSERT_NE(box->m_image, nullptr);
+    EXPECT_LT(light(at(0, 0)), 30);
+    EXPECT_GT(light(at(14, 0)), 350);
+    show(21);
+    ASSERT_NE(box->m_image, nullptr);
+    const COLORREF copper = at(0, 0);
+    EXPECT_GT(GetRValue(copper), GetGValue(copper) + 40);
+    EXPECT_GT(GetGValue(copper), GetBValue(copper));
+    // The June solstice has no picture: the box no longer shows the eclipse.
+    show(2);
+    EXPECT_TRUE(events->m_fields[2].empty());
+    EXPECT_EQ(box->m_image, nullptr);
+    events->m_events.clear();
+}
+
+TEST_F(DiaryTest, ThePlanetsPageTipsAndTheChartsCursor) {
+    DWORD now = 50000;
+    qvwin::SetTickSource([&now] { return now; });
+    ASSERT_NE(Open(), nullptr);
+    auto* planets = Tab<CDiaryPlanets>(1);
+    ASSERT_NE(planets, nullptr);
+    // The chart shows the program's cross cursor (164), not the arrow it falls back to.
+    auto* chart = dynamic_cast<QVGUI::CDiaryPlanetsDraw*>(planets->FindControl(202));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(app.LoadCursor(164), nullptr);
+    EXPECT_EQ(chart->m_cursorHandle, app.LoadCursor(164));
+    EXPECT_NE(chart->m_cursorHandle, ::LoadCursor(nullptr, IDC_ARROW));
+    // The pointer resting on the chart and on the list: their tips, whole (the chart's is
+    // longer than the notification's buffer).
+    const struct {
+        long id;
+        unsigned long text;
+    } tools[] = {{202, 6326}, {210, 6327}};
+    for (const auto& t : tools) {
+        CRect r;
+        planets->FindControl(t.id)->GetWindowRect(&r);
+        qvwin::InjectMouseMove(r.CenterPoint().x, r.CenterPoint().y);
+        Pump();
+        now += 600;
+        qvwin::PumpMessages();
+        HWND tip = qvwin::GetToolTipWindow();
+        ASSERT_TRUE(tip != nullptr && ::IsWindowVisible(tip)) << t.id;
+        char text[256] = {};
+        ::GetWindowText(tip, text, sizeof text);
+        EXPECT_EQ(std::string(text), DiaryText(t.text)) << t.id;
+    }
+    ASSERT_GT(DiaryText(6326).size(), 79u);
+    // Off the page's controls no tip.
+    CRect page;
+    planets->GetWindowRect(&page);
+    qvwin::InjectMouseMove(page.right + 40, page.bottom + 40);
+    Pump();
+    now += 600;
+    qvwin::PumpMessages();
+    EXPECT_FALSE(::IsWindowVisible(qvwin::GetToolTipWindow()));
+    qvwin::SetTickSource(nullptr);
 }

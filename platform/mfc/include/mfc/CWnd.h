@@ -131,6 +131,9 @@ class QVMFC_API CWnd : public CCmdTarget {
   DWORD GetExStyle() const;
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+  // Tips for the child controls: the window is asked for their texts by TTN_NEEDTEXT
+  // (qvwin::EnableToolTips). Returns TRUE when the window exists.
+  BOOL EnableToolTips(BOOL enable = TRUE);
   void SetWindowText(LPCSTR text);
   int GetWindowText(LPSTR buffer, int size) const;
   void GetWindowText(CString& text) const;

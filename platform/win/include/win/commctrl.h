@@ -1,5 +1,5 @@
-// Common controls: the progress bar (class "msctls_progress32") and the tab control
-// (class "SysTabControl32").
+// Common controls: the progress bar (class "msctls_progress32"), the tab control
+// (class "SysTabControl32") and tooltips (class "tooltips_class32", qvwin::EnableToolTips).
 //
 // Not done yet: the other common controls (list view, tree view, up-down, image lists),
 // PBS_MARQUEE, tab images, TCS_BUTTONS and multi-row tabs.
@@ -72,3 +72,38 @@ struct TCHITTESTINFO {
   POINT pt;
   UINT flags;
 };
+
+// ---- tooltips
+#define TOOLTIPS_CLASS "tooltips_class32"
+#define TTN_FIRST (0U - 520U)
+#define TTN_NEEDTEXT (TTN_FIRST - 0)
+#define TTF_IDISHWND 0x0001
+
+// TTN_NEEDTEXT's notification: hdr.idFrom is the tool (its window handle when uFlags holds
+// TTF_IDISHWND). The owner answers with lpszText (a text that stays valid until the next
+// question) or by filling szText (at most 79 characters and the terminating zero).
+struct TOOLTIPTEXT {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+};
+using TOOLTIPTEXTA = TOOLTIPTEXT;
+using NMTTDISPINFO = TOOLTIPTEXT;
+using LPTOOLTIPTEXT = TOOLTIPTEXT*;
+
+namespace qvwin {
+
+// EnableToolTips: the child controls of hwnd get tips. When the pointer rests on one of them
+// (or on a window inside it) for 500 ms, hwnd receives WM_NOTIFY TTN_NEEDTEXT for that
+// control (by its handle, TTF_IDISHWND; wParam its control id); a text that is not empty
+// shows in a tip window below the pointer, until the pointer leaves the control, a button or
+// a key is pressed (then no tip until the control is left), or five seconds pass.
+// Returned: whether tips were on before; false for a handle that is no window.
+QVWIN_API bool EnableToolTips(HWND hwnd, bool enable);
+// The tip window (shown or not), null before the first tip.
+QVWIN_API HWND GetToolTipWindow();
+
+}  // namespace qvwin
