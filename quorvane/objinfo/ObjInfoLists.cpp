@@ -315,8 +315,9 @@ void CObjInfoSheet::PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* ou
         const double t[3] = {e.rising, e.transit, e.setting};
         const double values[3] = {e.risingAzimuth, e.transitAltitude, e.settingAzimuth};
         double* slots[3] = {&out->risingAzimuth, &out->transitAltitude, &out->settingAzimuth};
+        // The earliest of each kind: the events come from two searches, one after the other.
         for (int k = 0; k < 3; ++k)
-            if (!found[k] && inDay(t[k])) {
+            if (inDay(t[k]) && (!found[k] || t[k] < times[k])) {
                 found[k] = true;
                 times[k] = t[k];
                 *slots[k] = values[k];
@@ -325,7 +326,7 @@ void CObjInfoSheet::PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* ou
         // twilight west of Greenwich ends after 0h UT, in the next record of the search).
         const double extra[2] = {e.twilightBegins, e.twilightEnds};
         for (int k = 0; k < 2; ++k)
-            if (sun && !found[3 + k] && inDay(extra[k])) {
+            if (sun && inDay(extra[k]) && (!found[3 + k] || extra[k] < times[3 + k])) {
                 found[3 + k] = true;
                 times[3 + k] = extra[k];
             }
@@ -345,7 +346,7 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     if (m_visibility == nullptr || m_orbitane == nullptr)
         return;
     const int n = mode == 111 ? 1 : mode == 555 ? 5 : mode;
-    const double step = 100.0 / (3 * n + 6);
+    const double step = 100.0 / (6 * n + 12);
     ShowProgress();
     const SSO_ID bodies[3] = {m_object, SSO_ID(SSO_Kind("plnt"), 10, ""), SSO_ID(SSO_Kind("moon"), 301, "")};
     const Facetra::Date base = mode == 111 ? m_baseDate : m_dateA;
@@ -353,8 +354,14 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
     std::vector<VISIBILITY> events[3];
     int counter = 0;
-    for (int b = 0; b < 3; ++b)
+    for (int b = 0; b < 3; ++b) {
+        // A day of the search holds one event of each kind: where two fall in one UT day
+        // (a star's day is four minutes shorter than the Sun's, so once a year it rises or
+        // sets just after 0h UT and again just before the next 0h) the second is lost. A
+        // second search, its days beginning at noon, has it in the middle of a day.
         SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
+        SearchEvents(bodies[b], start + 0.5, end, false, step, counter, events[b]);
+    }
     std::vector<VISIBILITY*> fresh;
     for (int i = 0; i < n; ++i) {
         VISIBILITY* row = nullptr;

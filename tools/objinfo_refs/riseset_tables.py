@@ -11,7 +11,8 @@ local midnight (-1: none that day, -2: ephem's search did not end within a secon
 tests skip), then the same events as local clock times (seconds after 0:00 on the zone's clock,
 which differ from the first on the days of a daylight-saving change). The Sun's astronomical
 twilight (its centre at -18 deg) is listed as the body "twilight" (rise: it begins, set: it
-ends).
+ends). Vega is the fixed place of its J2000 catalogue position (Hipparcos, without proper motion
+or parallax, as the tests hand it to the library); it is circumpolar at Moscow and Tromso.
 
     /usr/bin/python3 tools/objinfo_refs/riseset_tables.py > quorvane/objinfo/tests/riseset_reference.txt
 
@@ -31,9 +32,12 @@ PLACES = [
     ("newyork", 40.71, -74.01, zoneinfo.ZoneInfo("America/New_York")),
     ("tromso", 69.65, 18.96, datetime.timezone(datetime.timedelta(hours=1))),
 ]
+# Vega, J2000, without proper motion (the tests give the library the same place).
+VEGA_DB = "Vega,f|S|A0,18:36:56.336,38:47:01.28,0.03,2000"
+
 # name, body, centre, horizon
 BODIES = [("sun", ephem.Sun, False, "-0:34"), ("moon", ephem.Moon, False, "-0:34"), ("mars", ephem.Mars, True, "-0:34"),
-          ("twilight", ephem.Sun, True, "-18")]
+          ("twilight", ephem.Sun, True, "-18"), ("vega", lambda: ephem.readdb(VEGA_DB), True, "-0:34")]
 FIRST = datetime.date(2025, 1, 1)
 DAYS = 366
 

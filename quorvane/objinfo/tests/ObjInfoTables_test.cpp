@@ -1,5 +1,6 @@
 // The rise, transit and set tables and the current state of the object information sheet
-// against python3-ephem (riseset_reference.txt, state_reference.txt): 366 local days of Mars, the Sun and the Moon at Moscow, New York
+// against python3-ephem (riseset_reference.txt, state_reference.txt): 366 local days of the Sun,
+// the Moon, Mars and Vega at Moscow, New York
 // (across both daylight-saving changes) and Tromso (polar day and night); the start of a
 // table's day, the choice of a day's events, and objects without any events.
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
@@ -109,11 +111,23 @@ TEST_F(TableTest, YearTablesAgainstEphem) {
         SSO_ID object;
         const char* body;
     };
-    const Run runs[] = {{"moscow", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
-                        {"newyork", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
-                        {"tromso", SSO_ID(SSO_Kind("plnt"), 4, ""), "mars"},
-                        {"newyork", SSO_ID(SSO_Kind("moon"), 301, ""), "moon"}};
+    // Vega at its J2000 catalogue place, without proper motion or parallax (as the reference
+    // has it): it rises and sets at New York and never sets at Moscow or Tromso.
+    SSO_StarLike vega;
+    vega.number = 7001;
+    vega.ra = (18 + 36 / 60.0 + 56.336 / 3600) * 15 * kRefDegree;
+    vega.dec = (38 + 47 / 60.0 + 1.28 / 3600) * kRefDegree;
+    vega.magnitude = 0.03f;
+    const SSO_ID vegaId(SSO_Kind("star"), vega.number, "");
+    const SSO_ID mars(SSO_Kind("plnt"), 4, ""), sun(SSO_Kind("plnt"), 10, ""), moon(SSO_Kind("moon"), 301, "");
+    std::vector<Run> runs;
+    for (const char* place : {"moscow", "newyork", "tromso"})
+        for (const Run& run : {Run{place, sun, "sun"}, Run{place, moon, "moon"}, Run{place, mars, "mars"},
+                               Run{place, vegaId, "vega"}})
+            runs.push_back(run);
     for (const Run& run : runs) {
+        if (run.object.kind == vegaId.kind)
+            orbitane->SetAimObject(vegaId, &vega);
         const RefPlace* place = nullptr;
         for (const RefPlace& p : kRefPlaces)
             if (std::string(p.name) == run.place)
@@ -208,6 +222,13 @@ TEST_F(TableTest, StartOfDayAndThePickOfADaysEvents) {
     sheet->PickDayEvents(events, &out, 101.5, 102.6);
     EXPECT_EQ(out.twilightBegins, 101.75);
     EXPECT_EQ(out.twilightEnds, 102.55);
+    // Records of two searches, the later one first: the earliest of each kind is taken.
+    out = VISIBILITY{};
+    sheet->PickDayEvents({event(101.8, 102.2, 102.5), event(100.8, 101.0, 101.0000001)}, &out, 100.5, 102.6);
+    EXPECT_EQ(out.rising, 100.8);
+    EXPECT_EQ(out.risingAzimuth, 100.8 / 1e6);
+    EXPECT_EQ(out.transit, 101.0);
+    EXPECT_EQ(out.setting, 101.0000001);
     sheet->PickDayEvents(events, nullptr, 0, 1);  // nowhere to put them: nothing
 }
 
