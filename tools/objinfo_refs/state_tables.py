@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Reference current state of Mars, Jupiter and the Moon for the object information lists, from
 python3-ephem: apparent topocentric right ascension and declination of date, azimuth and
-altitude without refraction (pressure 0), the constellation, the distance from the Earth's
-centre, the illuminated fraction, the elongation from the Sun as the observer sees it (positive
+altitude without refraction (pressure 0), the constellation, the distance from the observer
+(ephem's earth_distance, topocentric for the Moon, as the lists give it), the illuminated fraction, the elongation from the Sun as the observer sees it (positive
 east of the Sun, in the evening sky, negative west), the Moon's illuminated fraction and the object's distance from
 the Moon.
 

@@ -287,16 +287,21 @@ TEST_F(TableTest, DatesAndClocks) {
 }
 
 // The current state of Mars, Jupiter and the Moon at Moscow on the five days of the columns
-// and two more instants, against python3-ephem (state_reference.txt, made by
-// tools/objinfo_refs/state_tables.py): each line of the lists within one unit of its last
+// and two more instants, against two references in the same columns: python3-ephem
+// (state_reference.txt, made by tools/objinfo_refs/state_tables.py) and python3-skyfield on
+// JPL DE405 with astronomy-engine's constellations (state_skyfield.txt, made by
+// tools/objinfo_refs/state_skyfield.py). Each line of the lists within one unit of its last
 // digit as the lists print it (right ascension 1 s, declination, azimuth and altitude 1", the
 // Moon 10" for the truncation of its series; an azimuth that much over the cosine of the
-// altitude); the constellation equal; the distance to the
-// unit of its last digit; illuminated fractions within 1 %; the elongation and the distance
-// from the Moon within 0.1 degree.
-TEST_F(TableTest, CurrentStateAgainstEphem) {
-    std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/state_reference.txt");
-    ASSERT_TRUE(in);
+// altitude); the constellation equal; the distance to the unit of its last digit;
+// illuminated fractions within 1 %; the elongation and the distance from the Moon within 0.1
+// degree. Then the whole list against the reference's values put through the same lines:
+// every number within one unit of its last printed digit, units and sides (E/W) equal.
+class StateTest : public TableTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StateTest, CurrentStateAgainstTheReference) {
+    std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR "/") + GetParam());
+    ASSERT_TRUE(in) << GetParam();
     At(kRefPlaces[0]);
     // Seconds of an angle line ("hh"h"mm"m"ss"s" or "+dd°mm'ss\"").
     auto seconds = [](const std::string& text) {
@@ -365,9 +370,51 @@ TEST_F(TableTest, CurrentStateAgainstEphem) {
         if (body != "moon") {
             EXPECT_NEAR(r.moonDistance * 57.29577951308402, moonDistance * 57.29577951308402, 0.1) << what;
         }
+        // The reference's record through the same lines (magnitude and size are ours in both).
+        tagCURVISIBILITY ref = r;
+        ref.ra = ra;
+        ref.dec = dec;
+        ref.azimuth = az;
+        ref.altitude = alt;
+        ref.constellation = 88;
+        for (int n = 0; n < 88; ++n)
+            if (CObjInfoSheet::ConstellationText(n) == constellation)
+                ref.constellation = static_cast<decltype(ref.constellation)>(n);
+        ref.distance = distance;
+        ref.phase = phase;
+        ref.elongation = elongation;
+        ref.moonPhase = moonPhase;
+        ref.moonDistance = moonDistance;
+        CListBox refList;
+        ASSERT_TRUE(refList.Create(WS_CHILD | LBS_NOSEL, CRect(0, 0, 100, 300), host, 9996));
+        sheet->FillDataColumn(nullptr, &refList, ref);
+        ASSERT_EQ(refList.GetCount(), 14);
+        for (int n : {7, 9, 11, 12, 13}) {
+            CString oursText, refText;
+            list.GetText(n, oursText);
+            refList.GetText(n, refText);
+            const std::string a(oursText), b(refText);
+            // The unit of the last digit, and the text after the number.
+            const std::size_t end = b.find_last_of("0123456789") + 1;
+            const std::size_t point = b.find('.');
+            const double unit = point != std::string::npos && point < end ? std::pow(10.0, -double(end - point - 1)) : 1.0;
+            EXPECT_NEAR(std::atof(a.c_str()), std::atof(b.c_str()), unit * 1.0001) << what << " line " << n << ": " << a
+                                                                                 << " / " << b;
+            EXPECT_EQ(a.substr(a.find_last_of("0123456789") + 1), b.substr(end)) << what << " line " << n;
+        }
+        CString refConstellation, oursConstellation;
+        list.GetText(4, oursConstellation);
+        refList.GetText(4, refConstellation);
+        EXPECT_EQ(std::string(oursConstellation), std::string(refConstellation)) << what;
         ++compared;
     }
     EXPECT_EQ(compared, 21);
 }
+
+INSTANTIATE_TEST_SUITE_P(EphemAndSkyfield, StateTest, ::testing::Values("state_reference.txt", "state_skyfield.txt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).find("skyfield") != std::string::npos ? "SkyfieldDE405"
+                                                                                                 : "Ephem";
+                         });
 
 }  // namespace
