@@ -10,6 +10,7 @@
 #include "CRubberRect.h"
 #include "CaptionBar.h"
 #include "NavigPadWnd.h"
+#include "LocationPanel.h"
 #include "TimePanel.h"
 #include "ToolPanel.h"
 #include "CmdDispData.h"
@@ -228,11 +229,43 @@ bool QvWindow::BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspac
     return true;
 }
 
-// The location and view panels are built by their own steps once the program has them;
-// until then the window goes on without them.
-bool QvWindow::BuildLocationPanel(Facetra::SettingsData&) {
+// The location panel goes on the time panel's pad when both were saved at the same place,
+// else on a pad of its own at its saved place.
+bool QvWindow::BuildLocationPanel(Facetra::SettingsData& settings) {
+    std::int32_t timePos[4] = {-1, -1, 1, 0};
+    settings.GetField("TimePos", timePos);
+    std::int32_t pos[4] = {-1, -1, 1, 0};
+    settings.GetField("LocPos", pos);
+    NavigPadWnd* pad = m_pFirstPad;
+    if (pos[0] != timePos[0] || pos[1] != timePos[1])
+        pad = CreateNavigationPad(pos[0], pos[1]);
+    if (!pad)
+        return false;
+    m_pLocationPanel = new LocationPanel(m_pAppDispatcher, m_windowId, this, pad, "media:layouts:locationpanel.ldf");
+    pad->AddPage(m_pLocationPanel, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+    if (pos[2] != 0) {
+        pad->ShowCurrentPage();
+        pad->ShowWindow(SW_SHOWNA);
+    } else {
+        pad->AttachPage(m_pLocationPanel, false);
+    }
+    std::int32_t state[LocationPanel::kFlagCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    if (settings.GetField("LocState", state))
+        m_pLocationPanel->ApplyShownItems(state, LocationPanel::kFlagCount);
+    std::int32_t folders[LocationPanel::kFolderCount] = {1, 1, 1, 1, 1, 1, 1};
+    if (settings.GetField("LocFold", folders))
+        m_pLocationPanel->ApplyFolderList(folders, LocationPanel::kFolderCount);
+    m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
+                                    [](const auto& kept) {
+                                        return kept.first == "LocPos" || kept.first == "LocFold" ||
+                                               kept.first == "LocState";
+                                    }),
+                     m_keptKeys.end());
     return true;
 }
+
+// The view panel is built by its own step once the program has it; until then the window
+// goes on without it.
 
 bool QvWindow::BuildViewPanel(Facetra::SettingsData&) {
     return true;
@@ -316,6 +349,8 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
         settings.SetField(key.c_str(), bytes.data());
     if (m_pTimePanel)
         m_pTimePanel->SaveState(settings);
+    if (m_pLocationPanel)
+        m_pLocationPanel->SaveState(settings);
     if (m_pToolPanel)
         m_pToolPanel->SaveState(settings);
     if (!m_pFilterPanel && !m_filterStepRan)
@@ -464,6 +499,7 @@ int QvWindow::OnCreate(LPCREATESTRUCT cs) {
 void QvWindow::OnDestroy() {
     // The pads (owned windows) are gone with their pages.
     m_pTimePanel = nullptr;
+    m_pLocationPanel = nullptr;
     m_pFirstPad = nullptr;
     KillTimer(1);
     m_mouseTimerRunning = false;

@@ -41,6 +41,7 @@ class SettingsData;
 
 namespace QVGUI {
 
+class BasePanel;
 class TimePanel;
 class ViewPanel;
 class LocationPanel;
@@ -171,6 +172,7 @@ protected:
     bool CreateSkyWindow(bool fromWorkspace);
     bool BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspace);
     bool BuildLocationPanel(Facetra::SettingsData& settings);
+    long TogglePanelPage(QVGUI::BasePanel* panel);
     bool BuildViewPanel(Facetra::SettingsData& settings);
     void GivePanelsDispatcher();
     void BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorkspace);

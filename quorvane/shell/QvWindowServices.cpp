@@ -9,6 +9,7 @@
 #include "CModalPanel.h"
 #include "Command.h"
 #include "NavigPadWnd.h"
+#include "LocationPanel.h"
 #include "TimePanel.h"
 #include "ToolPanel.h"
 #include "QvWindow.h"
@@ -61,28 +62,31 @@ void QvWindow::RefreshView() {
 long QvWindow::FilterPanelCheck() { return m_pFilterPanel ? 2 : 1; }
 long QvWindow::TimePanelCheck() { return m_pTimePanel ? (m_pTimePanel->IsPageHidden() ? 1 : 2) : 1; }
 long QvWindow::ViewPanelCheck() { return 1; }
-long QvWindow::LocationPanelCheck() { return 1; }
+long QvWindow::LocationPanelCheck() {
+    return m_pLocationPanel ? (m_pLocationPanel->IsPageHidden() ? 1 : 2) : 1;
+}
 long QvWindow::ToolPanelCheck() {
     return m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd()) && m_pToolPanel->IsWindowVisible() ? 2 : 1;
 }
 
-// Shows or hides the time panel's page on its pad; the pad that holds it is brought forward.
-long QvWindow::ToggleTimePanel() {
-    if (!m_pTimePanel)
+// Shows or hides a panel's page on its pad; the pad that holds it is brought forward.
+long QvWindow::TogglePanelPage(BasePanel* panel) {
+    if (!panel)
         return 0;
-    NavigPadWnd* pad = NavigPadWnd::PadOf(m_pTimePanel);
+    NavigPadWnd* pad = NavigPadWnd::PadOf(panel);
     if (!pad)
         return 0;
-    const bool show = m_pTimePanel->IsPageHidden();
-    pad->AttachPage(m_pTimePanel, show);
+    const bool show = panel->IsPageHidden();
+    pad->AttachPage(panel, show);
     if (show) {
-        NavigPadWnd::SelectPage(this, m_pTimePanel);
+        NavigPadWnd::SelectPage(this, panel);
         pad->ShowWindow(SW_SHOWNA);
     }
     return 1;
 }
+long QvWindow::ToggleTimePanel() { return TogglePanelPage(m_pTimePanel); }
 long QvWindow::ToggleViewPanel() { return 0; }
-long QvWindow::ToggleLocationPanel() { return 0; }
+long QvWindow::ToggleLocationPanel() { return TogglePanelPage(m_pLocationPanel); }
 long QvWindow::ToggleToolPanel() {
     if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd()))
         m_pToolPanel->ShowPanel(!m_pToolPanel->IsWindowVisible(), false);
@@ -111,10 +115,15 @@ void QvWindow::TimeUnlink() {
     if (m_pTimePanel && m_pTimePanel->IsLinked())
         m_pTimePanel->SetLinked(false);
 }
-void QvWindow::LocationRefresh() {}
+void QvWindow::LocationRefresh() {
+    if (m_pLocationPanel)
+        m_pLocationPanel->GoHome();
+}
 void QvWindow::ApplyHomeLocation() {
     if (m_pTimePanel)
         m_pTimePanel->RefreshFromHomeLocation();
+    if (m_pLocationPanel)
+        m_pLocationPanel->FollowHome();
 }
 // The view panel holds the view mode; without one the view is never held.
 bool QvWindow::IsViewModeOn() { return false; }

@@ -409,6 +409,12 @@ bool BasePanel::CreateControlWindow(CWnd& window, Reanimation::Reader& reader, c
 
 // ---- control-list services
 
+BOOL BasePanel::PostIfWindow(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!::IsWindow(m_hWnd))
+        return 0;
+    return PostMessage(message, wParam, lParam);
+}
+
 CWnd* BasePanel::FindControl(long id) {
     for (CWnd* control : m_controls) {
         Reader* r = ReaderOf(control);

@@ -107,6 +107,13 @@ public:
     // (hidden by the user), cleared when the page is shown again.
     bool IsPageHidden() const { return m_pageHidden != 0; }
     void SetPageHidden(bool hidden) { m_pageHidden = hidden ? 1 : 0; }
+    // PostIfWindow: posts the message to the panel's window while that window exists.
+    // Returned: 0 when it does not, else the result of PostMessage.
+    BOOL PostIfWindow(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The notice flag: set, except while the panel writes its own controls; a panel's
+    // command routine ignores the notices those writes cause while it is cleared.
+    std::uint8_t m_bNotify = 1;
 
     // ---- the panel's own virtual operations, in slot order
     virtual void PanelHookA(long value);

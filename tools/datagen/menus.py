@@ -82,11 +82,11 @@ def main():
     observatories = sorted(((table.getcell("Name", r), table.getcell("Long", r), table.getcell("Lat", r))
                             for r in range(table.nrows())), key=lambda o: o[0])
     landings = [p for p in marble.read_cache(os.path.join(MARBLE, "moonlandingsites.cache")) if p["role"] in "hurP"]
-    write(out, "posmenu", "pos", "Values: longitude, latitude (degrees), surface flag 1, body (-1: any).",
-          [("Poles", [("North pole", "0 90 1 -1"), ("South pole", "0 -90 1 -1")]),
-           ("Capitals", [(p["name"], "%.5f %.5f 1 3" % (p["lon"] * DEGREES, p["lat"] * DEGREES)) for p in capitals]),
-           ("Observatories", [(name, "%.5f %.5f 1 3" % (lon, lat)) for name, lon, lat in observatories]),
-           ("Landing sites", [(p["name"], "%.5f %.5f 1 301" % (p["lon"] * DEGREES, p["lat"] * DEGREES))
+    write(out, "posmenu", "pos", "Values: longitude, latitude (degrees), coordinate kind 2 (a point of the surface), body (-1: any).",
+          [("Poles", [("North pole", "0 90 2 -1"), ("South pole", "0 -90 2 -1")]),
+           ("Capitals", [(p["name"], "%.5f %.5f 2 3" % (p["lon"] * DEGREES, p["lat"] * DEGREES)) for p in capitals]),
+           ("Observatories", [(name, "%.5f %.5f 2 3" % (lon, lat)) for name, lon, lat in observatories]),
+           ("Landing sites", [(p["name"], "%.5f %.5f 2 301" % (p["lon"] * DEGREES, p["lat"] * DEGREES))
                               for p in landings if p["role"] != "P"])])
 
     by_number = {n: name for n, name, _ in bodies.ASTEROIDS}

@@ -10,7 +10,7 @@
 namespace QVGUI {
 namespace {
 
-constexpr double kUnitFactors[kUnitCount] = {
+constexpr double kUnitFactors[kLocUnitCount] = {
     6.684587124055793e-12, 6.6845871240557935e-09, 6.684587124055795e-06, 0.006684587124055795,
     1.0, 9460730472580.8 / 149597870.66, 206264.80624709636, 206264806.24709636};
 
@@ -54,7 +54,7 @@ void StepTexts(double value, std::string texts[4], const char* degreeFormat) {
 }  // namespace
 
 LocationData::LocationData(LocationStringSource strings) : m_Strings(std::move(strings)) {
-    for (int i = 0; i < kUnitCount; ++i) {
+    for (int i = 0; i < kLocUnitCount; ++i) {
         m_UnitFactor[i] = kUnitFactors[i];
         m_UnitName[i] = Text(1160 + i);
     }
@@ -64,7 +64,7 @@ LocationData::LocationData(LocationStringSource strings) : m_Strings(std::move(s
 std::string LocationData::Text(unsigned long id) const { return m_Strings ? m_Strings(id) : std::string(); }
 
 double LocationData::ConvertUnit(double value, int fromUnit, int toUnit) const {
-    if (fromUnit < 0 || fromUnit >= kUnitCount || toUnit < 0 || toUnit >= kUnitCount) return value;
+    if (fromUnit < 0 || fromUnit >= kLocUnitCount || toUnit < 0 || toUnit >= kLocUnitCount) return value;
     return value * m_UnitFactor[fromUnit] / m_UnitFactor[toUnit];
 }
 
@@ -100,12 +100,12 @@ void LocationData::Format(const LocationLookups& lookups, unsigned flags) {
     if (flags & kTextLatStep) StepTexts(m_LatStep.value, m_LatStepText, "%2.2d");
     if (flags & kTextDistance) {
         m_DistText = PrintDistance(m_Pos.r);
-        m_DistUnitText = m_Pos.tag < kUnitCount ? m_UnitName[m_Pos.tag] : std::string();
+        m_DistUnitText = m_Pos.tag < kLocUnitCount ? m_UnitName[m_Pos.tag] : std::string();
         m_DistNote = Text(m_Mode == 0 || m_Mode == 1 ? 1111 : 1110);
     }
     if (flags & kTextDistStep) {
         m_DistStepText = PrintDistance(m_DistStep.value);
-        m_DistStepUnitText = m_DistStep.unit < kUnitCount ? m_UnitName[m_DistStep.unit] : std::string();
+        m_DistStepUnitText = m_DistStep.unit < kLocUnitCount ? m_UnitName[m_DistStep.unit] : std::string();
     }
 }
 
@@ -227,7 +227,7 @@ void LocationData::SetModeDefaults(bool keep, double radiusKm, const Facetra::Ho
 }
 
 bool LocationData::ClampDistance(double radiusKm) {
-    const int unit = m_Pos.tag < kUnitCount ? static_cast<int>(m_Pos.tag) : static_cast<int>(kUnitKilometers);
+    const int unit = m_Pos.tag < kLocUnitCount ? static_cast<int>(m_Pos.tag) : static_cast<int>(kUnitKilometers);
     const double before = m_Pos.r;
     const std::uint8_t unitBefore = m_Pos.tag;
     if (radiusKm > 0.0 && (m_Mode == 0 || m_Mode == 1)) {
@@ -241,7 +241,9 @@ bool LocationData::ClampDistance(double radiusKm) {
         if (km != original) m_Pos.r = ConvertUnit(km, kUnitKilometers, unit);
     }
     if (m_Pos.r < 0.0) m_Pos.r = 0.0;
-    if (ConvertUnit(m_Pos.r, unit, kUnitAU) > 100.0) {
+    // The 100 AU bound belongs to the modes inside the solar system (0-4): the modes from
+    // 5 on measure in light years, parsecs and kiloparsecs, which it would undo at once.
+    if (m_Mode <= 4 && ConvertUnit(m_Pos.r, unit, kUnitAU) > 100.0) {
         m_Pos.r = 100.0;
         m_Pos.tag = kUnitAU;
     }
@@ -255,7 +257,10 @@ void LocationData::SetDistanceFromAU(double au) {
 
 std::uint32_t LocationData::TakePosition(const SphCoor& pos) {
     SphCoor shown = pos;
-    const int unit = m_Pos.tag < kUnitCount ? static_cast<int>(m_Pos.tag) : static_cast<int>(kUnitKilometers);
+    // The distance is shown in the unit the notice carries (normally the one the panel sent).
+    const int unit = pos.tag < kLocUnitCount   ? static_cast<int>(pos.tag)
+                     : m_Pos.tag < kLocUnitCount ? static_cast<int>(m_Pos.tag)
+                                                 : static_cast<int>(kUnitKilometers);
     shown.r = pos.r / m_UnitFactor[unit];
     std::uint32_t bits = 0x004;
     if (shown.lon != m_LastPos.lon) bits |= 0x020;

@@ -23,7 +23,7 @@ constexpr std::uint32_t kKindMoon = 0x6D6F6F6E;    // 'moon'
 // Units of the distance fields, indexes into the unit table.
 enum LocationUnit {
     kUnitMeters = 0, kUnitKilometers, kUnitThousandKm, kUnitMillionKm, kUnitAU,
-    kUnitLightYears, kUnitParsecs, kUnitKiloparsecs, kUnitCount
+    kUnitLightYears, kUnitParsecs, kUnitKiloparsecs, kLocUnitCount
 };
 
 // Menu ids naming the current position: the user's home and a place of the place finder.
@@ -79,7 +79,8 @@ public:
     // factor, in kilometres.
     void SetDefaultDistance(double radiusKm);
     // Keeps the distance within the mode's bounds; true when it changed it. The radius
-    // bounds of modes 0 and 1 are skipped when the radius is unknown (≤ 0).
+    // bounds of modes 0 and 1 are skipped when the radius is unknown (≤ 0); the 100 AU
+    // bound holds in modes 0-4 only.
     bool ClampDistance(double radiusKm);
     // The distance the engine reports (command 149, astronomical units), in kilometres times
     // the mode's factor.
@@ -164,8 +165,8 @@ public:
     SphCoor m_LastPos{-1.0, -1000.0, -1000.0, 0, 0};
     Facetra::Step m_DistStep, m_LonStep, m_LatStep;
     Facetra::Step m_LastDistStep, m_LastLonStep, m_LastLatStep;
-    double m_UnitFactor[kUnitCount];
-    std::string m_UnitName[kUnitCount];
+    double m_UnitFactor[kLocUnitCount];
+    std::string m_UnitName[kLocUnitCount];
     std::string m_ModeText;
     std::string m_CentreName;
     std::string m_PosCaption;

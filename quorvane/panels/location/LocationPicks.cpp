@@ -41,12 +41,12 @@ const char* LocationData::UnitLetters(long mode) {
 }
 
 bool LocationData::UnitOffered(long mode, int unit) {
-    static constexpr unsigned char kOffered[9][kUnitCount] = {
+    static constexpr unsigned char kOffered[9][kLocUnitCount] = {
         {1, 1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0},
         {0, 1, 1, 1, 1, 0, 0, 0}, {0, 1, 1, 1, 1, 0, 0, 0}, {0, 1, 1, 1, 1, 1, 1, 0},
         {0, 0, 0, 0, 0, 1, 1, 0}, {0, 0, 0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0, 0, 1}};
     const long row = UnitRow(mode);
-    if (row < 0 || row > 8 || unit < 0 || unit >= kUnitCount) return false;
+    if (row < 0 || row > 8 || unit < 0 || unit >= kLocUnitCount) return false;
     return kOffered[row][unit] != 0;
 }
 

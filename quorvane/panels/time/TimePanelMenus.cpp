@@ -7,6 +7,7 @@
 #include "ImgPopButton.h"
 #include "NavigPadWnd.h"
 #include "PanelStrings.h"
+#include "ResourceMenu.h"
 #include "StepMultiplier.h"
 #include "TimePanel.h"
 #include "orbitane.h"
@@ -37,13 +38,7 @@ constexpr UINT kStepMenu = 175, kDateMenu = 176, kTimeMenu24 = 177, kSwitchMenu 
 
 // A popup menu of the program's resources: the first popup of the resource's menu.
 std::unique_ptr<CMenu> LoadPopup(UINT id) {
-    HMENU bar = ::LoadMenu(nullptr, MAKEINTRESOURCE(id));
-    if (!bar)
-        return nullptr;
-    HMENU popup = ::GetSubMenu(bar, 0);
-    if (popup)
-        ::RemoveMenu(bar, 0, MF_BYPOSITION);
-    ::DestroyMenu(bar);
+    HMENU popup = LoadResourcePopup(id);
     if (!popup)
         return nullptr;
     auto menu = std::make_unique<CMenu>();

@@ -257,11 +257,15 @@ TEST_F(LocationDataTest, ClampDistanceBounds) {
         {0, 6378.0, 10000.0, QVGUI::kUnitMeters, 10000.0, QVGUI::kUnitMeters, false},
         {1, 6378.0, 1.0, QVGUI::kUnitKilometers, 0.02 * 6378.0, QVGUI::kUnitKilometers, true},
         {1, 6378.0, 0.1, QVGUI::kUnitMillionKm, 3 * 6378.0 / 1e6, QVGUI::kUnitMillionKm, true},
-        // Unknown radius: no radius bounds, only the sign and the 100 AU limit.
+        // Unknown radius: no radius bounds, only the sign and the 100 AU limit (modes 0-4).
         {0, -1.0, 30.0, QVGUI::kUnitKilometers, 30.0, QVGUI::kUnitKilometers, false},
         {1, -1.0, 1.0, QVGUI::kUnitKilometers, 1.0, QVGUI::kUnitKilometers, false},
         {4, -1.0, -2.0, QVGUI::kUnitAU, 0.0, QVGUI::kUnitAU, true},
-        {7, -1.0, 1.0, QVGUI::kUnitLightYears, 100.0, QVGUI::kUnitAU, true},
+        {3, -1.0, 150.0, QVGUI::kUnitAU, 100.0, QVGUI::kUnitAU, true},
+        {2, -1.0, 20.0, QVGUI::kUnitMillionKm, 20.0, QVGUI::kUnitMillionKm, false},
+        // Beyond the solar system the 100 AU bound would undo every distance.
+        {7, -1.0, 1.0, QVGUI::kUnitLightYears, 1.0, QVGUI::kUnitLightYears, false},
+        {5, -1.0, 2.0, QVGUI::kUnitParsecs, 2.0, QVGUI::kUnitParsecs, false},
         {4, 6378.0, 99.0, QVGUI::kUnitAU, 99.0, QVGUI::kUnitAU, false},
     };
     for (const Case& c : cases) {
@@ -391,6 +395,13 @@ TEST_F(LocationDataTest, PositionNoticeBits) {
     SphCoor latOnly = lonOnly;
     latOnly.lat = 0.1;
     EXPECT_EQ(loc.TakePosition(latOnly), 0x00cu);
+    // A notice in another unit than the one shown: the distance is read in the notice's unit
+    // (2 km, not 2000 km).
+    loc.m_Pos.tag = QVGUI::kUnitMeters;
+    const SphCoor inKm{2.0 * 6.6845871240557935e-09, 0.6, 0.1, QVGUI::kUnitKilometers, 2};
+    EXPECT_EQ(loc.TakePosition(inKm), 0x084u);
+    EXPECT_NEAR(loc.m_Pos.r, 2.0, 1e-9);
+    EXPECT_EQ(loc.m_Pos.tag, QVGUI::kUnitKilometers);
 }
 
 }  // namespace

@@ -1,0 +1,1081 @@
+// QVGUI::LocationPanel: construction, the engine's notices and the deferred refresh, the
+// senders, the fields read back and rewritten, the mode menus, going home, the saved state
+// and the folders.
+#include "LocationPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "CmdDispatcher.h"
+#include "Command.h"
+#include "Edit.h"
+#include "Features.h"
+#include "HomeLocation.h"
+#include "ImageButton.h"
+#include "ImgPopButton.h"
+#include "LocModMenu.h"
+#include "LonLatSlider.h"
+#include "MFolder.h"
+#include "MainTimer.h"
+#include "NavigPadWnd.h"
+#include "ObjectFiles.h"
+#include "PanelStrings.h"
+#include "ResourceMenu.h"
+#include "PayloadTypes.h"
+#include "SettingsData.h"
+#include "Spin.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "orbitane.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+using Item = CmdDisp::THandlesrItem<LocationPanel>;
+using Handler = long (LocationPanel::*)(unsigned long, CmdDisp::CmdData*);
+
+const struct {
+    unsigned long id;
+    Handler handler;
+} kHandlers[] = {
+    {89, &LocationPanel::OnLocationMode}, {90, &LocationPanel::OnCentreObject}, {91, &LocationPanel::OnPosition},
+    {76, &LocationPanel::OnLonStep},      {77, &LocationPanel::OnLatStep},      {78, &LocationPanel::OnDistStep},
+    {149, &LocationPanel::OnDistance},    {150, &LocationPanel::OnLocationFlag}, {151, &LocationPanel::OnModeByte},
+};
+
+// The mode menu: headings (negative ids) and modes, with the (sub-mode, mode) of each mode.
+const LocModRecord kModeRecords[] = {
+    {1120, -3, 0, 0},   {1121, -4, 1, 0},   {1122, 2823, 1, 12}, {1123, 2824, 1, 12},
+    {1124, -5, 1, 0},   {1125, 2827, 0, 12}, {1126, 2828, 1, 12}, {1127, 2825, 1, 12},
+    {1130, -6, 0, 0},   {1131, 2829, 0, 12}, {1132, 2830, 0, 12}, {1140, -7, 0, 0},
+    {1141, 2831, 0, 12}, {1142, 2832, 0, 12}, {1150, -8, 0, 0},  {1152, 2834, 0, 12},
+};
+struct ModeValue {
+    std::int32_t subMode;
+    std::int32_t mode;
+};
+const struct {
+    UINT id;
+    unsigned long text;
+    ModeValue value;
+} kModes[] = {
+    {2823, 1122, {2, 0}}, {2824, 1123, {2, 1}}, {2827, 1125, {1, 2}}, {2828, 1126, {0, 3}}, {2825, 1127, {3, 4}},
+    {2829, 1131, {4, 5}}, {2830, 1132, {4, 5}}, {2831, 1141, {5, 7}}, {2832, 1142, {5, 8}}, {2834, 1152, {6, 9}},
+};
+
+// The fixed centres of the object menu (captions of the menu resource).
+const struct {
+    UINT id;
+    const char* kind;
+    std::int32_t number;
+} kCentres[] = {{1003, "plnt", 10}, {1001, "plnt", 3}, {1002, "moon", 301},
+                {1005, "moon", 401}, {1006, "moon", 402}, {1004, "moon", 901}};
+
+// Object-menu paths enabled per mode (modes 0-2, 3, 4, 5-6, 7-8, 9); -1 leaves the item.
+struct PathRule {
+    unsigned long text;
+    int state[6];
+};
+const PathRule kPathRules[] = {
+    {1200, {0, 0, 1, 0, 1, 0}}, {1201, {1, 1, 0, 0, 0, 0}}, {1202, {0, 0, 0, 1, 0, 0}}, {1210, {1, 1, 0, 0, 0, 0}},
+    {1211, {1, 1, 0, 0, 0, 0}}, {1270, {0, 1, 0, 0, 0, 0}}, {1280, {0, 1, 0, 0, 0, 0}}, {1290, {0, 1, 0, 0, 0, 0}},
+    {201, {0, 1, 0, 0, 0, 0}},  {202, {0, 1, 0, 0, 0, 0}},
+};
+
+constexpr UINT kUnitIds[kLocUnitCount] = {32853, 32854, 32855, 32856, 32857, 32858, 32859, 32862};
+constexpr unsigned long kUnitCaptions = 230;  // 230-237
+struct SurfaceItem {
+    UINT id;
+    unsigned long caption;
+    long mode;
+};
+const SurfaceItem kSurfaceItems[] = {{33065, 1510, 0}, {33146, 1517, 1}, {33066, 1511, 1}, {33067, 1512, 1},
+                                     {33068, 1513, 1}, {33069, 1514, 3}, {33070, 1515, 3}, {33071, 1516, 3}};
+
+// The control groups (index = the shown-item flag) and the seven folders.
+const char* const kGroupNames[LocationPanel::kFlagCount] = {
+    "LocMode", "LocModeTypePop", "LocSysCenObj", "Position", "SpecPoints", "Coordinates",
+    "ControlCoord", "PositionSlider", "Distance", "DistVal", "ControlDist"};
+constexpr long kFolders[LocationPanel::kFolderCount] = {521, 523, 527, 522, 525, 528, 524};
+
+constexpr unsigned kKindAsteroid = 0x61737472;  // 'astr'
+constexpr unsigned kKindComet = 0x636F6D74;     // 'comt'
+
+std::uint32_t Kind(const char* code) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+template <class M>
+std::unique_ptr<M> MakeMenu(UINT resource) {
+    auto menu = std::make_unique<M>();
+    if (HMENU popup = LoadResourcePopup(resource))
+        menu->Attach(popup);
+    else
+        menu->CreatePopupMenu();
+    return menu;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ construction
+
+LocationPanel::LocationPanel(CmdDisp::CmdDispatcher* appDispatcher, unsigned long windowId,
+                             CmdDisp::CmdDispatcher* dispatcher, CWnd* parent, const char* layout)
+    : BasePanel(parent, layout),
+      m_pAppDispatcher(appDispatcher),
+      m_Loc([](unsigned long id) { return std::string(SharedText(id)); }),
+      m_WindowId(windowId),
+      m_pDispatcher(dispatcher) {
+    if (g_PositionList.empty())
+        ReadPositionList("media:menus:posmenu.omn");
+    LoadBackground(1);
+    for (CWnd* control : m_controls)
+        if (auto* reader = dynamic_cast<Reanimation::Reader*>(control)) {
+            if (reader->GetClassCode() == Reanimation::FourCC("glob"))
+                reader->AttachDispatcher(m_pAppDispatcher, 1584);
+            else
+                reader->AttachDispatcher(m_pDispatcher, static_cast<long>(m_WindowId));
+        }
+    BuildMenus();
+    LinkEdits();
+    m_ChangedMask = 0;
+    SetupGroups();
+    RaiseControls();
+    m_pSlider = dynamic_cast<LonLatSlider*>(FindControl(1600));
+    RegisterHandlers();
+}
+
+LocationPanel::~LocationPanel() {
+    if (m_pDispatcher)
+        for (CmdDisp::HandlersItem*& item : m_Handlers)
+            if (item) {
+                m_pDispatcher->Remove(item);
+                item = nullptr;
+            }
+    for (CmdDisp::HandlersItem*& item : m_RunItems)
+        StopTimerSubscription(&item, m_pAppDispatcher, -1, this);
+    delete m_pSliderBitmap;
+    m_pSliderBitmap = nullptr;
+}
+
+void LocationPanel::RegisterHandlers() {
+    if (!m_pDispatcher)
+        return;
+    int i = 0;
+    for (const auto& h : kHandlers) {
+        auto* item = new Item(static_cast<std::uint32_t>(h.id), this, h.handler);
+        if (m_pDispatcher->Insert(h.id, item))
+            m_Handlers[i] = item;
+        ++i;
+    }
+}
+
+void LocationPanel::BuildMenus() {
+    auto attach = [this](long button, CMenu* menu) {
+        if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(button)); pop && menu)
+            pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);
+    };
+    m_pModeMenu = std::make_unique<LocModMenu>();
+    m_pModeMenu->Build(kModeRecords, static_cast<int>(std::size(kModeRecords)));
+    for (const auto& m : kModes)
+        m_pModeMenu->m_data.Add(m.id, SharedText(m.text), &m.value);
+    attach(530, m_pModeMenu.get());
+
+    m_pObjectMenu = MakeMenu<NPMenu<LO>>(132);
+    for (const char* file : {"media:menus:objmenu.omn", "media:menus:comets.omn", "media:menus:asteroids.omn",
+                             "media:menus:spacecrafts1.omn"})
+        m_pObjectMenu->LoadFile(file);
+    for (const auto& c : kCentres) {
+        LO value;
+        value.type = Kind(c.kind);
+        value.number = c.number;
+        char text[128] = {};
+        m_pObjectMenu->GetMenuString(c.id, text, sizeof text, MF_BYCOMMAND);
+        m_pObjectMenu->SetItemValue(c.id, text, value);
+    }
+    attach(531, m_pObjectMenu.get());
+
+    for (int mode = 0; mode < kModeMenus; ++mode) {
+        m_pPosMenus[mode] = MakeMenu<NPMenu<POS>>(mode == 3 ? 154 : mode == 4 ? 153 : 152);
+        m_pPosMenus[mode]->LoadFile("media:menus:posmenu.omn");
+    }
+    attach(532, m_pPosMenus[0].get());
+
+    m_pDistMenu = MakeMenu<NPMenu<Facetra::Step>>(134);
+    attach(538, m_pDistMenu.get());
+    m_pDistStepMenu = MakeMenu<NPMenu<Facetra::Step>>(192);
+    attach(539, m_pDistStepMenu.get());
+    for (long id : {461L, 464L})
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetNotifyChars("");
+    m_pLonMenu = MakeMenu<NPMenu<double>>(186);
+    attach(534, m_pLonMenu.get());
+    m_pLatMenu = MakeMenu<NPMenu<double>>(187);
+    attach(536, m_pLatMenu.get());
+    m_pLonStepMenu = MakeMenu<NPMenu<double>>(188);
+    attach(535, m_pLonStepMenu.get());
+    m_pLatStepMenu = MakeMenu<NPMenu<double>>(189);
+    attach(537, m_pLatStepMenu.get());
+}
+
+void LocationPanel::LinkEdits() {
+    static const std::vector<std::vector<long>> kEditGroups = {
+        {430, 431, 432, 433}, {437, 438, 439}, {445, 446, 447, 448}, {452, 453, 454}, {460, 461}, {462, 464}};
+    for (const auto& group : kEditGroups)
+        for (long id : group)
+            if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+                edit->SetFocusKeepIds(group.data(), static_cast<int>(group.size()));
+}
+
+void LocationPanel::SetupGroups() {
+    // Groups 0, 3, 7 and 8 are the outer folders' content; the others the rows inside them.
+    struct Band {
+        long folder;
+        std::vector<long> ids;
+    };
+    const Band bands[kFlagCount] = {
+        {521, {}},
+        {0, {400, 530}},
+        {0, {401, 531}},
+        {523, {}},
+        {0, {402, 532}},
+        {527, {}},
+        {522, {}},
+        {525, {}},
+        {528, {}},
+        {0, {408, 460, 474, 461, 538}},
+        {524, {}},
+    };
+    std::vector<CtrlGroup> groups;
+    for (int i = 0; i < kFlagCount; ++i) {
+        const Band& band = bands[i];
+        CtrlGroup group;
+        if (band.folder != 0) {
+            auto* folder = dynamic_cast<MFolder*>(FindControl(band.folder));
+            if (!folder)
+                continue;
+            group.InitFromFolder(folder, folder->GetTop(), kGroupNames[i]);
+        } else {
+            long top = 1L << 30;
+            for (long id : band.ids)
+                if (auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id)))
+                    top = std::min(top, reader->GetTop());
+            if (top == (1L << 30))
+                continue;
+            group.Init(this, band.ids.data(), static_cast<int>(band.ids.size()), top, kGroupNames[i]);
+        }
+        groups.push_back(group);
+    }
+    m_Groups.Add(this, groups.data(), static_cast<int>(groups.size()));
+}
+
+int LocationPanel::LoadBackground(int) {
+    if (!m_Cells.GetSafeHandle() && !m_Cells.LoadBitmap(135))
+        return 0;
+    if (!m_pSliderBitmap) {
+        m_pSliderBitmap = new CBitmap;
+        if (!m_pSliderBitmap->LoadBitmap(202)) {
+            delete m_pSliderBitmap;
+            m_pSliderBitmap = nullptr;
+            return 0;
+        }
+    }
+    static const std::uint32_t kTakers[] = {Reanimation::FourCC("spin"), Reanimation::FourCC("sipb"),
+                                            Reanimation::FourCC("sppb"), Reanimation::FourCC("fldr")};
+    for (CWnd* control : m_controls) {
+        auto* reader = dynamic_cast<Reanimation::Reader*>(control);
+        if (!reader)
+            continue;
+        const std::uint32_t code = reader->GetClassCode();
+        if (code == Reanimation::FourCC("sl2d"))
+            reader->SetAuxValue(m_pSliderBitmap);
+        else if (std::find(std::begin(kTakers), std::end(kTakers), code) != std::end(kTakers))
+            reader->SetAuxValue(&m_Cells);
+    }
+    return 1;
+}
+
+NPMenu<LocationPanel::POS>* LocationPanel::GetPosMenu(int mode) const {
+    return mode >= 0 && mode < kModeMenus ? m_pPosMenus[mode].get() : nullptr;
+}
+
+int LocationPanel::PosMenuIndex() const {
+    // Mode 9 has no menu of its own: it uses mode 8's.
+    return static_cast<int>(std::clamp<long>(m_Loc.m_Mode, 0, kModeMenus - 1));
+}
+
+// ------------------------------------------------------------------ lookups of Format
+
+std::string LocationPanel::ModeMenuText(long subMode, long mode) const {
+    if (!m_pModeMenu)
+        return {};
+    const ModeValue value{static_cast<std::int32_t>(subMode), static_cast<std::int32_t>(mode)};
+    return m_pModeMenu->m_data.FindByValue(&value, sizeof value);
+}
+
+std::string LocationPanel::PositionListName(float lonDeg, float latDeg, long kind, long body) const {
+    return FindPositionName(lonDeg * 0.01745329251994278, latDeg * 0.01745329251994278,
+                            static_cast<std::uint32_t>(kind), body);
+}
+
+std::string LocationPanel::PositionMenuText(long mode, long id) const {
+    NPMenu<POS>* menu = GetPosMenu(static_cast<int>(std::clamp<long>(mode, 0, kModeMenus - 1)));
+    if (!menu)
+        return {};
+    if (menu->m_data.Has(static_cast<unsigned>(id)))
+        return menu->m_data.GetText(static_cast<unsigned>(id));
+    char text[256] = {};
+    if (menu->GetMenuString(static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND) > 0)
+        return text;
+    return {};
+}
+
+std::string LocationPanel::NearestFeature(long body, int variant, float lat, float lon) const {
+    std::string name;
+    if (FindNearestFeature(name, body, variant, lat, lon))
+        return name;
+    return {};
+}
+
+std::string LocationPanel::FindPositionName(double lon, double lat, std::uint32_t flag, long body) const {
+    return LocationData::FindPositionName(lon, lat, flag, body, g_PositionList);
+}
+
+// ------------------------------------------------------------------ notices of the engine
+
+void LocationPanel::PostRefresh(std::uint32_t bits) {
+    m_ChangedMask |= bits;
+    PostIfWindow(WM_COMMAND, kRefresh, 0);
+}
+
+long LocationPanel::OnLocationMode(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.m_Mode = payload->m_value.x;
+    m_Loc.m_SubMode = m_Loc.m_SubModeShown = payload->m_value.y;
+    m_Loc.m_PosNameId = 0;
+    PostRefresh(kModeBit | kCaptionBit | kLatitudeBit | kLongitudeBit);
+    return 0;
+}
+
+long LocationPanel::OnCentreObject(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<SSO_ID>*>(data);
+    if (!payload)
+        return 1;
+    const SSO_ID& centre = payload->m_value;
+    m_Loc.m_CentreKind = centre.kind;
+    m_Loc.m_CentreNumber = centre.number;
+    m_Loc.m_CentreName = centre.name;
+    m_Loc.m_PosNameId = 0;
+    m_bFollowCentre = centre.flag != 1 ? 1 : 0;
+    PostRefresh(kCentreBit | kCaptionBit);
+    return 0;
+}
+
+long LocationPanel::OnPosition(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<SphCoor>*>(data);
+    if (!payload)
+        return 1;
+    const std::uint32_t bits = m_Loc.TakePosition(payload->m_value);
+    m_Loc.IsAtHome();
+    PostRefresh(bits);
+    return 0;
+}
+
+long LocationPanel::OnLonStep(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.m_LonStep = m_Loc.m_LastLonStep = payload->m_value;
+    PostRefresh(kLonStepBit);
+    return 0;
+}
+
+long LocationPanel::OnLatStep(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.m_LatStep = m_Loc.m_LastLatStep = payload->m_value;
+    PostRefresh(kLatStepBit);
+    return 0;
+}
+
+long LocationPanel::OnDistStep(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.m_DistStep = m_Loc.m_LastDistStep = payload->m_value;
+    PostRefresh(kDistStepBit);
+    return 0;
+}
+
+long LocationPanel::OnDistance(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<double>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.SetDistanceFromAU(payload->m_value);
+    PostRefresh(kDistanceBit);
+    return 0;
+}
+
+long LocationPanel::OnLocationFlag(unsigned long, CmdDisp::CmdData*) { return 1; }
+
+long LocationPanel::OnModeByte(unsigned long, CmdDisp::CmdData* data) {
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<char>*>(data);
+    if (!payload)
+        return 1;
+    m_Loc.m_SubModeShown = static_cast<signed char>(payload->m_value);
+    m_Loc.m_PosNameId = 0;
+    PostRefresh(kModeBit | kEndBit);
+    return 0;
+}
+
+// ------------------------------------------------------------------ the deferred refresh
+
+void LocationPanel::DeferredRefresh() {
+    m_RefreshedBits.clear();
+    auto take = [this](std::uint32_t bit) {
+        if (!(m_ChangedMask & bit))
+            return false;
+        m_ChangedMask &= ~bit;
+        m_RefreshedBits.push_back(bit);
+        return true;
+    };
+    if (take(kModeBit))
+        RefreshMode();
+    if (take(kEndBit))
+        m_bNotify = 1;
+    if (take(kCentreBit)) {
+        RefreshCentre();
+        if (m_bFollowCentre) {
+            m_Loc.SetModeDefaults(false, CentreRadius());
+            SendPosition();
+            SendTarget();
+        }
+    }
+    if (take(kCaptionBit))
+        RefreshPositionName();
+    if (take(kLongitudeBit))
+        RefreshLongitude();
+    if (take(kLonStepBit))
+        RefreshLonStep();
+    if (take(kLatitudeBit))
+        RefreshLatitude();
+    if (take(kLatStepBit))
+        RefreshLatStep();
+    if (take(kDistanceBit))
+        RefreshDistance();
+    if (take(kDistStepBit))
+        RefreshDistStep();
+}
+
+// ------------------------------------------------------------------ texts
+
+void LocationPanel::WriteText(long id, const std::string& text) {
+    if (!::IsWindow(m_hWnd))
+        return;
+    if (CWnd* control = FindControl(id); control && ::IsWindow(control->GetSafeHwnd())) {
+        char now[256] = {};
+        control->GetWindowText(now, sizeof now);
+        if (text == now)
+            return;
+    }
+    Quietly([&] { SetControlText(id, text.c_str()); });
+}
+
+std::string LocationPanel::ReadText(long id) const {
+    CWnd* control = const_cast<LocationPanel*>(this)->FindControl(id);
+    if (!control || !::IsWindow(control->GetSafeHwnd()))
+        return {};
+    char text[256] = {};
+    control->GetWindowText(text, sizeof text);
+    return text;
+}
+
+void LocationPanel::Reject(long id, const char* text) {
+    Quietly([&] {
+        SetControlText(id, text);
+        if (CWnd* edit = FindControl(id)) {
+            edit->SetFocus();
+            edit->SendMessage(EM_SETSEL, 0, -1);
+            edit->SendMessage(EM_SCROLLCARET, 0, 0);
+        }
+    });
+}
+
+void LocationPanel::RefreshMode() {
+    UpdateModeMenus();
+    m_Loc.Format(*this, kTextMode);
+    unsigned long text = 0;
+    switch (m_Loc.m_Mode) {
+        case 0: text = 1153; break;
+        case 1: text = 1154; break;
+        case 3: text = 1155; break;
+        case 4: text = 1156; break;
+        default: break;
+    }
+    WriteText(400, text ? std::string(SharedText(text)) : m_Loc.m_ModeText);
+    UpdateHemisphereItems();
+}
+
+void LocationPanel::RefreshCentre() {
+    UpdateModeMenus();
+    WriteText(401, m_Loc.m_CentreName);
+    UpdateHemisphereItems();
+}
+
+void LocationPanel::RefreshPositionName() {
+    m_Loc.Format(*this, kTextCaption);
+    WriteText(402, m_Loc.m_PosCaption);
+    SendPositionName();
+}
+
+void LocationPanel::RefreshLongitude() {
+    m_Loc.Format(*this, kTextLongitude);
+    for (int i = 0; i < 4; ++i)
+        WriteText(430 + i, m_Loc.m_LonText[i]);
+    WriteText(404, m_Loc.m_LonLabel);
+    UpdateSlider();
+}
+
+void LocationPanel::RefreshLatitude() {
+    m_Loc.Format(*this, kTextLatitude);
+    for (int i = 0; i < 4; ++i)
+        WriteText(445 + i, m_Loc.m_LatText[i]);
+    WriteText(406, m_Loc.m_LatLabel);
+    UpdateSlider();
+}
+
+void LocationPanel::RefreshLonStep() {
+    m_Loc.Format(*this, kTextLonStep);
+    for (int i = 0; i < 3; ++i)
+        WriteText(437 + i, m_Loc.m_LonStepText[i]);
+}
+
+void LocationPanel::RefreshLatStep() {
+    m_Loc.Format(*this, kTextLatStep);
+    for (int i = 0; i < 3; ++i)
+        WriteText(452 + i, m_Loc.m_LatStepText[i]);
+}
+
+void LocationPanel::RefreshDistance() {
+    m_Loc.Format(*this, kTextDistance);
+    WriteText(460, m_Loc.m_DistText);
+    WriteText(461, m_Loc.m_DistUnitText);
+    WriteText(408, m_Loc.m_DistNote);
+}
+
+void LocationPanel::RefreshDistStep() {
+    m_Loc.Format(*this, kTextDistStep);
+    WriteText(462, m_Loc.m_DistStepText);
+    WriteText(464, m_Loc.m_DistStepUnitText);
+    WriteText(463, "");
+}
+
+void LocationPanel::UpdateSlider() {
+    if (!m_pSlider)
+        return;
+    m_pSlider->SetAngle(m_Loc.m_Pos.lon, m_Loc.m_Pos.lat);
+    if (m_Loc.m_SubModeShown != 2) {
+        m_pSlider->SetImageTop(190);
+        return;
+    }
+    const long number = m_Loc.m_CentreNumber;
+    if (number == 3 || number == 301)
+        m_pSlider->SetImageTop(0);
+    else if (m_Loc.m_CentreKind == kKindPlanet || m_Loc.m_CentreKind == kKindMoon)
+        m_pSlider->SetImageTop(m_Loc.WestwardLongitude() ? 475 : 95);
+}
+
+void LocationPanel::UpdateHemisphereItems() {
+    const bool earthOrMoon = m_Loc.m_CentreNumber == 3 || m_Loc.m_CentreNumber == 301;
+    if (m_pLonMenu)
+        m_pLonMenu->EnableMenuItem(33051, MF_BYCOMMAND | (m_Loc.m_SubModeShown == 2 && earthOrMoon ? MF_ENABLED : MF_GRAYED));
+    if (m_pLatMenu)
+        m_pLatMenu->EnableMenuItem(33056, MF_BYCOMMAND | (m_Loc.SurfaceOfBody() ? MF_ENABLED : MF_GRAYED));
+}
+
+void LocationPanel::UpdateModeMenus() {
+    const long mode = m_Loc.m_Mode;
+    const bool earthOrMoon = m_Loc.m_CentreNumber == 3 || m_Loc.m_CentreNumber == 301;
+    for (auto [id, text] : {std::pair{433L, 270UL}, std::pair{448L, 271UL}})
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetNotifyChars(earthOrMoon ? SharedText(text) : "");
+    // The units and surface distances of the mode, by position from the top.
+    auto setUnits = [mode](CMenu* menu) {
+        for (UINT id : kUnitIds)
+            menu->DeleteMenu(id, MF_BYCOMMAND);
+        UINT position = 0;
+        for (int unit = 0; unit < kLocUnitCount; ++unit)
+            if (LocationData::UnitOffered(mode, unit))
+                menu->InsertMenu(position++, MF_BYPOSITION | MF_STRING, kUnitIds[unit], SharedText(kUnitCaptions + static_cast<unsigned long>(unit)));
+        return position;
+    };
+    if (m_pDistMenu) {
+        UINT position = setUnits(m_pDistMenu.get()) + 1;  // past the separator
+        for (const SurfaceItem& item : kSurfaceItems)
+            m_pDistMenu->DeleteMenu(item.id, MF_BYCOMMAND);
+        for (const SurfaceItem& item : kSurfaceItems)
+            if (item.mode == mode)
+                m_pDistMenu->InsertMenu(position++, MF_BYPOSITION | MF_STRING, item.id, SharedText(item.caption));
+        const bool smallBody = m_Loc.m_CentreKind == kKindAsteroid || m_Loc.m_CentreKind == kKindComet;
+        for (UINT id : {33069u, 33070u, 33071u})
+            m_pDistMenu->EnableMenuItem(id, MF_BYCOMMAND | (smallBody ? MF_GRAYED : MF_ENABLED));
+        m_pDistMenu->EnableByPath(SharedText(1501), mode == 3);
+        m_pDistMenu->EnableByPath(SharedText(1502), mode == 4);
+    }
+    if (m_pDistStepMenu)
+        setUnits(m_pDistStepMenu.get());
+    for (long id : {461L, 464L})
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->SetNotifyChars(LocationData::UnitLetters(mode));
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(532)))
+        if (NPMenu<POS>* menu = GetPosMenu(PosMenuIndex()))
+            pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);
+    if (!m_pObjectMenu || mode < 0 || mode > 9)
+        return;
+    const int column = mode <= 2 ? 0 : mode == 3 ? 1 : mode == 4 ? 2 : mode <= 6 ? 3 : mode <= 8 ? 4 : 5;
+    for (const PathRule& rule : kPathRules)
+        m_pObjectMenu->EnableByPath(SharedText(rule.text), rule.state[column] != 0);
+    const long number = m_Loc.m_CentreNumber;
+    if (column == 0) {
+        m_pObjectMenu->EnableByPath(SharedText(2460), number == 3);
+        m_pObjectMenu->EnableByPath(SharedText(203), number == 3 || number == 2 || number == 301 || number == 4);
+    } else if (column == 1 || column == 2) {
+        m_pObjectMenu->EnableByPath(SharedText(203), false);
+    }
+}
+
+// ------------------------------------------------------------------ senders
+
+void LocationPanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
+    CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_WindowId), payload);
+    if (m_pDispatcher)
+        m_pDispatcher->Run(4, 4, &command, 0);
+}
+
+long LocationPanel::SendLocationMode() {
+    ApplyModeDefaults();
+    tPoint<long> value;
+    value.x = m_Loc.m_Mode;
+    value.y = m_Loc.m_SubMode;
+    Send(89, new CmdDisp::TCmdData<tPoint<long>>(value));
+    return 0;
+}
+
+void LocationPanel::SendCentreObject() {
+    SSO_ID centre(m_Loc.m_CentreKind, static_cast<std::int32_t>(m_Loc.m_CentreNumber), "",
+                  m_Loc.m_PosNameId == kPosNameHome ? 1u : 0u);
+    Send(90, new CmdDisp::TCmdData<SSO_ID>(centre));
+}
+
+void LocationPanel::SendPositionName() {
+    std::snprintf(m_PosNameBuf, sizeof m_PosNameBuf, "%s", ReadText(402).c_str());
+    Send(186, new CmdDisp::TCmdData<char*>(m_PosNameBuf));
+}
+
+void LocationPanel::AddAngleHistory(NPMenu<double>* menu, double value, bool longitude) {
+    if (!menu)
+        return;
+    LocationData texts = m_Loc;
+    texts.m_Pos.lon = texts.m_Pos.lat = value;
+    texts.Format(*this, longitude ? kTextLongitude : kTextLatitude);
+    const std::string* t = longitude ? texts.m_LonText : texts.m_LatText;
+    const std::string entry = t[0] + "\xB0 " + t[1] + "' " + t[2] + "'' " + t[3];
+    menu->AddToHistory(entry.c_str(), value);
+}
+
+void LocationPanel::SendPosition() {
+    LocationData& d = m_Loc;
+    const int unit = d.m_Pos.tag < kLocUnitCount ? d.m_Pos.tag : static_cast<int>(kUnitKilometers);
+    SphCoor sent = d.m_Pos;
+    sent.r = d.m_Pos.r * d.m_UnitFactor[unit];
+    auto scaled = [](double angle) { return std::trunc(500000.0 * angle); };
+    if (d.m_LastPos.lon > -999 && scaled(d.m_Pos.lon) != scaled(d.m_LastPos.lon) && !m_SpinHeld[0])
+        AddAngleHistory(m_pLonMenu.get(), d.m_LastPos.lon, true);
+    if (d.m_LastPos.lat > -999 && scaled(d.m_Pos.lat) != scaled(d.m_LastPos.lat) && !m_SpinHeld[1])
+        AddAngleHistory(m_pLatMenu.get(), d.m_LastPos.lat, false);
+    const int lastUnit = d.m_LastPos.tag < kLocUnitCount ? d.m_LastPos.tag : static_cast<int>(kUnitKilometers);
+    // The distances are compared in astronomical units to 1/1000 (the scaled values stay
+    // within range for every unit).
+    if (d.m_LastPos.r >= 0 && (d.m_Pos.r != d.m_LastPos.r || d.m_Pos.tag != d.m_LastPos.tag) &&
+        std::trunc(1000.0 * sent.r) != std::trunc(1000.0 * d.m_LastPos.r * d.m_UnitFactor[lastUnit]) && !m_SpinHeld[2] &&
+        m_pDistMenu) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%-1.3f", d.m_LastPos.r);
+        const std::string entry = std::string(text) + " " + d.m_UnitName[lastUnit];
+        Facetra::Step old;
+        old.unit = static_cast<std::uint8_t>(lastUnit);
+        old.value = d.m_LastPos.r;
+        m_pDistMenu->AddToHistory(entry.c_str(), old);
+    }
+    d.IsAtHome();
+    SendPositionName();
+    Send(91, new CmdDisp::TCmdData<SphCoor>(sent));
+}
+
+// The angle steps: the last copy goes to the history when the step changed beyond
+// 1/500000 rad. The latitude's copy follows the sent step at once; the longitude's waits
+// for the engine's next 76.
+void LocationPanel::SendAngleStep(bool longitude) {
+    LocationData& d = m_Loc;
+    Facetra::Step& step = longitude ? d.m_LonStep : d.m_LatStep;
+    Facetra::Step& last = longitude ? d.m_LastLonStep : d.m_LastLatStep;
+    NPMenu<double>* menu = longitude ? m_pLonStepMenu.get() : m_pLatStepMenu.get();
+    if (std::trunc(500000.0 * step.value) != std::trunc(500000.0 * last.value) && menu) {
+        LocationData texts = d;
+        (longitude ? texts.m_LonStep : texts.m_LatStep) = last;
+        texts.Format(*this, longitude ? kTextLonStep : kTextLatStep);
+        const std::string* t = longitude ? texts.m_LonStepText : texts.m_LatStepText;
+        const std::string entry = t[0] + "\xB0 " + t[1] + "' " + t[2] + "''";
+        menu->AddToHistory(entry.c_str(), last.value);
+    }
+    if (!longitude)
+        last = step;
+    Send(longitude ? 76 : 77, new CmdDisp::TCmdData<Facetra::Step>(step));
+}
+
+void LocationPanel::SendLonStep() { SendAngleStep(true); }
+
+void LocationPanel::SendLatStep() { SendAngleStep(false); }
+
+void LocationPanel::SendDistStep() {
+    LocationData& d = m_Loc;
+    const Facetra::Step& now = d.m_DistStep;
+    const Facetra::Step& last = d.m_LastDistStep;
+    const int unit = now.unit < kLocUnitCount ? now.unit : static_cast<int>(kUnitKilometers);
+    const int lastUnit = last.unit < kLocUnitCount ? last.unit : static_cast<int>(kUnitKilometers);
+    if ((now.value != last.value || now.unit != last.unit) &&
+        std::trunc(1000.0 * now.value * d.m_UnitFactor[unit]) != std::trunc(1000.0 * last.value * d.m_UnitFactor[lastUnit]) &&
+        m_pDistStepMenu) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%-1.3f", last.value);
+        const std::string entry = std::string(text) + " " + d.m_UnitName[lastUnit];
+        m_pDistStepMenu->AddToHistory(entry.c_str(), last);
+    }
+    d.m_LastDistStep = d.m_DistStep;
+    Send(78, new CmdDisp::TCmdData<Facetra::Step>(d.m_DistStep));
+}
+
+void LocationPanel::SendApplyView() { Send(102, new CmdDisp::TCmdData<int>(0)); }
+
+void LocationPanel::SendTarget() {
+    if (m_Loc.m_Mode == 0)
+        return;
+    SSO_ID target(m_Loc.m_CentreKind, static_cast<std::int32_t>(m_Loc.m_CentreNumber), m_Loc.m_CentreName.c_str());
+    Send(64, new CmdDisp::TCmdData<SSO_ID>(target));
+}
+
+// ------------------------------------------------------------------ fields read back
+
+bool LocationPanel::ParseLongitude() {
+    const bool changed = m_Loc.ParseLongitude(ReadText(430), ReadText(431), ReadText(432), ReadText(433));
+    RefreshLongitude();
+    return changed;
+}
+
+bool LocationPanel::ParseLatitude() {
+    const bool changed = m_Loc.ParseLatitude(ReadText(445), ReadText(446), ReadText(447), ReadText(448));
+    RefreshLatitude();
+    return changed;
+}
+
+bool LocationPanel::ParseDistance() {
+    bool clamped = false;
+    const bool changed = m_Loc.ParseDistance(ReadText(460), CentreRadius(), &clamped);
+    if (clamped)
+        RefreshDistance();
+    return changed;
+}
+
+void LocationPanel::ParseDistStep() {
+    m_Loc.ParseDistStep(ReadText(462));
+    RefreshDistStep();
+}
+
+void LocationPanel::ParseLatStep() {
+    m_Loc.ParseLatStep(ReadText(452), ReadText(453), ReadText(454));
+    RefreshLatStep();
+}
+
+void LocationPanel::ParseLonStep() {
+    m_Loc.ParseLonStep(ReadText(437), ReadText(438), ReadText(439));
+    RefreshLonStep();
+}
+
+double LocationPanel::CentreRadius() const {
+    NavigPadWnd* pad = NavigPadWnd::PadOf(this);
+    if (!pad)
+        return -1.0;
+    const double radius =
+        pad->GetOrbitane().GetRadiEq(SSO_ID(m_Loc.m_CentreKind, static_cast<std::int32_t>(m_Loc.m_CentreNumber)));
+    return std::isfinite(radius) ? radius : -1.0;
+}
+
+bool LocationPanel::ClampDistance() { return m_Loc.ClampDistance(CentreRadius()); }
+
+void LocationPanel::SetDefaultDistance() { m_Loc.SetDefaultDistance(CentreRadius()); }
+
+// ------------------------------------------------------------------ going home and the mode's defaults
+
+void LocationPanel::GoHome() {
+    LocationData& d = m_Loc;
+    d.m_Pos.lon = g_HomeLoc.m_Longitude;
+    d.m_Pos.lat = g_HomeLoc.m_Latitude;
+    d.m_Pos.r = 0.0;
+    d.m_Pos.frame = 2;
+    g_HomeLoc.m_AtHome = 1;
+    d.m_PosNameId = kPosNameHome;
+    if (!(d.m_CentreKind == kKindPlanet && d.m_CentreNumber == 3)) {
+        d.m_CentreKind = kKindPlanet;
+        d.m_CentreNumber = 3;
+        d.m_CentreName = SharedText(1201);
+        if (m_pObjectMenu)
+            if (const std::string earth = m_pObjectMenu->m_data.GetText(1001); !earth.empty())
+                d.m_CentreName = earth;
+        RefreshCentre();
+        SendCentreObject();
+    }
+    if (d.m_Mode != 0) {
+        d.m_Mode = 0;
+        d.m_SubMode = d.m_SubModeShown = 2;
+        RefreshMode();
+        tPoint<long> value;
+        value.x = d.m_Mode;
+        value.y = d.m_SubMode;
+        Send(89, new CmdDisp::TCmdData<tPoint<long>>(value));
+    }
+    RefreshPositionName();
+    SendPosition();
+    SendApplyView();
+}
+
+void LocationPanel::FollowHome() {
+    if (g_HomeLoc.m_AtHome)
+        GoHome();
+}
+
+bool LocationPanel::ApplyModeDefaults() {
+    LocationData& d = m_Loc;
+    const bool body = (d.m_CentreKind == kKindPlanet || d.m_CentreKind == kKindMoon) && d.m_CentreNumber != 10;
+    switch (d.m_Mode) {
+        case 4:
+            d.m_CentreKind = kKindPlanet;
+            d.m_CentreNumber = 10;
+            if (m_pObjectMenu)
+                d.m_CentreName = m_pObjectMenu->m_data.GetText(1003);
+            RefreshCentre();
+            SendCentreObject();
+            return false;
+        case 1:
+            if (body)
+                return false;
+            d.m_Pos.lon = d.m_Pos.lat = 0.0;
+            SetDefaultDistance();
+            d.m_SubMode = d.m_SubModeShown = 2;
+            if (!(d.m_CentreKind == kKindPlanet && d.m_CentreNumber == 3)) {
+                d.m_CentreKind = kKindPlanet;
+                d.m_CentreNumber = 3;
+                if (m_pObjectMenu)
+                    d.m_CentreName = m_pObjectMenu->m_data.GetText(1001);
+                RefreshCentre();
+                SendCentreObject();
+            }
+            RefreshPositionName();
+            SendPosition();
+            return true;
+        case 0:
+            if (body)
+                return false;
+            GoHome();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ------------------------------------------------------------------ saved state, folders and shown items
+
+void LocationPanel::SaveState(Facetra::SettingsData& settings) const {
+    std::int32_t pos[4] = {100, 100, 0, 0};
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this)) {
+        RECT r{};
+        if (::IsWindow(pad->GetSafeHwnd()))
+            pad->GetWindowRect(&r);
+        if (::IsRectEmpty(&r))
+            r = pad->GetRememberedRect();
+        pos[0] = static_cast<std::int32_t>(r.left);
+        pos[1] = static_cast<std::int32_t>(r.top);
+        pos[2] = IsPageHidden() ? 0 : 1;
+    }
+    settings.SetField("LocPos", pos);
+    std::int32_t folders[kFolderCount] = {};
+    const_cast<LocationPanel*>(this)->GetFolderStates(folders, kFolderCount);
+    settings.SetField("LocFold", folders);
+    settings.SetField("LocState", m_FolderShown);
+}
+
+long LocationPanel::GetFolderStates(std::int32_t* states, int count) {
+    if (!states || count < kFolderCount)
+        return kFolderCount;
+    for (int i = 0; i < kFolderCount; ++i) {
+        auto* folder = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
+        states[i] = folder && !folder->IsClosed() ? 1 : 0;
+    }
+    return kFolderCount;
+}
+
+bool LocationPanel::ApplyFolderList(std::int32_t* states, int count) {
+    bool all = true;
+    MFolder* folders[kFolderCount] = {};
+    for (int i = 0; i < kFolderCount; ++i) {
+        folders[i] = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
+        all = all && folders[i];
+    }
+    // A folder inside a closed one can be neither opened nor closed: all are opened (outer
+    // first, the table's order), then each takes its state inner first (the reverse order),
+    // so that an open folder inside a closed one keeps its state.
+    for (int i = 0; i < kFolderCount; ++i)
+        if (folders[i])
+            folders[i]->SetClosed(0);
+    if (states)
+        for (int i = std::min(count, kFolderCount) - 1; i >= 0; --i)
+            if (folders[i])
+                folders[i]->SetClosed(states[i] ? 0 : 1);
+    return all;
+}
+
+void LocationPanel::ToggleGroup(int index, bool expand) { m_Groups.Toggle(kGroupNames[index], expand); }
+
+int LocationPanel::ApplyShownItems(const std::int32_t* flags, int count) {
+    if (!flags || count < 0 || count > kFlagCount)
+        return 0;
+    std::int32_t folders[kFolderCount] = {};
+    GetFolderStates(folders, kFolderCount);
+    std::int32_t open[kFolderCount] = {1, 1, 1, 1, 1, 1, 1};
+    ApplyFolderList(open, kFolderCount);
+    for (int i = 0; i < kFlagCount; ++i)
+        ToggleGroup(i, true);
+    std::copy(flags, flags + count, m_FolderShown);
+    const std::int32_t* f = m_FolderShown;
+    if (!f[8]) {
+        ToggleGroup(8, false);
+    } else {
+        if (!f[10]) ToggleGroup(10, false);
+        if (!f[9]) ToggleGroup(9, false);
+    }
+    if (!f[7])
+        ToggleGroup(7, false);
+    if (!f[3]) {
+        ToggleGroup(3, false);
+    } else {
+        if (!f[6]) ToggleGroup(6, false);
+        if (!f[5]) ToggleGroup(5, false);
+        if (!f[4]) ToggleGroup(4, false);
+    }
+    if (!f[0]) {
+        ToggleGroup(0, false);
+    } else {
+        if (!f[2]) ToggleGroup(2, false);
+        if (!f[1]) ToggleGroup(1, false);
+    }
+    ApplyFolderList(folders, kFolderCount);
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this); pad && ::IsWindow(pad->GetSafeHwnd()))
+        pad->Invalidate(TRUE);
+    return 1;
+}
+
+int LocationPanel::GetShownItems(std::int32_t* out, int count) const {
+    if (count > kFlagCount)
+        return 0;
+    if (count < 1 || !out)
+        return 1;
+    std::copy(m_FolderShown, m_FolderShown + count, out);
+    return 1;
+}
+
+long LocationPanel::SetFlags(const std::int32_t* flags, int count) { return ApplyShownItems(flags, count); }
+
+long LocationPanel::GetFlags(std::int32_t* flags, int count) {
+    if (!flags || count < 0)
+        return 0;
+    return GetShownItems(flags, count);
+}
+
+void LocationPanel::PreparePopupMenu(int ctrlId) {
+    if (ctrlId != 531 || !m_pObjectMenu)
+        return;
+    std::vector<Facetra::ObjectDesc> objects;
+    const Facetra::FavouriteObjectsFile favourites;
+    const Facetra::UserObjectsFile users;
+    const struct {
+        const Facetra::ObjectListFile* file;
+        const char* kind;
+        unsigned long path;
+    } lists[] = {{&favourites, "astr", 221}, {&favourites, "comt", 222}, {&users, "uAST", 211},
+                 {&users, "uCMT", 212},      {&users, "uSCO", 213}};
+    for (const auto& list : lists) {
+        objects.clear();
+        list.file->GetObjects(objects, static_cast<long>(Kind(list.kind)));
+        m_pObjectMenu->BuildFavouritesMenu(objects, SharedText(list.path));
+    }
+}
+
+void LocationPanel::SetPositionPair(double* longitude, double* latitude, int flag) {
+    if (!longitude || !latitude)
+        return;
+    m_Loc.m_Pos.lon = *longitude;
+    m_Loc.m_Pos.lat = *latitude;
+    RefreshLongitude();
+    RefreshLatitude();
+    if (flag)
+        SendPosition();
+}
+
+void LocationPanel::SetSpinTarget(long controlId) {
+    CWnd* focus = GetFocus();
+    if (!focus || focus->GetDlgCtrlID() != static_cast<int>(controlId))
+        return;
+    const struct {
+        long spin;
+        long first;  // the first field; its partner ids are 4 above
+    } spins[] = {{470, 430}, {471, 437}, {472, 445}, {473, 452}};
+    for (const auto& s : spins)
+        for (long k = 0; k < 3; ++k)
+            if (controlId == s.first + k || controlId == s.first + 4 + k - (s.first == 437 || s.first == 452 ? 1 : 0)) {
+                if (auto* spin = dynamic_cast<Spin*>(FindControl(s.spin)))
+                    spin->SetCommandCode(s.first + k);
+                return;
+            }
+}
+
+// ------------------------------------------------------------------ window messages
+
+void LocationPanel::FirstShow() {
+    if (!m_bFirstPaint)
+        return;
+    m_bFirstPaint = 0;
+    RaiseControls();
+    SendApplyView();
+}
+
+void LocationPanel::OnPaint() {
+    FirstShow();
+    BasePanel::OnPaint();
+}
+
+void LocationPanel::OnSize(UINT type, int cx, int cy) {
+    BasePanel::OnSize(type, cx, cy);
+    FirstShow();
+}
+
+}  // namespace QVGUI
