@@ -1,6 +1,7 @@
 // CQV_ClientApp: start-up, idle time and exit of the program.
 #include "CQV_ClientApp.h"
 #include "MediaPlayers.h"
+#include "HomePanel.h"
 #include "NPCustomPanel.h"
 
 #include <fnmatch.h>
@@ -79,6 +80,8 @@ BOOL CQV_ClientApp::InitInstance() {
     ClassCreatorTable::RegisterAll();
     ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
     QVGUI::NPCustomPanel::RegisterClasses();
+    QVGUI::HomePanel::RegisterClasses();
+    CMainFrame::GetServices().homeLocation = [](CMainFrame* frame) { return QVGUI::HomePanel::RunModal(frame); };
     QVGUI::RegisterObjectInfoClasses();
     InstallMediaPlayers();
     CMainFrame::GetServices().briefInfo = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,

@@ -409,6 +409,15 @@ bool BasePanel::CreateControlWindow(CWnd& window, Reanimation::Reader& reader, c
 
 // ---- control-list services
 
+std::string BasePanel::GetControlText(long id) {
+    CWnd* control = FindControl(id);
+    if (!control || !::IsWindow(control->GetSafeHwnd()))
+        return {};
+    char text[256] = {};
+    control->GetWindowText(text, sizeof text);
+    return text;
+}
+
 BOOL BasePanel::PostIfWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!::IsWindow(m_hWnd))
         return 0;

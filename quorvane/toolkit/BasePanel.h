@@ -87,6 +87,8 @@ public:
     // SetControlText: sets the text of the dialog item id, or else of FindControl(id),
     // and invalidates it. Returned: false when neither exists.
     bool SetControlText(long id, const char* text);
+    // GetControlText: the window text of FindControl(id); empty when it has no window.
+    std::string GetControlText(long id);
     // GrowHeight: height += delta; the window takes the layout rectangle.
     void GrowHeight(long delta);
     // RaiseControls: every control except 3-D frames goes to the top of the z-order.

@@ -92,7 +92,7 @@ BOOL CFindLocation::OnInitDialog() {
     // The names list in place of 1877.
     if (RECT r; takePlace(kList, r)) {
         m_list = new CLList;
-        m_list->CreateList(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, r, this, kList + 1);
+        m_list->CreateList(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, r, this, kListId);
         m_list->SetFont(&m_normal);
     }
     if (CWnd* edit = GetDlgItem(kEdit)) {
@@ -229,7 +229,7 @@ BOOL CFindLocation::OnCommand(WPARAM wParam, LPARAM lParam) {
         ShowRecord();
         return TRUE;
     }
-    if (id == static_cast<UINT>(kList + 1) && m_list) {
+    if (id == static_cast<UINT>(kListId) && m_list) {
         if (code == 1) {
             g_position = m_list->GetCurSel();
             char text[CLList::kTextSize] = {};

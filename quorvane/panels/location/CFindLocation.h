@@ -46,6 +46,8 @@ public:
     double m_Size = 0;
     std::string m_Name;
 
+    // The names list's control id (the template's 1877 is its place holder).
+    static constexpr int kListId = 1886;
     // AU per km: the size of a place is given in kilometres.
     static constexpr double kAUPerKm = 6.684587124055793e-09;
 

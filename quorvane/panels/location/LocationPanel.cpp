@@ -492,14 +492,7 @@ void LocationPanel::WriteText(long id, const std::string& text) {
     Quietly([&] { SetControlText(id, text.c_str()); });
 }
 
-std::string LocationPanel::ReadText(long id) const {
-    CWnd* control = const_cast<LocationPanel*>(this)->FindControl(id);
-    if (!control || !::IsWindow(control->GetSafeHwnd()))
-        return {};
-    char text[256] = {};
-    control->GetWindowText(text, sizeof text);
-    return text;
-}
+std::string LocationPanel::ReadText(long id) const { return const_cast<LocationPanel*>(this)->GetControlText(id); }
 
 void LocationPanel::Reject(long id, const char* text) {
     Quietly([&] {

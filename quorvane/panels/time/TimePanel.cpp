@@ -414,14 +414,7 @@ void TimePanel::WriteText(long id, const std::string& text) {
     m_ready = ready;
 }
 
-std::string TimePanel::ReadText(long id) const {
-    CWnd* control = const_cast<TimePanel*>(this)->FindControl(id);
-    if (!control || !::IsWindow(control->GetSafeHwnd()))
-        return {};
-    char text[256] = {};
-    control->GetWindowText(text, sizeof text);
-    return text;
-}
+std::string TimePanel::ReadText(long id) const { return const_cast<TimePanel*>(this)->GetControlText(id); }
 
 void TimePanel::FormatDate() {
     TimeData& r = m_current;

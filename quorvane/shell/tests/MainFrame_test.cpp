@@ -70,10 +70,19 @@ protected:
             boxes.push_back(r.text);
             return answer;
         });
+        // A first start asks for the home location: its modal panel is left with Cancel.
+        qvwin::SetIdleHook([] {
+            HWND home = ::FindWindow(nullptr, "Home location");
+            if (home == nullptr)
+                return false;
+            ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
     }
     void TearDown() override {
         Stop();
         qvwin::SetMessageBoxHook(nullptr);
+        qvwin::SetIdleHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
         qvwin::SetTickSource(nullptr);
         CMainFrame::GetServices() = CMainFrame::Services{};

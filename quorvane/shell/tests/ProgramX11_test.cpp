@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -204,6 +205,21 @@ TEST_F(ProgramX11, StartNewWorkspaceAndASecondStart) {
     EXPECT_GT(pictureColours, 10);  // the first picture: the evening sky's gradient over the horizon
     Click(display_, intro.x + 320, intro.y + 200);
     EXPECT_TRUE(WaitFor([&] { return FindSized(display_, 640, 480, 4).window == 0; }, 5000));
+    // Then the home location is asked for: the home panel, left with Escape (keys go to the
+    // window under the pointer).
+    Found home;
+    ASSERT_TRUE(WaitFor([&] { return (home = FindWindow(display_, "Home location")).window != 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shot homeShot = TakeShot(display_, Out("program_x11_home.png"));
+    EXPECT_NEAR(home.x + home.width / 2, homeShot.width / 2, 2) << "centred on the screen";
+    XTestFakeMotionEvent(display_, -1, home.x + home.width / 2, home.y + home.height / 2, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const KeyCode escape = XKeysymToKeycode(display_, XK_Escape);
+    XTestFakeKeyEvent(display_, escape, True, 0);
+    XTestFakeKeyEvent(display_, escape, False, 0);
+    XFlush(display_);
+    EXPECT_TRUE(WaitFor([&] { return FindWindow(display_, "Home location").window == 0; }, 5000));
     Found welcome, strip;
     ASSERT_TRUE(WaitFor(
         [&] {

@@ -1,0 +1,527 @@
+// QVGUI::HomePanel: the home location's fields, the zone list, the daylight-saving rule
+// and the check at OK.
+#include "HomePanel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "CFindLocation.h"
+#include "CMenuListBox.h"
+#include "CModalPanel.h"
+#include "CheckBox.h"
+#include "ClassCreatorTable.h"
+#include "Edit.h"
+#include "ImgPopButton.h"
+#include "PanelStrings.h"
+#include "ResourceMenu.h"
+#include "TimeData.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+#include "win/timezone.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+constexpr double kFullCircle = 6.2831853071795;
+constexpr long kZoneBox = 20, kDstBox = 22;
+
+std::string Format(const char* format, long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b ? b : "") == 0; }
+
+}  // namespace
+
+// ------------------------------------------------------------------ construction
+
+HomePanel::HomePanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream), m_Home(g_HomeLoc) {
+    LoadBackground(1);
+}
+
+HomePanel::~HomePanel() = default;
+
+CWnd* HomePanel::FromLayout(std::FILE* stream, CWnd* parent) { return new HomePanel(parent, stream); }
+
+void HomePanel::RegisterClasses() { ClassCreatorTable::Provide(Reanimation::FourCC("home"), &HomePanel::FromLayout); }
+
+int HomePanel::RunModal(CWnd* parent) {
+    CModalPanel dialog(parent, "media:layouts:HomeLocation.ldf", nullptr, 0, kDialogTemplate);
+    return static_cast<int>(dialog.DoModal());
+}
+
+int HomePanel::LoadBackground(int) {
+    if (!m_Cells.GetSafeHandle() && !m_Cells.LoadBitmap(135))
+        return 0;
+    static const std::uint32_t kTakers[] = {Reanimation::FourCC("spin"), Reanimation::FourCC("sipb"),
+                                            Reanimation::FourCC("sppb"), Reanimation::FourCC("fldr"),
+                                            Reanimation::FourCC("sl2d")};
+    for (CWnd* control : m_controls)
+        if (auto* reader = dynamic_cast<Reanimation::Reader*>(control))
+            if (std::find(std::begin(kTakers), std::end(kTakers), reader->GetClassCode()) != std::end(kTakers))
+                reader->SetAuxValue(&m_Cells);
+    return 1;
+}
+
+void HomePanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
+    BasePanel::AttachDispatcher(dispatcher, context);
+    if (dynamic_cast<CModalPanel*>(GetParent()))
+        Start();
+}
+
+void HomePanel::Start() {
+    // The modal panel's client area takes the panel's size, centred on the desktop.
+    CWnd* dialog = GetParent();
+    RECT outer, inner, mine;
+    dialog->GetWindowRect(&outer);
+    dialog->GetClientRect(&inner);
+    GetWindowRect(&mine);
+    const int width = (mine.right - mine.left) + (outer.right - outer.left) - (inner.right - inner.left);
+    const int height = (mine.bottom - mine.top) + (outer.bottom - outer.top) - (inner.bottom - inner.top);
+    const int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    dialog->MoveWindow(x, y, width, height, TRUE);
+    MoveWindow(0, 0, mine.right - mine.left, mine.bottom - mine.top, TRUE);
+
+    if (auto* edit = dynamic_cast<Edit*>(FindControl(433)))
+        edit->SetNotifyChars(SharedText(270));
+    if (auto* edit = dynamic_cast<Edit*>(FindControl(448)))
+        edit->SetNotifyChars(SharedText(271));
+    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(510)))
+        zones->SetDropList(true);
+    for (auto [button, menu] : {std::pair{710L, &m_pDstStartMenu}, std::pair{810L, &m_pDstEndMenu}}) {
+        auto popup = std::make_unique<CMenu>();
+        if (HMENU handle = LoadResourcePopup(201)) {
+            popup->Attach(handle);
+            if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(button)))
+                pop->SetMenu(popup.get(), static_cast<int>(popup->GetMenuItemCount()), false);
+            *menu = std::move(popup);
+        }
+    }
+    RaiseControls();
+    FillFields();
+    static const long kLon[] = {430, 431, 433}, kLat[] = {445, 446, 448};
+    for (const long* group : {kLon, kLat})
+        for (int i = 0; i < 3; ++i)
+            if (auto* edit = dynamic_cast<Edit*>(FindControl(group[i])))
+                edit->SetFocusKeepIds(group, 3);
+    m_started = true;
+}
+
+// ------------------------------------------------------------------ texts
+
+void HomePanel::WriteText(long id, const char* text) {
+    Quietly([&] {
+        const std::uint8_t edits = g_bEditNotify;
+        g_bEditNotify = 0;
+        SetControlText(id, text);
+        g_bEditNotify = edits;
+    });
+}
+
+std::string HomePanel::ReadText(long id) const { return const_cast<HomePanel*>(this)->GetControlText(id); }
+
+void HomePanel::Reject(long id, const char* text) {
+    WriteText(id, text);
+    if (CWnd* edit = FindControl(id)) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, -1);
+        edit->SendMessage(EM_SCROLLCARET, 0, 0);
+    }
+}
+
+std::string HomePanel::OffsetText(float hours) {
+    // The sign is the offset's own: -0.5 h is "-00:30".
+    const long whole = static_cast<long>(hours);
+    const long minutes = static_cast<long>(std::fabs(hours - static_cast<float>(whole)) * 100.0f + 0.0001f) * 6 / 10;
+    char text[64];
+    std::snprintf(text, sizeof text, "%c%2.2ld:%2.2ld", hours < 0 ? '-' : '+', std::labs(whole), minutes);
+    return text;
+}
+
+void HomePanel::FillFields() {
+    GMS r{};
+    Rad2GMS(m_Home.m_Longitude, &r, GMS_MODE_SIGNED);
+    const bool west = m_Home.m_Longitude > kFullCircle / 2 || r.sign == '-' || r.degrees < 0;
+    m_filledTexts[0] = Format("%3.3ld", std::abs(r.degrees));
+    m_filledTexts[1] = Format("%2.2ld", std::abs(r.minutes));
+    m_filledTexts[2] = SharedText(west ? 965 : 966);
+    Rad2GMS(m_Home.m_Latitude, &r, GMS_MODE_LATITUDE);
+    const bool south = m_Home.m_Latitude < 0;
+    m_filledTexts[3] = Format("%2.2ld", std::abs(r.degrees));
+    m_filledTexts[4] = Format("%2.2ld", std::abs(r.minutes));
+    m_filledTexts[5] = SharedText(south ? 968 : 967);
+    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
+    for (int i = 0; i < 6; ++i)
+        WriteText(kIds[i], m_filledTexts[i].c_str());
+    RefreshZone();
+    if (m_Home.m_UseSystemZone)
+        TakeSystemZone();
+    RefreshOffset();
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(910)))
+        pop->SetCurrentItem(static_cast<int>(m_Home.m_StartChoice));
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(911)))
+        pop->SetCurrentItem(static_cast<int>(m_Home.m_EndChoice));
+    SetFormat(m_Home.m_RuleFormat);
+    if (m_Home.m_DaylightSaving) {
+        WriteText(600, Format("%4.4ld", std::labs(m_Home.m_RuleYear)).c_str());
+        WriteText(601, SharedText(m_Home.m_RuleYear >= 0 ? 969 : 970));
+    }
+}
+
+void HomePanel::RefreshOffset() { WriteText(500, OffsetText(m_Home.m_ZoneOffset).c_str()); }
+
+void HomePanel::ShowPlaceTexts() {
+    m_Home.ConvertToString();
+    WriteText(430, m_Home.m_Texts[0]);
+    WriteText(431, m_Home.m_Texts[1]);
+    WriteText(433, m_Home.m_Texts[3]);
+    WriteText(445, m_Home.m_Texts[4]);
+    WriteText(446, m_Home.m_Texts[5]);
+    WriteText(448, m_Home.m_Texts[7]);
+    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
+    for (int i = 0; i < 6; ++i)
+        m_filledTexts[i] = ReadText(kIds[i]);
+}
+
+// ------------------------------------------------------------------ zone and daylight saving
+
+void HomePanel::CollectInside(long box, std::vector<long>& ids) {
+    if (!ids.empty())
+        return;
+    auto* frame = dynamic_cast<Reanimation::Reader*>(FindControl(box));
+    if (!frame)
+        return;
+    for (CWnd* control : m_controls) {
+        auto* r = dynamic_cast<Reanimation::Reader*>(control);
+        if (!r || control == FindControl(box))
+            continue;
+        if (r->GetLeft() > frame->GetLeft() && r->GetTop() > frame->GetTop() && r->GetRight() < frame->GetRight() &&
+            r->GetBottom() < frame->GetBottom())
+            ids.push_back(r->GetControlId());
+    }
+}
+
+void HomePanel::EnableAll(const std::vector<long>& ids, bool enable) {
+    for (long id : ids)
+        if (CWnd* c = FindControl(id))
+            c->EnableWindow(enable ? TRUE : FALSE);
+}
+
+void HomePanel::RefreshZone() {
+    CollectInside(kZoneBox, m_ZoneCtrls);
+    if (CWnd* check = FindControl(1000))
+        check->SendMessage(BM_SETCHECK, m_Home.m_UseSystemZone ? BST_CHECKED : BST_UNCHECKED, 0);
+    EnableAll(m_ZoneCtrls, !m_Home.m_UseSystemZone);
+    RaiseControls();
+    Invalidate(TRUE);
+    RefreshDst();
+}
+
+void HomePanel::RefreshDst() {
+    CollectInside(kDstBox, m_DstCtrls);
+    if (CWnd* check = FindControl(1100))
+        check->SendMessage(BM_SETCHECK, m_Home.m_DaylightSaving ? BST_CHECKED : BST_UNCHECKED, 0);
+    EnableAll(m_DstCtrls, m_Home.m_DaylightSaving && !m_Home.m_UseSystemZone);
+    RaiseControls();
+    Invalidate(TRUE);
+}
+
+void HomePanel::TakeSystemZone() {
+    TIME_ZONE_INFORMATION zone{};
+    ::GetTimeZoneInformation(&zone);
+    if (zone.StandardDate.wMonth != 0) {
+        m_Home.m_StartMonth = zone.DaylightDate.wMonth - 1;
+        m_Home.m_StartWeek = zone.DaylightDate.wDay - 1;
+        m_Home.m_StartWeekday = zone.DaylightDate.wDayOfWeek;
+        m_Home.m_EndMonth = zone.StandardDate.wMonth - 1;
+        m_Home.m_EndWeek = zone.StandardDate.wDay - 1;
+        m_Home.m_EndWeekday = zone.StandardDate.wDayOfWeek;
+        m_Home.m_RuleFormat = 0;
+        m_Home.m_DaylightSaving = 1;
+    } else {
+        m_Home.m_DaylightSaving = 0;
+    }
+    m_Home.m_ZoneOffset = static_cast<float>(-zone.Bias) / 60.0f;
+}
+
+// ------------------------------------------------------------------ the rule menus
+
+void HomePanel::SetFormat(long format) {
+    m_Home.m_RuleFormat = format == 1 ? 1 : 0;
+    const bool calendar = m_Home.m_RuleFormat == 1;
+    for (CMenu* menu : {m_pDstStartMenu.get(), m_pDstEndMenu.get()}) {
+        if (!menu)
+            continue;
+        for (UINT position : {2u, 3u})
+            menu->EnableMenuItem(position, MF_BYPOSITION | (calendar ? MF_GRAYED : MF_ENABLED));
+        menu->CheckMenuItem(33110, MF_BYCOMMAND | (calendar ? MF_CHECKED : MF_UNCHECKED));
+        menu->CheckMenuItem(33109, MF_BYCOMMAND | (calendar ? MF_UNCHECKED : MF_CHECKED));
+    }
+    for (long id : {701L, 801L})
+        if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
+            edit->m_keyMode = calendar ? Edit::kModeDigits : Edit::kModeNone;
+    ApplyRuleTexts();
+}
+
+void HomePanel::ApplyRuleTexts() {
+    const Facetra::HomeLocation& h = m_Home;
+    auto clampIndex = [](long v, long most) { return std::clamp(v, 0L, most); };
+    if (h.m_RuleFormat == 1) {
+        WriteText(700, "");
+        WriteText(800, "");
+        WriteText(701, Format("%2.2ld", h.m_StartDay).c_str());
+        WriteText(801, Format("%2.2ld", h.m_EndDay).c_str());
+    } else {
+        WriteText(700, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_StartWeek, 4))));
+        WriteText(800, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_EndWeek, 4))));
+        WriteText(701, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_StartWeekday, 6))));
+        WriteText(801, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_EndWeekday, 6))));
+    }
+    WriteText(703, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_StartMonth, 11))));
+    WriteText(803, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_EndMonth, 11))));
+}
+
+void HomePanel::OnRuleMenu(bool start, UINT item) {
+    Facetra::HomeLocation& h = m_Home;
+    if (item == 33110) {
+        SetFormat(1);
+        return;
+    }
+    if (item == 33109) {
+        for (auto [id, day] : {std::pair{701L, &h.m_StartDay}, std::pair{801L, &h.m_EndDay}}) {
+            const std::string text = ReadText(id);
+            if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
+                *day = static_cast<std::uint8_t>(std::clamp(std::atol(text.c_str()), 0L, 255L));
+        }
+        SetFormat(0);
+        return;
+    }
+    if (item >= 33111 && item <= 33122)
+        (start ? h.m_StartMonth : h.m_EndMonth) = static_cast<long>(item - 33111);
+    else if (item >= 33123 && item <= 33127)
+        (start ? h.m_StartWeek : h.m_EndWeek) = static_cast<long>(item - 33123);
+    else if (item >= 33128 && item <= 33134)
+        (start ? h.m_StartWeekday : h.m_EndWeekday) = static_cast<long>(item - 33128);
+    else
+        return;
+    ApplyRuleTexts();
+}
+
+// ------------------------------------------------------------------ reading back
+
+int HomePanel::DaysInMonth(long year, int month) {
+    long day = 0;
+    double fraction = 0;
+    // The day before the first of the next month.
+    DJ(&day, &fraction, static_cast<short>(month == 11 ? year + 1 : year), static_cast<short>(month == 11 ? 1 : month + 2),
+       1, 0, 0, 0.0);
+    short y, m, d, hour, minute;
+    double dayFraction, second;
+    JD(day - 1, fraction, &y, &m, &d, &dayFraction, &hour, &minute, &second);
+    return d;
+}
+
+bool HomePanel::ReadFields() {
+    Facetra::HomeLocation& h = m_Home;
+    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
+    bool unchanged = true;
+    for (int i = 0; i < 6; ++i)
+        unchanged = unchanged && ReadText(kIds[i]) == m_filledTexts[i];
+    if (!unchanged) {
+        GMS r{};
+        r.degrees = static_cast<short>(std::atol(ReadText(430).c_str()));
+        r.minutes = static_cast<short>(std::atol(ReadText(431).c_str()));
+        r.sign = '+';
+        double lon = GMS2Rad(&r, nullptr, GMS_MODE_CIRCLE);
+        if (SameText(ReadText(433), SharedText(965)))
+            lon = kFullCircle - lon;
+        r.degrees = static_cast<short>(std::atol(ReadText(445).c_str()));
+        r.minutes = static_cast<short>(std::atol(ReadText(446).c_str()));
+        double lat = GMS2Rad(&r, nullptr, GMS_MODE_LATITUDE);
+        if (SameText(ReadText(448), SharedText(968)))
+            lat = -lat;
+        h.m_Longitude = lon;
+        h.m_Latitude = lat;
+    }
+    if (h.m_UseSystemZone)
+        TakeSystemZone();
+    if (!h.m_DaylightSaving)
+        return true;
+    long year = std::atol(ReadText(600).c_str());
+    if (SameText(ReadText(601), SharedText(970)))
+        year = -year;
+    h.m_RuleYear = year;
+    if (h.m_RuleFormat != 1)
+        return true;
+    const struct {
+        long field;
+        long month;
+        std::uint8_t* day;
+    } days[] = {{701, h.m_StartMonth, &h.m_StartDay}, {801, h.m_EndMonth, &h.m_EndDay}};
+    for (const auto& d : days) {
+        const long value = std::atol(ReadText(d.field).c_str());
+        if (value < 1 || value > DaysInMonth(year, static_cast<int>(std::clamp(d.month, 0L, 11L)))) {
+            ::MessageBox(GetSafeHwnd(), SharedText(3003), SharedText(3002), MB_OK | MB_ICONEXCLAMATION);
+            if (CWnd* edit = FindControl(d.field)) {
+                edit->SetFocus();
+                edit->SendMessage(EM_SETSEL, 0, -1);
+            }
+            return false;
+        }
+        *d.day = static_cast<std::uint8_t>(value);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ commands
+
+void HomePanel::FindPlace() {
+    CFindLocation dialog(259, nullptr, -1);
+    if (dialog.DoModal() == IDOK) {
+        m_Home.m_Longitude = dialog.m_Longitude < 0 ? dialog.m_Longitude + kFullCircle : dialog.m_Longitude;
+        m_Home.m_Latitude = dialog.m_Latitude;
+    }
+    ShowPlaceTexts();
+}
+
+BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (!m_bNotify || !m_started)
+        return FALSE;
+    const UINT id = LOWORD(wParam);
+    const long value = std::atol(ReadText(static_cast<long>(id)).c_str());
+    const bool typedChar = lParam > 0 && lParam < 256;
+    auto endWith = [this](int code) {
+        if (auto* dialog = dynamic_cast<CDialog*>(GetParent()))
+            dialog->EndDialog(code);
+    };
+    switch (id) {
+        case 430: case 445: {
+            if (lParam == -static_cast<LPARAM>(id))
+                break;
+            const long most = id == 430 ? 180 : 90;
+            if (value == most)
+                WriteText(id + 1, "00");
+            if (value > most)
+                Reject(static_cast<long>(id), id == 430 ? "180" : "90");
+            break;
+        }
+        case 431: case 446: {
+            if (lParam == -static_cast<LPARAM>(id))
+                break;
+            const long degrees = id == 431 ? 430 : 445;
+            const char* top = id == 431 ? "180" : "90";
+            if (value != 0 && ReadText(degrees) == top)
+                WriteText(degrees, id == 431 ? "179" : "89");
+            if (value >= 60)
+                Reject(static_cast<long>(id), "59");
+            break;
+        }
+        case 433: case 448:
+            if (typedChar) {
+                const char typed = static_cast<char>(std::toupper(static_cast<int>(lParam)));
+                const unsigned long first = id == 433 ? 965 : 967;
+                for (unsigned long text : {first, first + 1})
+                    if (Upper(SharedText(text)) == std::string(1, typed))
+                        WriteText(id, Upper(SharedText(text)).c_str());
+            }
+            break;
+        case 510:
+            if (lParam != -1 && lParam != 0xFFFF && lParam >= 0) {
+                m_Home.m_ZoneIndex = static_cast<long>(lParam);
+                m_Home.m_ZoneOffset = ZoneHoursOfIndex(static_cast<long>(lParam));
+                m_Home.ProcessTimeZone();
+                RefreshOffset();
+            }
+            break;
+        case 600: {
+            if (lParam == -static_cast<LPARAM>(id))
+                break;
+            const bool bc = SameText(ReadText(601), SharedText(970));
+            const long most = bc ? 4713 : 9999;
+            if (value > most)
+                Reject(600, bc ? "4713" : "9999");
+            break;
+        }
+        case 601:
+            if (typedChar)
+                for (unsigned long text : {969UL, 970UL})
+                    if (std::toupper(static_cast<int>(lParam)) == std::toupper(static_cast<unsigned char>(SharedText(text)[0])))
+                        WriteText(601, Upper(SharedText(text)).c_str());
+            break;
+        case 610:
+            if (lParam == 0 || lParam == 1)
+                WriteText(601, SharedText(lParam == 0 ? 969 : 970));
+            break;
+        case 710: OnRuleMenu(true, static_cast<UINT>(lParam)); break;
+        case 810: OnRuleMenu(false, static_cast<UINT>(lParam)); break;
+        case 910:
+            if (lParam >= 0 && lParam <= 2)
+                m_Home.m_StartChoice = static_cast<long>(lParam);
+            break;
+        case 911:
+            if (lParam == 0 || lParam == 1)
+                m_Home.m_EndChoice = static_cast<long>(lParam);
+            break;
+        case 1000:
+            m_Home.m_UseSystemZone = m_Home.m_UseSystemZone ? 0 : 1;
+            if (m_Home.m_UseSystemZone) {
+                TakeSystemZone();
+                RefreshOffset();
+                ApplyRuleTexts();
+            }
+            RefreshZone();
+            break;
+        case 1100:
+            m_Home.m_DaylightSaving = m_Home.m_DaylightSaving ? 0 : 1;
+            RefreshDst();
+            break;
+        case 2050: FindPlace(); break;
+        case 2001:
+            if (ReadFields()) {
+                const std::uint8_t atHome = g_HomeLoc.m_AtHome;
+                g_HomeLoc = m_Home;
+                g_HomeLoc.m_AtHome = atHome;
+                g_HomeLoc.SetRegData();
+                g_HomeLoc.m_Marker = 55536;
+                endWith(2001);
+            }
+            break;
+        case 2002: endWith(2002); break;
+        default: return FALSE;
+    }
+    return FALSE;
+}
+
+bool HomePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
+    auto* drop = dynamic_cast<CMenuListBox*>(list);
+    if (!drop || ctrlId != 510)
+        return false;
+    RECT anchor{buttonRect.right - 398, buttonRect.bottom, buttonRect.right + 2, buttonRect.bottom + 200};
+    if (!drop->Popup(FindControl(510), &anchor, false))
+        return false;
+    for (unsigned long i = 0; i < 52; ++i)
+        drop->AddString(SharedText(61585 + i));
+    drop->SetCurSel(static_cast<int>(m_Home.m_ZoneIndex));
+    return true;
+}
+
+void HomePanel::OnPaint() {
+    RaiseControls();
+    BasePanel::OnPaint();
+}
+
+}  // namespace QVGUI

@@ -1,0 +1,264 @@
+// The home panel in its modal panel, headless: the place filled and read back (90° W, and
+// the seconds of an unchanged place kept), the day of a calendar-date rule checked against
+// its month (29 February in leap and common years), the year limits, the offset texts, the
+// computer's zone greying the zone and rule controls, OK storing and Cancel leaving the
+// home location.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "CModalPanel.h"
+#include "ClassCreatorTable.h"
+#include "HomeLocation.h"
+#include "HomePanel.h"
+#include "PanelStrings.h"
+#include "QuorvanePath.h"
+#include "win/display.h"
+#include "win/win32.h"
+
+namespace fs = std::filesystem;
+using QVGUI::HomePanel;
+
+namespace {
+
+class HomePanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvwin::SelectDisplay(qvwin::Display::headless);
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        qvwin::SetResourceFolder(QUORVANE_SOURCE_DIR "/quorvane/res");
+        dir = fs::temp_directory_path() / ("qvhome-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        const char* tz = std::getenv("TZ");
+        savedTz = tz ? tz : "";
+        hadTz = tz != nullptr;
+        qvwin::ClearMessageBoxLog();
+        g_HomeLoc.SetDefault();
+        ClassCreatorTable::Clear();
+        ClassCreatorTable::RegisterAll();
+        HomePanel::RegisterClasses();
+    }
+    void TearDown() override {
+        delete dialog;
+        qvwin::PumpMessages();
+        g_HomeLoc.SetDefault();
+        ClassCreatorTable::Clear();
+        if (hadTz)
+            setenv("TZ", savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        fs::remove_all(dir);
+    }
+    // The modal panel made as a window of its own (its content starts as in DoModal).
+    HomePanel* Open() {
+        dialog = new QVGUI::CModalPanel(nullptr, "media:layouts:HomeLocation.ldf", nullptr, 0, HomePanel::kDialogTemplate);
+        EXPECT_TRUE(dialog->Create(HomePanel::kDialogTemplate, nullptr));
+        qvwin::PumpMessages();
+        auto* panel = dynamic_cast<HomePanel*>(dialog->GetContent());
+        EXPECT_NE(panel, nullptr);
+        return panel;
+    }
+    static std::string Text(HomePanel* panel, long id) {
+        char text[256] = {};
+        if (CWnd* c = panel->FindControl(id))
+            c->GetWindowText(text, sizeof text);
+        return text;
+    }
+    static void Type(HomePanel* panel, long id, const char* text) {
+        CWnd* edit = panel->FindControl(id);
+        ASSERT_NE(edit, nullptr) << id;
+        panel->m_bNotify = 0;
+        edit->SetWindowText(text);
+        panel->m_bNotify = 1;
+        panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(edit->GetSafeHwnd()));
+    }
+    static void Command(HomePanel* panel, long id, LPARAM l = 0) {
+        panel->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), l);
+        qvwin::PumpMessages();
+    }
+    static bool Enabled(HomePanel* panel, long id) { return panel->FindControl(id)->IsWindowEnabled() != FALSE; }
+
+    fs::path dir;
+    std::string savedTz;
+    bool hadTz = false;
+    QVGUI::CModalPanel* dialog = nullptr;
+};
+
+TEST_F(HomePanelTest, NinetyDegreesWestIsFilledAndReadBack) {
+    g_HomeLoc.m_Longitude = 4.71238898038469;
+    g_HomeLoc.m_Latitude = -(33.5 + 20.0 / 3600) * 0.01745329251994278;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Text(panel, 430), "090");
+    EXPECT_EQ(Text(panel, 431), "00");
+    EXPECT_EQ(Text(panel, 433), QVGUI::SharedText(965));
+    EXPECT_EQ(Text(panel, 445), "33");
+    EXPECT_EQ(Text(panel, 446), "30");
+    EXPECT_EQ(Text(panel, 448), QVGUI::SharedText(968));
+    // Unchanged fields keep the stored place, seconds and all.
+    ASSERT_TRUE(panel->ReadFields());
+    EXPECT_EQ(panel->Home().m_Longitude, 4.71238898038469);
+    EXPECT_EQ(panel->Home().m_Latitude, g_HomeLoc.m_Latitude);
+    // Typed fields are read in degrees and minutes; south is the text of 968 in any case.
+    Type(panel, 446, "15");
+    Type(panel, 448, "s");
+    ASSERT_TRUE(panel->ReadFields());
+    EXPECT_NEAR(panel->Home().m_Longitude, 4.71238898038469, 1e-12);
+    EXPECT_NEAR(panel->Home().m_Latitude, -33.25 * 0.01745329251994278, 1e-12);
+    // Typing checks of the degrees and minutes.
+    Type(panel, 430, "181");
+    EXPECT_EQ(Text(panel, 430), "180");
+    Type(panel, 431, "7");
+    EXPECT_EQ(Text(panel, 430), "179");
+    Type(panel, 446, "75");
+    EXPECT_EQ(Text(panel, 446), "59");
+    Command(panel, 433, 'e');
+    EXPECT_EQ(Text(panel, 433), QVGUI::SharedText(966));
+}
+
+TEST_F(HomePanelTest, CalendarDaysAreCheckedAgainstTheirMonthAndYear) {
+    g_HomeLoc.m_UseSystemZone = 0;
+    g_HomeLoc.m_DaylightSaving = 1;
+    g_HomeLoc.m_RuleFormat = 1;
+    g_HomeLoc.m_StartMonth = 1;  // February
+    g_HomeLoc.m_EndMonth = 3;    // April
+    g_HomeLoc.m_StartDay = 29;
+    g_HomeLoc.m_EndDay = 30;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Text(panel, 701), "29");
+    EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(987));
+    const struct {
+        const char* year;
+        const char* era;
+        const char* startDay;
+        const char* endDay;
+        bool passes;
+        long selected;  // the field selected when it fails
+    } cases[] = {
+        {"2024", "AD", "29", "30", true, 0},  {"2023", "AD", "29", "30", false, 701},
+        {"2000", "AD", "29", "30", true, 0},
+        {"2024", "AD", "29", "31", false, 801}, {"2023", "AD", "28", "30", true, 0},
+    };
+    for (const auto& c : cases) {
+        Type(panel, 600, c.year);
+        Type(panel, 601, c.era);
+        Type(panel, 701, c.startDay);
+        Type(panel, 801, c.endDay);
+        qvwin::ClearMessageBoxLog();
+        EXPECT_EQ(panel->ReadFields(), c.passes) << c.year << " " << c.startDay << " " << c.endDay;
+        if (!c.passes) {
+            ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+            EXPECT_EQ(qvwin::MessageBoxLog()[0].text, QVGUI::SharedText(3003));
+            EXPECT_EQ(qvwin::MessageBoxLog()[0].caption, QVGUI::SharedText(3002));
+            EXPECT_EQ(::GetFocus(), panel->FindControl(c.selected)->GetSafeHwnd());
+        } else {
+            EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+        }
+    }
+    EXPECT_EQ(HomePanel::DaysInMonth(1900, 1), 28);
+    EXPECT_EQ(HomePanel::DaysInMonth(2000, 1), 29);
+    EXPECT_EQ(HomePanel::DaysInMonth(2023, 11), 31);
+    // OK with a bad day keeps the dialog and the home location.
+    Type(panel, 600, "2023");
+    Type(panel, 701, "29");
+    Command(panel, 2001);
+    EXPECT_EQ(g_HomeLoc.m_Marker, 0);
+}
+
+TEST_F(HomePanelTest, YearLimitsAndOffsetTexts) {
+    g_HomeLoc.m_UseSystemZone = 0;
+    g_HomeLoc.m_DaylightSaving = 1;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Command(panel, 610, 1);
+    EXPECT_EQ(Text(panel, 601), QVGUI::SharedText(970));
+    Type(panel, 600, "4714");
+    EXPECT_EQ(Text(panel, 600), "4713");
+    Command(panel, 610, 0);
+    Type(panel, 600, "10000");
+    EXPECT_EQ(Text(panel, 600), "9999");
+    const struct {
+        float hours;
+        const char* text;
+    } offsets[] = {{5.5f, "+05:30"}, {-3.5f, "-03:30"}, {0.0f, "+00:00"}, {5.75f, "+05:45"}, {-0.5f, "-00:30"},
+                   {-12.0f, "-12:00"}};
+    for (const auto& o : offsets)
+        EXPECT_EQ(HomePanel::OffsetText(o.hours), o.text) << o.hours;
+    // A zone of the list sets the offset shown.
+    Command(panel, 510, 10);
+    EXPECT_EQ(Text(panel, 500), HomePanel::OffsetText(panel->Home().m_ZoneOffset));
+}
+
+TEST_F(HomePanelTest, TheComputersZoneGreysTheZoneAndRuleControls) {
+    setenv("TZ", ":Europe/Paris", 1);
+    tzset();
+    g_HomeLoc.m_UseSystemZone = 0;
+    g_HomeLoc.m_DaylightSaving = 1;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    const long zone[] = {500, 510, 1500, 1510};
+    const long rule[] = {600, 601, 610, 700, 701, 703, 710, 800, 801, 803, 810, 910, 911};
+    for (long id : zone)
+        EXPECT_TRUE(Enabled(panel, id)) << id;
+    for (long id : rule)
+        EXPECT_TRUE(Enabled(panel, id)) << id;
+    Command(panel, 1000);
+    EXPECT_EQ(panel->Home().m_UseSystemZone, 1);
+    for (long id : zone)
+        EXPECT_FALSE(Enabled(panel, id)) << id;
+    for (long id : rule)
+        EXPECT_FALSE(Enabled(panel, id)) << id;
+    EXPECT_TRUE(Enabled(panel, 1000));
+    EXPECT_TRUE(Enabled(panel, 1100));
+    // Paris: one hour east, summer time from the last Sunday of March to the last of October.
+    EXPECT_EQ(Text(panel, 500), "+01:00");
+    EXPECT_EQ(panel->Home().m_DaylightSaving, 1);
+    EXPECT_EQ(panel->Home().m_StartMonth, 2);
+    EXPECT_EQ(panel->Home().m_StartWeek, 4);
+    EXPECT_EQ(panel->Home().m_StartWeekday, 0);
+    EXPECT_EQ(panel->Home().m_EndMonth, 9);
+    EXPECT_EQ(panel->Home().m_EndWeek, 4);
+    EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(988));
+    Command(panel, 1000);
+    for (long id : zone)
+        EXPECT_TRUE(Enabled(panel, id)) << id;
+    Command(panel, 1100);  // daylight saving off: the rule greys, the zone stays
+    for (long id : rule)
+        EXPECT_FALSE(Enabled(panel, id)) << id;
+    EXPECT_TRUE(Enabled(panel, 510));
+}
+
+TEST_F(HomePanelTest, OkStoresTheHomeLocationAndCancelLeavesIt) {
+    g_HomeLoc.m_UseSystemZone = 0;
+    g_HomeLoc.m_DaylightSaving = 0;
+    g_HomeLoc.m_Latitude = 0.5;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Type(panel, 445, "12");
+    Command(panel, 2002);
+    EXPECT_EQ(g_HomeLoc.m_Latitude, 0.5);
+    EXPECT_EQ(g_HomeLoc.m_Marker, 0);
+    delete dialog;
+    dialog = nullptr;
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    Type(panel, 445, "12");
+    Type(panel, 446, "00");
+    Command(panel, 2001);
+    EXPECT_NEAR(g_HomeLoc.m_Latitude, 12 * 0.01745329251994278, 1e-12);
+    EXPECT_EQ(g_HomeLoc.m_Marker, 55536);
+    Facetra::HomeLocation stored;
+    ASSERT_TRUE(stored.GetRegData());
+    EXPECT_NEAR(stored.m_Latitude, 12 * 0.01745329251994278, 1e-12);
+}
+
+}  // namespace
