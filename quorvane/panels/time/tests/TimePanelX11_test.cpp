@@ -86,16 +86,6 @@ protected:
     }
 };
 
-// A page standing for the location panel (which the sky window does not build yet), so the
-// first pad holds two tabs.
-class OtherPage : public QVGUI::BasePanel {
-public:
-    explicit OtherPage(CWnd* pad) {
-        CreateEx(0, nullptr, "Location", WS_CHILD, 0, 0, 158, 120, pad->GetSafeHwnd(),
-                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(3002)));
-    }
-};
-
 double Instant(const Facetra::Date& d) { return static_cast<double>(d.day) + d.fraction; }
 
 class TimePanelOnX : public ::testing::Test {
@@ -345,11 +335,8 @@ TEST_F(TimePanelOnX, TheTabDraggedToEmptyScreenMakesASecondPad) {
     ASSERT_NE(sky, nullptr);
     TimePanel* panel = sky->GetTimePanel();
     NavigPadWnd* pad = sky->GetFirstPad();
-    auto* other = new OtherPage(pad);
-    pad->AddPage(other, "", 0, 0, 0, 0, nullptr, 0, nullptr);
-    pad->ShowCurrentPage();
     x11_test::Settle(dpy, 200);
-    ASSERT_EQ(pad->ItemCount(), 2);
+    ASSERT_EQ(pad->ItemCount(), 2) << "the time and the location panel";
     ASSERT_EQ(pad->FindTab(panel), 0);
 
     const RECT before = x11_test::ScreenRect(pad);
