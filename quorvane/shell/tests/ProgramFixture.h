@@ -42,11 +42,20 @@ protected:
             boxes.push_back(r.text);
             return IDOK;
         });
+        // A first start asks for the home location: its modal panel is left with Cancel.
+        qvwin::SetIdleHook([] {
+            HWND home = ::FindWindow(nullptr, "Home location");
+            if (home == nullptr)
+                return false;
+            ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
         char* argv[] = {const_cast<char*>("quorvane"), nullptr};
         AfxSetCommandLine(1, argv);
         app_ = std::make_unique<CQV_ClientApp>();
         ASSERT_TRUE(app_->InitInstance());
         qvwin::PumpMessages();
+        qvwin::SetIdleHook(nullptr);
         frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
         ASSERT_NE(frame_, nullptr);
     }
