@@ -108,3 +108,19 @@ function(quorvane_test_definitions target)
     QUORVANE_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
     QUORVANE_TREE_DIR="${QUORVANE_TREE_DIR}")
 endfunction()
+
+# Compiles the text of a find category (<text folder>/<category>.txt) with findgen into the
+# keyword and command indexes of the installation tree's media/Find, installs them, and puts
+# the two files in <out_var> for the target that builds them.
+function(quorvane_find_category text_folder category out_var)
+  set(_out "${QUORVANE_TREE_DIR}/media/Find")
+  add_custom_command(OUTPUT "${_out}/${category}.kwd" "${_out}/${category}.idx"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${_out}"
+    COMMAND findgen "${PROJECT_SOURCE_DIR}/quorvane/res" "${text_folder}/${category}.txt" "${_out}/${category}.kwd"
+            "${_out}/${category}.idx"
+    DEPENDS findgen "${text_folder}/${category}.txt" "${PROJECT_SOURCE_DIR}/quorvane/res/panelfiles.qrc"
+    COMMENT "Compiling the find category ${category}"
+    VERBATIM)
+  install(FILES "${_out}/${category}.kwd" "${_out}/${category}.idx" DESTINATION "${QUORVANE_INSTALL_APPDIR}/media/Find")
+  set(${out_var} "${_out}/${category}.kwd" "${_out}/${category}.idx" PARENT_SCOPE)
+endfunction()

@@ -4,7 +4,11 @@ for each book the whole-book file, its chapter index (".dat"), its tree (".ctl")
 contents page, plus the pictures the chapters show, the style sheet and the browser's
 pane layouts and history tree.
 
-Usage: books.py <sources folder> <shared data folder> <body table .csv> <installation tree>
+With a find folder, it also writes the texts of the two find categories of the books
+(findgen's form): the Dictionary's chapter titles with the action "Dictionary entry on %s"
+and the Photo Gallery's with "Show photo on %s", each opening its chapter (command 500).
+
+Usage: books.py <sources folder> <shared data folder> <body table .csv> <installation tree> [<find folder>]
 """
 import csv
 import gzip
@@ -19,6 +23,7 @@ import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "datagen"))
 import bodies  # noqa: E402
+import finds  # noqa: E402
 
 # scheme, source folder, whole-book file, index, tree, contents page (None: the book starts at chapter 1)
 BOOKS = [
@@ -571,10 +576,10 @@ def ctl_quote(text):
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) not in (5, 6):
         print(__doc__, file=sys.stderr)
         return 2
-    sources, shared, body_csv, tree = argv[1:]
+    sources, shared, body_csv, tree = argv[1:5]
     rows = read_body_table(body_csv)
     names = body_names()
     elements = read_mean_elements(shared)
@@ -630,6 +635,11 @@ def main(argv):
         if start:
             write_file(os.path.join(tree, start), contents_page(chapters, scheme, title))
         print("%s: %d chapters, %d bytes" % (scheme, len(chapters), len(data)))
+    if len(argv) == 6:
+        # Action kinds 6 (dictionary entry) and 7 (photo) of the find dialog and the keyword menu.
+        for scheme, category, kind in (("dict", "find_dictionary", 6), ("photo", "find_photogalery", 7)):
+            finds.write(argv[5], category, [(html.unescape(c.title), ["%d:500 %s:%d" % (kind, scheme, c.number)])
+                                            for c in sorted(books[scheme], key=lambda c: c.number)])
     with open(os.path.join(sources, "books.css"), encoding="utf-8") as f:
         write_file(os.path.join(tree, STYLE), f.read())
     button_pictures(os.path.join(tree, "media/Browser/common.bmp"))

@@ -15,7 +15,7 @@ favourites' command file "FindCommands.txt":
   find_constellations_lat, _english   constellations/constellation_names.dat (numbered 0-87
                                   alphabetically, as the sky engine does) and the English
                                   names of stars/d3-celestial/constellations.json
-  find_dictionary, find_photogalery   no pages yet: empty
+  (find_dictionary and find_photogalery are the books' chapters: tools/books/books.py)
   find_all                        every keyword above
 
 Command texts: 3 "64 K N" (centre), 4 "64 K N;82" (lock), 5 "39 K N" (information),
@@ -60,7 +60,8 @@ def write(folder, name, rows, natural=False):
     encoded, dropped = to_cp1252([[keyword] + acts for keyword, acts in rows])
     path = os.path.join(folder, name + ".txt")
     with open(path + ".tmp", "wb") as f:
-        f.write(b"# %s: written by tools/datagen/finds.py\nnatural %d\n" % (name.encode(), 1 if natural else 0))
+        f.write(b"# %s: written by %s\nnatural %d\n" % (name.encode(), os.path.basename(sys.argv[0]).encode(),
+                                                        1 if natural else 0))
         for row in encoded:
             f.write(b"\t".join(row) + b"\n")
     os.replace(path + ".tmp", path)
@@ -140,8 +141,6 @@ def main():
     every += write(out, "find_constellations_lat", [(name, actions("cnst", index[a])) for a, name in latin])
     every += write(out, "find_constellations_english",
                    [(english[a], actions("cnst", index[a])) for a, _ in latin if english.get(a)])
-    write(out, "find_dictionary", [])
-    write(out, "find_photogalery", [])
     write(out, "find_all", every)
 
     # The favourites' commands: per favourite kind, the actions with "%d" for the two words.

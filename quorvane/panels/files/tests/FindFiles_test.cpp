@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "FileReplace.h"
@@ -66,29 +67,52 @@ TEST_F(FindFiles, EveryCategoryReadsInOrderAndFindsItsKeywords) {
     }
 }
 
-TEST_F(FindFiles, MarsOffersItsCommands) {
+// The first command text of each action a category offers on a keyword (as the find dialog
+// lists them), after checking the keyword is found as written.
+std::vector<std::string> Offered(const std::string& category, const char* keyword) {
+    std::vector<std::string> offered;
     KWDIndexQuery keywords;
-    ASSERT_TRUE(keywords.Open(Path("find_planets", "kwd").c_str(), 0));
     IDXFile commands;
-    ASSERT_TRUE(commands.Open(Path("find_planets", "idx").c_str()));
-    const long at = keywords.Find("mars");
-    char text[64];
-    ASSERT_GT(keywords.GetText(text, sizeof text, at), 0);
-    ASSERT_STREQ(text, "Mars");
+    const char* kwd = QuorvanePath::GetPath(("media:Find:" + category + ".kwd").c_str());
+    const char* idx = QuorvanePath::GetPath(("media:Find:" + category + ".idx").c_str());
+    if (!kwd || !keywords.Open(kwd, 0) || !idx || !commands.Open(idx)) return {"(cannot open " + category + ")"};
+    const long at = keywords.Find(keyword);
+    char text[128];
+    if (at < 0 || keywords.GetText(text, sizeof text, at) <= 0 || strcasecmp(text, keyword) != 0) return {"(no keyword)"};
     uint32_t items[10];
     const long n = keywords.GetItem(items, 10, at);
-    std::vector<std::string> offered;
     for (long k = 0; k < n; ++k) {
         long names = 0, first = 0;
-        commands.Search(items[k], nullptr, 0, &names, &first);
+        char caption[128];
+        const long kind = commands.Search(items[k], caption, sizeof caption, &names, &first);
         char command[256];
-        ASSERT_TRUE(commands.GetEntry(static_cast<uint32_t>(first) + 1, command, sizeof command));
-        offered.push_back(command);
-        std::printf("Mars: %s\n", command);
+        if (!commands.GetEntry(static_cast<uint32_t>(first) + 1, command, sizeof command)) command[0] = 0;
+        offered.push_back(std::to_string(kind) + ":" + command);
     }
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "64 1886154356 4"), offered.end());
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "89 0 2;90 1886154356 4"), offered.end()) << "Mars has a surface";
-    EXPECT_NE(std::find(offered.begin(), offered.end(), "180 1886154356 4"), offered.end());
+    return offered;
+}
+
+TEST_F(FindFiles, KeywordsOfferTheirCommands) {
+    struct Case {
+        const char* category;
+        const char* keyword;
+        std::vector<std::string> wanted;  // action kind and command text, among those offered
+    } const cases[] = {
+        {"find_planets", "Mars", {"3:64 1886154356 4", "0:89 0 2;90 1886154356 4", "8:180 1886154356 4"}},
+        // The books' categories open their chapters: kind 6 "Dictionary entry", kind 7 "Show photo".
+        {"find_dictionary", "Aberration of light", {"6:500 dict:1"}},
+        {"find_photogalery", "Orion in winter", {"7:500 photo:1"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> offered = Offered(c.category, c.keyword);
+        for (const std::string& w : c.wanted)
+            EXPECT_NE(std::find(offered.begin(), offered.end(), w), offered.end())
+                << c.category << " / " << c.keyword << ": " << w << " not among " << ::testing::PrintToString(offered);
+    }
+    // Every body of the ephemeris has its dictionary chapter (numbered from 100).
+    const std::vector<std::string> mars = Offered("find_dictionary", "Mars");
+    ASSERT_EQ(1u, mars.size());
+    EXPECT_EQ(0u, mars[0].rfind("6:500 dict:1", 0)) << mars[0];
 }
 
 TEST_F(FindFiles, FavouritesCommandsHaveASectionPerKind) {
