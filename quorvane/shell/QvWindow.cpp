@@ -12,6 +12,7 @@
 #include "NavigPadWnd.h"
 #include "LocationPanel.h"
 #include "TimePanel.h"
+#include "ViewPanel.h"
 #include "ToolPanel.h"
 #include "CmdDispData.h"
 #include "Command.h"
@@ -264,16 +265,58 @@ bool QvWindow::BuildLocationPanel(Facetra::SettingsData& settings) {
     return true;
 }
 
-// The view panel is built by its own step once the program has it; until then the window
-// goes on without it.
-
-bool QvWindow::BuildViewPanel(Facetra::SettingsData&) {
+// The view panel goes on the time panel's pad when their places are the same, else on the
+// location panel's pad when it shares that one's place, else on a pad of its own.
+bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings) {
+    std::int32_t pos[4] = {-1, -1, 1, 0}, timePos[4] = {-1, -1, 1, 0}, locPos[4] = {-1, -1, 1, 0};
+    settings.GetField("ViewPos", pos);
+    settings.GetField("TimePos", timePos);
+    settings.GetField("LocPos", locPos);
+    NavigPadWnd* pad = nullptr;
+    if (pos[0] == timePos[0] && pos[1] == timePos[1])
+        pad = m_pFirstPad;
+    else if (pos[0] == locPos[0] && pos[1] == locPos[1] && m_pLocationPanel)
+        pad = NavigPadWnd::PadOf(m_pLocationPanel);
+    if (!pad)
+        pad = CreateNavigationPad(pos[0], pos[1]);
+    if (!pad)
+        return false;
+    m_pViewPanel = new ViewPanel(m_windowId, this, pad, "media:layouts:viewpanel.ldf");
+    pad->AddPage(m_pViewPanel, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+    if (pos[2] != 0) {
+        pad->ShowCurrentPage();
+        pad->ShowWindow(SW_SHOWNA);
+    } else {
+        pad->AttachPage(m_pViewPanel, false);
+    }
+    std::int32_t state[ViewPanel::kGroupCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    if (settings.GetField("ViewState", state))
+        m_pViewPanel->SetGroupStates(state, ViewPanel::kGroupCount);
+    std::int32_t folders[ViewPanel::kFolderCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    if (settings.GetField("ViewFold", folders))
+        m_pViewPanel->ApplyFolderList(folders, ViewPanel::kFolderCount);
+    m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
+                                    [](const auto& kept) {
+                                        return kept.first == "ViewPos" || kept.first == "ViewFold" ||
+                                               kept.first == "ViewState";
+                                    }),
+                     m_keptKeys.end());
     return true;
+}
+
+// A pad of this window other than the first (the location panel's, once it has one).
+NavigPadWnd* QvWindow::OtherPadOfWindow() const {
+    for (NavigPadWnd* pad : NavigPadWnd::Pads())
+        if (pad != m_pFirstPad && pad->GetOwnerWindow() == this)
+            return pad;
+    return nullptr;
 }
 
 void QvWindow::GivePanelsDispatcher() {
     if (m_pTimePanel)
         m_pTimePanel->SetAppDispatcher(m_pAppDispatcher);
+    if (m_pViewPanel)
+        m_pViewPanel->SetAppDispatcher(m_pAppDispatcher);
 }
 
 // The filter panel is built by its own step once the program has it; until then its keys
@@ -351,6 +394,8 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
         m_pTimePanel->SaveState(settings);
     if (m_pLocationPanel)
         m_pLocationPanel->SaveState(settings);
+    if (m_pViewPanel)
+        m_pViewPanel->SaveState(settings);
     if (m_pToolPanel)
         m_pToolPanel->SaveState(settings);
     if (!m_pFilterPanel && !m_filterStepRan)
@@ -500,6 +545,7 @@ void QvWindow::OnDestroy() {
     // The pads (owned windows) are gone with their pages.
     m_pTimePanel = nullptr;
     m_pLocationPanel = nullptr;
+    m_pViewPanel = nullptr;
     m_pFirstPad = nullptr;
     KillTimer(1);
     m_mouseTimerRunning = false;

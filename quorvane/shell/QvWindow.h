@@ -130,6 +130,7 @@ public:
     bool IsViewModeOn() override;
     void SetViewModeOff() override;
     TimePanel* GetTimePanel() const { return m_pTimePanel; }
+    ViewPanel* GetViewPanel() const { return m_pViewPanel; }
     ToolPanel* GetToolPanel() const { return m_pToolPanel; }
     NavigPadWnd* GetFirstPad() const { return m_pFirstPad; }
 
@@ -174,6 +175,9 @@ protected:
     bool BuildLocationPanel(Facetra::SettingsData& settings);
     long TogglePanelPage(QVGUI::BasePanel* panel);
     bool BuildViewPanel(Facetra::SettingsData& settings);
+    NavigPadWnd* OtherPadOfWindow() const;
+    // TogglePanelPage: shows or hides a panel's page on its pad. Returned: 0 without a pad.
+    long TogglePanelPage(BasePanel* panel);
     void GivePanelsDispatcher();
     void BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorkspace);
     void BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspace);

@@ -11,6 +11,7 @@
 #include "NavigPadWnd.h"
 #include "LocationPanel.h"
 #include "TimePanel.h"
+#include "ViewPanel.h"
 #include "ToolPanel.h"
 #include "QvWindow.h"
 #include "MovieRecorder.h"
@@ -61,7 +62,7 @@ void QvWindow::RefreshView() {
 
 long QvWindow::FilterPanelCheck() { return m_pFilterPanel ? 2 : 1; }
 long QvWindow::TimePanelCheck() { return m_pTimePanel ? (m_pTimePanel->IsPageHidden() ? 1 : 2) : 1; }
-long QvWindow::ViewPanelCheck() { return 1; }
+long QvWindow::ViewPanelCheck() { return m_pViewPanel ? (m_pViewPanel->IsPageHidden() ? 1 : 2) : 1; }
 long QvWindow::LocationPanelCheck() {
     return m_pLocationPanel ? (m_pLocationPanel->IsPageHidden() ? 1 : 2) : 1;
 }
@@ -85,7 +86,7 @@ long QvWindow::TogglePanelPage(BasePanel* panel) {
     return 1;
 }
 long QvWindow::ToggleTimePanel() { return TogglePanelPage(m_pTimePanel); }
-long QvWindow::ToggleViewPanel() { return 0; }
+long QvWindow::ToggleViewPanel() { return TogglePanelPage(m_pViewPanel); }
 long QvWindow::ToggleLocationPanel() { return TogglePanelPage(m_pLocationPanel); }
 long QvWindow::ToggleToolPanel() {
     if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd()))
@@ -126,8 +127,11 @@ void QvWindow::ApplyHomeLocation() {
         m_pLocationPanel->FollowHome();
 }
 // The view panel holds the view mode; without one the view is never held.
-bool QvWindow::IsViewModeOn() { return false; }
-void QvWindow::SetViewModeOff() {}
+bool QvWindow::IsViewModeOn() { return m_pViewPanel && m_pViewPanel->IsViewModeOn(); }
+void QvWindow::SetViewModeOff() {
+    if (m_pViewPanel)
+        m_pViewPanel->SetViewModeOff();
+}
 void QvWindow::OpenMovieRecorder() {
     if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd()))
         return;

@@ -22,6 +22,7 @@
 #include "MFolder.h"
 #include "NavigPadWnd.h"
 #include "PanelStrings.h"
+#include "PanelTexts.h"
 #include "SettingsData.h"
 #include "Spin.h"
 #include "TCmdData.h"
@@ -395,24 +396,7 @@ void TimePanel::DeferredRefresh() {
 
 // ------------------------------------------------------------------ texts
 
-void TimePanel::WriteText(long id, const std::string& text) {
-    if (!::IsWindow(m_hWnd))
-        return;
-    CWnd* control = FindControl(id);
-    if (control && ::IsWindow(control->GetSafeHwnd())) {
-        char now[256] = {};
-        control->GetWindowText(now, sizeof now);
-        if (text == now)
-            return;
-    }
-    const std::uint8_t ready = m_ready;
-    const std::uint8_t notify = g_bEditNotify;
-    m_ready = 0;
-    g_bEditNotify = 0;
-    SetControlText(id, text.c_str());
-    g_bEditNotify = notify;
-    m_ready = ready;
-}
+void TimePanel::WriteText(long id, const std::string& text) { WritePanelText(*this, id, text, m_ready); }
 
 std::string TimePanel::ReadText(long id) const { return const_cast<TimePanel*>(this)->GetControlText(id); }
 
@@ -956,14 +940,7 @@ void TimePanel::OnSpin(UINT spin, UINT field, long count) {
     }
 }
 
-void TimePanel::SetButtonPressed(long id, bool pressed) {
-    if (auto* button = dynamic_cast<ImageButton*>(FindControl(id))) {
-        if (pressed)
-            button->SetPressed();
-        else
-            button->SetNormal();
-    }
-}
+void TimePanel::SetButtonPressed(long id, bool pressed) { SetPanelButtonPressed(*this, id, pressed); }
 
 // ------------------------------------------------------------------ the zone list
 

@@ -7,7 +7,7 @@
 #include "ImgPopButton.h"
 #include "NavigPadWnd.h"
 #include "PanelStrings.h"
-#include "ResourceMenu.h"
+#include "PopupMenus.h"
 #include "StepMultiplier.h"
 #include "TimePanel.h"
 #include "orbitane.h"
@@ -36,21 +36,11 @@ const struct {
 
 constexpr UINT kStepMenu = 175, kDateMenu = 176, kTimeMenu24 = 177, kSwitchMenu = 178, kTimeMenu12 = 179;
 
-// A popup menu of the program's resources: the first popup of the resource's menu.
-std::unique_ptr<CMenu> LoadPopup(UINT id) {
-    HMENU popup = LoadResourcePopup(id);
-    if (!popup)
-        return nullptr;
-    auto menu = std::make_unique<CMenu>();
-    menu->Attach(popup);
-    return menu;
-}
-
 }  // namespace
 
 void TimePanel::BuildMenus() {
     m_stepMenu = std::make_unique<NPMenu<TSMenuData>>();
-    if (std::unique_ptr<CMenu> resource = LoadPopup(kStepMenu))
+    if (std::unique_ptr<CMenu> resource = LoadPopupMenu(kStepMenu))
         m_stepMenu->Attach(resource->Detach());
     else
         m_stepMenu->CreatePopupMenu();
@@ -64,10 +54,10 @@ void TimePanel::BuildMenus() {
         value.unit = 1;
         m_stepMenu->SetItemValue(entry.id, SharedText(entry.text), value);
     }
-    m_switchMenu = LoadPopup(kSwitchMenu);
-    m_dateMenu = LoadPopup(kDateMenu);
-    m_timeMenu24 = LoadPopup(kTimeMenu24);
-    m_timeMenu12 = LoadPopup(kTimeMenu12);
+    m_switchMenu = LoadPopupMenu(kSwitchMenu);
+    m_dateMenu = LoadPopupMenu(kDateMenu);
+    m_timeMenu24 = LoadPopupMenu(kTimeMenu24);
+    m_timeMenu12 = LoadPopupMenu(kTimeMenu12);
     auto attach = [this](long button, CMenu* menu) {
         if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(button)); pop && menu)
             pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);

@@ -1,0 +1,40 @@
+#include "PanelTexts.h"
+
+#include "BasePanel.h"
+#include "Edit.h"
+#include "ImageButton.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+void WritePanelText(BasePanel& panel, long id, const std::string& text, std::uint8_t& ready) {
+    if (!::IsWindow(panel.GetSafeHwnd()))
+        return;
+    CWnd* control = panel.FindControl(id);
+    if (control && ::IsWindow(control->GetSafeHwnd())) {
+        char now[256] = {};
+        control->GetWindowText(now, sizeof now);
+        if (text == now)
+            return;
+    }
+    const std::uint8_t wasReady = ready;
+    const std::uint8_t notify = g_bEditNotify;
+    ready = 0;
+    g_bEditNotify = 0;
+    panel.SetControlText(id, text.c_str());
+    g_bEditNotify = notify;
+    ready = wasReady;
+}
+
+std::string ReadPanelText(BasePanel& panel, long id) { return panel.GetControlText(id); }
+
+void SetPanelButtonPressed(BasePanel& panel, long id, bool pressed) {
+    if (auto* button = dynamic_cast<ImageButton*>(panel.FindControl(id))) {
+        if (pressed)
+            button->SetPressed();
+        else
+            button->SetNormal();
+    }
+}
+
+}  // namespace QVGUI
