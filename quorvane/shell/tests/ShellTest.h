@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "QuorvanePath.h"
+#include "SettingsData.h"
 #include "SphCoor.h"
 #include "SyncEvent.h"
 #include "TCmdData.h"
@@ -186,6 +188,22 @@ protected:
         SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
         qvwin::PumpMessages();
         ClassCreatorTable::Clear();
+    }
+    // A workspace file of one window record holding the given keys.
+    void WriteOneWindow(const std::string& path,
+                        const std::vector<std::pair<const char*, std::vector<std::int32_t>>>& keys) {
+        const std::uint32_t section = Facetra::FourCC("wrks");
+        std::filesystem::remove(path);
+        Facetra::SettingsData workspace(0, Facetra::FourCC("WRKS"), "Filters.data");
+        workspace.SetCurSection(section);
+        const std::int32_t one = 1;
+        workspace.SetField("NumberOfWindows", &one);
+        ASSERT_TRUE(workspace.Write(path.c_str()));
+        Facetra::SettingsData window(1, Facetra::FourCC("WNDS"), "Filters.data");
+        window.SetCurSection(section);
+        for (const auto& [key, value] : keys)
+            window.SetField(key, value.data());
+        ASSERT_TRUE(window.Write(path.c_str()));
     }
     std::string TempPath(const char* name) const {
         return std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name;

@@ -70,22 +70,6 @@ protected:
         }
     }
 
-    // A workspace file of one window record holding the given keys.
-    void WriteOneWindow(const std::string& path,
-                        const std::vector<std::pair<const char*, std::vector<std::int32_t>>>& keys) {
-        std::filesystem::remove(path);
-        Facetra::SettingsData workspace(0, kWorkspace, "Filters.data");
-        workspace.SetCurSection(kSection);
-        const std::int32_t one = 1;
-        workspace.SetField("NumberOfWindows", &one);
-        ASSERT_TRUE(workspace.Write(path.c_str()));
-        Facetra::SettingsData window(1, kWindow, "Filters.data");
-        window.SetCurSection(kSection);
-        for (const auto& [key, value] : keys)
-            window.SetField(key, value.data());
-        ASSERT_TRUE(window.Write(path.c_str()));
-    }
-
     QVGUI::WndManager* manager = nullptr;
 };
 

@@ -58,16 +58,20 @@ struct Recorder {
 };
 
 // A click made from a second connection while our own thread waits in a modal loop (a menu
-// or a message box): once the window named name exists (or after delayMs when name is
-// null), a screenshot of it goes to png and the point (dx, dy) from its centre (dy from its
-// bottom edge when fromBottom) is clicked.
+// or a message box): once the window named name shows, a screenshot of it goes to png and
+// the point (dx, dy) from its centre (dy from its bottom edge when fromBottom) is clicked;
+// with no name, once the screen around (x, y) changes (the menu opened), (x, y) is clicked.
 class LaterClick {
 public:
     LaterClick(const char* name, int dx, int dy, bool fromBottom, int x, int y, const std::string& png) {
+        // The connection and the picture before the click are taken here, before the click.
+        ::Display* dpy = XOpenDisplay(nullptr);
+        if (!dpy)
+            return;
+        Screenshot before;
+        if (!name)
+            before.Take(dpy, CRect(x - 20, y - 20, x + 200, y + 300));
         m_thread = std::thread([=, this] {
-            ::Display* dpy = XOpenDisplay(nullptr);
-            if (!dpy)
-                return;
             int cx = x, cy = y;
             CRect box;
             for (int i = 0; i < 300 && name; ++i) {
@@ -85,11 +89,16 @@ public:
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             if (!name) {
+                // No name (a pop-up menu): the pixels around the point change when it opens.
                 box = CRect(x - 20, y - 20, x + 200, y + 300);
-                m_found = true;
+                Screenshot now;
+                for (int i = 0; i < 200 && !m_found; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    m_found = now.Take(dpy, box) && now.rgb != before.rgb;
+                }
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             Screenshot shot;
             if (m_found && shot.Take(dpy, box))
                 shot.SavePng(png.c_str());
@@ -211,6 +220,7 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
                           QUORVANE_TEST_BINARY_DIR "/view_object_menu_x11.png");
         ClickControl(dpy, panel, 552);
         choose.Join();
+        EXPECT_TRUE(choose.Found()) << "the object menu did not open";
         Settle(dpy, 400);
     }
     ASSERT_FALSE(recorder.Sent(64).empty());

@@ -1,0 +1,113 @@
+// The view panel in the sky window: built from a workspace's "ViewPos", "ViewFold" and
+// "ViewState" (on the time panel's pad at the same place, else on a pad of its own, shown
+// or hidden), written back by the window's save, and asked about the view mode by the
+// window's direction tool.
+#include <filesystem>
+
+#include "NavigPadWnd.h"
+#include "QvWindow.h"
+#include "SettingsData.h"
+#include "TimePanel.h"
+#include "ShellTest.h"
+#include "ViewPanel.h"
+
+namespace {
+
+using shell_test::ShellTest;
+constexpr std::uint32_t kWindow = Facetra::FourCC("WNDS");
+constexpr std::uint32_t kSection = Facetra::FourCC("wrks");
+
+class ViewWindowTest : public ShellTest {
+protected:
+    std::vector<std::int32_t> Field(const std::string& path, const char* key, std::size_t count) {
+        Facetra::SettingsData window(1, kWindow, "Filters.data");
+        window.Read(path.c_str());
+        window.SetCurSection(kSection);
+        std::vector<std::int32_t> value(count);
+        EXPECT_TRUE(window.GetField(key, value.data())) << key;
+        return value;
+    }
+};
+
+TEST_F(ViewWindowTest, ANewWindowPutsThePanelOnTheTimePanelsPadWithEverythingShown) {
+    auto* window = new QVGUI::QvWindow(3, app, frame, nullptr, 1);
+    qvwin::PumpMessages();
+    QVGUI::ViewPanel* panel = window->GetViewPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(QVGUI::NavigPadWnd::PadOf(panel), QVGUI::NavigPadWnd::PadOf(window->GetTimePanel()));
+    std::int32_t states[13] = {}, folders[9] = {};
+    panel->GetGroupStates(states, 13);
+    panel->GetFolderStates(folders, 9);
+    EXPECT_EQ(std::vector<std::int32_t>(states, states + 13), std::vector<std::int32_t>(13, 1));
+    EXPECT_EQ(std::vector<std::int32_t>(folders, folders + 9), std::vector<std::int32_t>(9, 1));
+    EXPECT_EQ(window->ViewPanelCheck(), 2);
+    // The menu's toggle hides and shows the page.
+    window->ToggleViewPanel();
+    EXPECT_EQ(window->ViewPanelCheck(), 1);
+    window->ToggleViewPanel();
+    EXPECT_EQ(window->ViewPanelCheck(), 2);
+    // The direction tool asks the panel about the view mode, and lets it go through it.
+    EXPECT_FALSE(window->IsViewModeOn());
+    CmdDisp::TCmdData<char> held(1);
+    window->Run(82, 4, &held, 0);
+    EXPECT_TRUE(window->IsViewModeOn());
+    engine->log.clear();
+    window->SetViewModeOff();
+    EXPECT_FALSE(window->IsViewModeOn());
+    const std::vector<shell_test::Received> sent = engine->Requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].inner, 82u);
+    delete window;
+}
+
+TEST_F(ViewWindowTest, TheWorkspacePlacesThePanelAndTheSaveWritesItBack) {
+    const std::string path = TempPath("view-panel.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
+                          {"TimePos", {700, 40, 1, 0}},
+                          {"ViewPos", {420, 60, 1, 0}},
+                          {"ViewState", {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}},
+                          {"ViewFold", {1, 1, 0, 1, 1, 1, 1, 1, 1}}});
+    auto* window = new QVGUI::QvWindow(4, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    QVGUI::ViewPanel* panel = window->GetViewPanel();
+    ASSERT_NE(panel, nullptr);
+    QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(panel);
+    ASSERT_NE(pad, nullptr);
+    EXPECT_NE(pad, QVGUI::NavigPadWnd::PadOf(window->GetTimePanel()));
+    RECT r;
+    pad->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 420);
+    EXPECT_EQ(r.top, 60);
+    std::int32_t states[13] = {};
+    panel->GetGroupStates(states, 13);
+    EXPECT_EQ(states[2], 0);
+    EXPECT_EQ(states[10], 0);
+    const std::string saved = TempPath("view-panel-saved.ws");
+    std::filesystem::remove(saved);
+    ASSERT_TRUE(window->SaveSettings(1, saved.c_str()));
+    const std::vector<std::int32_t> pos = Field(saved, "ViewPos", 4);
+    EXPECT_EQ(pos[0], 420);
+    EXPECT_EQ(pos[1], 60);
+    EXPECT_EQ(pos[2], 1);
+    EXPECT_EQ(pos[3], 420);
+    EXPECT_EQ(Field(saved, "ViewState", 13), std::vector<std::int32_t>({1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}));
+    EXPECT_EQ(Field(saved, "ViewFold", 9), std::vector<std::int32_t>({1, 1, 0, 1, 1, 1, 1, 1, 1}));
+    delete window;
+}
+
+TEST_F(ViewWindowTest, AHiddenPanelStaysOffItsPadsTabs) {
+    const std::string path = TempPath("view-hidden.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}}, {"ViewPos", {300, 50, 0, 0}}});
+    auto* window = new QVGUI::QvWindow(6, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    ASSERT_NE(window->GetViewPanel(), nullptr);
+    EXPECT_TRUE(window->GetViewPanel()->IsPageHidden());
+    EXPECT_EQ(window->ViewPanelCheck(), 1);
+    const std::string saved = TempPath("view-hidden-saved.ws");
+    std::filesystem::remove(saved);
+    ASSERT_TRUE(window->SaveSettings(1, saved.c_str()));
+    EXPECT_EQ(Field(saved, "ViewPos", 4)[2], 0);
+    delete window;
+}
+
+}  // namespace
