@@ -336,7 +336,7 @@ TEST_F(TimePanelOnX, TheTabDraggedToEmptyScreenMakesASecondPad) {
     TimePanel* panel = sky->GetTimePanel();
     NavigPadWnd* pad = sky->GetFirstPad();
     x11_test::Settle(dpy, 200);
-    ASSERT_EQ(pad->ItemCount(), 2) << "the time and the location panel";
+    ASSERT_EQ(pad->ItemCount(), 3) << "the time, location and view panels";
     ASSERT_EQ(pad->FindTab(panel), 0);
 
     const RECT before = x11_test::ScreenRect(pad);
@@ -351,7 +351,7 @@ TEST_F(TimePanelOnX, TheTabDraggedToEmptyScreenMakesASecondPad) {
     NavigPadWnd* made = NavigPadWnd::PadOf(panel);
     ASSERT_NE(made, pad);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(pad->ItemCount(), 1);
+    EXPECT_EQ(pad->ItemCount(), 2);
     EXPECT_TRUE(made->IsWindowVisible());
     EXPECT_EQ(made->GetOwnerWindow(), sky);
     const RECT r = x11_test::ScreenRect(made);
