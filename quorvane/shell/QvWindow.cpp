@@ -304,14 +304,6 @@ bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings) {
     return true;
 }
 
-// A pad of this window other than the first (the location panel's, once it has one).
-NavigPadWnd* QvWindow::OtherPadOfWindow() const {
-    for (NavigPadWnd* pad : NavigPadWnd::Pads())
-        if (pad != m_pFirstPad && pad->GetOwnerWindow() == this)
-            return pad;
-    return nullptr;
-}
-
 void QvWindow::GivePanelsDispatcher() {
     if (m_pTimePanel)
         m_pTimePanel->SetAppDispatcher(m_pAppDispatcher);
