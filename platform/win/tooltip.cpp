@@ -139,9 +139,19 @@ LRESULT CALLBACK TipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-HWND TipWindow() {
+// The tip window is owned by the top-level window of the tool's owner, so it goes with that
+// window (a tip outliving every window that asked for it would never be freed); another
+// owner gets a tip window of its own.
+HWND TipWindow(HWND owner) {
   TipState& t = T();
-  if (t.tip && Get(t.tip)) return t.tip;
+  Window* o = Get(owner);
+  if (!o) return nullptr;
+  HWND top = TopLevelOf(o)->handle;
+  if (t.tip) {
+    if (Window* tip = Get(t.tip); tip && tip->owner == top) return t.tip;
+    if (Get(t.tip)) DestroyWindow(t.tip);
+    t.tip = nullptr;
+  }
   static bool registered = false;
   if (!registered) {
     WNDCLASS wc{};
@@ -150,7 +160,7 @@ HWND TipWindow() {
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     registered = RegisterClass(&wc) != 0;
   }
-  t.tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 10, 10, nullptr,
+  t.tip = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 10, 10, top,
                          nullptr, nullptr, nullptr);
   return t.tip;
 }
@@ -172,7 +182,7 @@ void ToolTipMouse(HWND target, UINT msg) {
     t.ended = false;
     if (onTool && !press) {
       GetCursorPos(&t.at);
-      if (HWND tip = TipWindow()) SetTimer(tip, kShowTimer, kInitialMs, nullptr);
+      if (HWND tip = TipWindow(owner)) SetTimer(tip, kShowTimer, kInitialMs, nullptr);
     }
     if (!press) return;
   }
