@@ -25,38 +25,17 @@ bool IsEraControl(UINT id) {
         if (e == id) return true;
     return false;
 }
+// The headings of the list's and the printed columns.
+constexpr unsigned long kHeadings[3] = {6330, 6332, 7048};
 }  // namespace
 
-CDiaryConj::CDiaryConj(CWnd* parent, std::FILE* stream) : CDiarySheet(parent, stream) {
-    m_showPanelDate = false;
+CDiaryConj::CDiaryConj(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 300) {
     ShowItems(this, 380, 384, false);
     UpdateSearchButton();
-    const int w = static_cast<int>(ListWidth());
-    const unsigned long headings[3] = {6330, 6332, 7048};
-    const int widths[3] = {(w - 18) / 2 + 10, (w - 18) / 4, (w - 18) / 4};
-    AddColumns(headings, widths, 3);
-    SetChildText(314, DiaryFormat(6213, "i", static_cast<int>(m_found)), false);
-    LimitYearFields(362, 372);
+    SetUpList(kHeadings, 3);
 }
-
-CDiaryConj::~CDiaryConj() {
-    if (m_searching && m_hWnd) KillTimer(kSearchTimer);
-    delete m_searcher;
-    m_searcher = nullptr;
-}
-
-CWnd* CDiaryConj::FromLayout(std::FILE* stream, CWnd* parent) { return CreatePage<CDiaryConj>(stream, parent); }
-
-void CDiaryConj::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
-    CDiarySheet::AttachDispatcher(dispatcher, context);
-    if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
-    if (m_searcher == nullptr && m_solSys != nullptr) m_searcher = new CQVConjunc(m_solSys);
-}
-
-void CDiaryConj::BindResultList() { m_list = dynamic_cast<CListCtrl*>(FindControl(312)); }
 
 void CDiaryConj::EnableControls() {
-    m_showPanelDate = false;
     if (m_results.empty()) m_canPrint = false;
     CDiarySheet::EnableControls();
 }
@@ -121,61 +100,28 @@ bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
     return true;
 }
 
-BOOL CDiaryConj::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const UINT id = LOWORD(wParam);
-    if (id == 390) {
-        if (m_searching)
-            StopSearch();
-        else
-            StartSearch();
-        return TRUE;
-    }
-    // Typing in a year field (EN_CHANGE) waits for the field's value-complete notice.
-    if ((id == 362 || id == 372) && HIWORD(wParam) != 0) return TRUE;
-    if (OnObjectCheck(id, lParam) || IsEraControl(id)) {
-        BindResultList();
-        m_canPrint = false;
-        if (m_list && m_list->GetItemCount() > 0) {
-            m_list->DeleteAllItems();
-            m_selected = -1;
-            m_showProgress = false;
-            EnableControls();
-            m_found = 0;
-            SetChildText(314, DiaryFormat(6213, "i", 0));
-        }
-        YearFieldChanged(id, 362, 372);
-        return TRUE;
-    }
-    if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, wParam, lParam);
-    return TRUE;
-}
+bool CDiaryConj::IsParameter(UINT id, LPARAM lParam) { return OnObjectCheck(id, lParam) || IsEraControl(id); }
 
 void CDiaryConj::ReadInterval() {
-    ReadYearInterval(362, 363, 372, 373);
+    CDiaryYearsSheet::ReadInterval();
     m_step = (m_end - m_start) * 0.05;
     if (m_step < 10.0) m_step = 10.0;
     if (m_step > 1000.0) m_step = 1000.0;
-    CDiarySheet::ReadInterval();
 }
 
-void CDiaryConj::StartSearch() {
-    m_canPrint = false;
-    CDiarySheet::StartSearch();
+void CDiaryConj::InitSearch() {
     // The library uses the limit for groups only; a pair passes 0.
     m_angleLimit = 0.0;
-    SetChildText(390, DiaryText(6329));
-    SetChildText(314, DiaryFormat(6213, "i", static_cast<int>(m_found)));
-    EnableInputs(false);
     if (m_searcher) m_searcher->InitSearch(m_start, m_end, &m_objects, m_angleLimit);
     m_results.clear();
 }
 
-void CDiaryConj::RowTexts(std::size_t i, std::string texts[3]) {
+std::vector<std::string> CDiaryConj::RowTexts(std::size_t i) {
     const CONJUN& r = m_results[i];
+    std::vector<std::string> texts(3);
     texts[0] = DateRowText(r.instant);
     texts[1] = DiaryFormat(6235, "f", r.angle * 57.29577951308402);
-    texts[2].clear();
-    if (m_solSys == nullptr || m_objects.empty()) return;
+    if (m_solSys == nullptr || m_objects.empty()) return texts;
     long day;
     double fraction;
     SplitJd(r.instant, &day, &fraction);
@@ -185,48 +131,25 @@ void CDiaryConj::RowTexts(std::size_t i, std::string texts[3]) {
     m_solSys->GetRefVecCur(SSO_ID(SSO_Kind("plnt"), 10, ""), 1, a);
     m_solSys->GetRefVecCur(m_objects[0], 1, b);
     const double na = Vmod(a, 3), nb = Vmod(b, 3);
-    if (na <= 0.0 || nb <= 0.0) return;
+    if (na <= 0.0 || nb <= 0.0) return texts;
     double c = SVprod(a, b, 3) / (na * nb);
     c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
     texts[2] = SmallAngleText(std::acos(c));
+    return texts;
 }
 
-void CDiaryConj::SearchStep() {
+bool CDiaryConj::NextResult(double* instant, std::vector<std::string>* row) {
     CONJUN record;
-    if (m_searcher == nullptr || !m_searcher->SearchNext(&record)) {
-        m_step = m_end - m_cursor;
-    } else {
-        m_results.push_back(record);
-        BindResultList();
-        if (m_list) {
-            std::string texts[3];
-            RowTexts(m_results.size() - 1, texts);
-            LVITEM item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = static_cast<int>(m_found);
-            item.pszText = const_cast<char*>(texts[0].c_str());
-            item.lParam = 0;
-            const int row = m_list->InsertItem(&item);
-            m_list->SetItemText(row, 1, texts[1].c_str());
-            m_list->SetItemText(row, 2, texts[2].c_str());
-        }
-        m_step = record.instant - m_cursor;
-        m_found += 1;
-        SetChildText(314, DiaryFormat(6213, "i", static_cast<int>(m_found)));
-    }
-    CDiarySheet::SearchStep();
-}
-
-void CDiaryConj::StopSearch() {
-    SetChildText(390, DiaryText(6328));
-    if (!m_results.empty()) m_canPrint = true;
-    EnableInputs(true);
-    CDiarySheet::StopSearch();
+    if (m_searcher == nullptr || !m_searcher->SearchNext(&record)) return false;
+    m_results.push_back(record);
+    *instant = record.instant;
+    *row = RowTexts(m_results.size() - 1);
+    return true;
 }
 
 void CDiaryConj::ShowSelected() {
     CDiarySheet::ShowSelected();
-    if (m_selected < 0 || static_cast<std::size_t>(m_selected) >= m_results.size() || m_objects.empty()) return;
+    if (!HasSelected(m_results.size()) || m_objects.empty()) return;
     const CONJUN& r = m_results[m_selected];
     Facetra::Date date;
     SplitJd(r.instant, &date.day, &date.fraction);
@@ -257,9 +180,8 @@ bool CDiaryConj::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
     const int xs[3] = {x1, x2, x3};
     int y = L / 2 + P;
     fonts.Bold();
-    const unsigned long headings[3] = {6330, 6332, 7048};
     for (int c = 0; c < 3; ++c) {
-        const std::string t = DiaryText(headings[c]);
+        const std::string t = DiaryText(kHeadings[c]);
         dc->TextOut(xs[c], y, t.c_str(), static_cast<int>(t.size()));
     }
     y += P;
@@ -267,8 +189,7 @@ bool CDiaryConj::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
     // At least one row on a page, however small the page.
     bool first = true;
     while (static_cast<std::size_t>(m_printRow) < m_results.size() && (first || y + P <= height)) {
-        std::string texts[3];
-        RowTexts(m_printRow, texts);
+        const std::vector<std::string> texts = RowTexts(m_printRow);
         for (int c = 0; c < 3; ++c) dc->TextOut(xs[c], y, texts[c].c_str(), static_cast<int>(texts[c].size()));
         y += P;
         ++m_printRow;
@@ -291,12 +212,6 @@ bool CDiaryConj::GetPrintHeader(char* caption, char* text) {
         ++n;
     }
     CopyOut(text, out);
-    return true;
-}
-
-bool CDiaryConj::GetPrintSubHeader(char* caption, char* text) {
-    CopyOut(caption, ChildText(350));
-    CopyOut(text, YearsText(360));
     return true;
 }
 

@@ -11,40 +11,34 @@
 
 namespace QVGUI {
 
-class CDiaryConj : public CDiarySheet {
+class CDiaryConj : public CDiarySearchPage<CQVConjunc, CDiaryYearsSheet> {
 public:
     CDiaryConj(CWnd* parent, std::FILE* stream);
-    ~CDiaryConj() override;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
 
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     long GetPrintPageCount(long width, long height) override;
     bool PrintPage(CDC* dc, CPrintInfo* info, long width, long height) override;
     bool GetPrintHeader(char* caption, char* text) override;
-    bool GetPrintSubHeader(char* caption, char* text) override;
     void EnableControls() override;
     void ReadInterval() override;
-    void BindResultList() override;
-    void StartSearch() override;
-    void SearchStep() override;
-    void StopSearch() override;
     void ShowSelected() override;
     virtual bool OnObjectCheck(UINT id, LPARAM lParam);
-    void AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) override;
+
+    bool IsParameter(UINT id, LPARAM lParam) override;
+    void EnableInputs(bool enable) override;
+    void InitSearch() override;
+    bool NextResult(double* instant, std::vector<std::string>* row) override;
+    std::size_t ResultCount() const override { return m_results.size(); }
 
     void UpdateSearchButton();
     // BodyOf: the body of check box id (fields 16 and 17); BoxOf: the box of a body.
     SSO_ID BodyOf(long id);
     long BoxOf(const SSO_ID& body);
-    void EnableInputs(bool enable);
     // RowTexts: the three column texts of result i.
-    void RowTexts(std::size_t i, std::string texts[3]);
+    std::vector<std::string> RowTexts(std::size_t i);
 
     std::vector<SSO_ID> m_objects;
     double m_angleLimit = 0.0;
-    CQVConjunc* m_searcher = nullptr;  // owned
     std::vector<CONJUN> m_results;
-    COrbitane* m_solSys = nullptr;     // the panel's
 };
 
 }  // namespace QVGUI

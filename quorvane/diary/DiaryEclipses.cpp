@@ -34,24 +34,23 @@ struct CalendarParts {
 };
 
 CalendarParts Calendar(long day, double fraction) {
-    short y, m, d, h, mi;
-    double f, s;
-    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
+    const CivilTime t = CalendarOf(day, fraction);
     CalendarParts c;
-    c.month = DiaryText(985 + m);
-    c.day = d;
-    c.year = std::abs(int(y));
-    c.era = DiaryText(y > 0 ? 969 : 970);
-    c.hour = h;
-    c.minute = mi;
+    c.month = DiaryText(985 + t.month);
+    c.day = t.day;
+    c.year = std::abs(int(t.year));
+    c.era = DiaryText(t.year > 0 ? 969 : 970);
+    c.hour = t.hour;
+    c.minute = t.minute;
     return c;
 }
 
 const unsigned long kParameterControls[] = {422, 423, 424, 425, 431, 433, 434, 462, 463, 464, 472, 473, 474};
+constexpr unsigned long kHeadings[2] = {6330, 6331};
 
 }  // namespace
 
-CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySheet(parent, stream) {
+CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 400) {
     // The views' menu: items 1 and 2 (the views from the Earth's surface and near it) are
     // greyed for lunar eclipses.
     if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
@@ -67,34 +66,7 @@ CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySheet(pa
         views->SetMenu(menu, count, true);
     }
     UpdateOptionControls();
-    m_showPanelDate = false;
-    const int w = static_cast<int>(ListWidth());
-    const unsigned long headings[2] = {6330, 6331};
-    const int widths[2] = {(w - 18) / 2 + 10, (w - 18) / 2};
-    AddColumns(headings, widths, 2);
-    SetChildText(414, DiaryFormat(6213, "i", static_cast<int>(m_found)), false);
-    LimitYearFields(462, 472);
-}
-
-CDiaryEclipses::~CDiaryEclipses() {
-    if (m_searching && m_hWnd) KillTimer(kSearchTimer);
-    delete m_eclipses;
-    m_eclipses = nullptr;
-}
-
-CWnd* CDiaryEclipses::FromLayout(std::FILE* stream, CWnd* parent) { return CreatePage<CDiaryEclipses>(stream, parent); }
-
-void CDiaryEclipses::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
-    CDiarySheet::AttachDispatcher(dispatcher, context);
-    if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
-    if (m_eclipses == nullptr && m_solSys != nullptr) m_eclipses = new CQVEclipses(m_solSys);
-}
-
-void CDiaryEclipses::BindResultList() { m_list = dynamic_cast<CListCtrl*>(FindControl(412)); }
-
-void CDiaryEclipses::EnableControls() {
-    m_showPanelDate = false;
-    CDiarySheet::EnableControls();
+    SetUpList(kHeadings, 2);
 }
 
 void CDiaryEclipses::UpdateOptionControls() {
@@ -126,60 +98,55 @@ void CDiaryEclipses::UpdateOptionControls() {
     }
 }
 
-void CDiaryEclipses::EnableParameterControls(bool enable) {
+void CDiaryEclipses::EnableInputs(bool enable) {
     for (unsigned long id : kParameterControls)
         if (CWnd* c = FindControl(static_cast<long>(id))) c->EnableWindow(enable);
 }
 
+bool CDiaryEclipses::IsParameter(UINT id, LPARAM) {
+    switch (id) {
+        case 423: case 424: case 462: case 463: case 464: case 472: case 473: case 474: return true;
+        default: return false;
+    }
+}
+
+void CDiaryEclipses::ClearDetails() {
+    for (int i = 0; i < 9; ++i) {
+        m_detailTexts[i].clear();
+        SetChildText(480 + i, "");
+    }
+}
+
 BOOL CDiaryEclipses::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    // Typing in a year field (EN_CHANGE) waits for the field's value-complete notice.
-    if ((id == 462 || id == 472) && HIWORD(wParam) != 0) return TRUE;
     switch (id) {
-        case 490:
-            if (m_searching)
-                StopSearch();
-            else
-                StartSearch();
+        // The place box and the kind pop-up drop the listed eclipses first, as every
+        // parameter does.
+        case 424: {
+            CDiaryYearsSheet::OnCommand(wParam, lParam);
+            CWnd* box = FindControl(424);
+            m_forLocation = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
             return TRUE;
-        case 423: case 424: case 462: case 463: case 464: case 472: case 473: case 474: {
-            BindResultList();
-            m_canPrint = false;
-            if (m_list && m_list->GetItemCount() > 0) {
-                m_list->DeleteAllItems();
-                m_selected = -1;
-                m_showProgress = false;
-                for (int i = 0; i < 9; ++i) {
-                    m_detailTexts[i].clear();
-                    SetChildText(480 + i, "");
-                }
-                EnableControls();
-                m_found = 0;
-                SetChildText(414, DiaryFormat(6213, "i", 0));
+        }
+        case 423: {
+            CDiaryYearsSheet::OnCommand(wParam, lParam);
+            auto* pop = dynamic_cast<ImgPopButton*>(FindControl(423));
+            int item = pop ? pop->GetCurrentItem() : 0;
+            if (item != 1) item = 0;
+            m_solar = item == 0;
+            char caption[256] = {};
+            if (pop) {
+                pop->SetCurrentItem(item);
+                pop->GetItemText(item, caption);
             }
-            YearFieldChanged(id, 462, 472);
-            if (id == 424) {
-                CWnd* box = FindControl(424);
-                m_forLocation = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
-            } else if (id == 423) {
-                auto* pop = dynamic_cast<ImgPopButton*>(FindControl(423));
-                int item = pop ? pop->GetCurrentItem() : 0;
-                if (item != 1) item = 0;
-                m_solar = item == 0;
-                char caption[256] = {};
-                if (pop) {
-                    pop->SetCurrentItem(item);
-                    pop->GetItemText(item, caption);
-                }
-                SetChildText(422, caption);
-                if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
-                    views->SetCurrentItem(0);
-                    char view[256] = {};
-                    views->GetItemText(0, view);
-                    SetChildText(433, view);
-                }
-                UpdateOptionControls();
+            SetChildText(422, caption);
+            if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
+                views->SetCurrentItem(0);
+                char view[256] = {};
+                views->GetItemText(0, view);
+                SetChildText(433, view);
             }
+            UpdateOptionControls();
             return TRUE;
         }
         case 431:
@@ -197,28 +164,17 @@ BOOL CDiaryEclipses::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         default:
-            if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, wParam, lParam);
-            return TRUE;
+            return CDiaryYearsSheet::OnCommand(wParam, lParam);
     }
 }
 
-void CDiaryEclipses::ReadInterval() {
-    ReadYearInterval(462, 463, 472, 473);
-    CDiarySheet::ReadInterval();
-}
-
-void CDiaryEclipses::StartSearch() {
-    m_canPrint = false;
-    CDiarySheet::StartSearch();
-    SetChildText(490, DiaryText(6329));
-    EnableParameterControls(false);
-    SetChildText(414, DiaryFormat(6213, "i", static_cast<int>(m_found)));
-    if (m_eclipses) {
+void CDiaryEclipses::InitSearch() {
+    if (m_searcher) {
         if (!m_forLocation) {
-            m_eclipses->InitSearch(m_start, m_end);
+            m_searcher->InitSearch(m_start, m_end);
         } else {
             if (CDiaryPanel* panel = Panel()) m_searchObserver = panel->m_observer;
-            m_eclipses->InitSearchForLocation(m_start, m_end, &m_searchObserver);
+            m_searcher->InitSearchForLocation(m_start, m_end, &m_searchObserver);
         }
     }
     m_results.clear();
@@ -234,51 +190,23 @@ std::string CDiaryEclipses::KindText(const ECLIPSE& e) const {
     }
 }
 
-void CDiaryEclipses::SearchStep() {
+bool CDiaryEclipses::NextResult(double* instant, std::vector<std::string>* row) {
     const short kind = m_solar ? 0 : 1;
     ECLIPSE e;
-    if (m_eclipses == nullptr || !m_eclipses->SearchNext(&e, kind)) {
-        m_step = m_end - m_cursor;
-    } else {
-        m_step = (e.day + e.maximum) - m_cursor;
-        bool listed = true;
-        if (m_forLocation) {
-            ECLIPSE local = e;
-            if (m_eclipses->CheckForLocation(&e, kind, &local))
-                e = local;
-            else
-                listed = false;
-        }
-        if (listed) {
-            m_results.push_back(e);
-            BindResultList();
-            if (m_list) {
-                const std::string date = DateRowText(e.day + e.maximum);
-                LVITEM item{};
-                item.mask = LVIF_TEXT | LVIF_STATE;
-                item.iItem = static_cast<int>(m_found);
-                item.state = 0;
-                item.stateMask = LVIS_SELECTED;
-                item.pszText = const_cast<char*>(date.c_str());
-                const int row = m_list->InsertItem(&item);
-                m_list->SetItemText(row, 1, KindText(e).c_str());
-            }
-            m_found += 1;
-            SetChildText(414, DiaryFormat(6213, "i", static_cast<int>(m_found)));
-        }
+    if (m_searcher == nullptr || !m_searcher->SearchNext(&e, kind)) return false;
+    *instant = e.day + e.maximum;
+    if (m_forLocation) {
+        ECLIPSE local = e;
+        if (!m_searcher->CheckForLocation(&e, kind, &local)) return true;
+        e = local;
     }
-    CDiarySheet::SearchStep();
-}
-
-void CDiaryEclipses::StopSearch() {
-    SetChildText(490, DiaryText(6328));
-    if (!m_results.empty()) m_canPrint = true;
-    EnableParameterControls(true);
-    CDiarySheet::StopSearch();
+    m_results.push_back(e);
+    *row = {DateRowText(e.day + e.maximum), KindText(e)};
+    return true;
 }
 
 void CDiaryEclipses::SelectionChanged() {
-    if (m_results.empty() || m_selected < 0 || static_cast<std::size_t>(m_selected) >= m_results.size()) return;
+    if (!HasSelected(m_results.size())) return;
     FormatDetails(m_results[m_selected]);
     for (int i = 0; i < 9; ++i) SetChildText(480 + i, m_detailTexts[i]);
 }
@@ -333,7 +261,7 @@ bool CDiaryEclipses::FormatDetails(const ECLIPSE& e) {
 
 void CDiaryEclipses::ShowSelected() {
     CDiarySheet::ShowSelected();
-    if (m_selected < 0 || static_cast<std::size_t>(m_selected) >= m_results.size()) return;
+    if (!HasSelected(m_results.size())) return;
     const ECLIPSE& e = m_results[m_selected];
     const SSO_ID sun(SSO_Kind("plnt"), 10, "", 1), earth(SSO_Kind("plnt"), 3, "", 1), moon(SSO_Kind("moon"), 301, "", 1);
     SSO_ID target = m_solar ? sun : moon;
@@ -414,21 +342,10 @@ int CDiaryEclipses::BlockHeight(int L) const {
 }
 
 long CDiaryEclipses::GetPrintPageCount(long, long height) {
-    m_printRow = 0;
-    const int L = LineHeight(height);
-    long pages = 1;
-    int used = L / 2;
-    for (const ECLIPSE& e : m_results) {
-        FormatDetails(e);
-        const int block = BlockHeight(L);
-        used += block;
-        if (used > height) {
-            pages += 1;
-            used = L / 2 + block;
-        }
-    }
-    m_printRow = 0;
-    return pages;
+    return BlockPageCount(m_results.size(), height, [this, L = LineHeight(height)](std::size_t i) {
+        FormatDetails(m_results[i]);
+        return BlockHeight(L);
+    });
 }
 
 bool CDiaryEclipses::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
@@ -438,13 +355,12 @@ bool CDiaryEclipses::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
     PrintFonts fonts(dc, L);
     dc->SetTextAlign(TA_BASELINE | TA_LEFT);
     auto out = [&](int x, int y, const std::string& t) { dc->TextOut(x, y, t.c_str(), static_cast<int>(t.size())); };
-    int y = L / 2;
-    bool first = true;
-    while (static_cast<std::size_t>(m_printRow) < m_results.size()) {
-        FormatDetails(m_results[m_printRow]);
-        // A block taller than the page starts a page of its own and is cut at its foot.
-        if (!first && y + BlockHeight(L) > height) break;
-        first = false;
+    auto block = [this, L](std::size_t i) {
+        FormatDetails(m_results[i]);
+        return BlockHeight(L);
+    };
+    // A block taller than the page starts a page of its own and is cut at its foot.
+    PrintBlocks(m_results.size(), height, block, [&](std::size_t, int y) {
         fonts.Bold();
         y += L;
         if (m_solar) {
@@ -482,8 +398,8 @@ bool CDiaryEclipses::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
             }
             y += L;
         }
-        ++m_printRow;
-    }
+        return y;
+    });
     return true;
 }
 
@@ -501,10 +417,5 @@ bool CDiaryEclipses::GetPrintHeader(char* caption, char* text) {
     return true;
 }
 
-bool CDiaryEclipses::GetPrintSubHeader(char* caption, char* text) {
-    CopyOut(caption, ChildText(450));
-    CopyOut(text, YearsText(460));
-    return true;
-}
 
 }  // namespace QVGUI

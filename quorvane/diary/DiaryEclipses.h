@@ -12,37 +12,31 @@
 
 namespace QVGUI {
 
-class CDiaryEclipses : public CDiarySheet {
+class CDiaryEclipses : public CDiarySearchPage<CQVEclipses, CDiaryYearsSheet> {
 public:
     CDiaryEclipses(CWnd* parent, std::FILE* stream);
-    ~CDiaryEclipses() override;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     long GetPrintPageCount(long width, long height) override;
     bool PrintPage(CDC* dc, CPrintInfo* info, long width, long height) override;
     bool GetPrintHeader(char* caption, char* text) override;
-    bool GetPrintSubHeader(char* caption, char* text) override;
-    void EnableControls() override;
-    void ReadInterval() override;
-    void BindResultList() override;
-    void StartSearch() override;
-    void SearchStep() override;
-    void StopSearch() override;
     void ShowSelected() override;
     void SelectionChanged() override;
-    void AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) override;
+
+    bool IsParameter(UINT id, LPARAM lParam) override;
+    void ClearDetails() override;
+    void EnableInputs(bool enable) override;
+    void InitSearch() override;
+    bool NextResult(double* instant, std::vector<std::string>* row) override;
+    std::size_t ResultCount() const override { return m_results.size(); }
 
     void UpdateOptionControls();
-    void EnableParameterControls(bool enable);
     bool FormatDetails(const ECLIPSE& e);
     // The kind text of a row (column 1).
     std::string KindText(const ECLIPSE& e) const;
     // BlockHeight: the printed height of the eclipse last formatted.
     int BlockHeight(int lineHeight) const;
 
-    CQVEclipses* m_eclipses = nullptr;  // owned
-    COrbitane* m_solSys = nullptr;      // the panel's
     std::string m_detailTexts[9];
     bool m_solar = true;
     bool m_forLocation = false;

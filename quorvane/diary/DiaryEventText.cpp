@@ -24,15 +24,13 @@ Clock Calendar(double jd) {
     long d;
     double f;
     SplitJd(jd, &d, &f);
-    short y, m, dd, h, mi;
-    double frac, s;
-    JD(d, f, &y, &m, &dd, &frac, &h, &mi, &s);
+    const CivilTime t = CalendarOf(d, f);
     Clock c;
-    c.year = y;
-    c.month = m;
-    c.day = dd;
-    c.hour = h;
-    c.minute = mi;
+    c.year = t.year;
+    c.month = t.month;
+    c.day = t.day;
+    c.hour = t.hour;
+    c.minute = t.minute;
     // JD may carry a rounded minute into hour 24 of the same date.
     if (c.hour >= 24) {
         const Clock next = Calendar(std::floor(jd - 0.5) + 1.5);

@@ -19,9 +19,9 @@
 
 namespace QVGUI {
 
-CDiaryEvents::CDiaryEvents(CWnd* parent, std::FILE* stream) : CDiarySheet(parent, stream) {
+// Steps 0 to 26 search, one a tick; the step after them ends the search.
+CDiaryEvents::CDiaryEvents(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 110, kSteps) {
     m_found = 0;
-    m_showPanelDate = true;
     const unsigned long headings[2] = {6305, 6306};
     const int widths[2] = {50, static_cast<int>(ListWidth()) - 68};
     AddColumns(headings, widths, 2);
@@ -29,19 +29,8 @@ CDiaryEvents::CDiaryEvents(CWnd* parent, std::FILE* stream) : CDiarySheet(parent
 }
 
 CDiaryEvents::~CDiaryEvents() {
-    if (m_searching && m_hWnd) KillTimer(kSearchTimer);
     ReleaseShowerEvents(m_events);
     m_events.clear();
-    delete m_searcher;
-    m_searcher = nullptr;
-}
-
-CWnd* CDiaryEvents::FromLayout(std::FILE* stream, CWnd* parent) { return CreatePage<CDiaryEvents>(stream, parent); }
-
-void CDiaryEvents::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
-    CDiarySheet::AttachDispatcher(dispatcher, context);
-    if (CDiaryPanel* panel = Panel()) m_orbitane = panel->m_solSys;
-    if (m_searcher == nullptr && m_orbitane != nullptr) m_searcher = new CRozOvudaEvents(m_orbitane);
 }
 
 BOOL CDiaryEvents::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -50,44 +39,13 @@ BOOL CDiaryEvents::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void CDiaryEvents::BindResultList() { m_list = dynamic_cast<CListCtrl*>(FindControl(110)); }
-
-void CDiaryEvents::EnableControls() {
-    m_showPanelDate = true;
-    CDiarySheet::EnableControls();
-}
-
-void CDiaryEvents::ReadInterval() {
-    // Steps 0 to 26, one a tick; the tick after step 26 ends the search (28 ticks).
-    m_step = 1.0;
-    m_end = 27.0;
-    m_start = 0.0;
-    CDiarySheet::ReadInterval();
-}
-
 double CDiaryEvents::LocalOffset(double jd) const {
     CDiaryPanel* panel = Panel();
     return panel ? panel->LocalOffset(jd) : 0.0;
 }
 
 void CDiaryEvents::StartSearch() {
-    m_canPrint = false;
-    CDiarySheet::StartSearch();
-    CDiaryPanel* panel = Panel();
-    long day = 0;
-    double fraction = 0.0;
-    if (panel) {
-        day = panel->m_date.day;
-        fraction = panel->m_date.fraction;
-        m_observer = panel->m_observer;
-    }
-    short y, m, d, h, mi;
-    double f, s;
-    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
-    DJ(&day, &fraction, y, m, 1, 0, 0, 0.0);
-    m_monthStart = static_cast<double>(day) + fraction;
-    DJ(&day, &fraction, y, static_cast<short>(m + 1), 1, 0, 0, 0.0);
-    m_monthEnd = static_cast<double>(day) + fraction;
+    CDiaryMonthSheet::StartSearch();
     ReleaseShowerEvents(m_events);
     m_events.clear();
     m_starNames.clear();
@@ -96,16 +54,7 @@ void CDiaryEvents::StartSearch() {
 
 void CDiaryEvents::AddRow(std::size_t index) {
     FormatEvent(m_events[index]);
-    const std::string label = RowLabel();
-    LVITEM item{};
-    item.mask = LVIF_TEXT | LVIF_STATE | LVIF_PARAM;
-    item.iItem = static_cast<int>(m_found);
-    item.state = 0;
-    item.stateMask = LVIS_SELECTED;
-    item.pszText = const_cast<char*>(label.c_str());
-    item.lParam = static_cast<LPARAM>(index);
-    const int row = m_list->InsertItem(&item);
-    m_list->SetItemText(row, 1, m_fields[3].c_str());
+    InsertRow({RowLabel(), m_fields[3]}, static_cast<LPARAM>(index));
     m_found += 1;
 }
 
@@ -147,7 +96,8 @@ void CDiaryEvents::SearchStep() {
             }
             case 26: {
                 std::vector<DiaryShower> showers;
-                if (LoadMeteorShowers(showers)) ExpandShowers(m_monthStart, m_monthEnd, showers, m_events, m_searcher);
+                if (LoadMeteorShowers(showers))
+                    ExpandShowers(m_monthStart, m_monthEnd, showers, m_events, m_searcher.get());
                 break;
             }
             default: break;
@@ -184,7 +134,7 @@ void CDiaryEvents::StopSearch() {
 }
 
 void CDiaryEvents::SelectionChanged() {
-    if (m_events.empty() || m_selected < 0 || static_cast<std::size_t>(m_selected) >= m_events.size()) return;
+    if (!HasSelected(m_events.size())) return;
     FormatEvent(m_events[m_selected]);
     const int block = std::atoi(m_fields[1].c_str());
     if (FindControl(111) && block > 0) {
@@ -208,7 +158,7 @@ void CDiaryEvents::SelectionChanged() {
 
 void CDiaryEvents::ShowSelected() {
     CDiarySheet::ShowSelected();
-    if (m_events.empty() || m_selected < 0 || static_cast<std::size_t>(m_selected) >= m_events.size()) return;
+    if (!HasSelected(m_events.size())) return;
     const DiaryEvent& e = m_events[m_selected];
     CDiaryPanel* panel = Panel();
     const int flag = panel && panel->ObserverOnEarth() ? 0 : 1;
@@ -275,26 +225,10 @@ int CDiaryEvents::BlockHeight(int L) const {
 }
 
 long CDiaryEvents::GetPrintPageCount(long, long height) {
-    m_printRow = 0;
-    if (m_events.empty()) return 1;
-    const int L = LineHeight(height);
-    long pages = 1;
-    int y = L / 2;
-    bool pageEmpty = true;
-    for (const DiaryEvent& e : m_events) {
-        FormatEvent(e);
-        const int b = BlockHeight(L);
-        // A page holds at least one block.
-        if (y + b > height && !pageEmpty) {
-            pages += 1;
-            y = L / 2 + b;
-        } else {
-            y += b;
-        }
-        pageEmpty = false;
-    }
-    m_printRow = 0;
-    return pages;
+    return BlockPageCount(m_events.size(), height, [this, L = LineHeight(height)](std::size_t i) {
+        FormatEvent(m_events[i]);
+        return BlockHeight(L);
+    });
 }
 
 bool CDiaryEvents::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
@@ -303,12 +237,11 @@ bool CDiaryEvents::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
     const int x = static_cast<int>(width * 0.0625 + L / 2);
     PrintFonts fonts(dc, L);
     dc->SetTextAlign(TA_LEFT | TA_BASELINE);
-    int y = L / 2;
-    bool first = true;
-    while (static_cast<std::size_t>(m_printRow) < m_events.size()) {
-        FormatEvent(m_events[m_printRow]);
-        if (!first && y + BlockHeight(L) > height) break;
-        first = false;
+    auto block = [this, L](std::size_t i) {
+        FormatEvent(m_events[i]);
+        return BlockHeight(L);
+    };
+    PrintBlocks(m_events.size(), height, block, [&](std::size_t, int y) {
         y += L;
         fonts.Bold();
         dc->TextOut(x, y, m_fields[3].c_str(), static_cast<int>(m_fields[3].size()));
@@ -321,25 +254,14 @@ bool CDiaryEvents::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
             dc->TextOut(x, y, m_fields[i].c_str(), static_cast<int>(m_fields[i].size()));
             y += L;
         }
-        ++m_printRow;
-    }
+        return y;
+    });
     return true;
 }
 
-bool CDiaryEvents::GetPrintHeader(char* caption, char* text) {
-    CopyOut(caption, DiaryText(1743));
-    CopyOut(text, PlaceText());
-    return true;
-}
-
-bool CDiaryEvents::GetPrintSubHeader(char* caption, char* text) {
-    CopyOut(caption, DiaryText(1744));
-    std::string out;
-    if (CDiaryPanel* panel = Panel())
-        out = DiaryFormat(11004, "sss", panel->PanelText(18).c_str(), panel->PanelText(20).c_str(),
-                          panel->PanelText(21).c_str());
-    CopyOut(text, out);
-    return true;
+std::string CDiaryEvents::MonthText(CDiaryPanel& panel) {
+    return DiaryFormat(11004, "sss", panel.PanelText(18).c_str(), panel.PanelText(20).c_str(),
+                       panel.PanelText(21).c_str());
 }
 
 }  // namespace QVGUI

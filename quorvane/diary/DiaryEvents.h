@@ -21,28 +21,22 @@ namespace QVGUI {
 // A sky event: the searcher's entry (instant UT, kind 1-28, detail record).
 using DiaryEvent = ROZENTRY;
 
-class CDiaryEvents : public CDiarySheet {
+class CDiaryEvents : public CDiarySearchPage<CRozOvudaEvents, CDiaryMonthSheet> {
 public:
     static constexpr int kSteps = 27;
 
     CDiaryEvents(CWnd* parent, std::FILE* stream);
     ~CDiaryEvents() override;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     long GetPrintPageCount(long width, long height) override;
     bool PrintPage(CDC* dc, CPrintInfo* info, long width, long height) override;
-    bool GetPrintHeader(char* caption, char* text) override;
-    bool GetPrintSubHeader(char* caption, char* text) override;
-    void EnableControls() override;
-    void ReadInterval() override;
-    void BindResultList() override;
+    std::string MonthText(CDiaryPanel& panel) override;
     void StartSearch() override;
     void SearchStep() override;
     void StopSearch() override;
     void ShowSelected() override;
     void SelectionChanged() override;
-    void AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) override;
 
     // FormatEvent: fills m_fields; true for format types 1 to 5.
     bool FormatEvent(const DiaryEvent& event);
@@ -53,13 +47,8 @@ public:
     // BlockHeight: the printed height of the event last formatted.
     int BlockHeight(int lineHeight) const;
 
-    CRozOvudaEvents* m_searcher = nullptr;  // owned
-    double m_monthStart = 0.0;
-    double m_monthEnd = 0.0;
     std::string m_fields[13];
-    COrbitane* m_orbitane = nullptr;        // the panel's
     std::vector<DiaryEvent> m_events;
-    OBSERVER m_observer;
     // The star that each star event's detail record was found for (the searcher names
     // every star alike).
     std::map<const void*, std::string> m_starNames;

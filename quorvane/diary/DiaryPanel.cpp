@@ -134,20 +134,9 @@ void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
 
 TabControl* CDiaryPanel::Tabs() { return dynamic_cast<TabControl*>(FindControl(25)); }
 
-void CDiaryPanel::SetPanelText(long id, const std::string& text) {
-    CWnd* c = FindControl(id);
-    if (c == nullptr || c->GetSafeHwnd() == nullptr) return;
-    c->SetWindowText(text.c_str());
-    c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-}
+void CDiaryPanel::SetPanelText(long id, const std::string& text) { SetChildTextOf(this, id, text, true); }
 
-std::string CDiaryPanel::PanelText(long id) {
-    CWnd* c = FindControl(id);
-    if (c == nullptr || c->GetSafeHwnd() == nullptr) return std::string();
-    char buffer[256] = {};
-    c->GetWindowText(buffer, 255);
-    return buffer;
-}
+std::string CDiaryPanel::PanelText(long id) { return ChildTextOf(this, id); }
 
 bool CDiaryPanel::ObserverOnEarth() const {
     return m_observer.placeKind == 0 && m_observer.bodyKind == SSO_Kind("plnt") && m_observer.bodyNumber == 3;

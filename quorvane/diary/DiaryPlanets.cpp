@@ -29,7 +29,8 @@ void SetChartShowsNames(CDiarySheet* page, bool on) {
     }
 }
 
-CDiaryPlanets::CDiaryPlanets(CWnd* parent, std::FILE* stream) : CDiarySheet(parent, stream) {
+// One step a body.
+CDiaryPlanets::CDiaryPlanets(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 210, kBodies - 1) {
     const int w = static_cast<int>(ListWidth());
     unsigned long headings[9];
     int widths[9];
@@ -38,36 +39,11 @@ CDiaryPlanets::CDiaryPlanets(CWnd* parent, std::FILE* stream) : CDiarySheet(pare
         widths[c] = c < 8 ? w / 9 : w - 8 * (w / 9);
     }
     AddColumns(headings, widths, 9);
-    m_showPanelDate = true;
 }
-
-CDiaryPlanets::~CDiaryPlanets() {
-    if (m_searching && m_hWnd) KillTimer(kSearchTimer);
-    delete m_searcher;
-    m_searcher = nullptr;
-}
-
-CWnd* CDiaryPlanets::FromLayout(std::FILE* stream, CWnd* parent) { return CreatePage<CDiaryPlanets>(stream, parent); }
 
 void CDiaryPlanets::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
-    CDiarySheet::AttachDispatcher(dispatcher, context);
+    CDiarySearchPage::AttachDispatcher(dispatcher, context);
     EnableToolTips(TRUE);
-    if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
-    if (m_searcher == nullptr && m_solSys != nullptr) m_searcher = new CQVVisibility(m_solSys);
-}
-
-void CDiaryPlanets::BindResultList() { m_list = dynamic_cast<CListCtrl*>(FindControl(210)); }
-
-void CDiaryPlanets::EnableControls() {
-    m_showPanelDate = true;
-    CDiarySheet::EnableControls();
-}
-
-void CDiaryPlanets::ReadInterval() {
-    m_start = 0.0;
-    m_step = 1.0;
-    m_end = 6.0;
-    CDiarySheet::ReadInterval();
 }
 
 void CDiaryPlanets::StopSearch() {
@@ -120,21 +96,7 @@ int CDiaryPlanets::MoonImage(double fraction, bool waning) {
 }
 
 void CDiaryPlanets::StartSearch() {
-    m_canPrint = false;
-    CDiarySheet::StartSearch();
-    CDiaryPanel* panel = Panel();
-    long day = panel ? panel->m_date.day : 0;
-    double fraction = panel ? panel->m_date.fraction : 0.0;
-    short y, m, d, h, mi;
-    double f, s;
-    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
-    DJ(&day, &fraction, y, m, 1, 0, 0, 0.0);
-    m_monthStart = static_cast<double>(day) + fraction;
-    DJ(&day, &fraction, y, static_cast<short>(m + 1), 1, 0, 0, 0.0);
-    m_monthEnd = static_cast<double>(day) + fraction;
-    DJ(&day, &fraction, y, m, 15, 0, 0, 0.0);
-    m_monthMid = static_cast<double>(day) + fraction;
-    if (panel) m_observer = panel->m_observer;
+    CDiaryMonthSheet::StartSearch();
     if (m_searcher) {
         long md;
         double mf;
@@ -228,16 +190,7 @@ void CDiaryPlanets::SearchStep() {
         row.ra = v.ra;
         row.dec = v.dec;
         BindResultList();
-        if (m_list) {
-            const std::vector<std::string> texts = RowTexts(body, v);
-            LVITEM item{};
-            item.mask = LVIF_TEXT | LVIF_IMAGE;
-            item.iItem = static_cast<int>(m_found);
-            item.iImage = ImageOf(body);
-            item.pszText = const_cast<char*>(texts[0].c_str());
-            const int r = m_list->InsertItem(&item);
-            for (int c = 1; c < 9; ++c) m_list->SetItemText(r, c, texts[c].c_str());
-        }
+        if (m_list) InsertRow(RowTexts(body, v), 0, ImageOf(body));
         m_found += 1;
         m_rows.push_back(std::move(row));
         if (CWnd* chart = FindControl(202))
@@ -315,24 +268,13 @@ bool CDiaryPlanets::PrintPage(CDC* dc, CPrintInfo*, long width, long height) {
     return true;
 }
 
-bool CDiaryPlanets::GetPrintHeader(char* caption, char* text) {
-    CopyOut(caption, DiaryText(1743));
-    CopyOut(text, PlaceText());
-    return true;
-}
-
-bool CDiaryPlanets::GetPrintSubHeader(char* caption, char* text) {
-    CopyOut(caption, DiaryText(1744));
-    std::string out;
-    if (CDiaryPanel* panel = Panel()) {
-        const std::string utc = DiaryText(6330);
-        const std::size_t open = utc.find('(');
-        const std::string t = "00:00 " + (open == std::string::npos ? std::string() : utc.substr(open));
-        out = DiaryFormat(11003, "ssss", panel->PanelText(18).c_str(), panel->PanelText(20).c_str(),
-                          panel->PanelText(21).c_str(), t.c_str());
-    }
-    CopyOut(text, out);
-    return true;
+std::string CDiaryPlanets::MonthText(CDiaryPanel& panel) {
+    // The list is for 0 h of the month's middle in universal time.
+    const std::string utc = DiaryText(6330);
+    const std::size_t open = utc.find('(');
+    const std::string t = "00:00 " + (open == std::string::npos ? std::string() : utc.substr(open));
+    return DiaryFormat(11003, "ssss", panel.PanelText(18).c_str(), panel.PanelText(20).c_str(),
+                       panel.PanelText(21).c_str(), t.c_str());
 }
 
 }  // namespace QVGUI

@@ -21,23 +21,17 @@ struct DiaryRow {
     std::vector<std::pair<double, double>> track;  // one (RA, Dec) a day from the month's start
 };
 
-class CDiaryPlanets : public CDiarySheet {
+class CDiaryPlanets : public CDiarySearchPage<CQVVisibility, CDiaryMonthSheet> {
 public:
     static constexpr int kBodies = 7;
 
     CDiaryPlanets(CWnd* parent, std::FILE* stream);
-    ~CDiaryPlanets() override;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
 
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     long GetPrintPageCount(long width, long height) override;
     bool PrintPage(CDC* dc, CPrintInfo* info, long width, long height) override;
-    bool GetPrintHeader(char* caption, char* text) override;
-    bool GetPrintSubHeader(char* caption, char* text) override;
+    std::string MonthText(CDiaryPanel& panel) override;
     short GetPrintOrientation() override { return 2; }
-    void EnableControls() override;
-    void ReadInterval() override;
-    void BindResultList() override;
     void StartSearch() override;
     void SearchStep() override;
     void StopSearch() override;
@@ -54,10 +48,6 @@ public:
     // MoonImage: the phase image 0-7 of an illuminated fraction and whether it wanes.
     static int MoonImage(double fraction, bool waning);
 
-    double m_monthStart = 0.0;
-    double m_monthMid = 0.0;
-    double m_monthEnd = 0.0;
-    OBSERVER m_observer;
     std::vector<DiaryRow> m_rows;
     double m_zenithA[4] = {};
     double m_zenithB[4] = {};
@@ -65,8 +55,6 @@ public:
     std::vector<double> m_moonPhase;
     std::vector<std::pair<int, int>> m_moonMarks;
     int m_moonImage = 0;
-    CQVVisibility* m_searcher = nullptr;  // owned
-    COrbitane* m_solSys = nullptr;        // the panel's
     std::string m_tipText;                // the text of the tip last asked for (TTN_NEEDTEXT)
 
 private:

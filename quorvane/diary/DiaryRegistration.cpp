@@ -15,10 +15,10 @@ void RegisterDiaryClasses() {
     using Reanimation::FourCC;
     ClassCreatorTable::Provide(FourCC("diar"), &CDiaryPanel::FromLayout);
     ClassCreatorTable::Provide(FourCC("drst"), &CDiarySheet::FromLayout);
-    ClassCreatorTable::Provide(FourCC("drcn"), &CDiaryConj::FromLayout);
-    ClassCreatorTable::Provide(FourCC("drec"), &CDiaryEclipses::FromLayout);
-    ClassCreatorTable::Provide(FourCC("drev"), &CDiaryEvents::FromLayout);
-    ClassCreatorTable::Provide(FourCC("drpl"), &CDiaryPlanets::FromLayout);
+    ClassCreatorTable::Provide(FourCC("drcn"), &CDiarySheet::CreatePage<CDiaryConj>);
+    ClassCreatorTable::Provide(FourCC("drec"), &CDiarySheet::CreatePage<CDiaryEclipses>);
+    ClassCreatorTable::Provide(FourCC("drev"), &CDiarySheet::CreatePage<CDiaryEvents>);
+    ClassCreatorTable::Provide(FourCC("drpl"), &CDiarySheet::CreatePage<CDiaryPlanets>);
     ClassCreatorTable::Provide(FourCC("drpd"), &CDiaryPlanetsDraw::FromLayout);
 }
 

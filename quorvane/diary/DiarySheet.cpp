@@ -7,6 +7,7 @@
 #include "CmdDispatcher.h"
 #include "ConstNamesDB.h"
 #include "DiaryPanel.h"
+#include "DiaryPrint.h"
 #include "DiaryStrings.h"
 #include "ImgPopButton.h"
 #include "LayoutFile.h"
@@ -56,16 +57,37 @@ void SplitJd(double jd, long* day, double* fraction) {
     *fraction = jd - whole;
 }
 
+CivilTime CalendarOf(long day, double fraction) {
+    CivilTime c;
+    double dayFraction, seconds;
+    JD(day, fraction, &c.year, &c.month, &c.day, &dayFraction, &c.hour, &c.minute, &seconds);
+    return c;
+}
+
+std::string ChildTextOf(BasePanel* panel, long id) {
+    CWnd* c = panel->FindControl(id);
+    if (c == nullptr || c->GetSafeHwnd() == nullptr) return std::string();
+    char buffer[256] = {};
+    c->GetWindowText(buffer, 255);
+    return buffer;
+}
+
+void SetChildTextOf(BasePanel* panel, long id, const std::string& text, bool redraw) {
+    CWnd* c = panel->FindControl(id);
+    if (c == nullptr || c->GetSafeHwnd() == nullptr) return;
+    c->SetWindowText(text.c_str());
+    if (redraw) c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+}
+
 std::string DateRowText(double jd) {
     long day;
     double fraction;
     SplitJd(jd, &day, &fraction);
-    short y, m, d, h, mi;
-    double f, s;
-    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
-    const std::string month = DiaryText(985 + m);
-    const std::string era = DiaryText(y >= 1 ? 969 : 970);
-    return DiaryFormat(6234, "siisii", month.c_str(), int(d), std::abs(int(y)), era.c_str(), int(h), int(mi));
+    const CivilTime c = CalendarOf(day, fraction);
+    const std::string month = DiaryText(985 + c.month);
+    const std::string era = DiaryText(c.year >= 1 ? 969 : 970);
+    return DiaryFormat(6234, "siisii", month.c_str(), int(c.day), std::abs(int(c.year)), era.c_str(), int(c.hour),
+                       int(c.minute));
 }
 
 std::string SmallAngleText(double angle) {
@@ -78,7 +100,7 @@ std::string SmallAngleText(double angle) {
     return std::string();
 }
 
-CDiarySheet::CDiarySheet(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
+CDiarySheet::CDiarySheet(CWnd* parent, std::FILE* stream, long listId) : BasePanel(parent, stream), m_listId(listId) {
     LoadBackground(0);
     RaiseControls();
     if (m_constNames == nullptr) {
@@ -148,6 +170,53 @@ long CDiarySheet::ListWidth() {
     return r ? r->GetWidth() : 0;
 }
 
+void CDiarySheet::InsertRow(const std::vector<std::string>& texts, LPARAM param, int image) {
+    if (m_list == nullptr || texts.empty()) return;
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_STATE | LVIF_PARAM | LVIF_IMAGE;
+    item.iItem = static_cast<int>(m_found);
+    item.state = 0;
+    item.stateMask = LVIS_SELECTED;
+    item.iImage = image;
+    item.pszText = const_cast<char*>(texts[0].c_str());
+    item.lParam = param;
+    const int row = m_list->InsertItem(&item);
+    for (std::size_t c = 1; c < texts.size(); ++c) m_list->SetItemText(row, static_cast<int>(c), texts[c].c_str());
+}
+
+long CDiarySheet::BlockPageCount(std::size_t count, long height, const std::function<int(std::size_t)>& blockHeight) {
+    m_printRow = 0;
+    const int L = LineHeight(height);
+    long pages = 1;
+    int y = L / 2;
+    bool pageEmpty = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int b = blockHeight(i);
+        if (y + b > height && !pageEmpty) {
+            pages += 1;
+            y = L / 2 + b;
+        } else {
+            y += b;
+        }
+        pageEmpty = false;
+    }
+    m_printRow = 0;
+    return pages;
+}
+
+void CDiarySheet::PrintBlocks(std::size_t count, long height, const std::function<int(std::size_t)>& blockHeight,
+                              const std::function<int(std::size_t, int)>& draw) {
+    int y = LineHeight(height) / 2;
+    bool first = true;
+    while (static_cast<std::size_t>(m_printRow) < count) {
+        const std::size_t i = static_cast<std::size_t>(m_printRow);
+        if (y + blockHeight(i) > height && !first) break;
+        first = false;
+        y = draw(i, y);
+        ++m_printRow;
+    }
+}
+
 bool CDiarySheet::GetPrintTitle(char* buffer) {
     if (buffer == nullptr) return false;
     buffer[0] = 0;
@@ -182,6 +251,7 @@ void CDiarySheet::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
     Reader::AttachDispatcher(dispatcher, context);
     for (CWnd* c : m_controls)
         if (Reanimation::Reader* r = WindowReader(c)) r->AttachDispatcher(dispatcher, context);
+    if (CDiaryPanel* panel = Panel()) m_solSys = panel->m_solSys;
 }
 
 BOOL CDiarySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -213,19 +283,10 @@ void CDiarySheet::OnTimer(UINT_PTR id) {
 
 void CDiarySheet::OnLButtonDown(UINT, CPoint) { Default(); }
 
-std::string CDiarySheet::ChildText(long id) {
-    CWnd* c = FindControl(id);
-    if (c == nullptr || c->GetSafeHwnd() == nullptr) return std::string();
-    char buffer[256] = {};
-    c->GetWindowText(buffer, 255);
-    return buffer;
-}
+std::string CDiarySheet::ChildText(long id) { return ChildTextOf(this, id); }
 
 void CDiarySheet::SetChildText(long id, const std::string& text, bool redraw) {
-    CWnd* c = FindControl(id);
-    if (c == nullptr || c->GetSafeHwnd() == nullptr) return;
-    c->SetWindowText(text.c_str());
-    if (redraw) c->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    SetChildTextOf(this, id, text, redraw);
 }
 
 void CDiarySheet::Send(unsigned long id, CmdDisp::CmdData* payload) {
@@ -249,9 +310,12 @@ void CDiarySheet::ReadInterval() {
         ::MessageBox(nullptr, DiaryText(6303).c_str(), DiaryText(6304).c_str(), MB_TASKMODAL);
 }
 
-void CDiarySheet::BindResultList() {}
+void CDiarySheet::BindResultList() {
+    if (m_listId != 0) m_list = dynamic_cast<CListCtrl*>(FindControl(m_listId));
+}
 
 void CDiarySheet::StartSearch() {
+    m_canPrint = false;
     ReadInterval();
     m_cursor = m_start;
     m_searching = true;
@@ -374,6 +438,141 @@ void CDiarySheet::ClampYear(long yearId, long eraId) {
     if (year >= 1 && year <= limit) return;
     year = year > limit ? limit : 1;
     SetChildText(yearId, DiaryFormat(6212, "i", static_cast<int>(year)));
+}
+
+// ---- the pages of whole years
+
+CDiaryYearsSheet::CDiaryYearsSheet(CWnd* parent, std::FILE* stream, long controlBase)
+    : CDiarySheet(parent, stream, controlBase + 12), m_controlBase(controlBase) {
+    m_showPanelDate = false;
+}
+
+void CDiaryYearsSheet::SetUpList(const unsigned long* headings, int count) {
+    const int half = (static_cast<int>(ListWidth()) - 18) / 2;
+    std::vector<int> widths(static_cast<std::size_t>(count), count > 1 ? half / (count - 1) : 0);
+    widths[0] = half + 10;
+    AddColumns(headings, widths.data(), count);
+    ShowCount(false);
+    LimitYearFields(ControlId(62), ControlId(72));
+}
+
+void CDiaryYearsSheet::ShowCount(bool redraw) {
+    SetChildText(ControlId(14), DiaryFormat(6213, "i", static_cast<int>(m_found)), redraw);
+}
+
+BOOL CDiaryYearsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (id == static_cast<UINT>(ControlId(90))) {
+        if (m_searching)
+            StopSearch();
+        else
+            StartSearch();
+        return TRUE;
+    }
+    // Typing in a year field (EN_CHANGE) waits for the field's value-complete notice.
+    if ((id == static_cast<UINT>(ControlId(62)) || id == static_cast<UINT>(ControlId(72))) && HIWORD(wParam) != 0)
+        return TRUE;
+    if (IsParameter(id, lParam)) {
+        BindResultList();
+        m_canPrint = false;
+        if (m_list && m_list->GetItemCount() > 0) {
+            m_list->DeleteAllItems();
+            m_selected = -1;
+            m_showProgress = false;
+            ClearDetails();
+            EnableControls();
+            m_found = 0;
+            ShowCount();
+        }
+        YearFieldChanged(id, ControlId(62), ControlId(72));
+        return TRUE;
+    }
+    if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+}
+
+bool CDiaryYearsSheet::GetPrintSubHeader(char* caption, char* text) {
+    CopyOut(caption, ChildText(ControlId(50)));
+    CopyOut(text, YearsText(ControlId(60)));
+    return true;
+}
+
+void CDiaryYearsSheet::ReadInterval() {
+    ReadYearInterval(ControlId(62), ControlId(63), ControlId(72), ControlId(73));
+    CDiarySheet::ReadInterval();
+}
+
+void CDiaryYearsSheet::StartSearch() {
+    CDiarySheet::StartSearch();
+    SetChildText(ControlId(90), DiaryText(6329));
+    ShowCount();
+    EnableInputs(false);
+    InitSearch();
+}
+
+void CDiaryYearsSheet::SearchStep() {
+    double instant = 0.0;
+    std::vector<std::string> row;
+    if (!NextResult(&instant, &row)) {
+        m_step = m_end - m_cursor;
+    } else {
+        m_step = instant - m_cursor;
+        if (!row.empty()) {
+            BindResultList();
+            InsertRow(row);
+            m_found += 1;
+            ShowCount();
+        }
+    }
+    CDiarySheet::SearchStep();
+}
+
+void CDiaryYearsSheet::StopSearch() {
+    SetChildText(ControlId(90), DiaryText(6328));
+    if (ResultCount() > 0) m_canPrint = true;
+    EnableInputs(true);
+    CDiarySheet::StopSearch();
+}
+
+// ---- the pages of a month
+
+CDiaryMonthSheet::CDiaryMonthSheet(CWnd* parent, std::FILE* stream, long listId, int lastStep)
+    : CDiarySheet(parent, stream, listId), m_lastStep(lastStep) {}
+
+bool CDiaryMonthSheet::GetPrintHeader(char* caption, char* text) {
+    CopyOut(caption, DiaryText(1743));
+    CopyOut(text, PlaceText());
+    return true;
+}
+
+bool CDiaryMonthSheet::GetPrintSubHeader(char* caption, char* text) {
+    CopyOut(caption, DiaryText(1744));
+    CDiaryPanel* panel = Panel();
+    CopyOut(text, panel ? MonthText(*panel) : std::string());
+    return true;
+}
+
+void CDiaryMonthSheet::ReadInterval() {
+    m_start = 0.0;
+    m_step = 1.0;
+    m_end = m_lastStep;
+    CDiarySheet::ReadInterval();
+}
+
+void CDiaryMonthSheet::StartSearch() {
+    CDiarySheet::StartSearch();
+    CDiaryPanel* panel = Panel();
+    long day = panel ? panel->m_date.day : 0;
+    double fraction = panel ? panel->m_date.fraction : 0.0;
+    if (panel) m_observer = panel->m_observer;
+    const CivilTime c = CalendarOf(day, fraction);
+    auto instant = [&](short month, short dayOfMonth) {
+        DJ(&day, &fraction, c.year, month, dayOfMonth, 0, 0, 0.0);
+        return static_cast<double>(day) + fraction;
+    };
+    m_monthStart = instant(c.month, 1);
+    m_monthEnd = instant(static_cast<short>(c.month + 1), 1);
+    m_monthMid = instant(c.month, 15);
 }
 
 }  // namespace QVGUI
