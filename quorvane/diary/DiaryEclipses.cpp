@@ -266,47 +266,40 @@ void CDiaryEclipses::ShowSelected() {
     const SSO_ID sun(SSO_Kind("plnt"), 10, "", 1), earth(SSO_Kind("plnt"), 3, "", 1), moon(SSO_Kind("moon"), 301, "", 1);
     SSO_ID target = m_solar ? sun : moon;
     double t = e.maximum - 0.010416666666666666;
-    auto position = [](double r, double lon, double lat, std::uint8_t a, std::uint8_t b) {
+    // The view: its mode (89), the body it is centred on (90) and the viewpoint (91).
+    auto view = [this](long modeX, long modeY, const SSO_ID& centre, double r, double lon, double lat,
+                       std::uint8_t tag, std::uint8_t frame) {
+        tPoint<long> mode;
+        mode.x = modeX;
+        mode.y = modeY;
+        Send(89, new CmdDisp::TCmdData<tPoint<long>>(mode));
+        Send(90, new CmdDisp::TCmdData<SSO_ID>(centre));
         SphCoor p;
         p.r = r;
         p.lon = lon;
         p.lat = lat;
-        p.tag = a;
-        p.frame = b;
-        return new CmdDisp::TCmdData<SphCoor>(p);
-    };
-    auto mode = [](long a, long b) {
-        tPoint<long> p;
-        p.x = a;
-        p.y = b;
-        return new CmdDisp::TCmdData<tPoint<long>>(p);
+        p.tag = tag;
+        p.frame = frame;
+        Send(91, new CmdDisp::TCmdData<SphCoor>(p));
     };
     switch (m_viewChoice) {
         case 0:
             Send(65, new CmdDisp::TCmdData<double>(10.0));
-            Send(89, mode(0, 2));
-            Send(90, new CmdDisp::TCmdData<SSO_ID>(earth));
-            Send(91, position(0.0, e.maxLongitude, e.maxLatitude, 0, 2));
+            view(0, 2, earth, 0.0, e.maxLongitude, e.maxLatitude, 0, 2);
             Send(65, new CmdDisp::TCmdData<double>(10.0));
             break;
         case 1:
-            Send(89, mode(1, 2));
-            Send(90, new CmdDisp::TCmdData<SSO_ID>(earth));
-            Send(91, position(4.679210986839056e-05, e.maxLongitude, e.maxLatitude, 0, 2));
+            view(1, 2, earth, 4.679210986839056e-05, e.maxLongitude, e.maxLatitude, 0, 2);
             if (m_solar) target = earth;
             t = e.maximum;
             break;
         case 2:
-            Send(89, mode(3, 0));
-            Send(90, new CmdDisp::TCmdData<SSO_ID>(earth));
-            Send(91, position(0.0001336917424811159, 0.0, 0.0, 2, 0));
+            view(3, 0, earth, 0.0001336917424811159, 0.0, 0.0, 2, 0);
             if (m_solar) target = earth;
             t = e.maximum;
             break;
         case 3:
-            Send(89, mode(0, 2));
-            Send(90, new CmdDisp::TCmdData<SSO_ID>(moon));
-            Send(91, position(0.0, 0.0, 0.0, 0, 2));
+            view(0, 2, moon, 0.0, 0.0, 0.0, 0, 2);
             target = earth;
             break;
         default:

@@ -155,15 +155,11 @@ long CDiaryPanel::OnObserver(unsigned long, CmdDisp::CmdData* data) {
     if (d == nullptr) return 1;
     m_observer = d->m_value.GetObserver<OBSERVER>();
     if (ObserverOnEarth()) {
-        auto* ask = new CmdDisp::TCmdData<char>(1);
-        long taken = m_dispatcher ? m_dispatcher->DeferredRun(603, 12, ask, m_context << 16, 1) : 0;
-        if (taken == 0) delete ask;
+        AskSkyWindow(603);
         return 0;
     }
     UseHomeLocation();
-    m_haveObserver = true;
-    m_changed |= kPlaceChanged;
-    if (m_haveDate && m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
+    PlaceKnown();
     return 0;
 }
 
@@ -181,10 +177,20 @@ long CDiaryPanel::OnTimeZone(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(data);
     if (d == nullptr) return 1;
     m_timeZone = d->m_value;
+    PlaceKnown();
+    return 0;
+}
+
+void CDiaryPanel::PlaceKnown() {
     m_haveObserver = true;
     m_changed |= kPlaceChanged;
     if (m_haveDate && m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
-    return 0;
+}
+
+void CDiaryPanel::AskSkyWindow(unsigned long id) {
+    auto* ask = new CmdDisp::TCmdData<char>(1);
+    const long taken = m_dispatcher ? m_dispatcher->DeferredRun(id, 12, ask, m_context << 16, 1) : 0;
+    if (taken == 0) delete ask;
 }
 
 void CDiaryPanel::UseHomeLocation() {
@@ -219,9 +225,7 @@ void CDiaryPanel::OnPaint() {
 
 void CDiaryPanel::RequestObserverData() {
     if (m_context >= 1) {
-        auto* ask = new CmdDisp::TCmdData<char>(1);
-        long taken = m_dispatcher ? m_dispatcher->DeferredRun(602, 12, ask, m_context << 16, 1) : 0;
-        if (taken == 0) delete ask;
+        AskSkyWindow(602);
         return;
     }
     // No sky window: the computer's clock (universal time) at the home location.

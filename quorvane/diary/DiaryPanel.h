@@ -98,6 +98,12 @@ public:
     bool m_usesHome = false;
 
 private:
+    // PlaceKnown: the observer is known (its place changed); the pages are refreshed once
+    // the date is known too.
+    void PlaceKnown();
+    // AskSkyWindow: asks the sky window (type 12) for the data of command id.
+    void AskSkyWindow(unsigned long id);
+
     CmdDisp::HandlersItem* m_handlers[3] = {};
     bool m_etutCounted = false;
 };

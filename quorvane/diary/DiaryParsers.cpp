@@ -21,6 +21,15 @@ void CopyCut(char* out, std::size_t size, const std::string& text) {
     std::snprintf(out, size, "%s", text.c_str());
 }
 
+// EachField: take(i, field, its characters) for each of the first count fields of an entry
+// (separated by ';').
+template <typename Take>
+void EachField(const char* entry, int count, Take take) {
+    const char* cursor = entry;
+    std::string field;
+    for (int i = 0; i < count && ClipField(';', cursor, field); ++i) take(i, field, field.c_str());
+}
+
 }  // namespace
 
 std::string TrimBlanks(const std::string& text) {
@@ -79,10 +88,7 @@ bool ParseStarEntry(const char* entry, DiaryStar& star) {
     if (entry == nullptr) return false;
     GMS ra{0, 0, 0.0f, '+'};
     GMS dec{0, 0, 0.0f, '+'};
-    const char* cursor = entry;
-    std::string field;
-    for (int i = 0; i < 15 && ClipField(';', cursor, field); ++i) {
-        const char* f = field.c_str();
+    EachField(entry, 15, [&](int i, const std::string& field, const char* f) {
         switch (i) {
             case 0: CopyCut(star.name, sizeof star.name, field); break;
             case 1: star.kind = std::atoi(f); break;
@@ -106,7 +112,7 @@ bool ParseStarEntry(const char* entry, DiaryStar& star) {
             case 14: star.star.radialVelocity = std::atof(f); break;
             default: break;
         }
-    }
+    });
     star.star.ra = GMS2Rad(&ra, nullptr, 3);
     // Mode 0 reads no sign: a '-' (also with 0 degrees) is applied here.
     const char sign = dec.sign;
@@ -121,10 +127,7 @@ bool ParseShowerEntry(const char* entry, DiaryShower& shower) {
     if (entry == nullptr) return false;
     GMS ra{0, 0, 0.0f, '+'};
     GMS dec{0, 0, 0.0f, '+'};
-    const char* cursor = entry;
-    std::string field;
-    for (int i = 0; i < 12 && ClipField(';', cursor, field); ++i) {
-        const char* f = field.c_str();
+    EachField(entry, 12, [&](int i, const std::string& field, const char* f) {
         if (i == 0) {
             CopyCut(shower.text, sizeof shower.text, field);
         } else if (i == 1) {
@@ -140,7 +143,7 @@ bool ParseShowerEntry(const char* entry, DiaryShower& shower) {
             dec.degrees = static_cast<short>(std::abs(degrees));
             dec.sign = degrees < 0 ? '-' : '+';
         }
-    }
+    });
     shower.shower.radiantRA = GMS2Rad(&ra, nullptr, 3);
     const GMS whole{dec.degrees, 0, 0.0f, '+'};
     const double d = GMS2Rad(&whole, nullptr, 0);
