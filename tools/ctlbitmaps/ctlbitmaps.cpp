@@ -8,6 +8,11 @@
 //        (91, 46) on its own backdrop (sky, Earth, Moon, rocky planet, plain, banded giant).
 //   181  "tools-181.png": the tool panel's four 24 x 24 buttons (select, change direction,
 //        change zoom, measure) in three rows: raised, pressed, inactive.
+//   168  "filters-168.png": the sky filters' twenty 16 x 16 category icons in a row, in the
+//        order of the categories' selection ids (stars, star clusters, nebulae, galaxies,
+//        supernova remnants, Milky Way, Sun, planets, moons, asteroids, comets, spacecraft,
+//        field of view, status text, horizon grid, equatorial grid, ecliptic, galactic
+//        grid, constellations, sky colour), each a small night-sky square.
 //
 // Faces use the classic system colours (black 0, shadow 128, face 192, light 223, white
 // 255); everything is drawn without anti-aliasing, so the pictures are the same pixels on
@@ -386,6 +391,230 @@ Picture Tools() {
     return p;
 }
 
+// ---- 168: the sky filters' category icons
+
+void Dot(cairo_t* cr, double x, double y, double r) {
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+}
+
+// Shape: a filled polygon in the current colour.
+void Shape(cairo_t* cr, const std::vector<std::pair<double, double>>& points) {
+    cairo_move_to(cr, points[0].first, points[0].second);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(cr, points[i].first, points[i].second);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+
+// FilterIcon: icon k in the 16 x 16 cell at x: a dark sky square with a light edge and the
+// category's picture.
+void FilterIcon(cairo_t* cr, int x, int k) {
+    Fill(cr, x, 0, 16, 16, kFace);
+    Rgb(cr, 16, 24, 64);
+    cairo_rectangle(cr, x + 1, 1, 14, 14);
+    cairo_fill(cr);
+    Frame(cr, x, 0, 16, 16, kShadow, kWhite);
+    cairo_save(cr);
+    cairo_rectangle(cr, x + 1, 1, 14, 14);
+    cairo_clip(cr);
+    cairo_translate(cr, x, 0);
+    cairo_set_line_width(cr, 1);
+    switch (k) {
+        case 0:  // stars: a bright four-pointed star and two faint ones
+            Rgb(cr, 255, 240, 160);
+            Shape(cr, {{8, 2}, {9.5, 6.5}, {14, 8}, {9.5, 9.5}, {8, 14}, {6.5, 9.5}, {2, 8}, {6.5, 6.5}});
+            Rgb(cr, 200, 210, 255);
+            cairo_rectangle(cr, 3, 3, 1, 1);
+            cairo_rectangle(cr, 12, 12, 1, 1);
+            cairo_fill(cr);
+            break;
+        case 1:  // star clusters: a knot of dots
+            Rgb(cr, 230, 230, 255);
+            for (auto [px, py] : std::vector<std::pair<int, int>>{{7, 7}, {9, 6}, {6, 9}, {10, 9}, {8, 11}, {4, 6}, {11, 4}, {12, 11}, {5, 12}, {8, 4}})
+                cairo_rectangle(cr, px, py, (px + py) % 3 == 0 ? 2 : 1, (px + py) % 3 == 0 ? 2 : 1);
+            cairo_fill(cr);
+            break;
+        case 2:  // nebulae: a red cloud with a pink core
+            Rgb(cr, 150, 40, 70);
+            cairo_arc(cr, 7, 9, 5, 0, 2 * M_PI);
+            cairo_arc(cr, 10, 6, 4, 0, 2 * M_PI);
+            cairo_fill(cr);
+            Rgb(cr, 240, 130, 160);
+            Dot(cr, 8.5, 8, 2.2);
+            break;
+        case 3:  // galaxies: a tilted oval with a bright centre
+            cairo_save(cr);
+            cairo_translate(cr, 8, 8);
+            cairo_rotate(cr, -0.6);
+            cairo_scale(cr, 1, 0.4);
+            Rgb(cr, 150, 160, 210);
+            Dot(cr, 0, 0, 6.5);
+            cairo_restore(cr);
+            Rgb(cr, 255, 250, 220);
+            Dot(cr, 8, 8, 1.6);
+            break;
+        case 4:  // supernova remnants: a ragged green shell
+            Rgb(cr, 80, 200, 140);
+            cairo_arc(cr, 8, 8, 5, 0, 2 * M_PI);
+            cairo_stroke(cr);
+            Rgb(cr, 200, 120, 255);
+            cairo_rectangle(cr, 3, 6, 1, 2);
+            cairo_rectangle(cr, 12, 9, 1, 2);
+            cairo_rectangle(cr, 7, 2, 2, 1);
+            cairo_fill(cr);
+            break;
+        case 5:  // Milky Way: a pale band across the square
+            Rgb(cr, 90, 100, 150);
+            Shape(cr, {{0, 12}, {0, 7}, {16, 1}, {16, 6}});
+            Rgb(cr, 170, 175, 210);
+            Shape(cr, {{0, 10.5}, {0, 8.5}, {16, 2.5}, {16, 4.5}});
+            break;
+        case 6:  // the Sun: a disc with rays
+            Rgb(cr, 255, 200, 40);
+            for (int r = 0; r < 8; ++r)
+                Line(cr, 8 + 3 * std::cos(r * M_PI / 4), 8 + 3 * std::sin(r * M_PI / 4), 8 + 6.5 * std::cos(r * M_PI / 4),
+                     8 + 6.5 * std::sin(r * M_PI / 4));
+            Rgb(cr, 255, 230, 90);
+            Dot(cr, 8, 8, 3.5);
+            break;
+        case 7:  // planets: a ringed globe
+            Rgb(cr, 220, 180, 110);
+            Dot(cr, 8, 8, 4);
+            cairo_save(cr);
+            cairo_translate(cr, 8, 8);
+            cairo_scale(cr, 1, 0.35);
+            Rgb(cr, 250, 230, 190);
+            cairo_set_line_width(cr, 2);
+            cairo_arc(cr, 0, 0, 6.5, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_stroke(cr);
+            break;
+        case 8:  // moons: a crescent
+            Rgb(cr, 235, 235, 220);
+            Dot(cr, 8, 8, 5);
+            Rgb(cr, 16, 24, 64);
+            Dot(cr, 10.5, 6.5, 4.5);
+            break;
+        case 9:  // asteroids: a lumpy rock
+            Rgb(cr, 170, 150, 130);
+            Shape(cr, {{4, 7}, {7, 3}, {11, 4}, {13, 8}, {11, 12}, {6, 13}, {3, 10}});
+            Rgb(cr, 110, 95, 80);
+            cairo_rectangle(cr, 7, 6, 2, 2);
+            cairo_rectangle(cr, 9, 10, 1, 1);
+            cairo_fill(cr);
+            break;
+        case 10:  // comets: a head with a tail
+            Rgb(cr, 120, 200, 230);
+            Shape(cr, {{11, 5}, {13, 7}, {3, 15}, {1, 13}});
+            Rgb(cr, 240, 255, 255);
+            Dot(cr, 11.5, 5.5, 2.4);
+            break;
+        case 11:  // spacecraft: a body with two panels
+            Rgb(cr, 90, 140, 230);
+            cairo_rectangle(cr, 2, 6, 4, 4);
+            cairo_rectangle(cr, 10, 6, 4, 4);
+            cairo_fill(cr);
+            Rgb(cr, 220, 220, 220);
+            cairo_rectangle(cr, 6, 7, 4, 2);
+            cairo_rectangle(cr, 7, 5, 2, 6);
+            cairo_fill(cr);
+            break;
+        case 12:  // field of view: a circle with a cross
+            Rgb(cr, 255, 120, 120);
+            cairo_arc(cr, 8, 8, 5, 0, 2 * M_PI);
+            cairo_stroke(cr);
+            cairo_rectangle(cr, 8, 3, 1, 11);
+            cairo_rectangle(cr, 3, 8, 11, 1);
+            cairo_fill(cr);
+            break;
+        case 13:  // status text: lines of writing
+            Rgb(cr, 230, 230, 230);
+            cairo_rectangle(cr, 3, 3, 10, 2);
+            cairo_rectangle(cr, 3, 7, 7, 2);
+            cairo_rectangle(cr, 3, 11, 9, 2);
+            cairo_fill(cr);
+            break;
+        case 14:  // horizon grid: a ground line and altitude arcs
+            Rgb(cr, 60, 120, 60);
+            cairo_rectangle(cr, 1, 12, 14, 3);
+            cairo_fill(cr);
+            Rgb(cr, 120, 220, 120);
+            cairo_arc(cr, 8, 12, 4, M_PI, 2 * M_PI);
+            cairo_stroke(cr);
+            cairo_arc(cr, 8, 12, 8, M_PI, 2 * M_PI);
+            cairo_stroke(cr);
+            break;
+        case 15:  // equatorial grid: a square grid
+            Rgb(cr, 110, 160, 255);
+            for (int g = 3; g < 16; g += 5) {
+                cairo_rectangle(cr, g, 1, 1, 14);
+                cairo_rectangle(cr, 1, g, 14, 1);
+            }
+            cairo_fill(cr);
+            break;
+        case 16:  // ecliptic: a wave
+            Rgb(cr, 255, 220, 80);
+            cairo_move_to(cr, 1, 8);
+            for (int i = 1; i <= 14; ++i)
+                cairo_line_to(cr, 1 + i, 8 - 4 * std::sin(i * M_PI / 7));
+            cairo_stroke(cr);
+            break;
+        case 17:  // galactic grid: slanted lines
+            Rgb(cr, 200, 130, 255);
+            for (int g = -8; g < 16; g += 6)
+                Line(cr, g, 15, g + 10, 1);
+            Line(cr, 1, 6, 15, 10);
+            break;
+        case 18:  // constellations: stars joined by lines
+            Rgb(cr, 120, 170, 255);
+            cairo_move_to(cr, 3, 12);
+            cairo_line_to(cr, 6, 6);
+            cairo_line_to(cr, 10, 8);
+            cairo_line_to(cr, 13, 3);
+            cairo_stroke(cr);
+            Rgb(cr, 255, 255, 255);
+            for (auto [px, py] : std::vector<std::pair<int, int>>{{3, 12}, {6, 6}, {10, 8}, {13, 3}})
+                cairo_rectangle(cr, px - 1, py - 1, 2, 2);
+            cairo_fill(cr);
+            break;
+        default: {  // sky colour: day blue over twilight orange
+            for (int row = 1; row < 15; ++row) {
+                const double t = (row - 1) / 13.0;
+                Rgb(cr, static_cast<int>(60 + 190 * t * t), static_cast<int>(120 + 40 * t), static_cast<int>(230 - 150 * t * t));
+                cairo_rectangle(cr, 1, row, 14, 1);
+                cairo_fill(cr);
+            }
+            break;
+        }
+    }
+    cairo_restore(cr);
+}
+
+Picture Filters() {
+    Picture p;
+    p.file = "filters-168.png";
+    p.cells = "filters-168.cells";
+    p.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 16);
+    cairo_t* cr = cairo_create(p.surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const char* names[] = {"stars", "clusters", "nebulae", "galaxies", "remnants", "milkyway", "sun",
+                           "planets", "moons", "asteroids", "comets", "spacecraft", "fieldofview", "status",
+                           "horizon", "equatorial", "ecliptic", "galactic", "constellations", "skycolour"};
+    for (int k = 0; k < 20; ++k) {
+        FilterIcon(cr, 16 * k, k);
+        p.map.push_back({std::string("filter-") + names[k], 16 * k, 0, 16, 16});
+    }
+    cairo_destroy(cr);
+    return p;
+}
+
 std::string CellText(const Picture& p) {
     std::ostringstream out;
     out << "# " << p.file << ": name x y width height\n";
@@ -455,7 +684,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[argc - 1];
     bool ok = true;
-    for (Picture p : {Controls(), Dials(), Tools()}) {
+    for (Picture p : {Controls(), Dials(), Tools(), Filters()}) {
         ok = (check ? Check(p, folder) : Write(p, folder)) && ok;
         cairo_surface_destroy(p.surface);
     }

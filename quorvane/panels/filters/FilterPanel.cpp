@@ -1,6 +1,8 @@
 #include "FilterPanel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "CheckBox.h"
@@ -80,6 +82,12 @@ FilterPanel::FilterPanel(CmdDisp::CmdDispatcher* dispatcher, CWnd* owner, Facetr
         m_categoryCount = Field(13)->AsLong();
         m_expandedWidth = Field(14)->AsLong();
     }
+    // The category pages show their icons as cells of the panel's picture.
+    if (auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs)))
+        for (long pageId : {kFirstTab, kSecondTab})
+            if (auto* page = dynamic_cast<BasePanel*>(tabs->FindPageById(static_cast<int>(pageId))))
+                for (CWnd* c : page->GetControls())
+                    if (Reanimation::Reader* reader = ReaderOf(c)) reader->SetAuxValue(m_backgroundBitmap);
     ApplyToSheets();
     const UINT ids[4] = {kGoThere, kLookAt, kLookAtInViewMode, kInformation};
     for (int k = 0; k < 4; ++k) m_buttons[k] = FindControl(static_cast<long>(ids[k]));
@@ -122,6 +130,29 @@ void FilterPanel::ApplyToSheets() {
             reader->OnCommandData(nullptr, Store());
         }
     if (m_sheet) GiveSheet();
+}
+
+void FilterPanel::SetViewSettings(Facetra::SettingsData* settings) {
+    m_settings = settings;
+    ApplyToSheets();
+}
+
+long FilterPanel::ActiveWord(int k) const {
+    switch (k) {
+        case 0: return m_tab;
+        case 1: return m_selection397;
+        case 2: return m_selection398;
+        default: return -1;
+    }
+}
+
+void FilterPanel::SetActiveWord(int k, long value) {
+    switch (k) {
+        case 0: m_tab = value == kSecondTab ? kSecondTab : kFirstTab; break;
+        case 1: m_selection397 = value; break;
+        case 2: m_selection398 = value; break;
+        default: break;
+    }
 }
 
 CWnd* FilterPanel::CurrentPage() const {
@@ -207,8 +238,11 @@ void FilterPanel::ApplyWindowState(std::uint16_t state) {
     m_state = state;
     auto* tabs = dynamic_cast<TabControl*>(FindControl(kTabs));
     auto* page = dynamic_cast<BasePanel*>(tabs ? tabs->FindPageById(kSecondTab) : nullptr);
-    for (long id : kSurfaceOnly)
-        if (Reanimation::Reader* reader = ReaderOf(page ? page->FindControl(id) : nullptr)) reader->SetEnabled(state == 0);
+    // Every control of those ids: a category's box and item share its id.
+    if (page)
+        for (CWnd* c : page->GetControls())
+            if (std::find(std::begin(kSurfaceOnly), std::end(kSurfaceOnly), c->GetDlgCtrlID()) != std::end(kSurfaceOnly))
+                if (Reanimation::Reader* reader = ReaderOf(c)) reader->SetEnabled(state == 0);
     if (state != 0 && m_tab == kSecondTab && m_selection398 == 26) {
         m_selection398 = 27;
         SelectCategory(27);
@@ -330,7 +364,8 @@ LRESULT FilterPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_DESTROY) {
         GetWindowRect(&m_lastRect);
-        if (m_host && ::IsWindow(m_host->GetSafeHwnd())) m_host->PostMessage(WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID()), 1);
+        // A floating panel's window has no control id of its own: the record's id is posted.
+        if (m_host && ::IsWindow(m_host->GetSafeHwnd())) m_host->PostMessage(WM_COMMAND, static_cast<WPARAM>(m_controlId), 1);
     }
     return BasePanel::WindowProc(msg, wParam, lParam);
 }

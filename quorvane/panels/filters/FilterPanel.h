@@ -8,6 +8,9 @@
 // go there, 1404 look at it, 1405 look at it in view mode, 1403 brief information. 400
 // widens the panel to show more filters.
 //
+// The panel's picture (bitmap 168, the categories' icons) is lent to the controls of the
+// category pages and handed to each sheet.
+//
 // Record fields (taken when the record has at least 15 fields): 10 the first selection id,
 // 11 kept, 12 the first category check box id, 13 their count, 14 the expanded width.
 #ifndef QVFILTERS_FILTERPANEL_H
@@ -67,6 +70,14 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    // SetViewSettings: the view settings the panel and its sheets read from now on.
+    void SetViewSettings(Facetra::SettingsData* settings);
+    // The three words the sky window keeps for the panel: 0 the current tab id (397 or
+    // 398), 1 the selection on tab 397, 2 the selection on tab 398. SetActiveWord takes
+    // effect at the next ShowTab.
+    long ActiveWord(int k) const;
+    void SetActiveWord(int k, long value);
 
     std::uint16_t Selection() const { return m_selection; }
     long SelectionIndex() const { return m_index; }
