@@ -1,6 +1,8 @@
 // QVGUI::QvWindow: construction, saving, command relays, activation, window state, the
 // own caption and closing of a sky window.
 #include "QvWindow.h"
+
+#include "FilterPanel.h"
 #include "MovieRecorder.h"
 
 #include <algorithm>
@@ -311,9 +313,47 @@ void QvWindow::GivePanelsDispatcher() {
         m_pViewPanel->SetAppDispatcher(m_pAppDispatcher);
 }
 
-// The filter panel is built by its own step once the program has it; until then its keys
-// are kept as read.
-void QvWindow::BuildFilterPanel(Facetra::SettingsData&, bool) {}
+// The filter panel from "FilterState" (open, left, top, expansion) and "ActiveObjects" (tab
+// id, selections of tabs 397 and 398; -1 keeps the panel's own): a new window puts it at the
+// bottom-left corner of the work area, a window read from a workspace at its saved place.
+void QvWindow::BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorkspace) {
+    m_filterStepRan = true;
+    std::int32_t state[4] = {0, 0, 0, 0};
+    settings.GetField("FilterState", state);
+    std::int32_t active[3] = {-1, -1, -1};
+    settings.GetField("ActiveObjects", active);
+    for (int k = 0; k < 3; ++k)
+        m_activeObjects[k] = active[k];
+    m_filterExpansion = state[3];
+    m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
+                                    [](const auto& kept) {
+                                        return kept.first == "FilterState" || kept.first == "ActiveObjects";
+                                    }),
+                     m_keptKeys.end());
+    if (state[0] == 0)
+        return;
+    CreateFilterPanel();
+    if (!m_pFilterPanel)
+        return;
+    m_pFilterPanel->SetExpanded(state[3] != 0);
+    for (int k = 0; k < 3; ++k) {
+        if (m_activeObjects[k] == -1)
+            m_activeObjects[k] = m_pFilterPanel->ActiveWord(k);
+        else
+            m_pFilterPanel->SetActiveWord(k, m_activeObjects[k]);
+    }
+    m_pFilterPanel->GetWindowRect(&m_filterRect);
+    const int width = m_filterRect.right - m_filterRect.left, height = m_filterRect.bottom - m_filterRect.top;
+    int x = state[1], y = state[2];
+    if (!fromWorkspace) {
+        const RECT work = WorkArea();
+        const int border = qvwin::GetFrameLayout(m_hWnd).border;
+        x = work.left + border;
+        y = work.bottom - border - height;
+    }
+    m_pFilterPanel->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFilterPanel->ShowTab();
+}
 
 void QvWindow::BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspace) {
     std::int32_t state[4] = {0, 0, 1, ToolPanel::kSelect};
@@ -355,6 +395,8 @@ QvWindow::~QvWindow() {
         m_deleting = true;
         DestroyWindow();
     }
+    delete m_pFilterPanel;
+    m_pFilterPanel = nullptr;
     delete m_pMovieRecorder;
     m_pMovieRecorder = nullptr;
     delete m_pToolPanel;
@@ -392,6 +434,7 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
         m_pToolPanel->SaveState(settings);
     if (!m_pFilterPanel && !m_filterStepRan)
         return settings.Write(path);
+    RememberFilterPanel();
     const std::int32_t filter[4] = {m_pFilterPanel ? 1 : 0, static_cast<std::int32_t>(m_filterRect.left),
                                     static_cast<std::int32_t>(m_filterRect.top),
                                     static_cast<std::int32_t>(m_filterExpansion)};
@@ -439,6 +482,8 @@ long QvWindow::OnSetViewSettings(unsigned long, CmdDisp::CmdData* data) {
     if (!settings)
         return 1;
     m_pViewSettings = *settings;
+    if (m_pFilterPanel)
+        m_pFilterPanel->SetViewSettings(m_pViewSettings);
     return 0;
 }
 

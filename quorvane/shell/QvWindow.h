@@ -110,6 +110,7 @@ public:
     void HidePanels();
     void ShowPanels();
     void CreateFilterPanel();
+    FilterPanel* GetFilterPanel() const { return m_pFilterPanel; }
     void CustomiseNavigationPad(CWnd* mainFrame);
     long GetUndoValue() const { return m_undo; }
     long GetRedoValue() const { return m_redo; }
@@ -179,6 +180,8 @@ protected:
     void GivePanelsDispatcher();
     void BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorkspace);
     void BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspace);
+    void RememberFilterPanel();
+    void OpenFilterPanel();
     // A navigation pad 162 x 25 at (x, y); null when it cannot be made.
     NavigPadWnd* CreateNavigationPad(int x, int y);
 

@@ -14,6 +14,8 @@
 #include "ViewPanel.h"
 #include "ToolPanel.h"
 #include "QvWindow.h"
+
+#include "FilterPanel.h"
 #include "MovieRecorder.h"
 #include "QuorvanePath.h"
 #include "SettingsData.h"
@@ -51,6 +53,8 @@ long QvWindow::ToggleViewOption(unsigned long tag) {
     const bool on = m_pViewSettings->IsSectionEnabled(tag);
     m_pViewSettings->SetSectionStatus(tag, !on);
     RefreshView();
+    if (m_pFilterPanel)
+        m_pFilterPanel->ApplyToSheets();
     return 1;
 }
 
@@ -98,7 +102,11 @@ void QvWindow::SelectTool(long tool) {
     if (m_pToolPanel)
         m_pToolPanel->SelectTool(tool);
 }
-long QvWindow::ReloadFilterSettings() { return 1; }
+long QvWindow::ReloadFilterSettings() {
+    if (m_pFilterPanel)
+        m_pFilterPanel->ReloadSheet();
+    return 1;
+}
 void QvWindow::TimeToggleRun() {
     if (m_pTimePanel)
         m_pTimePanel->ToggleRun();
@@ -149,7 +157,46 @@ void QvWindow::OpenMovieRecorder() {
         ::MessageBox(nullptr, e.GetText(), "Movie Recorder", MB_TASKMODAL | MB_ICONHAND);
     }
 }
-void QvWindow::CreateFilterPanel() {}
+void QvWindow::CreateFilterPanel() {
+    delete m_pFilterPanel;
+    m_pFilterPanel = new FilterPanel(this, this, m_pViewSettings, static_cast<std::uint16_t>(m_windowState16),
+                                     static_cast<long>(m_windowId));
+    if (!::IsWindow(m_pFilterPanel->GetSafeHwnd())) {
+        delete m_pFilterPanel;
+        m_pFilterPanel = nullptr;
+        return;
+    }
+    if (::IsRectEmpty(&m_filterRect))
+        m_pFilterPanel->GetWindowRect(&m_filterRect);
+    else
+        m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);
+}
+
+// RememberFilterPanel: the open panel's place, expansion and the three ActiveObjects words,
+// kept for saving and for the next opening.
+void QvWindow::RememberFilterPanel() {
+    if (!m_pFilterPanel)
+        return;
+    if (::IsWindow(m_pFilterPanel->GetSafeHwnd()))
+        m_pFilterPanel->GetWindowRect(&m_filterRect);
+    else if (!::IsRectEmpty(&m_pFilterPanel->LastRect()))
+        m_filterRect = m_pFilterPanel->LastRect();
+    m_filterExpansion = m_pFilterPanel->Expanded() ? 1 : 0;
+    for (int k = 0; k < 3; ++k)
+        m_activeObjects[k] = m_pFilterPanel->ActiveWord(k);
+}
+
+// The panel made again from the remembered words and expansion; the first tab's page shown.
+void QvWindow::OpenFilterPanel() {
+    CreateFilterPanel();
+    if (!m_pFilterPanel)
+        return;
+    for (int k = 0; k < 3; ++k)
+        if (m_activeObjects[k] != -1)
+            m_pFilterPanel->SetActiveWord(k, m_activeObjects[k]);
+    m_pFilterPanel->SetExpanded(m_filterExpansion != 0);
+    m_pFilterPanel->ShowTab();
+}
 
 // The customisation of the navigation pads: a modal panel on this window, its content given
 // this window's dispatcher, context 0 and dialog template 173.
@@ -161,10 +208,21 @@ void QvWindow::CustomiseNavigationPad(CWnd*) {
 }
 
 long QvWindow::CloseFilterPanel(bool) {
+    if (m_pFilterPanel) {
+        RememberFilterPanel();
+        delete m_pFilterPanel;
+        m_pFilterPanel = nullptr;
+    } else {
+        OpenFilterPanel();
+    }
     return 1;
 }
 
 void QvWindow::HidePanels() {
+    if (m_pFilterPanel && ::IsWindow(m_pFilterPanel->GetSafeHwnd())) {
+        m_pFilterPanel->GetWindowRect(&m_filterRect);
+        m_pFilterPanel->ShowWindow(SW_HIDE);
+    }
     NavigPadWnd::ShowAllOf(this, false);
     if (m_pToolPanel)
         m_pToolPanel->ShowPanel(false, true);
@@ -173,6 +231,8 @@ void QvWindow::HidePanels() {
 }
 
 void QvWindow::ShowPanels() {
+    if (m_pFilterPanel && ::IsWindow(m_pFilterPanel->GetSafeHwnd()))
+        m_pFilterPanel->ShowWindow(SW_SHOWNA);
     NavigPadWnd::ShowAllOf(this, true);
     if (m_pToolPanel)
         m_pToolPanel->ShowPanel(true, true);
@@ -190,8 +250,17 @@ BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     switch (id) {
         case 10:
-            if (lParam != 0 && !m_pFilterPanel)
+            // lParam 1: the filter panel's window went (its place and words are kept for
+            // the next opening); 0: the window state changed.
+            if (lParam != 0 && m_pFilterPanel) {
+                RememberFilterPanel();
+                delete m_pFilterPanel;
+                m_pFilterPanel = nullptr;
+            } else if (lParam != 0) {
                 RefreshView();
+            } else if (m_pFilterPanel) {
+                m_pFilterPanel->ApplyWindowState(static_cast<std::uint16_t>(m_windowState16));
+            }
             return TRUE;
         case 148: ShowObjectMenu(); return TRUE;
         case 167: ShowViewCoordsText(); return TRUE;

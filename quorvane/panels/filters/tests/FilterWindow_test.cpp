@@ -1,0 +1,163 @@
+// The filter panel in the sky window: built from a workspace's "FilterState" (open, place,
+// expansion) and "ActiveObjects" (-1 keeps the panel's own word), placed at the bottom-left
+// of the work area for a new window, written back by the save, closed and opened again from
+// the menu or closed by its own window with its place, expansion and words kept, switched by
+// the window state and given the view settings of command 99. A new window has it closed.
+#include <filesystem>
+#include <memory>
+
+#include "FilterPanel.h"
+#include "QvWindow.h"
+#include "SettingsData.h"
+#include "ShellTest.h"
+#include "TabControl.h"
+#include "ViewSettings.h"
+
+namespace {
+
+using shell_test::ShellTest;
+constexpr std::uint32_t kWindow = Facetra::FourCC("WNDS");
+constexpr std::uint32_t kSection = Facetra::FourCC("wrks");
+
+class FilterWindowTest : public ShellTest {
+protected:
+    void TearDown() override {
+        delete window;
+        ShellTest::TearDown();
+    }
+    std::vector<std::int32_t> Field(const std::string& path, const char* key, std::size_t count) {
+        Facetra::SettingsData record(1, kWindow, "Filters.data");
+        record.Read(path.c_str());
+        record.SetCurSection(kSection);
+        std::vector<std::int32_t> value(count);
+        EXPECT_TRUE(record.GetField(key, value.data())) << key;
+        return value;
+    }
+    std::vector<std::int32_t> Saved(const char* key, std::size_t count) {
+        const std::string saved = TempPath("filter-window-saved.ws");
+        std::filesystem::remove(saved);
+        EXPECT_TRUE(window->SaveSettings(1, saved.c_str()));
+        return Field(saved, key, count);
+    }
+    std::vector<long> Words() {
+        QVGUI::FilterPanel* panel = window->GetFilterPanel();
+        return {panel->ActiveWord(0), panel->ActiveWord(1), panel->ActiveWord(2)};
+    }
+    std::string Caption() {
+        char text[128] = {};
+        window->GetFilterPanel()->GetWindowText(text, sizeof text);
+        return text;
+    }
+    CRect PanelRect() {
+        CRect r;
+        window->GetFilterPanel()->GetWindowRect(&r);
+        return r;
+    }
+
+    QVGUI::QvWindow* window = nullptr;
+};
+
+TEST_F(FilterWindowTest, TheWorkspaceOpensPlacesAndRestoresThePanel) {
+    const std::string path = TempPath("filter-window.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
+                          {"FilterState", {1, 300, 200, 1}},
+                          {"ActiveObjects", {398, -1, 28}}});
+    window = new QVGUI::QvWindow(4, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    ASSERT_NE(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(window->FilterPanelCheck(), 2);
+    EXPECT_EQ(PanelRect().TopLeft(), CPoint(300, 200));
+    EXPECT_TRUE(window->GetFilterPanel()->Expanded());
+    EXPECT_EQ(Words(), (std::vector<long>{398, 19, 28})) << "-1 keeps the panel's own selection";
+    EXPECT_EQ(Caption(), "Sky filters : Ecliptic");
+    EXPECT_EQ(Saved("FilterState", 4), (std::vector<std::int32_t>{1, 300, 200, 1}));
+    EXPECT_EQ(Saved("ActiveObjects", 3), (std::vector<std::int32_t>{398, 19, 28}));
+
+    // The user moves it, chooses the stars and narrows it; the menu closes it, the panel's
+    // state is kept, and the menu opens it again as it was.
+    window->GetFilterPanel()->SetWindowPos(nullptr, 340, 220, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    window->GetFilterPanel()->SetActiveWord(0, 397);
+    window->GetFilterPanel()->SetActiveWord(1, 12);
+    window->GetFilterPanel()->ShowTab();
+    window->GetFilterPanel()->SetExpanded(false);
+    const CRect moved = PanelRect();
+    EXPECT_EQ(window->CloseFilterPanel(true), 1);
+    qvwin::PumpMessages();
+    EXPECT_EQ(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(window->FilterPanelCheck(), 1);
+    EXPECT_EQ(Saved("FilterState", 4), (std::vector<std::int32_t>{0, 340, 220, 0}));
+    EXPECT_EQ(Saved("ActiveObjects", 3), (std::vector<std::int32_t>{397, 12, 28}));
+    window->CloseFilterPanel(true);
+    ASSERT_NE(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(PanelRect(), moved);
+    EXPECT_FALSE(window->GetFilterPanel()->Expanded());
+    EXPECT_EQ(Words(), (std::vector<long>{397, 12, 28}));
+    EXPECT_EQ(Caption(), "Sky filters : Stars");
+
+    // Closed by its own window: command 10 with lParam 1 lets the window keep it the same way.
+    window->GetFilterPanel()->DestroyWindow();
+    qvwin::PumpMessages();
+    EXPECT_EQ(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(Saved("FilterState", 4), (std::vector<std::int32_t>{0, 340, 220, 0}));
+    // Without a panel the same command only refreshes the view.
+    engine->log.clear();
+    window->SendMessage(WM_COMMAND, 10, 1);
+    ASSERT_EQ(engine->Requests().size(), 1u);
+    EXPECT_EQ(engine->Requests()[0].inner, 100u);
+}
+
+TEST_F(FilterWindowTest, ANewWindowHasItClosedAndTheMenuOpensItWithItsOwnWords) {
+    window = new QVGUI::QvWindow(5, app, frame, nullptr, 1);
+    qvwin::PumpMessages();
+    EXPECT_EQ(window->GetFilterPanel(), nullptr) << "closed by default";
+    EXPECT_EQ(window->FilterPanelCheck(), 1);
+    window->CloseFilterPanel(true);
+    ASSERT_NE(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(Words(), (std::vector<long>{397, 19, 27}));
+    EXPECT_EQ(Caption(), "Sky filters : Planets");
+    EXPECT_FALSE(window->GetFilterPanel()->Expanded());
+}
+
+TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
+    const std::string path = TempPath("filter-state.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
+                          {"FilterState", {1, 0, 0, 0}},
+                          {"ActiveObjects", {398, 19, 26}}});
+    window = new QVGUI::QvWindow(6, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    QVGUI::FilterPanel* panel = window->GetFilterPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Caption(), "Sky filters : Horizon grid");
+    // Off the surface: the horizon grid gives way to the equatorial grid.
+    CmdDisp::TCmdData<short> state(2);
+    EXPECT_EQ(window->Run(101, 4, &state, 0), 0);
+    qvwin::PumpMessages();
+    EXPECT_EQ(panel->TabSelection(398), 27);
+    EXPECT_EQ(Caption(), "Sky filters : Equatorial grid");
+    auto* page = dynamic_cast<QVGUI::BasePanel*>(
+        dynamic_cast<QVGUI::TabControl*>(panel->FindControl(QVGUI::FilterPanel::kTabs))->FindPageById(398));
+    ASSERT_NE(page, nullptr);
+    for (CWnd* c : page->GetControls()) {
+        if (c->GetDlgCtrlID() == 26 || c->GetDlgCtrlID() == 31) {
+            EXPECT_FALSE(c->IsWindowEnabled()) << "box and item of " << c->GetDlgCtrlID();
+        }
+    }
+
+    // The view settings of 99: the sheet's controls read them (the planets' "Show" boxes).
+    auto settings = std::make_unique<QvDoc::ViewSettings>(1, Facetra::SettingsSchema::Load("Filters.data"));
+    settings->SetCurSection(Facetra::FourCC("plnt"));
+    const std::int32_t marsHidden[3] = {0, 1, 1};
+    ASSERT_TRUE(settings->SetField("MarsDraw", marsHidden));
+    CmdDisp::TCmdData<Facetra::SettingsData*> give(settings.get());
+    EXPECT_EQ(window->Run(99, 4, &give, 0), 0);
+    panel->SetActiveWord(0, 397);
+    panel->ShowTab();
+    ASSERT_NE(panel->Sheet(), nullptr);
+    auto* sheet = dynamic_cast<QVGUI::BasePanel*>(panel->Sheet());
+    EXPECT_EQ(sheet->FindControl(511)->SendMessage(BM_GETCHECK, 0, 0), 1) << "Venus shown";
+    EXPECT_EQ(sheet->FindControl(513)->SendMessage(BM_GETCHECK, 0, 0), 0) << "Mars hidden";
+    delete window;
+    window = nullptr;
+}
+
+}  // namespace
