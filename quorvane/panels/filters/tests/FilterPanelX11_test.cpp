@@ -1,0 +1,196 @@
+// The sky filters panel floating beside a sky window on a real X server, driven through
+// XTest as a user would (the engine stands in by recording the window's requests): the
+// planets category clicked shows its sheet in the widened panel with the caption "Sky
+// filters : Planets", Mars picked and "Look at" clicked sends command 4 carrying 64 with
+// ('plnt', 4). The panel is left in the build folder as filter_panel_x11.png and checked on
+// its pixels: the category icons, the chosen category's and planet's bands, the sheet's boxes.
+// Without DISPLAY (outside xvfb-run) the test is skipped.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ClassCreatorTable.h"
+#include "CmdDispatcher.h"
+#include "FilterPanel.h"
+#include "FilterRadio.h"
+#include "QuorvanePath.h"
+#include "QvWindow.h"
+#include "ShellTest.h"
+#include "TabControl.h"
+#include "ViewSettings.h"
+#include "WndManager.h"
+#include "win/display.h"
+
+#include "X11Test.h"
+
+namespace {
+
+using namespace x11_test;
+
+const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/filter_panel_x11.png";
+
+// Our loop and the server run until done() holds or ten seconds pass.
+bool WaitFor(::Display* dpy, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Settle(dpy, 20);
+    }
+    return true;
+}
+
+// The window is mapped and viewable on the server, as our own connection sees it.
+bool ShownOnServer(::Display* dpy, HWND hwnd) {
+    const unsigned long native = qvwin::NativeWindow(hwnd);
+    XWindowAttributes a{};
+    return native != 0 && XGetWindowAttributes(dpy, native, &a) && a.map_state == IsViewable;
+}
+
+// The server's width of the window.
+int ServerWidth(::Display* dpy, HWND hwnd) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(dpy, qvwin::NativeWindow(hwnd), &a) ? a.width : 0;
+}
+
+std::string Text(CWnd* w) {
+    char text[128] = {};
+    w->GetWindowText(text, sizeof text);
+    return text;
+}
+
+void ClickAt(::Display* dpy, CWnd* control) {
+    const CPoint c = ScreenRect(control).CenterPoint();
+    Click(dpy, c.x, c.y);
+}
+
+}  // namespace
+
+TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X server (run under xvfb-run)";
+    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+    ::Display* dpy = XOpenDisplay(nullptr);
+    ASSERT_NE(dpy, nullptr);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    ClassCreatorTable::Clear();
+    ClassCreatorTable::RegisterAll();
+
+    auto* app = new CmdDisp::CmdDispatcher;
+    CWnd* frame = shell_test::MakeFrame();
+    auto* manager = new QVGUI::WndManager(app);
+    auto* engine = new shell_test::FakeEngine(app);
+    CmdDisp::TCmdData<void*> setFrame(frame);
+    app->Run(27, 4, &setFrame, 0);
+    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
+    app->Run(0, 4, &create, 0);
+    QVGUI::QvWindow* sky = manager->FindWindow(1);
+    ASSERT_NE(sky, nullptr);
+    sky->MoveWindow(10, 80, 560, 440);
+    // The engine's view settings, with the schema's defaults.
+    auto settings = std::make_unique<QvDoc::ViewSettings>(1, Facetra::SettingsSchema::Load("Filters.data"));
+    CmdDisp::TCmdData<Facetra::SettingsData*> give(settings.get());
+    sky->Run(99, 4, &give, 0);
+
+    // The menu's toggle opens the panel; it floats at the window's right.
+    sky->CloseFilterPanel(true);
+    QVGUI::FilterPanel* panel = sky->GetFilterPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->SetWindowPos(nullptr, 580, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return ShownOnServer(dpy, panel->GetSafeHwnd()); }));
+    XRaiseWindow(dpy, qvwin::NativeWindow(panel->GetSafeHwnd()));
+    const int narrow = ServerWidth(dpy, panel->GetSafeHwnd());
+    auto* tabs = dynamic_cast<QVGUI::TabControl*>(panel->FindControl(QVGUI::FilterPanel::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    auto* objects = dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(397));
+    ASSERT_NE(objects, nullptr);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return objects->IsWindowVisible() != FALSE; }));
+
+    // The planets category: its item clicked, the sheet shows in the widened panel.
+    CWnd* planets = nullptr;
+    for (CWnd* c : objects->GetControls())
+        if (dynamic_cast<QVGUI::FilterRadio*>(c) && c->GetDlgCtrlID() == 19)
+            planets = c;
+    ASSERT_NE(planets, nullptr);
+    EXPECT_EQ(Text(planets), "Planets");
+    panel->SelectCategory(12);  // another category first, so the click changes the caption
+    ASSERT_EQ(Text(panel), "Sky filters : Stars");
+    ClickAt(dpy, planets);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return Text(panel) == "Sky filters : Planets" && panel->Sheet() != nullptr; }))
+        << Text(panel);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return ServerWidth(dpy, panel->GetSafeHwnd()) > narrow; }));
+    auto* sheet = dynamic_cast<QVGUI::BasePanel*>(panel->Sheet());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return sheet->IsWindowVisible() != FALSE; }));
+
+    // Mars picked, then "Look at".
+    CWnd* mars = nullptr;
+    for (CWnd* c : sheet->GetControls())
+        if (dynamic_cast<QVGUI::FilterRadio*>(c) && Text(c) == "Mars")
+            mars = c;
+    ASSERT_NE(mars, nullptr);
+    ClickAt(dpy, mars);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return panel->CurrentObject() == 4; }));
+    CWnd* lookAt = panel->FindControl(QVGUI::FilterPanel::kLookAt);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return lookAt->IsWindowEnabled() != FALSE; }));
+    engine->log.clear();
+    ClickAt(dpy, lookAt);
+    // The window's own requests (its pointer timer) may come between; the target is one.
+    std::vector<shell_test::Received> targets;
+    ASSERT_TRUE(WaitFor(dpy, [&] {
+        targets.clear();
+        for (const shell_test::Received& r : engine->Requests())
+            if (r.inner == 64)
+                targets.push_back(r);
+        return !targets.empty();
+    }));
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].id, 4u);
+    EXPECT_EQ(targets[0].window, 1u);
+    EXPECT_EQ(targets[0].payload, "sso 706c6e74 4");  // 'plnt', Mars
+    for (const shell_test::Received& r : engine->Requests())
+        EXPECT_NE(r.inner, 82u) << "looked at, not followed";
+
+    // The picture: the panel as the server shows it.
+    Settle(dpy, 100);
+    const CRect box = ScreenRect(panel);
+    Screenshot shot;
+    ASSERT_TRUE(shot.Take(dpy, box));
+    EXPECT_TRUE(shot.SavePng(kScreenshot));
+    // The category icons: dark sky squares down the left of the page.
+    const CRect icons(ScreenRect(objects).left, ScreenRect(objects).top, ScreenRect(objects).left + 30,
+                      ScreenRect(objects).bottom);
+    EXPECT_GT(shot.Count(icons, RGB(16, 24, 64), 8), 12 * 60) << "twelve icons of the objects page";
+    // The chosen category and planet lie on the active caption's colour.
+    const COLORREF selected = ::GetSysColor(COLOR_ACTIVECAPTION);
+    for (CWnd* item : {planets, mars}) {
+        const CRect r = ScreenRect(item);
+        EXPECT_GT(shot.Count(r, selected, 24), r.Width() * r.Height() / 3) << Text(item);
+    }
+    // Another planet's band stays light.
+    const COLORREF light = ::GetSysColor(COLOR_3DLIGHT);
+    for (CWnd* c : sheet->GetControls())
+        if (dynamic_cast<QVGUI::FilterRadio*>(c) && Text(c) == "Venus") {
+            const CRect r = ScreenRect(c);
+            EXPECT_GT(shot.Count(r, light, 8), r.Width() * r.Height() / 3);
+        }
+    // The sheet's boxes are drawn: white check-box faces beside the planets.
+    const CRect boxes = ScreenRect(sheet->FindControl(510));
+    EXPECT_GT(shot.Count(CRect(boxes.left, boxes.top, boxes.right, boxes.top + 9 * 26), RGB(255, 255, 255), 0), 9 * 40);
+
+    panel = nullptr;
+    delete manager;
+    delete engine;
+    delete app;
+    frame->DestroyWindow();
+    delete frame;
+    qvwin::PumpMessages();
+    ClassCreatorTable::Clear();
+    XCloseDisplay(dpy);
+}
