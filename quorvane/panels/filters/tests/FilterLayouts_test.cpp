@@ -32,6 +32,7 @@
 #include "QuorvanePath.h"
 #include "Reader.h"
 #include "SettingsData.h"
+#include "SheetHost.h"
 #include "Separator.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
@@ -64,26 +65,7 @@ std::string Tag(std::uint32_t code) {
     return s;
 }
 
-class Settings : public Facetra::SettingsData, public FilterStateSource {
-public:
-    Settings() : Facetra::SettingsData(1, 0, std::shared_ptr<const Facetra::SettingsSchema>()) {}
-    unsigned long SetCurSection(unsigned long code) override {
-        const unsigned long old = current;
-        current = code;
-        return old;
-    }
-    unsigned long GetCurSection() override { return current; }
-    bool GetField(const char*, void*) override { return false; }
-    bool IsSectionEnabled(unsigned long) override { return true; }
-    std::uint32_t GetElementType(const char*) override { return kNoElement; }
-    bool GetElementValue(const char*, char* out, std::size_t size, long) override {
-        std::memset(out, 0, size);
-        return false;
-    }
-    bool GetSectionStatus(std::uint32_t) override { return true; }
-    bool GetElementStatus(const char*) override { return false; }
-    unsigned long current = 0;
-};
+using Settings = filters_test::Settings;
 
 struct Window {
     long On(unsigned long, CmdDisp::CmdData* data) {

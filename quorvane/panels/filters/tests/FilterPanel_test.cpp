@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../../toolkit/tests/LayoutBytes.h"
+#include "SheetHost.h"
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
@@ -37,32 +38,7 @@ namespace {
 
 using Fields = std::vector<std::string>;
 
-// The view settings: sections switched on or off, the current section, "Favourite".
-class Settings : public Facetra::SettingsData, public FilterStateSource {
-public:
-    Settings() : Facetra::SettingsData(1, 0, std::shared_ptr<const Facetra::SettingsSchema>()) {}
-    unsigned long SetCurSection(unsigned long code) override {
-        const unsigned long old = current;
-        current = code;
-        return old;
-    }
-    unsigned long GetCurSection() override { return current; }
-    bool GetField(const char* key, void* value) override {
-        if (std::string(key) != "Favourite") return false;
-        std::memcpy(value, favourite, sizeof favourite);  // five bytes, as the schema has it
-        return true;
-    }
-    bool IsSectionEnabled(unsigned long code) override { return code == QVGUI::KindCode("plnt"); }
-    std::uint32_t GetElementType(const char*) override { return kNoElement; }
-    bool GetElementValue(const char*, char* out, std::size_t size, long) override {
-        std::memset(out, 0, size);
-        return false;
-    }
-    bool GetSectionStatus(std::uint32_t) override { return false; }
-    bool GetElementStatus(const char*) override { return false; }
-    unsigned long current = 0;
-    unsigned char favourite[5] = {};
-};
+using Settings = filters_test::Settings;
 
 // The sky window's dispatcher: what reaches it for the engine (4) and the main frame (176).
 struct Window {
