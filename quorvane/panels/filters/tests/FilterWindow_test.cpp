@@ -8,6 +8,7 @@
 
 #include "FilterPanel.h"
 #include "QvWindow.h"
+#include "Reader.h"
 #include "SettingsData.h"
 #include "ShellTest.h"
 #include "TabControl.h"
@@ -137,11 +138,15 @@ TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
     auto* page = dynamic_cast<QVGUI::BasePanel*>(
         dynamic_cast<QVGUI::TabControl*>(panel->FindControl(QVGUI::FilterPanel::kTabs))->FindPageById(398));
     ASSERT_NE(page, nullptr);
+    int switched = 0;
     for (CWnd* c : page->GetControls()) {
-        if (c->GetDlgCtrlID() == 26 || c->GetDlgCtrlID() == 31) {
-            EXPECT_FALSE(c->IsWindowEnabled()) << "box and item of " << c->GetDlgCtrlID();
+        const int id = c->GetDlgCtrlID();
+        if (id == 26 || id == 31 || id == 54 || id == 59) {
+            ++switched;
+            EXPECT_EQ(dynamic_cast<Reanimation::Reader*>(c)->m_enabled, 0) << "box, item and icon: " << id;
         }
     }
+    EXPECT_EQ(switched, 6);
 
     // The view settings of 99: the sheet's controls read them (the planets' "Show" boxes).
     auto settings = std::make_unique<QvDoc::ViewSettings>(1, Facetra::SettingsSchema::Load("Filters.data"));
