@@ -181,7 +181,7 @@ protected:
     void BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorkspace);
     void BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspace);
     void RememberFilterPanel();
-    void OpenFilterPanel();
+    void ShowRememberedFilters();
     // A navigation pad 162 x 25 at (x, y); null when it cannot be made.
     NavigPadWnd* CreateNavigationPad(int x, int y);
 

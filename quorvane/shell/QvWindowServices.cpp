@@ -157,7 +157,12 @@ void QvWindow::OpenMovieRecorder() {
         ::MessageBox(nullptr, e.GetText(), "Movie Recorder", MB_TASKMODAL | MB_ICONHAND);
     }
 }
+// An open panel is replaced (the window manager's rebuild): the new one takes its place,
+// expansion, tab and selections and shows its category again.
 void QvWindow::CreateFilterPanel() {
+    const bool replacing = m_pFilterPanel != nullptr;
+    if (replacing)
+        RememberFilterPanel();
     delete m_pFilterPanel;
     m_pFilterPanel = new FilterPanel(this, this, m_pViewSettings, static_cast<std::uint16_t>(m_windowState16),
                                      static_cast<long>(m_windowId));
@@ -170,6 +175,8 @@ void QvWindow::CreateFilterPanel() {
         m_pFilterPanel->GetWindowRect(&m_filterRect);
     else
         m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);
+    if (replacing)
+        ShowRememberedFilters();
 }
 
 // RememberFilterPanel: the open panel's place, expansion and the three ActiveObjects words,
@@ -186,11 +193,9 @@ void QvWindow::RememberFilterPanel() {
         m_activeObjects[k] = m_pFilterPanel->ActiveWord(k);
 }
 
-// The panel made again from the remembered words and expansion; the first tab's page shown.
-void QvWindow::OpenFilterPanel() {
-    CreateFilterPanel();
-    if (!m_pFilterPanel)
-        return;
+// ShowRememberedFilters: the panel takes the remembered words and expansion and shows its
+// tab's category.
+void QvWindow::ShowRememberedFilters() {
     for (int k = 0; k < 3; ++k)
         if (m_activeObjects[k] != -1)
             m_pFilterPanel->SetActiveWord(k, m_activeObjects[k]);
@@ -213,7 +218,9 @@ long QvWindow::CloseFilterPanel(bool) {
         delete m_pFilterPanel;
         m_pFilterPanel = nullptr;
     } else {
-        OpenFilterPanel();
+        CreateFilterPanel();
+        if (m_pFilterPanel)
+            ShowRememberedFilters();
     }
     return 1;
 }
@@ -251,11 +258,14 @@ BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
         case 10:
             // lParam 1: the filter panel's window went (its place and words are kept for
-            // the next opening); 0: the window state changed.
+            // the next opening); a notice of a panel already replaced finds the current
+            // one's window alive and changes nothing. 0: the window state changed.
             if (lParam != 0 && m_pFilterPanel) {
-                RememberFilterPanel();
-                delete m_pFilterPanel;
-                m_pFilterPanel = nullptr;
+                if (!::IsWindow(m_pFilterPanel->GetSafeHwnd())) {
+                    RememberFilterPanel();
+                    delete m_pFilterPanel;
+                    m_pFilterPanel = nullptr;
+                }
             } else if (lParam != 0) {
                 RefreshView();
             } else if (m_pFilterPanel) {

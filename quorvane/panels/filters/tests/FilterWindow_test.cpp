@@ -1,8 +1,9 @@
 // The filter panel in the sky window: built from a workspace's "FilterState" (open, place,
 // expansion) and "ActiveObjects" (-1 keeps the panel's own word), placed at the bottom-left
 // of the work area for a new window, written back by the save, closed and opened again from
-// the menu or closed by its own window with its place, expansion and words kept, switched by
-// the window state and given the view settings of command 99. A new window has it closed.
+// the menu, rebuilt, or closed by its own window with its place, expansion and words kept,
+// switched by the window state and given the view settings of command 99. A new window has
+// it closed.
 #include <filesystem>
 #include <memory>
 
@@ -100,6 +101,18 @@ TEST_F(FilterWindowTest, TheWorkspaceOpensPlacesAndRestoresThePanel) {
     qvwin::PumpMessages();
     EXPECT_EQ(window->GetFilterPanel(), nullptr);
     EXPECT_EQ(Saved("FilterState", 4), (std::vector<std::int32_t>{0, 340, 220, 0}));
+    // The window manager's rebuild replaces an open panel with one showing the same; the
+    // old panel's notice does not take the new one away.
+    window->CloseFilterPanel(true);
+    ASSERT_NE(window->GetFilterPanel(), nullptr);
+    window->CreateFilterPanel();
+    qvwin::PumpMessages();
+    ASSERT_NE(window->GetFilterPanel(), nullptr);
+    EXPECT_EQ(PanelRect(), moved);
+    EXPECT_EQ(Words(), (std::vector<long>{397, 12, 28}));
+    EXPECT_EQ(Caption(), "Sky filters : Stars");
+    window->CloseFilterPanel(true);
+    qvwin::PumpMessages();
     // Without a panel the same command only refreshes the view.
     engine->log.clear();
     window->SendMessage(WM_COMMAND, 10, 1);
