@@ -188,7 +188,9 @@ void QvWindow::RememberFilterPanel() {
         m_pFilterPanel->GetWindowRect(&m_filterRect);
     else if (!::IsRectEmpty(&m_pFilterPanel->LastRect()))
         m_filterRect = m_pFilterPanel->LastRect();
-    m_filterExpansion = m_pFilterPanel->Expanded() ? 1 : 0;
+    // The expansion value as it was given, unless the user has widened or narrowed it since.
+    if (m_pFilterPanel->Expanded() != (m_filterExpansion != 0))
+        m_filterExpansion = m_pFilterPanel->Expanded() ? 1 : 0;
     for (int k = 0; k < 3; ++k)
         m_activeObjects[k] = m_pFilterPanel->ActiveWord(k);
 }
