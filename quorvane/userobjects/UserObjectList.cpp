@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "ImgPopButton.h"
+#include "PanelFromLayout.h"
 #include "QuorvanePath.h"
 #include "TwoLineElements.h"
 #include "UserDescDataBase.h"
@@ -36,27 +37,16 @@ std::string Formatted(UINT id, const std::string& a, const std::string& b = {}) 
 const char* const kFilter =
     "User objects catalog (*.ctl)|*.ctl|TLE objects catalog (*.tle)|*.tle|All files (*.*)|*.*||";
 
+// Calls f with the record of a kind that record points at (nothing for another index).
 template <typename F>
 void WithRecord(int kind, const void* record, F&& f) {
-    switch (kind) {
-    case UOCatalog::kAsteroid: f(*static_cast<const UOCatalog::AsteroidRecord*>(record)); break;
-    case UOCatalog::kComet: f(*static_cast<const UOCatalog::CometRecord*>(record)); break;
-    case UOCatalog::kCraft: f(*static_cast<const UOCatalog::CraftRecord*>(record)); break;
-    case UOCatalog::kStar: f(*static_cast<const UOCatalog::StarRecord*>(record)); break;
-    case UOCatalog::kDeepSky: f(*static_cast<const UOCatalog::DeepSkyRecord*>(record)); break;
-    default: break;
-    }
+    UOCatalog::WithKind(kind, [&](auto r) { f(*static_cast<const decltype(r)*>(record)); });
 }
 
 }  // namespace
 
 CWnd* CUserObjectList::FromLayout(std::FILE* stream, CWnd* parent) {
-    auto* panel = new CUserObjectList(parent, stream);
-    if (!panel->m_hWnd) {
-        delete panel;
-        return nullptr;
-    }
-    return panel;
+    return PanelFromLayout<CUserObjectList>(stream, parent);
 }
 
 CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {

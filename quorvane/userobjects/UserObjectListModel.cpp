@@ -7,16 +7,10 @@ namespace UOPages {
 
 namespace {
 
-template <typename F>
-void WithMap(const UOCatalog::Catalogues& c, int kind, F&& f) {
-    switch (kind) {
-    case UOCatalog::kAsteroid: f(c.asteroids); break;
-    case UOCatalog::kComet: f(c.comets); break;
-    case UOCatalog::kCraft: f(c.crafts); break;
-    case UOCatalog::kStar: f(c.stars); break;
-    case UOCatalog::kDeepSky: f(c.deepSky); break;
-    default: break;
-    }
+// Calls f with the map of a kind (nothing for another index).
+template <typename C, typename F>
+void WithMap(C& c, int kind, F&& f) {
+    UOCatalog::WithKind(kind, [&](auto r) { f(c.template Of<decltype(r)>()); });
 }
 
 }  // namespace
@@ -73,14 +67,7 @@ template bool UserObjectListModel::Put(const UOCatalog::DeepSkyRecord&);
 
 bool UserObjectListModel::Remove(int kind, std::int32_t id) {
     bool removed = false;
-    switch (kind) {
-    case UOCatalog::kAsteroid: removed = m_maps.asteroids.erase(id) > 0; break;
-    case UOCatalog::kComet: removed = m_maps.comets.erase(id) > 0; break;
-    case UOCatalog::kCraft: removed = m_maps.crafts.erase(id) > 0; break;
-    case UOCatalog::kStar: removed = m_maps.stars.erase(id) > 0; break;
-    case UOCatalog::kDeepSky: removed = m_maps.deepSky.erase(id) > 0; break;
-    default: break;
-    }
+    WithMap(m_maps, kind, [&](auto& map) { removed = map.erase(id) > 0; });
     return removed;
 }
 

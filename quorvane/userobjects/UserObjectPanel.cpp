@@ -7,6 +7,7 @@
 
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
+#include "PanelFromLayout.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
 #include "Reader.h"
@@ -55,35 +56,18 @@ std::string ProgramString(UINT id) {
 }
 
 void* WorkingRecords::Ensure(int kind) {
-    switch (kind) {
-    case UOCatalog::kAsteroid:
-        if (!asteroid) asteroid = std::make_unique<UOCatalog::AsteroidRecord>(UOCatalog::DefaultAsteroid());
-        return asteroid.get();
-    case UOCatalog::kComet:
-        if (!comet) comet = std::make_unique<UOCatalog::CometRecord>(UOCatalog::DefaultComet());
-        return comet.get();
-    case UOCatalog::kCraft:
-        if (!craft) craft = std::make_unique<UOCatalog::CraftRecord>(UOCatalog::DefaultCraft());
-        return craft.get();
-    case UOCatalog::kStar:
-        if (!star) star = std::make_unique<UOCatalog::StarRecord>(UOCatalog::DefaultStar());
-        return star.get();
-    case UOCatalog::kDeepSky:
-        if (!deepSky) deepSky = std::make_unique<UOCatalog::DeepSkyRecord>(UOCatalog::DefaultDeepSky());
-        return deepSky.get();
-    default: return nullptr;
-    }
+    void* record = nullptr;
+    UOCatalog::WithKind(kind, [&](auto r) {
+        using R = decltype(r);
+        auto& own = std::get<std::unique_ptr<R>>(m_records);
+        if (!own) own = std::make_unique<R>(UOCatalog::DefaultRecord<R>());
+        record = own.get();
+    });
+    return record;
 }
 
 void WorkingRecords::Reset(int kind) {
-    switch (kind) {
-    case UOCatalog::kAsteroid: asteroid.reset(); break;
-    case UOCatalog::kComet: comet.reset(); break;
-    case UOCatalog::kCraft: craft.reset(); break;
-    case UOCatalog::kStar: star.reset(); break;
-    case UOCatalog::kDeepSky: deepSky.reset(); break;
-    default: break;
-    }
+    UOCatalog::WithKind(kind, [&](auto r) { std::get<std::unique_ptr<decltype(r)>>(m_records).reset(); });
 }
 
 CUserObjectPanel::CUserObjectPanel(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, UINT templateId,
@@ -219,14 +203,7 @@ void CUserObjectPanel::OnApply() {
     if (!m_page || !m_list) return;
     void* record = m_records.Ensure(m_kind);
     m_page->StoreObject(record);
-    switch (m_kind) {
-    case UOCatalog::kAsteroid: UOCatalog::SetIdFromName(*static_cast<UOCatalog::AsteroidRecord*>(record)); break;
-    case UOCatalog::kComet: UOCatalog::SetIdFromName(*static_cast<UOCatalog::CometRecord*>(record)); break;
-    case UOCatalog::kCraft: UOCatalog::SetIdFromName(*static_cast<UOCatalog::CraftRecord*>(record)); break;
-    case UOCatalog::kStar: UOCatalog::SetIdFromName(*static_cast<UOCatalog::StarRecord*>(record)); break;
-    case UOCatalog::kDeepSky: UOCatalog::SetIdFromName(*static_cast<UOCatalog::DeepSkyRecord*>(record)); break;
-    default: break;
-    }
+    UOCatalog::WithKind(m_kind, [&](auto r) { UOCatalog::SetIdFromName(*static_cast<decltype(r)*>(record)); });
     m_list->AddObject(record, m_kind);
 }
 
@@ -298,12 +275,7 @@ void FitDialogTo(CWnd* dialog, CWnd* panel) {
 }  // namespace
 
 CWnd* CUserObjectExport::FromLayout(std::FILE* stream, CWnd* parent) {
-    auto* panel = new CUserObjectExport(parent, stream);
-    if (!panel->m_hWnd) {
-        delete panel;
-        return nullptr;
-    }
-    return panel;
+    return PanelFromLayout<CUserObjectExport>(stream, parent);
 }
 
 CUserObjectExportDlg* CUserObjectExport::Dialog() const { return dynamic_cast<CUserObjectExportDlg*>(m_host); }
@@ -375,12 +347,7 @@ BOOL CUserObjectExport::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 CWnd* CUSSCChoserPanel::FromLayout(std::FILE* stream, CWnd* parent) {
-    auto* panel = new CUSSCChoserPanel(parent, stream);
-    if (!panel->m_hWnd) {
-        delete panel;
-        return nullptr;
-    }
-    return panel;
+    return PanelFromLayout<CUSSCChoserPanel>(stream, parent);
 }
 
 CUSSCChoserPanel::CUSSCChoserPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {

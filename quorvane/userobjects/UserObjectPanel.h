@@ -26,9 +26,12 @@
 #define USEROBJECTS_USEROBJECTPANEL_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "BasePanel.h"
@@ -55,16 +58,18 @@ constexpr UINT WM_UO_DISCARD = WM_USER + 3;
 constexpr UINT WM_UO_EDIT = WM_USER + 4;
 constexpr UINT WM_UO_NEW = WM_USER + 5;
 
-// The five working records of the dialog.
-struct WorkingRecords {
-    std::unique_ptr<UOCatalog::AsteroidRecord> asteroid;
-    std::unique_ptr<UOCatalog::CometRecord> comet;
-    std::unique_ptr<UOCatalog::CraftRecord> craft;
-    std::unique_ptr<UOCatalog::StarRecord> star;
-    std::unique_ptr<UOCatalog::DeepSkyRecord> deepSky;
+// The five working records of the dialog, one a kind.
+class WorkingRecords {
+public:
     // Ensure: the kind's record, made with its defaults when missing.
     void* Ensure(int kind);
     void Reset(int kind);
+
+private:
+    std::tuple<std::unique_ptr<UOCatalog::AsteroidRecord>, std::unique_ptr<UOCatalog::CometRecord>,
+               std::unique_ptr<UOCatalog::CraftRecord>, std::unique_ptr<UOCatalog::StarRecord>,
+               std::unique_ptr<UOCatalog::DeepSkyRecord>>
+        m_records;
 };
 
 class CUserObjectPanel : public CDialog {
@@ -199,6 +204,16 @@ protected:
                  long& day, double& fraction);
     // Era selector: copies its chosen entry's text into the era text control.
     void EraChosen(long selectorId, long textId);
+    // The era selectors of the epoch (117) and of the validity dates (179, 188); true when
+    // id is one of them.
+    bool EraCommand(UINT id);
+    // The validity dates (from 173-178, to 182-187) as day numbers.
+    void ShowValidity(long from, long to);
+    void ReadValidity(long& from, long& to);
+    // Presets: the text of a selector's first entry, and the entry chosen in one of the
+    // selectors given (selector id, edit id) copied into its edit; true when id is one of them.
+    std::string FirstPreset(long selectorId);
+    bool PresetChosen(UINT id, int item, std::initializer_list<std::pair<UINT, long>> selectors);
 
     std::string m_name;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ImgPopButton.h"
+#include "PanelFromLayout.h"
 #include "UserObjectPanel.h"
 #include "mfc/CMenu.h"
 #include "mfc/CString.h"
@@ -138,6 +139,44 @@ int CUserObjectSheet::CloseDialog() {
     return 1;
 }
 
+bool CUserObjectSheet::EraCommand(UINT id) {
+    switch (id) {
+    case 117: EraChosen(117, 116); return true;
+    case 179: EraChosen(179, 178); return true;
+    case 188: EraChosen(188, 187); return true;
+    default: return false;
+    }
+}
+
+void CUserObjectSheet::ShowValidity(long from, long to) {
+    PutDate(173, 175, 177, 178, 0, 0, 0, from, 0.0);
+    PutDate(182, 184, 186, 187, 0, 0, 0, to, 0.0);
+}
+
+void CUserObjectSheet::ReadValidity(long& from, long& to) {
+    double f = 0;
+    GetDate(173, 175, 177, 178, 0, 0, 0, from, f);
+    GetDate(182, 184, 186, 187, 0, 0, 0, to, f);
+}
+
+std::string CUserObjectSheet::FirstPreset(long selectorId) {
+    auto* s = dynamic_cast<ImgPopButton*>(FindControl(selectorId));
+    char text[256] = {};
+    if (s) s->GetItemText(0, text);
+    return text;
+}
+
+bool CUserObjectSheet::PresetChosen(UINT id, int item, std::initializer_list<std::pair<UINT, long>> selectors) {
+    for (const auto& [selector, edit] : selectors) {
+        if (selector != id) continue;
+        auto* s = dynamic_cast<ImgPopButton*>(FindControl(static_cast<long>(id)));
+        char text[256] = {};
+        if (s && s->GetItemText(item, text)) PutText(edit, text);
+        return true;
+    }
+    return false;
+}
+
 BOOL CUserObjectSheet::OnPageCommand(UINT, LPARAM) { return FALSE; }
 
 BOOL CUserObjectSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -155,17 +194,59 @@ BOOL CUserObjectSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// ---- The orbit pages ----
-
 namespace {
+
+// A page editing records R through working values V. Every page shows, reads back, stores
+// and checks them in the same steps; the page (Page) gives the values of a record
+// (ValuesOf), its controls' part (ShowValues, Read) and, where they are not the plain
+// ones, the store (StoreValues) and the checks (CheckValues).
+template <class Page, class Base, class R, class V>
+class CUserObjectPage : public Base {
+public:
+    using Base::Base;
+    int KindOf() const override { return R::kKind; }
+    void ShowObject(const void* record) override {
+        if (!record) return;
+        const auto& r = *static_cast<const R*>(record);
+        this->m_name = UOCatalog::NameOf(r);
+        m_values = Self().ValuesOf(r);
+        Self().ShowValues();
+    }
+    void StoreObject(void* record) override {
+        if (!record) return;
+        Self().Read();
+        Self().StoreValues(*static_cast<R*>(record));
+    }
+    bool Validate() override {
+        Self().Read();
+        return this->Report(Self().CheckValues());
+    }
+
+protected:
+    void StoreValues(R& r) { UOPages::Store(m_values, this->m_name, r); }
+    UOPages::Check CheckValues() { return UOPages::Validate(m_values, this->m_name); }
+
+    V m_values;
+
+private:
+    Page& Self() { return static_cast<Page&>(*this); }
+};
+
+// ---- The orbit pages ----
 
 // Shared parts of the asteroid, comet and spacecraft pages.
 class CUserObjectSSOSheet : public CUserObjectSheet {
 public:
     using CUserObjectSheet::CUserObjectSheet;
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return SharedCommand(id, lParam) ? TRUE : FALSE; }
 
 protected:
+    // The gravitational parameter of a planet of the engine (10: the Sun); 0 without one.
+    double Gravity(std::int32_t planet) const {
+        return Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), planet)) : 0.0;
+    }
     void ShowElements(const UOPages::SSOValues& v) {
+        m_unit = v.unit;
         ShowName();
         SetState(106, static_cast<int>(v.selector));
         PutDate(111, 113, 115, 116, 119, 121, 123, v.epochDay, v.epochFraction);
@@ -177,9 +258,7 @@ protected:
         Put(134, "%8.6f", v.e);
         Put(136, "%8.6f", v.anomaly);
         SetState(135, v.anomalyMode >= 2 ? 1 : 0);
-        const bool date = v.anomalyMode >= 2;
-        for (long id : {136L, 137L}) ShowControl(id, !date);
-        for (long id : {200L, 201L, 202L, 203L, 204L, 205L}) ShowControl(id, date);
+        ShowAnomalyAsDate(v.anomalyMode >= 2);
         int y = 0, m = 0;
         double d = 0;
         bool bc = false;
@@ -218,76 +297,39 @@ protected:
             m_unit = to;
             return true;
         }
-        case 135: {
-            const bool date = lParam == 1;
-            for (long c : {136L, 137L}) ShowControl(c, !date);
-            for (long c : {200L, 201L, 202L, 203L, 204L, 205L}) ShowControl(c, date);
-            return true;
-        }
-        case 117: EraChosen(117, 116); return true;
-        case 179: EraChosen(179, 178); return true;
-        case 188: EraChosen(188, 187); return true;
-        default: return false;
+        case 135: ShowAnomalyAsDate(lParam == 1); return true;
+        default: return EraCommand(id);
         }
     }
     std::uint32_t m_unit = 2;
+
+private:
+    // The mean anomaly's controls (136, 137) or the perihelion date's (200-205).
+    void ShowAnomalyAsDate(bool date) {
+        for (long id : {136L, 137L}) ShowControl(id, !date);
+        for (long id : {200L, 201L, 202L, 203L, 204L, 205L}) ShowControl(id, date);
+    }
 };
 
-class CUserObjectAsterSheet : public CUserObjectSSOSheet {
+class CUserObjectAsterSheet
+    : public CUserObjectPage<CUserObjectAsterSheet, CUserObjectSSOSheet, UOCatalog::AsteroidRecord,
+                             UOPages::AsteroidValues> {
 public:
-    using CUserObjectSSOSheet::CUserObjectSSOSheet;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return Made(new CUserObjectAsterSheet(parent, stream)); }
-    static CWnd* Made(CUserObjectSheet* s) {
-        if (!s->m_hWnd) {
-            delete s;
-            return nullptr;
-        }
-        return s;
+    using CUserObjectPage::CUserObjectPage;
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override {
+        if (SharedCommand(id, lParam)) return TRUE;
+        return PresetChosen(id, static_cast<int>(lParam), {{155, 154}, {160, 159}, {164, 163}}) ? TRUE : FALSE;
     }
-    int KindOf() const override { return UOCatalog::kAsteroid; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::AsteroidRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), 10)) : 0.0);
-        m_unit = m_values.unit;
+
+private:
+    friend CUserObjectPage;
+    UOPages::AsteroidValues ValuesOf(const UOCatalog::AsteroidRecord& r) { return UOPages::Show(r, Gravity(10)); }
+    void ShowValues() {
         ShowElements(m_values);
         if (m_values.diameter > 0) Put(154, "%4.2f", m_values.diameter);
         else PutText(154, FirstPreset(155));
         Put(163, "%4.2f", m_values.G);
         Put(159, "%5.2f", m_values.H);
-    }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::AsteroidRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        return Report(UOPages::Validate(m_values, m_name));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM lParam) override {
-        if (SharedCommand(id, lParam)) return TRUE;
-        if (id == 155 || id == 160 || id == 164) {
-            Preset(id, static_cast<int>(lParam));
-            return TRUE;
-        }
-        return FALSE;
-    }
-
-private:
-    std::string FirstPreset(long id) {
-        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
-        char text[256] = {};
-        if (s) s->GetItemText(0, text);
-        return text;
-    }
-    void Preset(UINT id, int item) {
-        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
-        char text[256] = {};
-        if (!s || !s->GetItemText(item, text)) return;
-        const long edit = id == 155 ? 154 : id == 160 ? 159 : 163;
-        PutText(edit, text);
     }
     void Read() {
         StoreElements(m_values);
@@ -297,109 +339,82 @@ private:
         m_values.G = Number(163);
         m_values.H = Number(159);
     }
-    UOPages::AsteroidValues m_values;
 };
 
-class CUserObjectCometSheet : public CUserObjectSSOSheet {
+class CUserObjectCometSheet
+    : public CUserObjectPage<CUserObjectCometSheet, CUserObjectSSOSheet, UOCatalog::CometRecord,
+                             UOPages::CometValues> {
 public:
-    using CUserObjectSSOSheet::CUserObjectSSOSheet;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectCometSheet(parent, stream)); }
-    int KindOf() const override { return UOCatalog::kComet; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::CometRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), 10)) : 0.0);
-        m_unit = m_values.unit;
+    using CUserObjectPage::CUserObjectPage;
+
+private:
+    friend CUserObjectPage;
+    UOPages::CometValues ValuesOf(const UOCatalog::CometRecord& r) { return UOPages::Show(r, Gravity(10)); }
+    void ShowValues() {
         ShowElements(m_values);
         Put(163, "%4.2f", m_values.A1);
         Put(169, "%6.4f", m_values.A2);
         Put(159, "%5.2f", m_values.H);
-        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
-        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
+        ShowValidity(m_values.validFrom, m_values.validTo);
     }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::CometRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        return Report(UOPages::Validate(m_values, m_name));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return SharedCommand(id, lParam) ? TRUE : FALSE; }
-
-private:
     void Read() {
         StoreElements(m_values);
         m_values.A1 = Number(163);
         m_values.A2 = Number(169);
         m_values.H = Number(159);
-        double f = 0;
-        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
-        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+        ReadValidity(m_values.validFrom, m_values.validTo);
     }
-    UOPages::CometValues m_values;
 };
 
-class CUserObjectCraftSheet : public CUserObjectSSOSheet {
+class CUserObjectCraftSheet
+    : public CUserObjectPage<CUserObjectCraftSheet, CUserObjectSSOSheet, UOCatalog::CraftRecord,
+                             UOPages::CraftValues> {
 public:
-    using CUserObjectSSOSheet::CUserObjectSSOSheet;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectCraftSheet(parent, stream)); }
-    int KindOf() const override { return UOCatalog::kCraft; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::CraftRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        const std::int32_t body = r.centralBody <= 8 ? static_cast<std::int32_t>(r.centralBody) + 1 : 10;
-        m_values = UOPages::Show(r, Orbitane() ? Orbitane()->GetGravity(SSO_ID(SSO_Kind("plnt"), body)) : 0.0);
-        m_unit = m_values.unit;
-        ShowElements(m_values);
-        SetState(104, static_cast<int>(m_values.central));
-        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
-        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
-    }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::CraftRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        const double R = m_values.central < 9 && Orbitane()
-                             ? Orbitane()->GetRadiEq(SSO_ID(SSO_Kind("plnt"), static_cast<std::int32_t>(m_values.central) + 1))
-                             : 0.0;
-        return Report(UOPages::Validate(m_values, m_name, R));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return SharedCommand(id, lParam) ? TRUE : FALSE; }
+    using CUserObjectPage::CUserObjectPage;
 
 private:
+    friend CUserObjectPage;
+    UOPages::CraftValues ValuesOf(const UOCatalog::CraftRecord& r) {
+        return UOPages::Show(r, Gravity(r.centralBody <= 8 ? static_cast<std::int32_t>(r.centralBody) + 1 : 10));
+    }
+    void ShowValues() {
+        ShowElements(m_values);
+        SetState(104, static_cast<int>(m_values.central));
+        ShowValidity(m_values.validFrom, m_values.validTo);
+    }
     void Read() {
         StoreElements(m_values);
         m_values.central = static_cast<std::uint32_t>(State(104));
-        double f = 0;
-        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
-        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+        ReadValidity(m_values.validFrom, m_values.validTo);
     }
-    UOPages::CraftValues m_values;
+    UOPages::Check CheckValues() {
+        const double R = m_values.central < 9 && Orbitane()
+                             ? Orbitane()->GetRadiEq(SSO_ID(SSO_Kind("plnt"), static_cast<std::int32_t>(m_values.central) + 1))
+                             : 0.0;
+        return UOPages::Validate(m_values, m_name, R);
+    }
 };
 
-class CUserObjectCraftTLE : public CUserObjectSheet {
+class CUserObjectCraftTLE
+    : public CUserObjectPage<CUserObjectCraftTLE, CUserObjectSheet, UOCatalog::CraftRecord,
+                             UOPages::TwoLineValues> {
 public:
-    using CUserObjectSheet::CUserObjectSheet;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) {
-        return CUserObjectAsterSheet::Made(new CUserObjectCraftTLE(parent, stream));
+    using CUserObjectPage::CUserObjectPage;
+    BOOL OnPageCommand(UINT id, LPARAM) override {
+        if (EraCommand(id)) return TRUE;
+        if (id != 125) return FALSE;
+        PutText(124, ProgramString(State(125) ? 287 : 286));
+        return TRUE;
     }
-    int KindOf() const override { return UOCatalog::kCraft; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::CraftRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        m_values = UOPages::ShowTwoLine(r);
+
+private:
+    friend CUserObjectPage;
+    UOPages::TwoLineValues ValuesOf(const UOCatalog::CraftRecord& r) { return UOPages::ShowTwoLine(r); }
+    void StoreValues(UOCatalog::CraftRecord& r) { UOPages::StoreTwoLine(m_values, m_name, r); }
+    void ShowValues() {
         ShowName();
         PutDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
-        PutDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, 0.0);
-        PutDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, 0.0);
+        ShowValidity(m_values.validFrom, m_values.validTo);
         Put(129, "%8.6f", m_values.meanMotion);
         Put(134, "%8.6f", m_values.e);
         Put(136, "%8.6f", m_values.anomaly);
@@ -410,31 +425,10 @@ public:
         Put(155, "%#8.5e", m_values.nddot);
         Put(157, "%#8.5e", m_values.bstar);
     }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::StoreTwoLine(m_values, m_name, *static_cast<UOCatalog::CraftRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        return Report(UOPages::Validate(m_values, m_name));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM) override {
-        if (id == 117) EraChosen(117, 116);
-        else if (id == 179) EraChosen(179, 178);
-        else if (id == 188) EraChosen(188, 187);
-        else if (id == 125) PutText(124, ProgramString(State(125) ? 287 : 286));
-        else return FALSE;
-        return TRUE;
-    }
-
-private:
     void Read() {
         StoreName();
         GetDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
-        double f = 0;
-        GetDate(173, 175, 177, 178, 0, 0, 0, m_values.validFrom, f);
-        GetDate(182, 184, 186, 187, 0, 0, 0, m_values.validTo, f);
+        ReadValidity(m_values.validFrom, m_values.validTo);
         m_values.meanMotion = Number(129);
         m_values.e = Number(134);
         m_values.anomaly = Number(136);
@@ -445,37 +439,54 @@ private:
         m_values.nddot = Number(155);
         m_values.bstar = Number(157);
     }
-    UOPages::TwoLineValues m_values;
 };
 
 // ---- Star and deep-sky pages ----
 
+// An angle or a time in whole units, minutes and seconds as the pages show them: seconds
+// that would show as 60.00 carry into the minutes, and those into the whole units.
+struct Sexagesimal {
+    int whole = 0, minutes = 0;
+    double seconds = 0;
+};
+Sexagesimal ToSexagesimal(double value) {
+    Sexagesimal x;
+    x.whole = static_cast<int>(value);
+    x.minutes = static_cast<int>((value - x.whole) * 60);
+    x.seconds = ((value - x.whole) * 60 - x.minutes) * 60;
+    if (x.seconds >= 59.995) {
+        x.seconds = 0;
+        if (++x.minutes == 60) {
+            x.minutes = 0;
+            ++x.whole;
+        }
+    }
+    return x;
+}
+
 class CUserObjectStellarSheet : public CUserObjectSheet {
 public:
     using CUserObjectSheet::CUserObjectSheet;
+    // The magnitude's and the size's presets.
+    BOOL OnPageCommand(UINT id, LPARAM lParam) override {
+        return PresetChosen(id, static_cast<int>(lParam), {{129, 128}, {147, 146}}) ? TRUE : FALSE;
+    }
 
 protected:
     void ShowPosition(const UOPages::StellarValues& v) {
         ShowName();
         SetState(108, static_cast<int>(v.selector));
-        double hours = std::fmod(v.ra * 12.0 / kPi + 24.0, 24.0);
-        int h = static_cast<int>(hours);
-        int m = static_cast<int>((hours - h) * 60);
-        double s = ((hours - h) * 60 - m) * 60;
-        if (s >= 59.995) { s = 0; if (++m == 60) { m = 0; h = (h + 1) % 24; } }
-        PutInt(111, "%02ld", h);
-        PutInt(113, "%02ld", m);
-        Put(115, "%4.2f", s);
-        const double deg = std::fabs(v.dec) * 180.0 / kPi;
-        int d = static_cast<int>(deg);
-        int dm = static_cast<int>((deg - d) * 60);
-        double ds = ((deg - d) * 60 - dm) * 60;
-        if (ds >= 59.995) { ds = 0; if (++dm == 60) { dm = 0; ++d; } }
+        Sexagesimal ra = ToSexagesimal(std::fmod(v.ra * 12.0 / kPi + 24.0, 24.0));
+        ra.whole %= 24;
+        PutInt(111, "%02ld", ra.whole);
+        PutInt(113, "%02ld", ra.minutes);
+        Put(115, "%4.2f", ra.seconds);
+        const Sexagesimal dec = ToSexagesimal(std::fabs(v.dec) * 180.0 / kPi);
         char b[16];
-        std::snprintf(b, sizeof b, "%c%02d", v.dec < 0 ? '-' : '+', d);
+        std::snprintf(b, sizeof b, "%c%02d", v.dec < 0 ? '-' : '+', dec.whole);
         PutText(120, b);
-        PutInt(122, "%02ld", dm);
-        Put(124, "%4.2f", ds);
+        PutInt(122, "%02ld", dec.minutes);
+        Put(124, "%4.2f", dec.seconds);
         Put(128, "%5.2f", v.magnitude);
         if (v.size > 0) Put(146, "%8.6f", v.size);
         else PutText(146, FirstPreset(147));
@@ -492,31 +503,18 @@ protected:
         v.size = size == FirstPreset(147) ? -1.0 : std::atof(size.c_str());
         if (v.size == 0) v.size = -1.0;
     }
-    bool Preset(UINT id, int item) {
-        if (id != 129 && id != 147) return false;
-        auto* s = dynamic_cast<ImgPopButton*>(FindControl(static_cast<long>(id)));
-        char text[256] = {};
-        if (s && s->GetItemText(item, text)) PutText(id == 129 ? 128 : 146, text);
-        return true;
-    }
-    std::string FirstPreset(long id) {
-        auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
-        char text[256] = {};
-        if (s) s->GetItemText(0, text);
-        return text;
-    }
 };
 
-class CUserObjectStarSheet : public CUserObjectStellarSheet {
+class CUserObjectStarSheet
+    : public CUserObjectPage<CUserObjectStarSheet, CUserObjectStellarSheet, UOCatalog::StarRecord,
+                             UOPages::StarValues> {
 public:
-    using CUserObjectStellarSheet::CUserObjectStellarSheet;
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectStarSheet(parent, stream)); }
-    int KindOf() const override { return UOCatalog::kStar; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::StarRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        m_values = UOPages::Show(r);
+    using CUserObjectPage::CUserObjectPage;
+
+private:
+    friend CUserObjectPage;
+    UOPages::StarValues ValuesOf(const UOCatalog::StarRecord& r) { return UOPages::Show(r); }
+    void ShowValues() {
         ShowPosition(m_values);
         SetState(133, static_cast<int>(m_values.spectral) + 1);
         Put(153, "%5.2f", m_values.pmRA);
@@ -525,18 +523,6 @@ public:
         Put(170, "%5.2f", m_values.UB);
         Put(172, "%5.2f", m_values.BV);
     }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::StarRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        return Report(UOPages::Validate(m_values, m_name));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return Preset(id, static_cast<int>(lParam)) ? TRUE : FALSE; }
-
-private:
     void Read() {
         StorePosition(m_values);
         const int spectral = State(133);
@@ -547,13 +533,14 @@ private:
         m_values.UB = Number(170);
         m_values.BV = Number(172);
     }
-    UOPages::StarValues m_values;
 };
 
-class CUserObjectDSOSheet : public CUserObjectStellarSheet {
+class CUserObjectDSOSheet
+    : public CUserObjectPage<CUserObjectDSOSheet, CUserObjectStellarSheet, UOCatalog::DeepSkyRecord,
+                             UOPages::DeepSkyValues> {
 public:
     // The type selector chooses from menu 156: its groups, their types as command ids.
-    CUserObjectDSOSheet(CWnd* parent, std::FILE* stream) : CUserObjectStellarSheet(parent, stream) {
+    CUserObjectDSOSheet(CWnd* parent, std::FILE* stream) : CUserObjectPage(parent, stream) {
         if (!m_hWnd) return;
         if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) {
             auto menu = std::make_unique<CMenu>();
@@ -567,28 +554,14 @@ public:
         // The selector goes with the page's windows; it must not keep the menu freed here.
         if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) selector->SetMenu(nullptr, 0, false);
     }
-    static CWnd* FromLayout(std::FILE* stream, CWnd* parent) { return CUserObjectAsterSheet::Made(new CUserObjectDSOSheet(parent, stream)); }
-    int KindOf() const override { return UOCatalog::kDeepSky; }
-    void ShowObject(const void* record) override {
-        if (!record) return;
-        const auto& r = *static_cast<const UOCatalog::DeepSkyRecord*>(record);
-        m_name = UOCatalog::NameOf(r);
-        m_values = UOPages::Show(r);
+
+private:
+    friend CUserObjectPage;
+    UOPages::DeepSkyValues ValuesOf(const UOCatalog::DeepSkyRecord& r) { return UOPages::Show(r); }
+    void ShowValues() {
         ShowPosition(m_values);
         SetState(131, static_cast<int>(KnownType(m_values.type) ? m_values.type : kDefaultType));
     }
-    void StoreObject(void* record) override {
-        if (!record) return;
-        Read();
-        UOPages::Store(m_values, m_name, *static_cast<UOCatalog::DeepSkyRecord*>(record));
-    }
-    bool Validate() override {
-        Read();
-        return Report(UOPages::Validate(m_values, m_name));
-    }
-    BOOL OnPageCommand(UINT id, LPARAM lParam) override { return Preset(id, static_cast<int>(lParam)) ? TRUE : FALSE; }
-
-private:
     void Read() {
         StorePosition(m_values);
         const int type = State(131);
@@ -602,17 +575,16 @@ private:
                m_typeMenu->GetMenuString(static_cast<UINT>(type), text, sizeof text, MF_BYCOMMAND) > 0;
     }
     std::unique_ptr<CMenu> m_typeMenu;
-    UOPages::DeepSkyValues m_values;
 };
 
 }  // namespace
 
 // The creators of the pages' layout codes.
-CWnd* CreateAsterSheet(std::FILE* s, CWnd* p) { return CUserObjectAsterSheet::FromLayout(s, p); }
-CWnd* CreateCometSheet(std::FILE* s, CWnd* p) { return CUserObjectCometSheet::FromLayout(s, p); }
-CWnd* CreateCraftSheet(std::FILE* s, CWnd* p) { return CUserObjectCraftSheet::FromLayout(s, p); }
-CWnd* CreateCraftTLESheet(std::FILE* s, CWnd* p) { return CUserObjectCraftTLE::FromLayout(s, p); }
-CWnd* CreateStarSheet(std::FILE* s, CWnd* p) { return CUserObjectStarSheet::FromLayout(s, p); }
-CWnd* CreateDSOSheet(std::FILE* s, CWnd* p) { return CUserObjectDSOSheet::FromLayout(s, p); }
+CWnd* CreateAsterSheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectAsterSheet>(s, p); }
+CWnd* CreateCometSheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectCometSheet>(s, p); }
+CWnd* CreateCraftSheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectCraftSheet>(s, p); }
+CWnd* CreateCraftTLESheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectCraftTLE>(s, p); }
+CWnd* CreateStarSheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectStarSheet>(s, p); }
+CWnd* CreateDSOSheet(std::FILE* s, CWnd* p) { return PanelFromLayout<CUserObjectDSOSheet>(s, p); }
 
 }  // namespace QVGUI

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 #include "UserObjectIds.h"
 #include "ephemix.h"
@@ -92,8 +93,26 @@ void StoreElements(const SSOValues& v, double& d, double& anomaly) {
 }
 
 template <typename R>
-void CopyCommon(const R& r, SSOValues& v) {
-    v.selector = r.selector;
+constexpr bool kIsCraft = std::is_same_v<std::remove_const_t<R>, UOCatalog::CraftRecord>;
+
+// The argument of the perihelion (of the perigee, for a spacecraft) of an orbit record.
+template <typename R>
+auto& PeriArgOf(R& r) {
+    if constexpr (kIsCraft<R>) return r.perigeeArg;
+    else return r.perihelionArg;
+}
+
+// The orbital elements of a record, shown with the mean motion about gm. A spacecraft
+// record keeps the selector's state as a code and its central body as a planet number
+// (10 the Sun).
+template <typename R>
+void ShowOrbit(const R& r, SSOValues& v, double gm) {
+    if constexpr (kIsCraft<R>) {
+        v.selector = r.selectorCode == 1 ? 0 : r.selectorCode == 2 ? 1 : 2;
+        v.central = r.centralBody <= 8 ? r.centralBody : 9;
+    } else {
+        v.selector = r.selector;
+    }
     v.aux = r.aux;
     v.epochDay = r.epochDay;
     v.epochFraction = r.epochFraction;
@@ -104,13 +123,19 @@ void CopyCommon(const R& r, SSOValues& v) {
     v.anomalyMode = r.anomalyMode;
     v.inclination = r.inclination / kDeg;
     v.node = r.node / kDeg;
-    v.perihelionArg = r.perihelionArg / kDeg;
+    v.perihelionArg = PeriArgOf(r) / kDeg;
+    ShowElements(v, r.a, r.anomaly, gm);
 }
 
 template <typename R>
-void StoreCommon(const SSOValues& v, const std::string& name, R& r) {
+void StoreOrbit(const SSOValues& v, const std::string& name, R& r) {
     UOCatalog::SetName(r, name);
-    r.selector = v.selector;
+    if constexpr (kIsCraft<R>) {
+        r.selectorCode = v.selector == 0 ? 1 : v.selector == 1 ? 2 : 0;
+        r.centralBody = v.central >= 9 ? 10 : v.central;
+    } else {
+        r.selector = v.selector;
+    }
     r.aux = v.aux;
     r.epochDay = static_cast<std::int32_t>(v.epochDay);
     r.epochFraction = v.epochFraction;
@@ -122,11 +147,48 @@ void StoreCommon(const SSOValues& v, const std::string& name, R& r) {
     StoreElements(v, r.a, r.anomaly);
     r.inclination = v.inclination * kDeg;
     r.node = v.node * kDeg;
-    r.perihelionArg = v.perihelionArg * kDeg;
+    PeriArgOf(r) = v.perihelionArg * kDeg;
 }
 
 // A validity day number from a day held as a double (its calendar day).
 long DayOf(double value) { return static_cast<long>(std::floor(value)); }
+
+// The validity dates of a comet or spacecraft record (day numbers, held as whole numbers
+// or as doubles) and back.
+template <typename R, typename V>
+void ShowValidity(const R& r, V& v) {
+    v.validFrom = DayOf(r.validFrom);
+    v.validTo = DayOf(r.validTo);
+}
+template <typename V, typename R>
+void StoreValidity(const V& v, R& r) {
+    r.validFrom = static_cast<decltype(r.validFrom)>(v.validFrom);
+    r.validTo = static_cast<decltype(r.validTo)>(v.validTo);
+}
+
+// The position of a star or deep-sky record (the size is the star's diameter).
+template <typename R>
+auto& SizeOf(R& r) {
+    if constexpr (std::is_same_v<std::remove_const_t<R>, UOCatalog::StarRecord>) return r.diameter;
+    else return r.size;
+}
+template <typename R>
+void ShowPosition(const R& r, StellarValues& v) {
+    v.selector = r.selector;
+    v.ra = r.ra;
+    v.dec = r.dec;
+    v.magnitude = r.magnitude;
+    v.size = SizeOf(r);
+}
+template <typename R>
+void StorePosition(const StellarValues& v, const std::string& name, R& r) {
+    UOCatalog::SetName(r, name);
+    r.selector = v.selector;
+    r.ra = v.ra;
+    r.dec = v.dec;
+    r.magnitude = v.magnitude;
+    SizeOf(r) = v.size == 0.0 ? -1.0 : v.size;
+}
 
 }  // namespace
 
@@ -181,8 +243,7 @@ double ChangeUnit(double shown, std::uint32_t from, std::uint32_t to) {
 
 AsteroidValues Show(const UOCatalog::AsteroidRecord& r, double gm) {
     AsteroidValues v;
-    CopyCommon(r, v);
-    ShowElements(v, r.a, r.anomaly, gm);
+    ShowOrbit(r, v, gm);
     v.diameter = r.diameter;
     v.G = r.G;
     v.H = r.H;
@@ -190,7 +251,7 @@ AsteroidValues Show(const UOCatalog::AsteroidRecord& r, double gm) {
 }
 
 void Store(const AsteroidValues& v, const std::string& name, UOCatalog::AsteroidRecord& r) {
-    StoreCommon(v, name, r);
+    StoreOrbit(v, name, r);
     r.diameter = v.diameter;
     r.G = v.G;
     r.H = v.H;
@@ -211,23 +272,20 @@ Check Validate(const AsteroidValues& v, const std::string& name) {
 
 CometValues Show(const UOCatalog::CometRecord& r, double gm) {
     CometValues v;
-    CopyCommon(r, v);
-    ShowElements(v, r.a, r.anomaly, gm);
+    ShowOrbit(r, v, gm);
     v.A1 = r.A1;
     v.A2 = r.A2;
     v.H = r.H;
-    v.validFrom = r.validFrom;
-    v.validTo = r.validTo;
+    ShowValidity(r, v);
     return v;
 }
 
 void Store(const CometValues& v, const std::string& name, UOCatalog::CometRecord& r) {
-    StoreCommon(v, name, r);
+    StoreOrbit(v, name, r);
     r.A1 = v.A1;
     r.A2 = v.A2;
     r.H = v.H;
-    r.validFrom = static_cast<std::int32_t>(v.validFrom);
-    r.validTo = static_cast<std::int32_t>(v.validTo);
+    StoreValidity(v, r);
 }
 
 Check Validate(const CometValues& v, const std::string& name) {
@@ -245,44 +303,15 @@ Check Validate(const CometValues& v, const std::string& name) {
 
 CraftValues Show(const UOCatalog::CraftRecord& r, double gm) {
     CraftValues v;
-    v.selector = r.selectorCode == 1 ? 0 : r.selectorCode == 2 ? 1 : 2;
-    v.aux = r.aux;
-    v.central = r.centralBody <= 8 ? r.centralBody : 9;
-    v.epochDay = r.epochDay;
-    v.epochFraction = r.epochFraction;
-    v.flag = r.flag;
-    v.distanceKind = r.distanceKind;
-    v.unit = r.unit;
-    v.e = r.e;
-    v.anomalyMode = r.anomalyMode;
-    v.inclination = r.inclination / kDeg;
-    v.node = r.node / kDeg;
-    v.perihelionArg = r.perigeeArg / kDeg;
-    ShowElements(v, r.a, r.anomaly, gm);
-    v.validFrom = DayOf(r.validFrom);
-    v.validTo = DayOf(r.validTo);
+    ShowOrbit(r, v, gm);
+    ShowValidity(r, v);
     return v;
 }
 
 void Store(const CraftValues& v, const std::string& name, UOCatalog::CraftRecord& r) {
-    UOCatalog::SetName(r, name);
+    StoreOrbit(v, name, r);
     r.elementKind = UOCatalog::kElementsOrbit;
-    r.selectorCode = v.selector == 0 ? 1 : v.selector == 1 ? 2 : 0;
-    r.aux = v.aux;
-    r.centralBody = v.central >= 9 ? 10 : v.central;
-    r.epochDay = static_cast<std::int32_t>(v.epochDay);
-    r.epochFraction = v.epochFraction;
-    r.flag = v.flag;
-    r.distanceKind = v.distanceKind;
-    r.unit = v.unit;
-    r.e = v.e;
-    r.anomalyMode = v.anomalyMode;
-    StoreElements(v, r.a, r.anomaly);
-    r.inclination = v.inclination * kDeg;
-    r.node = v.node * kDeg;
-    r.perigeeArg = v.perihelionArg * kDeg;
-    r.validFrom = static_cast<double>(v.validFrom);
-    r.validTo = static_cast<double>(v.validTo);
+    StoreValidity(v, r);
 }
 
 Check Validate(const CraftValues& v, const std::string& name, double radiusKm) {
@@ -313,8 +342,7 @@ TwoLineValues ShowTwoLine(const UOCatalog::CraftRecord& record) {
     v.epochDay = r.epochDay;
     v.epochFraction = r.epochFraction;
     v.flag = r.flag;
-    v.validFrom = DayOf(r.validFrom);
-    v.validTo = DayOf(r.validTo);
+    ShowValidity(r, v);
     v.meanMotion = r.meanMotion * kRevPerDayPerRadPerMin;
     v.e = r.e;
     v.anomaly = r.anomaly / kDeg;
@@ -334,8 +362,7 @@ void StoreTwoLine(const TwoLineValues& v, const std::string& name, UOCatalog::Cr
     r.epochFraction = v.epochFraction;
     UOCatalog::NormaliseEpoch(r);
     r.flag = v.flag;
-    r.validFrom = static_cast<double>(v.validFrom);
-    r.validTo = static_cast<double>(v.validTo);
+    StoreValidity(v, r);
     r.meanMotion = v.meanMotion / kRevPerDayPerRadPerMin;
     r.e = v.e;
     r.anomaly = v.anomaly * kDeg;
@@ -362,11 +389,7 @@ Check Validate(const TwoLineValues& v, const std::string& name) {
 
 StarValues Show(const UOCatalog::StarRecord& r) {
     StarValues v;
-    v.selector = r.selector;
-    v.ra = r.ra;
-    v.dec = r.dec;
-    v.magnitude = r.magnitude;
-    v.size = r.diameter;
+    ShowPosition(r, v);
     v.spectral = r.spectral;
     v.pmRA = r.pmRA * kMasPerRad;
     v.pmDec = r.pmDec * kMasPerRad;
@@ -377,12 +400,7 @@ StarValues Show(const UOCatalog::StarRecord& r) {
 }
 
 void Store(const StarValues& v, const std::string& name, UOCatalog::StarRecord& r) {
-    UOCatalog::SetName(r, name);
-    r.selector = v.selector;
-    r.ra = v.ra;
-    r.dec = v.dec;
-    r.magnitude = v.magnitude;
-    r.diameter = v.size == 0.0 ? -1.0 : v.size;
+    StorePosition(v, name, r);
     r.spectral = v.spectral;
     r.pmRA = v.pmRA / kMasPerRad;
     r.pmDec = v.pmDec / kMasPerRad;
@@ -402,22 +420,13 @@ Check Validate(const StarValues& v, const std::string& name) {
 
 DeepSkyValues Show(const UOCatalog::DeepSkyRecord& r) {
     DeepSkyValues v;
-    v.selector = r.selector;
-    v.ra = r.ra;
-    v.dec = r.dec;
-    v.magnitude = r.magnitude;
-    v.size = r.size;
+    ShowPosition(r, v);
     v.type = r.type;
     return v;
 }
 
 void Store(const DeepSkyValues& v, const std::string& name, UOCatalog::DeepSkyRecord& r) {
-    UOCatalog::SetName(r, name);
-    r.selector = v.selector;
-    r.ra = v.ra;
-    r.dec = v.dec;
-    r.magnitude = v.magnitude;
-    r.size = v.size == 0.0 ? -1.0 : v.size;
+    StorePosition(v, name, r);
     r.type = v.type;
 }
 

@@ -31,14 +31,9 @@ template <>
 RecordMap<DeepSkyRecord>& Catalogues::Of<DeepSkyRecord>() { return deepSky; }
 
 std::size_t Catalogues::Count(int kind) const {
-    switch (kind) {
-    case kAsteroid: return asteroids.size();
-    case kComet: return comets.size();
-    case kCraft: return crafts.size();
-    case kStar: return stars.size();
-    case kDeepSky: return deepSky.size();
-    default: return 0;
-    }
+    std::size_t n = 0;
+    WithKind(kind, [&](auto r) { n = Of<decltype(r)>().size(); });
+    return n;
 }
 
 namespace {
@@ -47,19 +42,6 @@ constexpr std::uintmax_t kLargestFile = 1u << 30;
 
 std::string SystemError(const std::string& what, const std::string& path, int code) {
     return what + " " + path + ": " + std::strerror(code);
-}
-
-// Calls f with a default record of the kind index.
-template <typename F>
-void WithKind(int kind, F&& f) {
-    switch (kind) {
-    case kAsteroid: f(AsteroidRecord{}); break;
-    case kComet: f(CometRecord{}); break;
-    case kCraft: f(CraftRecord{}); break;
-    case kStar: f(StarRecord{}); break;
-    case kDeepSky: f(DeepSkyRecord{}); break;
-    default: break;
-    }
 }
 
 // Copies a damaged file beside itself under the first free ".damaged" name.
@@ -177,11 +159,8 @@ std::string CataloguePath(const std::string& workDir, int kind) {
 }
 
 void ReadAll(const std::string& workDir, Catalogues& out, LoadReport reports[kKindCount]) {
-    reports[kAsteroid] = ReadCatalogue(CataloguePath(workDir, kAsteroid), out.asteroids);
-    reports[kComet] = ReadCatalogue(CataloguePath(workDir, kComet), out.comets);
-    reports[kCraft] = ReadCatalogue(CataloguePath(workDir, kCraft), out.crafts);
-    reports[kStar] = ReadCatalogue(CataloguePath(workDir, kStar), out.stars);
-    reports[kDeepSky] = ReadCatalogue(CataloguePath(workDir, kDeepSky), out.deepSky);
+    for (int k = 0; k < kKindCount; ++k)
+        WithKind(k, [&](auto r) { reports[k] = ReadCatalogue(CataloguePath(workDir, k), out.Of<decltype(r)>()); });
 }
 
 bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* error) {
@@ -193,11 +172,8 @@ bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* err
         ok = ok && written;
     };
     std::string e;
-    note(WriteCatalogue(CataloguePath(workDir, kAsteroid), in.asteroids, &e), e);
-    note(WriteCatalogue(CataloguePath(workDir, kComet), in.comets, &e), e);
-    note(WriteCatalogue(CataloguePath(workDir, kCraft), in.crafts, &e), e);
-    note(WriteCatalogue(CataloguePath(workDir, kStar), in.stars, &e), e);
-    note(WriteCatalogue(CataloguePath(workDir, kDeepSky), in.deepSky, &e), e);
+    for (int k = 0; k < kKindCount; ++k)
+        WithKind(k, [&](auto r) { note(WriteCatalogue(CataloguePath(workDir, k), in.Of<decltype(r)>(), &e), e); });
     if (!ok && error) *error = first;
     return ok;
 }

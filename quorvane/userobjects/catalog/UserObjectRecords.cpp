@@ -126,15 +126,23 @@ void Encode(const CraftRecord& r, unsigned char* b) { EncodeAny(r, b); }
 void Encode(const StarRecord& r, unsigned char* b) { EncodeAny(r, b); }
 void Encode(const DeepSkyRecord& r, unsigned char* b) { EncodeAny(r, b); }
 
-void SetIdFromName(AsteroidRecord& r) { r.id = static_cast<std::int32_t>(Facetra::GetUniqueID(r.name)); }
-void SetIdFromName(CometRecord& r) { r.id = static_cast<std::int32_t>(Facetra::GetUniqueID(r.name)); }
-void SetIdFromName(StarRecord& r) { r.id = static_cast<std::int32_t>(Facetra::GetUniqueID(r.name)); }
-void SetIdFromName(DeepSkyRecord& r) { r.id = static_cast<std::int32_t>(Facetra::GetUniqueID(r.name)); }
-void SetIdFromName(CraftRecord& r) {
+namespace {
+
+template <typename R>
+void IdFromName(R& r) {
     r.id = static_cast<std::int32_t>(Facetra::GetUniqueID(r.name));
-    // The two-line block carries its own copy of the id.
-    if (r.elementKind == kElementsTwoLine) r.idCopy = r.id;
+    // The two-line block of a spacecraft carries its own copy of the id.
+    if constexpr (std::is_same_v<R, CraftRecord>)
+        if (r.elementKind == kElementsTwoLine) r.idCopy = r.id;
 }
+
+}  // namespace
+
+void SetIdFromName(AsteroidRecord& r) { IdFromName(r); }
+void SetIdFromName(CometRecord& r) { IdFromName(r); }
+void SetIdFromName(CraftRecord& r) { IdFromName(r); }
+void SetIdFromName(StarRecord& r) { IdFromName(r); }
+void SetIdFromName(DeepSkyRecord& r) { IdFromName(r); }
 
 AsteroidRecord DefaultAsteroid() {
     AsteroidRecord r;

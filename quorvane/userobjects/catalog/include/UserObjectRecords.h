@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace UOCatalog {
 
@@ -203,6 +204,31 @@ CometRecord DefaultComet();
 CraftRecord DefaultCraft();
 StarRecord DefaultStar();
 DeepSkyRecord DefaultDeepSky();
+
+// DefaultRecord: the default record of a record type (the one of the functions above).
+template <typename R>
+R DefaultRecord() {
+    if constexpr (std::is_same_v<R, AsteroidRecord>) return DefaultAsteroid();
+    else if constexpr (std::is_same_v<R, CometRecord>) return DefaultComet();
+    else if constexpr (std::is_same_v<R, CraftRecord>) return DefaultCraft();
+    else if constexpr (std::is_same_v<R, StarRecord>) return DefaultStar();
+    else return DefaultDeepSky();
+}
+
+// WithKind: f called with a record of the kind index's type, made by its default
+// constructor (nothing for an index outside 0-4): what is done alike for every kind is
+// written once, on the record type.
+template <typename F>
+void WithKind(int kind, F&& f) {
+    switch (kind) {
+    case kAsteroid: f(AsteroidRecord{}); break;
+    case kComet: f(CometRecord{}); break;
+    case kCraft: f(CraftRecord{}); break;
+    case kStar: f(StarRecord{}); break;
+    case kDeepSky: f(DeepSkyRecord{}); break;
+    default: break;
+    }
+}
 
 // NormaliseEpoch: a spacecraft's epoch (day 138, fraction 222) moved so that the fraction
 // lies in [0, 1) (records of older versions kept the day of year in the fraction).
