@@ -82,8 +82,8 @@ void ShowElements(SSOValues& v, double d, double anomaly, double gm) {
     }
 }
 
-// The record's distance and anomaly from the shared values; keepDistance: the record's
-// value when the unit is none of the three.
+// The record's distance and anomaly from the shared values (the record's distance stays
+// when the unit is none of the three).
 void StoreElements(const SSOValues& v, double& d, double& anomaly) {
     if (v.unit <= 2) {
         d = Facetra::ConvertUnitToAU(v.distance, static_cast<char>(v.unit + 2));
@@ -92,102 +92,153 @@ void StoreElements(const SSOValues& v, double& d, double& anomaly) {
     anomaly = v.anomalyMode <= 1 ? v.anomaly * kDeg : static_cast<double>(v.periDay) + v.periFraction;
 }
 
-template <typename R>
-constexpr bool kIsCraft = std::is_same_v<std::remove_const_t<R>, UOCatalog::CraftRecord>;
-
-// The argument of the perihelion (of the perigee, for a spacecraft) of an orbit record.
-template <typename R>
-auto& PeriArgOf(R& r) {
-    if constexpr (kIsCraft<R>) return r.perigeeArg;
-    else return r.perihelionArg;
-}
-
-// The orbital elements of a record, shown with the mean motion about gm. A spacecraft
-// record keeps the selector's state as a code and its central body as a planet number
-// (10 the Sun).
-template <typename R>
-void ShowOrbit(const R& r, SSOValues& v, double gm) {
-    if constexpr (kIsCraft<R>) {
-        v.selector = r.selectorCode == 1 ? 0 : r.selectorCode == 2 ? 1 : 2;
-        v.central = r.centralBody <= 8 ? r.centralBody : 9;
-    } else {
-        v.selector = r.selector;
-    }
-    v.aux = r.aux;
-    v.epochDay = r.epochDay;
-    v.epochFraction = r.epochFraction;
-    v.flag = r.flag;
-    v.distanceKind = r.distanceKind;
-    v.unit = r.unit;
-    v.e = r.e;
-    v.anomalyMode = r.anomalyMode;
-    v.inclination = r.inclination / kDeg;
-    v.node = r.node / kDeg;
-    v.perihelionArg = PeriArgOf(r) / kDeg;
-    ShowElements(v, r.a, r.anomaly, gm);
-}
-
-template <typename R>
-void StoreOrbit(const SSOValues& v, const std::string& name, R& r) {
-    UOCatalog::SetName(r, name);
-    if constexpr (kIsCraft<R>) {
-        r.selectorCode = v.selector == 0 ? 1 : v.selector == 1 ? 2 : 0;
-        r.centralBody = v.central >= 9 ? 10 : v.central;
-    } else {
-        r.selector = v.selector;
-    }
-    r.aux = v.aux;
-    r.epochDay = static_cast<std::int32_t>(v.epochDay);
-    r.epochFraction = v.epochFraction;
-    r.flag = v.flag;
-    r.distanceKind = v.distanceKind;
-    r.unit = v.unit;
-    r.e = v.e;
-    r.anomalyMode = v.anomalyMode;
-    StoreElements(v, r.a, r.anomaly);
-    r.inclination = v.inclination * kDeg;
-    r.node = v.node * kDeg;
-    PeriArgOf(r) = v.perihelionArg * kDeg;
-}
-
 // A validity day number from a day held as a double (its calendar day).
 long DayOf(double value) { return static_cast<long>(std::floor(value)); }
 
-// The validity dates of a comet or spacecraft record (day numbers, held as whole numbers
-// or as doubles) and back.
-template <typename R, typename V>
-void ShowValidity(const R& r, V& v) {
-    v.validFrom = DayOf(r.validFrom);
-    v.validTo = DayOf(r.validTo);
+// The passes over the fields a page shows of a record: Showing copies each record field
+// into its working value, Storing each working value back into its field. Each kind lists
+// its fields once (Fields below), for both directions.
+struct Showing {
+    template <typename F, typename W>
+    void operator()(const F& field, W& value) const { value = static_cast<W>(field); }
+    // Angles: radians in the record, degrees shown.
+    void Degrees(double field, double& value) const { value = field / kDeg; }
+    // Units: value = field * perField.
+    void Scaled(double field, double& value, double perField) const { value = field * perField; }
+    // Validity days, held as whole numbers or as doubles.
+    template <typename F>
+    void Day(const F& field, long& value) const { value = DayOf(static_cast<double>(field)); }
+    // Sizes: 0 is stored as not given (-1).
+    void Size(double field, double& value) const { value = field; }
+};
+struct Storing {
+    template <typename F, typename W>
+    void operator()(F& field, const W& value) const { field = static_cast<F>(value); }
+    void Degrees(double& field, double value) const { field = value * kDeg; }
+    void Scaled(double& field, double value, double perField) const { field = value / perField; }
+    template <typename F>
+    void Day(F& field, long value) const { field = static_cast<F>(value); }
+    void Size(double& field, double value) const { field = value == 0.0 ? -1.0 : value; }
+};
+
+// T is U, const or not.
+template <typename T, typename U>
+concept Like = std::is_same_v<std::remove_const_t<T>, U>;
+
+// The elements shared by the asteroid, comet and spacecraft records, but for the distance
+// and the anomaly (ShowElements / StoreElements) and the selector.
+template <typename Io, typename R, typename V>
+void OrbitFields(const Io& io, R& r, V& v) {
+    io(r.aux, v.aux);
+    io(r.epochDay, v.epochDay);
+    io(r.epochFraction, v.epochFraction);
+    io(r.flag, v.flag);
+    io(r.distanceKind, v.distanceKind);
+    io(r.unit, v.unit);
+    io(r.e, v.e);
+    io(r.anomalyMode, v.anomalyMode);
+    io.Degrees(r.inclination, v.inclination);
+    io.Degrees(r.node, v.node);
 }
-template <typename V, typename R>
-void StoreValidity(const V& v, R& r) {
-    r.validFrom = static_cast<decltype(r.validFrom)>(v.validFrom);
-    r.validTo = static_cast<decltype(r.validTo)>(v.validTo);
+template <typename Io, typename R, typename V>
+void ValidityFields(const Io& io, R& r, V& v) {
+    io.Day(r.validFrom, v.validFrom);
+    io.Day(r.validTo, v.validTo);
+}
+template <typename Io, typename R, typename V>
+void PositionFields(const Io& io, R& r, V& v) {
+    io(r.selector, v.selector);
+    io(r.ra, v.ra);
+    io(r.dec, v.dec);
+    io(r.magnitude, v.magnitude);
 }
 
-// The position of a star or deep-sky record (the size is the star's diameter).
-template <typename R>
-auto& SizeOf(R& r) {
-    if constexpr (std::is_same_v<std::remove_const_t<R>, UOCatalog::StarRecord>) return r.diameter;
-    else return r.size;
+template <typename Io, Like<UOCatalog::AsteroidRecord> R, typename V>
+void Fields(const Io& io, R& r, V& v) {
+    io(r.selector, v.selector);
+    OrbitFields(io, r, v);
+    io.Degrees(r.perihelionArg, v.perihelionArg);
+    io(r.diameter, v.diameter);
+    io(r.G, v.G);
+    io(r.H, v.H);
 }
-template <typename R>
-void ShowPosition(const R& r, StellarValues& v) {
-    v.selector = r.selector;
-    v.ra = r.ra;
-    v.dec = r.dec;
-    v.magnitude = r.magnitude;
-    v.size = SizeOf(r);
+template <typename Io, Like<UOCatalog::CometRecord> R, typename V>
+void Fields(const Io& io, R& r, V& v) {
+    io(r.selector, v.selector);
+    OrbitFields(io, r, v);
+    io.Degrees(r.perihelionArg, v.perihelionArg);
+    io(r.A1, v.A1);
+    io(r.A2, v.A2);
+    io(r.H, v.H);
+    ValidityFields(io, r, v);
 }
-template <typename R>
-void StorePosition(const StellarValues& v, const std::string& name, R& r) {
+// A spacecraft on orbital elements (its selector and central body are coded: Show, Store).
+template <typename Io, Like<UOCatalog::CraftRecord> R, Like<CraftValues> V>
+void Fields(const Io& io, R& r, V& v) {
+    OrbitFields(io, r, v);
+    io.Degrees(r.perigeeArg, v.perihelionArg);
+    ValidityFields(io, r, v);
+}
+// A spacecraft on two-line elements.
+template <typename Io, Like<UOCatalog::CraftRecord> R, Like<TwoLineValues> V>
+void Fields(const Io& io, R& r, V& v) {
+    io(r.epochDay, v.epochDay);
+    io(r.epochFraction, v.epochFraction);
+    io(r.flag, v.flag);
+    ValidityFields(io, r, v);
+    io.Scaled(r.meanMotion, v.meanMotion, kRevPerDayPerRadPerMin);
+    io(r.e, v.e);
+    io.Degrees(r.anomaly, v.anomaly);
+    io.Degrees(r.inclination, v.inclination);
+    io.Degrees(r.node, v.node);
+    io.Degrees(r.perigeeArg, v.perigeeArg);
+    io(r.ndot, v.ndot);
+    io(r.nddot, v.nddot);
+    io(r.bstar, v.bstar);
+}
+template <typename Io, Like<UOCatalog::StarRecord> R, typename V>
+void Fields(const Io& io, R& r, V& v) {
+    PositionFields(io, r, v);
+    io.Size(r.diameter, v.size);
+    io(r.spectral, v.spectral);
+    io.Scaled(r.pmRA, v.pmRA, kMasPerRad);
+    io.Scaled(r.pmDec, v.pmDec, kMasPerRad);
+    io(r.radialVelocity, v.radialVelocity);
+    io(r.UB, v.UB);
+    io(r.BV, v.BV);
+}
+template <typename Io, Like<UOCatalog::DeepSkyRecord> R, typename V>
+void Fields(const Io& io, R& r, V& v) {
+    PositionFields(io, r, v);
+    io.Size(r.size, v.size);
+    io(r.type, v.type);
+}
+
+// The working values V of a record, and the record's fields from working values (the
+// name with them; what Fields does not list stays as the record had it).
+template <typename V, typename R>
+V ShowFields(const R& r) {
+    V v;
+    Fields(Showing{}, r, v);
+    return v;
+}
+template <typename V, typename R>
+void StoreFields(const V& v, const std::string& name, R& r) {
     UOCatalog::SetName(r, name);
-    r.selector = v.selector;
-    r.ra = v.ra;
-    r.dec = v.dec;
-    r.magnitude = v.magnitude;
-    SizeOf(r) = v.size == 0.0 ? -1.0 : v.size;
+    Fields(Storing{}, r, v);
+}
+
+// Orbit records: their fields, with the distance and the anomaly shown about gm.
+template <typename V, typename R>
+V ShowOrbit(const R& r, double gm) {
+    V v = ShowFields<V>(r);
+    ShowElements(v, r.a, r.anomaly, gm);
+    return v;
+}
+template <typename V, typename R>
+void StoreOrbit(const V& v, const std::string& name, R& r) {
+    StoreFields(v, name, r);
+    StoreElements(v, r.a, r.anomaly);
 }
 
 }  // namespace
@@ -241,21 +292,9 @@ double ChangeUnit(double shown, std::uint32_t from, std::uint32_t to) {
 
 // ---- Asteroid ----
 
-AsteroidValues Show(const UOCatalog::AsteroidRecord& r, double gm) {
-    AsteroidValues v;
-    ShowOrbit(r, v, gm);
-    v.diameter = r.diameter;
-    v.G = r.G;
-    v.H = r.H;
-    return v;
-}
+AsteroidValues Show(const UOCatalog::AsteroidRecord& r, double gm) { return ShowOrbit<AsteroidValues>(r, gm); }
 
-void Store(const AsteroidValues& v, const std::string& name, UOCatalog::AsteroidRecord& r) {
-    StoreOrbit(v, name, r);
-    r.diameter = v.diameter;
-    r.G = v.G;
-    r.H = v.H;
-}
+void Store(const AsteroidValues& v, const std::string& name, UOCatalog::AsteroidRecord& r) { StoreOrbit(v, name, r); }
 
 Check Validate(const AsteroidValues& v, const std::string& name) {
     if (!Within(v.e, 0, 0.99999)) return Fail(343, 0, 0.99999);
@@ -270,23 +309,9 @@ Check Validate(const AsteroidValues& v, const std::string& name) {
 
 // ---- Comet ----
 
-CometValues Show(const UOCatalog::CometRecord& r, double gm) {
-    CometValues v;
-    ShowOrbit(r, v, gm);
-    v.A1 = r.A1;
-    v.A2 = r.A2;
-    v.H = r.H;
-    ShowValidity(r, v);
-    return v;
-}
+CometValues Show(const UOCatalog::CometRecord& r, double gm) { return ShowOrbit<CometValues>(r, gm); }
 
-void Store(const CometValues& v, const std::string& name, UOCatalog::CometRecord& r) {
-    StoreOrbit(v, name, r);
-    r.A1 = v.A1;
-    r.A2 = v.A2;
-    r.H = v.H;
-    StoreValidity(v, r);
-}
+void Store(const CometValues& v, const std::string& name, UOCatalog::CometRecord& r) { StoreOrbit(v, name, r); }
 
 Check Validate(const CometValues& v, const std::string& name) {
     if (!Within(v.A1, -9.99, 9.99)) return Fail(349, -9.99, 9.99);
@@ -301,17 +326,20 @@ Check Validate(const CometValues& v, const std::string& name) {
 
 // ---- Spacecraft on orbital elements ----
 
+// The record codes the selector's state 0, 1, 2 as 1, 2, 0 and the central body as a planet
+// index 0-8 or 10 for the Sun.
 CraftValues Show(const UOCatalog::CraftRecord& r, double gm) {
-    CraftValues v;
-    ShowOrbit(r, v, gm);
-    ShowValidity(r, v);
+    CraftValues v = ShowOrbit<CraftValues>(r, gm);
+    v.selector = r.selectorCode == 1 ? 0 : r.selectorCode == 2 ? 1 : 2;
+    v.central = r.centralBody <= 8 ? r.centralBody : 9;
     return v;
 }
 
 void Store(const CraftValues& v, const std::string& name, UOCatalog::CraftRecord& r) {
     StoreOrbit(v, name, r);
     r.elementKind = UOCatalog::kElementsOrbit;
-    StoreValidity(v, r);
+    r.selectorCode = v.selector == 0 ? 1 : v.selector == 1 ? 2 : 0;
+    r.centralBody = v.central >= 9 ? 10 : v.central;
 }
 
 Check Validate(const CraftValues& v, const std::string& name, double radiusKm) {
@@ -338,40 +366,13 @@ Check Validate(const CraftValues& v, const std::string& name, double radiusKm) {
 TwoLineValues ShowTwoLine(const UOCatalog::CraftRecord& record) {
     UOCatalog::CraftRecord r = record;
     UOCatalog::NormaliseEpoch(r);
-    TwoLineValues v;
-    v.epochDay = r.epochDay;
-    v.epochFraction = r.epochFraction;
-    v.flag = r.flag;
-    ShowValidity(r, v);
-    v.meanMotion = r.meanMotion * kRevPerDayPerRadPerMin;
-    v.e = r.e;
-    v.anomaly = r.anomaly / kDeg;
-    v.inclination = r.inclination / kDeg;
-    v.node = r.node / kDeg;
-    v.perigeeArg = r.perigeeArg / kDeg;
-    v.ndot = r.ndot;
-    v.nddot = r.nddot;
-    v.bstar = r.bstar;
-    return v;
+    return ShowFields<TwoLineValues>(r);
 }
 
 void StoreTwoLine(const TwoLineValues& v, const std::string& name, UOCatalog::CraftRecord& r) {
-    UOCatalog::SetName(r, name);
+    StoreFields(v, name, r);
     r.elementKind = UOCatalog::kElementsTwoLine;
-    r.epochDay = static_cast<std::int32_t>(v.epochDay);
-    r.epochFraction = v.epochFraction;
     UOCatalog::NormaliseEpoch(r);
-    r.flag = v.flag;
-    StoreValidity(v, r);
-    r.meanMotion = v.meanMotion / kRevPerDayPerRadPerMin;
-    r.e = v.e;
-    r.anomaly = v.anomaly * kDeg;
-    r.inclination = v.inclination * kDeg;
-    r.node = v.node * kDeg;
-    r.perigeeArg = v.perigeeArg * kDeg;
-    r.ndot = v.ndot;
-    r.nddot = v.nddot;
-    r.bstar = v.bstar;
 }
 
 Check Validate(const TwoLineValues& v, const std::string& name) {
@@ -387,27 +388,9 @@ Check Validate(const TwoLineValues& v, const std::string& name) {
 
 // ---- Star and deep-sky object ----
 
-StarValues Show(const UOCatalog::StarRecord& r) {
-    StarValues v;
-    ShowPosition(r, v);
-    v.spectral = r.spectral;
-    v.pmRA = r.pmRA * kMasPerRad;
-    v.pmDec = r.pmDec * kMasPerRad;
-    v.radialVelocity = r.radialVelocity;
-    v.UB = r.UB;
-    v.BV = r.BV;
-    return v;
-}
+StarValues Show(const UOCatalog::StarRecord& r) { return ShowFields<StarValues>(r); }
 
-void Store(const StarValues& v, const std::string& name, UOCatalog::StarRecord& r) {
-    StorePosition(v, name, r);
-    r.spectral = v.spectral;
-    r.pmRA = v.pmRA / kMasPerRad;
-    r.pmDec = v.pmDec / kMasPerRad;
-    r.radialVelocity = v.radialVelocity;
-    r.UB = v.UB;
-    r.BV = v.BV;
-}
+void Store(const StarValues& v, const std::string& name, UOCatalog::StarRecord& r) { StoreFields(v, name, r); }
 
 Check Validate(const StarValues& v, const std::string& name) {
     if (!Within(v.pmRA, -10000, 10000)) return Fail(354, -10000, 10000);
@@ -418,17 +401,9 @@ Check Validate(const StarValues& v, const std::string& name) {
     return StellarChecks(v, name, 15);
 }
 
-DeepSkyValues Show(const UOCatalog::DeepSkyRecord& r) {
-    DeepSkyValues v;
-    ShowPosition(r, v);
-    v.type = r.type;
-    return v;
-}
+DeepSkyValues Show(const UOCatalog::DeepSkyRecord& r) { return ShowFields<DeepSkyValues>(r); }
 
-void Store(const DeepSkyValues& v, const std::string& name, UOCatalog::DeepSkyRecord& r) {
-    StorePosition(v, name, r);
-    r.type = v.type;
-}
+void Store(const DeepSkyValues& v, const std::string& name, UOCatalog::DeepSkyRecord& r) { StoreFields(v, name, r); }
 
 Check Validate(const DeepSkyValues& v, const std::string& name) { return StellarChecks(v, name, 35); }
 
