@@ -49,6 +49,23 @@ Elements MakeElements(double distance, double e, double i, double node, double p
     return el;
 }
 
+// The elements of an orbit record (peri: its argument of perihelion or perigee).
+template <typename R>
+Elements ElementsOf(const R& r, double peri, double gm) {
+    return MakeElements(r.a, r.e, r.inclination, r.node, peri, r.anomalyMode, r.anomaly, r.epochDay, r.epochFraction,
+                        gm);
+}
+
+// The number, elements about the Sun and absolute magnitude of an asteroid or comet record.
+template <typename Out, typename R>
+Out SolarOrbit(const R& r, double sunGM) {
+    Out out;
+    out.number = r.id;
+    out.elements = ElementsOf(r, r.perihelionArg, sunGM);
+    out.H = static_cast<float>(r.H);
+    return out;
+}
+
 // A place on the equator of its epoch (selector state 1: B1950, else J2000) as J2000.
 void ToJ2000(std::uint32_t epochState, double& ra, double& dec) {
     if (epochState != 1) return;
@@ -87,23 +104,12 @@ void Hand(COrbitane& orb, const SSO_ID& id, E e, bool locate) {
 }  // namespace
 
 SSO_UserAsteroid ToEphemeris(const AsteroidRecord& r, double sunGM) {
-    SSO_UserAsteroid out;
-    out.number = r.id;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, sunGM);
-    out.H = static_cast<float>(r.H);
+    SSO_UserAsteroid out = SolarOrbit<SSO_UserAsteroid>(r, sunGM);
     out.G = static_cast<float>(r.G);
     return out;
 }
 
-SSO_UserComet ToEphemeris(const CometRecord& r, double sunGM) {
-    SSO_UserComet out;
-    out.number = r.id;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perihelionArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, sunGM);
-    out.H = static_cast<float>(r.H);
-    return out;
-}
+SSO_UserComet ToEphemeris(const CometRecord& r, double sunGM) { return SolarOrbit<SSO_UserComet>(r, sunGM); }
 
 std::int32_t CentralBodyOf(const CraftRecord& r) {
     if (r.elementKind == kElementsTwoLine) return 3;
@@ -134,8 +140,7 @@ SSO_UserSpacecraft ToEphemeris(const CraftRecord& r, double centralGM) {
         return out;
     }
     out.frame = r.selectorCode <= 1 ? r.selectorCode : 2;
-    out.elements = MakeElements(r.a, r.e, r.inclination, r.node, r.perigeeArg, r.anomalyMode, r.anomaly, r.epochDay,
-                                r.epochFraction, centralGM);
+    out.elements = ElementsOf(r, r.perigeeArg, centralGM);
     return out;
 }
 
