@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "ImgPopButton.h"
 #include "PanelFromLayout.h"
@@ -226,6 +227,20 @@ protected:
     void StoreValues(R& r) { UOPages::Store(m_values, this->m_name, r); }
     UOPages::Check CheckValues() { return UOPages::Validate(m_values, this->m_name); }
 
+    // An edit of a working value, shown in its format and read back as a number; a page
+    // lists each of them once, for showing and for reading.
+    struct NumberEdit {
+        long id;
+        const char* format;
+        double V::*value;
+    };
+    void ShowNumbers(std::span<const NumberEdit> edits) {
+        for (const NumberEdit& e : edits) this->Put(e.id, e.format, m_values.*e.value);
+    }
+    void ReadNumbers(std::span<const NumberEdit> edits) {
+        for (const NumberEdit& e : edits) m_values.*e.value = this->Number(e.id);
+    }
+
     V m_values;
 
 private:
@@ -324,20 +339,20 @@ public:
 private:
     friend CUserObjectPage;
     UOPages::AsteroidValues ValuesOf(const UOCatalog::AsteroidRecord& r) { return UOPages::Show(r, Gravity(10)); }
+    static constexpr NumberEdit kNumbers[] = {{163, "%4.2f", &UOPages::AsteroidValues::G},
+                                              {159, "%5.2f", &UOPages::AsteroidValues::H}};
     void ShowValues() {
         ShowElements(m_values);
         if (m_values.diameter > 0) Put(154, "%4.2f", m_values.diameter);
         else PutText(154, FirstPreset(155));
-        Put(163, "%4.2f", m_values.G);
-        Put(159, "%5.2f", m_values.H);
+        ShowNumbers(kNumbers);
     }
     void Read() {
         StoreElements(m_values);
         const std::string d = Text(154);
         m_values.diameter = std::atof(d.c_str()) > 0 || d == "0" ? std::atof(d.c_str()) : -1.0;
         if (d == FirstPreset(155) || m_values.diameter == 0) m_values.diameter = -1.0;
-        m_values.G = Number(163);
-        m_values.H = Number(159);
+        ReadNumbers(kNumbers);
     }
 };
 
@@ -350,18 +365,17 @@ public:
 private:
     friend CUserObjectPage;
     UOPages::CometValues ValuesOf(const UOCatalog::CometRecord& r) { return UOPages::Show(r, Gravity(10)); }
+    static constexpr NumberEdit kNumbers[] = {{163, "%4.2f", &UOPages::CometValues::A1},
+                                              {169, "%6.4f", &UOPages::CometValues::A2},
+                                              {159, "%5.2f", &UOPages::CometValues::H}};
     void ShowValues() {
         ShowElements(m_values);
-        Put(163, "%4.2f", m_values.A1);
-        Put(169, "%6.4f", m_values.A2);
-        Put(159, "%5.2f", m_values.H);
+        ShowNumbers(kNumbers);
         ShowValidity(m_values.validFrom, m_values.validTo);
     }
     void Read() {
         StoreElements(m_values);
-        m_values.A1 = Number(163);
-        m_values.A2 = Number(169);
-        m_values.H = Number(159);
+        ReadNumbers(kNumbers);
         ReadValidity(m_values.validFrom, m_values.validTo);
     }
 };
@@ -411,33 +425,22 @@ private:
     friend CUserObjectPage;
     UOPages::TwoLineValues ValuesOf(const UOCatalog::CraftRecord& r) { return UOPages::ShowTwoLine(r); }
     void StoreValues(UOCatalog::CraftRecord& r) { UOPages::StoreTwoLine(m_values, m_name, r); }
+    using V = UOPages::TwoLineValues;
+    static constexpr NumberEdit kNumbers[] = {
+        {129, "%8.6f", &V::meanMotion}, {134, "%8.6f", &V::e},     {136, "%8.6f", &V::anomaly},
+        {140, "%8.6f", &V::inclination}, {144, "%8.6f", &V::node}, {148, "%8.6f", &V::perigeeArg},
+        {153, "%10.8f", &V::ndot},      {155, "%#8.5e", &V::nddot}, {157, "%#8.5e", &V::bstar}};
     void ShowValues() {
         ShowName();
         PutDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
         ShowValidity(m_values.validFrom, m_values.validTo);
-        Put(129, "%8.6f", m_values.meanMotion);
-        Put(134, "%8.6f", m_values.e);
-        Put(136, "%8.6f", m_values.anomaly);
-        Put(140, "%8.6f", m_values.inclination);
-        Put(144, "%8.6f", m_values.node);
-        Put(148, "%8.6f", m_values.perigeeArg);
-        Put(153, "%10.8f", m_values.ndot);
-        Put(155, "%#8.5e", m_values.nddot);
-        Put(157, "%#8.5e", m_values.bstar);
+        ShowNumbers(kNumbers);
     }
     void Read() {
         StoreName();
         GetDate(111, 113, 115, 116, 119, 121, 123, m_values.epochDay, m_values.epochFraction);
         ReadValidity(m_values.validFrom, m_values.validTo);
-        m_values.meanMotion = Number(129);
-        m_values.e = Number(134);
-        m_values.anomaly = Number(136);
-        m_values.inclination = Number(140);
-        m_values.node = Number(144);
-        m_values.perigeeArg = Number(148);
-        m_values.ndot = Number(153);
-        m_values.nddot = Number(155);
-        m_values.bstar = Number(157);
+        ReadNumbers(kNumbers);
     }
 };
 
@@ -514,24 +517,21 @@ public:
 private:
     friend CUserObjectPage;
     UOPages::StarValues ValuesOf(const UOCatalog::StarRecord& r) { return UOPages::Show(r); }
+    static constexpr NumberEdit kNumbers[] = {
+        {153, "%5.2f", &UOPages::StarValues::pmRA}, {156, "%5.2f", &UOPages::StarValues::pmDec},
+        {170, "%5.2f", &UOPages::StarValues::UB},   {172, "%5.2f", &UOPages::StarValues::BV}};
     void ShowValues() {
         ShowPosition(m_values);
         SetState(133, static_cast<int>(m_values.spectral) + 1);
-        Put(153, "%5.2f", m_values.pmRA);
-        Put(156, "%5.2f", m_values.pmDec);
+        ShowNumbers(kNumbers);
         PutInt(164, "%ld", m_values.radialVelocity);
-        Put(170, "%5.2f", m_values.UB);
-        Put(172, "%5.2f", m_values.BV);
     }
     void Read() {
         StorePosition(m_values);
         const int spectral = State(133);
         m_values.spectral = spectral > 0 ? static_cast<std::uint32_t>(spectral - 1) : 0;
-        m_values.pmRA = Number(153);
-        m_values.pmDec = Number(156);
+        ReadNumbers(kNumbers);
         m_values.radialVelocity = static_cast<int>(Whole(164));
-        m_values.UB = Number(170);
-        m_values.BV = Number(172);
     }
 };
 
