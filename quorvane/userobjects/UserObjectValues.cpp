@@ -126,7 +126,8 @@ template <typename T, typename U>
 concept Like = std::is_same_v<std::remove_const_t<T>, U>;
 
 // The elements shared by the asteroid, comet and spacecraft records, but for the distance
-// and the anomaly (ShowElements / StoreElements) and the selector.
+// and the anomaly (ShowElements / StoreElements), the selector and the argument of
+// perihelion.
 template <typename Io, typename R, typename V>
 void OrbitFields(const Io& io, R& r, V& v) {
     io(r.aux, v.aux);
@@ -153,20 +154,24 @@ void PositionFields(const Io& io, R& r, V& v) {
     io(r.magnitude, v.magnitude);
 }
 
-template <typename Io, Like<UOCatalog::AsteroidRecord> R, typename V>
-void Fields(const Io& io, R& r, V& v) {
+// Asteroids and comets keep the selector's state as it is.
+template <typename Io, typename R, typename V>
+void SolarOrbitFields(const Io& io, R& r, V& v) {
     io(r.selector, v.selector);
     OrbitFields(io, r, v);
     io.Degrees(r.perihelionArg, v.perihelionArg);
+}
+
+template <typename Io, Like<UOCatalog::AsteroidRecord> R, typename V>
+void Fields(const Io& io, R& r, V& v) {
+    SolarOrbitFields(io, r, v);
     io(r.diameter, v.diameter);
     io(r.G, v.G);
     io(r.H, v.H);
 }
 template <typename Io, Like<UOCatalog::CometRecord> R, typename V>
 void Fields(const Io& io, R& r, V& v) {
-    io(r.selector, v.selector);
-    OrbitFields(io, r, v);
-    io.Degrees(r.perihelionArg, v.perihelionArg);
+    SolarOrbitFields(io, r, v);
     io(r.A1, v.A1);
     io(r.A2, v.A2);
     io(r.H, v.H);
