@@ -246,14 +246,11 @@ void StoreOrbit(const V& v, const std::string& name, R& r) {
     StoreElements(v, r.a, r.anomaly);
 }
 
-}  // namespace
-
-// ---- Dates ----
-
-DateFields ToFields(long day, double fraction) {
+// The calendar fields of an instant, and the fraction of its day.
+DateFields CalendarOf(long day, double fraction, double& dayFraction) {
     short y = 0, m = 0, d = 0, h = 0, mi = 0;
-    double df = 0, s = 0;
-    JD(day, fraction, &y, &m, &d, &df, &h, &mi, &s);
+    double s = 0;
+    JD(day, fraction, &y, &m, &d, &dayFraction, &h, &mi, &s);
     DateFields f;
     f.bc = y < 0;
     f.year = y < 0 ? -y : y;
@@ -265,6 +262,15 @@ DateFields ToFields(long day, double fraction) {
     return f;
 }
 
+}  // namespace
+
+// ---- Dates ----
+
+DateFields ToFields(long day, double fraction) {
+    double dayFraction = 0;
+    return CalendarOf(day, fraction, dayFraction);
+}
+
 void FromFields(const DateFields& f, long& day, double& fraction) {
     DJ(&day, &fraction, static_cast<short>(f.bc ? -f.year : f.year), static_cast<short>(f.month),
        static_cast<short>(f.day), static_cast<short>(f.hour), static_cast<short>(f.minute), f.second);
@@ -272,13 +278,12 @@ void FromFields(const DateFields& f, long& day, double& fraction) {
 }
 
 void PerihelionToFields(long day, double fraction, int& year, int& month, double& dayOfMonth, bool& bc) {
-    short y = 0, m = 0, d = 0, h = 0, mi = 0;
-    double df = 0, s = 0;
-    JD(day, fraction, &y, &m, &d, &df, &h, &mi, &s);
-    bc = y < 0;
-    year = y < 0 ? -y : y;
-    month = m;
-    dayOfMonth = d + df;
+    double dayFraction = 0;
+    const DateFields f = CalendarOf(day, fraction, dayFraction);
+    bc = f.bc;
+    year = f.year;
+    month = f.month;
+    dayOfMonth = f.day + dayFraction;
 }
 
 void PerihelionFromFields(int year, int month, double dayOfMonth, bool bc, long& day, double& fraction) {
