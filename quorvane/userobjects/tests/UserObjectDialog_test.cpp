@@ -1,13 +1,16 @@
 // The user-objects dialog without an X server: the list and the page built from their
 // layouts, Apply putting an object into the list and the catalogue, checks reporting their
 // message, unapplied values kept over a switch of kinds, the selection dialog's moves, an
-// import of two-line elements, and the catalogues read back equal after closing.
+// import of two-line elements, the catalogues read back equal after closing, and every page
+// reading back all it shows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <variant>
 
 #include "CMainFrame.h"
 #include "ClassCreatorTable.h"
@@ -184,6 +187,107 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
     UOCatalog::ReadAll(work, back, reports);
     ASSERT_EQ(back.crafts.size(), 1u);
     EXPECT_EQ(back.crafts.begin()->second.elementKind, UOCatalog::kElementsTwoLine);
+}
+
+// Every page shows a record in its controls and reads all of them back: the record stored
+// from the page into a default record shows the same texts and selector states again, and
+// some controls show the values in the page's formats.
+TEST_F(UserObjectDialogTest, EveryPageReadsBackWhatItShows) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    using AnyRecord = std::variant<UOCatalog::AsteroidRecord, UOCatalog::CometRecord, UOCatalog::CraftRecord,
+                                   UOCatalog::StarRecord, UOCatalog::DeepSkyRecord>;  // in kind order
+    struct PageCase {
+        AnyRecord record;
+        std::map<long, std::string> shown;
+    };
+    UOCatalog::AsteroidRecord rock = UOCatalog::DefaultAsteroid();
+    UOCatalog::SetName(rock, "Rock");
+    rock.a = 2.5;
+    rock.e = 0.125;
+    rock.inclination = 10.5 * kDeg;
+    rock.node = 20.25 * kDeg;
+    rock.perihelionArg = 30.5 * kDeg;
+    rock.anomaly = 40.75 * kDeg;
+    rock.H = 12.5;
+    rock.G = 0.25;
+    rock.diameter = 3.5;
+    UOCatalog::CometRecord ice = UOCatalog::DefaultComet();
+    UOCatalog::SetName(ice, "Ice");
+    ice.A1 = 1.25;
+    ice.A2 = 0.0625;
+    ice.H = 9.5;
+    ice.validTo = 2452000;
+    UOCatalog::CraftRecord probe = UOCatalog::DefaultCraft();
+    UOCatalog::SetName(probe, "Probe");
+    probe.centralBody = 3;
+    probe.selectorCode = 2;
+    const UOCatalog::CraftRecord iss = UOCatalog::ReadTwoLineText(UOCatalogTest::kTwoSatellites).records.at(0);
+    UOCatalog::StarRecord star = UOCatalog::DefaultStar();
+    UOCatalog::SetName(star, "Star");
+    star.ra = (6 + 30 / 60.0 + 15.25 / 3600) * 15 * kDeg;
+    star.dec = -(12 + 15 / 60.0 + 30.5 / 3600) * kDeg;
+    star.magnitude = 4.25;
+    star.pmRA = 12.5 / 648000000.0 * 3.14159265358979323846;
+    star.radialVelocity = -20;
+    star.UB = 0.5;
+    star.BV = 0.75;
+    star.spectral = 2;
+    star.diameter = 1.5;
+    UOCatalog::DeepSkyRecord nebula = UOCatalog::DefaultDeepSky();
+    UOCatalog::SetName(nebula, "Nebula");
+    nebula.magnitude = 8.5;
+    nebula.size = 2.25;
+    const std::vector<PageCase> cases = {
+        {rock,
+         {{102, "Rock"}, {129, "2.500000"}, {134, "0.125000"}, {136, "40.750000"}, {140, "10.500000"},
+          {144, "20.250000"}, {148, "30.500000"}, {154, "3.50"}, {159, "12.50"}, {163, "0.25"}}},
+        {ice, {{102, "Ice"}, {129, "0.600000"}, {134, "0.800000"}, {159, " 9.50"}, {163, "1.25"}, {169, "0.0625"}}},
+        {probe, {{102, "Probe"}, {129, "7.000000"}, {134, "0.001000"}}},
+        {iss,
+         {{129, "15.498151"}, {134, "0.000670"}, {136, "325.028800"}, {140, "51.641600"}, {144, "247.462700"},
+          {148, "130.536000"}, {153, "0.00016717"}, {157, "3.03270e-04"}}},
+        {star,
+         {{102, "Star"}, {111, "06"}, {113, "30"}, {115, "15.25"}, {120, "-12"}, {122, "15"}, {124, "30.50"},
+          {128, " 4.25"}, {146, "1.500000"}, {153, "12.50"}, {164, "-20"}, {170, " 0.50"}, {172, " 0.75"}}},
+        {nebula, {{102, "Nebula"}, {128, " 8.50"}, {146, "2.250000"}}},
+    };
+    // The texts of the page's controls, and the states of its selectors.
+    const auto controls = [](QVGUI::CUserObjectPanel& d) {
+        std::map<long, std::string> out;
+        for (long id = 100; id <= 260; ++id) {
+            CWnd* c = d.Page()->FindControl(id);
+            if (!c) continue;
+            char text[256] = {};
+            c->GetWindowText(text, sizeof text);
+            out[id] = text;
+            if (auto* selector = dynamic_cast<QVGUI::ImgPopButton*>(c))
+                out[id] += " #" + std::to_string(selector->GetCurrentItem());
+        }
+        return out;
+    };
+    std::vector<std::function<void(QVGUI::CUserObjectPanel&)>> steps;
+    for (const PageCase& c : cases)
+        steps.push_back([&c, &controls](QVGUI::CUserObjectPanel& d) {
+            const int kind = static_cast<int>(c.record.index());
+            d.List()->SendMessage(WM_COMMAND, 91, kind);
+            std::visit([&](const auto& r) { d.OnEditObject(&r); }, c.record);
+            ASSERT_NE(d.Page(), nullptr);
+            EXPECT_EQ(d.Page()->KindOf(), kind);
+            const std::map<long, std::string> before = controls(d);
+            for (const auto& [id, text] : c.shown) EXPECT_EQ(Shown(d, id), text) << "kind " << kind << ", control " << id;
+            std::visit(
+                [&](const auto& r) {
+                    using R = std::decay_t<decltype(r)>;
+                    R back = UOCatalog::DefaultRecord<R>();
+                    d.Page()->StoreObject(&back);
+                    d.Page()->ShowObject(&back);
+                },
+                c.record);
+            const std::map<long, std::string> after = controls(d);
+            for (const auto& [id, text] : before) EXPECT_EQ(after.at(id), text) << "kind " << kind << ", control " << id;
+        });
+    Run(0, steps);
+    EXPECT_TRUE(qvwin::MessageBoxLog().empty());
 }
 
 }  // namespace
