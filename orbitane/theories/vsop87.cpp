@@ -137,8 +137,14 @@ struct SharedWork {
 };
 
 // sum A cos(B + C t) and sum A C sin(B + C t) over the first u terms, in four interleaved
-// partial sums each so that the additions do not wait on one another. On x86-64 a second copy
-// for processors with AVX2 and FMA is chosen at load time.
+// partial sums each so that the additions do not wait on one another. With the velocity, a
+// term's four coefficients (position, rate) multiply its frequency's pair twice over in one
+// vector of four (one AVX operation where there is AVX; lane by lane the same products and
+// sums as two pairs). On x86-64 a second copy for processors with AVX2 and FMA is chosen at
+// load time.
+typedef double Quad __attribute__((vector_size(32)));
+static_assert(sizeof(SharedTerm) == sizeof(Quad), "a term's position and rate pairs make one vector of four");
+
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
@@ -146,42 +152,44 @@ __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
 void SumShared(const SharedTerm* terms, const int* at, long u, const double* cosSin, bool withVelocity,
                double* sumCos, double* sumSin) {
-  Pair c0 = {0.0, 0.0}, c1 = c0, c2 = c0, c3 = c0, s0 = c0, s1 = c0, s2 = c0, s3 = c0;
+  long k = 0;
+  if (withVelocity) {
+    // acc += (position, rate) of term k times (cos C t, sin C t, cos C t, sin C t) of its frequency.
+    auto add = [cosSin, at, terms](Quad& acc, long k) {
+      const double* f = cosSin + at[k];
+      Quad term;
+      std::memcpy(&term, &terms[k], sizeof term);
+      acc += term * Quad{f[0], f[1], f[0], f[1]};
+    };
+    Quad q0 = {0.0, 0.0, 0.0, 0.0}, q1 = q0, q2 = q0, q3 = q0;
+    for (; k + 4 <= u; k += 4) {
+      add(q0, k);
+      add(q1, k + 1);
+      add(q2, k + 2);
+      add(q3, k + 3);
+    }
+    for (; k < u; ++k) add(q0, k);
+    const Quad q = (q0 + q1) + (q2 + q3);
+    *sumCos = q[0] + q[1];
+    *sumSin = q[2] + q[3];
+    return;
+  }
   auto lanes = [cosSin, at](long k) {
     Pair v;
     std::memcpy(&v, cosSin + at[k], sizeof v);
     return v;
   };
-  long k = 0;
-  if (withVelocity) {
-    for (; k + 4 <= u; k += 4) {
-      const Pair f0 = lanes(k), f1 = lanes(k + 1), f2 = lanes(k + 2), f3 = lanes(k + 3);
-      c0 += terms[k].position * f0;
-      s0 += terms[k].rate * f0;
-      c1 += terms[k + 1].position * f1;
-      s1 += terms[k + 1].rate * f1;
-      c2 += terms[k + 2].position * f2;
-      s2 += terms[k + 2].rate * f2;
-      c3 += terms[k + 3].position * f3;
-      s3 += terms[k + 3].rate * f3;
-    }
-    for (; k < u; ++k) {
-      const Pair f0 = lanes(k);
-      c0 += terms[k].position * f0;
-      s0 += terms[k].rate * f0;
-    }
-  } else {
-    for (; k + 4 <= u; k += 4) {
-      c0 += terms[k].position * lanes(k);
-      c1 += terms[k + 1].position * lanes(k + 1);
-      c2 += terms[k + 2].position * lanes(k + 2);
-      c3 += terms[k + 3].position * lanes(k + 3);
-    }
-    for (; k < u; ++k) c0 += terms[k].position * lanes(k);
+  Pair c0 = {0.0, 0.0}, c1 = c0, c2 = c0, c3 = c0;
+  for (; k + 4 <= u; k += 4) {
+    c0 += terms[k].position * lanes(k);
+    c1 += terms[k + 1].position * lanes(k + 1);
+    c2 += terms[k + 2].position * lanes(k + 2);
+    c3 += terms[k + 3].position * lanes(k + 3);
   }
-  const Pair c = (c0 + c1) + (c2 + c3), s = (s0 + s1) + (s2 + s3);
+  for (; k < u; ++k) c0 += terms[k].position * lanes(k);
+  const Pair c = (c0 + c1) + (c2 + c3);
   *sumCos = c[0] + c[1];
-  *sumSin = s[0] + s[1];
+  *sumSin = 0.0;
 }
 
 // Vsop87Evaluate for one body of the library's series: false when the work arrays cannot be
