@@ -184,8 +184,25 @@ COrbitane::~COrbitane() {
 
 // ---- Body table ----
 
+namespace {
+// Slot of a planet or satellite in the table's index; -1 for any other identifier.
+int IndexSlot(std::uint32_t kind, std::int32_t number, int planets) {
+  if (kind == kPlnt && number >= 0 && number < planets) return number;
+  if (kind == kMoonKind && number >= 301 && number <= 999) return planets + (number - 301);
+  return -1;
+}
+}  // namespace
+
+void COrbitane::AddToTable(const SSO_ID& id, SS_Object* body) {
+  m_table[id] = body;
+  const int slot = IndexSlot(id.kind, id.number, kIndexedPlanets);
+  if (slot >= 0) m_indexed[slot] = body;
+}
+
 SS_Object* COrbitane::GetSS_Object(const SSO_ID& id) {
-  // A body's questions come in runs (its place, its light-time passes, its magnitude).
+  const int slot = IndexSlot(id.kind, id.number, kIndexedPlanets);
+  if (slot >= 0) return m_indexed[slot];
+  // Other kinds (plug-in spacecraft) come in runs too (a place, its light-time passes).
   if (m_found && id.kind == m_foundKind && id.number == m_foundNumber) return m_found;
   const auto it = m_table.find(id);  // the order reads the kind and number only
   if (it == m_table.end()) return nullptr;
@@ -256,7 +273,7 @@ bool COrbitane::BuildSystem(char* dataPath) {
       const int planet = row->number / 100;
       if (planet >= 4 && planet <= 9) body->satTheory = m_theories[planet - 4];
     }
-    m_table[key] = body;
+    AddToTable(key, body);
   }
 
   // 4. Plug-in bodies.
@@ -351,7 +368,7 @@ void COrbitane::AddPluginBody(std::uint32_t kind, std::int32_t number, std::uint
   } else if (kind == kScft) {
     body = new SS_Spacecraft(number, 0.0, values[1], 0.0, 0.0, 0.0, GetSS_Object(SSO_ID(parentKind, parentNumber)));
     body->SetPositionFunction(position);
-    m_table[SSO_ID(kind, number)] = body;
+    AddToTable(SSO_ID(kind, number), body);
     return;
   } else {
     return;
@@ -359,7 +376,7 @@ void COrbitane::AddPluginBody(std::uint32_t kind, std::int32_t number, std::uint
   body->SetPositionFunction(position);
   body->SetMagnitudeFunction(magnitude);
   body->SetRotationFunction(rotation);
-  m_table[SSO_ID(kind, number)] = body;
+  AddToTable(SSO_ID(kind, number), body);
 }
 
 // ---- Time ----

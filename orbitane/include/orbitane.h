@@ -406,7 +406,13 @@ class ORBITANE_API COrbitane {
 
   // Body table (owned objects) and its sources.
   std::map<SSO_ID, SS_Object*> m_table;
-  // The entry GetSS_Object found last (the table's entries live as long as the table).
+  // The table's planets ('plnt' 0-10) and satellites ('moon' 301-999) by number, so that the
+  // questions of a frame find their body without a search (null where the table has none).
+  static constexpr int kIndexedPlanets = 11, kIndexedSlots = kIndexedPlanets + 699;
+  SS_Object* m_indexed[kIndexedSlots] = {};
+  ORBITANE_LOCAL void AddToTable(const SSO_ID& id, SS_Object* body);
+  // The entry of another kind GetSS_Object found last (the table's entries live as long as
+  // the table).
   std::uint32_t m_foundKind = 0;
   std::int32_t m_foundNumber = 0;
   SS_Object* m_found = nullptr;
