@@ -49,7 +49,7 @@ void Aberrate(double* p, const double* V) {
   const double f = pv / (beta + 1.0) + 1.0;
   double q[3];
   for (int k = 0; k < 3; ++k) q[k] = (f * V[k] + beta * p[k]) / (pv + 1.0);
-  Vnorm(q, p, 3, nullptr);
+  Normalize3(q, p);
 }
 
 // Angles of a direction through psf1 (radians).
@@ -123,7 +123,7 @@ bool COrbitane::GetRADec(SSO_ID id, double* out, bool ofDate) {
   if (!GetRefVec2K(id, 0, v)) return false;
   if (ofDate) {
     MV3prod(m_date, v, v);
-    psf1(v, Vmod(v, 3), out);
+    psf1(v, Length3(v), out);
   } else {
     psf(v, 1.0, out);
   }
@@ -145,7 +145,7 @@ bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
     // (A body's evaluation keeps its velocity, so that the passes a little earlier step from it.)
     double v[3];
     if (!(outsideSystem ? GetRefVec2K(SSO_ID(kPlnt, id.number / 100), 0, v) : GetRefVec2K(id, 0, v))) return false;
-    out[0] = Vmod(v, 3);
+    out[0] = Length3(v);
     tau = out[0] * kLightDaysPerAu;
   }
   // The target at the retarded instant, the observer where it is now.
@@ -181,7 +181,7 @@ bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
     }
     ok = true;
     for (int k = 0; k < 3; ++k) v[k] = target[k] - observer[k];
-    const double next = Vmod(v, 3) * kLightDaysPerAu;
+    const double next = Length3(v) * kLightDaysPerAu;
     const bool done = std::fabs(tau - next) <= kLightTimeTolerance;
     tau = next;
     if (done) break;
@@ -193,8 +193,8 @@ bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
     m_frameBody = std::move(keepFrame);
   }
   if (!ok) return false;
-  double distance = 0.0, p[3];
-  Vnorm(v, p, 3, &distance);
+  double p[3];
+  const double distance = Normalize3(v, p);
   const double V[3] = {observer[3] * kVelocityToC, observer[4] * kVelocityToC, observer[5] * kVelocityToC};
   Aberrate(p, V);
   MV3prod(m_date, p, p);

@@ -48,6 +48,17 @@ constexpr double kDaysPerJulianCentury = 36525.0;
 bool IsStarLike(std::uint32_t kind);
 bool IsSolarSystemKind(std::uint32_t kind);
 
+// Length of a 3-vector and the vector scaled to unit length (a zero vector stays zero), as
+// Vmod and Vnorm give them (the same sums in the same order, the same bits), written inline
+// for the per-body and per-pass paths of a frame.
+inline double Length3(const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+inline double Normalize3(const double* v, double* unit) {
+  const double length = Length3(v);
+  const double scale = length > 0.0 ? 1.0 / length : 0.0;
+  for (int k = 0; k < 3; ++k) unit[k] = v[k] * scale;
+  return length;
+}
+
 // True when the first n values are finite numbers.
 inline bool FiniteValues(const double* v, int n) {
   for (int k = 0; k < n; ++k)
