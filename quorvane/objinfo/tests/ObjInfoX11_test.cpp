@@ -111,7 +111,7 @@ protected:
         auto last = std::chrono::steady_clock::now();
         qvwin::SetIdleHook([&]() {
             const HWND h = dialog.GetSafeHwnd();
-            if (!::IsWindow(h) || !::IsWindowVisible(h) || qvwin::NativeWindow(h) == 0)
+            if (!::IsWindow(h) || !::IsWindowVisible(h) || !ShownOnServer(dpy, h))
                 return false;
             if (next == 0 && g_dialog == nullptr) {
                 g_dialog = &dialog;

@@ -173,7 +173,7 @@ TEST_F(ToolkitTest, ModalPanelOnTheXServerPrintsAndClosesOnEscape) {
     bool printed = false;
     qvwin::SetIdleHook([&]() {
         const HWND h = dialog.GetSafeHwnd();
-        if (shown || !::IsWindow(h) || !::IsWindowVisible(h) || qvwin::NativeWindow(h) == 0)
+        if (shown || !::IsWindow(h) || !::IsWindowVisible(h) || !ShownOnServer(dpy, h))
             return false;
         shown = true;
         g_modal = &dialog;
@@ -448,6 +448,8 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
             const HWND menu = ::FindWindow("#32768", nullptr);
             if (*clicked || menu == nullptr)
                 return false;
+            if (!ShownOnServer(dpy, menu))
+                return true;
             *clicked = true;
             CRect r;
             ::GetWindowRect(menu, &r);
@@ -512,6 +514,8 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
     qvwin::SetIdleHook([&] {
         const HWND menu = ::FindWindow("#32768", nullptr);
         if (phase == 0 && menu != nullptr) {
+            if (!ShownOnServer(dpy, menu))
+                return true;
             phase = 1;
             CRect r;
             ::GetWindowRect(menu, &r);
@@ -521,7 +525,7 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
         }
         GetMagStandIn* entry = GetMagStandIn::current;
         if (phase == 1 && entry != nullptr && ::IsWindowVisible(entry->GetSafeHwnd()) &&
-            qvwin::NativeWindow(entry->GetTopLevelParent()->GetSafeHwnd()) != 0) {
+            ShownOnServer(dpy, entry->GetTopLevelParent()->GetSafeHwnd())) {
             phase = 2;
             XRaiseWindow(dpy, qvwin::NativeWindow(entry->GetTopLevelParent()->GetSafeHwnd()));
             const CRect edit = ScreenRect(&entry->edit);
@@ -597,6 +601,8 @@ TEST_F(X11ButtonsTest, OwnerDrawnMenusOnTheXServer) {
             const HWND menu = ::FindWindow("#32768", nullptr);
             if (menu == nullptr || *taken)
                 return false;
+            if (!ShownOnServer(dpy, menu))
+                return true;
             ::GetWindowRect(menu, &shown);
             XSync(dpy, 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -12,11 +12,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "mfc/CWnd.h"
+#include "win/display.h"
 #include "win/win32.h"
 
 #include <X11/Xlib.h>
@@ -161,6 +165,101 @@ inline void Key(::Display* dpy, KeySym sym) {
     XFlush(dpy);
     Settle(dpy, 60);
 }
+
+// Input events without running our loop (for use inside a modal loop's idle hook).
+inline void RawClick(::Display* dpy, int x, int y) {
+    XTestFakeMotionEvent(dpy, -1, x, y, 0);
+    XTestFakeButtonEvent(dpy, 1, 1, 0);
+    XTestFakeButtonEvent(dpy, 1, 0, 0);
+    XFlush(dpy);
+}
+inline void RawKeys(::Display* dpy, std::initializer_list<KeySym> keys) {
+    for (KeySym sym : keys) {
+        const KeyCode code = XKeysymToKeycode(dpy, sym);
+        XTestFakeKeyEvent(dpy, code, 1, 0);
+        XTestFakeKeyEvent(dpy, code, 0, 0);
+    }
+    XFlush(dpy);
+}
+
+// Whether the X server shows a top-level window: mapped and viewable as seen on the test's
+// own connection. A window our side has made visible may not be mapped on the server yet
+// (the request is still on its way), and input sent to its place then reaches whatever is
+// below it; tests wait for this before they click or type into a new window or menu.
+inline bool ShownOnServer(::Display* dpy, HWND hwnd) {
+    const unsigned long native = hwnd != nullptr ? qvwin::NativeWindow(hwnd) : 0;
+    if (native == 0)
+        return false;
+    // The window may be destroyed between our look and the server's answer: that error is
+    // an answer ("not shown"), not a reason to end the test program.
+    static bool failed;
+    failed = false;
+    XSync(dpy, 0);
+    auto* previous = XSetErrorHandler([](::Display*, XErrorEvent*) {
+        failed = true;
+        return 0;
+    });
+    XWindowAttributes attributes{};
+    const int ok = XGetWindowAttributes(dpy, native, &attributes);
+    XSync(dpy, 0);
+    XSetErrorHandler(previous);
+    return ok != 0 && !failed && attributes.map_state == IsViewable;
+}
+
+// An idle hook for a pop-up menu's own loop: once the menu is shown on the X server, clicks
+// the point at(menu's screen rectangle) once; a menu still open 10 s after the click is
+// closed with Escape, so that a miss fails the test instead of hanging it. Calling it gives
+// false when no menu is open, so that it can be chained with other hooks. Copies share
+// their state.
+class MenuClicker {
+public:
+    using Point = std::function<CPoint(const CRect&)>;
+    MenuClicker(::Display* dpy, Point at) : state_(std::make_shared<State>()) {
+        state_->dpy = dpy;
+        state_->at = std::move(at);
+    }
+    // Row row (from 0) of a menu of rows rows of equal height inside its 3-pixel frame.
+    static MenuClicker Row(::Display* dpy, int row, int rows) {
+        return MenuClicker(dpy, [row, rows](const CRect& r) {
+            const int height = (r.Height() - 6) / rows;
+            return CPoint(r.left + 30, r.top + 3 + row * height + height / 2);
+        });
+    }
+    bool operator()() const {
+        const HWND menu = ::FindWindow("#32768", nullptr);
+        if (menu == nullptr)
+            return false;
+        State& s = *state_;
+        const auto now = std::chrono::steady_clock::now();
+        if (!s.clicked) {
+            if (ShownOnServer(s.dpy, menu)) {
+                CRect r;
+                ::GetWindowRect(menu, &r);
+                const CPoint p = s.at(r);
+                RawClick(s.dpy, p.x, p.y);
+                s.clicked = true;
+                s.clickedAt = now;
+                return true;
+            }
+        } else if (now - s.clickedAt > std::chrono::seconds(10)) {
+            RawKeys(s.dpy, {XK_Escape});
+            s.clickedAt = now;
+        }
+        // The menu's loop calls again at once: leave the server and our input some time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return true;
+    }
+    bool Clicked() const { return state_->clicked; }
+
+private:
+    struct State {
+        ::Display* dpy = nullptr;
+        Point at;
+        bool clicked = false;
+        std::chrono::steady_clock::time_point clickedAt;
+    };
+    std::shared_ptr<State> state_;
+};
 
 // Types text through XTest: letters, digits, blanks and periods; capitals with Shift.
 inline void TypeText(::Display* dpy, const char* text) {

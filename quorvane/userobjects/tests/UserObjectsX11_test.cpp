@@ -99,7 +99,13 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     std::vector<KeySym> menuKeys;
     bool selectionDone = false;
     auto inNestedLoop = [&]() -> bool {
-        if (::FindWindow("#32768", nullptr) && !menuKeys.empty()) {
+        const HWND menu = ::FindWindow("#32768", nullptr);
+        if (menu != nullptr && !menuKeys.empty()) {
+            // Keys reach the X window under the pointer: wait until the server shows the menu.
+            if (!ShownOnServer(dpy, menu)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                return true;
+            }
             Settle(dpy, 100);
             const std::vector<KeySym> keys = std::move(menuKeys);
             menuKeys.clear();

@@ -86,7 +86,7 @@ TEST(MagnitudeEntryX11, SixTypedAndAcceptedReachesTheButton) {
         QVGUI::GetMag* entry = nullptr;
         for (HWND c = frame ? ::GetWindow(frame, GW_CHILD) : nullptr; c && !entry; c = ::GetWindow(c, GW_HWNDNEXT))
             entry = dynamic_cast<QVGUI::GetMag*>(CWnd::FromHandle(c));
-        if (!entry || !::IsWindowVisible(frame) || qvwin::NativeWindow(frame) == 0)
+        if (!entry || !::IsWindowVisible(frame) || !ShownOnServer(dpy, frame))
             return std::chrono::steady_clock::now() - last < std::chrono::seconds(20);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(300)) return true;

@@ -101,7 +101,7 @@ TEST_F(FindDialogX11Test, MarsFoundAndCentredThroughTheFindService) {
     auto last = std::chrono::steady_clock::now();
     qvwin::SetIdleHook([&]() {
         CWnd* d = FindDialogWindow();
-        if (d == nullptr || !::IsWindowVisible(d->m_hWnd) || qvwin::NativeWindow(d->m_hWnd) == 0) return false;
+        if (d == nullptr || !::IsWindowVisible(d->m_hWnd) || !ShownOnServer(dpy, d->m_hWnd)) return false;
         if (!raised) {
             raised = true;
             ::SetTimer(d->m_hWnd, 77, 20000, &EndStuckDialog);

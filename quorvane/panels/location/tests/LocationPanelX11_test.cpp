@@ -46,22 +46,6 @@ const char* const kHomeShot = QUORVANE_TEST_BINARY_DIR "/x11_home_panel.png";
 constexpr double kDeg = 0.01745329251994278;
 constexpr double kArcSecond = kDeg / 3600;
 
-// Input events without running our loop (for use inside a modal loop's idle hook).
-void RawClick(::Display* dpy, int x, int y) {
-    XTestFakeMotionEvent(dpy, -1, x, y, 0);
-    XTestFakeButtonEvent(dpy, 1, 1, 0);
-    XTestFakeButtonEvent(dpy, 1, 0, 0);
-    XFlush(dpy);
-}
-void RawKeys(::Display* dpy, std::initializer_list<KeySym> keys) {
-    for (KeySym sym : keys) {
-        const KeyCode code = XKeysymToKeycode(dpy, sym);
-        XTestFakeKeyEvent(dpy, code, 1, 0);
-        XTestFakeKeyEvent(dpy, code, 0, 0);
-    }
-    XFlush(dpy);
-}
-
 bool WaitFor(::Display* dpy, const std::function<bool()>& done, int ms = 5000) {
     for (int waited = 0; waited < ms; waited += 50) {
         if (done())
@@ -171,26 +155,7 @@ TEST_F(LocationX11Test, PanelTypedModeChosenAndPlaceFound) {
 
     // "Above the surface" chosen in the mode menu on the screen: its third row.
     window->sky->requests.clear();
-    // Clicks row (counted from 0, of rowCount rows of equal height) of the menu on the screen;
-    // a menu still open long after the click is closed with Escape, so a miss fails the test
-    // instead of hanging it.
-    auto clickRow = [&](int row, int rowCount) {
-        auto calls = std::make_shared<int>(0);
-        qvwin::SetIdleHook([this, row, rowCount, calls] {
-            const HWND menu = ::FindWindow("#32768", nullptr);
-            if (menu == nullptr)
-                return false;
-            CRect r;
-            ::GetWindowRect(menu, &r);
-            const int height = (r.Height() - 6) / rowCount;
-            if ((*calls)++ == 0)
-                RawClick(dpy, r.left + 30, r.top + 3 + row * height + height / 2);
-            else if (*calls > 400)
-                RawKeys(dpy, {XK_Escape});
-            return true;
-        });
-    };
-    clickRow(2, 6);
+    qvwin::SetIdleHook(MenuClicker::Row(dpy, 2, 6));
     const CRect modeButton = ScreenRect(panel->FindControl(530));
     Click(dpy, modeButton.CenterPoint().x, modeButton.CenterPoint().y);
     ASSERT_TRUE(WaitFor(dpy, [&] { return !window->sky->Sent(102).empty(); }));
@@ -210,25 +175,17 @@ TEST_F(LocationX11Test, PanelTypedModeChosenAndPlaceFound) {
     bool found = false;
     Screenshot findShot;
     CRect listRect, editRect;
-    int menuCalls = 0;
     std::chrono::steady_clock::time_point typedAt;
+    // Menu 152: eight rows of text and two separators (8 pixels each); its second row.
+    const MenuClicker findRow(dpy, [](const CRect& r) {
+        const int row = (r.Height() - 6 - 2 * 8) / 8;
+        return CPoint(r.left + 30, r.top + 3 + row + row / 2);
+    });
     qvwin::SetIdleHook([&] {
-        const HWND menu = ::FindWindow("#32768", nullptr);
-        if (menu != nullptr && menuCalls++ > 0) {
-            if (menuCalls > 400)
-                RawKeys(dpy, {XK_Escape});
+        if (findRow())
             return true;
-        }
-        if (menu != nullptr) {
-            // Menu 152: eight rows of text and two separators (8 pixels each).
-            CRect r;
-            ::GetWindowRect(menu, &r);
-            const int row = (r.Height() - 6 - 2 * 8) / 8;
-            RawClick(dpy, r.left + 30, r.top + 3 + row + row / 2);
-            return true;
-        }
         const HWND dialog = ::FindWindow(nullptr, "Find location");
-        if (dialog == nullptr || !::IsWindowVisible(dialog) || qvwin::NativeWindow(dialog) == 0)
+        if (dialog == nullptr || !::IsWindowVisible(dialog) || !ShownOnServer(dpy, dialog))
             return false;
         CWnd* finder = CWnd::FromHandle(dialog);
         CWnd* listWnd = finder->GetDlgItem(CFindLocation::kListId);
@@ -306,7 +263,7 @@ TEST_F(LocationX11Test, HomePanelTakesTheTypedLatitude) {
     CRect latRect, okRect;
     qvwin::SetIdleHook([&] {
         const HWND dialog = ::FindWindow(nullptr, "Home location");
-        if (dialog == nullptr || !::IsWindowVisible(dialog) || qvwin::NativeWindow(dialog) == 0)
+        if (dialog == nullptr || !::IsWindowVisible(dialog) || !ShownOnServer(dpy, dialog))
             return false;
         QVGUI::HomePanel* home = nullptr;
         for (HWND c = ::GetWindow(dialog, GW_CHILD); c != nullptr && !home; c = ::GetWindow(c, GW_HWNDNEXT))
