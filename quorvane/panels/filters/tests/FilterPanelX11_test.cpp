@@ -44,13 +44,6 @@ bool WaitFor(::Display* dpy, const std::function<bool()>& done) {
     return true;
 }
 
-// The window is mapped and viewable on the server, as our own connection sees it.
-bool ShownOnServer(::Display* dpy, HWND hwnd) {
-    const unsigned long native = qvwin::NativeWindow(hwnd);
-    XWindowAttributes a{};
-    return native != 0 && XGetWindowAttributes(dpy, native, &a) && a.map_state == IsViewable;
-}
-
 // The server's width of the window.
 int ServerWidth(::Display* dpy, HWND hwnd) {
     XWindowAttributes a{};
