@@ -2,8 +2,10 @@
 // XTest as a user would (the engine stands in by recording the window's requests): the
 // planets category clicked shows its sheet in the widened panel with the caption "Sky
 // filters : Planets", Mars picked and "Look at" clicked sends command 4 carrying 64 with
-// ('plnt', 4). The panel is left in the build folder as filter_panel_x11.png and checked on
-// its pixels: the category icons, the chosen category's and planet's bands, the sheet's boxes.
+// ('plnt', 4); the sky tab clicked shows its default category, and the constellations show
+// their 88 boxes with nothing to look at. The panel is left in the build folder as
+// filter_panel_x11.png and filter_panel_sky_x11.png and checked on its pixels: the category
+// icons, the chosen category's and planet's bands, the sheets' boxes.
 // Without DISPLAY (outside xvfb-run) the test is skipped.
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@ namespace {
 using namespace x11_test;
 
 const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/filter_panel_x11.png";
+const char* const kSkyScreenshot = QUORVANE_TEST_BINARY_DIR "/filter_panel_sky_x11.png";
 
 // Our loop and the server run until done() holds or ten seconds pass.
 bool WaitFor(::Display* dpy, const std::function<bool()>& done) {
@@ -176,6 +179,44 @@ TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     // The sheet's boxes are drawn: white check-box faces beside the planets.
     const CRect boxes = ScreenRect(sheet->FindControl(510));
     EXPECT_GT(shot.Count(CRect(boxes.left, boxes.top, boxes.right, boxes.top + 9 * 26), RGB(255, 255, 255), 0), 9 * 40);
+
+
+    // The sky page: its tab clicked shows the page's default category, the equatorial grid;
+    // the constellations chosen there show their 88 boxes, and nothing to look at.
+    ASSERT_GE(tabs->TabRects().size(), 2u);
+    CPoint skyTab = CRect(tabs->TabRects()[1]).CenterPoint();
+    tabs->ClientToScreen(&skyTab);
+    Click(dpy, skyTab.x, skyTab.y);
+    ASSERT_TRUE(WaitFor(dpy, [&] {
+        return panel->CurrentTab() == 398 && Text(panel) == "Sky filters : Equatorial grid";
+    })) << Text(panel);
+    auto* skyPage = dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(398));
+    ASSERT_NE(skyPage, nullptr);
+    ASSERT_TRUE(WaitFor(dpy, [&] { return skyPage->IsWindowVisible() != FALSE; }));
+    CWnd* constellations = nullptr;
+    for (CWnd* c : skyPage->GetControls())
+        if (dynamic_cast<QVGUI::FilterRadio*>(c) && c->GetDlgCtrlID() == 30)
+            constellations = c;
+    ASSERT_NE(constellations, nullptr);
+    ClickAt(dpy, constellations);
+    ASSERT_TRUE(WaitFor(dpy, [&] {
+        return Text(panel) == "Sky filters : Constellations" && panel->Sheet() != nullptr &&
+               panel->Sheet()->IsWindowVisible();
+    })) << Text(panel);
+    EXPECT_FALSE(lookAt->IsWindowEnabled());
+    auto* boxes88 = dynamic_cast<QVGUI::BasePanel*>(panel->Sheet());
+    ASSERT_NE(boxes88, nullptr);
+    CWnd* first = boxes88->FindControl(200);
+    CWnd* last = boxes88->FindControl(287);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(Text(first), "And");
+    EXPECT_EQ(Text(last), "Vul");
+    Screenshot skyShot;
+    ASSERT_TRUE(skyShot.Take(dpy, ScreenRect(panel)));
+    EXPECT_TRUE(skyShot.SavePng(kSkyScreenshot));
+    const CRect grid(ScreenRect(first).TopLeft(), ScreenRect(last).BottomRight());
+    EXPECT_GT(skyShot.Count(grid, RGB(255, 255, 255), 0), 88 * 40) << "the boxes' white faces";
+    EXPECT_GT(skyShot.Count(ScreenRect(constellations), selected, 24), ScreenRect(constellations).Width() * 6);
 
     panel = nullptr;
     delete manager;
