@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
@@ -214,12 +213,10 @@ void CUserObjectPanel::OnDiscard() {
 void CUserObjectPanel::OnEditObject(const void* record) {
     if (!record) return;
     void* own = m_records.Ensure(m_kind);
-    std::memcpy(own, record,
-                m_kind == UOCatalog::kAsteroid  ? sizeof(UOCatalog::AsteroidRecord)
-                : m_kind == UOCatalog::kComet   ? sizeof(UOCatalog::CometRecord)
-                : m_kind == UOCatalog::kCraft   ? sizeof(UOCatalog::CraftRecord)
-                : m_kind == UOCatalog::kStar    ? sizeof(UOCatalog::StarRecord)
-                                                : sizeof(UOCatalog::DeepSkyRecord));
+    UOCatalog::WithKind(m_kind, [&](auto r) {
+        using R = decltype(r);
+        *static_cast<R*>(own) = *static_cast<const R*>(record);
+    });
     const int page = PageOf(m_kind);
     if (page != m_pageIndex) LoadPage(page);
     OnDiscard();
