@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mathvoro.h"
+#include "orbitane_internal.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ struct Geometry {
 
 Geometry Measure(const double* O, const double* B) {
   const double OB[3] = {O[0] - B[0], O[1] - B[1], O[2] - B[2]};
-  const double delta = Vmod(OB, 3);
-  const double r = Vmod(B, 3);
+  const double delta = orbitane::Length3(OB);
+  const double r = orbitane::Length3(B);
   const double dr = delta * r;
   if (dr == 0.0) return {true, 0.0, 180.0, 0.0};
   // cos of the angle between the Sun-to-body line and the body-to-observer line; rounding can
@@ -123,7 +124,7 @@ unsigned char MagnitudePlanets(long, double, const double* O, int number, const 
   *phase = 0.0;
   if (number == kSun) {
     const double OB[3] = {O[0] - B[0], O[1] - B[1], O[2] - B[2]};
-    const double distance = Vmod(OB, 3);
+    const double distance = orbitane::Length3(OB);
     if (distance == 0.0) {
       *magnitude = kMagnitudeCoincident;
       return 0;
