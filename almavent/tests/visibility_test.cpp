@@ -105,6 +105,84 @@ TEST(Visibility, DailyEventsAgreeWithEphem) {
   std::printf("%d events compared with ephem, worst %.1f s\n", compared, worst);
 }
 
+// Where the days of a search meet: every rising, transit and setting of a star (Betelgeuse at
+// its J2000 place) and of the Moon over 2025 at 55.75 N and 69.65 N from python3-ephem's
+// places (the object information's reference, quorvane/objinfo/tests/chart_events.txt, made
+// by tools/objinfo_refs/chart_events.py; the same horizon) against the records of one search
+// over the year, with its days beginning at 0h UT, 3h, 6h and noon. Each event is found once,
+// within 3 minutes (the Moon grazing the horizon at 69 N moves by minutes for arcseconds),
+// and none is found that ephem does not have; the only events a record leaves out are the
+// second of their kind in its day (a record holds one of each: once a year the star rises,
+// culminates and sets twice in a day, and at 69 N the Moon sometimes rises or sets twice).
+TEST(Visibility, DaysMeetWithoutLosingOrDoublingAnEvent) {
+  std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/../../quorvane/objinfo/tests/chart_events.txt");
+  std::map<std::string, std::vector<std::pair<double, int>>> ref;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string place, body, kind;
+    double t = 0.0, rate = 0.0;
+    if (line.empty() || line[0] == '#' || !(words >> place >> body >> kind >> t >> rate)) continue;
+    ref[place + " " + body].push_back({t, kind == "rise" ? 0 : kind == "transit" ? 1 : 2});
+  }
+  ASSERT_EQ(ref.size(), 4u);
+  SSO_StarLike star;
+  star.number = 7002;
+  star.ra = (5 + 55 / 60.0 + 10.305 / 3600) * 15 * refs::kDegree;
+  star.dec = (7 + 24 / 60.0 + 25.43 / 3600) * refs::kDegree;
+  star.magnitude = 0.42f;
+  const SSO_ID starId(SSO_Kind("star"), star.number);
+  refs::Engine()->SetAimObject(starId, &star);
+  struct Where {
+    const char* name;
+    double lat, lon;
+  };
+  for (const Where& w : {Where{"moscow", 55.75, 37.62}, Where{"tromso", 69.65, 18.96}}) {
+    for (const char* body : {"betelgeuse", "moon"}) {
+      const SSO_ID id = std::string(body) == "moon" ? SSO_ID(kMoon, 301) : starId;
+      const auto& events = ref[std::string(w.name) + " " + body];
+      for (double shift : {0.0, 0.125, 0.25, 0.5}) {
+        const std::string what = std::string(w.name) + " " + body + " days from " + std::to_string(shift);
+        const double start = 2460676.5 + shift, end = start + 366.0;
+        CQVVisibility search(refs::Engine());
+        OBSERVER place = Place(w.lat, w.lon, 0.0);
+        search.InitSearch(start, end, id, &place);
+        std::vector<std::pair<double, int>> found;
+        VISIBILITY v;
+        while (search.SearchNext(&(v = VISIBILITY()))) {
+          const double t[3] = {v.rising, v.transit, v.setting};
+          for (int k = 0; k < 3; ++k)
+            if (t[k] != 0.0) found.push_back({t[k], k});
+        }
+        auto matches = [](const std::vector<std::pair<double, int>>& list, double t, int k) {
+          return std::count_if(list.begin(), list.end(), [&](const auto& e) {
+            return e.second == k && std::fabs(e.first - t) < 3.0 * refs::kMinute;
+          });
+        };
+        int seconds = 0;
+        for (const auto& [t, k] : events) {
+          if (t < start + refs::kMinute || t > end - refs::kMinute) continue;
+          const long n = matches(found, t, k);
+          EXPECT_LE(n, 1) << what << ": event " << k << " at " << std::fixed << t << " found twice";
+          if (n > 0) continue;
+          // Not found: only as the second of its kind in a day of the search.
+          const double day = std::floor(t - start);
+          const bool second = std::any_of(found.begin(), found.end(), [&](const auto& e) {
+            return e.second == k && std::floor(e.first - start) == day && e.first < t;
+          });
+          EXPECT_TRUE(second) << what << ": event " << k << " at " << std::fixed << t << " lost";
+          seconds += second;
+        }
+        for (const auto& [t, k] : found)
+          EXPECT_EQ(matches(events, t, k), 1) << what << ": event " << k << " at " << std::fixed << t << " not ephem's";
+        if (std::string(body) == "betelgeuse") {
+          EXPECT_EQ(seconds, 3) << what;  // a rising, a transit and a setting
+        }
+      }
+    }
+  }
+}
+
 // Venus, Mars and Jupiter at 55 N 37 E, every day of 2025: their centres at the same
 // horizon as ephem's (no refraction there), within 30 s.
 TEST(Visibility, PlanetsAgreeWithEphem) {

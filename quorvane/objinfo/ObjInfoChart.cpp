@@ -3,6 +3,8 @@
 // object's transits, the spans from a setting to the next rising, and the Sun's times, all
 // as x positions in the chart box 4777.
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
 #include <cstring>
 
@@ -76,20 +78,83 @@ void CObjInfoSheet::SearchEvents(const SSO_ID& id, double start, double end, boo
                                  std::vector<VISIBILITY>& out) {
     if (m_visibility == nullptr)
         return;
-    OBSERVER place = m_observer;
-    m_visibility->InitSearch(start, end, id, &place);
-    // A search never runs past its window: the guard only bounds a damaged one.
-    for (int guard = 0; guard < 4000; ++guard) {
-        VISIBILITY r{};
-        if (!m_visibility->SearchNext(&r))
-            break;
-        if (r.rising == 0 && r.transit == 0 && r.setting == 0)
-            continue;
-        if (local)
-            ToLocalTimes(&r);
-        out.push_back(r);
-        UpdateProgress(step, ++counter);
+    // A record of the search is a day [t, t + 1) with at most one event of each kind: where
+    // two fall in one day the second is lost. A star's day is four minutes shorter than the
+    // Sun's, so once a year it rises (sets, culminates) just after 0h UT and again just before
+    // the next 0h UT; at high latitudes the Moon can rise or set twice in a day. A second
+    // search, its days beginning at noon, has such an event in the middle of a day.
+    std::vector<VISIBILITY> searches[2];
+    for (int k = 0; k < 2; ++k) {
+        OBSERVER place = m_observer;
+        m_visibility->InitSearch(start + 0.5 * k, end, id, &place);
+        // A search never runs past its window: the guard only bounds a damaged one.
+        for (int guard = 0; guard < 4000; ++guard) {
+            VISIBILITY r{};
+            if (!m_visibility->SearchNext(&r))
+                break;
+            if (r.rising == 0 && r.transit == 0 && r.setting == 0)
+                continue;
+            if (local)
+                ToLocalTimes(&r);
+            searches[k].push_back(r);
+            UpdateProgress(step, ++counter);
+        }
     }
+    std::vector<VISIBILITY> merged = MergeSearches(std::move(searches[0]), std::move(searches[1]));
+    out.insert(out.end(), merged.begin(), merged.end());
+}
+
+std::vector<VISIBILITY> CObjInfoSheet::MergeSearches(std::vector<VISIBILITY> first, std::vector<VISIBILITY> second) {
+    // Two finds of one event differ by the searches' last steps (seconds); two events of
+    // one kind lie hours apart.
+    constexpr double kSameEvent = 5.0 / 1440.0;
+    // The event kinds of a record: its time and the value that goes with it.
+    auto fields = [](VISIBILITY& r) {
+        return std::array<std::pair<double*, double*>, 7>{{{&r.rising, &r.risingAzimuth},
+                                                           {&r.transit, &r.transitAltitude},
+                                                           {&r.setting, &r.settingAzimuth},
+                                                           {&r.twilightBegins, nullptr},
+                                                           {&r.twilightEnds, nullptr},
+                                                           {&r.firstMissTime, &r.firstMissValue},
+                                                           {&r.secondMissTime, &r.secondMissValue}}};
+    };
+    std::vector<VISIBILITY> out = std::move(first);
+    const std::size_t kept = out.size();
+    for (VISIBILITY& r : second) {
+        auto mine = fields(r);
+        for (std::size_t k = 0; k < mine.size(); ++k) {
+            const double t = *mine[k].first;
+            if (t <= 0)
+                continue;
+            const bool known = std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(kept),
+                                           [&](VISIBILITY& o) {
+                                               const double u = *fields(o)[k].first;
+                                               return u > 0 && std::fabs(u - t) < kSameEvent;
+                                           });
+            if (known) {
+                *mine[k].first = 0;
+                if (mine[k].second != nullptr)
+                    *mine[k].second = 0;
+            }
+        }
+        // The Sun's record copies its rising and setting.
+        if (r.sunrise > 0)
+            r.sunrise = r.rising;
+        if (r.sunset > 0)
+            r.sunset = r.setting;
+        if (r.rising > 0 || r.transit > 0 || r.setting > 0 || r.twilightBegins > 0 || r.twilightEnds > 0)
+            out.push_back(r);
+    }
+    auto earliest = [](const VISIBILITY& r) {
+        double t = std::numeric_limits<double>::infinity();
+        for (double u : {r.rising, r.transit, r.setting, r.twilightBegins, r.twilightEnds})
+            if (u > 0)
+                t = std::min(t, u);
+        return t;
+    };
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const VISIBILITY& a, const VISIBILITY& b) { return earliest(a) < earliest(b); });
+    return out;
 }
 
 // ---- the entry point
@@ -198,8 +263,13 @@ void CObjInfoSheet::DayLayerFor(double S, const std::vector<VISIBILITY>& sun, co
     for (std::size_t k = 0; k < events.size() && spansFound < 32; ++k) {
         if (events[k].second)
             continue;
+        // Below the horizon up to the next rising, or to the end of what was searched. A
+        // setting followed by another setting has lost the rising between them: it begins no
+        // span (were it taken to the day's end, every later day would be wholly below).
+        if (k + 1 < events.size() && !events[k + 1].second)
+            continue;
         const double P = events[k].first;
-        const double R = k + 1 < events.size() && events[k + 1].second ? events[k + 1].first : E;
+        const double R = k + 1 < events.size() ? events[k + 1].first : E;
         const double a = std::max(P, S), b = std::min(R, E);
         if (P <= E && R >= S && a <= b) {
             layer.spanStart[spansFound] = static_cast<std::int32_t>(DayX(a, S, W));
@@ -256,7 +326,7 @@ void CObjInfoSheet::DirectGetLayers(int n, MPaintBox* box) {
             end = m_lastStep >= 1 ? M + n + 2 : M + 2;
             p = 1;
         }
-        const double step = 100.0 / (2 * p + 4);
+        const double step = 100.0 / (4 * p + 8);  // two searches of each body
         ShowProgress();
         std::vector<VISIBILITY> lists[2];
         int counter = 0;

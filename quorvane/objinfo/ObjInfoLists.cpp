@@ -315,7 +315,7 @@ void CObjInfoSheet::PickDayEvents(std::vector<VISIBILITY> events, VISIBILITY* ou
         const double t[3] = {e.rising, e.transit, e.setting};
         const double values[3] = {e.risingAzimuth, e.transitAltitude, e.settingAzimuth};
         double* slots[3] = {&out->risingAzimuth, &out->transitAltitude, &out->settingAzimuth};
-        // The earliest of each kind: the events come from two searches, one after the other.
+        // The earliest of each kind, whatever the order of the records.
         for (int k = 0; k < 3; ++k)
             if (inDay(t[k]) && (!found[k] || t[k] < times[k])) {
                 found[k] = true;
@@ -354,14 +354,8 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
     std::vector<VISIBILITY> events[3];
     int counter = 0;
-    for (int b = 0; b < 3; ++b) {
-        // A day of the search holds one event of each kind: where two fall in one UT day
-        // (a star's day is four minutes shorter than the Sun's, so once a year it rises or
-        // sets just after 0h UT and again just before the next 0h) the second is lost. A
-        // second search, its days beginning at noon, has it in the middle of a day.
+    for (int b = 0; b < 3; ++b)
         SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
-        SearchEvents(bodies[b], start + 0.5, end, false, step, counter, events[b]);
-    }
     std::vector<VISIBILITY*> fresh;
     for (int i = 0; i < n; ++i) {
         VISIBILITY* row = nullptr;

@@ -92,10 +92,16 @@ public:
     void ComputeDayEvents();
     void BuildDayChart(std::vector<double> times, std::vector<double> degrees, MPaintBox* box);
     void ToLocalTimes(VISIBILITY* record);
-    // SearchEvents: the records of id's events in [start, end] (UT) with any event, in local
-    // time when local is set, appended to out; the progress bar advances by step each.
+    // SearchEvents: id's events in [start, end] (UT), in local time when local is set,
+    // appended to out in the order of their times; the progress bar advances by step for each
+    // record of the two searches behind them (MergeSearches).
     void SearchEvents(const SSO_ID& id, double start, double end, bool local, double step, int& counter,
                       std::vector<VISIBILITY>& out);
+    // MergeSearches: the records of a search whose days begin at 0h UT (first) and of one
+    // whose days begin at noon (second) as one list: the first's records, then each event of
+    // the second that the first lacks (a second event of its kind in one of the first's
+    // days) in a record of its own, all in the order of their earliest times.
+    static std::vector<VISIBILITY> MergeSearches(std::vector<VISIBILITY> first, std::vector<VISIBILITY> second);
     void PrintPositionTable();
     void PrintRiseSetTable();
     void AttachSubPanels();

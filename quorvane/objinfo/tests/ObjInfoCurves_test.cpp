@@ -4,6 +4,8 @@
 // daylight-saving change; bad input on both pages.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
@@ -19,10 +21,14 @@ namespace {
 class CurveTest : public ObjInfoTest {
 protected:
     // Mars's detailed layout at a reference place on 2025 January 1, 0h UT; page id filled.
-    CObjInfoSheet* Page(const SSO_ID& object, const RefPlace& place, int page, long day = kRefDay) {
+    // A star's place is handed to the panel's ephemeris.
+    CObjInfoSheet* Page(const SSO_ID& object, const RefPlace& place, int page, long day = kRefDay,
+                        const SSO_StarLike* star = nullptr) {
         MakePanel(object, "media:layouts:OBI_More_PLN.ldf");
         if (panel == nullptr)
             return nullptr;
+        if (star != nullptr)
+            panel->m_orbitane->SetAimObject(object, const_cast<SSO_StarLike*>(star));
         panel->m_observer = RefObserver(place);
         panel->m_timeZone = RefZone(place);
         panel->m_date = Facetra::Date{day, 0.5, 1, 0};
@@ -220,6 +226,150 @@ TEST_F(CurveTest, ChartLayersAgainstEphem) {
         ASSERT_EQ(box->m_layers.size(), moved.size());
         for (std::size_t i = 0; i < moved.size(); ++i)
             EXPECT_EQ(std::memcmp(&moved[i], &box->m_layers[i], sizeof(QVGUI::DayLayer)), 0) << place.name << " " << i;
+        delete panel;
+        panel = nullptr;
+    }
+}
+
+// Every rising, transit and setting of one body at one place (chart_events.txt, made by
+// tools/objinfo_refs/chart_events.py from python3-ephem's places): UT Julian date, kind (0
+// rise, 1 transit, 2 set) and the rate of the altitude at a rising or setting (deg/h).
+struct ChartEvent {
+    double t;
+    int kind;
+    double rate;
+};
+std::vector<ChartEvent> ChartEvents(const std::string& place, const std::string& body) {
+    std::vector<ChartEvent> out;
+    std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/chart_events.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string p, b, kind;
+        ChartEvent e{};
+        if (line.empty() || line[0] == '#' || !(row >> p >> b >> kind >> e.t >> e.rate) || p != place || b != body)
+            continue;
+        e.kind = kind == "rise" ? 0 : kind == "transit" ? 1 : 2;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The chart of 366 days of a star (Betelgeuse, at its J2000 place as the reference has it) and
+// of the Moon at Moscow and Tromso against every event ephem finds. Once a year the star
+// rises, culminates and sets twice in one UT day (its day is four minutes shorter than the
+// Sun's), and at Tromso the Moon rises or sets twice in a day at times: no event may be lost.
+// Each day: the transit marks are ephem's transits of the local day, one pixel apart at
+// most; the pixels the spans cover are those from each of ephem's settings to its next
+// rising, cut to the day, but for a few pixels at each event (1 px for the truncation, 1 for
+// the minute the two may differ, more for an event whose altitude changes slowly: a
+// difference of 0.01 deg in the Moon's altitude between ephem and the events library moves
+// such an event by 0.01 / rate hours). Then the one-day chart of a day in which the object
+// rises twice holds both risings.
+TEST_F(CurveTest, ChartOfAStarAndTheMoonLosesNoEventAgainstEphem) {
+    SSO_StarLike star = RefStar(7002, 5, 55, 10.305, 7, 24, 25.43, 0.42f);
+    const SSO_ID betelgeuse(SSO_Kind("star"), star.number, "Betelgeuse");
+    struct Run {
+        const RefPlace& place;
+        const char* body;
+        SSO_ID id;
+    };
+    const Run runs[] = {{kRefPlaces[0], "betelgeuse", betelgeuse},
+                        {kRefPlaces[0], "moon", SSO_ID(SSO_Kind("moon"), 301, "Moon")},
+                        {kRefPlaces[2], "betelgeuse", betelgeuse},
+                        {kRefPlaces[2], "moon", SSO_ID(SSO_Kind("moon"), 301, "Moon")}};
+    for (const Run& run : runs) {
+        const std::string name = std::string(run.place.name) + " " + run.body;
+        const std::vector<ChartEvent> ref = ChartEvents(run.place.name, run.body);
+        ASSERT_GT(ref.size(), 300u) << name;
+        CObjInfoSheet* s = Page(run.id, run.place, 110, kRefDay, run.id.kind == betelgeuse.kind ? &star : nullptr);
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->m_page4000, nullptr);
+        MPaintBox* box = s->m_page4000->PaintBox(4777);
+        ASSERT_NE(box, nullptr);
+        s->m_page4000->OnCommand(4112, 4);  // 366 days from 2025 January 1
+        ASSERT_EQ(box->m_layers.size(), 366u) << name;
+        const int W = box->m_clientWidth - 2;
+        const double zone = run.place.zone / 24.0;
+        // ephem's events in local time, and the slack of each in pixels.
+        std::vector<ChartEvent> local = ref;
+        for (ChartEvent& e : local)
+            e.t += zone;
+        auto slack = [&](const ChartEvent& e) {
+            const double hours = 1.0 / 60 + (e.kind == 1 ? 0.0 : 0.01 / std::max(std::fabs(e.rate), 1e-3));
+            return 1.0 + std::ceil(std::min(hours / 24.0, 1.0) * W);
+        };
+        int twice = -1;  // a day in which the object rises twice
+        for (int i = 0; i < 366; ++i) {
+            const QVGUI::DayLayer& layer = box->m_layers[static_cast<std::size_t>(i)];
+            const double S = kRefMidnightUT + i, E = S + 1;
+            const std::string what = name + " day " + std::to_string(i);
+            // Transits.
+            std::vector<int> marks;
+            bool nearBound = false;  // a transit within two minutes of a bound may fall either way
+            double allowed = 2;
+            int risings = 0;
+            for (const ChartEvent& e : local) {
+                const double pad = slack(e) / W;
+                if (e.t > S - pad && e.t < E + pad)
+                    allowed += slack(e);
+                if (e.kind == 0 && e.t > S && e.t < E)
+                    ++risings;
+                if (e.kind == 1 && std::min(std::fabs(e.t - S), std::fabs(e.t - E)) < 2.0 / 1440)
+                    nearBound = true;
+                else if (e.kind == 1 && e.t > S && e.t < E)
+                    marks.push_back(static_cast<int>(std::trunc((e.t - S) * W)));
+            }
+            if (risings >= 2 && twice < 0)
+                twice = i;
+            if (!nearBound) {
+                ASSERT_EQ(layer.transitCount, static_cast<int>(marks.size())) << what;
+                for (std::size_t k = 0; k < marks.size(); ++k)
+                    EXPECT_NEAR(layer.transitX[k], marks[k], 1) << what << " transit " << k;
+            }
+            // Pixels below the horizon: from each setting to the next rising.
+            std::vector<char> want(static_cast<std::size_t>(W) + 1, 0), got(want.size(), 0);
+            auto cover = [&](std::vector<char>& v, double a, double b) {
+                for (long x = std::max(0L, static_cast<long>(a)); x <= std::min(static_cast<long>(W), static_cast<long>(b)); ++x)
+                    v[static_cast<std::size_t>(x)] = 1;
+            };
+            for (std::size_t k = 0; k < local.size(); ++k) {
+                if (local[k].kind != 2)
+                    continue;
+                double R = E + 1;
+                for (std::size_t j = k + 1; j < local.size(); ++j)
+                    if (local[j].kind != 1) {
+                        R = local[j].kind == 0 ? local[j].t : local[k].t;
+                        break;
+                    }
+                const double a = std::max(local[k].t, S), b = std::min(R, E);
+                if (a <= b)
+                    cover(want, std::trunc((a - S) * W), std::trunc((b - S) * W));
+            }
+            for (int k = 0; k < layer.spanCount; ++k)
+                cover(got, layer.spanStart[k], layer.spanEnd[k]);
+            int differ = 0;
+            for (std::size_t x = 0; x < want.size(); ++x)
+                differ += want[x] != got[x];
+            EXPECT_LE(differ, allowed) << what << ": " << layer.spanCount << " spans";
+        }
+        // The one-day chart of the first day with two risings: both in its polyline.
+        if (twice >= 0) {
+            panel->m_date = Facetra::Date{kRefDay + twice, 0.5, 1, 0};
+            s->m_dateB = panel->m_date;
+            s->m_page4000->OnCommand(4112, 0);
+            const double S = kRefMidnightUT + twice;
+            const int W2 = box->m_clientWidth + 2;
+            for (const ChartEvent& e : local) {
+                if (e.kind != 0 || !(e.t > S && e.t < S + 1))
+                    continue;
+                const int x = static_cast<int>(std::trunc((e.t - S) * W2));
+                bool found = false;
+                for (const auto& point : box->m_points)
+                    found = found || std::abs(point.first - x) <= slack(e);
+                EXPECT_TRUE(found) << name << " one-day chart of day " << twice << ": the rising at x " << x;
+            }
+        }
         delete panel;
         panel = nullptr;
     }

@@ -58,6 +58,18 @@ inline const std::vector<RefDay>& RefRows(const std::string& place, const std::s
     return it != t.end() ? it->second : none;
 }
 
+// A star at its J2000 catalogue place (hours, minutes, seconds of right ascension; degrees,
+// minutes, seconds of declination), without proper motion or parallax, as the references
+// have it.
+inline SSO_StarLike RefStar(long number, double h, double m, double s, double d, double dm, double ds, float magnitude) {
+    SSO_StarLike star;
+    star.number = number;
+    star.ra = (h + m / 60.0 + s / 3600) * 15 * kRefDegree;
+    star.dec = (d + dm / 60.0 + ds / 3600) * kRefDegree;
+    star.magnitude = magnitude;
+    return star;
+}
+
 struct RefPlace {
     const char* name;
     double lat, lon;

@@ -113,11 +113,7 @@ TEST_F(TableTest, YearTablesAgainstEphem) {
     };
     // Vega at its J2000 catalogue place, without proper motion or parallax (as the reference
     // has it): it rises and sets at New York and never sets at Moscow or Tromso.
-    SSO_StarLike vega;
-    vega.number = 7001;
-    vega.ra = (18 + 36 / 60.0 + 56.336 / 3600) * 15 * kRefDegree;
-    vega.dec = (38 + 47 / 60.0 + 1.28 / 3600) * kRefDegree;
-    vega.magnitude = 0.03f;
+    SSO_StarLike vega = RefStar(7001, 18, 36, 56.336, 38, 47, 1.28, 0.03f);
     const SSO_ID vegaId(SSO_Kind("star"), vega.number, "");
     const SSO_ID mars(SSO_Kind("plnt"), 4, ""), sun(SSO_Kind("plnt"), 10, ""), moon(SSO_Kind("moon"), 301, "");
     std::vector<Run> runs;
@@ -230,6 +226,28 @@ TEST_F(TableTest, StartOfDayAndThePickOfADaysEvents) {
     EXPECT_EQ(out.transit, 101.0);
     EXPECT_EQ(out.setting, 101.0000001);
     sheet->PickDayEvents(events, nullptr, 0, 1);  // nowhere to put them: nothing
+
+    // The records of a search with days from 0h UT and of one with days from noon: an event
+    // both found (seconds apart) is kept once; the second rising of a day, which only the
+    // noon search has, comes in a record of its own, in the order of the times.
+    const double second = 1.0 / 86400;
+    auto day = [&](double rise, double transit, double set) {
+        VISIBILITY v = event(rise, transit, set);
+        v.twilightBegins = v.twilightEnds = 0;
+        return v;
+    };
+    const std::vector<VISIBILITY> merged = CObjInfoSheet::MergeSearches(
+        {day(100.501, 100.8, 101.1), day(101.498, 101.797, 102.096)},
+        {day(100.501 + 3 * second, 100.8 + second, 101.1 - second), day(101.4975, 101.797, 102.096 + second),
+         day(101.0005, 0, 0)});  // a rising the first search lost
+    ASSERT_EQ(merged.size(), 3u);
+    EXPECT_EQ(merged[0].rising, 100.501);
+    EXPECT_EQ(merged[0].transit, 100.8);
+    EXPECT_EQ(merged[1].rising, 101.0005);
+    EXPECT_EQ(merged[1].risingAzimuth, 101.0005 / 1e6);
+    EXPECT_EQ(merged[1].transit, 0.0);
+    EXPECT_EQ(merged[2].rising, 101.498);
+    EXPECT_EQ(merged[2].setting, 102.096);
 }
 
 // The Sun in Tromso's polar night (2025 December 20) neither rises nor sets: those times of
