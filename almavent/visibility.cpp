@@ -75,6 +75,7 @@ struct CQVVisibility::Impl {
   double heightKm = 0.0;
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
+  bool known = true;      // the engine gave every place asked for
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -93,7 +94,7 @@ struct CQVVisibility::Impl {
     double fraction;
     Split(t, &day, &fraction);
     v.m_SolSys->UpdateSys(day, fraction);
-    Apparent(v.m_SolSys, v.m_lightTimes, id, out);
+    known = Apparent(v.m_SolSys, v.m_lightTimes, id, out) && known;
   }
 
   double LocalSiderealTime(double t) {
@@ -311,6 +312,8 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     m_history[k][1] = found ? t : 0.0;
   };
   const double transit = I.InDay(m_object, predict(0, ds + 0.5), ds, 0, 0.0, &crossed, &h0);
+  // An object the engine has no place for has no events (its "place" would be 0h, 0 deg).
+  if (!I.known) return false;
   remember(0, transit, true);
   double p[3] = {I.last[0], I.last[1], I.last[2]}, az = 0.0, alt = 0.0;
   I.Horizontal(p, &az, &alt);

@@ -446,8 +446,9 @@ class ALMAVENT_API CQVVisibility {
   void InitSearch(double start, double end, SSO_ID object, OBSERVER* place);
   // SearchNext: one day [t, t + 1) from the current instant: kind and number, rising,
   // transit, setting, twilight. A day without a rising or setting keeps 0 there; a day
-  // whose transit stays below the limit gets no events. False at the end of the interval,
-  // or for a spacecraft moving around the observer's own body.
+  // whose transit stays below the limit gets its transit alone. False at the end of the interval,
+  // for a spacecraft moving around the observer's own body, or for an object the engine
+  // has no place for.
   bool SearchNext(VISIBILITY* out);
   // SearchVisibility: every remaining day with an event into the result list; its size.
   long SearchVisibility();

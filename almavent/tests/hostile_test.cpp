@@ -223,6 +223,14 @@ TEST(HostileCalls, AlmaventWindows) {
   request.end = 2451545.0 + 3652500.0;
   Bounded("ten thousand years", [&] { visibility.SearchRiseSet(&request); });
   EXPECT_TRUE(request.events.empty());
+  // An object the engine does not know (a star never handed to it) has no events, not those
+  // of a place at 0h, 0 deg.
+  OBSERVER place = refs::Place(55.75, 37.62, 0.0);
+  visibility.InitSearch(2460676.5, 2460686.5, SSO_ID(SSO_Kind("star"), 987654), &place);
+  VISIBILITY day;
+  EXPECT_FALSE(visibility.SearchNext(&day));
+  EXPECT_EQ(day.rising + day.transit + day.setting, 0.0);
+  EXPECT_EQ(visibility.SearchVisibility(), 0);
 }
 
 }  // namespace
