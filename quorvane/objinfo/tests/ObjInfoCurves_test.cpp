@@ -434,6 +434,27 @@ TEST_F(CurveTest, BadInput) {
     s->m_page3000 = nullptr;
     s->m_page2000 = nullptr;
     s->PrintRiseSetTable();  // no table to print from: nothing
+    delete panel;
+    panel = nullptr;
+    // An object without events (a star the ephemeris does not know): a one-day chart of the
+    // Sun's day alone over the whole range of altitudes, and layers without marks or spans.
+    s = Page(SSO_ID(SSO_Kind("star"), 7999, "Nowhere"), kRefPlaces[0], 110);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page4000, nullptr);
+    box = s->m_page4000->PaintBox(4777);
+    ASSERT_NE(box, nullptr);
+    s->m_page4000->OnCommand(4112, 0);
+    EXPECT_TRUE(s->m_dayEvents.empty());
+    EXPECT_TRUE(box->m_points.empty());
+    EXPECT_EQ(box->m_rangeY[0], -90.0);
+    EXPECT_LT(box->m_dayLimits[0], box->m_dayLimits[1]) << "the Sun's day";
+    s->m_page4000->OnCommand(4112, 1);
+    ASSERT_EQ(box->m_layers.size(), 10u);
+    for (const QVGUI::DayLayer& layer : box->m_layers) {
+        EXPECT_EQ(layer.transitCount, 0);
+        EXPECT_EQ(layer.spanCount, 0);
+        EXPECT_LT(layer.sunX[0], layer.sunX[1]);
+    }
 }
 
 }  // namespace

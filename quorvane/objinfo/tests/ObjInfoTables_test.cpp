@@ -281,6 +281,30 @@ TEST_F(TableTest, ADayWithoutRisingOrSetting) {
     // Mode 7 is no table: nothing changes.
     sheet->ComputeVisibilityTable(7);
     EXPECT_EQ(sheet->m_riseSetRows.size(), 10u);
+
+    // An object the ephemeris does not know (a star never handed to it) has no events: its
+    // rows show dashes for the rise, the transit and the set, while the Sun's and the Moon's
+    // lines keep their times.
+    At(kRefPlaces[0]);
+    sheet->m_object = SSO_ID(SSO_Kind("star"), 7999, "");
+    sheet->m_dateA = Facetra::Date{kRefDay, 0.5, 1, 0};
+    sheet->ComputeVisibilityTable(10);
+    ASSERT_EQ(sheet->m_riseSetRows.size(), 10u);
+    for (const VISIBILITY* r : sheet->m_riseSetRows) {
+        EXPECT_EQ(r->rising, 0.0);
+        EXPECT_EQ(r->transit, 0.0);
+        EXPECT_EQ(r->setting, 0.0);
+        EXPECT_GT(r->sunset, r->sunrise + 0.2);
+        EXPECT_GT(r->moonRise + r->moonSet, 0.0);
+    }
+    sheet->FillRiseSetValues(&list, *sheet->m_riseSetRows[0]);
+    ASSERT_EQ(list.GetCount(), 14);
+    for (int line = 0; line < 14; ++line) {
+        CString text;
+        list.GetText(line, text);
+        const bool dash = line >= 3 && line <= 8;
+        EXPECT_EQ(std::string(text) == dashes, dash) << line << " " << std::string(text);
+    }
 }
 
 // Dates and clocks: never "24:00" or ":60", and years before the common era with their era.

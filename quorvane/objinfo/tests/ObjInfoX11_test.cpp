@@ -79,6 +79,21 @@ void EndStuckDialog(HWND, UINT, UINT_PTR, DWORD) {
         g_dialog->EndDialog(IDABORT);
 }
 
+// Runs our loop and the server until cond holds; false when it has not after 10 s (a bound
+// for a broken run, not a wait: under load the test waits as long as it takes).
+bool WaitUntil(::Display* dpy, const std::function<bool()>& cond) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        qvwin::PumpMessages();
+        XSync(dpy, 0);
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 class ObjInfoX11Test : public ObjInfoTest {
 protected:
     void SetUp() override {
@@ -252,10 +267,13 @@ TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
     Run(SSO_ID(SSO_Kind("moon"), 301, "Moon"),
         {[&](QVGUI::CObjInfoPanel* p) { ClickControl(p, 901); },
          [&](QVGUI::CObjInfoPanel* p) {
-             auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33301));
-             ASSERT_NE(pages, nullptr);
-             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage());
-             ASSERT_NE(sheet, nullptr);
+             // The detailed layout on the screen with its page 110.
+             auto current = [&]() -> QVGUI::CObjInfoSheet* {
+                 auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33301));
+                 return pages != nullptr ? dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage()) : nullptr;
+             };
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return current() != nullptr && current()->IsWindowVisible(); }));
+             auto* sheet = current();
              ASSERT_EQ(sheet->GetControlId(), 110);
              auto* tabs = dynamic_cast<QVGUI::TabControl*>(sheet->FindControl(20000));
              ASSERT_NE(tabs, nullptr);
@@ -267,9 +285,12 @@ TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
          [&](QVGUI::CObjInfoPanel* p) {
              ASSERT_NE(chart, nullptr);
              ASSERT_NE(chart->m_page4000, nullptr);
-             ASSERT_TRUE(chart->m_page4000->IsWindowVisible());
              box = chart->m_page4000->PaintBox(4777);
              ASSERT_NE(box, nullptr);
+             // Shown, and the one-day chart drawn.
+             ASSERT_TRUE(WaitUntil(dpy, [&] {
+                 return chart->m_page4000->IsWindowVisible() && box->m_layers.size() == 1 && box->m_newData == 0;
+             }));
              r = ScreenRect(box);
              Screenshot s = Shot(p, "objinfo_moon_day.png");
              // The one-day chart (its x scale is the box's width + 2).
@@ -290,7 +311,7 @@ TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
          },
          [&](QVGUI::CObjInfoPanel* p) {
              ASSERT_NE(box, nullptr);
-             ASSERT_EQ(box->m_layers.size(), 30u);
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return box->m_layers.size() == 30 && box->m_newData == 0; }));
              before = Shot(p, "objinfo_moon_30days.png");
              const int W = r.Width() - 2, H = r.Height();
              // Day 0, January 9, is the bottom band.
@@ -303,24 +324,28 @@ TEST_F(ObjInfoX11Test, MoonVisibilityCharts) {
              EXPECT_EQ(before.At(r.left + column(twilight.clock[2] + 1800, W), y), RGB(25, 25, 25));
              // Pressed on the green span and dragged a little: the read-outs of that point.
              Press(dpy, green, y, true);
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return box->m_cursorShown && ItemText(chart->m_page4000, 4015) != ""; }));
+             const std::string atPress = ItemText(chart->m_page4000, 4015);
              XTestFakeMotionEvent(dpy, -1, green + 10, y, 0);
              XFlush(dpy);
-             Settle(dpy, 150);
+             // Ten pixels are some fifty minutes on the clock of read-out C.
+             WaitUntil(dpy, [&] { return ItemText(chart->m_page4000, 4015) != atPress; });
              readA = ItemText(chart->m_page4000, 4019);
              readB = ItemText(chart->m_page4000, 4017);
              readC = ItemText(chart->m_page4000, 4015);
-             Screenshot s = Shot(p, "objinfo_moon_cursor.png");
-             // The cursor's vertical line runs down from under the point.
-             cursorDrawn = s.At(green + 10, r.bottom - 3) != before.At(green + 10, r.bottom - 3) ||
-                           s.At(green + 10, y + 6) != before.At(green + 10, y + 6);
+             // The cursor's dotted line runs along the row from the left edge to the point.
+             auto changed = [&](const Screenshot& s) {
+                 int n = 0;
+                 for (int x = r.left + 3; x < green + 7; ++x)
+                     n += s.At(x, y) != before.At(x, y);
+                 return n;
+             };
+             cursorDrawn = changed(Shot(p, "objinfo_moon_cursor.png")) >= 10;
              // Out of the box with the button held: the cursor goes.
              XTestFakeMotionEvent(dpy, -1, r.right + 30, y, 0);
              XFlush(dpy);
-             Settle(dpy, 150);
-             Screenshot after = Shot(p, "objinfo_moon_cursor_gone.png");
-             cursorGone = true;
-             for (int yy = y + 3; yy < r.bottom; yy += 5)
-                 cursorGone = cursorGone && after.At(green + 10, yy) == before.At(green + 10, yy);
+             WaitUntil(dpy, [&] { return !box->m_cursorShown && !box->m_tracking; });
+             cursorGone = changed(Shot(p, "objinfo_moon_cursor_gone.png")) == 0;
              Press(dpy, r.right + 30, y, false);
          }},
         [&](AnsweringEngine& e) {
@@ -350,13 +375,16 @@ TEST_F(ObjInfoX11Test, SunPathAcrossTheEquinox) {
     const COLORREF yellow = RGB(255, 255, 25);
     Run(SSO_ID(SSO_Kind("plnt"), 10, "Sun"),
         {[&](QVGUI::CObjInfoPanel* p) { ClickControl(p, 901); },
-         [&](QVGUI::CObjInfoPanel* p) { ClickTab(p, 33318, 1); },  // page 210
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return p->FindControl(33318) != nullptr && p->FindControl(33318)->IsWindowVisible(); }));
+             ClickTab(p, 33318, 1);  // page 210
+         },
          [&](QVGUI::CObjInfoPanel* p) {
              auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33318));
              ASSERT_NE(pages, nullptr);
-             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage());
-             ASSERT_NE(sheet, nullptr);
-             ASSERT_EQ(sheet->GetControlId(), 210);
+             auto current = [&] { return dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage()); };
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return current() != nullptr && current()->GetControlId() == 210; }));
+             auto* sheet = current();
              auto* tabs = dynamic_cast<QVGUI::TabControl*>(sheet->FindControl(10000));
              ASSERT_NE(tabs, nullptr);
              const RECT t = tabs->TabRects()[1];
@@ -368,6 +396,7 @@ TEST_F(ObjInfoX11Test, SunPathAcrossTheEquinox) {
              ASSERT_NE(page, nullptr);
              QVGUI::MPaintBox* box = page->PaintBox(3777);
              ASSERT_NE(box, nullptr);
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return page->IsWindowVisible() && box->m_newData == 0; }));
              r = ScreenRect(box);
              shot = Shot(p, "objinfo_sun_path.png");
              const int w = r.Width();
@@ -382,10 +411,12 @@ TEST_F(ObjInfoX11Test, SunPathAcrossTheEquinox) {
                          at = CPoint(x, y);
              ASSERT_GE(at.x, 0);
              Click(dpy, at.x, at.y);
+             WaitUntil(dpy, [&] { return !box->m_tracking && ItemText(page, 1118) != ""; });
              onCurve[0] = ItemText(page, 1118);
              onCurve[1] = ItemText(page, 1120);
              onCurve[2] = ItemText(page, 1122);
              Click(dpy, r.left + w / 2, r.top + 5);
+             WaitUntil(dpy, [&] { return !box->m_tracking && ItemText(page, 1118) != onCurve[0]; });
              away[0] = ItemText(page, 1118);
              away[1] = ItemText(page, 1120);
              away[2] = ItemText(page, 1122);
