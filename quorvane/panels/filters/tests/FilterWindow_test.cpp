@@ -3,17 +3,24 @@
 // of the work area for a new window, written back by the save, closed and opened again from
 // the menu, rebuilt, or closed by its own window with its place, expansion and words kept,
 // switched by the window state and given the view settings of command 99. A new window has
-// it closed.
+// it closed. With the real engine, the boxes of a category page and of its sheet change the
+// document's view settings.
 #include <filesystem>
 #include <memory>
 
+#include "CheckBox.h"
+#include "ClassCreatorTable.h"
+#include "DocManager.h"
 #include "FilterPanel.h"
+#include "FilterRadio.h"
 #include "QvWindow.h"
 #include "Reader.h"
 #include "SettingsData.h"
 #include "ShellTest.h"
+#include "SkyDocument.h"
 #include "TabControl.h"
 #include "ViewSettings.h"
+#include "WndManager.h"
 
 namespace {
 
@@ -176,6 +183,75 @@ TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
     EXPECT_EQ(sheet->FindControl(513)->SendMessage(BM_GETCHECK, 0, 0), 0) << "Mars hidden";
     delete window;
     window = nullptr;
+}
+
+// The control's command as its page or sheet passes it on.
+void Click(CWnd* control) {
+    ASSERT_NE(control, nullptr);
+    control->GetParent()->SendMessage(WM_COMMAND, static_cast<WPARAM>(control->GetDlgCtrlID()),
+                                      reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
+    qvwin::PumpMessages();
+}
+
+TEST(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings) {
+    shell_test::PrepareHeadless();
+    ClassCreatorTable::Clear();
+    ClassCreatorTable::RegisterAll();
+    auto* app = new CmdDisp::CmdDispatcher;
+    CWnd* frame = shell_test::MakeFrame();
+    auto* manager = new QVGUI::WndManager(app);
+    auto* engine = new QvDoc::DocManager(app);
+    engine->InitGraphEngine(2, 40, 63456);
+    CmdDisp::TCmdData<void*> setFrame(frame);
+    app->Run(27, 4, &setFrame, 0);
+    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
+    app->Run(0, 4, &create, 0);
+    qvwin::PumpMessages();
+    QVGUI::QvWindow* window = manager->GetActiveWindow();
+    ASSERT_NE(window, nullptr);
+    QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(window->GetWindowId()))->Settings();
+    ASSERT_EQ(window->GetViewSettings(), &settings) << "the document's settings, given with 99";
+    window->CloseFilterPanel(true);
+    QVGUI::FilterPanel* panel = window->GetFilterPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* page = dynamic_cast<QVGUI::BasePanel*>(
+        dynamic_cast<QVGUI::TabControl*>(panel->FindControl(QVGUI::FilterPanel::kTabs))->FindPageById(397));
+    ASSERT_NE(page, nullptr);
+    constexpr unsigned long kPlanets = Facetra::FourCC("plnt");
+    ASSERT_TRUE(settings.IsSectionEnabled(kPlanets));
+
+    // Mars's "Show" box on the planets' sheet clears the first element of "MarsDraw".
+    ASSERT_NE(panel->Sheet(), nullptr) << "the planets, the first page's default";
+    auto* sheet = dynamic_cast<QVGUI::BasePanel*>(panel->Sheet());
+    CWnd* marsShown = sheet->FindControl(513);
+    ASSERT_NE(marsShown, nullptr);
+    EXPECT_EQ(marsShown->SendMessage(BM_GETCHECK, 0, 0), 1);
+    marsShown->SendMessage(BM_SETCHECK, 0, 0);
+    Click(marsShown);
+    std::int32_t mars[3] = {-1, -1, -1};
+    const unsigned long before = settings.SetCurSection(kPlanets);
+    for (int k = 0; k < 3; ++k)
+        settings.GetFieldItem("MarsDraw", &mars[k], k);
+    settings.SetCurSection(before);
+    EXPECT_EQ(std::vector<std::int32_t>(mars, mars + 3), (std::vector<std::int32_t>{0, 1, 1}));
+
+    // The planets' box on the page switches the whole section.
+    CWnd* planetsBox = nullptr;
+    for (CWnd* c : page->GetControls())
+        if (dynamic_cast<QVGUI::CheckBox*>(c) && c->GetDlgCtrlID() == 19)
+            planetsBox = c;
+    ASSERT_NE(planetsBox, nullptr);
+    planetsBox->SendMessage(BM_SETCHECK, 0, 0);
+    Click(planetsBox);
+    EXPECT_FALSE(settings.IsSectionEnabled(kPlanets));
+
+    delete manager;
+    delete engine;
+    delete app;
+    delete frame;
+    qvwin::PumpMessages();
+    ClassCreatorTable::Clear();
+    SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
 }  // namespace
