@@ -73,6 +73,43 @@ TEST_F(Physical, MagnitudesAgreeWithEphem) {
   EXPECT_GT(rows, 100);
 }
 
+// The Moon, the Galilean satellites and Titan seen from the Earth's centre, against magnitudes
+// made from python3-ephem's geometry and the published photometric constants (V(1,0) and the
+// linear phase coefficients of Io, Europa, Ganymede and Callisto, Titan's V(1,0), the Moon's
+// phase law), in orbitane_refs/moon_magnitude_reference.csv from
+// tools/magnitude_refs/make_moon_magnitudes.py. Within 0.01 mag: the two geometries differ by
+// light time and by the satellite theories, a few 1e-4 AU at most (0.0014 mag seen); a wrong
+// constant, a satellite rated with its planet's distances, a phase term on the wrong angle or
+// in radians is 0.05 mag and more. Near full Moon (phase angle under 30°) ephem's own lunar
+// law is also met within 0.2 mag; away from full it runs up to 2.6 mag brighter than the
+// almanac law and is not compared there.
+TEST_F(Physical, SatelliteAndMoonMagnitudesAgreeWithPublishedConstants) {
+  std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR) + "/orbitane_refs/moon_magnitude_reference.csv");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::getline(in, line);
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::stringstream s(line);
+    std::vector<std::string> f;
+    for (std::string cell; std::getline(s, cell, ',');) f.push_back(cell);
+    ASSERT_GE(f.size(), 6u) << line;
+    const int number = std::stoi(f[0]);
+    const double tt = std::stod(f[1]);
+    const double phaseAngle = std::stod(f[4]);
+    const double want = std::stod(f[5]);
+    At(sys, tt, Observer(1, PLNT, 3, 0, 0, 0));
+    float mag = 0;
+    ASSERT_TRUE(sys.GetMagnitude(SSO_ID(MOON, number), &mag)) << number;
+    EXPECT_NEAR(mag, want, 0.01) << "body " << number << " at TT JD " << tt;
+    if (f.size() > 6 && !f[6].empty() && phaseAngle < 30.0) {
+      EXPECT_NEAR(mag, std::stod(f[6]), 0.2) << "ephem's Moon at TT JD " << tt;
+    }
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+}
+
 // A satellite's magnitude right after its apparent place (as a sky frame asks them: the
 // satellite is then known only at the instant less its light time) is that of a fresh
 // evaluation at the instant within 0.0005 mag, the bound of the shortcuts it may take. Every
