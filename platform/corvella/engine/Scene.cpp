@@ -61,6 +61,26 @@ void Normalise(double* v) {
 
 double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+void Cross(const double* a, const double* b, double* c) {
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// ArcsCross: whether the great-circle arcs p-q and a-b (each under half a turn) cross: each
+// arc's ends lie on both sides of the other's circle, and both arcs hold the same one of the
+// two points where the circles meet. An end on the other circle counts on its positive side.
+bool ArcsCross(const double* p, const double* q, const double* a, const double* b) {
+    double n1[3], n2[3], t[3];
+    Cross(p, q, n1);
+    Cross(a, b, n2);
+    if ((Dot(n1, a) >= 0) == (Dot(n1, b) >= 0) || (Dot(n2, p) >= 0) == (Dot(n2, q) >= 0))
+        return false;
+    Cross(n1, n2, t);
+    const double ab[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]}, pq[3] = {p[0] + q[0], p[1] + q[1], p[2] + q[2]};
+    return (Dot(t, ab) >= 0) == (Dot(t, pq) >= 0);
+}
+
 void Spherical(double lon, double lat, double* v) {
     v[0] = std::cos(lat) * std::cos(lon);
     v[1] = std::cos(lat) * std::sin(lon);
@@ -127,21 +147,22 @@ double GridStep(double fieldDeg) {
 std::string AngleText(double deg, bool hours) {
     char b[32];
     if (hours) {
-        double h = std::fmod(deg / 15.0 + 24.0, 24.0);
-        const int hh = static_cast<int>(h);
-        const double m = (h - hh) * 60.0;
-        if (std::fabs(m - std::round(m)) < 1e-6)
-            std::snprintf(b, sizeof b, "%dh%02d", hh, static_cast<int>(std::round(m)) % 60);
+        // Tenths of a minute of time, rounded before the hours are split off.
+        const long tenths = std::lround(std::fmod(std::fmod(deg / 15.0, 24.0) + 24.0, 24.0) * 600.0) % (24 * 600);
+        const long hh = tenths / 600, mt = tenths % 600;
+        if (mt % 10 == 0)
+            std::snprintf(b, sizeof b, "%ldh%02ld", hh, mt / 10);
         else
-            std::snprintf(b, sizeof b, "%dh%04.1f", hh, m);
+            std::snprintf(b, sizeof b, "%ldh%04.1f", hh, mt / 10.0);
     } else {
-        const double a = std::fabs(deg);
-        const int d = static_cast<int>(a + 1e-9);
-        const double m = (a - d) * 60.0;
-        if (m < 1e-6)
-            std::snprintf(b, sizeof b, "%s%d\xC2\xB0", deg < 0 ? "-" : "", d);
+        // Rounded to whole minutes first, so that 52°59.7' reads 53°00', never 52°60'.
+        const long minutes = std::lround(std::fabs(deg) * 60.0);
+        const long d = minutes / 60, m = minutes % 60;
+        const char* sign = deg < 0 && minutes > 0 ? "-" : "";
+        if (m == 0)
+            std::snprintf(b, sizeof b, "%s%ld\xC2\xB0", sign, d);
         else
-            std::snprintf(b, sizeof b, "%s%d\xC2\xB0%02d'", deg < 0 ? "-" : "", d, static_cast<int>(std::round(m)));
+            std::snprintf(b, sizeof b, "%s%ld\xC2\xB0%02ld'", sign, d, m);
     }
     return b;
 }
@@ -896,6 +917,17 @@ void Scene::BuildMilkyWayAndDeepSky() {
             Mul(J2000ToCam, j2000, cam);
             return m_proj.Project(cam, x, y);
         };
+        // The point behind the viewer (it projects to infinity) and the galactic pole on its
+        // side of the sky: the outline stays within 25° of the galactic equator, so the pole
+        // is outside every polygon.
+        double back[3];
+        const double backCam[3] = {0, 0, -1};
+        MulT(J2000ToCam, backCam, back);
+        double pole[3];
+        Spherical(192.85948 * kDeg, 27.12825 * kDeg, pole);
+        if (Dot(pole, back) < 0)
+            for (double& v : pole)
+                v = -v;
         for (std::size_t k = 0; k < d.milkyWay.size();) {
             // One polygon: its outer ring and the holes that follow it.
             std::size_t end = k + 1;
@@ -903,9 +935,28 @@ void Scene::BuildMilkyWayAndDeepSky() {
                 ++end;
             SceneMilkyWay mw{d.milkyWay[k].level, {}};
             bool visible = false;
+            // Even-odd filling of the projected rings gives the polygon's area only when the
+            // point behind the viewer lies outside it; inside it (a view across the Milky Way
+            // has its band behind too) it gives the complement, so a ring round everything
+            // turns it back. Inside: the arc from that point to the pole crosses the rings an
+            // odd number of times.
+            int crossings = 0;
+            for (std::size_t r = k; r < end; ++r) {
+                const auto& pts = d.milkyWay[r].points;
+                for (std::size_t i = 0; i < pts.size(); ++i)
+                    crossings += ArcsCross(back, pole, pts[i].data(), pts[(i + 1) % pts.size()].data());
+            }
+            if (crossings % 2 == 1) {
+                const float e = static_cast<float>(2 * far);
+                const float fx = static_cast<float>(cx), fy = static_cast<float>(cy);
+                mw.rings.push_back({{fx - e, fy - e}, {fx + e, fy - e}, {fx + e, fy + e}, {fx - e, fy + e}});
+                visible = true;
+            }
             for (std::size_t r = k; r < end; ++r) {
                 std::vector<ScenePoint> ring;
                 float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
+                double lastAngle = 0;
+                bool lastFar = false;
                 for (const auto& p : d.milkyWay[r].points) {
                     double x, y;
                     if (!outline(p.data(), x, y)) {
@@ -914,10 +965,26 @@ void Scene::BuildMilkyWayAndDeepSky() {
                     }
                     // Far points (towards the back of the sphere) pulled in along their ray.
                     const double dist = std::hypot(x - cx, y - cy);
-                    if (dist > far) {
+                    const bool isFar = dist >= far;
+                    if (isFar) {
                         x = cx + (x - cx) * far / dist;
                         y = cy + (y - cy) * far / dist;
                     }
+                    // Two neighbours near the point behind the viewer may lie far apart round the
+                    // centre: the outline passes round outside the picture there (the short way,
+                    // as an edge of a few degrees seen from that point turns by less than half a
+                    // turn), never straight across it.
+                    const double angle = std::atan2(y - cy, x - cx);
+                    if (isFar && lastFar) {
+                        const double turn = std::remainder(angle - lastAngle, 2 * M_PI);
+                        const int steps = static_cast<int>(std::fabs(turn) / (20 * kDeg));
+                        for (int s = 1; s <= steps; ++s) {
+                            const double a = lastAngle + turn * s / (steps + 1);
+                            ring.push_back({static_cast<float>(cx + far * std::cos(a)), static_cast<float>(cy + far * std::sin(a))});
+                        }
+                    }
+                    lastAngle = angle;
+                    lastFar = isFar;
                     ring.push_back({static_cast<float>(x), static_cast<float>(y)});
                     minx = std::min(minx, static_cast<float>(x));
                     maxx = std::max(maxx, static_cast<float>(x));
@@ -1132,16 +1199,27 @@ void Scene::BuildBodies() {
                 sunAngle = std::atan2(y2 - y, x2 - x);
         }
         if (isMoon && b.id.number != 301) {
-            // A planet's moon only once it stands clear of its planet's disc.
-            bool clear = true;
-            for (const SceneBody& p : m_bodies)
-                if (p.id.kind == SSO_Kind("plnt") && p.id.number == b.id.number / 100)
-                    clear = std::hypot(p.x - x, p.y - y) > std::max(1.5f, p.radius) + 4.0;
-            if (!clear)
-                continue;
+            // A planet's moon only once it stands clear of its planet's disc. The planet is
+            // projected here: bodies go far to near, so a moon behind its planet comes first.
+            const SceneEphemeris::Body* planet = m_eph->Find(SSO_Kind("plnt"), b.id.number / 100);
+            double pb[3], pc[3], px, py;
+            if (planet != nullptr) {
+                DateToBase(planet->date, pb);
+                BaseToCamera(pb, pc);
+                if (m_proj.Project(pc, px, py)) {
+                    const double pa = planet->distance > 0 ? std::asin(std::min(1.0, planet->radiusKm / (planet->distance * kKmPerAu))) : 0;
+                    const double pt = std::acos(std::clamp(pc[2], -1.0, 1.0));
+                    const double pr = pa * m_proj.scale / std::pow(std::cos(pt / 2), 2);
+                    if (std::hypot(px - x, py - y) <= std::max(1.5, pr) + 4.0)
+                        continue;
+                }
+            }
         }
         SceneBody sb{b.id, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), b.magnitude,
                      b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun, style.style};
+        if (m_background.skyColour)
+            sb.skyRgb = SkyColour(std::asin(std::clamp(base[2], -1.0, 1.0)), m_eph->sunAltitude,
+                                  -std::atan2(base[1], base[0]) - m_eph->sunAzimuth);
         m_bodies.push_back(sb);
         m_pick.push_back({b.id, sb.x, sb.y, static_cast<float>(drawnR), b.magnitude, true});
         if (style.named)

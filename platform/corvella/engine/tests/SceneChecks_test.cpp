@@ -12,6 +12,14 @@ namespace {
 
 double Num(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
+// The Moon as the scene drew it, or null.
+const QvDoc::SceneBody* DrawnMoon(const QvDoc::Scene& scene) {
+    for (const auto& body : scene.Bodies())
+        if (body.id.number == 301)
+            return &body;
+    return nullptr;
+}
+
 // Luminance-weighted centroid of the pixels within radius of (x, y), background 0.
 bool Centroid(const Picture& p, double x, double y, int radius, double& cx, double& cy) {
     double sw = 0, sx = 0, sy = 0;
@@ -151,10 +159,7 @@ TEST(SceneMoon, LitFractionAndLimbFollowEphem) {
             continue;
         const auto in = Centred(b, 50, 500, 400);
         const Picture p = Render(scene, eph, in, checked == 0 ? "scene_moon_first_quarter" : "");
-        const QvDoc::SceneBody* moon = nullptr;
-        for (const auto& body : scene.Bodies())
-            if (body.id.number == 301)
-                moon = &body;
+        const QvDoc::SceneBody* moon = DrawnMoon(scene);
         ASSERT_NE(moon, nullptr);
         ASSERT_GT(moon->radius, 50);
         int disc = 0, lit = 0;
@@ -194,7 +199,8 @@ TEST(SceneMoon, LitFractionAndLimbFollowEphem) {
 }
 
 // Jupiter at zoom 300: Io, Europa, Ganymede and Callisto drawn within 1.5 pixels (about
-// 2.5″) of where python3-ephem's apparent places project.
+// 2.5″) of where python3-ephem's apparent places project, and not drawn where those places
+// fall on Jupiter's disc (Europa, behind the planet then).
 TEST(SceneJupiter, LargeMoonsWhereEphemPutsThem) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
@@ -207,13 +213,24 @@ TEST(SceneJupiter, LargeMoonsWhereEphemPutsThem) {
         if (b.y != jupiter.y || b.mo != jupiter.mo || b.name == "Moon")
             continue;
         const QvDoc::SceneBody* drawn = nullptr;
-        for (const auto& body : scene.Bodies())
+        const QvDoc::SceneBody* planet = nullptr;
+        for (const auto& body : scene.Bodies()) {
             if (body.id.name == b.name)
                 drawn = &body;
-        ASSERT_NE(drawn, nullptr) << b.name;
+            if (body.id.name == "Jupiter")
+                planet = &body;
+        }
+        ASSERT_NE(planet, nullptr);
         const double v[3] = {std::cos(b.dec) * std::cos(b.ra), std::cos(b.dec) * std::sin(b.ra), std::sin(b.dec)};
         double x, y;
         ASSERT_TRUE(scene.ProjectDate(v, x, y));
+        if (b.name != "Jupiter" && std::hypot(x - planet->x, y - planet->y) < planet->radius) {
+            // On the disc (Europa, hidden behind Jupiter then): not drawn.
+            EXPECT_EQ(drawn, nullptr) << b.name;
+            ++found;
+            continue;
+        }
+        ASSERT_NE(drawn, nullptr) << b.name;
         EXPECT_LT(std::hypot(drawn->x - x, drawn->y - y), 1.5) << b.name << " drawn at " << drawn->x << ","
                                                                << drawn->y << ", ephem " << x << "," << y;
         ++found;
@@ -262,4 +279,139 @@ TEST(ScenePicking, ClickOnAStarListsItFirstEmptySkyNothing) {
             }
         }
     EXPECT_TRUE(tried);
+}
+
+namespace {
+
+// Points a scene straight at a body of its own ephemeris, in the celestial frame.
+void PointAt(QvDoc::Scene& scene, QvDoc::SceneEphemeris& eph, QvDoc::SceneInput& in, std::uint32_t kind, std::int32_t number) {
+    scene.Build(in, Resources(), eph);
+    const auto* b = eph.Find(kind, number);
+    ASSERT_NE(b, nullptr);
+    in.frame = QvDoc::kFrameCelestial;
+    in.viewLon = std::atan2(b->date[1], b->date[0]);
+    in.viewLat = std::asin(b->date[2]);
+}
+
+}  // namespace
+
+// The Moon in a day sky (52° N, a last-quarter Moon 30° up at 10:00 UT, the Sun 14° up):
+// its night side shows the blue of the air in front of it, as bright as the sky beside the
+// disc, not a dark patch in the blue.
+TEST(SceneMoon, NightSideInADaySkyIsTheSkysColour) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 0, 0, 50, 500, 400);
+    Utc(in, 2024, 11, 23, 10, 0);
+    StarsOnly(in);
+    in.options.atmosphere = true;
+    in.options.moons = true;
+    PointAt(scene, eph, in, SSO_Kind("moon"), 301);
+    const Picture p = Render(scene, eph, in, "scene_moon_in_day_sky");
+    const QvDoc::SceneBody* moon = DrawnMoon(scene);
+    ASSERT_NE(moon, nullptr);
+    ASSERT_GT(moon->radius, 50);
+    // Away from the Sun: inside the disc on its night side, and the sky just beyond the limb.
+    const double ax = -std::cos(moon->sunAngle), ay = -std::sin(moon->sunAngle);
+    const double night = Picture::Luma(p.At(static_cast<int>(moon->x + 0.6 * moon->radius * ax),
+                                            static_cast<int>(moon->y + 0.6 * moon->radius * ay)));
+    const double sky = Picture::Luma(p.At(static_cast<int>(moon->x + 1.3 * moon->radius * ax),
+                                          static_cast<int>(moon->y + 1.3 * moon->radius * ay)));
+    EXPECT_GT(sky, 80) << "a day sky";
+    EXPECT_GE(night, 0.95 * sky) << "night side " << night << ", sky beside it " << sky;
+}
+
+// Jupiter's large moons stand within a few pixels of its disc at zoom 1 and are left out
+// there, those behind the planet as well as those in front (2024-12-07 23:00 UT: Io and
+// Europa behind it, 2026-12-13 03:00 UT: Ganymede; python3-ephem); at zoom 300 all four
+// show when none is on the disc.
+TEST(SceneJupiter, MoonsBesideTheDiscOnlyOnceClearOfIt) {
+    struct Case {
+        int y, mo, d, h;
+        double zoom;
+        int shown;
+    };
+    for (const Case c : {Case{2024, 12, 7, 23, 1, 0}, Case{2026, 12, 13, 3, 1, 0}, Case{2026, 12, 13, 3, 300, 4}}) {
+        {
+            const double zoom = c.zoom;
+            QvDoc::Scene scene;
+            QvDoc::SceneEphemeris eph;
+            auto in = Input(0, 52, 0, 0, zoom, 1200, 800);
+            Utc(in, c.y, c.mo, c.d, c.h, 0);
+            StarsOnly(in);
+            in.options.planets = in.options.moons = in.options.starNames = true;
+            PointAt(scene, eph, in, SSO_Kind("plnt"), 5);
+            scene.Build(in, Resources(), eph);
+            int galilean = 0;
+            for (const auto& b : scene.Bodies())
+                galilean += b.id.kind == SSO_Kind("moon") && b.id.number >= 501 && b.id.number <= 504;
+            EXPECT_EQ(galilean, c.shown) << c.y << "-" << c.mo << "-" << c.d << " zoom " << zoom;
+        }
+    }
+}
+
+// The Milky Way alone, looking straight up at points of the galactic equator all round the
+// sky and at points 50° off it: the band is filled on the equator and the sky stays black
+// away from it, whichever way one looks (a view across the band has it behind the viewer
+// too, where its outline wraps round the picture).
+TEST(SceneMilkyWay, TheBandIsFilledWhereverTheViewLooks) {
+    // Galactic to J2000 equatorial: the transpose of the equatorial-to-galactic rotation.
+    static const double kEqToGal[9] = {-0.0548755604, -0.8734370902, -0.4838350155, 0.4941094279, -0.4448296300,
+                                       0.7469822445,  -0.8676661490, -0.1980763734, 0.4559837762};
+    const double gmst2000 = 280.46061837;  // degrees, 2000-01-01 12:00 UT
+    for (const double l : {0.0, 90.0, 120.0, 180.0, 240.0, 300.0})
+        for (const double b : {0.0, 50.0, -50.0}) {
+            const double g[3] = {std::cos(b * kDeg) * std::cos(l * kDeg), std::cos(b * kDeg) * std::sin(l * kDeg),
+                                 std::sin(b * kDeg)};
+            double eq[3];
+            for (int r = 0; r < 3; ++r)
+                eq[r] = kEqToGal[r] * g[0] + kEqToGal[3 + r] * g[1] + kEqToGal[6 + r] * g[2];
+            const double ra = std::atan2(eq[1], eq[0]) / kDeg, dec = std::asin(eq[2]) / kDeg;
+            // The observer whose zenith it is at that instant.
+            auto in = Input(std::remainder(ra - gmst2000, 360.0), dec, 0, 90, 1, 300, 200);
+            Utc(in, 2000, 1, 1, 12, 0);
+            StarsOnly(in);
+            in.options.atmosphere = in.options.stars = false;
+            in.options.milkyWay = true;
+            QvDoc::Scene scene;
+            QvDoc::SceneEphemeris eph;
+            const Picture p = Render(scene, eph, in);
+            const double centre = Picture::Luma(p.At(150, 100));
+            if (b == 0)
+                EXPECT_GT(centre, 3) << "l " << l;
+            else
+                EXPECT_EQ(centre, 0) << "l " << l << " b " << b;
+        }
+}
+
+// The status text rounds to whole minutes of arc (or tenths of a minute of time) before it
+// splits off degrees or hours: 52°59.97' is 53°, never 52°60'.
+TEST(SceneStatus, CentreAnglesCarryIntoDegreesAndHours) {
+    struct Case {
+        int frame;
+        double lonDeg, latDeg;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QvDoc::kFrameHorizon, 138.5, 52.9995, "Centre: Az 138\xC2\xB0" "30' Alt 53\xC2\xB0"},
+        {QvDoc::kFrameHorizon, 179.9999, -0.2, "Centre: Az 180\xC2\xB0 Alt -0\xC2\xB0" "12'"},
+        {QvDoc::kFrameCelestial, 89.9999, 10.5, "Centre: RA 6h00 Dec 10\xC2\xB0" "30'"},
+        {QvDoc::kFrameCelestial, 84.03, -5.25, "Centre: RA 5h36.1 Dec -5\xC2\xB0" "15'"},
+    };
+    for (const Case& c : cases) {
+        auto in = Input(0, 52, c.lonDeg, c.latDeg, 1, 300, 200);
+        Utc(in, 2024, 1, 1, 0, 0);
+        StarsOnly(in);
+        in.options.atmosphere = false;
+        in.options.statusText = true;
+        in.frame = c.frame;
+        in.onEarthSurface = c.frame == QvDoc::kFrameHorizon;  // away from a surface the text gives RA and Dec
+        QvDoc::Scene scene;
+        QvDoc::SceneEphemeris eph;
+        scene.Build(in, Resources(), eph);
+        bool found = false;
+        for (const std::string& line : scene.StatusLines())
+            found = found || line == c.text;
+        EXPECT_TRUE(found) << c.text << " not among:\n" << ::testing::PrintToString(scene.StatusLines());
+    }
 }
