@@ -342,23 +342,31 @@ double Scene::Refraction(double h) {
 
 void Scene::DateToBase(const double* date, double* base) const { Mul(m_dateToBase, date, base); }
 
+void Scene::Refract(const double* horizon, double* apparent) {
+    if (horizon[2] < -0.06) {
+        std::memcpy(apparent, horizon, 3 * sizeof(double));
+        return;
+    }
+    const double alt = std::asin(std::clamp(horizon[2], -1.0, 1.0));
+    const double raised = std::min(alt + Refraction(alt), M_PI / 2);
+    const double rxy = std::hypot(horizon[0], horizon[1]);
+    if (rxy > 1e-12) {
+        const double c = std::cos(raised) / rxy;
+        apparent[0] = horizon[0] * c;
+        apparent[1] = horizon[1] * c;
+        apparent[2] = std::sin(raised);
+    } else {
+        std::memcpy(apparent, horizon, 3 * sizeof(double));
+    }
+}
+
 void Scene::BaseToCamera(const double* base, double* cam) const {
-    if (!m_refract || base[2] < -0.06) {
+    if (!m_refract) {
         Mul(m_baseToCam, base, cam);
         return;
     }
-    const double alt = std::asin(std::clamp(base[2], -1.0, 1.0));
-    const double apparent = std::min(alt + Refraction(alt), M_PI / 2);
-    const double rxy = std::hypot(base[0], base[1]);
     double b[3];
-    if (rxy > 1e-12) {
-        const double c = std::cos(apparent) / rxy;
-        b[0] = base[0] * c;
-        b[1] = base[1] * c;
-        b[2] = std::sin(apparent);
-    } else {
-        std::memcpy(b, base, sizeof b);
-    }
+    Refract(base, b);
     Mul(m_baseToCam, b, cam);
 }
 
@@ -718,7 +726,9 @@ void Scene::BuildGrids() {
     const double field = m_proj.FieldAcross(0.5 * static_cast<double>(std::min(m_in.width, m_in.height))) / kDeg;
     const double step = GridStep(field);
     const double sub = std::min(1.0, step / 8.0);
-    const double reach = m_proj.cornerAngle / kDeg + 2.0;
+    // Lines reach a little past the corners: two steps, at most 2° (at zoom 9999 the picture
+    // is 24″ across, and 2° of lines at a 1/8″ spacing would be billions of points).
+    const double reach = m_proj.cornerAngle / kDeg + std::min(2.0, 2 * step);
 
     struct Grid {
         bool on;
@@ -755,11 +765,25 @@ void Scene::BuildGrids() {
             MulT(g.toDate, v, d.data());
             return d;
         };
-        // The main circle (horizon, equator, ecliptic, galactic equator), whole.
+        // The main circle (horizon, equator, ecliptic, galactic equator), whole: finely where
+        // it comes within reach of the centre (|Δlon| ≤ w there), by degrees elsewhere.
         {
             std::vector<std::array<double, 3>> pts;
-            for (double l = 0; l < 360; l += std::min(1.0, sub))
-                pts.push_back(toDate(l, 0));
+            const double fine = std::min(1.0, sub);
+            double w = 180;
+            if (reach + step < 90) {
+                const double q = std::cos((reach + step) * kDeg) / std::max(std::cos(clat * kDeg), 1e-12);
+                w = q >= 1 ? 0 : std::acos(q) / kDeg;
+            }
+            if (w >= 179) {
+                for (double l = 0; l < 360; l += fine)
+                    pts.push_back(toDate(l, 0));
+            } else {
+                for (double l = clon - w; l < clon + w; l += fine)
+                    pts.push_back(toDate(l, 0));
+                for (double l = clon + w; l < clon + 360 - w; l += 1.0)
+                    pts.push_back(toDate(l, 0));
+            }
             AddPath(g.main, pts, true);
         }
         if (g.mainOnly)

@@ -8,6 +8,7 @@
 #include "DocManager.h"
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
+#include "Scene.h"
 #include "SkyDocument.h"
 #include "TCmdData.h"
 #include "UserObjectLayer.h"
@@ -255,6 +256,16 @@ bool SkyDocument::PointAtTarget() {
     date[1] = std::cos(out[2]) * std::sin(out[1]);
     date[2] = std::sin(out[2]);
     V3Mprod(date, D, j);
+    // The picture raises what it draws by refraction when the atmosphere is on: the view
+    // goes where the target is drawn, not below it (at zoom 9999 a minute of refraction is
+    // far outside the picture).
+    if (Refracting()) {
+        double H[9], h[3], raised[3];
+        FrameMatrix(kFrameHorizon, H);
+        MV3prod(H, j, h);
+        Scene::Refract(h, raised);
+        V3Mprod(raised, H, j);
+    }
     SetDirectionVector(j);
     return true;
 }

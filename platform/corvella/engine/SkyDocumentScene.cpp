@@ -147,12 +147,20 @@ void ReadStyles(ViewSettings& s, SceneOptions& o) {
 
 }  // namespace
 
+bool SkyDocument::OnEarthSurface() const {
+    return WindowState() == 0 && m_state.centre.kind == SSO_Kind("plnt") && m_state.centre.number == 3 &&
+           m_state.position.frame == 2;
+}
+
+bool SkyDocument::Refracting() {
+    return OnEarthSurface() && m_settings.IsSectionEnabled(Facetra::FourCC("atef"));
+}
+
 SceneInput SkyDocument::MakeSceneInput() {
     SceneInput in;
     in.utDay = m_state.date.day;
     in.utFraction = m_state.date.fraction;
-    in.onEarthSurface = WindowState() == 0 && m_state.centre.kind == SSO_Kind("plnt") && m_state.centre.number == 3 &&
-                        m_state.position.frame == 2;
+    in.onEarthSurface = OnEarthSurface();
     in.longitude = m_state.position.lon;
     in.latitude = m_state.position.lat;
     in.elevation = m_state.position.r * kKmPerAu * 1000.0;
@@ -182,7 +190,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     ViewSettings& s = m_settings;
     SceneOptions& o = in.options;
     auto on = [&](const char (&code)[5]) { return s.IsSectionEnabled(Facetra::FourCC(code)); };
-    o.atmosphere = in.onEarthSurface && on("atef");
+    o.atmosphere = Refracting();
     o.altAzGrid = (in.onEarthSurface || in.onOtherSurface) && on("gulc");
     o.raDecGrid = on("gucl");
     o.ecliptic = on("guec");

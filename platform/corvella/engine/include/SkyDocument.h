@@ -149,6 +149,10 @@ public:
     SkyView MakeView() const;
     // MakeSceneInput: what the real sky shows now (SkyDocumentScene.cpp).
     SceneInput MakeSceneInput();
+    // OnEarthSurface: standing on the Earth's surface (window state 0 at a place on the Earth).
+    bool OnEarthSurface() const;
+    // Refracting: the picture raises what it draws by refraction (on the Earth, 'atef' on).
+    bool Refracting();
     // PaintGlobe: the globe view of the body carrying the observer into a globe window's
     // device context (its clip box); false when it cannot be drawn.
     bool PaintGlobe(void* hdc);

@@ -299,6 +299,9 @@ TEST_F(Engine, TheViewPointsAtAUserObject) {
     Send(id, 91, SphCoor{0, 10 * deg, 50 * deg, 0, 2});
     Send(id, 152, static_cast<char>(0));  // the direction as right ascension and declination of date
     Send(id, 82, static_cast<char>(1));
+    // No atmosphere: the view goes to the object's place itself, not to where refraction
+    // raises it.
+    Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
     w.log.clear();
     Send(id, 64, SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
     EXPECT_FALSE(w.Of(154).empty()) << "the view was pointed";

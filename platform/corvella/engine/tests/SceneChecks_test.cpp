@@ -415,3 +415,33 @@ TEST(SceneStatus, CentreAnglesCarryIntoDegreesAndHours) {
         EXPECT_TRUE(found) << c.text << " not among:\n" << ::testing::PrintToString(scene.StatusLines());
     }
 }
+
+// At the widest and the narrowest fields, every grid on: the lines still cross the picture
+// (a parallel and a meridian of each grid within the picture) and stay a few thousand points,
+// not the billions that lines reaching 2° past the corners at a 1/8″ spacing would make at
+// zoom 9999.
+TEST(SceneGrids, LinesCrossThePictureAtEveryZoomWithoutHeapingPoints) {
+    for (const double zoom : {0.26, 1.0, 300.0, 9999.0}) {
+        auto in = Input(0, 52, 150, 40, zoom, 800, 600);
+        Utc(in, 2024, 3, 1, 22, 0);
+        StarsOnly(in);
+        in.options.stars = false;
+        in.options.altAzGrid = in.options.raDecGrid = in.options.ecliptic = in.options.galactic = true;
+        QvDoc::Scene scene;
+        QvDoc::SceneEphemeris eph;
+        scene.Build(in, Resources(), eph);
+        std::size_t points = 0;
+        int altAz = 0, raDec = 0;
+        for (const auto& line : scene.Lines()) {
+            points += line.points.size();
+            bool inside = false;
+            for (const auto& p : line.points)
+                inside = inside || (p.x > 0 && p.x < 800 && p.y > 0 && p.y < 600);
+            altAz += inside && line.style == QvDoc::LineStyle::AltAzGrid;
+            raDec += inside && line.style == QvDoc::LineStyle::RaDecGrid;
+        }
+        EXPECT_GE(altAz, 2) << "zoom " << zoom;
+        EXPECT_GE(raDec, 2) << "zoom " << zoom;
+        EXPECT_LT(points, 200000u) << "zoom " << zoom;
+    }
+}

@@ -57,6 +57,19 @@ void Send(Testing::Recorder& app, long id, unsigned long inner, CmdDisp::CmdData
     delete env;
 }
 
+// SkyWindow: a document of its own manager, attached to its window's dispatcher and sized.
+struct SkyWindow {
+    Testing::Recorder app;
+    ListRecorder window;
+    DocManager manager{&app};
+    long id = 0;
+    SkyWindow(int w, int h) {
+        id = OpenDocument(manager, app, window);
+        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
+    }
+    void Send(unsigned long inner, CmdDisp::CmdData* payload) { QvDoc::Send(app, id, inner, payload); }
+};
+
 // LookAtOrion: Greenwich (51.48° N) on 2000-01-01 at 21:00 UT, azimuth 160°, altitude 32°.
 void LookAtOrion(Testing::Recorder& app, long id) {
     long day;
@@ -79,13 +92,13 @@ void LookAtOrion(Testing::Recorder& app, long id) {
 
 TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    Testing::Recorder app;
-    ListRecorder window;
-    DocManager manager(&app);
-    const long id = OpenDocument(manager, app, window);
     const int w = 960, h = 600;
-    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
-    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) { Send(app, id, inner, payload); };
+    SkyWindow sky(w, h);
+    Testing::Recorder& app = sky.app;
+    ListRecorder& window = sky.window;
+    DocManager& manager = sky.manager;
+    const long id = sky.id;
+    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) { sky.Send(inner, payload); };
     LookAtOrion(app, id);
 
     HDC dc = CreateCompatibleDC(nullptr);
@@ -487,6 +500,54 @@ TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bmp);
+}
+
+// Pointing at a target (64) puts it in the middle of the picture where it is drawn: Jupiter
+// 47° up over Greenwich (2026-12-13 03:00 UT), raised about 50″ by refraction, at zoom 300
+// and at zoom 9999, where the picture is some 20″ across and the unraised direction would
+// leave the planet outside it. With the atmosphere off nothing is raised and it is centred too.
+TEST(SkyWindowScene, ATargetIsCentredWhereItIsDrawn) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    struct Case {
+        double zoom;
+        bool atmosphere;
+        double tolerance;  // pixels
+    };
+    for (const Case c : {Case{300, true, 2}, Case{9999, true, 60}, Case{9999, false, 60}}) {
+        const int w = 960, h = 600;
+        SkyWindow sky(w, h);
+        auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) { sky.Send(inner, payload); };
+        long day;
+        double fraction;
+        DJ(&day, &fraction, 2026, 12, 13, 3, 0, 0.0);
+        send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphCoor place;
+        place.r = 0;
+        place.lon = 0;
+        place.lat = 51.48 * kDeg;
+        place.frame = 2;
+        send(91, new TCmdData<SphCoor>(place));
+        if (!c.atmosphere)
+            send(104, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+        send(65, new TCmdData<double>(c.zoom));
+        send(64, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 5, "")));
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
+        HGDIOBJ old = SelectObject(dc, target);
+        sky.app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), sky.id << 16, 0);
+        const auto& picks = const_cast<PlainPicture*>(sky.manager.Document(sky.id)->Picture())->Picks();
+        const PlainPicture::PickEntry* jupiter = nullptr;
+        for (const auto& e : picks)
+            if (e.id.kind == SSO_Kind("plnt") && e.id.number == 5 && !jupiter)
+                jupiter = &e;
+        ASSERT_NE(jupiter, nullptr) << "zoom " << c.zoom;
+        EXPECT_LT(std::hypot(jupiter->x - w / 2.0, jupiter->y - h / 2.0), c.tolerance)
+            << "zoom " << c.zoom << (c.atmosphere ? "" : " without atmosphere") << ": drawn at " << jupiter->x << ","
+            << jupiter->y;
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(target);
+    }
 }
 
 }  // namespace
