@@ -276,13 +276,13 @@ void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b, boo
     const double cx = b.x, cy = b.y;
     const double c = r * (2.0 * b.phase - 1.0);
     const double ca = std::cos(b.sunAngle), sa = std::sin(b.sunAngle);
-    // The night side: a ninth of the body's colour, seen through the lit air in front of it,
-    // so that in a bright sky only the lit part stands out.
+    // The night side: a ninth of the body's colour, or the lit air in front of it where that
+    // is brighter, so that in a bright sky only the lit part stands out.
     std::uint32_t dark = b.rgb;
     if (!b.sun) {
         dark = 0;
         for (int shift = 0; shift <= 16; shift += 8)
-            dark |= static_cast<std::uint32_t>(std::min(255u, ((b.rgb >> shift) & 0xFF) / 9 + ((b.skyRgb >> shift) & 0xFF))) << shift;
+            dark |= std::max(((b.rgb >> shift) & 0xFF) / 9, (b.skyRgb >> shift) & 0xFF) << shift;
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - r))), x1 = std::min(w - 1, static_cast<int>(std::ceil(cx + r)));
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - r))), y1 = std::min(h - 1, static_cast<int>(std::ceil(cy + r)));

@@ -171,7 +171,7 @@ struct SceneBody {
     std::uint32_t rgb;    // 0xRRGGBB
     bool sun;
     std::int32_t style = 1;  // BodyStyle::style: 0 a dot, 1 the disc with its phase, other a symbol
-    std::uint32_t skyRgb = 0;  // the lit air in front of the disc (0 in a black sky): the night side shows it
+    std::uint32_t skyRgb = 0;  // the lit air in front of the disc (0 in a black sky): the night side is no darker
 };
 
 struct SceneDeepSky {

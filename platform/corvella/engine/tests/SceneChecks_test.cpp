@@ -297,7 +297,7 @@ void PointAt(QvDoc::Scene& scene, QvDoc::SceneEphemeris& eph, QvDoc::SceneInput&
 
 // The Moon in a day sky (52° N, a last-quarter Moon 30° up at 10:00 UT, the Sun 14° up):
 // its night side shows the blue of the air in front of it, as bright as the sky beside the
-// disc, not a dark patch in the blue.
+// disc: neither a dark patch nor a pale disc in the blue.
 TEST(SceneMoon, NightSideInADaySkyIsTheSkysColour) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
@@ -318,7 +318,7 @@ TEST(SceneMoon, NightSideInADaySkyIsTheSkysColour) {
     const double sky = Picture::Luma(p.At(static_cast<int>(moon->x + 1.3 * moon->radius * ax),
                                           static_cast<int>(moon->y + 1.3 * moon->radius * ay)));
     EXPECT_GT(sky, 80) << "a day sky";
-    EXPECT_GE(night, 0.95 * sky) << "night side " << night << ", sky beside it " << sky;
+    EXPECT_NEAR(night, sky, 0.05 * sky) << "night side " << night << ", sky beside it " << sky;
 }
 
 // Jupiter's large moons stand within a few pixels of its disc at zoom 1 and are left out
