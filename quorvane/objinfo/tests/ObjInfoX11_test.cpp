@@ -193,30 +193,37 @@ TEST_F(ObjInfoX11Test, MarsThroughTheBriefAndDetailedLayouts) {
              ClickControl(p, 901);
          },
          [&](QVGUI::CObjInfoPanel* p) {
-             detailed = p->FindControl(33302) != nullptr;
+             detailed = WaitUntil(dpy, [&] { return p->FindControl(33302) != nullptr && p->FindControl(33302)->IsWindowVisible(); });
              if (detailed)
                  ClickTab(p, 33302, 3);  // page 400
          },
          [&](QVGUI::CObjInfoPanel* p) {
              auto* tabs = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33302));
              ASSERT_NE(tabs, nullptr);
-             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage());
-             ASSERT_NE(sheet, nullptr);
-             EXPECT_EQ(sheet->GetControlId(), 400);
+             auto current = [&] { return dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage()); };
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return current() != nullptr && current()->GetControlId() == 400 && current()->IsWindowVisible(); }));
+             auto* sheet = current();
              EXPECT_EQ(ItemText(sheet, 4031), " 3396.190 km");
              QVGUI::MPaintBox* box = sheet->PaintBox(4000);
              ASSERT_NE(box, nullptr);
+             const CRect r = ScreenRect(box);
+             // Mars's disc: the middle of the box is rust red (once the picture is drawn).
+             auto rust = [&](const Screenshot& shot) {
+                 const COLORREF c = shot.At(r.left + 50, r.top + 60);
+                 return GetRValue(c) > GetGValue(c) + 40 && GetGValue(c) > GetBValue(c);
+             };
+             WaitUntil(dpy, [&] {
+                 Screenshot shot;
+                 return shot.Take(dpy, r) && rust(shot);
+             });
              Screenshot s = Shot(p, "objinfo_mars.png");
              // The dialog lies wholly on the screen.
              CRect d;
              p->GetParent()->GetWindowRect(&d);
              EXPECT_GE(d.left, 0);
              EXPECT_GE(d.top, 0);
-             const CRect r = ScreenRect(box);
-             // Mars's disc: the middle of the box is rust red.
-             const COLORREF c = s.At(r.left + 50, r.top + 60);
-             disc = GetRValue(c) > GetGValue(c) + 40 && GetGValue(c) > GetBValue(c);
-             EXPECT_TRUE(disc) << std::hex << c;
+             disc = rust(s);
+             EXPECT_TRUE(disc) << std::hex << s.At(r.left + 50, r.top + 60);
          }});
     EXPECT_EQ(caption, " Planet : Mars");
     EXPECT_TRUE(detailed);
@@ -225,16 +232,26 @@ TEST_F(ObjInfoX11Test, MarsThroughTheBriefAndDetailedLayouts) {
 TEST_F(ObjInfoX11Test, BetelgeuseStarPage) {
     Run(SSO_ID(SSO_Kind("star"), 27989, "Betelgeuse"),
         {[&](QVGUI::CObjInfoPanel* p) { ClickControl(p, 901); },
-         [&](QVGUI::CObjInfoPanel* p) { ClickTab(p, p->m_morePageId, 2); },  // page 721
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_TRUE(WaitUntil(dpy, [&] {
+                 return p->FindControl(p->m_morePageId) != nullptr && p->FindControl(p->m_morePageId)->IsWindowVisible();
+             }));
+             ClickTab(p, p->m_morePageId, 2);  // page 721
+         },
          [&](QVGUI::CObjInfoPanel* p) {
              auto* tabs = dynamic_cast<QVGUI::TabControl*>(p->FindControl(p->m_morePageId));
              ASSERT_NE(tabs, nullptr);
-             auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage());
-             ASSERT_NE(sheet, nullptr);
-             EXPECT_EQ(sheet->GetControlId(), 721);
-             Screenshot s = Shot(p, "objinfo_betelgeuse.png");
+             auto current = [&] { return dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage()); };
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return current() != nullptr && current()->GetControlId() == 721 && current()->IsWindowVisible(); }));
+             auto* sheet = current();
+             ASSERT_NE(sheet->PaintBox(7101), nullptr);
              // The marker of V = 0.45 at row trunc(30 x 3.5) = 105 of the apparent scale.
              const CRect scale = ScreenRect(sheet->PaintBox(7101));
+             WaitUntil(dpy, [&] {
+                 Screenshot shot;
+                 return shot.Take(dpy, scale) && shot.At(scale.left + 30, scale.top + 105) == RGB(255, 0, 0);
+             });
+             Screenshot s = Shot(p, "objinfo_betelgeuse.png");
              EXPECT_EQ(s.At(scale.left + 30, scale.top + 105), RGB(255, 0, 0));
              EXPECT_NE(s.At(scale.left + 30, scale.top + 110), RGB(255, 0, 0));
              // The diagram point: class M2 (62) and M = -5.14: x 51 + 161, y 42 + 25.
