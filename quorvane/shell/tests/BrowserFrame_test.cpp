@@ -80,10 +80,13 @@ protected:
         // The test's books first; the find files of the installation tree behind them.
         QuorvanePath::SetInstallDir(root.c_str());
         QuorvanePath::SetCDPath(QUORVANE_TREE_DIR);
+        // A temporary folder of this test's own: tests run side by side, and the program's
+        // exit in another test deletes the chapter pages of the shared one.
+        fs::create_directories(root / "tmp");
+        setenv("TMPDIR", (root / "tmp").c_str(), 1);
         char folder[256];
         ::GetTempPath(255, folder);
         temp = folder;
-        for (const char* page : {"dict3.htm", "dict4.htm", "dict12.htm", "dict13.htm"}) fs::remove(temp / page);
         BrowserBook::ForgetPages();
         qvwin::ClearMessageBoxLog();
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
@@ -94,6 +97,7 @@ protected:
         frame.reset();
         qvwin::SetMessageBoxHook(nullptr);
         qvwin::SetMenuHook(nullptr);
+        unsetenv("TMPDIR");
         fs::remove_all(root);
     }
 

@@ -49,6 +49,10 @@ TEST(BrowserX11, DictionaryChapterLinkAndPrint) {
     ::Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    // Chapter pages go to a temporary folder of this test's own (tests run side by side).
+    const fs::path temp = fs::path(QUORVANE_TEST_BINARY_DIR) / ("browserx11-tmp-" + std::to_string(getpid()));
+    fs::create_directories(temp);
+    setenv("TMPDIR", temp.c_str(), 1);
     BrowserBook::ForgetPages();
     CQVBrowserFrame::Install();
     CmdDisp::CmdDispatcher dispatcher;
@@ -145,4 +149,6 @@ TEST(BrowserX11, DictionaryChapterLinkAndPrint) {
 
     delete frame;
     XCloseDisplay(dpy);
+    unsetenv("TMPDIR");
+    fs::remove_all(temp);
 }
