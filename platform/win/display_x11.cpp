@@ -191,6 +191,24 @@ class X11 : public Backend {
     XFlush(d_);
   }
 
+  // The server stacks the program's windows in the platform's order, each right below the
+  // one above it. A window manager that keeps them in frames of its own gets the request
+  // instead when the server refuses it.
+  void restacked(const std::vector<Window*>& topFirst, bool raise) override {
+    std::vector<::Window> xids;
+    for (Window* w : topFirst)
+      if (XWin* x = Find(w->handle)) xids.push_back(x->xid);
+    if (xids.empty()) return;
+    if (raise) XRaiseWindow(d_, xids.front());
+    for (size_t i = 1; i < xids.size(); ++i) {
+      XWindowChanges c{};
+      c.sibling = xids[i - 1];
+      c.stack_mode = Below;
+      XReconfigureWMWindow(d_, xids[i], screen_, CWSibling | CWStackMode, &c);
+    }
+    XFlush(d_);
+  }
+
   void windowTextChanged(Window* w) override {
     if (XWin* x = Find(w->handle)) SetName(x->xid, w->text);
   }

@@ -285,6 +285,9 @@ class Backend {
   virtual void windowShown(Window*, bool) {}
   virtual void windowMoved(Window*) {}
   virtual void windowTextChanged(Window*) {}
+  // The top-level windows were restacked: topFirst is the whole new order. raise: the top
+  // one goes above the other programs' windows too.
+  virtual void restacked(const std::vector<Window*>& /*topFirst*/, bool /*raise*/) {}
   // Shows the top-level window's surface on the display.
   virtual void present(Window*) {}
   virtual void flush() {}

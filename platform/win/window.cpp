@@ -44,6 +44,79 @@ void SendNotify(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (Get(hwnd)) SendMessage(hwnd, msg, wp, lp);
 }
 
+// The owner of a top-level window when it is a live top-level window of its own.
+HWND LiveOwner(const Window* w, const std::vector<HWND>& tops) {
+  if (!w->owner || w->owner == w->handle || !Get(w->owner)) return nullptr;
+  return std::find(tops.begin(), tops.end(), w->owner) != tops.end() ? w->owner : nullptr;
+}
+
+// Appends the window and the windows it owns, directly or through other owned windows, in
+// stacking order top first: each window's owned windows right above it, in the order they
+// have among themselves in tops. seen guards against an owner chain that loops.
+void AppendOwnedGroup(HWND hwnd, const std::vector<HWND>& tops, std::vector<HWND>& out, std::vector<HWND>& seen) {
+  seen.push_back(hwnd);
+  for (HWND h : tops) {
+    Window* o = Get(h);
+    if (o && LiveOwner(o, tops) == hwnd && std::find(seen.begin(), seen.end(), h) == seen.end())
+      AppendOwnedGroup(h, tops, out, seen);
+  }
+  out.push_back(hwnd);
+}
+
+// Puts the top-level z-order in the shape the desktop keeps: every window's owned windows
+// lie right above it, and a window with no owner carries them as one group placed where
+// its highest member is. Groups of topmost windows lie above the others.
+void ArrangeOwnedGroups() {
+  std::vector<HWND>& tops = S().topLevels;
+  struct Group {
+    std::vector<HWND> members;
+    size_t highest;
+    bool topmost;
+  };
+  std::vector<Group> groups;
+  std::vector<HWND> seen;
+  for (HWND h : tops) {
+    Window* w = Get(h);
+    if (!w || LiveOwner(w, tops)) continue;
+    Group g{{}, tops.size(), (w->exStyle & WS_EX_TOPMOST) != 0};
+    AppendOwnedGroup(h, tops, g.members, seen);
+    groups.push_back(std::move(g));
+  }
+  // Windows whose owners only own each other (a loop) keep their places below the rest.
+  for (HWND h : tops)
+    if (std::find(seen.begin(), seen.end(), h) == seen.end()) groups.push_back(Group{{h}, tops.size(), false});
+  for (Group& g : groups)
+    for (HWND m : g.members)
+      g.highest = std::min(g.highest, static_cast<size_t>(std::find(tops.begin(), tops.end(), m) - tops.begin()));
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) {
+    return a.topmost != b.topmost ? a.topmost : a.highest < b.highest;
+  });
+  std::vector<HWND> order;
+  for (const Group& g : groups) order.insert(order.end(), g.members.begin(), g.members.end());
+  tops = std::move(order);
+}
+
+// Restacks a top-level window with the windows it owns: above all (HWND_TOP), below all
+// (HWND_BOTTOM) or right below the window after; then the display shows the new order.
+void RestackTopLevel(HWND hwnd, HWND after) {
+  std::vector<HWND>& tops = S().topLevels;
+  if (std::find(tops.begin(), tops.end(), hwnd) == tops.end()) return;
+  std::vector<HWND> group, seen;
+  AppendOwnedGroup(hwnd, tops, group, seen);
+  auto inGroup = [&](HWND h) { return std::find(group.begin(), group.end(), h) != group.end(); };
+  tops.erase(std::remove_if(tops.begin(), tops.end(), inGroup), tops.end());
+  auto at = tops.begin();
+  if (after == HWND_BOTTOM) {
+    at = tops.end();
+  } else if (after != HWND_TOP && !inGroup(after)) {
+    auto it = std::find(tops.begin(), tops.end(), after);
+    if (it != tops.end()) at = it + 1;
+  }
+  tops.insert(at, group.begin(), group.end());
+  ArrangeOwnedGroups();
+  CurrentBackend().restacked(AllTopLevels(), after != HWND_BOTTOM && inGroup(tops.front()));
+}
+
 }  // namespace
 
 Window* Get(HWND hwnd) {
@@ -726,14 +799,18 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
                (newRect.bottom - newRect.top) != (w->rect.bottom - w->rect.top);
   bool restack = !(flags & SWP_NOZORDER);
   if ((moved || sized || restack) && visible && w->parent && !(flags & SWP_NOREDRAW)) InvalidateParentArea(w);
-  if (restack) {
+  if (restack && !w->parent) {
+    // A top-level window moves with the windows it owns.
+    HWND after = pos.hwndInsertAfter;
+    if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
+    if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+    RestackTopLevel(hwnd, after == HWND_TOPMOST || after == HWND_NOTOPMOST ? HWND_TOP : after);
+  } else if (restack) {
     auto& list = SiblingList(w);
     list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     HWND after = pos.hwndInsertAfter;
     if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
       list.insert(list.begin(), hwnd);
-      if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
-      if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
     } else if (after == HWND_BOTTOM) {
       list.push_back(hwnd);
     } else {
@@ -887,7 +964,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   if (!(w = Get(hwnd))) return wasVisible;
   if (show) {
     w->style |= WS_VISIBLE;
-    if (!w->parent) CurrentBackend().windowShown(w, true);
+    if (!w->parent) {
+      // The display shows it on top: so does the z-order, with the windows it owns above it.
+      CurrentBackend().windowShown(w, true);
+      RestackTopLevel(hwnd, HWND_TOP);
+    }
     if (IsVisibleTree(w)) InvalidateWindowArea(w, nullptr, true);
     bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
     if (activate) SetActiveWindow(hwnd);
@@ -959,9 +1040,7 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   S().active = target;
   if (target) {
-    auto& tops = S().topLevels;
-    tops.erase(std::remove(tops.begin(), tops.end(), target), tops.end());
-    tops.insert(tops.begin(), target);
+    RestackTopLevel(target, HWND_TOP);
     SendMessage(target, WM_NCACTIVATE, TRUE, 0);
     if (Get(target)) SendMessage(target, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), reinterpret_cast<LPARAM>(old));
     // DefWindowProc gives the focus to the activated window when none of it has it.

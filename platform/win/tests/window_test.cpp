@@ -2,6 +2,7 @@
 // order of messages, timers on a test clock, focus, capture, z-order and coordinates.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "win/win32.h"
@@ -309,6 +310,68 @@ TEST_F(WindowTest, ZOrderCoordinatesAndSlots) {
   EXPECT_STREQ(text, "la");
   ShowWindow(top, SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(second)) << "visibility needs visible ancestors";
+}
+
+
+// The owned windows of a top-level window lie right above it, in their own order, however
+// it comes to the top; the owner sent to the bottom takes them along; a topmost window
+// stays above them all. The owner is at 0,0 (300 x 200), its owned windows at 20,20 and
+// 150,20 (100 x 80); the unrelated window at 140,0 covers the second owned one.
+TEST_F(WindowTest, OwnedWindowsStayAboveTheirOwner) {
+  HWND owner = Top(WS_POPUP | WS_VISIBLE, 0, 0);
+  auto ownedAt = [&](int x) {
+    HWND h = CreateWindowEx(0, "RecordWindow", "owned", WS_POPUP | WS_VISIBLE, x, 20, 100, 80, owner, nullptr,
+                            nullptr, nullptr);
+    made_.push_back(h);
+    return h;
+  };
+  HWND first = ownedAt(20), second = ownedAt(150);
+  HWND other = Top(WS_POPUP | WS_VISIBLE, 140, 0);
+  auto order = [] {
+    std::vector<HWND> out;
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+  };
+  const POINT overFirst{30, 30}, overSecond{170, 30};
+  struct Case {
+    const char* how;
+    std::function<void()> raise;
+  };
+  const Case cases[] = {
+      {"BringWindowToTop", [&] { BringWindowToTop(owner); }},
+      {"SetWindowPos HWND_TOP", [&] { SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }},
+      {"SetActiveWindow", [&] { SetActiveWindow(owner); }},
+      {"ShowWindow", [&] { ShowWindow(owner, SW_SHOW); }},
+      {"a click on the owner", [&] {
+         qvwin::InjectClick(10, 150);
+         qvwin::PumpMessages();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // The first owned window is raised (bringing its owner's group up), then the unrelated
+    // one is active and over everything.
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetActiveWindow(other);
+    BringWindowToTop(other);
+    ASSERT_EQ(order(), (std::vector<HWND>{other, first, second, owner}));
+    ASSERT_EQ(WindowFromPoint(overSecond), other);
+    c.raise();
+    EXPECT_EQ(order(), (std::vector<HWND>{first, second, owner, other}));
+    EXPECT_EQ(WindowFromPoint(overFirst), first);
+    EXPECT_EQ(WindowFromPoint(overSecond), second);
+  }
+
+  SetWindowPos(owner, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(order(), (std::vector<HWND>{other, first, second, owner}));
+  EXPECT_EQ(WindowFromPoint(overFirst), first) << "the owned window went down with its owner, still above it";
+  SetWindowPos(other, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  BringWindowToTop(owner);
+  EXPECT_EQ(order(), (std::vector<HWND>{other, first, second, owner}));
+  EXPECT_EQ(WindowFromPoint(overSecond), other);
+  SetWindowPos(other, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  BringWindowToTop(owner);
+  EXPECT_EQ(order(), (std::vector<HWND>{first, second, owner, other}));
 }
 
 }  // namespace

@@ -509,3 +509,66 @@ TEST(X11, ClassIconIsGivenToTheWindowManager) {
   DestroyWindow(withIcon);
   DestroyWindow(missing);
 }
+
+// The windows a top-level window owns stay above it on the server too: after an unrelated
+// window covered them all and the owner was raised, the server stacks the owned windows
+// above the owner, and a click made through the server over one of them reaches it.
+TEST(X11, OwnedWindowsStayAboveTheirOwnerOnTheServer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ToolProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "X11Stacked";
+  RegisterClass(&wc);
+  auto make = [](DWORD exStyle, int x, int y, int w, int h, HWND owner) {
+    return CreateWindowEx(exStyle, "X11Stacked", "Stacked", WS_POPUP | WS_CAPTION, x, y, w, h, owner, nullptr,
+                          nullptr, nullptr);
+  };
+  HWND owner = make(0, 20, 20, 600, 400, nullptr);
+  HWND first = make(WS_EX_TOOLWINDOW, 60, 80, 200, 120, owner);
+  HWND second = make(WS_EX_TOOLWINDOW, 300, 80, 200, 120, owner);
+  HWND other = make(0, 10, 10, 640, 440, nullptr);
+  ASSERT_TRUE(owner && first && second && other);
+  HWND button = CreateWindowEx(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE, 20, 40, 90, 30, second,
+                               reinterpret_cast<HMENU>(92), nullptr, nullptr);
+  ASSERT_NE(button, nullptr);
+  for (HWND h : {owner, first, second, other}) ShowWindow(h, SW_SHOW);
+
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window ownerX = qvwin::NativeWindow(owner), firstX = qvwin::NativeWindow(first),
+               secondX = qvwin::NativeWindow(second), otherX = qvwin::NativeWindow(other);
+  // The server's stacking of the four windows, bottom first.
+  auto stacking = [&] {
+    std::vector<Window> out;
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    XSync(d, False);
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &kids, &count)) {
+      for (unsigned i = 0; i < count; ++i)
+        if (kids[i] == ownerX || kids[i] == firstX || kids[i] == secondX || kids[i] == otherX) out.push_back(kids[i]);
+      if (kids) XFree(kids);
+    }
+    return out;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return stacking() == std::vector<Window>{ownerX, firstX, secondX, otherX}; }))
+      << "the unrelated window shown last lies on top";
+
+  BringWindowToTop(owner);
+  EXPECT_TRUE(PumpUntil([&] { return stacking() == std::vector<Window>{otherX, ownerX, firstX, secondX}; }))
+      << "the owned windows lie above their raised owner, in their own order";
+
+  g_commandId = -1;
+  RECT r;
+  GetWindowRect(button, &r);
+  XTestFakeMotionEvent(d, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+  EXPECT_TRUE(PumpUntil([] { return g_commandId == 92; })) << "the click reached the owned window's button";
+  XCloseDisplay(d);
+  DestroyWindow(other);
+  DestroyWindow(owner);
+  qvwin::PumpMessages();
+}
