@@ -51,6 +51,17 @@ bool PumpUntil(F done, int ms = 3000) {
   return false;
 }
 
+// A left click made through the server at a screen point; true once a window of ToolProc's
+// class got WM_COMMAND with the id.
+bool ClickGivesCommand(Display* d, int x, int y, int id) {
+  g_commandId = -1;
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+  return PumpUntil([id] { return g_commandId == id; });
+}
+
 TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
   ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
@@ -111,12 +122,7 @@ TEST(X11, ToolWindowIsShownAndTakesRealClicks) {
   cairo_surface_destroy(shot);
   XDestroyImage(img);
 
-  g_commandId = -1;
-  XTestFakeMotionEvent(d, -1, X + 60, Y + 95, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  XFlush(d);
-  EXPECT_TRUE(PumpUntil([] { return g_commandId == 77; })) << "the click reached the button's parent";
+  EXPECT_TRUE(ClickGivesCommand(d, X + 60, Y + 95, 77)) << "the click reached the button's parent";
   XCloseDisplay(d);
   DestroyWindow(tool);
   qvwin::PumpMessages();
@@ -559,14 +565,9 @@ TEST(X11, OwnedWindowsStayAboveTheirOwnerOnTheServer) {
   EXPECT_TRUE(PumpUntil([&] { return stacking() == std::vector<Window>{otherX, ownerX, firstX, secondX}; }))
       << "the owned windows lie above their raised owner, in their own order";
 
-  g_commandId = -1;
   RECT r;
   GetWindowRect(button, &r);
-  XTestFakeMotionEvent(d, -1, (r.left + r.right) / 2, (r.top + r.bottom) / 2, CurrentTime);
-  XTestFakeButtonEvent(d, 1, True, CurrentTime);
-  XTestFakeButtonEvent(d, 1, False, CurrentTime);
-  XFlush(d);
-  EXPECT_TRUE(PumpUntil([] { return g_commandId == 92; })) << "the click reached the owned window's button";
+  EXPECT_TRUE(ClickGivesCommand(d, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 92)) << "the click reached the owned window's button";
   XCloseDisplay(d);
   DestroyWindow(other);
   DestroyWindow(owner);
