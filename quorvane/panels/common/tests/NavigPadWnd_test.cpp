@@ -251,6 +251,9 @@ TEST_F(PadTest, DroppingOnAPadOfAnotherOwnerCountsAsEmptyScreen) {
     FlagPage* loc = AddPage(first, "Location", 3002, 11, 7);
     AddPage(foreign, "View", 3003, 13, 9);
     const RECT target = WindowRect(foreign);
+    // The second sky window came up last with its pad and covers the first pad: the user
+    // brings the first sky window (and so its pads) back up before the drag.
+    ::BringWindowToTop(owner->GetSafeHwnd());
     Drag(TabCentre(first, 1), POINT{(target.left + target.right) / 2, (target.top + target.bottom) / 2});
     ASSERT_EQ(NavigPadWnd::Pads().size(), 3u);
     EXPECT_EQ(foreign->ItemCount(), 1);
