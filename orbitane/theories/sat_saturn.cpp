@@ -3,9 +3,11 @@
 #include "sat_saturn.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
@@ -129,6 +131,73 @@ void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int fro
   *im = sumIm;
 }
 
+// The arguments that the terms of satellites 1 to 6 and 8 share, made once at the first use:
+// a term's argument is phase + freq T + sum ik DLO, and the terms with the same freq and ik
+// differ only in their phases (and amplitudes). Each distinct (freq, ik) is one shared
+// argument; a term keeps its shared argument's index and amp cos phase, amp sin phase.
+struct TassShared {
+  int count = 0;
+  double freq[sat::TassInstant::kCapacity + 1];
+  double multiplier[8][sat::TassInstant::kCapacity + 1];
+  int argument[kTassCapacity];  // -1: Hyperion's terms (their own time)
+  double ampCos[kTassCapacity];
+  double ampSin[kTassCapacity];
+};
+
+const TassShared* Shared() {
+  static const TassShared* const table = []() -> const TassShared* {
+    if (sat::kTassTermCount > kTassCapacity) return nullptr;
+    try {
+      static TassShared shared;
+      std::map<std::array<double, 9>, int> index;
+      for (int i = 0; i < sat::kTassTermCount; ++i) shared.argument[i] = -1;
+      for (int n = 1; n <= 8; ++n) {
+        if (n == 7) continue;
+        for (const sat::TassSeries& s : sat::kTassSeries[n - 1]) {
+          for (int i = s.first; i < s.first + s.count; ++i) {
+            const sat::TassTerm& term = sat::kTassTerms[i];
+            std::array<double, 9> key{term.freq};
+            for (int j = 0; j < 8; ++j) key[1 + j] = term.ik[j];
+            auto found = index.find(key);
+            if (found == index.end()) {
+              if (shared.count == sat::TassInstant::kCapacity) return nullptr;
+              found = index.emplace(key, shared.count).first;
+              shared.freq[shared.count] = term.freq;
+              for (int j = 0; j < 8; ++j) shared.multiplier[j][shared.count] = term.ik[j];
+              ++shared.count;
+            }
+            shared.argument[i] = found->second;
+            shared.ampCos[i] = term.amp * std::cos(term.phase);
+            shared.ampSin[i] = term.amp * std::sin(term.phase);
+          }
+        }
+      }
+      // (room for the last pair of arguments)
+      shared.freq[shared.count] = 0.0;
+      for (int j = 0; j < 8; ++j) shared.multiplier[j][shared.count] = 0.0;
+      return &shared;
+    } catch (...) {
+      return nullptr;  // out of memory: the series are summed term by term
+    }
+  }();
+  return table;
+}
+
+// Sum of a series of satellites 1 to 6 and 8 from the shared arguments: into re the sum of
+// amp cos(phase + x), into im that of amp sin(phase + x).
+void SumShared(const TassShared& shared, const sat::TassSeries& s, const sat::TassInstant& at, double* re,
+               double* im) {
+  Pair sum = {0.0, 0.0};
+  for (int i = s.first; i < s.first + s.count; ++i) {
+    const int d = shared.argument[i];
+    const double c = at.cosines[d], sn = at.sines[d];
+    // (cos, sin) of the argument times amp (cos phase, sin phase) as complex numbers.
+    sum += Pair{shared.ampCos[i], shared.ampCos[i]} * Pair{c, sn} + Pair{shared.ampSin[i], shared.ampSin[i]} * Pair{-sn, c};
+  }
+  *re = sum[0];
+  *im = sum[1];
+}
+
 }  // namespace
 
 void sat::TassLongPeriod(double jd, double* dlo) {
@@ -146,13 +215,32 @@ void sat::TassLongPeriod(double jd, double* dlo) {
   }
 }
 
-void sat::TassState(int n, double jd, double* out6) {
-  double dlo[8];
-  TassLongPeriod(jd, dlo);
-  TassState(n, jd, dlo, out6);
+void sat::TassPrepare(double jd, TassInstant& at) {
+  TassLongPeriod(jd, at.dlo);
+  at.jd = jd;
+  at.count = 0;
+  const TassShared* shared = Shared();
+  if (!shared) return;
+  // The shared arguments two at a time, then their cosines and sines together.
+  const double t = (jd - kTassEpochJd) / kDaysPerYear;
+  double arguments[TassInstant::kCapacity + 1];
+  const int count = shared->count;
+  for (int k = 0; k < count; k += 2) {
+    Pair a = LoadPair(shared->freq + k) * t;
+    for (int j = 0; j < 8; ++j) a += LoadPair(shared->multiplier[j] + k) * at.dlo[j];
+    std::memcpy(arguments + k, &a, sizeof a);
+  }
+  series_trig::SeriesSinCos(arguments, at.sines, at.cosines, count);
+  at.count = count;
 }
 
-void sat::TassState(int n, double jd, const double* dlo, double* out6) {
+void sat::TassState(int n, double jd, double* out6) {
+  TassInstant at;
+  TassPrepare(jd, at);
+  TassState(n, jd, at, out6);
+}
+
+void sat::TassState(int n, double jd, const TassInstant& at, double* out6) {
   double mu = kTassGk * kTassGk / kTassInvMassSaturn * (1.0 + 1.0 / kTassInvMass[n - 1]);  // AU^3/day^2
   double state[6];
   if (n == 7) {
@@ -175,15 +263,23 @@ void sat::TassState(int n, double jd, const double* dlo, double* out6) {
   } else {
     const double t = (jd - kTassEpochJd) / kDaysPerYear;
     const TassSeries* s = kTassSeries[n - 1];
-    double re = 0, im = 0;
-    SumSeries(s[kSeriesP], t, dlo, 0, &re, &im);
+    const TassShared* shared = at.count > 0 ? Shared() : nullptr;
+    // Each series from the shared arguments, or term by term.
+    auto sum = [&](const TassSeries& series, double* re, double* im) {
+      *re = *im = 0.0;
+      if (shared)
+        SumShared(*shared, series, at, re, im);
+      else
+        SumSeries(series, t, at.dlo, 0, re, im);
+    };
+    double re, im;
+    sum(s[kSeriesP], &re, &im);
     const double p = re;
-    re = im = 0;
-    SumSeries(s[kSeriesLambda], t, dlo, 0, &re, &im);
+    sum(s[kSeriesLambda], &re, &im);
     const double lambda = s[kSeriesLambda].c0 + s[kSeriesLambda].c1 * t + im;
-    double k = 0, h = 0, q = 0, pp = 0;
-    SumSeries(s[kSeriesZ], t, dlo, 0, &k, &h);
-    SumSeries(s[kSeriesZeta], t, dlo, 0, &q, &pp);
+    double k, h, q, pp;
+    sum(s[kSeriesZ], &k, &h);
+    sum(s[kSeriesZeta], &q, &pp);
     const double meanMotion = kTassMeanMotion[n - 1] * kDaysPerYear * (1.0 + p);  // rad/yr
     const double muYear = mu * kDaysPerYear * kDaysPerYear;
     const double a = std::cbrt(muYear / (meanMotion * meanMotion));
@@ -254,15 +350,13 @@ int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
   double state[6];
   if (n <= 8) {
     double ecliptic[6];
-    // The long-period parts of the mean longitudes are common to the eight satellites: kept
-    // for the instant of the last evaluation (the satellites of a frame are first asked at
-    // one instant, their planet's light time).
+    // The long-period parts of the mean longitudes and the shared arguments are common to
+    // the eight satellites: kept for the instant of the last evaluation (the satellites of a
+    // frame are first asked at one instant, their planet's light time), a function of that
+    // instant alone.
     const double jd = static_cast<double>(day) + fraction;
-    if (!(jd == dloJd_)) {
-      sat::TassLongPeriod(jd, dlo_);
-      dloJd_ = jd;
-    }
-    sat::TassState(n, jd, dlo_, ecliptic);
+    if (!(jd == instant_.jd)) sat::TassPrepare(jd, instant_);
+    sat::TassState(n, jd, instant_, ecliptic);
     sat::Mat3 m;
     sat::EclipticJ2000ToEquator(m);
     sat::MatVec(m, ecliptic, state);

@@ -15,6 +15,23 @@
 
 namespace orbitane {
 
+namespace sat {
+// TassInstant: what every TASS series of satellites 1 to 6 and 8 shares at one instant: the
+// long-period parts of the mean longitudes (TassLongPeriod) and the cosines and sines of the
+// terms' arguments without their phases (freq T + sum ik DLO). The 1079 terms of these
+// satellites have 624 such arguments; a term's phase turns its argument's cosine and sine
+// (cos(phase + x) = cos phase cos x - sin phase sin x). jd NaN: nothing yet; count 0: the
+// shared table could not be made (the series are then summed term by term).
+struct TassInstant {
+  static constexpr int kCapacity = 2048;
+  double jd = std::nan("");
+  double dlo[8] = {};
+  int count = 0;
+  double cosines[kCapacity];
+  double sines[kCapacity];
+};
+}  // namespace sat
+
 class SaturnSatTheory : public SatTheory {
  public:
   SaturnSatTheory();
@@ -43,18 +60,19 @@ class SaturnSatTheory : public SatTheory {
   double swapRate_[2] = {0.0, 0.0};
   // The last evaluation, returned again for the same satellite and instant.
   LastEvaluation last_;
-  // TASS long-period parts of the mean longitudes (sat::TassLongPeriod) at the Julian date
-  // dloJd_ (NaN: none yet).
-  double dloJd_ = std::nan("");
-  double dlo_[8] = {};
+  // What the eight satellites share at the instant of the last evaluation (the satellites of
+  // a frame are first asked at one instant, their planet's light time).
+  sat::TassInstant instant_;
 };
 
 namespace sat {
+// TassPrepare: fills `at` for the TDB Julian date jd.
+void TassPrepare(double jd, TassInstant& at);
 // TassState: TASS 1.7 state of satellite n (1 to 8) at TDB Julian date jd: Saturn-centred,
 // mean ecliptic and equinox J2000, AU and AU per Julian year (365.25 days).
 void TassState(int n, double jd, double* out6);
-// The same with the long-period parts of the mean longitudes of TassLongPeriod at jd.
-void TassState(int n, double jd, const double* dlo, double* out6);
+// The same with what TassPrepare gave for jd.
+void TassState(int n, double jd, const TassInstant& at, double* out6);
 // TassLongPeriod: the long-period parts (radians) of the mean longitudes of satellites 1 to 8
 // at jd, which enter the arguments of every series (dlo[6], Hyperion's, is 0).
 void TassLongPeriod(double jd, double* dlo);
