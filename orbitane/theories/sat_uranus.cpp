@@ -3,7 +3,9 @@
 #include "sat_uranus.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "sat_equinoctial.h"
@@ -48,36 +50,49 @@ double Gust86UranusGm() {
 
 namespace {
 
-// Each satellite's terms in the table's order, and for each periodic one its non-zero
-// multipliers in order (a zero multiplier adds an exact zero, so the arguments are the same
-// bit for bit); made once at the first use.
+// The non-zero multipliers of a periodic argument, in order (a zero multiplier adds an exact
+// zero, so an argument is the same bit for bit).
+struct Gust86Argument {
+  unsigned char count;
+  unsigned char which[15];
+  double multiplier[15];
+};
+
+// Each satellite's terms in the table's order, and the distinct arguments of the periodic
+// ones (a term keeps the index of its argument); made once at the first use.
 struct Gust86Prepared {
   struct Term {
-    int index;         // into kGust86Terms
-    unsigned char count;  // non-zero multipliers of a periodic term
-    unsigned char which[15];
-    double multiplier[15];
+    int index;     // into kGust86Terms
+    int argument;  // into arguments, -1 for a constant or linear term
   };
   std::vector<Term> terms[6];  // [satellite 1..5]
-  int periodic[6] = {};        // periodic terms of each satellite
+  std::vector<Gust86Argument> arguments;
 };
 
 const Gust86Prepared& PreparedGust86() {
   static const Gust86Prepared prepared = [] {
     Gust86Prepared out;
+    std::map<std::array<signed char, 15>, int> index;
     for (int i = 0; i < sat::kGust86TermCount; ++i) {
       const sat::Gust86Term& term = sat::kGust86Terms[i];
       if (term.sat < 1 || term.sat > 5) continue;
-      Gust86Prepared::Term t{};
-      t.index = i;
+      Gust86Prepared::Term t{i, -1};
       if (term.kind != sat::kGustConst && term.kind != sat::kGustT) {
-        for (int j = 0; j < 15; ++j) {
-          if (term.mult[j] == 0) continue;
-          t.which[t.count] = static_cast<unsigned char>(j);
-          t.multiplier[t.count] = term.mult[j];
-          ++t.count;
+        std::array<signed char, 15> key;
+        for (int j = 0; j < 15; ++j) key[static_cast<size_t>(j)] = term.mult[j];
+        auto found = index.find(key);
+        if (found == index.end()) {
+          Gust86Argument argument{};
+          for (int j = 0; j < 15; ++j) {
+            if (term.mult[j] == 0) continue;
+            argument.which[argument.count] = static_cast<unsigned char>(j);
+            argument.multiplier[argument.count] = term.mult[j];
+            ++argument.count;
+          }
+          found = index.emplace(key, static_cast<int>(out.arguments.size())).first;
+          out.arguments.push_back(argument);
         }
-        ++out.periodic[term.sat];
+        t.argument = found->second;
       }
       out.terms[term.sat].push_back(t);
     }
@@ -86,37 +101,49 @@ const Gust86Prepared& PreparedGust86() {
   return prepared;
 }
 
-}  // namespace
-
-void sat::Gust86StateEme50(int g, double jd, double* out6) {
-  const double t = jd - kGust86EpochJd;
-  double args[15];
+// The fifteen linear arguments at t (days from the theory's epoch): mean longitudes, then the
+// angles of the eccentricities and of the inclinations.
+void LinearArguments(double t, double* args) {
   for (int i = 0; i < 5; ++i) {
-    const Gust86Satellite& s = kGust86Satellites[i];
+    const sat::Gust86Satellite& s = sat::kGust86Satellites[i];
     args[i] = s.fqn * t + s.phn;
     args[5 + i] = s.fqe * (kPi / 180.0) / 365.25 * t + s.phe;
     args[10 + i] = s.fqi * (kPi / 180.0) / 365.25 * t + s.phi;
   }
-  // The periodic terms' arguments first, their sines and cosines together, then the sums in
-  // term order.
+}
+
+double ArgumentValue(const Gust86Argument& argument, const double* args) {
+  double a = 0;
+  for (int q = 0; q < argument.count; ++q) a += argument.multiplier[q] * args[argument.which[q]];
+  return a;
+}
+
+}  // namespace
+
+void sat::Gust86Prepare(double jd, Gust86Instant& at) {
+  double args[15];
+  LinearArguments(jd - kGust86EpochJd, args);
+  const std::vector<Gust86Argument>& arguments = PreparedGust86().arguments;
+  const int count = std::min(static_cast<int>(arguments.size()), Gust86Instant::kCapacity);
+  double values[Gust86Instant::kCapacity];
+  for (int d = 0; d < count; ++d) values[d] = ArgumentValue(arguments[static_cast<size_t>(d)], args);
+  series_trig::SeriesSinCos(values, at.sines, at.cosines, count);
+  at.count = count;
+  at.jd = jd;
+}
+
+void sat::Gust86StateEme50(int g, double jd, double* out6) {
+  Gust86Instant at;
+  Gust86Prepare(jd, at);
+  Gust86StateEme50(g, jd, at, out6);
+}
+
+void sat::Gust86StateEme50(int g, double jd, const Gust86Instant& at, double* out6) {
+  const double t = jd - kGust86EpochJd;
+  // The sums in term order, the periodic terms from the instant's cosines and sines.
   const Gust86Prepared& prepared = PreparedGust86();
-  const std::vector<Gust86Prepared::Term>& terms = prepared.terms[g];
-  constexpr int kMaxPeriodic = 512;
-  double arg[kMaxPeriodic], sines[kMaxPeriodic], cosines[kMaxPeriodic];
-  const int periodic = std::min(prepared.periodic[g], kMaxPeriodic);
-  int p = 0;
-  for (const Gust86Prepared::Term& term : terms) {
-    const int kind = kGust86Terms[term.index].kind;
-    if (kind == kGustConst || kind == kGustT) continue;
-    if (p == periodic) break;
-    double a = 0;
-    for (int q = 0; q < term.count; ++q) a += term.multiplier[q] * args[term.which[q]];
-    arg[p++] = a;
-  }
-  if (periodic > 0) series_trig::SeriesSinCos(arg, sines, cosines, periodic);
   double el[6] = {};  // N, L, k, h, q, p
-  p = 0;
-  for (const Gust86Prepared::Term& entry : terms) {
+  for (const Gust86Prepared::Term& entry : prepared.terms[g]) {
     const Gust86Term& term = kGust86Terms[entry.index];
     switch (term.kind) {
       case kGustConst:
@@ -127,16 +154,16 @@ void sat::Gust86StateEme50(int g, double jd, double* out6) {
         break;
       default: {
         double c, s;
-        if (p < periodic) {
-          c = cosines[p];
-          s = sines[p];
+        if (entry.argument < at.count) {
+          c = at.cosines[entry.argument];
+          s = at.sines[entry.argument];
         } else {
-          double a = 0;
-          for (int q = 0; q < entry.count; ++q) a += entry.multiplier[q] * args[entry.which[q]];
+          double args[15];
+          LinearArguments(t, args);
+          const double a = ArgumentValue(prepared.arguments[static_cast<size_t>(entry.argument)], args);
           c = std::cos(a);
           s = std::sin(a);
         }
-        ++p;
         el[term.element] += term.coef * (term.kind == kGustCos ? c : s);
       }
     }
@@ -171,7 +198,9 @@ int UranusSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
   double state[6];
   if (n <= 5) {
     double eme50[6];
-    sat::Gust86StateEme50(kGustIndexOf[n], static_cast<double>(day) + fraction, eme50);
+    const double jd = static_cast<double>(day) + fraction;
+    if (!(jd == instant_.jd)) sat::Gust86Prepare(jd, instant_);
+    sat::Gust86StateEme50(kGustIndexOf[n], jd, instant_, eme50);
     sat::Mat3 m;
     sat::B1950ToJ2000(m);
     sat::MatVec(m, eme50, state);

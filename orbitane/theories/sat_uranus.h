@@ -4,10 +4,28 @@
 #ifndef ORBITANE_SAT_URANUS_H
 #define ORBITANE_SAT_URANUS_H
 
+#include <cmath>
+
 #include "sat_elements.h"
 #include "sat_theory.h"
 
 namespace orbitane {
+
+namespace sat {
+// Gust86Instant: what the series of the five GUST86 satellites share at one instant: their 289
+// periodic terms have 70 distinct arguments (sums of multiples of the fifteen linear
+// arguments), whose cosines and sines are taken once. jd NaN: nothing yet. Arguments beyond
+// the capacity (none in the theory's table) are taken term by term.
+struct Gust86Instant {
+  static constexpr int kCapacity = 256;
+  double jd = std::nan("");
+  int count = 0;
+  double cosines[kCapacity];
+  double sines[kCapacity];
+};
+// Gust86Prepare: fills `at` for the TDB Julian date jd.
+void Gust86Prepare(double jd, Gust86Instant& at);
+}  // namespace sat
 
 class UranusSatTheory : public SatTheory {
  public:
@@ -22,6 +40,9 @@ class UranusSatTheory : public SatTheory {
   double records_[kRecordCount][sat::kElementRecordSize];
   // The last evaluation, returned again for the same satellite and instant.
   LastEvaluation last_;
+  // What the five satellites share at the instant of the last evaluation (a function of that
+  // instant alone).
+  sat::Gust86Instant instant_;
 };
 
 namespace sat {
@@ -29,6 +50,8 @@ namespace sat {
 // 2 Ariel, 3 Umbriel, 4 Titania, 5 Oberon) at TDB Julian date jd: Uranus-centred, mean
 // equator and equinox B1950 (FK4), km and km/s.
 void Gust86StateEme50(int g, double jd, double* out6);
+// The same with what Gust86Prepare gave for jd.
+void Gust86StateEme50(int g, double jd, const Gust86Instant& at, double* out6);
 // UranusEquatorFrame: the frame of the JPL mean elements referred to Uranus's equator
 // (x axis at the origin of their nodes, z axis on the side about which the satellites
 // revolve) to the J2000 equator.
