@@ -31,14 +31,7 @@ bool SolveKepler(double M, double e, double start, double sinStart, double cosSt
   for (int step = 0; step < 30; ++step) {
     const double delta = (E - e * s - M) / (1.0 - e * c);
     E -= delta;
-    if (std::fabs(delta) <= 0.02) {
-      const double d2 = delta * delta;
-      const double sinDelta = delta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
-      const double cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0 * (1.0 - d2 / 56.0)));
-      const double turned = s * cosDelta - c * sinDelta;
-      c = c * cosDelta + s * sinDelta;
-      s = turned;
-    } else {
+    if (!series_trig::TurnBack(delta, s, c)) {
       s = std::sin(E);
       c = std::cos(E);
     }

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "series_trig.h"
+
 namespace orbitane::sat {
 
 // EquinoctialToState: state in the reference frame of the elements.
@@ -14,17 +16,25 @@ namespace orbitane::sat {
 // Returned: out6 position (unit of a) and velocity (unit of a per time unit of n)
 // Notes: Kepler's equation in the eccentric longitude F, F - k sin F + h cos F = lambda,
 // is solved by Newton's method to 1e-15 rad (e < 1 assumed: the theories' eccentricities
-// are below 0.2).
+// are below 0.2). The sine and cosine of F are taken once and turned with each small step
+// (series_trig::TurnBack; a step beyond 0.02 rad takes them afresh); the state takes them
+// afresh for the F found: the turns follow F's steps exactly, F itself is rounded, by up to
+// 3e-11 rad for the large mean longitudes of the fast satellites far from their epochs.
 inline void EquinoctialToState(double a, double n, double lambda, double k, double h, double q, double p,
                                double* out6) {
   double f = lambda;
+  double sf = std::sin(f), cf = std::cos(f);
   for (int iter = 0; iter < 30; ++iter) {
-    const double c = std::cos(f), s = std::sin(f);
-    const double step = (f - k * s + h * c - lambda) / (1.0 - k * c - h * s);
+    const double step = (f - k * sf + h * cf - lambda) / (1.0 - k * cf - h * sf);
     f -= step;
+    if (!series_trig::TurnBack(step, sf, cf)) {
+      sf = std::sin(f);
+      cf = std::cos(f);
+    }
     if (std::fabs(step) < 1e-15) break;
   }
-  const double cf = std::cos(f), sf = std::sin(f);
+  sf = std::sin(f);
+  cf = std::cos(f);
   const double phi = std::sqrt(1.0 - k * k - h * h);
   const double psi = 1.0 / (1.0 + phi);
   const double x1 = a * ((1.0 - psi * h * h) * cf + psi * h * k * sf - k);

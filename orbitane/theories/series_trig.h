@@ -95,6 +95,22 @@ __attribute__((always_inline)) inline void CosSin4(const double* x4, double* out
   std::memcpy(out + 4, &high, sizeof high);
 }
 
+// TurnBack: the sine s and cosine c of an angle x become those of x - delta when
+// |delta| <= 0.02 (the sine and cosine of delta from their series to the 7th and 8th power:
+// within 1e-20), for the small steps of Newton's method on Kepler's equation, which would
+// otherwise take a new sine and cosine at each step. False (s and c untouched) for a larger
+// delta.
+inline bool TurnBack(double delta, double& s, double& c) {
+  if (!(std::fabs(delta) <= 0.02)) return false;
+  const double d2 = delta * delta;
+  const double sinDelta = delta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+  const double cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0 * (1.0 - d2 / 56.0)));
+  const double turned = s * cosDelta - c * sinDelta;
+  c = c * cosDelta + s * sinDelta;
+  s = turned;
+  return true;
+}
+
 // SeriesSinCos: sinOut[i] = sin(x[i]), cosOut[i] = cos(x[i]) for i < n; any n >= 0. On x86-64
 // a second copy for processors with AVX2 and FMA is chosen at load time.
 void SeriesSinCos(const double* x, double* sinOut, double* cosOut, int n);
