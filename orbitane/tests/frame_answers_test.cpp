@@ -11,6 +11,13 @@
 // The Moon's velocity was a forward difference over 0.00027 day, off the derivative by up to
 // half its acceleration times the step, 2e-8 AU/day; it is compared within 3e-8 AU/day (its
 // positions stepped a minute on from the last frame move by that times the minute, 1.4e-11 AU).
+//
+// A second table (orbitane_refs/frame_answers_fine.txt, written by
+// FrameAnswers.DISABLED_WriteTheFineTable on the code of commit a3a948c, 15 digits) holds the
+// answers of other instants from before the satellites' series shared their arguments and
+// Kepler's equation of the equinoctial elements turned its sines: those changes only round
+// otherwise, and every answer stays within 1e-12 of itself (positions and velocities within
+// 1e-12 of their length, directions within 1e-12 rad, magnitudes within 1e-6).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +34,7 @@
 namespace {
 
 const std::string kTable = std::string(QUORVANE_TEST_SOURCE_DIR) + "/orbitane_refs/frame_answers_reference.txt";
+const std::string kFineTable = std::string(QUORVANE_TEST_SOURCE_DIR) + "/orbitane_refs/frame_answers_fine.txt";
 const std::uint32_t MOON = SSO_Kind("moon");
 
 // One body's answers: apparent distance, RA, Dec, magnitude, heliocentric state.
@@ -41,22 +49,24 @@ struct Answers {
   double state[6] = {};
 };
 
-// The frames: 40 random instants of 1900-2100 (a 64-bit LCG) and, for the first 10, the
-// instant a minute later (answered from the states of the one before).
-std::vector<double> Instants() {
+// The frames: `count` random instants of 1900-2100 (a 64-bit LCG from seed) and, for the
+// first `minutes`, the instant a minute later (answered from the states of the one before).
+std::vector<double> Instants(int count = 40, int minutes = 10, std::uint64_t seed = 12345) {
   std::vector<double> jd;
-  std::uint64_t seed = 12345;
-  for (int k = 0; k < 40; ++k) {
+  for (int k = 0; k < count; ++k) {
     seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     jd.push_back(2451545.0 - 36524.5 + static_cast<double>(seed >> 11) / 9007199254740992.0 * 73049.0);
-    if (k < 10) jd.push_back(jd.back() + 1.0 / 1440.0);
+    if (k < minutes) jd.push_back(jd.back() + 1.0 / 1440.0);
   }
   return jd;
 }
 
+// The instants of the fine table.
+std::vector<double> FineInstants() { return Instants(14, 4, 20261213); }
+
 // Every body's answers in every frame, asked as a sky frame asks them, for an observer at
 // Vienna.
-std::vector<Answers> AnswerFrames() {
+std::vector<Answers> AnswerFrames(const std::vector<double>& instants = Instants()) {
   COrbitane sys;
   char path[] = "";
   sys.InitSys(path);
@@ -69,7 +79,6 @@ std::vector<Answers> AnswerFrames() {
   std::vector<SSO_ID> bodies;
   sys.GetFullList(&bodies);
   std::vector<Answers> out;
-  const std::vector<double> instants = Instants();
   for (size_t f = 0; f < instants.size(); ++f) {
     const long day = static_cast<long>(instants[f]);
     sys.UpdateSys(day, instants[f] - static_cast<double>(day));
@@ -100,10 +109,17 @@ double Distance3(const double* a, const double* b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-TEST(FrameAnswers, StayWithinTheTheoriesPrecision) {
-  std::ifstream in(kTable);
-  ASSERT_TRUE(in) << kTable;
+// (1e-300 for a zero vector, the Sun's state: its changes are then 0)
+double Length3(const double* a) { return std::max(std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]), 1e-300); }
+
+// The rows of a table; empty (with a failure) when it cannot be read.
+std::vector<Answers> ReadTable(const std::string& path) {
+  std::ifstream in(path);
   std::vector<Answers> table;
+  if (!in) {
+    ADD_FAILURE() << path;
+    return table;
+  }
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -111,18 +127,50 @@ TEST(FrameAnswers, StayWithinTheTheoriesPrecision) {
     Answers a;
     s >> a.frame >> a.kind >> a.number >> a.served >> a.place[0] >> a.place[1] >> a.place[2] >> a.magnitude;
     for (double& v : a.state) s >> v;
-    ASSERT_TRUE(s) << line;
+    if (!s) {
+      ADD_FAILURE() << line;
+      return {};
+    }
     table.push_back(a);
   }
-  const std::vector<Answers> now = AnswerFrames();
+  return table;
+}
+
+// Writes the answers of `instants` into the file named by ORBITANE_FRAME_TABLE.
+void WriteTable(const std::vector<double>& instants) {
+  const char* path = std::getenv("ORBITANE_FRAME_TABLE");
+  ASSERT_NE(path, nullptr);
+  std::FILE* f = std::fopen(path, "w");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "# frame kind number served distance(AU) RA Dec(rad) magnitude x y z(AU) vx vy vz(AU/day)\n");
+  for (const Answers& a : AnswerFrames(instants)) {
+    std::fprintf(f, "%d %u %d %d %.15g %.15g %.15g %.9g", a.frame, a.kind, a.number, a.served, a.place[0], a.place[1],
+                 a.place[2], a.magnitude);
+    for (double v : a.state) std::fprintf(f, " %.15g", v);
+    std::fprintf(f, "\n");
+  }
+  std::fclose(f);
+}
+
+// Calls compare(now, table row, label) for each body served in both, after checking that the
+// rows are the same bodies and served alike.
+template <typename Compare>
+void CompareServed(const std::vector<Answers>& now, const std::vector<Answers>& table, Compare compare) {
   ASSERT_EQ(now.size(), table.size());
-  double worstAngle = 0, worstPosition = 0, worstVelocity = 0, worstMagnitude = 0;
   for (size_t i = 0; i < now.size(); ++i) {
     const Answers &a = now[i], &b = table[i];
     ASSERT_EQ(a.number, b.number);
     const std::string what = "frame " + std::to_string(a.frame) + " body " + std::to_string(a.number);
     ASSERT_EQ(a.served, b.served) << what;
-    if (!a.served) continue;
+    if (a.served) compare(a, b, what);
+  }
+}
+
+TEST(FrameAnswers, StayWithinTheTheoriesPrecision) {
+  const std::vector<Answers> table = ReadTable(kTable);
+  ASSERT_FALSE(table.empty());
+  double worstAngle = 0, worstPosition = 0, worstVelocity = 0, worstMagnitude = 0;
+  CompareServed(AnswerFrames(), table, [&](const Answers& a, const Answers& b, const std::string& what) {
     const double angle = AngleArcsec(a.place[1], a.place[2], b.place[1], b.place[2]);
     EXPECT_LT(angle, 1e-4) << what;
     EXPECT_NEAR(a.place[0], b.place[0], std::max(1e-10, 1e-10 * b.place[0])) << what;
@@ -134,28 +182,37 @@ TEST(FrameAnswers, StayWithinTheTheoriesPrecision) {
     worstPosition = std::max(worstPosition, position);
     if (!(a.kind == MOON && a.number == 301)) worstVelocity = std::max(worstVelocity, velocity);
     worstMagnitude = std::max(worstMagnitude, std::fabs(a.magnitude - b.magnitude));
-  }
+  });
   std::printf("largest changes: direction %.2g\", position %.2g AU, velocity %.2g AU/day (the Moon's aside), "
               "magnitude %.2g\n",
               worstAngle, worstPosition, worstVelocity, worstMagnitude);
 }
 
-// Writes the table (run with --gtest_also_run_disabled_tests
-// --gtest_filter=FrameAnswers.DISABLED_WriteTheTable) into the file named by
-// ORBITANE_FRAME_TABLE.
-TEST(FrameAnswers, DISABLED_WriteTheTable) {
-  const char* path = std::getenv("ORBITANE_FRAME_TABLE");
-  ASSERT_NE(path, nullptr);
-  std::FILE* f = std::fopen(path, "w");
-  ASSERT_NE(f, nullptr);
-  std::fprintf(f, "# frame kind number served distance(AU) RA Dec(rad) magnitude x y z(AU) vx vy vz(AU/day)\n");
-  for (const Answers& a : AnswerFrames()) {
-    std::fprintf(f, "%d %u %d %d %.15g %.15g %.15g %.9g", a.frame, a.kind, a.number, a.served, a.place[0], a.place[1],
-                 a.place[2], a.magnitude);
-    for (double v : a.state) std::fprintf(f, " %.15g", v);
-    std::fprintf(f, "\n");
-  }
-  std::fclose(f);
+// Every answer of the fine table's frames within 1e-12 of itself (15 digits are written:
+// their rounding is 5e-16 of a value).
+TEST(FrameAnswers, AgreeWithTheFineTableToARoundingOfTheSums) {
+  const std::vector<Answers> table = ReadTable(kFineTable);
+  ASSERT_FALSE(table.empty());
+  double worst[4] = {};  // direction, distance, position, velocity: relative
+  CompareServed(AnswerFrames(FineInstants()), table, [&](const Answers& a, const Answers& b, const std::string& what) {
+    const double change[4] = {AngleArcsec(a.place[1], a.place[2], b.place[1], b.place[2]) / 206264.80624709636,
+                              std::fabs(a.place[0] - b.place[0]) / b.place[0],
+                              Distance3(a.state, b.state) / Length3(b.state),
+                              Distance3(a.state + 3, b.state + 3) / Length3(b.state + 3)};
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_LE(change[k], 1e-12) << what << " quantity " << k;
+      worst[k] = std::max(worst[k], change[k]);
+    }
+    EXPECT_NEAR(a.magnitude, b.magnitude, 1e-6) << what;
+  });
+  std::printf("largest relative changes: direction %.2g rad, distance %.2g, position %.2g, velocity %.2g\n",
+              worst[0], worst[1], worst[2], worst[3]);
 }
+
+// Write the tables (run with --gtest_also_run_disabled_tests and
+// --gtest_filter=FrameAnswers.DISABLED_WriteTheTable or ...WriteTheFineTable) into the file
+// named by ORBITANE_FRAME_TABLE.
+TEST(FrameAnswers, DISABLED_WriteTheTable) { WriteTable(Instants()); }
+TEST(FrameAnswers, DISABLED_WriteTheFineTable) { WriteTable(FineInstants()); }
 
 }  // namespace
