@@ -84,6 +84,31 @@ double ReportSiderealAngle(double epochJD) {
 // one product, at a fraction of fmod's cost, for the sidereal angle of every deep-space call.
 double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
 
+// Sine and cosine of an angle under 0.25 radian by their Taylor series to d^15 and d^16 (the
+// first terms left out below 1e-21): no reduction and no choice of quadrant. For a double or
+// a vector of doubles.
+template <class T>
+[[gnu::always_inline]] inline void TaylorSinCos(T d, T& s, T& c) {
+  const T d2 = d * d;
+  const T d4 = d2 * d2, d8 = d4 * d4;
+  s = d + d * d2 *
+              ((-1.0 / 6.0 + d2 * (1.0 / 120.0)) + d4 * (-1.0 / 5040.0 + d2 * (1.0 / 362880.0)) +
+               d8 * ((-1.0 / 39916800.0 + d2 * (1.0 / 6227020800.0)) + d4 * (-1.0 / 1307674368000.0)));
+  const T hz = 0.5 * d2;
+  const T w = 1.0 - hz;
+  c = w + (((1.0 - w) - hz) +
+           d4 * ((1.0 / 24.0 + d2 * (-1.0 / 720.0)) + d4 * (1.0 / 40320.0 + d2 * (-1.0 / 3628800.0)) +
+                 d8 * ((1.0 / 479001600.0 + d2 * (-1.0 / 87178291200.0)) + d4 * (1.0 / 20922789888000.0))));
+}
+
+// Two doubles side by side, for work done alike on the Sun's and the Moon's terms.
+typedef double V2 __attribute__((vector_size(16)));
+inline V2 Load2(const double* p) {
+  V2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
 // Sine and cosine of an angle that is usually small (a short-period correction or a
 // Newton step): below 0.01 radian their series, cut where the next term falls below 1e-17,
 // give them to full precision without reducing the angle.
@@ -99,17 +124,7 @@ double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
     s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
     c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
   } else if (d2 < 0.0625) {  // |d| < 0.25: a Newton step or the pull of an eccentric orbit
-    // Taylor series to d^15 and d^16 (the first terms left out below 1e-21): no reduction
-    // and no choice of quadrant.
-    const double d4 = d2 * d2, d8 = d4 * d4;
-    s = d + d * d2 *
-                ((-1.0 / 6.0 + d2 * (1.0 / 120.0)) + d4 * (-1.0 / 5040.0 + d2 * (1.0 / 362880.0)) +
-                 d8 * ((-1.0 / 39916800.0 + d2 * (1.0 / 6227020800.0)) + d4 * (-1.0 / 1307674368000.0)));
-    const double hz = 0.5 * d2;
-    const double w = 1.0 - hz;
-    c = w + (((1.0 - w) - hz) +
-             d4 * ((1.0 / 24.0 + d2 * (-1.0 / 720.0)) + d4 * (1.0 / 40320.0 + d2 * (-1.0 / 3628800.0)) +
-                   d8 * ((1.0 / 479001600.0 + d2 * (-1.0 / 87178291200.0)) + d4 * (1.0 / 20922789888000.0))));
+    TaylorSinCos(d, s, c);
   } else {
     tle::SinCos(d, s, c);
   }
@@ -213,21 +228,22 @@ BodyTerms PerturbingBody(double zcosg, double zsing, double zcosi, double zsini,
   return b;
 }
 
-// Lunar-solar periodic coefficients of one perturbing body; ze is the eccentricity of its
-// orbit.
-TLEModelState::Periodics PeriodicCoefficients(const BodyTerms& b, double emsq, double ze) {
-  return {2.0 * b.s1 * b.s6,
-          2.0 * b.s1 * b.s7,
-          2.0 * b.s2 * b.z12,
-          2.0 * b.s2 * (b.z13 - b.z11),
-          -2.0 * b.s3 * b.z2,
-          -2.0 * b.s3 * (b.z3 - b.z1),
-          -2.0 * b.s3 * (-21.0 - 9.0 * emsq) * ze,
-          2.0 * b.s4 * b.z32,
-          2.0 * b.s4 * (b.z33 - b.z31),
-          -18.0 * b.s4 * ze,
-          -2.0 * b.s2 * b.z22,
-          -2.0 * b.s2 * (b.z23 - b.z21)};
+// Lunar-solar periodic coefficients of one perturbing body (0 the Sun, 1 the Moon), into
+// its side of p; ze is the eccentricity of its orbit.
+void PeriodicCoefficients(const BodyTerms& b, double emsq, double ze, int body,
+                          TLEModelState::Periodics& p) {
+  p.e2[body] = 2.0 * b.s1 * b.s6;
+  p.e3[body] = 2.0 * b.s1 * b.s7;
+  p.i2[body] = 2.0 * b.s2 * b.z12;
+  p.i3[body] = 2.0 * b.s2 * (b.z13 - b.z11);
+  p.l2[body] = -2.0 * b.s3 * b.z2;
+  p.l3[body] = -2.0 * b.s3 * (b.z3 - b.z1);
+  p.l4[body] = -2.0 * b.s3 * (-21.0 - 9.0 * emsq) * ze;
+  p.gh2[body] = 2.0 * b.s4 * b.z32;
+  p.gh3[body] = 2.0 * b.s4 * (b.z33 - b.z31);
+  p.gh4[body] = -18.0 * b.s4 * ze;
+  p.h2[body] = -2.0 * b.s2 * b.z22;
+  p.h3[body] = -2.0 * b.s2 * (b.z23 - b.z21);
 }
 
 // Deep-space initialisation, common part: the solar and lunar coefficients at the epoch
@@ -269,8 +285,8 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
   m.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
   m.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
 
-  m.sun = PeriodicCoefficients(sun, emsq, kZes);
-  m.moon = PeriodicCoefficients(moon, emsq, kZel);
+  PeriodicCoefficients(sun, emsq, kZes, 0, m.periodics);
+  PeriodicCoefficients(moon, emsq, kZel, 1, m.periodics);
   return {sinim, cosim, emsq, sun, moon};
 }
 
@@ -708,95 +724,131 @@ void DeepSecular(TLEModelState& m, double gsto, double t, MeanElements& e) {
 }
 
 // Periodic perturbations of the eccentricity, inclination, mean anomaly, perigee and node
-// (before the division by sin i) due to one perturbing body of mean anomaly zm and orbital
-// eccentricity ze.
+// (before the division by sin i) due to the Sun and the Moon together, at time t (minutes).
 struct PeriodicTerms {
   double e, i, l, gh, h;
 };
-// sinzm, coszm: the sine and cosine of zm.
-PeriodicTerms PeriodicTermsOf(const TLEModelState::Periodics& p, double sinzm, double coszm, double ze) {
-  // The true anomaly to first order, zf = zm + 2 ze sin zm: its sine and cosine are those of
-  // zm turned by the equation of the centre (under 0.11 radian).
-  double sinzf, coszf;
-  RotateBy(sinzm, coszm, 2.0 * ze * sinzm, sinzf, coszf);
-  const double f2 = 0.5 * sinzf * sinzf - 0.25;
-  const double f3 = -0.5 * sinzf * coszf;
-  return {p.e2 * f2 + p.e3 * f3, p.i2 * f2 + p.i3 * f3, p.l2 * f2 + p.l3 * f3 + p.l4 * sinzf,
-          p.gh2 * f2 + p.gh3 * f3 + p.gh4 * sinzf, p.h2 * f2 + p.h3 * f3};
-}
-
-// Lunar-solar periodic terms at time t (minutes), applied to the perturbed elements
-// (Lyddane's form below 0.2 radians of perturbed inclination). Also returns the sine and
-// cosine of the perturbed inclination.
-// Also returns the sine and cosine of the perturbed node (snodp, cnodp).
-void DeepPeriodics(const TLEModelState& m, double t, double& ep, double& inclp, double& nodep,
-                   double& argpp, double& mp, double& sinip, double& cosip, double& snodp,
-                   double& cnodp) {
-  // The mean anomalies of the Sun and the Moon, both sines and cosines at once.
+PeriodicTerms LunarSolarTerms(const TLEModelState& m, double t) {
+  // The mean anomalies zm of the Sun and the Moon, both sines and cosines at once; the two
+  // bodies' terms are then worked out in the two lanes of one vector.
   double sinzms, coszms, sinzml, coszml;
   tle::SinCos2(m.zmos + kZns * t, m.zmol + kZnl * t, sinzms, coszms, sinzml, coszml);
-  const PeriodicTerms sun = PeriodicTermsOf(m.sun, sinzms, coszms, kZes);
-  const PeriodicTerms moon = PeriodicTermsOf(m.moon, sinzml, coszml, kZel);
-  const double pe = sun.e + moon.e;
-  const double pinc = sun.i + moon.i;
-  const double pl = sun.l + moon.l;
-  double pgh = sun.gh + moon.gh;
-  double ph = sun.h + moon.h;
+  const V2 sinzm = {sinzms, sinzml}, coszm = {coszms, coszml};
+  // The true anomaly to first order, zf = zm + 2 ze sin zm (ze the eccentricity of the
+  // body's orbit): its sine and cosine are those of zm turned by the equation of the centre
+  // (under 0.11 radian).
+  constexpr V2 kTwoZe = {2.0 * kZes, 2.0 * kZel};
+  V2 sd, cd;
+  TaylorSinCos(kTwoZe * sinzm, sd, cd);
+  const V2 sinzf = sinzm * cd + coszm * sd;
+  const V2 coszf = coszm * cd - sinzm * sd;
+  const V2 f2 = 0.5 * sinzf * sinzf - 0.25;
+  const V2 f3 = -0.5 * sinzf * coszf;
+  const TLEModelState::Periodics& p = m.periodics;
+  const V2 e = Load2(p.e2) * f2 + Load2(p.e3) * f3;
+  const V2 i = Load2(p.i2) * f2 + Load2(p.i3) * f3;
+  const V2 l = Load2(p.l2) * f2 + Load2(p.l3) * f3 + Load2(p.l4) * sinzf;
+  const V2 gh = Load2(p.gh2) * f2 + Load2(p.gh3) * f3 + Load2(p.gh4) * sinzf;
+  const V2 h = Load2(p.h2) * f2 + Load2(p.h3) * f3;
+  return {e[0] + e[1], i[0] + i[1], l[0] + l[1], gh[0] + gh[1], h[0] + h[1]};
+}
 
+// The orientation of the orbit once the lunar-solar periodic terms are applied: the
+// perturbed eccentricity and inclination, and the sines and cosines of the perturbed
+// inclination, node, perigee ω and mean argument of latitude M + ω.
+struct PerturbedOrientation {
+  double ep, inclp;  // the inclination may come out negative
+  double sinip, cosip, snodp, cnodp, sinargpp, cosargpp, sinu, cosu;
+};
+
+// Lunar-solar periodic terms at time t (minutes), applied to the mean elements e (Lyddane's
+// form below 0.2 radians of perturbed inclination).
+//
+// The node, the perigee and M + ω move by small angles (milliradians), so their sines and
+// cosines are those of the mean angles turned by them. The mean angles' ones are computed
+// while the terms themselves are still being worked out (where they stand in the code lets
+// the processor take them up at that time: placed earlier, they would hold back the terms,
+// which every later step waits for).
+[[gnu::always_inline]] inline PerturbedOrientation DeepPeriodics(const TLEModelState& m, double t,
+                                                                 const MeanElements& e) {
+  const PeriodicTerms ls = LunarSolarTerms(m, t);
+  const double pinc = ls.i;
+  const double pl = ls.l;
+  double pgh = ls.gh;
+  double ph = ls.h;
+
+  PerturbedOrientation out;
+  out.ep = e.em + ls.e;
   // The inclination moves from the epoch's by its secular rate and the periodic term, a small
   // angle: its sine and cosine are the epoch's turned by it.
-  inclp += pinc;
-  ep += pe;
-  RotateBy(m.sinio, m.cosio, m.didt * t + pinc, sinip, cosip);
-  if (inclp >= 0.2) {
+  out.inclp = e.inclm + pinc;
+  RotateBy(m.sinio, m.cosio, m.didt * t + pinc, out.sinip, out.cosip);
+  const double sinip = out.sinip, cosip = out.cosip;
+  double sinargm, cosargm, sinum, cosum;  // of the mean ω and M + ω
+  double dargp, du;                       // their turns
+  if (out.inclp >= 0.2) {
+    tle::SinCos2(e.argpm, e.mm + e.argpm, sinargm, cosargm, sinum, cosum);
     ph /= sinip;
     pgh -= cosip * ph;
-    argpp += pgh;
-    nodep += ph;
-    mp += pl;
-    tle::SinCos(nodep, snodp, cnodp);
-    return;
-  }
-  // Lyddane's modification for small inclinations: perturb the components of the node
-  // vector and the longitude instead of the node and perigee themselves.
-  double sinop, cosop;
-  tle::SinCos(nodep, sinop, cosop);
-  double alfdp = sinip * sinop;
-  double betdp = sinip * cosop;
-  const double dalf = ph * cosop + pinc * cosip * sinop;
-  const double dbet = -ph * sinop + pinc * cosip * cosop;
-  alfdp += dalf;
-  betdp += dbet;
-  nodep -= kTwoPi * std::floor(nodep * (1.0 / kTwoPi));  // into [0, 2π)
-  double xls = mp + argpp + cosip * nodep;
-  const double dls = pl + pgh - pinc * nodep * sinip;
-  xls += dls;
-  const double xnoh = nodep;
-  // The new node is the direction of (betdp, alfdp), taken within π of the old one. When the
-  // perturbation turns the node vector by under 0.02 radian (any inclination but the
-  // smallest), the turn is the arc tangent of (cross product / dot product) with the old
-  // direction, by its series to q^9 (the first term left out below 2e-20), added to the old
-  // node; else the full arc tangent.
-  const double along = betdp * cosop + alfdp * sinop;
-  const double across = alfdp * cosop - betdp * sinop;
-  if (sinip > 0.0 && along > 0.0 && std::fabs(across) < 0.02 * along) {
-    const double q = across / along;
-    const double q2 = q * q;
-    const double turn = q - q * q2 * (1.0 / 3.0 - q2 * (1.0 / 5.0 - q2 * (1.0 / 7.0 - q2 * (1.0 / 9.0))));
-    nodep = xnoh + turn;
-    RotateBy(sinop, cosop, turn, snodp, cnodp);
+    dargp = pgh;
+    du = pl + pgh;
+    tle::SinCos(e.nodem + ph, out.snodp, out.cnodp);
   } else {
-    nodep = std::atan2(alfdp, betdp);
-    if (nodep < 0.0) nodep += kTwoPi;
-    if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
-    tle::SinCos(nodep, snodp, cnodp);
+    // Lyddane's modification for small inclinations: perturb the components of the node
+    // vector and the longitude instead of the node and perigee themselves.
+    double sinop, cosop;
+    tle::SinCos(e.nodem, sinop, cosop);
+    const double xnoh = e.nodem - kTwoPi * std::floor(e.nodem * (1.0 / kTwoPi));  // in [0, 2π)
+    // The longitude M + ω + Ω cos i moves by dls; the perturbed perigee is what is left of
+    // it once M has moved by pl and the node by its turn, found below.
+    const double dls = pl + pgh - pinc * xnoh * sinip;
+    // The node vector (sin i sin Ω, sin i cos Ω) moves by (dalf, dbet) = ph (cos Ω, -sin Ω)
+    // + pinc cos i (sin Ω, cos Ω): along the old node's direction it becomes sin i + pinc
+    // cos i, across it ph. The new node is its direction, taken within π of the old one.
+    // When that turns the node by under 0.02 radian (any inclination but the smallest), the
+    // turn is the arc tangent of across / along by its series to q^9 (the first term left
+    // out below 2e-20), added to the old node; else the full arc tangent, and the angles
+    // themselves are taken.
+    const double along = sinip + pinc * cosip;
+    const double across = ph;
+    if (sinip > 0.0 && along > 0.0 && std::fabs(across) < 0.02 * along) {
+      tle::SinCos2(e.argpm, e.mm + e.argpm, sinargm, cosargm, sinum, cosum);
+      const double q = across / along;
+      const double q2 = q * q;
+      const double q4 = q2 * q2;
+      const double turn =
+          q - q * q2 * ((1.0 / 3.0 - q2 * (1.0 / 5.0)) + q4 * (1.0 / 7.0 - q2 * (1.0 / 9.0)));
+      RotateBy(sinop, cosop, turn, out.snodp, out.cnodp);
+      du = dls - cosip * turn;
+      dargp = du - pl;
+    } else {
+      const double alfdp = sinip * sinop + (ph * cosop + pinc * cosip * sinop);
+      const double betdp = sinip * cosop + (-ph * sinop + pinc * cosip * cosop);
+      double nodep = std::atan2(alfdp, betdp);
+      if (nodep < 0.0) nodep += kTwoPi;
+      if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+      tle::SinCos(nodep, out.snodp, out.cnodp);
+      const double mp = e.mm + pl;
+      const double argpp = (e.mm + e.argpm + cosip * xnoh + dls) - mp - cosip * nodep;
+      tle::SinCos2(argpp, mp + argpp, out.sinargpp, out.cosargpp, out.sinu, out.cosu);
+      return out;
+    }
   }
-  mp += pl;
-  argpp = xls - mp - cosip * nodep;
+  RotateBy(sinargm, cosargm, dargp, out.sinargpp, out.cosargpp);
+  RotateBy(sinum, cosum, du, out.sinu, out.cosu);
+  return out;
 }
 
 // Propagates to t minutes. On success writes position (Earth radii) and velocity (Earth
 // radii per minute) and returns true; returns false when the orbit cannot be carried.
+// Built twice, for processors with fused multiply-add (chosen at load time) and for the
+// others: the model is one long chain of dependent products and sums, which the fused
+// operations shorten (this file is compiled with contraction allowed).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+#endif
 bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, double r[3],
                double v[3]) {
   // Secular gravity and atmospheric drag.
@@ -811,6 +863,7 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   double tempa = 1.0 - m.cc1 * t;
   double tempe = el.bstar * m.cc4 * t;
   double templ = m.t2cof * t2;
+  double dragTurn = 0.0;  // the drag terms' turn of M, and backwards of ω
   if (!m.isimp) {
     const double delomg = m.omgcof * t;
     double sinxmdf, cosxmdf;
@@ -818,6 +871,7 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
     const double delmtemp = 1.0 + m.eta * cosxmdf;
     const double delm = m.xmcof * (delmtemp * delmtemp * delmtemp - m.delmo);
     const double temp = delomg + delm;
+    dragTurn = temp;
     e.mm = xmdf + temp;
     e.argpm = argpdf - temp;
     const double t3 = t2 * t;
@@ -847,22 +901,34 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   // latitude is reduced once before Kepler's equation.
   e.mm += m.no * templ;
 
-  // Lunar-solar periodics.
-  double ep = em, xincp = e.inclm, argpp = e.argpm, nodep = e.nodem, mp = e.mm;
-  // The node's direction is computed here so that it is ready when the short-period terms
-  // have turned it.
-  double sinip, cosip, snodp, cnodp, aycof = m.aycof, xlcof = m.xlcof;
-  double con41 = m.con41, x1mth2 = m.x1mth2, x7thm1 = m.x7thm1;
+  // Lunar-solar periodics; the sines and cosines of the node, the perigee and the mean
+  // argument of latitude M + ω.
+  double ep = em, sinip, cosip, snodp, cnodp, sinargpp, cosargpp, sineo1, coseo1;
+  double aycof = m.aycof, xlcof = m.xlcof, con41 = m.con41, x1mth2 = m.x1mth2,
+         x7thm1 = m.x7thm1;
   if (m.deep) {
-    DeepPeriodics(m, t, ep, xincp, nodep, argpp, mp, sinip, cosip, snodp, cnodp);
-    if (xincp < 0.0) {
-      xincp = -xincp;
-      sinip = -sinip;
-      nodep += kPi;
-      snodp = -snodp;
-      cnodp = -cnodp;
-      argpp -= kPi;
+    e.em = em;
+    PerturbedOrientation p = DeepPeriodics(m, t, e);
+    if (p.inclp < 0.0) {
+      // A negative inclination is the positive one with the node turned by π and the
+      // perigee (and with it M + ω) by -π.
+      p.sinip = -p.sinip;
+      p.snodp = -p.snodp;
+      p.cnodp = -p.cnodp;
+      p.sinargpp = -p.sinargpp;
+      p.cosargpp = -p.cosargpp;
+      p.sinu = -p.sinu;
+      p.cosu = -p.cosu;
     }
+    ep = p.ep;
+    sinip = p.sinip;
+    cosip = p.cosip;
+    snodp = p.snodp;
+    cnodp = p.cnodp;
+    sinargpp = p.sinargpp;
+    cosargpp = p.cosargpp;
+    sineo1 = p.sinu;
+    coseo1 = p.cosu;
     if (!(ep >= 0.0 && ep <= 1.0)) return false;
     aycof = -0.5 * kJ3oJ2 * sinip;
     const double cosip1 = std::fabs(cosip + 1.0) > 1.5e-12 ? 1.0 + cosip : 1.5e-12;
@@ -874,13 +940,14 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   } else {
     sinip = m.sinio;
     cosip = m.cosio;
-    tle::SinCos(nodep, snodp, cnodp);
+    tle::SinCos(e.nodem, snodp, cnodp);
+    // The drag terms turn M and ω by opposite angles, so M + ω does not wait for them, and
+    // ω's sine and cosine are those of its secular value turned by them.
+    tle::SinCos2(argpdf, (xmdf + argpdf) + m.no * templ, sinargpp, cosargpp, sineo1, coseo1);
+    RotateBy(sinargpp, cosargpp, -dragTurn, sinargpp, cosargpp);
   }
 
   // Long-period periodics.
-  // With the mean argument of latitude's below (the same angles' sines and cosines at once).
-  double sinargpp, cosargpp, sineo1, coseo1;
-  tle::SinCos2(argpp, mp + argpp, sinargpp, cosargpp, sineo1, coseo1);
   const double axnl = ep * cosargpp;
   double temp = 1.0 / (am * (1.0 - ep * ep));
   const double aynl = ep * sinargpp + temp * aycof;
@@ -896,18 +963,35 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   if (!(pl >= 0.0)) return false;
   const double betal = std::sqrt(1.0 - el2);
   const double invOnePlusBetal = 1.0 / (1.0 + betal);
+  const double invPl = 1.0 / pl;
+  const double temp1 = 0.5 * kJ2 * invPl;
+  const double temp2 = temp1 * invPl;
 
   // Kepler's equation for E + ω, u = E + ω - axnl sin(E + ω) + aynl cos(E + ω), solved for
-  // the offset d = E + ω - u: Newton steps bounded to 0.95 radians, until a step is at most
-  // 1e-6 radians, at most 10 steps. The sine and cosine of each new iterate are those of the
+  // the offset d = E + ω - u, the root of g(d) = d - esine(d), esine = axnl sin(u + d) -
+  // aynl cos(u + d). Halley's steps, each of which about cubes the error, bounded to 0.95
+  // radians, at most 10 of them. The sine and cosine of each new iterate are those of the
   // last turned by the step, so u itself needs no reduction.
+  // Since g' = 1 - ecose, g'' = esine and g''' = ecose, with |esine|, |ecose| <= el: after
+  // a step s the error left is about C |s|^3, C at most el^2 / (4 (1 - el)^2) + el / (6 (1 -
+  // el)). The solution stops when that is below 1e-12 radian (a tenth of a millimetre at
+  // the Moon's distance), or once a step is at most 1e-12 radian.
+  const double elAbs = std::sqrt(el2);
+  const double oneMinusEl = 1.0 - elAbs;
+  const double cNumerator = 0.25 * el2 + elAbs * oneMinusEl * (1.0 / 6.0);
+  const double cDenominator = 1e-12 * oneMinusEl * oneMinusEl;
   double d = 0.0;
   for (int k = 0; k < 10; ++k) {
-    double step = (axnl * sineo1 - aynl * coseo1 - d) / (1.0 - coseo1 * axnl - sineo1 * aynl);
+    const double esine = axnl * sineo1 - aynl * coseo1;
+    const double num = esine - d;                            // -g
+    const double den = 1.0 - coseo1 * axnl - sineo1 * aynl;  // g'
+    double step = 2.0 * num * den / (2.0 * den * den + num * esine);
     if (std::fabs(step) >= 0.95) step = step > 0.0 ? 0.95 : -0.95;
     d += step;
     RotateBy(sineo1, coseo1, step, sineo1, coseo1);
-    if (!(std::fabs(step) > 1.0e-6)) break;
+    const double size = std::fabs(step);
+    if (!(size > 1e-12) || (size < 1e-3 && cNumerator * (size * size * size) <= cDenominator))
+      break;
   }
 
   // Short-period preliminary quantities.
@@ -923,9 +1007,6 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   const double cosu = amOverRl * (coseo1 - axnl + aynl * temp);
   const double sin2u = (cosu + cosu) * sinu;
   const double cos2u = 1.0 - 2.0 * sinu * sinu;
-  temp = 1.0 / pl;
-  const double temp1 = 0.5 * kJ2 * temp;
-  const double temp2 = temp1 * temp;
 
   // Short-period periodics.
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
@@ -940,13 +1021,16 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
 
   // Orientation vectors. The argument of latitude, the inclination and the node are turned
   // by their short-period corrections from the sines and cosines at hand.
-  // (sinu, cosu) is a unit vector up to rounding; its first-order normalisation is then
-  // exact to double precision.
+  // (sinu, cosu) is a unit vector up to rounding and the precision of Kepler's equation;
+  // its first-order normalisation is then exact to double precision. The vectors below are
+  // linear in it, so the factor is applied to the lengths they are multiplied by, beside
+  // the turning instead of before it.
   const double unorm2 = sinu * sinu + cosu * cosu;
   const double unorm =
       std::fabs(unorm2 - 1.0) < 1e-8 ? 1.5 - 0.5 * unorm2 : 1.0 / std::sqrt(unorm2);
+  const double radius = mrt * unorm, radial = mvt * unorm, transverse = rvdot * unorm;
   double sinsu, cossu, sini, cosi;
-  RotateBy(sinu * unorm, cosu * unorm, dsu, sinsu, cossu);
+  RotateBy(sinu, cosu, dsu, sinsu, cossu);
   RotateBy(sinip, cosip, dinc, sini, cosi);
   double snod, cnod;
   RotateBy(snodp, cnodp, dnode, snod, cnod);
@@ -959,12 +1043,12 @@ bool Propagate(TLEModelState& m, const TLE_Vector& el, double gsto, double t, do
   const double vy = xmy * cossu - snod * sinsu;
   const double vz = sini * cossu;
 
-  r[0] = mrt * ux;
-  r[1] = mrt * uy;
-  r[2] = mrt * uz;
-  v[0] = (mvt * ux + rvdot * vx) * kKe;
-  v[1] = (mvt * uy + rvdot * vy) * kKe;
-  v[2] = (mvt * uz + rvdot * vz) * kKe;
+  r[0] = radius * ux;
+  r[1] = radius * uy;
+  r[2] = radius * uz;
+  v[0] = (radial * ux + transverse * vx) * kKe;
+  v[1] = (radial * uy + transverse * vy) * kKe;
+  v[2] = (radial * uz + transverse * vz) * kKe;
   for (int k = 0; k < 3; ++k)
     if (!std::isfinite(r[k]) || !std::isfinite(v[k])) return false;
   return true;

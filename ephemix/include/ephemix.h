@@ -378,14 +378,14 @@ struct TLEModelState {
   double ao;  // recovered semi-major axis, Earth radii
   double aonDeep;  // (ke / no)^(2/3), Earth radii (deep space)
   double sinio, cosio;  // sine and cosine of the inclination at the epoch
-  // deep-space (SDP4) lunar-solar periodic coefficients of one perturbing body: those of
-  // the eccentricity (e2, e3), inclination (i2, i3), mean anomaly (l2 to l4), perigee
-  // (gh2 to gh4) and node (h2, h3); the report's se2 ... sh3 for the Sun, ee2 ... xh3 for
-  // the Moon
+  // deep-space (SDP4) lunar-solar periodic coefficients: those of the eccentricity (e2,
+  // e3), inclination (i2, i3), mean anomaly (l2 to l4), perigee (gh2 to gh4) and node (h2,
+  // h3), each the Sun's ([0], the report's se2 ... sh3) beside the Moon's ([1], ee2 ...
+  // xh3), so that the two bodies' terms are computed side by side
   struct Periodics {
-    double e2, e3, i2, i3, l2, l3, l4, gh2, gh3, gh4, h2, h3;
+    double e2[2], e3[2], i2[2], i3[2], l2[2], l3[2], l4[2], gh2[2], gh3[2], gh4[2], h2[2], h3[2];
   };
-  Periodics sun, moon;
+  Periodics periodics;
   double zmos, zmol;  // mean anomalies of the Sun and the Moon at the epoch, radians
   // deep-space secular rates
   double dedt, didt, dmdt, dnodt, domdt, xfact, xlamo;
