@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "sat_equinoctial.h"
 #include "sat_frames.h"
@@ -134,11 +135,15 @@ void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int fro
 // The arguments that the terms of satellites 1 to 6 and 8 share, made once at the first use:
 // a term's argument is phase + freq T + sum ik DLO, and the terms with the same freq and ik
 // differ only in their phases (and amplitudes). Each distinct (freq, ik) is one shared
-// argument; a term keeps its shared argument's index and amp cos phase, amp sin phase.
+// argument; a term keeps its shared argument's index and amp cos phase, amp sin phase. For
+// each long-period part, the arguments that use it and their multipliers (a few per
+// argument: adding them part by part gives each argument the sum of its own non-zero
+// multipliers applied in order, as the terms' own arguments have it).
 struct TassShared {
   int count = 0;
-  double freq[sat::TassInstant::kCapacity + 1];
-  double multiplier[8][sat::TassInstant::kCapacity + 1];
+  double freq[sat::TassInstant::kCapacity];
+  std::vector<int> partArgument[8];
+  std::vector<double> partMultiplier[8];
   int argument[kTassCapacity];  // -1: Hyperion's terms (their own time)
   double ampCos[kTassCapacity];
   double ampSin[kTassCapacity];
@@ -163,7 +168,11 @@ const TassShared* Shared() {
               if (shared.count == sat::TassInstant::kCapacity) return nullptr;
               found = index.emplace(key, shared.count).first;
               shared.freq[shared.count] = term.freq;
-              for (int j = 0; j < 8; ++j) shared.multiplier[j][shared.count] = term.ik[j];
+              for (int j = 0; j < 8; ++j) {
+                if (term.ik[j] == 0) continue;
+                shared.partArgument[j].push_back(shared.count);
+                shared.partMultiplier[j].push_back(term.ik[j]);
+              }
               ++shared.count;
             }
             shared.argument[i] = found->second;
@@ -172,9 +181,6 @@ const TassShared* Shared() {
           }
         }
       }
-      // (room for the last pair of arguments)
-      shared.freq[shared.count] = 0.0;
-      for (int j = 0; j < 8; ++j) shared.multiplier[j][shared.count] = 0.0;
       return &shared;
     } catch (...) {
       return nullptr;  // out of memory: the series are summed term by term
@@ -221,14 +227,17 @@ void sat::TassPrepare(double jd, TassInstant& at) {
   at.count = 0;
   const TassShared* shared = Shared();
   if (!shared) return;
-  // The shared arguments two at a time, then their cosines and sines together.
+  // The shared arguments, their long-period parts added part by part, then their cosines and
+  // sines together.
   const double t = (jd - kTassEpochJd) / kDaysPerYear;
-  double arguments[TassInstant::kCapacity + 1];
+  double arguments[TassInstant::kCapacity];
   const int count = shared->count;
-  for (int k = 0; k < count; k += 2) {
-    Pair a = LoadPair(shared->freq + k) * t;
-    for (int j = 0; j < 8; ++j) a += LoadPair(shared->multiplier[j] + k) * at.dlo[j];
-    std::memcpy(arguments + k, &a, sizeof a);
+  for (int k = 0; k < count; ++k) arguments[k] = shared->freq[k] * t;
+  for (int j = 0; j < 8; ++j) {
+    const int* which = shared->partArgument[j].data();
+    const double* multiplier = shared->partMultiplier[j].data();
+    const double d = at.dlo[j];
+    for (size_t q = 0; q < shared->partArgument[j].size(); ++q) arguments[which[q]] += multiplier[q] * d;
   }
   series_trig::SeriesSinCos(arguments, at.sines, at.cosines, count);
   at.count = count;
