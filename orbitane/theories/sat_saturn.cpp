@@ -135,15 +135,18 @@ void SumSeries(const sat::TassSeries& s, double time, const double* dlo, int fro
 // The arguments that the terms of satellites 1 to 6 and 8 share, made once at the first use:
 // a term's argument is phase + freq T + sum ik DLO, and the terms with the same freq and ik
 // differ only in their phases (and amplitudes). Each distinct (freq, ik) is one shared
-// argument; a term keeps its shared argument's index and amp cos phase, amp sin phase. For
-// each long-period part, the arguments that use it and their multipliers (a few per
-// argument: adding them part by part gives each argument the sum of its own non-zero
-// multipliers applied in order, as the terms' own arguments have it).
+// argument; a term keeps its shared argument's index and amp cos phase, amp sin phase. An
+// argument keeps its (at most three) non-zero multipliers in order, padded with zero
+// multipliers, which add exact zeros as the terms' own zero multipliers do. Each satellite
+// keeps the arguments its terms use.
+constexpr int kMaxParts = 3;
+
 struct TassShared {
   int count = 0;
   double freq[sat::TassInstant::kCapacity];
-  std::vector<int> partArgument[8];
-  std::vector<double> partMultiplier[8];
+  unsigned char part[sat::TassInstant::kCapacity][kMaxParts];
+  double multiplier[sat::TassInstant::kCapacity][kMaxParts];
+  std::vector<int> uses[8];     // [satellite - 1]: arguments, ascending
   int argument[kTassCapacity];  // -1: Hyperion's terms (their own time)
   double ampCos[kTassCapacity];
   double ampSin[kTassCapacity];
@@ -158,6 +161,7 @@ const TassShared* Shared() {
       for (int i = 0; i < sat::kTassTermCount; ++i) shared.argument[i] = -1;
       for (int n = 1; n <= 8; ++n) {
         if (n == 7) continue;
+        std::vector<int>& uses = shared.uses[n - 1];
         for (const sat::TassSeries& s : sat::kTassSeries[n - 1]) {
           for (int i = s.first; i < s.first + s.count; ++i) {
             const sat::TassTerm& term = sat::kTassTerms[i];
@@ -165,21 +169,32 @@ const TassShared* Shared() {
             for (int j = 0; j < 8; ++j) key[1 + j] = term.ik[j];
             auto found = index.find(key);
             if (found == index.end()) {
-              if (shared.count == sat::TassInstant::kCapacity) return nullptr;
-              found = index.emplace(key, shared.count).first;
-              shared.freq[shared.count] = term.freq;
+              const int d = shared.count;
+              if (d == sat::TassInstant::kCapacity) return nullptr;
+              shared.freq[d] = term.freq;
+              int parts = 0;
               for (int j = 0; j < 8; ++j) {
                 if (term.ik[j] == 0) continue;
-                shared.partArgument[j].push_back(shared.count);
-                shared.partMultiplier[j].push_back(term.ik[j]);
+                if (parts == kMaxParts) return nullptr;
+                shared.part[d][parts] = static_cast<unsigned char>(j);
+                shared.multiplier[d][parts] = term.ik[j];
+                ++parts;
               }
+              for (; parts < kMaxParts; ++parts) {
+                shared.part[d][parts] = 0;
+                shared.multiplier[d][parts] = 0.0;
+              }
+              found = index.emplace(key, d).first;
               ++shared.count;
             }
             shared.argument[i] = found->second;
             shared.ampCos[i] = term.amp * std::cos(term.phase);
             shared.ampSin[i] = term.amp * std::sin(term.phase);
+            uses.push_back(found->second);
           }
         }
+        std::sort(uses.begin(), uses.end());
+        uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
       }
       return &shared;
     } catch (...) {
@@ -224,24 +239,52 @@ void sat::TassLongPeriod(double jd, double* dlo) {
 void sat::TassPrepare(double jd, TassInstant& at) {
   TassLongPeriod(jd, at.dlo);
   at.jd = jd;
-  at.count = 0;
   const TassShared* shared = Shared();
-  if (!shared) return;
-  // The shared arguments, their long-period parts added part by part, then their cosines and
-  // sines together.
-  const double t = (jd - kTassEpochJd) / kDaysPerYear;
-  double arguments[TassInstant::kCapacity];
-  const int count = shared->count;
-  for (int k = 0; k < count; ++k) arguments[k] = shared->freq[k] * t;
-  for (int j = 0; j < 8; ++j) {
-    const int* which = shared->partArgument[j].data();
-    const double* multiplier = shared->partMultiplier[j].data();
-    const double d = at.dlo[j];
-    for (size_t q = 0; q < shared->partArgument[j].size(); ++q) arguments[which[q]] += multiplier[q] * d;
+  at.count = shared ? shared->count : 0;
+  // A new instant: no argument is taken at it yet.
+  if (++at.current == 0) {
+    std::fill(std::begin(at.takenAt), std::end(at.takenAt), 0u);
+    at.current = 1;
   }
-  series_trig::SeriesSinCos(arguments, at.sines, at.cosines, count);
-  at.count = count;
 }
+
+namespace {
+
+// Takes the arguments of satellite n that no satellite has taken at the instant of `at` yet
+// (the satellites of a frame are asked together and share them; a satellite asked alone, as
+// when consecutive instants step the others, takes only its own): their values, then their
+// cosines and sines together.
+void TakeArguments(const TassShared& shared, int n, sat::TassInstant& at) {
+  constexpr int kCapacity = sat::TassInstant::kCapacity;
+  const std::vector<int>& uses = shared.uses[n - 1];
+  // (gathered without a branch: which ones are missing depends on the satellites asked before)
+  int which[kCapacity];
+  int count = 0;
+  for (int d : uses) {
+    which[count] = d;
+    count += at.takenAt[d] != at.current ? 1 : 0;
+  }
+  if (count == 0) return;
+  const double t = (at.jd - kTassEpochJd) / kDaysPerYear;
+  const double* dlo = at.dlo;
+  double values[kCapacity], sines[kCapacity], cosines[kCapacity];
+  for (int k = 0; k < count; ++k) {
+    const int d = which[k];
+    const unsigned char* part = shared.part[d];
+    const double* multiplier = shared.multiplier[d];
+    values[k] = ((shared.freq[d] * t + multiplier[0] * dlo[part[0]]) + multiplier[1] * dlo[part[1]]) +
+                multiplier[2] * dlo[part[2]];
+  }
+  series_trig::SeriesSinCos(values, sines, cosines, count);
+  for (int k = 0; k < count; ++k) {
+    const int d = which[k];
+    at.sines[d] = sines[k];
+    at.cosines[d] = cosines[k];
+    at.takenAt[d] = at.current;
+  }
+}
+
+}  // namespace
 
 void sat::TassState(int n, double jd, double* out6) {
   TassInstant at;
@@ -249,7 +292,7 @@ void sat::TassState(int n, double jd, double* out6) {
   TassState(n, jd, at, out6);
 }
 
-void sat::TassState(int n, double jd, const TassInstant& at, double* out6) {
+void sat::TassState(int n, double jd, TassInstant& at, double* out6) {
   double mu = kTassGk * kTassGk / kTassInvMassSaturn * (1.0 + 1.0 / kTassInvMass[n - 1]);  // AU^3/day^2
   double state[6];
   if (n == 7) {
@@ -273,6 +316,7 @@ void sat::TassState(int n, double jd, const TassInstant& at, double* out6) {
     const double t = (jd - kTassEpochJd) / kDaysPerYear;
     const TassSeries* s = kTassSeries[n - 1];
     const TassShared* shared = at.count > 0 ? Shared() : nullptr;
+    if (shared) TakeArguments(*shared, n, at);
     // Each series from the shared arguments, or term by term.
     auto sum = [&](const TassSeries& series, double* re, double* im) {
       *re = *im = 0.0;

@@ -9,6 +9,7 @@
 #define ORBITANE_SAT_SATURN_H
 
 #include <cmath>
+#include <cstdint>
 
 #include "sat_elements.h"
 #include "sat_theory.h"
@@ -20,13 +21,18 @@ namespace sat {
 // long-period parts of the mean longitudes (TassLongPeriod) and the cosines and sines of the
 // terms' arguments without their phases (freq T + sum ik DLO). The 1079 terms of these
 // satellites have 624 such arguments; a term's phase turns its argument's cosine and sine
-// (cos(phase + x) = cos phase cos x - sin phase sin x). jd NaN: nothing yet; count 0: the
-// shared table could not be made (the series are then summed term by term).
+// (cos(phase + x) = cos phase cos x - sin phase sin x). A satellite takes the arguments it
+// uses that no satellite took at the instant yet (takenAt holds the number of the instant an
+// argument was taken at), so that the satellites of one instant take each argument once and
+// a satellite asked alone takes only its own. jd NaN: nothing yet; count 0: the shared table
+// could not be made (the series are then summed term by term).
 struct TassInstant {
   static constexpr int kCapacity = 2048;
   double jd = std::nan("");
   double dlo[8] = {};
   int count = 0;
+  std::uint32_t current = 0;
+  std::uint32_t takenAt[kCapacity] = {};
   double cosines[kCapacity];
   double sines[kCapacity];
 };
@@ -66,13 +72,15 @@ class SaturnSatTheory : public SatTheory {
 };
 
 namespace sat {
-// TassPrepare: fills `at` for the TDB Julian date jd.
+// TassPrepare: makes `at` that of the TDB Julian date jd (its long-period parts; the
+// arguments are taken by TassState as the satellites need them).
 void TassPrepare(double jd, TassInstant& at);
 // TassState: TASS 1.7 state of satellite n (1 to 8) at TDB Julian date jd: Saturn-centred,
 // mean ecliptic and equinox J2000, AU and AU per Julian year (365.25 days).
 void TassState(int n, double jd, double* out6);
-// The same with what TassPrepare gave for jd.
-void TassState(int n, double jd, const TassInstant& at, double* out6);
+// The same with what TassPrepare made for jd (and the arguments taken for the satellites
+// asked before at jd).
+void TassState(int n, double jd, TassInstant& at, double* out6);
 // TassLongPeriod: the long-period parts (radians) of the mean longitudes of satellites 1 to 8
 // at jd, which enter the arguments of every series (dlo[6], Hyperion's, is 0).
 void TassLongPeriod(double jd, double* dlo);
