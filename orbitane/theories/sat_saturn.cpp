@@ -221,19 +221,47 @@ void SumShared(const TassShared& shared, const sat::TassSeries& s, const sat::Ta
 
 }  // namespace
 
+namespace {
+
+// The long-period terms of satellites 1 to 6 and 8 (the first terms of their lambda series)
+// in one list, satellite after satellite, made once: their sines are taken together.
+struct CriticalTerms {
+  int count = 0;
+  double phase[kTassCapacity], freq[kTassCapacity], amp[kTassCapacity];
+  int owner[kTassCapacity];  // index of the satellite's part of DLO
+};
+
+const CriticalTerms& Critical() {
+  static const CriticalTerms* const table = [] {
+    static CriticalTerms critical;
+    for (int j = 0; j < 8; ++j) {
+      if (j == 6) continue;
+      const sat::TassSeries& s = sat::kTassSeries[j][kSeriesLambda];
+      for (int i = s.first; i < s.first + s.criticalCount && critical.count < kTassCapacity; ++i) {
+        critical.phase[critical.count] = sat::kTassTerms[i].phase;
+        critical.freq[critical.count] = sat::kTassTerms[i].freq;
+        critical.amp[critical.count] = sat::kTassTerms[i].amp;
+        critical.owner[critical.count] = j;
+        ++critical.count;
+      }
+    }
+    return &critical;
+  }();
+  return *table;
+}
+
+}  // namespace
+
 void sat::TassLongPeriod(double jd, double* dlo) {
+  // The sum of amp sin(phase + freq T) over each satellite's long-period terms, in order (their
+  // ik are zero: the arguments are those of the series' sums).
   const double t = (jd - kTassEpochJd) / kDaysPerYear;
-  for (int j = 0; j < 8; ++j) {
-    dlo[j] = 0.0;
-    if (j == 6) continue;
-    const TassSeries& s = kTassSeries[j][kSeriesLambda];
-    const double zero[8] = {};
-    double re = 0, im = 0;
-    TassSeries critical = s;
-    critical.count = s.criticalCount;
-    SumSeries(critical, t, zero, 0, &re, &im);
-    dlo[j] = im;
-  }
+  const CriticalTerms& critical = Critical();
+  double arguments[kTassCapacity], sines[kTassCapacity], cosines[kTassCapacity];
+  for (int k = 0; k < critical.count; ++k) arguments[k] = critical.phase[k] + critical.freq[k] * t;
+  series_trig::SeriesSinCos(arguments, sines, cosines, critical.count);
+  for (int j = 0; j < 8; ++j) dlo[j] = 0.0;
+  for (int k = 0; k < critical.count; ++k) dlo[critical.owner[k]] += critical.amp[k] * sines[k];
 }
 
 void sat::TassPrepare(double jd, TassInstant& at) {
