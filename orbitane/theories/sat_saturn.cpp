@@ -208,15 +208,16 @@ const TassShared* Shared() {
 // amp cos(phase + x), into im that of amp sin(phase + x).
 void SumShared(const TassShared& shared, const sat::TassSeries& s, const sat::TassInstant& at, double* re,
                double* im) {
-  Pair sum = {0.0, 0.0};
+  double sumRe = 0.0, sumIm = 0.0;
   for (int i = s.first; i < s.first + s.count; ++i) {
     const int d = shared.argument[i];
     const double c = at.cosines[d], sn = at.sines[d];
     // (cos, sin) of the argument times amp (cos phase, sin phase) as complex numbers.
-    sum += Pair{shared.ampCos[i], shared.ampCos[i]} * Pair{c, sn} + Pair{shared.ampSin[i], shared.ampSin[i]} * Pair{-sn, c};
+    sumRe += shared.ampCos[i] * c - shared.ampSin[i] * sn;
+    sumIm += shared.ampCos[i] * sn + shared.ampSin[i] * c;
   }
-  *re = sum[0];
-  *im = sum[1];
+  *re = sumRe;
+  *im = sumIm;
 }
 
 }  // namespace
