@@ -42,10 +42,10 @@ void UnitVector(double ra, double dec, double* v) {
 
 // Relativistic aberration of the unit vector p for an observer moving at V (units of c).
 void Aberrate(double* p, const double* V) {
-  const double vv = SV3prod(V, V);
+  const double vv = Dot3(V, V);
   if (vv >= 1.0) return;
   const double beta = std::sqrt(1.0 - vv);
-  const double pv = SV3prod(p, V);
+  const double pv = Dot3(p, V);
   const double f = pv / (beta + 1.0) + 1.0;
   double q[3];
   for (int k = 0; k < 3; ++k) q[k] = (f * V[k] + beta * p[k]) / (pv + 1.0);

@@ -59,6 +59,10 @@ inline double Normalize3(const double* v, double* unit) {
   return length;
 }
 
+// Dot product of two 3-vectors as SV3prod gives it (the same sum, the same bits), inline for
+// the per-body path of a frame (aberration, phase angles).
+inline double Dot3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
 // True when the first n values are finite numbers.
 inline bool FiniteValues(const double* v, int n) {
   for (int k = 0; k < n; ++k)

@@ -31,7 +31,7 @@ Geometry Measure(const double* O, const double* B) {
   if (dr == 0.0) return {true, 0.0, 180.0, 0.0};
   // cos of the angle between the Sun-to-body line and the body-to-observer line; rounding can
   // push it just past ±1 at opposition and conjunction.
-  const double m = std::clamp(SVprod(OB, B, 3) / dr, -1.0, 1.0);
+  const double m = std::clamp(orbitane::Dot3(OB, B) / dr, -1.0, 1.0);
   return {false, 5.0 * std::log10(dr), 180.0 - std::acos(m) * kDegreesPerRadian, (1.0 - m) / 2.0};
 }
 
