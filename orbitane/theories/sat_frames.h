@@ -22,6 +22,12 @@ constexpr double kObliquityJ2000 = 84381.448 * kArcsecToRad;
 
 using Mat3 = double[3][3];
 
+// A matrix held as a value, for the constant frames that a theory makes once (a static
+// initialised by a lambda) instead of taking their sines and cosines at every evaluation.
+struct FixedFrame {
+  Mat3 m;
+};
+
 inline void MatIdentity(Mat3 m) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) m[i][j] = i == j ? 1.0 : 0.0;

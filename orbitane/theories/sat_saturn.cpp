@@ -367,10 +367,14 @@ void sat::TassState(int n, double jd, TassInstant& at, double* out6) {
     const double a = std::cbrt(muYear / (meanMotion * meanMotion));
     EquinoctialToState(a, meanMotion, lambda, k, h, q, pp, state);
   }
-  Mat3 m;
-  PlaneToBase(kTassEquatorNodeDeg * kDegToRad, kTassEquatorInclDeg * kDegToRad, m);
-  MatVec(m, state, out6);
-  MatVec(m, state + 3, out6 + 3);
+  // Saturn's equator of the theory to the J2000 ecliptic, a constant frame.
+  static const FixedFrame equator = [] {
+    FixedFrame f;
+    PlaneToBase(kTassEquatorNodeDeg * kDegToRad, kTassEquatorInclDeg * kDegToRad, f.m);
+    return f;
+  }();
+  MatVec(equator.m, state, out6);
+  MatVec(equator.m, state + 3, out6 + 3);
 }
 
 SaturnSatTheory::SaturnSatTheory() {
@@ -439,10 +443,13 @@ int SaturnSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
     const double jd = static_cast<double>(day) + fraction;
     if (!(jd == instant_.jd)) sat::TassPrepare(jd, instant_);
     sat::TassState(n, jd, instant_, ecliptic);
-    sat::Mat3 m;
-    sat::EclipticJ2000ToEquator(m);
-    sat::MatVec(m, ecliptic, state);
-    sat::MatVec(m, ecliptic + 3, state + 3);
+    static const sat::FixedFrame toEquator = [] {
+      sat::FixedFrame f;
+      sat::EclipticJ2000ToEquator(f.m);
+      return f;
+    }();
+    sat::MatVec(toEquator.m, ecliptic, state);
+    sat::MatVec(toEquator.m, ecliptic + 3, state + 3);
     for (int k = 3; k < 6; ++k) state[k] /= kDaysPerYear;
   } else {
     double record[sat::kElementRecordSize];

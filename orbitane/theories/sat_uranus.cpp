@@ -174,12 +174,15 @@ void sat::Gust86StateEme50(int g, double jd, const Gust86Instant& at, double* ou
   double ume[6];
   EquinoctialToState(aKm, meanMotion / kSecondsPerDay, el[kGustL], el[kGustK], el[kGustH], el[kGustQ],
                      el[kGustP], ume);
-  // Uranus mean equator (UME50) to the B1950 Earth equator, from the Uranus pole.
-  const double ra = kGust86PoleRaDeg * kPi / 180.0, dec = kGust86PoleDecDeg * kPi / 180.0;
-  const double sa = std::sin(ra), ca = std::cos(ra), sd = std::sin(dec), cd = std::cos(dec);
-  const double m[3][3] = {{sa, ca * sd, ca * cd}, {-ca, sa * sd, sa * cd}, {0.0, -cd, sd}};
-  MatVec(m, ume, out6);
-  MatVec(m, ume + 3, out6 + 3);
+  // Uranus mean equator (UME50) to the B1950 Earth equator, from the Uranus pole: a constant
+  // frame.
+  static const FixedFrame toEarthEquator = [] {
+    const double ra = kGust86PoleRaDeg * kPi / 180.0, dec = kGust86PoleDecDeg * kPi / 180.0;
+    const double sa = std::sin(ra), ca = std::cos(ra), sd = std::sin(dec), cd = std::cos(dec);
+    return FixedFrame{{{sa, ca * sd, ca * cd}, {-ca, sa * sd, sa * cd}, {0.0, -cd, sd}}};
+  }();
+  MatVec(toEarthEquator.m, ume, out6);
+  MatVec(toEarthEquator.m, ume + 3, out6 + 3);
 }
 
 void sat::UranusEquatorFrame(double m[3][3]) {
