@@ -827,7 +827,14 @@ struct PerturbedOrientation {
       double nodep = std::atan2(alfdp, betdp);
       if (nodep < 0.0) nodep += kTwoPi;
       if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
-      tle::SinCos(nodep, out.snodp, out.cnodp);
+      // The node's sine and cosine are the node vector's direction, beside the arc tangent.
+      const double length = std::sqrt(alfdp * alfdp + betdp * betdp);
+      if (length > 1e-150) {
+        out.snodp = alfdp / length;
+        out.cnodp = betdp / length;
+      } else {
+        tle::SinCos(nodep, out.snodp, out.cnodp);
+      }
       const double mp = e.mm + pl;
       const double argpp = (e.mm + e.argpm + cosip * xnoh + dls) - mp - cosip * nodep;
       tle::SinCos2(argpp, mp + argpp, out.sinargpp, out.cosargpp, out.sinu, out.cosu);
