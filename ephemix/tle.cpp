@@ -109,9 +109,9 @@ inline V2 Load2(const double* p) {
   return v;
 }
 
-// Sine and cosine of an angle that is usually small (a short-period correction or a
-// Newton step): below 0.01 radian their series, cut where the next term falls below 1e-17,
-// give them to full precision without reducing the angle.
+// Sine and cosine of an angle that is usually small (a short-period correction or a step
+// of Kepler's equation): below 0.01 radian their series, cut where the next term falls
+// below 1e-17, give them to full precision without reducing the angle.
 [[gnu::always_inline]] inline void SmallSinCos(double d, double& s, double& c) {
   const double d2 = d * d;
   if (d2 < 1e-8) {  // |d| < 1e-4
@@ -123,7 +123,7 @@ inline V2 Load2(const double* p) {
   } else if (d2 < 1e-4) {  // |d| < 0.01
     s = d * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0)));
     c = 1.0 - 0.5 * d2 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
-  } else if (d2 < 0.0625) {  // |d| < 0.25: a Newton step or the pull of an eccentric orbit
+  } else if (d2 < 0.0625) {  // |d| < 0.25: a Kepler step or the pull of an eccentric orbit
     TaylorSinCos(d, s, c);
   } else {
     tle::SinCos(d, s, c);

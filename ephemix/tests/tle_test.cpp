@@ -117,8 +117,8 @@ TEST(TLE2Vec, MatchesPythonSgp4OnVerificationSet) {
         // Position to 1 m, velocity to 1 mm/s, as asked of the model. What separates the
         // two: the sidereal angle at the epoch (the report's 1950-based expression here,
         // python3-sgp4's own in mode 'a'; it enters the resonance terms only), the Kepler
-        // stopping rule (step of 1e-6 here, 1e-12 there) and rounding; 0.4 m and
-        // 0.22 mm/s at most over the set.
+        // stopping rule (error left below 1e-12 radian here, a step of 1e-12 there) and
+        // rounding; 0.36 m and 0.22 mm/s at most over the set.
         EXPECT_NEAR(state[k] * kKmPerAu, t.r[k], kMetre) << "x[" << k << "]";
         EXPECT_NEAR(state[k + 3] / kAuPerDayPerKmPerS, t.v[k], kMmPerS) << "v[" << k << "]";
       }
