@@ -14,9 +14,11 @@
 // it was reached through the shortcut or through the search.
 #include "ephemix.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
-#include <fstream>
 #include <vector>
 
 #include "etut_table.h"
@@ -205,8 +207,10 @@ namespace ET_UT {
 
 bool Init(char* path) {
   if (g_users == 0 && path != nullptr) {
-    // The file is opened and closed again; nothing in the table depends on it.
-    std::ifstream file(path, std::ios::binary);
+    // The file is opened and closed again; nothing in the table depends on it. Opened
+    // without waiting: a named pipe there would otherwise hold the caller for good.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd != -1) ::close(fd);
   }
   etut::TheTable();
   ++g_users;

@@ -90,9 +90,12 @@ unsigned char COrbitane::RADecInConstell(double ra, double dec) {
   return ConstellationAtB1875(s[1], s[2]);
 }
 
+// A null out is left alone, as every getter of the library does; a null v is the zero
+// vector (out = (r, 0, 0)).
 extern "C" void psf1(double* v, double r, double* out) {
+  if (!out) return;
   out[0] = r;
-  if (r == 0.0) {
+  if (r == 0.0 || !v) {  // no direction: the zero vector's angles
     out[1] = out[2] = 0.0;
     return;
   }

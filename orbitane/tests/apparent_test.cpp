@@ -418,6 +418,12 @@ TEST_F(Apparent, GeometricPlacesAndEdgeCases) {
   double west[3] = {0, -1, 0};
   psf1(west, 1.0, s);
   EXPECT_NEAR(s[1], 1.5 * M_PI, 1e-12);
+  // Null pointers: no answer written anywhere, and a missing vector is the zero vector.
+  psf1(west, 1.0, nullptr);
+  psf1(nullptr, 3.0, s);
+  EXPECT_EQ(s[0], 3.0);
+  EXPECT_EQ(s[1], 0.0);
+  EXPECT_EQ(s[2], 0.0);
 }
 
 // The library's own arc tangent of two arguments against the C library's: within one unit in

@@ -1,6 +1,10 @@
 // JPL DE406 ephemeris files: the reader. See de406.h for the file layout and the contract.
 #include "de406.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -80,8 +84,16 @@ bool DE406Reader::OpenFile(int index) {
   std::string path = directory_;
   if (!path.empty() && path.back() != kDe406PathSeparator) path += kDe406PathSeparator;
   path += kDe406Files[index].name;
-  file_ = std::fopen(path.c_str(), "rb");
-  if (!file_) return false;
+  // Opened without waiting and kept only when it is a regular file: a named pipe or a
+  // device under the name would otherwise hold every position request.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd == -1) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) == -1 ||
+      (file_ = ::fdopen(fd, "rb")) == nullptr) {
+    ::close(fd);
+    return false;
+  }
   // Records are read whole at random places: a stream buffer would only add a copy.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   if (!ReadHeader()) {

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace BrowserBook {
 
@@ -46,32 +47,7 @@ bool ReadBoundedFile(const char* path, std::size_t maxBytes, std::string& bytes,
         error = "No file named";
         return false;
     }
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) {
-        error = FileError("Cannot open", path, errno);
-        return false;
-    }
-    struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        error = std::string("Not a file: ") + path;
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        std::fclose(f);
-        error = std::string("File too large: ") + path;
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(st.st_size));
-    const std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    bytes.resize(got);
-    if (bad) {
-        error = FileError("Cannot read", path, EIO);
-        return false;
-    }
-    return true;
+    return UserFile::Read(path, maxBytes, bytes, &error) == UserFile::Status::Read;
 }
 
 bool ReadChapterIndex(const char* path, ChapterMap& map, std::string& error) {
@@ -92,15 +68,14 @@ void ForgetPages() { WrittenPages().clear(); }
 PageResult WritePage(const char* bookPath, const Chapter& chapter, const std::string& pagePath, std::string& error) {
     if (WrittenPages().count(pagePath) && access(pagePath.c_str(), R_OK) == 0) return PageResult::Reused;
     const std::string bookName = bookPath ? bookPath : "";
-    std::FILE* book = bookPath ? std::fopen(bookPath, "rb") : nullptr;
-    if (!book) {
-        error = FileError("Cannot open", bookName, bookPath ? errno : ENOENT);
+    // A book's chapters are found by 32-bit offsets.
+    std::FILE* book = UserFile::OpenStream(bookPath, 0xFFFFFFFFull, &error);
+    if (!book)
         return PageResult::BookError;
-    }
     struct stat st {};
-    if (fstat(fileno(book), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fileno(book), &st) != 0) {
         std::fclose(book);
-        error = std::string("Not a file: ") + bookName;
+        error = FileError("Cannot read", bookName, errno);
         return PageResult::BookError;
     }
     // Checked before anything is allocated or read.

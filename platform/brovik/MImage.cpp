@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "win/win32.h"
+#include "UserFile.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool MImage::Load(const char* path) {
     Free();
     if (path == nullptr)
         return false;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = UserFile::OpenStreamOrTell(path);
     if (file == nullptr)
         return false;
     unsigned char magic[3] = {};

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CMTabData.h"
+#include "UserFile.h"
 
 namespace Clipvane {
 
@@ -18,16 +19,10 @@ constexpr std::uint32_t kMaxSceneMs = 600000;
 constexpr std::size_t kMaxScenes = 10000;
 
 bool ReadSmallFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxFileBytes) return false;
-    }
-    out.swap(text);
-    return true;
+    std::string error;
+    const UserFile::Status status = UserFile::Read(path, kMaxFileBytes, out, &error);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
+    return status == UserFile::Status::Read;
 }
 
 // Words of a line: blanks separate, double quotes group with \" and \\ escapes.

@@ -1,5 +1,6 @@
 // The program's picture files: a checked header before a PNG, decoded and encoded with cairo.
 #include "PicFile.h"
+#include "UserFile.h"
 
 #include <cairo.h>
 
@@ -91,20 +92,14 @@ bool DecodePic(const unsigned char* data, std::size_t size, PicImage& out) {
 
 bool ReadPicFile(const std::string& path, PicImage& out) {
     out = PicImage{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
     // A 4096 x 4096 picture's PNG stays far below 128 MB.
-    if (size <= 0 || size > (128ll << 20))
+    std::string whole, error;
+    const UserFile::Status status = UserFile::Read(path, 128ull << 20, whole, &error);
+    if (status == UserFile::Status::Refused)
+        UserFile::Report(error);
+    if (status != UserFile::Status::Read || whole.empty())
         return false;
-    in.seekg(0);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size)
-        return false;
-    return DecodePic(bytes.data(), bytes.size(), out);
+    return DecodePic(reinterpret_cast<const unsigned char*>(whole.data()), whole.size(), out);
 }
 
 bool EncodePic(const PicImage& image, std::vector<unsigned char>& out) {

@@ -1,9 +1,9 @@
 // Dabrisk::CatalogDB: catalogue databases of the object information pages.
 #include "CatalogDB.h"
+#include "UserFile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <strings.h>
 
 namespace Dabrisk {
@@ -69,19 +69,13 @@ bool CatalogDB::Fail(const char* why) {
 }
 
 bool CatalogDB::Load(const char* path) {
-    std::ifstream in(path != nullptr ? path : "", std::ios::binary);
-    if (!in)
-        return Fail("the file does not open");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || size > (1ll << 30))
-        return Fail("the file is empty or too large");
-    in.seekg(0);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size)
-        return Fail("the file cannot be read");
-    return Parse(bytes.data(), bytes.size());
+    // The largest catalogue the program ships is some megabytes.
+    std::string bytes, error;
+    if (UserFile::Read(path, UserFile::kDefaultMaxBytes, bytes, &error) != UserFile::Status::Read)
+        return Fail(error.c_str());
+    if (bytes.empty())
+        return Fail("the file is empty");
+    return Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 bool CatalogDB::Parse(const unsigned char* data, std::size_t size) {

@@ -1,4 +1,8 @@
 // Facetra's lists of favourite objects and of user objects.
+//
+// Nothing the user had is lost: a list whose lines could not all be read is kept whole as
+// "<file>.damaged" before it is first written again, and a file that exists but could not be
+// read at all (no permission, not a regular file, too large) is never written over.
 #include "ObjectFiles.h"
 
 #include <sys/stat.h>
@@ -13,6 +17,7 @@
 #include <sstream>
 
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace Facetra {
 
@@ -21,10 +26,37 @@ namespace {
 constexpr size_t kMaxName = 255;
 constexpr size_t kMaxEntries = 100000;
 
+constexpr std::uint64_t kMaxFileBytes = 32u << 20;
+
+// One list as read from its file.
+struct SharedList {
+    std::vector<ObjectDesc> objects;
+    bool refused = false;  // the file exists but could not be read: it is never written over
+    std::string damaged;   // the file's bytes when lines were rejected, kept before it is replaced
+};
+
 // Shared lists by file path; a list is read on first use.
-std::map<std::string, std::unique_ptr<std::vector<ObjectDesc>>>& Lists() {
-    static std::map<std::string, std::unique_ptr<std::vector<ObjectDesc>>> lists;
+std::map<std::string, std::unique_ptr<SharedList>>& Lists() {
+    static std::map<std::string, std::unique_ptr<SharedList>> lists;
     return lists;
+}
+
+// Writes text to a temporary file beside path and renames it over path.
+bool ReplaceWhole(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) {
+            std::remove(tmp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
 }
 
 long Code(const std::string& s) {
@@ -61,17 +93,20 @@ ObjectListFile::ObjectListFile(const char* path) : m_path(Resolve(path)) {}
 std::vector<ObjectDesc>& ObjectListFile::List() {
     auto& slot = Lists()[m_path];
     if (!slot) {
-        slot = std::make_unique<std::vector<ObjectDesc>>();
-        std::ifstream in(m_path, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
+        slot = std::make_unique<SharedList>();
+        std::string text, error;
+        const UserFile::Status status = UserFile::Read(m_path, kMaxFileBytes, text, &error);
+        if (status == UserFile::Status::Refused) {
+            UserFile::Report(error + "; it is left as it is");
+            slot->refused = true;
+        } else if (status == UserFile::Status::Read) {
             std::vector<std::string> errors;
-            *slot = Parse(text.str(), &errors);
+            slot->objects = Parse(text, &errors);
             for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", m_path.c_str(), e.c_str());
+            if (!errors.empty()) slot->damaged = std::move(text);
         }
     }
-    return *slot;
+    return slot->objects;
 }
 
 bool ObjectListFile::GetObjects(std::vector<ObjectDesc>& out, long type) const {
@@ -89,22 +124,21 @@ long ObjectListFile::GetSize() const { return static_cast<long>(const_cast<Objec
 bool ObjectListFile::Write() {
     if (m_path.empty()) return false;
     std::string text = Format(List());
-    size_t slash = m_path.rfind('/');
-    if (slash != std::string::npos && !MakeFolders(m_path.substr(0, slash))) return false;
-    std::string tmp = m_path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), m_path.c_str()) != 0) {
-        std::remove(tmp.c_str());
+    SharedList& shared = *Lists()[m_path];
+    if (shared.refused) {
+        UserFile::Report(m_path + ": could not be read, so it is not written over");
         return false;
     }
-    return true;
+    size_t slash = m_path.rfind('/');
+    if (slash != std::string::npos && !MakeFolders(m_path.substr(0, slash))) return false;
+    // Lines that could not be read are not lost: the file as it was is kept beside it.
+    if (!shared.damaged.empty()) {
+        if (!ReplaceWhole(m_path + ".damaged", shared.damaged)) return false;
+        std::fprintf(stderr, "Quorvane: %s: the lines that could not be read are kept in %s.damaged\n",
+                     m_path.c_str(), m_path.c_str());
+        shared.damaged.clear();
+    }
+    return ReplaceWhole(m_path, text);
 }
 
 std::vector<ObjectDesc> ObjectListFile::Parse(const std::string& text, std::vector<std::string>* errors) {

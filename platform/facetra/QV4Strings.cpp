@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace Facetra {
 
@@ -65,26 +66,18 @@ bool Unescape(const std::string& in, std::string& out, std::string& error) {
     return true;
 }
 
-bool ReadFile(const char* path, std::string& text) {
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < kMaxFileSize)
-        text.append(buffer, n);
-    std::fclose(f);
-    return true;
-}
-
 // Load: reads the table named by dataPath into g_table (the caller holds g_mutex).
 void Load(const char* dataPath) {
     g_table = SharedTable{};
     g_table.loaded = true;
     const char* path = QuorvanePath::GetPath(dataPath);
-    std::string text;
-    if (path == nullptr || !ReadFile(path, text)) {
+    std::string text, error;
+    if (path == nullptr) {
         std::fprintf(stderr, "Facetra: string table \"%s\" not found\n", dataPath);
+        return;
+    }
+    if (UserFile::Read(path, kMaxFileSize, text, &error) != UserFile::Status::Read) {
+        std::fprintf(stderr, "Facetra: string table: %s\n", error.c_str());
         return;
     }
     g_table.path = path;

@@ -13,6 +13,7 @@
 
 #include "LittleEndian.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace Facetra {
 
@@ -23,7 +24,7 @@ constexpr std::uint32_t kMaxRecords = 1u << 16;
 constexpr std::uint32_t kMaxSections = 1024;
 constexpr std::uint32_t kMaxKeys = 4096;
 constexpr std::uint32_t kMaxValueSize = 1u << 20;
-constexpr std::size_t kMaxFileSize = std::size_t{256} << 20;
+constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;  // a workspace of many windows is some kilobytes
 constexpr std::size_t kMaxKeyName = 63;
 
 struct TypeInfo {
@@ -221,15 +222,11 @@ std::shared_ptr<const SettingsSchema> SettingsSchema::Load(const char* name) {
     if (it != g_schemas.end())
         return it->second;
     std::shared_ptr<SettingsSchema> schema;
-    if (FILE* f = std::fopen(path, "rb")) {
-        std::string text;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (std::size_t{1} << 22))
-            text.append(buffer, n);
-        std::fclose(f);
+    std::string text, error;
+    if (UserFile::Read(path, std::size_t{1} << 22, text, &error) != UserFile::Status::Read) {
+        std::fprintf(stderr, "Facetra: %s\n", error.c_str());
+    } else {
         schema = std::make_shared<SettingsSchema>();
-        std::string error;
         if (!schema->Parse(text, &error)) {
             std::fprintf(stderr, "Facetra: %s: %s\n", path, error.c_str());
             schema.reset();
@@ -264,27 +261,16 @@ bool ParseSettingsFile(const unsigned char* data, std::size_t size, std::vector<
     return true;
 }
 
+// A file that exists but is not a regular file of a sane size, or cannot be read, counts as
+// existing (so that Write never replaces it) and is told once on the standard error stream.
 bool ReadSettingsFile(const char* path, std::vector<SettingsRecord>& records, bool& exists) {
     records.clear();
-    exists = false;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr)
-        return false;
-    exists = true;
-    std::string bytes;
-    char buffer[65536];
-    std::size_t n;
-    bool tooLong = false;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() > kMaxFileSize) {
-            tooLong = true;
-            break;
-        }
-    }
-    const bool readError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (tooLong || readError)
+    std::string bytes, error;
+    const UserFile::Status status = UserFile::Read(path, kMaxFileSize, bytes, &error);
+    exists = status != UserFile::Status::Missing;
+    if (status == UserFile::Status::Refused)
+        UserFile::Report(error);
+    if (status != UserFile::Status::Read)
         return false;
     return ParseSettingsFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), records);
 }

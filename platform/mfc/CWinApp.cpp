@@ -2,6 +2,7 @@
 #include "mfc/CWinApp.h"
 
 #include "mfc/CDocTemplate.h"
+#include "win/settings_problems.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -57,6 +58,11 @@ BOOL CWinApp::OnIdle(LONG count) {
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
     CMenu::DeleteTempMap();
+    // Trouble with the settings file (unreadable and left alone, or changes that cannot be
+    // saved) is told once, here, where a message box breaks into nothing half done.
+    std::string problem;
+    if (m_pMainWnd && m_pMainWnd->m_hWnd && qvwin::TakeSettingsProblem(problem))
+      ::MessageBox(m_pMainWnd->m_hWnd, problem.c_str(), "Quorvane 4", MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
   }
   return FALSE;

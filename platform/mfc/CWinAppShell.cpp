@@ -12,6 +12,7 @@
 #include "mfc/CDocTemplate.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/CWinApp.h"
+#include "UserFile.h"
 
 namespace {
 
@@ -35,13 +36,12 @@ bool MakeFolders(const std::string& path) {
 
 // Writes text to path through a temporary file, only when the file is missing or differs.
 bool WriteIfDifferent(const std::string& path, const std::string& text) {
-  {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-      std::stringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return true;
-    }
+  std::string old, error;
+  const UserFile::Status status = UserFile::Read(path, 1u << 20, old, &error);
+  if (status == UserFile::Status::Read && old == text) return true;
+  if (status == UserFile::Status::Refused) {  // something else lives there: it is left alone
+    UserFile::Report(error);
+    return false;
   }
   if (!MakeFolders(path.substr(0, path.rfind('/')))) return false;
   std::string tmp = path + ".tmp";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mfc/CWinApp.h"
+#include "win/modal.h"
 
 namespace {
 
@@ -526,11 +527,13 @@ int CWnd::RunModalLoop(DWORD) {
   };
   // A pump running inside the loop (an idle hook, a handler that pumps) offers them too.
   qvwin::PushLoopHandler(preTranslate);
+  qvwin::PushModalWindow(self);
   MSG msg;
   while (m_bModalRunning && ::IsWindow(self)) {
     if (!::GetMessage(&msg, nullptr, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       m_bModalRunning = false;
+      qvwin::PopModalWindow(self);
       qvwin::PopLoopHandler();
       return -1;
     }
@@ -540,6 +543,7 @@ int CWnd::RunModalLoop(DWORD) {
     }
     if (!ContinueModal()) break;
   }
+  qvwin::PopModalWindow(self);
   qvwin::PopLoopHandler();
   m_bModalRunning = false;
   return m_nModalResult;

@@ -5,6 +5,7 @@
 #include "vfw.h"
 #include "win/dialog.h"
 #include "win/resource.h"
+#include "win/modal.h"
 
 namespace vfw {
 ChooseHook& CurrentChooseHook();
@@ -91,12 +92,14 @@ BOOL ICCompressorChoose(HWND owner, UINT, void*, void*, COMPVARS* vars, LPSTR ti
         ShowWindow(dlg, SW_SHOW);
         INT_PTR result = IDCANCEL;
         MSG msg;
+        qvwin::PushModalWindow(dlg);
         while (!qvwin::DialogEnded(dlg, &result) && IsWindow(dlg) && GetMessage(&msg, nullptr, 0, 0) > 0) {
             if (!IsDialogMessage(dlg, &msg)) {
                 TranslateMessage(&msg);
                 DispatchMessage(&msg);
             }
         }
+        qvwin::PopModalWindow(dlg);
         if (ownerWasEnabled)
             EnableWindow(owner, TRUE);
         if (IsWindow(dlg))

@@ -1,11 +1,12 @@
 // Reading bitmap files: Windows BMP (read field by field, every size checked) and PNG.
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <vector>
 
 #include "internal.h"
+#include "UserFile.h"
 
 namespace {
 
@@ -132,8 +133,11 @@ using namespace qvwin::detail;
 namespace qvwin {
 
 HBITMAP LoadBitmapFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
+  std::string whole, error;
+  const UserFile::Status status = UserFile::Read(path, 256ull << 20, whole, &error);
+  if (status == UserFile::Status::Refused) UserFile::Report(error);
+  if (status != UserFile::Status::Read) return nullptr;
+  std::istringstream in(whole);
   unsigned char magic[24] = {};
   in.read(reinterpret_cast<char*>(magic), 24);
   const std::streamsize got = in.gcount();

@@ -2,11 +2,12 @@
 // spot. The picture is one line per pixel row: '#' black, 'o' white, '.' or a space
 // transparent; every row is padded with transparent pixels to the longest one. At most
 // 64 x 64 pixels are read.
-#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 
 #include "internal.h"
+#include "UserFile.h"
 
 namespace qvwin {
 
@@ -15,8 +16,11 @@ namespace {
 constexpr int kMaxCursorSide = 64;
 
 std::unique_ptr<CursorImage> ReadCursorPicture(const std::string& path, int hotX, int hotY) {
-  std::ifstream in(path);
-  if (!in) return nullptr;
+  std::string text, error;
+  const UserFile::Status status = UserFile::Read(path, 1u << 20, text, &error);
+  if (status == UserFile::Status::Refused) UserFile::Report(error);
+  if (status != UserFile::Status::Read) return nullptr;
+  std::istringstream in(text);
   std::vector<std::string> rows;
   std::string line;
   while (rows.size() < kMaxCursorSide && std::getline(in, line)) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "win/modal.h"
 
 namespace qvwin::detail {
 
@@ -241,6 +242,39 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC 
   return CreateDialogParam(instance, templateName, parent, proc, 0);
 }
 
+namespace qvwin {
+
+namespace {
+
+std::vector<HWND>& ModalWindows() {
+  static std::vector<HWND> windows;  // innermost last
+  return windows;
+}
+
+}  // namespace
+
+void PushModalWindow(HWND window) { ModalWindows().push_back(window); }
+
+void PopModalWindow(HWND window) {
+  std::vector<HWND>& s = ModalWindows();
+  auto it = std::find(s.rbegin(), s.rend(), window);
+  if (it != s.rend()) s.erase(std::next(it).base());
+}
+
+bool AcceptsCloseRequest(HWND h) {
+  if (!h || !IsWindowEnabled(h)) return false;
+  HWND innermost = nullptr;
+  for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend() && !innermost; ++it)
+    if (IsWindow(*it)) innermost = *it;
+  if (!innermost) return true;
+  const HWND root = GetAncestor(innermost, GA_ROOT);
+  for (qvwin::detail::Window* w = qvwin::detail::Get(h); w; w = qvwin::detail::Get(w->owner))
+    if (w->handle == root) return true;
+  return false;
+}
+
+}  // namespace qvwin
+
 namespace qvwin::detail {
 
 bool ShowFileDialog(bool save, OPENFILENAME& ofn);
@@ -261,6 +295,7 @@ INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC 
     ShowWindow(dlg, SW_SHOW);
     // A pump inside the loop hands the dialog's keys to it too.
     qvwin::PushLoopHandler([dlg](MSG& m) { return IsWindow(dlg) && IsDialogMessage(dlg, &m); });
+    qvwin::PushModalWindow(dlg);
     MSG msg;
     while (IsWindow(dlg) && !qvwin::DialogEnded(dlg, &result)) {
       if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -272,6 +307,7 @@ INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC 
         DispatchMessage(&msg);
       }
     }
+    qvwin::PopModalWindow(dlg);
     qvwin::PopLoopHandler();
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
@@ -490,10 +526,19 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (kind > 5) kind = 0;
   int def = static_cast<int>((type >> 8) & 3);
   int answer = kButtons[kind][def] ? kButtons[kind][def] : kButtons[kind][0];
+  // A task-modal box disables every top-level window of the thread while it runs (as one
+  // with an owner disables its owner), so that none of them is closed or used under it.
+  std::vector<HWND> disabled;
+  if (type & MB_TASKMODAL)
+    for (qvwin::detail::Window* w : qvwin::detail::AllTopLevels())
+      if (IsWindowEnabled(w->handle)) disabled.push_back(w->handle);
+  for (HWND h : disabled) EnableWindow(h, FALSE);
   if (D().messageBoxHook)
     answer = D().messageBoxHook(rec);
   else if (qvwin::CurrentDisplay() == qvwin::Display::x11)
     answer = ShowMessageBoxWindow(owner, rec.text, rec.caption, type, answer);
+  for (HWND h : disabled)
+    if (IsWindow(h)) EnableWindow(h, TRUE);
   rec.answer = answer;
   D().log.push_back(rec);
   return answer;

@@ -11,13 +11,18 @@
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "internal.h"
+#include "win/display_lost.h"
+#include "win/modal.h"
 
 namespace qvwin::detail {
 
@@ -26,6 +31,25 @@ namespace {
 int IgnoreXError(::Display*, XErrorEvent* e) {
   LogError("X error %d (request %d) ignored", e->error_code, e->request_code);
   return 0;
+}
+
+std::function<void()>& DisplayLostHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+// The X server is gone. Xlib's own handler would call exit(), whose static destructors
+// free windows and surfaces into the dead connection (and can spin there for good); here
+// the program saves what it can without X and ends at once.
+int OnDisplayLost(::Display*) {
+  static bool ending = false;
+  if (!ending) {
+    ending = true;
+    LogError("the connection to the X server is lost; the program ends");
+    if (DisplayLostHook()) DisplayLostHook()();
+  }
+  std::fflush(nullptr);
+  _exit(qvwin::kDisplayLostStatus);
 }
 
 struct XWin {
@@ -94,6 +118,7 @@ class X11 : public Backend {
  public:
   explicit X11(::Display* d) : d_(d) {
     XSetErrorHandler(IgnoreXError);
+    XSetIOErrorHandler(OnDisplayLost);
     screen_ = DefaultScreen(d_);
     wmProtocols_ = XInternAtom(d_, "WM_PROTOCOLS", False);
     wmDelete_ = XInternAtom(d_, "WM_DELETE_WINDOW", False);
@@ -517,9 +542,10 @@ class X11 : public Backend {
       }
       case ClientMessage:
         if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) {
-          // The close box of a disabled window (the owner of a modal dialog) does nothing.
+          // The close box of a disabled window (the owner of a modal dialog) does nothing,
+          // nor that of any window but the innermost modal loop's while one runs.
           HWND h = FromXid(e.xclient.window);
-          if (h && IsWindowEnabled(h)) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          if (h && AcceptsCloseRequest(h)) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         break;
       case FocusIn: {
@@ -549,3 +575,9 @@ std::unique_ptr<Backend> MakeX11Backend() {
 }
 
 }  // namespace qvwin::detail
+
+namespace qvwin {
+
+void SetDisplayLostHook(std::function<void()> hook) { detail::DisplayLostHook() = std::move(hook); }
+
+}  // namespace qvwin

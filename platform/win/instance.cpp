@@ -8,10 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "internal.h"
+#include "win/single_instance.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ struct Claim {
   int listenFd = -1;
   std::string socketPath;
   std::function<void()> raise;
+  std::string problem;  // why the last claim failed other than by a running copy that answered
 };
 
 Claim& C() {
@@ -97,11 +100,24 @@ bool ClaimSingleInstance(const char* name, std::function<void()> raise) {
   std::string folder = Folder();
   if (folder.empty() || !name || !*name) return true;  // nowhere to keep a claim: run
   std::string base = folder + "/" + name;
-  int fd = open((base + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  C().problem.clear();
+  // Opened without waiting and kept only as a regular file: a folder, a pipe or a device
+  // under the lock's name would let two copies run side by side, both writing the settings.
+  const std::string lockPath = base + ".lock";
+  int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+  struct stat st {};
+  if (fd < 0 ? errno == EISDIR || errno == ENXIO : fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) close(fd);
+    C().problem = lockPath + " is not a regular file, so this copy cannot tell whether another one runs. "
+                             "Remove it and start the program again.";
+    return false;
+  }
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    Knock(base + ".sock");
+    if (!Knock(base + ".sock"))
+      C().problem = "A running copy of the program holds " + lockPath +
+                    " but does not answer. End that copy (or wait until it answers) and start the program again.";
     return false;
   }
   C().lockFd = fd;
@@ -125,6 +141,8 @@ bool ClaimSingleInstance(const char* name, std::function<void()> raise) {
   }
   return true;
 }
+
+const std::string& SingleInstanceProblem() { return C().problem; }
 
 void ReleaseSingleInstance() {
   Claim& c = C();

@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "UserFile.h"
 #include "internal.h"
+#include "win/settings_problems.h"
 #include "win/registry.h"
 
 struct HKEY__ {
@@ -32,6 +32,17 @@ std::string ConfigFolder() {
   if (x && *x == '/') return std::string(x) + "/quorvane";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.config/quorvane";
+}
+
+std::vector<std::string> g_told;     // every trouble with the settings file told this run
+std::vector<std::string> g_untaken;  // those the program has not shown the user yet
+
+// Every registry call reads the file again: the same trouble is told once per run.
+void TellOnce(const std::string& text) {
+  if (std::find(g_told.begin(), g_told.end(), text) != g_told.end()) return;
+  g_told.push_back(text);
+  g_untaken.push_back(text);
+  qvwin::detail::LogError("registry: %s", text.c_str());
 }
 
 bool MakeFolders(const std::string& path) {
@@ -96,54 +107,65 @@ class Session {
     return false;
   }
 
-  // Writes the keys back; false (the old file untouched) when that fails.
+  // Writes the keys back; false (the old file untouched) when that fails. A settings file
+  // that exists but could not be read is never written over.
   bool Write() {
     if (refused_) return false;
     if (damaged_) {
-      // The damaged file is kept whole before its readable part replaces it.
-      std::ifstream in(path_, std::ios::binary);
-      std::ofstream keep(path_ + ".damaged", std::ios::binary | std::ios::trunc);
-      keep << in.rdbuf();
-      if (!keep) return false;
+      // The damaged file is kept whole, as it was read, before its readable part replaces it.
+      if (!WriteWhole(path_ + ".damaged", original_)) return false;
       damaged_ = false;
     }
-    std::string text = qvwin::FormatRegistryText(keys_);
-    std::string tmp = path_ + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-      ssize_t n = write(fd, text.data() + done, text.size() - done);
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
-    }
-    bool ok = done == text.size() && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), path_.c_str()) != 0) {
-      unlink(tmp.c_str());
-      return false;
-    }
-    return true;
+    return WriteWhole(path_, qvwin::FormatRegistryText(keys_));
   }
 
  private:
+  // Writes text to a temporary file beside path and renames it over path; says once per
+  // run when the settings cannot be saved (a read-only or full folder).
+  bool WriteWhole(const std::string& path, const std::string& text) {
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int err = errno;
+    bool ok = fd >= 0;
+    if (ok) {
+      size_t done = 0;
+      while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      ok = done == text.size() && fsync(fd) == 0;
+      err = errno;
+      ok = close(fd) == 0 && ok;
+      ok = ok && rename(tmp.c_str(), path.c_str()) == 0;
+      if (!ok) {
+        err = errno;
+        unlink(tmp.c_str());
+      }
+    }
+    if (!ok) TellOnce(path + ": the settings cannot be saved (" + std::strerror(err) + ")");
+    return ok;
+  }
+
   void Read() {
-    struct stat st {};
-    if (stat(path_.c_str(), &st) != 0) return;  // no file yet: no keys
-    if (!S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > kMaxFileSize) {
-      qvwin::detail::LogError("registry: %s is not a settings file of a sane size; it is left alone", path_.c_str());
+    std::string error;
+    const UserFile::Status status = UserFile::Read(path_.c_str(), kMaxFileSize, original_, &error);
+    if (status == UserFile::Status::Missing) return;  // no file yet: no keys
+    if (status == UserFile::Status::Refused) {
+      TellOnce(error + "; the settings file is left as it is and changes are not saved");
       refused_ = true;
       return;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    qvwin::RegistryText parsed = qvwin::ParseRegistryText(text);
+    qvwin::RegistryText parsed = qvwin::ParseRegistryText(original_);
     for (const std::string& e : parsed.errors) qvwin::detail::LogError("registry: %s: %s", path_.c_str(), e.c_str());
     damaged_ = !parsed.errors.empty();
     keys_ = std::move(parsed.keys);
+    if (!damaged_) original_.clear();
   }
 
   std::string folder_, path_;
+  std::string original_;  // the bytes read while they may still be kept as the damaged copy
   int lockFd_ = -1;
   bool damaged_ = false;
   bool refused_ = false;
@@ -303,5 +325,12 @@ LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
 namespace qvwin {
 
 std::string RegistryFilePath() { return ConfigFolder() + "/registry"; }
+
+bool TakeSettingsProblem(std::string& text) {
+  if (g_untaken.empty()) return false;
+  text = g_untaken.front();
+  g_untaken.erase(g_untaken.begin());
+  return true;
+}
 
 }  // namespace qvwin

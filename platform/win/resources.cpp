@@ -8,10 +8,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <map>
 
 #include "internal.h"
+#include "UserFile.h"
 
 #ifndef QUORVANE_RES_DIR
 #define QUORVANE_RES_DIR ""
@@ -239,11 +240,12 @@ constexpr size_t kMaxMenuDepth = 32;
 void ReadScript(const std::string& folder, const std::string& name) {
   ResourceState& r = R();
   std::string path = folder + "/" + name;
-  std::ifstream in(path);
-  if (!in) {
-    r.errors.push_back(path + ": cannot be read");
+  std::string text, error;
+  if (UserFile::Read(path, 16u << 20, text, &error) != UserFile::Status::Read) {
+    r.errors.push_back(error);
     return;
   }
+  std::istringstream in(text);
   enum class Block { none, dialog, menu, accelerators } block = Block::none;
   int accelId = 0;
   std::vector<ACCEL> accel;

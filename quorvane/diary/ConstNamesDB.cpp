@@ -6,14 +6,16 @@
 #include <map>
 
 #include "QV4Strings.h"
+#include "UserFile.h"
 
 namespace DBCore {
 
 ConstNamesDB::ConstNamesDB(const char* path, int code) : m_code(code) {
     if (path == nullptr) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &error);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
+    if (status != UserFile::Status::Read) return;
     std::map<unsigned long, std::string> table;
     std::string errors;
     Facetra::QV4Strings::Parse(text, path, table, errors);

@@ -12,6 +12,7 @@
 #include "QuorvanePath.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -51,9 +52,10 @@ int MonthLength(short year, short month) {
 bool ReadStarList(const char* file, std::vector<DiaryStar>& stars) {
     stars.clear();
     if (file == nullptr) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return true;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    const UserFile::Status status = UserFile::Read(file, UserFile::kDefaultMaxBytes, text, &error);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
+    if (status != UserFile::Status::Read) return true;
     std::map<unsigned long, std::string> table;
     std::string errors;
     Facetra::QV4Strings::Parse(text, file, table, errors);

@@ -54,7 +54,8 @@ CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySearchPa
     // The views' menu: items 1 and 2 (the views from the Earth's surface and near it) are
     // greyed for lunar eclipses.
     if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
-        auto* menu = new CMenu;
+        m_viewsMenu = std::make_unique<CMenu>();
+        CMenu* menu = m_viewsMenu.get();
         menu->CreatePopupMenu();
         int count = 0;
         for (int i = 0; i < 4; ++i) {

@@ -4,11 +4,13 @@
 #ifndef QVDIARY_DIARYECLIPSES_H
 #define QVDIARY_DIARYECLIPSES_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DiarySheet.h"
 #include "almavent.h"
+#include "mfc/CMenu.h"
 
 namespace QVGUI {
 
@@ -44,6 +46,7 @@ public:
     int m_viewChoice = -1;
     OBSERVER m_searchObserver;
     std::vector<ECLIPSE> m_results;
+    std::unique_ptr<CMenu> m_viewsMenu;  // the views button's menu: the button never deletes it
 };
 
 }  // namespace QVGUI

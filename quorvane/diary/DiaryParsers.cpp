@@ -6,10 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "DiaryData.h"
 #include "mathvoro.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -66,8 +67,11 @@ std::int32_t ParseBlockNumber(const char* line) {
 void ReadTextBlock(const char* path, std::string& out, std::int32_t block) {
     out.clear();
     if (path == nullptr) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    std::string text, error;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &error);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
+    if (status != UserFile::Status::Read) return;
+    std::istringstream in(text);
     std::string line;
     bool inside = false;
     while (std::getline(in, line)) {

@@ -12,6 +12,7 @@
 #include "ObjInfoText.h"
 #include "TabControl.h"
 #include "win/win32.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -341,7 +342,7 @@ std::string CObjInfoSheet::ReadPlanetInfoLine() {
     const char* path = QuorvanePath::GetPath("Catalogs:Planets&Moons:Pl_info2.txt");
     if (path == nullptr)
         return "";
-    std::FILE* f = std::fopen(path, "rt");
+    std::FILE* f = UserFile::OpenStreamOrTell(path);
     if (f == nullptr)
         return "";
     std::string result;

@@ -21,6 +21,7 @@
 #include "WelcomePanel.h"
 #include "WndManager.h"
 #include "CmdDispData.h"
+#include "UserFile.h"
 
 const char* const g_strMainWindowClass = "QV4WindowClass";
 char g_szCommandLineWorkspace[260] = {};
@@ -209,7 +210,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (const char* path = QuorvanePath::GetPath("media:layouts:welcome.ldf")) {
         char name[256] = {};
         std::snprintf(name, sizeof name, "%s", path);
-        if (std::FILE* stream = std::fopen(name, "rb")) {
+        if (std::FILE* stream = UserFile::OpenStreamOrTell(name)) {
             std::uint32_t floating = 0;
             unsigned char word[4];
             if (std::fread(word, 1, 4, stream) == 4) {
@@ -486,13 +487,27 @@ long CMainFrame::OnTickRequest(unsigned long, CmdDisp::CmdData*) {
     return 0;
 }
 
+namespace {
+
+// A favourites file that could not be read is left as it is, and one that cannot be
+// written keeps its old list: the user is told once per run.
+void TellFavouritesNotSaved(HWND frame, const std::string& path) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    const std::string text = path + "\n\nThe favourites cannot be saved: the file could not be read or written. It is left as it is.";
+    ::MessageBox(frame, text.c_str(), "Quorvane 4", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 long CMainFrame::OnFavouriteAdd(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<tPoint3D<long>>*>(data);
     if (!d) return -1;
     CWaitCursor wait;
     Facetra::FavouriteObjectsFile file(Facetra::FavouriteObjectsFile::GetName());
     file.AddObject(reinterpret_cast<const char*>(d->m_value.x), d->m_value.y, d->m_value.z);
-    file.Write();
+    if (!file.Write()) TellFavouritesNotSaved(m_hWnd, file.GetPath());
     return -1;
 }
 
@@ -502,7 +517,7 @@ long CMainFrame::OnFavouriteDelete(unsigned long, CmdDisp::CmdData* data) {
     CWaitCursor wait;
     Facetra::FavouriteObjectsFile file(Facetra::FavouriteObjectsFile::GetName());
     file.DeleteObject(d->m_value.x, d->m_value.y);
-    file.Write();
+    if (!file.Write()) TellFavouritesNotSaved(m_hWnd, file.GetPath());
     return -1;
 }
 

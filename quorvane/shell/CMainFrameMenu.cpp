@@ -12,6 +12,7 @@
 #include "WndManager.h"
 #include "PayloadTypes.h"
 #include "QvWindow.h"
+#include "UserFile.h"
 
 namespace {
 
@@ -424,7 +425,7 @@ void CMainFrame::ToggleWelcomePanel() {
     if (!path) return;
     char name[4096] = {};
     std::snprintf(name, sizeof name, "%s", path);
-    std::FILE* stream = std::fopen(name, "rb");
+    std::FILE* stream = UserFile::OpenStreamOrTell(name);
     if (!stream) return;
     // The panel reads its file from the start, floating flag included.
     QVGUI::BasePanel::ms_pendingFields = nullptr;

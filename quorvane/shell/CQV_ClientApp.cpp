@@ -19,6 +19,8 @@
 #include "SysError.h"
 #include "MovieRecOpts.h"
 #include "WelcomePanel.h"
+#include "win/display_lost.h"
+#include "win/single_instance.h"
 
 void (*g_pfnClipvaneOnIdle)() = nullptr;
 
@@ -75,7 +77,21 @@ BOOL CQV_ClientApp::InitInstance() {
         return FALSE;
     }
     // 4. One copy per user: a later one brings the first forward and ends.
-    if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow)) return FALSE;
+    if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow)) {
+        // A copy that answered has come forward; any other failure is told, not silent.
+        if (!qvwin::SingleInstanceProblem().empty())
+            ::MessageBox(nullptr, qvwin::SingleInstanceProblem().c_str(), "Quorvane 4", MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    // Should the X server go away, what needs no X is done as at a normal end: the settings
+    // are already on disk (each change is written at once), the claim and the temporary
+    // pages are given up.
+    qvwin::SetDisplayLostHook([] {
+        qvwin::ReleaseSingleInstance();
+        char folder[256];
+        const DWORD n = ::GetTempPath(255, folder);
+        if (n > 0 && n < 255) DeleteTemporaryPages(folder);
+    });
     // 5. The class registry.
     ClassCreatorTable::RegisterAll();
     ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);

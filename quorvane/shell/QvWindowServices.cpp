@@ -24,6 +24,7 @@
 #include "ObjectTypeName.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -146,7 +147,7 @@ void QvWindow::OpenMovieRecorder() {
     delete m_pMovieRecorder;
     m_pMovieRecorder = nullptr;
     const char* path = QuorvanePath::GetPath("media/layouts/movierec.ldf");
-    std::FILE* layout = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* layout = UserFile::OpenStreamOrTell(path);
     if (layout == nullptr)
         return;
     BasePanel::ms_pendingFields = nullptr;

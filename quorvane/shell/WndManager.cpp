@@ -362,7 +362,9 @@ long WndManager::OnOpenWorkspace(unsigned long, CmdDisp::CmdData* data) {
     const long n = ReadWindowCount(*path, &readable);
     if (!readable) {
         m_pszPath = nullptr;
-        ::MessageBox(nullptr, SharedText(3005), SharedText(3004), MB_ICONHAND);
+        // The file is named: it may be a folder, a pipe or a file nobody may read.
+        const std::string text = std::string(SharedText(3005)) + "\n\n" + *path;
+        ::MessageBox(nullptr, text.c_str(), SharedText(3004), MB_ICONHAND);
         return 1;
     }
     Send(7, 0L);

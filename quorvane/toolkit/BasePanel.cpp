@@ -8,6 +8,7 @@
 #include "FolderLinks.h"
 #include "LayoutMessage.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -131,7 +132,7 @@ bool BasePanel::OpenLayout(const char* path) {
     const char* file = QuorvanePath::GetPath(path);
     if (file == nullptr)
         return false;
-    std::FILE* stream = std::fopen(file, "rb");
+    std::FILE* stream = UserFile::OpenStreamOrTell(file);
     if (stream == nullptr)
         return false;
     Build(m_host, stream);
@@ -345,7 +346,7 @@ bool BasePanel::LoadLayout(const char* path) {
     delete m_background;
     m_background = nullptr;
     const char* file = QuorvanePath::GetPath(path);
-    std::FILE* stream = file != nullptr ? std::fopen(file, "rb") : nullptr;
+    std::FILE* stream = UserFile::OpenStreamOrTell(file);
     RegisterPanelClass();
     if (stream == nullptr)
         return false;

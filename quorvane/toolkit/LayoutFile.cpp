@@ -6,6 +6,7 @@
 
 #include "BasePanel.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -26,7 +27,7 @@ void CopyCut(char* out, std::size_t size, const char* text) {
 
 CWnd* BuildLayoutFile(const char* path, CWnd* parent) {
     const char* file = path != nullptr ? QuorvanePath::GetPath(path) : nullptr;
-    std::FILE* stream = file != nullptr ? std::fopen(file, "rb") : nullptr;
+    std::FILE* stream = UserFile::OpenStreamOrTell(file);
     if (stream == nullptr)
         return nullptr;
     unsigned char flag[4];

@@ -90,7 +90,9 @@ bool CUserObjectList::ReadCatalogues() {
     UOCatalog::LoadReport reports[UOCatalog::kKindCount];
     UOCatalog::ReadAll(work, m_model.Maps(), reports);
     bool ok = true;
-    for (const UOCatalog::LoadReport& r : reports) {
+    for (int k = 0; k < UOCatalog::kKindCount; ++k) {
+        const UOCatalog::LoadReport& r = reports[k];
+        m_unreadable[k] = r.unreadable;
         if (!r.damaged) continue;
         ok = false;
         std::string text = ProgramString(139) + "\n" + r.reason;
@@ -104,7 +106,7 @@ bool CUserObjectList::WriteCatalogues() {
     const std::string& work = QuorvanePath::ms_WorkDir;
     if (work.empty()) return false;
     std::string error;
-    if (UOCatalog::WriteAll(work, m_model.Maps(), &error)) return true;
+    if (UOCatalog::WriteAll(work, m_model.Maps(), &error, m_unreadable)) return true;
     Report(188, ProgramString(188) + "\n" + error);
     return false;
 }

@@ -14,6 +14,7 @@
 #include "ephemix.h"
 #include "mfc/CString.h"
 #include "orbitane.h"
+#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -31,7 +32,7 @@ BasePanel* BuildPanel(const char* dataPath, CWnd* parent) {
     while (!name.empty() && name.back() == ' ') name.pop_back();  // "…Choose.ldf " names the file too
     const char* path = QuorvanePath::GetPath(name.c_str());
     if (!path) return nullptr;
-    std::FILE* stream = std::fopen(path, "rb");
+    std::FILE* stream = UserFile::OpenStreamOrTell(path);
     if (!stream) return nullptr;
     unsigned char word[4];
     if (std::fread(word, 1, 4, stream) != 4) {

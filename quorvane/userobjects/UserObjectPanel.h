@@ -126,7 +126,7 @@ public:
 
     // ReadCatalogues / WriteCatalogues: the five catalogue files of the user-data folder.
     // Reading reports a damaged file once (string 139, the copy kept); writing reports a
-    // failure (string 188). Returned: false when something could not be read or written.
+    // failure (string 188) and never replaces a catalogue that could not be read. Returned: false when something could not be read or written.
     bool ReadCatalogues();
     bool WriteCatalogues();
     void ShowKind(int kind);
@@ -157,6 +157,7 @@ private:
 
     UOPages::UserObjectListModel m_model;
     int m_kind = 0;
+    bool m_unreadable[UOCatalog::kKindCount] = {};  // catalogues that exist but could not be read
 };
 
 class CUserObjectSheet : public BasePanel {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "LittleEndian.h"
+#include "UserFile.h"
 
 namespace QvDoc {
 
@@ -53,13 +54,11 @@ bool Points(LittleEndianReader& in, std::vector<std::array<double, 3>>& out) {
 }
 
 bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f)
-        return false;
-    std::ostringstream s;
-    s << f.rdbuf();
-    out = s.str();
-    return true;
+    std::string error;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, out, &error);
+    if (status == UserFile::Status::Refused)
+        UserFile::Report(error);
+    return status == UserFile::Status::Read;
 }
 
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }

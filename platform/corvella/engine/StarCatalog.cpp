@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "LittleEndian.h"
+#include "UserFile.h"
 
 namespace QvDoc {
 
@@ -20,19 +21,12 @@ bool StarCatalog::Fail(const char* why) {
 bool StarCatalog::Load(const char* path) {
     if (path == nullptr)
         return Fail("no path");
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path, "rb"), &std::fclose);
-    if (!f)
-        return Fail("cannot open the star file");
-    std::vector<unsigned char> bytes;
-    unsigned char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > StarFile::kHeaderBytes + std::size_t{StarFile::kMaxZones} * StarFile::kZoneBytes +
-                               std::size_t{StarFile::kMaxStars} * StarFile::kRecordBytes)
-            return Fail("star file too long");
-    }
-    return Parse(bytes.data(), bytes.size());
+    std::string bytes, error;
+    if (UserFile::Read(path, StarFile::kHeaderBytes + std::uint64_t{StarFile::kMaxZones} * StarFile::kZoneBytes +
+                                 std::uint64_t{StarFile::kMaxStars} * StarFile::kRecordBytes,
+                       bytes, &error) != UserFile::Status::Read)
+        return Fail(error.c_str());
+    return Parse(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 bool StarCatalog::Parse(const unsigned char* data, std::size_t size) {

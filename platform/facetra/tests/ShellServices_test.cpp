@@ -2,6 +2,7 @@
 // the favourites and user-object lists in the user-data folder, and fatal errors reported
 // through the program's reporter.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -170,6 +171,70 @@ TEST_F(ShellServices, ListReaderSkipsDamagedLines) {
     EXPECT_EQ(-3, list[1].number);
     EXPECT_EQ(Code("uAST"), list[1].type);
     EXPECT_EQ("", list[2].name);
+}
+
+// A favourites file with lines that cannot be read is kept whole as "Favorites.txt.damaged"
+// before "Add to Favorites" replaces it; one that exists but cannot be read at all (no
+// permission; for root a link to a file whose reads fail), a folder or a named pipe is
+// never written over.
+TEST_F(ShellServices, FavouritesThatCannotBeReadAreNeverLost) {
+    const fs::path file = dir_ / "work" / "Favorites.txt";
+    const std::string damaged = "plnt 4 Mars\nnot a favourite\nmoon 501 Io\n";
+    std::ofstream(file) << damaged;
+    {
+        Facetra::FavouriteObjectsFile f;
+        EXPECT_EQ(2, f.GetSize());
+        f.AddObject("Ceres", Code("astr"), 1);
+        ASSERT_TRUE(f.Write());
+    }
+    EXPECT_EQ(damaged, Read(file.string() + ".damaged"));
+    EXPECT_NE(std::string::npos, Read(file).find("astr 1 Ceres"));
+    Facetra::FavouriteObjectsFile::Done();
+    fs::remove(file);
+    fs::remove(file.string() + ".damaged");
+
+    const std::string kept = "plnt 4 Mars\n";
+    struct Odd {
+        const char* name;
+        void (*make)(const fs::path& path, const std::string& text);
+    };
+    const Odd odd[] = {
+        {"unreadable",
+         [](const fs::path& p, const std::string& t) {
+             if (geteuid() != 0) {
+                 std::ofstream(p) << t;
+                 fs::permissions(p, fs::perms::none);
+             } else {
+                 fs::create_symlink("/proc/self/mem", p);
+             }
+         }},
+        {"folder", [](const fs::path& p, const std::string&) { fs::create_directory(p); }},
+        {"named pipe", [](const fs::path& p, const std::string&) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); }},
+    };
+    for (const Odd& o : odd) {
+        SCOPED_TRACE(o.name);
+        o.make(file, kept);
+        struct stat before {};
+        ASSERT_EQ(0, lstat(file.c_str(), &before));
+        {
+            Facetra::FavouriteObjectsFile f;
+            EXPECT_EQ(0, f.GetSize());
+            f.AddObject("Ceres", Code("astr"), 1);
+            EXPECT_FALSE(f.Write());
+        }
+        Facetra::FavouriteObjectsFile::Done();
+        struct stat after {};
+        ASSERT_EQ(0, lstat(file.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_mode, after.st_mode);
+        EXPECT_EQ(before.st_mtime, after.st_mtime);
+        EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
+        if (S_ISREG(before.st_mode)) {
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(kept, Read(file));
+        }
+        fs::remove_all(file);
+    }
 }
 
 TEST_F(ShellServices, UserObjectsListIsClearedByKind) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "win/settings_problems.h"
 #include "win/win32.h"
 
 namespace {
@@ -206,6 +207,80 @@ TEST_F(Registry, DamagedLinesAreSkippedAndTheOldFileIsKeptBeforeItIsRewritten) {
   s << kept.rdbuf();
   EXPECT_EQ(damaged, s.str());
   EXPECT_TRUE(qvwin::ParseRegistryText(FileText()).errors.empty());
+}
+
+// A settings file that exists but cannot be read (no permission; for root, whose reads
+// no mode stops, a link to a file whose reads fail), or that is a folder or a named pipe,
+// is never written over: changes fail, nothing is written beside it, and the trouble is
+// handed out once to be shown.
+TEST_F(Registry, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
+  std::string problem;
+  while (qvwin::TakeSettingsProblem(problem)) {
+  }
+  fs::create_directories(dir_ / "quorvane");
+  const std::string path = qvwin::RegistryFilePath();
+  const std::string text = "[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings]\n\"StartupCheck\" = sz \"OFF\"\n";
+  struct Odd {
+    const char* name;
+    void (*make)(const std::string& path, const std::string& text);
+  };
+  const Odd odd[] = {
+      {"unreadable", [](const std::string& p, const std::string& t) {
+         if (getuid() != 0) {
+           std::ofstream(p) << t;
+           chmod(p.c_str(), 0);
+         } else {
+           ASSERT_EQ(0, symlink("/proc/self/mem", p.c_str()));
+         }
+       }},
+      {"folder", [](const std::string& p, const std::string&) { fs::create_directory(p); }},
+      {"named pipe", [](const std::string& p, const std::string&) { ASSERT_EQ(0, mkfifo(p.c_str(), 0600)); }},
+  };
+  for (const Odd& o : odd) {
+    SCOPED_TRACE(o.name);
+    o.make(path, text);
+    struct stat before {};
+    ASSERT_EQ(0, lstat(path.c_str(), &before));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      HKEY k = nullptr;
+      DWORD d = 0;
+      EXPECT_EQ(ERROR_WRITE_FAULT,
+                RegCreateKeyEx(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, &d));
+      EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_ALL_ACCESS, &k));
+    }
+    struct stat after {};
+    ASSERT_EQ(0, lstat(path.c_str(), &after));
+    EXPECT_EQ(before.st_mode, after.st_mode);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtime, after.st_mtime);
+    EXPECT_FALSE(fs::exists(path + ".damaged"));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    // Told once, naming the file, however many calls met it.
+    ASSERT_TRUE(qvwin::TakeSettingsProblem(problem));
+    EXPECT_EQ(0u, problem.find(path)) << problem;
+    EXPECT_FALSE(qvwin::TakeSettingsProblem(problem)) << problem;
+    if (S_ISREG(before.st_mode)) {
+      chmod(path.c_str(), 0600);
+      std::ifstream in(path);
+      std::stringstream s;
+      s << in.rdbuf();
+      EXPECT_EQ(text, s.str());
+    }
+    fs::remove_all(path);
+  }
+
+  // A folder where nothing can be saved is told once too, however many changes fail.
+  if (getuid() != 0) {
+    fs::permissions(dir_ / "quorvane", fs::perms::owner_read | fs::perms::owner_exec);
+    HKEY k = Create();
+    EXPECT_EQ(ERROR_WRITE_FAULT, RegSetValueEx(k, "A", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1));
+    EXPECT_EQ(ERROR_WRITE_FAULT, RegSetValueEx(k, "B", 0, REG_SZ, reinterpret_cast<const BYTE*>("y"), 1));
+    RegCloseKey(k);
+    ASSERT_TRUE(qvwin::TakeSettingsProblem(problem));
+    EXPECT_NE(std::string::npos, problem.find("cannot be saved")) << problem;
+    EXPECT_FALSE(qvwin::TakeSettingsProblem(problem));
+    fs::permissions(dir_ / "quorvane", fs::perms::owner_all);
+  }
 }
 
 TEST_F(Registry, RefusedPathsAndHandles) {

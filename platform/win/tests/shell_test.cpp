@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "win/single_instance.h"
 #include "win/win32.h"
 
 namespace {
@@ -177,6 +179,57 @@ TEST(SingleInstance, ALaterProcessRaisesTheFirstAndIsToldToEnd) {
   if (child == 0) _exit(qvwin::ClaimSingleInstance("qvtest", [] {}) ? 0 : 1);
   waitpid(child, &status, 0);
   EXPECT_EQ(0, WEXITSTATUS(status));
+  unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(runtime);
+}
+
+TEST(SingleInstance, ALockPathThatIsNotARegularFileIsRefusedAndAStoppedFirstCopyIsTold) {
+  fs::path runtime = Scratch("runtime-odd");
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+  // A folder, then a named pipe, where the lock should be: no copy may run on it.
+  fs::create_directory(runtime / "qvodd.lock");
+  EXPECT_FALSE(qvwin::ClaimSingleInstance("qvodd", [] {}));
+  EXPECT_NE(qvwin::SingleInstanceProblem().find((runtime / "qvodd.lock").string()), std::string::npos)
+      << qvwin::SingleInstanceProblem();
+  EXPECT_TRUE(fs::is_directory(runtime / "qvodd.lock"));
+  fs::remove(runtime / "qvodd.lock");
+  ASSERT_EQ(mkfifo((runtime / "qvodd.lock").c_str(), 0600), 0);
+  EXPECT_FALSE(qvwin::ClaimSingleInstance("qvodd", [] {}));
+  EXPECT_NE(qvwin::SingleInstanceProblem().find("not a regular file"), std::string::npos);
+  fs::remove(runtime / "qvodd.lock");
+
+  // The first copy holds the claim, then stops: a later one says that it does not answer
+  // instead of ending without a word.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    const bool claimed = qvwin::ClaimSingleInstance("qvodd", [] {});
+    if (write(ready[1], claimed ? "y" : "n", 1) != 1) _exit(2);
+    raise(SIGSTOP);
+    _exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, WUNTRACED), first);
+  ASSERT_TRUE(WIFSTOPPED(status));
+  EXPECT_FALSE(qvwin::ClaimSingleInstance("qvodd", [] {}));
+  EXPECT_NE(qvwin::SingleInstanceProblem().find("does not answer"), std::string::npos)
+      << qvwin::SingleInstanceProblem();
+  kill(first, SIGKILL);
+  waitpid(first, &status, 0);
+  close(ready[0]);
+  close(ready[1]);
+
+  // Once it is gone, the claim is taken over.
+  EXPECT_TRUE(qvwin::ClaimSingleInstance("qvodd", [] {}));
+  EXPECT_TRUE(qvwin::SingleInstanceProblem().empty());
+  qvwin::ReleaseSingleInstance();
   unsetenv("XDG_RUNTIME_DIR");
   fs::remove_all(runtime);
 }

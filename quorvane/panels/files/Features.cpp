@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FileBytes.h"
+#include "UserFile.h"
 #include "FileReplace.h"
 #include "Keyword.h"
 #include "ProgramStrings.h"
@@ -72,7 +73,7 @@ const char* FeatureFilePath(int position, const char* extension) {
 // ---- IndexNames
 
 IndexNames::IndexNames(const char* path) {
-    std::FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = UserFile::OpenStreamOrTell(path);
     if (file == nullptr) return;
     long fileSize = 0;
     if (std::fseek(file, 0, SEEK_END) == 0) fileSize = std::max(0L, std::ftell(file));
@@ -119,7 +120,7 @@ uint16_t IndexNames::Find(const char* key) {
 // ---- Features
 
 Features::Features(const char* path) {
-    m_file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    m_file = UserFile::OpenStreamOrTell(path);
     if (m_file == nullptr) return;
     if (std::fseek(m_file, 0, SEEK_END) == 0) {
         const long size = std::ftell(m_file);

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "UserFile.h"
+
 bool ReplaceFile(const std::string& path, const unsigned char* bytes, std::size_t size, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error != nullptr) *error = why;
@@ -41,20 +43,11 @@ bool ReplaceFile(const std::string& path, const unsigned char* bytes, std::size_
     return true;
 }
 
+// Only a regular file of a sane size is read; the reason a file that exists is refused goes
+// once to the standard error stream.
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[8192];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        bytes.append(buffer, n);
-        if (n < sizeof buffer) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
+    std::string error;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, bytes, &error);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
+    return status == UserFile::Status::Read;
 }

@@ -6,6 +6,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "UserFile.h"
+
+// The program's index files are a few megabytes; far more is not an index.
+constexpr uint64_t kMaxFileBytes = UserFile::kDefaultMaxBytes;
+
 PagedFile::PagedFile(int32_t slotCount) : m_slotCount(slotCount) {}
 
 PagedFile::~PagedFile() { Close(); }
@@ -40,7 +45,10 @@ bool PagedFile::Open(const char* path) {
     m_slots[count - 1].next = 0;
     m_head = 0;
 
-    m_file = ::open(path, O_RDONLY | O_CLOEXEC);
+    std::string error;
+    UserFile::Status status = UserFile::Status::Missing;
+    m_file = UserFile::Open(path, kMaxFileBytes, &error, &status);
+    if (status == UserFile::Status::Refused) UserFile::Report(error);
     if (m_file == -1 || !ReadWhole(m_pages)) {
         Close();
         return false;

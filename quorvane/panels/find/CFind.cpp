@@ -15,6 +15,7 @@
 #include "KWDIndex.h"
 #include "Keyword.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 #include "mfc/CButton.h"
 #include "mfc/CDC.h"
 #include "mfc/CMenu.h"
@@ -94,11 +95,9 @@ bool CFind::FavouritesAvailable() {
     Facetra::FavouriteObjectsFile favourites;
     const std::string& path = favourites.GetPath();
     if (path.empty()) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    const bool empty = std::fseek(f, 0, SEEK_END) != 0 || std::ftell(f) <= 0;
-    std::fclose(f);
-    return !empty;
+    std::string bytes;
+    return UserFile::Read(path, UserFile::kDefaultMaxBytes, bytes, nullptr) == UserFile::Status::Read &&
+           !bytes.empty();
 }
 
 void CFind::SetCategory(int category) {

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "QuorvanePath.h"
+#include "UserFile.h"
 
 namespace {
 
@@ -95,8 +96,9 @@ IDXFileForFavourites::IDXFileForFavourites(const char* path) {
     const char* file = path ? path : QuorvanePath::GetPath("media\\Find\\FindCommands.txt");
     std::string text;
     if (file) {
-        std::ifstream in(file, std::ios::binary);
-        if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string error;
+        if (UserFile::Read(file, UserFile::kDefaultMaxBytes, text, &error) == UserFile::Status::Refused)
+            UserFile::Report(error);
     }
     std::map<long, Commands> parsed = Parse(text);
     for (long t = 0; t < Facetra::FavouriteObjectsFile::m_NumberTypes; ++t) {

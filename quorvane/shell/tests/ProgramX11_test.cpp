@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -156,11 +157,15 @@ protected:
         if (display_) XCloseDisplay(display_);
         fs::remove_all(dir_);
     }
-    pid_t Launch() {
+    // display: the X display the program is to use (null: the test's own); errors: a file
+    // for its standard error stream (null: the test's).
+    pid_t Launch(const char* display = nullptr, const char* errors = nullptr) {
         pid_t p = fork();
         if (p == 0) {
             // The program ends with the test, whatever becomes of the test.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (display) setenv("DISPLAY", display, 1);
+            if (errors && !std::freopen(errors, "w", stderr)) _exit(126);
             setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
             setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
@@ -174,6 +179,53 @@ protected:
         return p;
     }
     std::string Out(const char* name) const { return std::string(QUORVANE_TEST_BINARY_DIR) + "/" + name; }
+
+    // A first start on display d up to the main loop: the introduction ended by a click, the
+    // home panel left with Escape; with newWorkspace, "New workspace" of the welcome panel
+    // clicked and the sky window shown. False when a step does not come.
+    bool ReachMainLoop(Display* d, bool newWorkspace) {
+        Found intro, home, welcome;
+        if (!WaitFor([&] { return (intro = FindSized(d, 640, 480, 4)).window != 0; }, 30000)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Click(d, intro.x + 320, intro.y + 200);
+        if (!WaitFor([&] { return (home = FindWindow(d, "Home location")).window != 0; }, 20000)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        XTestFakeMotionEvent(d, -1, home.x + home.width / 2, home.y + home.height / 2, 0);
+        PressKey(d, XK_Escape);
+        if (!WaitFor([&] { return (welcome = FindWindow(d, "Welcome to Quorvane 4")).window != 0; }, 20000)) return false;
+        if (!newWorkspace) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Click(d, welcome.x + 182 + 63, welcome.y + 92 + 13);
+        return WaitFor([&] { return FindWindow(d, "Sky Window").window != 0; }, 20000);
+    }
+    static void PressKey(Display* d, KeySym key) {
+        const KeyCode code = XKeysymToKeycode(d, key);
+        XTestFakeKeyEvent(d, code, True, 0);
+        XTestFakeKeyEvent(d, code, False, 0);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // The window manager's close request (the close box) for a top-level window.
+    static void CloseBox(Display* d, Window w) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, w, False, NoEventMask, &e);
+        XFlush(d);
+    }
+    // Whether the sanitizers reported anything in a standard error log.
+    static std::string SanitizerReport(const fs::path& log) {
+        std::ifstream in(log);
+        std::string line, found;
+        while (std::getline(in, line))
+            if (line.find("Sanitizer") != std::string::npos || line.find("runtime error") != std::string::npos)
+                found += line + "\n";
+        return found;
+    }
 
     Display* display_ = nullptr;
     fs::path dir_;
@@ -271,6 +323,110 @@ TEST_F(ProgramX11, StartNewWorkspaceAndASecondStart) {
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ(1, CountWindows(display_, "Quorvane 4"));
     EXPECT_EQ(1, CountWindows(display_, "Sky Window"));
+}
+
+// An X server of the test's own (Xvfb on a free display number), to be killed under the
+// program.
+struct OwnServer {
+    pid_t pid = -1;
+    std::string name;  // ":N"
+    Display* display = nullptr;
+
+    bool Start() {
+        int fds[2];
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                  "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[16] = {};
+        const ssize_t n = read(fds[0], number, sizeof number - 1);  // written once it listens
+        close(fds[0]);
+        if (n <= 0) return false;
+        name = ":" + std::to_string(std::atoi(number));
+        display = XOpenDisplay(name.c_str());
+        return display != nullptr;
+    }
+    void Kill() {
+        // The test's own connection must not see the end: its I/O error would end the test.
+        if (display) XCloseDisplay(display);
+        display = nullptr;
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~OwnServer() { Kill(); }
+};
+
+// The X server goes away under the running program, once in the introduction's modal loop
+// and once in the main loop (the welcome panel shown): the program ends within seconds with
+// its own non-zero status instead of spinning in Xlib, and leaves no claim behind.
+TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
+    for (const bool mainLoop : {false, true}) {
+        SCOPED_TRACE(mainLoop ? "main loop" : "introduction");
+        fs::remove_all(dir_ / "config");
+        fs::create_directories(dir_ / "config");
+        OwnServer server;
+        if (!server.Start()) GTEST_SKIP() << "no Xvfb of the test's own";
+        const pid_t program = Launch(server.name.c_str());
+        pids_.push_back(program);
+        if (mainLoop)
+            ASSERT_TRUE(ReachMainLoop(server.display, false));
+        else
+            ASSERT_TRUE(WaitFor([&] { return FindSized(server.display, 640, 480, 4).window != 0; }, 30000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.Kill();
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000);
+        ASSERT_TRUE(ended) << "the program still runs after its X server went away";
+        pids_.pop_back();
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(3, WEXITSTATUS(status));
+        EXPECT_FALSE(fs::exists(dir_ / "runtime" / "quorvane.sock"));
+    }
+}
+
+// A driven session of the program: a first start to a sky window, then the main window's
+// close box, which asks whether to save; the close box again while that box runs (refused:
+// the box is task-modal), then "No" (Tab from "Yes", then Space): the program ends by itself
+// with status 0 and, in the sanitizer build, without a report.
+TEST_F(ProgramX11, ClosingTwiceWhileItAsksToSaveThenNoEndsCleanly) {
+    const fs::path log = dir_ / "program-stderr.txt";
+    const pid_t program = Launch(nullptr, log.c_str());
+    pids_.push_back(program);
+    ASSERT_TRUE(ReachMainLoop(display_, true)) << SanitizerReport(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Found strip = FindWindow(display_, "Quorvane 4");
+    ASSERT_NE(strip.window, 0u);
+    CloseBox(display_, strip.window);
+    Found box;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindWindow(display_, "Save WorkSpace")).window != 0; }, 10000));
+    CloseBox(display_, strip.window);
+    CloseBox(display_, FindWindow(display_, "Sky Window").window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under its own message box\n" << SanitizerReport(log);
+    EXPECT_NE(0u, FindWindow(display_, "Save WorkSpace").window);
+    EXPECT_NE(0u, FindWindow(display_, "Quorvane 4").window);
+    XTestFakeMotionEvent(display_, -1, box.x + box.width / 2, box.y + box.height / 2, 0);
+    XFlush(display_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    PressKey(display_, XK_Tab);
+    PressKey(display_, XK_space);
+    int status = -1;
+    const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 60000);
+    ASSERT_TRUE(ended) << "the program did not end after \"No\"";
+    pids_.pop_back();
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ("", SanitizerReport(log));
 }
 
 }  // namespace

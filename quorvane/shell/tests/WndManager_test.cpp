@@ -1,8 +1,12 @@
 // The window manager: windows made for the engine's documents, the active window,
 // destroying and closing, and workspace files written, opened, imported and written-to.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "QvWindow.h"
@@ -212,28 +216,67 @@ TEST_F(WndManagerTest, TheWindowCountOfAFileIsBoundedByItsRecords) {
     }
 }
 
+// Whatever stands where the workspace should be (random text, a cut-short copy, a named pipe
+// with no writer, a folder, a 200 MB file), opening it returns at once with the error naming
+// the file, keeps the windows, and leaves the thing as it was.
 TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
     NewWindow(1);
     NewWindow(2);
-    const std::string path = TempPath("garbage.ws");
-    std::ofstream(path, std::ios::binary) << "not a workspace at all";
-    engine->log.clear();
-    qvwin::ClearMessageBoxLog();
-    EXPECT_EQ(Send(26, path), 1);
-    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
-    const qvwin::MessageBoxRecord& box = qvwin::MessageBoxLog()[0];
-    EXPECT_EQ(box.owner, nullptr);
-    EXPECT_EQ(box.caption, "File open error");
-    EXPECT_EQ(box.text, "The workspace file cannot be read.\nIt is damaged or not a workspace file.");
-    EXPECT_EQ(box.type & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
-    EXPECT_EQ(manager->GetCount(), 2);
-    EXPECT_EQ(engine->Count(7), 0);
-    EXPECT_EQ(engine->Count(0), 0);
-    // Import of the same file adds nothing and says nothing.
-    qvwin::ClearMessageBoxLog();
-    EXPECT_EQ(Send(33, path), 0);
-    EXPECT_TRUE(qvwin::MessageBoxLog().empty());
-    EXPECT_EQ(manager->GetCount(), 2);
+    const std::string saved = TempPath("saved.ws");
+    ASSERT_EQ(Send(25, saved), 0);
+    std::string whole;
+    {
+        std::ifstream in(saved, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(whole.size(), 16u);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"garbage", [](const std::string& p) { std::ofstream(p, std::ios::binary) << "not a workspace at all"; }},
+        {"cut short", [&](const std::string& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, whole.size() / 2); }},
+        {"named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"200 MB", [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << "x";
+             std::filesystem::resize_file(p, 200u << 20);
+         }},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(("odd" + std::to_string(k++) + ".ws").c_str());
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        engine->log.clear();
+        qvwin::ClearMessageBoxLog();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Send(26, path), 1);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
+        ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+        const qvwin::MessageBoxRecord& box = qvwin::MessageBoxLog()[0];
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.caption, "File open error");
+        EXPECT_EQ(box.text, "The workspace file cannot be read.\nIt is damaged or not a workspace file.\n\n" + path);
+        EXPECT_EQ(box.type & MB_ICONHAND, static_cast<UINT>(MB_ICONHAND));
+        EXPECT_EQ(manager->GetCount(), 2);
+        EXPECT_EQ(engine->Count(7), 0);
+        EXPECT_EQ(engine->Count(0), 0);
+        // Import of the same file adds nothing and says nothing.
+        qvwin::ClearMessageBoxLog();
+        EXPECT_EQ(Send(33, path), 0);
+        EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+        EXPECT_EQ(manager->GetCount(), 2);
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+        std::filesystem::remove_all(path);
+    }
 }
 
 TEST_F(WndManagerTest, ClosingAlwaysAsksAndYesShowsTheSaveDialog) {

@@ -1,6 +1,7 @@
 // The user's own objects as the ephemeris library takes them (see UserObjectEphemeris.h).
 #include "UserObjectEphemeris.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "ephemix.h"
@@ -14,6 +15,15 @@ constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
 constexpr long kB1950Day = 2433282;
 constexpr double kB1950Fraction = 0.4235;
 constexpr long kJ2000Day = 2451545;
+// Julian dates beyond these are no instant of any calendar; a record's date is held inside
+// them before it becomes a whole day number.
+constexpr double kFarthestDay = 1e9;
+
+// A record's number as the ephemeris's single-precision field, held inside its range.
+float ToFloat(double v) {
+    if (std::isnan(v)) return 0.0f;
+    return static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)));
+}
 
 // The elements of a record about a body of gravitational parameter gm: q or a (as the
 // ephemeris wants it for the eccentricity), the mean motion, and the mean anomaly at an
@@ -37,9 +47,10 @@ Elements MakeElements(double distance, double e, double i, double node, double p
     }
     if (anomalyMode >= 2) {
         // The time of perihelion: the anomaly is 0 there.
-        const double whole = std::floor(anomaly);
+        const double held = std::isfinite(anomaly) ? std::fmax(-kFarthestDay, std::fmin(kFarthestDay, anomaly)) : 0.0;
+        const double whole = std::floor(held);
         el.epochDay = static_cast<long>(whole);
-        el.epochFraction = anomaly - whole;
+        el.epochFraction = held - whole;
         el.M = 0.0;
     } else {
         el.epochDay = epochDay;
@@ -62,7 +73,7 @@ Out SolarOrbit(const R& r, double sunGM) {
     Out out;
     out.number = r.id;
     out.elements = ElementsOf(r, r.perihelionArg, sunGM);
-    out.H = static_cast<float>(r.H);
+    out.H = ToFloat(r.H);
     return out;
 }
 
@@ -87,7 +98,7 @@ SSO_StarLike StarLikePlace(const R& r) {
     out.ra = r.ra;
     out.dec = r.dec;
     ToJ2000(r.selector, out.ra, out.dec);
-    out.magnitude = static_cast<float>(r.magnitude);
+    out.magnitude = ToFloat(r.magnitude);
     return out;
 }
 
@@ -105,7 +116,7 @@ void Hand(COrbitane& orb, const SSO_ID& id, E e, bool locate) {
 
 SSO_UserAsteroid ToEphemeris(const AsteroidRecord& r, double sunGM) {
     SSO_UserAsteroid out = SolarOrbit<SSO_UserAsteroid>(r, sunGM);
-    out.G = static_cast<float>(r.G);
+    out.G = ToFloat(r.G);
     return out;
 }
 

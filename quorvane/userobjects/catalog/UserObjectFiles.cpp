@@ -6,13 +6,16 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
+#include "UserFile.h"
 #include "UserObjectIds.h"
 
 namespace UOCatalog {
@@ -38,7 +41,8 @@ std::size_t Catalogues::Count(int kind) const {
 
 namespace {
 
-constexpr std::uintmax_t kLargestFile = 1u << 30;
+// The largest catalogue or exchange file read: some hundred thousand records.
+constexpr std::uint64_t kLargestFile = 64u << 20;
 
 std::string SystemError(const std::string& what, const std::string& path, int code) {
     return what + " " + path + ": " + std::strerror(code);
@@ -60,6 +64,28 @@ std::string KeepDamagedCopy(const std::string& path, const std::string& bytes) {
     return {};
 }
 
+// Whether every number of a record that the program computes with is finite: infinities
+// and NaN (random bytes, a damaged copy) would reach the ephemeris and its conversions.
+bool Finite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+bool NumbersFinite(const AsteroidRecord& r) {
+    return Finite({r.a, r.e, r.inclination, r.node, r.anomaly, r.perihelionArg, r.H, r.diameter, r.G, r.epochFraction});
+}
+bool NumbersFinite(const CometRecord& r) {
+    return Finite({r.a, r.e, r.inclination, r.perihelionArg, r.node, r.anomaly, r.A1, r.A2, r.H, r.epochFraction});
+}
+bool NumbersFinite(const CraftRecord& r) {
+    return Finite({r.validFrom, r.validTo, r.a, r.inclination, r.e, r.node, r.anomaly, r.perigeeArg, r.epochFraction,
+                   r.ndot, r.nddot, r.meanMotion, r.bstar});
+}
+bool NumbersFinite(const StarRecord& r) {
+    return Finite({r.magnitude, r.pmRA, r.pmDec, r.UB, r.BV, r.ra, r.dec, r.diameter});
+}
+bool NumbersFinite(const DeepSkyRecord& r) { return Finite({r.magnitude, r.size, r.ra, r.dec}); }
+
 }  // namespace
 
 template <typename R>
@@ -71,6 +97,12 @@ LoadReport ParseRecords(const std::string& bytes, RecordMap<R>& map) {
     for (std::size_t k = 0; k < count; ++k) {
         R r;
         Decode(reinterpret_cast<const unsigned char*>(bytes.data()) + k * size, r);
+        if (!NumbersFinite(r)) {
+            ++report.setAside;
+            if (report.reason.empty())
+                report.reason = "record " + std::to_string(k + 1) + ": \"" + NameOf(r) + "\" holds a value that is not a number";
+            continue;
+        }
         if constexpr (R::kKind == kCraft) NormaliseEpoch(r);
         SetIdFromName(r);
         auto [it, inserted] = map.emplace(r.id, r);
@@ -96,25 +128,18 @@ LoadReport ParseRecords(const std::string& bytes, RecordMap<R>& map) {
 template <typename R>
 LoadReport ReadCatalogue(const std::string& path, RecordMap<R>& map) {
     LoadReport report;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    std::string bytes, error;
+    const UserFile::Status status = UserFile::Read(path, kLargestFile, bytes, &error);
+    if (status == UserFile::Status::Missing) {
         report.missing = true;
         return report;
     }
-    std::string bytes, error;
-    if (!ReadWholeFile(path, bytes, &error)) {
+    if (status == UserFile::Status::Refused) {
+        // Nothing of it could be read: it is neither copied nor written over, and the kind
+        // starts empty for this session.
         report.damaged = true;
-        report.reason = error;
-        // What can be read of it is kept as it is: a copy is attempted from whatever the
-        // file gives, and the catalogue starts from the records read.
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream partial;
-        if (in) partial << in.rdbuf();
-        bytes = partial.str();
-        LoadReport parsed = ParseRecords(bytes.substr(0, bytes.size() - bytes.size() % kRecordSize[R::kKind]), map);
-        report.kept = parsed.kept;
-        report.setAside = parsed.setAside;
-        report.damagedCopy = KeepDamagedCopy(path, bytes);
+        report.unreadable = true;
+        report.reason = error + "; it is left as it is and not written over";
         return report;
     }
     report = ParseRecords(bytes, map);
@@ -163,7 +188,7 @@ void ReadAll(const std::string& workDir, Catalogues& out, LoadReport reports[kKi
         WithKind(k, [&](auto r) { reports[k] = ReadCatalogue(CataloguePath(workDir, k), out.Of<decltype(r)>()); });
 }
 
-bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* error) {
+bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* error, const bool* leaveAlone) {
     // Every kind is attempted; the first error is the one reported.
     bool ok = true;
     std::string first;
@@ -172,39 +197,22 @@ bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* err
         ok = ok && written;
     };
     std::string e;
-    for (int k = 0; k < kKindCount; ++k)
-        WithKind(k, [&](auto r) { note(WriteCatalogue(CataloguePath(workDir, k), in.Of<decltype(r)>(), &e), e); });
+    for (int k = 0; k < kKindCount; ++k) {
+        const std::string path = CataloguePath(workDir, k);
+        if (leaveAlone != nullptr && leaveAlone[k]) {
+            // A catalogue that could not be read is never replaced; objects added to it
+            // this session cannot be saved.
+            if (in.Count(k) != 0) note(false, path + " could not be read; the objects of its kind are not saved");
+            continue;
+        }
+        WithKind(k, [&](auto r) { note(WriteCatalogue(path, in.Of<decltype(r)>(), &e), e); });
+    }
     if (!ok && error) *error = first;
     return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        if (error) *error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > kLargestFile) {
-        if (error) *error = path + " is too large";
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        if (error) *error = SystemError("cannot open", path, errno);
-        return false;
-    }
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    const std::size_t got = size ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
-    const bool bad = std::ferror(f) != 0;
-    const int code = errno;
-    std::fclose(f);
-    if (bad || got != bytes.size()) {
-        bytes.resize(got);
-        if (error) *error = bad ? SystemError("cannot read", path, code) : "short read of " + path;
-        return false;
-    }
-    return true;
+    return UserFile::Read(path, kLargestFile, bytes, error) == UserFile::Status::Read;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {

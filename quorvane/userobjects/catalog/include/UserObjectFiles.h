@@ -12,7 +12,9 @@
 // its id field with it. A record that cannot be held (a second record of the same name, a
 // different name whose id is taken, a trailing partial record, a read error) makes the file
 // "damaged": before anything may replace it the file is copied whole to "<file>.damaged"
-// (".damaged.2", ".damaged.3"… when that name is taken), and the report says so once.
+// (".damaged.2", ".damaged.3"… when that name is taken), and the report says so once. A
+// file that exists but cannot be read at all (no permission, not a regular file, too large)
+// is reported as unreadable: it is neither copied nor written over.
 #ifndef USEROBJECTS_USEROBJECTFILES_H
 #define USEROBJECTS_USEROBJECTFILES_H
 
@@ -47,6 +49,7 @@ struct Catalogues {
 struct LoadReport {
     bool missing = false;       // no such file: the kind starts empty
     bool damaged = false;       // not every byte became a kept record
+    bool unreadable = false;    // the file exists but could not be read: never written over
     std::size_t kept = 0;       // records now in the map
     std::size_t setAside = 0;   // records not kept (same name twice, id taken)
     std::size_t trailingBytes = 0;
@@ -69,9 +72,12 @@ template <typename R>
 bool WriteCatalogue(const std::string& path, const RecordMap<R>& map, std::string* error);
 
 // Reads / writes all five catalogues of a user-data folder (paths kCatalogueFile under it;
-// missing folders are made on writing). reports: one per kind.
+// missing folders are made on writing). reports: one per kind. leaveAlone (kKindCount
+// flags, when given): kinds whose file is not written (their file could not be read); one
+// that holds records then makes the write fail with that reason.
 void ReadAll(const std::string& workDir, Catalogues& out, LoadReport reports[kKindCount]);
-bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* error);
+bool WriteAll(const std::string& workDir, const Catalogues& in, std::string* error,
+              const bool* leaveAlone = nullptr);
 // The file path of a kind's catalogue under a folder ("\" turned into "/").
 std::string CataloguePath(const std::string& workDir, int kind);
 
@@ -79,7 +85,8 @@ std::string CataloguePath(const std::string& workDir, int kind);
 // and renames it over path. false (with *error) when any step failed; path is then as it
 // was. Missing folders of path are made first.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error);
-// ReadWholeFile: false when the file cannot be opened or read (or is over 1 GiB).
+// ReadWholeFile: false when the file is missing, is not a regular file, cannot be read or
+// is over 64 MiB; error says which file and why.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error);
 
 // ---- Exchange files ----

@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "UserObjectEphemeris.h"
 #include "UserObjectFiles.h"
 #include "UserObjectIds.h"
 
@@ -175,6 +179,102 @@ TEST_F(UserObjectFilesTest, DuplicateNamesAndCollidingIdsLoseNothing) {
     EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("SAT 112789"))).a, 1.0);
     EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("Twice"))).a, 3.0);
     EXPECT_EQ(Slurp(r.damagedCopy), bytes);
+}
+
+// A catalogue that exists but cannot be read (no permission; for root a link to a file
+// whose every read fails), a folder or a named pipe in its place, or one too large: the
+// kind starts empty, nothing is copied as damaged, and writing every catalogue leaves it
+// exactly as it was, saying why when the session added objects to it.
+TEST_F(UserObjectFilesTest, ACatalogueThatCannotBeReadIsNeverWrittenOver) {
+    const std::string path = CataloguePath(m_dir, kAsteroid);
+    std::string bytes(136, '\0');
+    Encode(Asteroid("Vesta"), reinterpret_cast<unsigned char*>(bytes.data()));
+    struct Odd {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& bytes);
+    };
+    const Odd odd[] = {
+        {"unreadable",
+         [](const std::string& p, const std::string& b) {
+             Put(p, b);
+             if (geteuid() != 0) fs::permissions(p, fs::perms::none);
+             else fs::remove(p), fs::create_symlink("/proc/self/mem", p);
+         }},
+        {"folder", [](const std::string& p, const std::string&) { fs::create_directories(p); }},
+        {"named pipe",
+         [](const std::string& p, const std::string&) {
+             fs::create_directories(fs::path(p).parent_path());
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         }},
+        {"200 MB", [](const std::string& p, const std::string& b) {
+             Put(p, b);
+             fs::resize_file(p, 200u << 20);
+         }},
+    };
+    for (const Odd& o : odd) {
+        SCOPED_TRACE(o.name);
+        o.make(path, bytes);
+        const fs::file_status before = fs::symlink_status(path);
+        struct stat st0 {};
+        ::lstat(path.c_str(), &st0);
+
+        Catalogues c;
+        LoadReport reports[kKindCount];
+        ReadAll(m_dir, c, reports);
+        EXPECT_TRUE(reports[kAsteroid].unreadable);
+        EXPECT_TRUE(reports[kAsteroid].damaged);
+        EXPECT_TRUE(reports[kAsteroid].damagedCopy.empty());
+        EXPECT_EQ(reports[kAsteroid].reason.find(path), 0u) << reports[kAsteroid].reason;
+        EXPECT_TRUE(c.asteroids.empty());
+        EXPECT_FALSE(fs::exists(path + ".damaged"));
+
+        const bool leaveAlone[kKindCount] = {true, false, false, false, false};
+        std::string error;
+        EXPECT_TRUE(WriteAll(m_dir, c, &error, leaveAlone)) << error;  // nothing of its kind to save
+        const AsteroidRecord added = Asteroid("Ceres");
+        c.asteroids.emplace(added.id, added);
+        EXPECT_FALSE(WriteAll(m_dir, c, &error, leaveAlone));
+        EXPECT_EQ(error.find(path), 0u) << error;
+
+        struct stat st1 {};
+        ::lstat(path.c_str(), &st1);
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        EXPECT_EQ(st1.st_ino, st0.st_ino);
+        EXPECT_EQ(st1.st_size, st0.st_size);
+        EXPECT_EQ(st1.st_mtime, st0.st_mtime);
+        if (std::string(o.name) == "unreadable" && geteuid() != 0) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(Slurp(path), bytes);
+        }
+        fs::remove_all(path);
+    }
+}
+
+// Records holding infinities or NaN are set aside (and the file kept as damaged); huge but
+// finite values load and reach the ephemeris as defined numbers.
+TEST_F(UserObjectFilesTest, RecordsThatAreNotNumbersAreSetAside) {
+    const std::string path = CataloguePath(m_dir, kAsteroid);
+    AsteroidRecord nan = Asteroid("Not a number"), inf = Asteroid("Infinite"), huge = Asteroid("Huge");
+    nan.e = std::nan("");
+    inf.anomaly = -HUGE_VAL;
+    huge.anomalyMode = 2;
+    huge.anomaly = -2.4e100;
+    huge.H = 1.9e279;
+    std::string bytes(136 * 3, '\0');
+    Encode(nan, reinterpret_cast<unsigned char*>(bytes.data()));
+    Encode(inf, reinterpret_cast<unsigned char*>(bytes.data()) + 136);
+    Encode(huge, reinterpret_cast<unsigned char*>(bytes.data()) + 272);
+    Put(path, bytes);
+    RecordMap<AsteroidRecord> map;
+    const LoadReport r = ReadCatalogue(path, map);
+    EXPECT_EQ(r.kept, 1u);
+    EXPECT_EQ(r.setAside, 2u);
+    EXPECT_NE(r.reason.find("Not a number"), std::string::npos) << r.reason;
+    EXPECT_EQ(Slurp(r.damagedCopy), bytes);
+    ASSERT_EQ(map.size(), 1u);
+    const SSO_UserAsteroid e = ToEphemeris(map.begin()->second, 2.959122082855911e-4);
+    EXPECT_TRUE(std::isfinite(e.H));
+    EXPECT_GE(e.elements.epochDay, -1000000000L);
 }
 
 TEST_F(UserObjectFilesTest, ExchangeFilesRoundTripAndAreRecognised) {
