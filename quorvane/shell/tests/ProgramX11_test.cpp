@@ -182,21 +182,25 @@ protected:
 
     // A first start on display d up to the main loop: the introduction ended by a click, the
     // home panel left with Escape; with newWorkspace, "New workspace" of the welcome panel
-    // clicked and the sky window shown. False when a step does not come.
-    bool ReachMainLoop(Display* d, bool newWorkspace) {
+    // clicked and the sky window shown. The step that did not come, or "" when all came.
+    std::string ReachMainLoop(Display* d, bool newWorkspace) {
         Found intro, home, welcome;
-        if (!WaitFor([&] { return (intro = FindSized(d, 640, 480, 4)).window != 0; }, 30000)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!WaitFor([&] { return (intro = FindSized(d, 640, 480, 4)).window != 0; }, 30000)) return "introduction";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Click(d, intro.x + 320, intro.y + 200);
-        if (!WaitFor([&] { return (home = FindWindow(d, "Home location")).window != 0; }, 20000)) return false;
+        if (!WaitFor([&] { return (home = FindWindow(d, "Home location")).window != 0; }, 20000)) return "home panel";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         XTestFakeMotionEvent(d, -1, home.x + home.width / 2, home.y + home.height / 2, 0);
+        XFlush(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         PressKey(d, XK_Escape);
-        if (!WaitFor([&] { return (welcome = FindWindow(d, "Welcome to Quorvane 4")).window != 0; }, 20000)) return false;
-        if (!newWorkspace) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!WaitFor([&] { return (welcome = FindWindow(d, "Welcome to Quorvane 4")).window != 0; }, 20000))
+            return "welcome panel";
+        if (!newWorkspace) return "";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         Click(d, welcome.x + 182 + 63, welcome.y + 92 + 13);
-        return WaitFor([&] { return FindWindow(d, "Sky Window").window != 0; }, 20000);
+        if (!WaitFor([&] { return FindWindow(d, "Sky Window").window != 0; }, 20000)) return "sky window";
+        return "";
     }
     static void PressKey(Display* d, KeySym key) {
         const KeyCode code = XKeysymToKeycode(d, key);
@@ -379,7 +383,7 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
         const pid_t program = Launch(server.name.c_str());
         pids_.push_back(program);
         if (mainLoop)
-            ASSERT_TRUE(ReachMainLoop(server.display, false));
+            ASSERT_EQ("", ReachMainLoop(server.display, false));
         else
             ASSERT_TRUE(WaitFor([&] { return FindSized(server.display, 640, 480, 4).window != 0; }, 30000));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -402,7 +406,7 @@ TEST_F(ProgramX11, ClosingTwiceWhileItAsksToSaveThenNoEndsCleanly) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
     pids_.push_back(program);
-    ASSERT_TRUE(ReachMainLoop(display_, true)) << SanitizerReport(log);
+    ASSERT_EQ("", ReachMainLoop(display_, true)) << SanitizerReport(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Found strip = FindWindow(display_, "Quorvane 4");
     ASSERT_NE(strip.window, 0u);
