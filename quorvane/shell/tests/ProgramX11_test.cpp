@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -398,32 +399,53 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
     }
 }
 
-// A driven session of the program: a first start to a sky window, then the main window's
-// close box, which asks whether to save; the close box again while that box runs (refused:
-// the box is task-modal), then "No" (Tab from "Yes", then Space): the program ends by itself
-// with status 0 and, in the sanitizer build, without a report.
-TEST_F(ProgramX11, ClosingTwiceWhileItAsksToSaveThenNoEndsCleanly) {
+// A driven session of the program: a first start to a sky window; Ctrl+N, which asks whether
+// to save the workspace, and the main window's close box while it asks (refused: the box is
+// task-modal), then "No" (Tab from "Yes", then Space): a new sky window. Then the main
+// window's close box, which asks again, the close box twice more while it asks, and "No":
+// the program ends by itself with status 0 and, in the sanitizer build, without a report.
+TEST_F(ProgramX11, ClosingWhileItAsksToSaveIsRefusedAndNoEndsCleanly) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
     pids_.push_back(program);
     ASSERT_EQ("", ReachMainLoop(display_, true)) << SanitizerReport(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const Found strip = FindWindow(display_, "Quorvane 4");
+    const Found sky = FindWindow(display_, "Sky Window");
     ASSERT_NE(strip.window, 0u);
-    CloseBox(display_, strip.window);
-    Found box;
-    ASSERT_TRUE(WaitFor([&] { return (box = FindWindow(display_, "Save WorkSpace")).window != 0; }, 10000));
-    CloseBox(display_, strip.window);
-    CloseBox(display_, FindWindow(display_, "Sky Window").window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under its own message box\n" << SanitizerReport(log);
-    EXPECT_NE(0u, FindWindow(display_, "Save WorkSpace").window);
-    EXPECT_NE(0u, FindWindow(display_, "Quorvane 4").window);
-    XTestFakeMotionEvent(display_, -1, box.x + box.width / 2, box.y + box.height / 2, 0);
+    ASSERT_NE(sky.window, 0u);
+    // Answers the save box with "No" once it is there, after close boxes of the given windows.
+    auto closeWhileAskedThenNo = [&](std::initializer_list<Window> closed) {
+        Found box;
+        ASSERT_TRUE(WaitFor([&] { return (box = FindWindow(display_, "Save WorkSpace")).window != 0; }, 10000));
+        for (Window w : closed) CloseBox(display_, w);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under its own message box\n" << SanitizerReport(log);
+        EXPECT_NE(0u, FindWindow(display_, "Save WorkSpace").window);
+        EXPECT_NE(0u, FindWindow(display_, "Quorvane 4").window);
+        XTestFakeMotionEvent(display_, -1, box.x + box.width / 2, box.y + box.height / 2, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        PressKey(display_, XK_Tab);
+        PressKey(display_, XK_space);
+    };
+
+    XTestFakeMotionEvent(display_, -1, sky.x + sky.width / 2, sky.y + sky.height / 2, 0);
     XFlush(display_);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    PressKey(display_, XK_Tab);
-    PressKey(display_, XK_space);
+    const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+    XTestFakeKeyEvent(display_, control, True, 0);
+    PressKey(display_, XK_n);
+    XTestFakeKeyEvent(display_, control, False, 0);
+    XFlush(display_);
+    closeWhileAskedThenNo({strip.window});
+    Found again;
+    ASSERT_TRUE(WaitFor([&] { return (again = FindWindow(display_, "Sky Window")).window != 0; }, 20000))
+        << SanitizerReport(log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    CloseBox(display_, strip.window);
+    closeWhileAskedThenNo({strip.window, again.window});
     int status = -1;
     const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 60000);
     ASSERT_TRUE(ended) << "the program did not end after \"No\"";
