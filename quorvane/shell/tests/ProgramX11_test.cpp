@@ -399,12 +399,15 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
     }
 }
 
-// A driven session of the program: a first start to a sky window; Ctrl+N, which asks whether
-// to save the workspace, and the main window's close box while it asks (refused: the box is
-// task-modal), then "No" (Tab from "Yes", then Space): a new sky window. Then the main
-// window's close box, which asks again, the close box twice more while it asks, and "No":
-// the program ends by itself with status 0 and, in the sanitizer build, without a report.
-TEST_F(ProgramX11, ClosingWhileItAsksToSaveIsRefusedAndNoEndsCleanly) {
+// A driven session of the program, as the sanitizer build runs it too: a first start with
+// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace, and the
+// main window's close box while it asks (refused: the box is task-modal), then "No" (Tab
+// from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close box refused
+// while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the file
+// dialog; then the main window's close box, which asks again, the close box twice more while
+// it asks, and "No": the program ends by itself with status 0 and without a sanitizer
+// report.
+TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
     pids_.push_back(program);
@@ -443,6 +446,47 @@ TEST_F(ProgramX11, ClosingWhileItAsksToSaveIsRefusedAndNoEndsCleanly) {
     ASSERT_TRUE(WaitFor([&] { return (again = FindWindow(display_, "Sky Window")).window != 0; }, 20000))
         << SanitizerReport(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Ctrl+F: the find dialog; the main window's close box is refused while it runs, and
+    // Escape closes it.
+    auto pointAt = [&](const Found& w) {
+        XTestFakeMotionEvent(display_, -1, w.x + w.width / 2, w.y + w.height / 2, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    auto withControl = [&](KeySym key) {
+        XTestFakeKeyEvent(display_, control, True, 0);
+        PressKey(display_, key);
+        XTestFakeKeyEvent(display_, control, False, 0);
+        XFlush(display_);
+    };
+    pointAt(again);
+    withControl(XK_f);
+    Found find;
+    ASSERT_TRUE(WaitFor([&] { return (find = FindWindow(display_, "Find")).window != 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    CloseBox(display_, strip.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under the find dialog\n" << SanitizerReport(log);
+    EXPECT_NE(0u, FindWindow(display_, "Quorvane 4").window);
+    pointAt(find);
+    PressKey(display_, XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return FindWindow(display_, "Find").window == 0; }, 10000));
+
+    // Ctrl+S: the workspace saved under a name typed into the file dialog.
+    const fs::path saved = dir_ / "session.ws";
+    pointAt(again);
+    withControl(XK_s);
+    Found dialog;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = FindWindow(display_, "Save WorkSpace")).window != 0; }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pointAt(dialog);
+    for (char c : saved.string()) {
+        const KeySym key = c == '/' ? XK_slash : c == '.' ? XK_period : c == '-' ? XK_minus : XStringToKeysym(std::string(1, c).c_str());
+        PressKey(display_, key);
+    }
+    PressKey(display_, XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
 
     CloseBox(display_, strip.window);
     closeWhileAskedThenNo({strip.window, again.window});
