@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -198,10 +200,15 @@ protected:
         if (!WaitFor([&] { return (welcome = FindWindow(d, "Welcome to Quorvane 4")).window != 0; }, 20000))
             return "welcome panel";
         if (!newWorkspace) return "";
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        Click(d, welcome.x + 182 + 63, welcome.y + 92 + 13);
-        if (!WaitFor([&] { return FindWindow(d, "Sky Window").window != 0; }, 20000)) return "sky window";
-        return "";
+        // The panel is placed after it first shows: found again where it is now, and clicked
+        // again should a click come before it takes clicks.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            welcome = FindWindow(d, "Welcome to Quorvane 4");
+            if (welcome.window) Click(d, welcome.x + 182 + 63, welcome.y + 92 + 13);
+            if (WaitFor([&] { return FindWindow(d, "Sky Window").window != 0; }, 8000)) return "";
+        }
+        return "sky window";
     }
     static void PressKey(Display* d, KeySym key) {
         const KeyCode code = XKeysymToKeycode(d, key);
@@ -338,24 +345,30 @@ struct OwnServer {
     Display* display = nullptr;
 
     bool Start() {
-        int fds[2];
-        if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (int attempt = 0; attempt < 3 && !display; ++attempt) {
+            int fds[2];
+            if (pipe(fds) != 0) return false;
+            pid = fork();
+            if (pid == 0) {
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                close(fds[0]);
+                const std::string fd = std::to_string(fds[1]);
+                execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                      "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            char number[16] = {};
+            ssize_t n;
+            do n = read(fds[0], number, sizeof number - 1);  // written once it listens
+            while (n < 0 && errno == EINTR);
             close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
+            if (n > 0) {
+                name = ":" + std::to_string(std::atoi(number));
+                display = XOpenDisplay(name.c_str());
+            }
+            if (!display) Kill();
         }
-        close(fds[1]);
-        char number[16] = {};
-        const ssize_t n = read(fds[0], number, sizeof number - 1);  // written once it listens
-        close(fds[0]);
-        if (n <= 0) return false;
-        name = ":" + std::to_string(std::atoi(number));
-        display = XOpenDisplay(name.c_str());
         return display != nullptr;
     }
     void Kill() {
@@ -365,6 +378,11 @@ struct OwnServer {
         if (pid > 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
+            // What a killed server leaves behind would hold its number from the next one.
+            if (!name.empty()) {
+                std::remove(("/tmp/.X" + name.substr(1) + "-lock").c_str());
+                std::remove(("/tmp/.X11-unix/X" + name.substr(1)).c_str());
+            }
         }
         pid = -1;
     }
@@ -379,8 +397,9 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
         SCOPED_TRACE(mainLoop ? "main loop" : "introduction");
         fs::remove_all(dir_ / "config");
         fs::create_directories(dir_ / "config");
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb to start";
         OwnServer server;
-        if (!server.Start()) GTEST_SKIP() << "no Xvfb of the test's own";
+        ASSERT_TRUE(server.Start()) << "an X server of the test's own did not start";
         const pid_t program = Launch(server.name.c_str());
         pids_.push_back(program);
         if (mainLoop)
