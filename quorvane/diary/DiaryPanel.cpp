@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 
 #include "CmdDispatcher.h"
@@ -17,6 +16,7 @@
 #include "ImgPopButton.h"
 #include "LayoutFile.h"
 #include "TCmdData.h"
+#include "win/win32.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
 #include "ephemix.h"
@@ -229,14 +229,12 @@ void CDiaryPanel::RequestObserverData() {
         return;
     }
     // No sky window: the computer's clock (universal time) at the home location.
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
     long day;
     double fraction;
-    DJ(&day, &fraction, static_cast<short>(utc.tm_year + 1900), static_cast<short>(utc.tm_mon + 1),
-       static_cast<short>(utc.tm_mday), static_cast<short>(utc.tm_hour), static_cast<short>(utc.tm_min),
-       static_cast<double>(utc.tm_sec));
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
     Adjust_JD(&day, &fraction);
     m_date.day = day;
     m_date.fraction = fraction;

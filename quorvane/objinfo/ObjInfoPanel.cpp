@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 
@@ -212,13 +211,12 @@ void CObjInfoPanel::UseHomeLocation() {
 }
 
 void CObjInfoPanel::UseUniversalClock() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
     long day;
     double fraction;
-    DJ(&day, &fraction, static_cast<short>(utc.tm_year + 1900), static_cast<short>(utc.tm_mon + 1),
-       static_cast<short>(utc.tm_mday), static_cast<short>(utc.tm_hour), static_cast<short>(utc.tm_min), utc.tm_sec);
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
     Adjust_JD(&day, &fraction);
     m_date.day = day;
     m_date.fraction = fraction;

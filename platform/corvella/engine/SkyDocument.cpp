@@ -2,7 +2,6 @@
 #include "SkyDocument.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +15,7 @@
 #include "HomeLocation.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "win/win32.h"
 
 namespace QvDoc {
 
@@ -57,13 +57,14 @@ const char* BodyName(const SSO_ID& id) {
     return "";
 }
 
-// The current computer time as a UT Julian day and fraction.
+// The current computer time as a UT Julian day and fraction, read through GetSystemTime as
+// every other "now" of the program, so that one clock source governs them all.
 void NowUT(long& day, double& fraction) {
-    using namespace std::chrono;
-    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    const double jd = 2440587.5 + seconds / 86400.0;  // Julian date = day + fraction
-    day = static_cast<long>(std::floor(jd));
-    fraction = jd - std::floor(jd);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
+    Adjust_JD(&day, &fraction);
 }
 
 // Distance factor of the location panel's 149 by mode (it multiplies what it receives).

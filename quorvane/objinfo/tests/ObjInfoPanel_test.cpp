@@ -3,12 +3,12 @@
 // of each category and the brief figures.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "HomeLocation.h"
 #include "ObjInfoTestHelpers.h"
 #include "ObjInfoText.h"
 #include "ephemix.h"
+#include "win/display.h"
 
 using namespace objinfo_test;
 
@@ -170,8 +170,11 @@ TEST_F(PanelTest, WithoutASkyWindowTheHomeAndUniversalTime) {
     g_HomeLoc.m_Latitude = 0.7;
     g_HomeLoc.m_ZoneOffset = 3;
     MakePanel(SSO_ID(SSO_Kind("plnt"), 4, ""));
-    const std::time_t before = std::time(nullptr);
+    // The computer's clock reads 2026-12-13 12:00:00.250 UT.
+    const long long clockMs = 1797163200250LL;
+    qvwin::SetWallClockSource([clockMs] { return clockMs; });
     panel->AttachDispatcher(&dispatcher, 0);
+    qvwin::SetWallClockSource(nullptr);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(TakePosted(), std::vector<int>{1941});
     EXPECT_EQ(panel->m_observer.bodyNumber, 3);
@@ -181,8 +184,8 @@ TEST_F(PanelTest, WithoutASkyWindowTheHomeAndUniversalTime) {
     EXPECT_EQ(g_HomeLoc.m_InUse, 1);
     // The instant is the universal time of the computer (not its local clock).
     const double jd = panel->m_date.day + panel->m_date.fraction;
-    const double expected = 2440587.5 + static_cast<double>(before) / 86400.0;
-    EXPECT_NEAR(jd, expected, 5.0 / 86400.0);
+    const double expected = 2440587.5 + static_cast<double>(clockMs) / 86400000.0;
+    EXPECT_NEAR(jd, expected, 0.001 / 86400.0);
     delete panel;
     panel = nullptr;
     EXPECT_EQ(g_HomeLoc.m_InUse, 0);
