@@ -54,12 +54,9 @@ double CObjInfoSheet::GetLocalTimeOffset(long day, double fraction) {
     if (m_observer.placeKind != 0 || !ObserverOnEarth() || m_timeZone == nullptr)
         return 0;
     m_onEarth = 1;
-    // The shift at this instant: the home location's rule when the zone observes daylight
-    // saving, else the shift the zone carries. The shared zone record is left as it is.
-    short shift = m_timeZone->daylightShiftHours;
-    if (m_timeZone->daylightSaving)
-        shift = Facetra::DaylightShift(static_cast<double>(day) + fraction, m_timeZone->offsetHours);
-    return (shift + static_cast<double>(m_timeZone->offsetHours)) / 24.0;
+    // The shift in force at this instant by the one rule of every panel; the shared zone
+    // record is left as it is.
+    return Facetra::LocalOffsetHours(*m_timeZone, static_cast<double>(day) + fraction) / 24.0;
 }
 
 double CObjInfoSheet::OffsetAt(double jd) {
