@@ -88,7 +88,7 @@ bool PlanetOrbitPlane(int number, double T, double* inclination, double* node) {
 
 // ---- Right ascension and declination ----
 
-bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out, bool apparent) {
+bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out) {
   if (!m_slots) return false;
   const Slots& s = *m_slots;
   if (!s.star || s.starKind != id.kind || s.star->number != id.number) return false;
@@ -107,7 +107,6 @@ bool COrbitane::StarLikePlace(SSO_ID id, bool ofDate, double* out, bool apparent
   double direction[3];
   double distance = 0.0;
   CalcProperMotionD(years, observer, direction, raDec, motion, star.parallax, star.radialVelocity, distance);
-  if (apparent) StarLight(direction);
   MV3prod(m_date, direction, direction);
   double sph[3];
   psf1(direction, 1.0, sph);
@@ -133,10 +132,7 @@ bool COrbitane::GetRADec(SSO_ID id, double* out, bool ofDate) {
 
 bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
   if (!out || !UsableInstant(m_day, m_fraction)) return false;
-  // A star-like record as the observer sees it (as GetRADecVisStar places a star); other
-  // kinds as GetRADec has them.
-  if (!IsSolarSystemKind(id.kind))
-    return StarLikePlace(id, true, out, true) ? FiniteValues(out, 3) : GetRADec(id, out, true);
+  if (!IsSolarSystemKind(id.kind)) return GetRADec(id, out, true);
   // A first guess that is no light time (not a number, negative, beyond a light year) is
   // replaced by the geometric distance's.
   double tau = std::isfinite(lightTime) && lightTime > 0.0 && lightTime < 366.0 ? lightTime : 0.0;
@@ -211,21 +207,6 @@ bool COrbitane::GetRADecVis(const SSO_ID& id, double* out, double lightTime) {
   return true;
 }
 
-void COrbitane::StarLight(double* p) const {
-  // Light deflection by the Sun.
-  double e[3], E = 0.0;
-  Vnorm(m_observerState, e, 3, &E);
-  if (E > 0.0) {
-    const double pe = SV3prod(p, e);
-    const double limit = 1e-6 / std::max(E * E, 1.0);
-    const double w = kSunSchwarzschildAu / E / std::max(pe + 1.0, limit);
-    for (int k = 0; k < 3; ++k) p[k] += w * (e[k] - pe * p[k]);
-  }
-  const double V[3] = {m_observerState[3] * kVelocityToC, m_observerState[4] * kVelocityToC,
-                       m_observerState[5] * kVelocityToC};
-  Aberrate(p, V);
-}
-
 bool COrbitane::GetRADecVisStar(StarObject* star, double* out, double* vec) {
   if (!star || !out || !UsableInstant(m_day, m_fraction)) return false;
   const double t = ((static_cast<double>(m_day) - 2451545.0) + m_fraction) * kCenturiesPerDay;
@@ -242,7 +223,18 @@ bool COrbitane::GetRADecVisStar(StarObject* star, double* out, double* vec) {
            star->parallax * m_observerState[k];
   }
   Vnorm(p, p, 3, nullptr);
-  StarLight(p);
+  // Light deflection by the Sun.
+  double e[3], E = 0.0;
+  Vnorm(m_observerState, e, 3, &E);
+  if (E > 0.0) {
+    const double pe = SV3prod(p, e);
+    const double limit = 1e-6 / std::max(E * E, 1.0);
+    const double w = kSunSchwarzschildAu / E / std::max(pe + 1.0, limit);
+    for (int k = 0; k < 3; ++k) p[k] += w * (e[k] - pe * p[k]);
+  }
+  const double V[3] = {m_observerState[3] * kVelocityToC, m_observerState[4] * kVelocityToC,
+                       m_observerState[5] * kVelocityToC};
+  Aberrate(p, V);
   MV3prod(m_date, p, p);
   double sph[3];
   psf1(p, 1.0, sph);

@@ -401,12 +401,7 @@ class ORBITANE_API COrbitane {
   ORBITANE_LOCAL bool UserSpacecraftState(SSO_ID id, char vel, double* out);
   ORBITANE_LOCAL bool ElementsState(const double* elements7, std::uint32_t frame, long epochDay, double epochFraction,
                      bool fromSample, char vel, double* out);
-  // StarLikePlace: the place of the star-like record id: its catalogue place (ofDate false),
-  // moved by its space motion and parallax to the equator of date (ofDate), and with the
-  // Sun's light deflection and the observer's aberration (apparent).
-  ORBITANE_LOCAL bool StarLikePlace(SSO_ID id, bool ofDate, double* out, bool apparent = false);
-  // Deflect and aberrate a unit vector (J2000) of a star as the observer sees it.
-  ORBITANE_LOCAL void StarLight(double* p) const;
+  ORBITANE_LOCAL bool StarLikePlace(SSO_ID id, bool ofDate, double* out);
   ORBITANE_LOCAL bool RateDesignated(SSO_ID id, float* mag);
 
   // Body table (owned objects) and its sources.

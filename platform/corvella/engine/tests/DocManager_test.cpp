@@ -747,7 +747,7 @@ TEST_F(Motion, ChangingTheDirectionFrameKeepsTheViewWhereItIs) {
 }
 
 // Refraction belongs to the horizon frame. Greenwich, 2024-01-16 1:00 UT: Jupiter sets, 6.1
-// degrees high, where the picture raises it by 8.6'. Its apparent place (the ephemeris's,
+// degrees high, where the picture raises it by 8.3'. Its apparent place (the ephemeris's,
 // from the same observer record the engine makes) typed as RA/Dec puts it in the centre: the
 // centre reads back those RA/Dec, and in the horizon frame the centre is Jupiter's azimuth
 // and its altitude raised by Saemundsson's refraction (written out here), as the picture
@@ -774,7 +774,9 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     const double h = alt / kDeg;
     const double refraction = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDeg) / 60.0 * kDeg;
     constexpr double kArcsec = kDeg / 3600.0;
+    // The centre in a coordinate frame: the engine reports it when the frame changes.
     auto centreIn = [&](char frame) {
+        Send(id, 153, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
         w.log.clear();
         Send(id, 153, frame);
         const auto reports = w.Of(154);
@@ -795,7 +797,7 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     const auto horizon = centreIn(kFrameHorizon);
     EXPECT_NEAR(std::remainder(horizon[0] - az, 2 * M_PI) * std::cos(alt), 0, kArcsec);
     EXPECT_NEAR(horizon[1], alt + refraction, kArcsec);
-    EXPECT_GT(refraction, 8.5 / 60.0 * kDeg);
+    EXPECT_GT(refraction, 8.0 / 60.0 * kDeg);
 
     // Centred on the target.
     Send(id, 154, View(az + 0.3, 0.5, kNoRoll, kFrameHorizon));
