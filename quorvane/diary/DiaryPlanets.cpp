@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DiaryPanel.h"
+#include "EarthObserver.h"
 #include "LayoutFile.h"
 #include "DiaryPlanetsDraw.h"
 #include "DiaryPrint.h"
@@ -104,8 +105,8 @@ void CDiaryPlanets::StartSearch() {
         m_searcher->GetMtrxEq_Ec(md, mf + ET_UT::Get(md, mf) / 86400.0, m_eqToEcl);
         OBSERVER place = m_observer;
         m_searcher->GetZenith(md, mf, &place, m_zenithA, m_zenithB);
-        m_zenithA[1] = m_observer.latitude;
-        m_zenithB[1] = m_observer.latitude;
+        m_zenithA[1] = Facetra::PlaceLatitude(m_observer);
+        m_zenithB[1] = Facetra::PlaceLatitude(m_observer);
     }
     m_rows.clear();
     m_moonPhase.clear();

@@ -14,6 +14,7 @@
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "ConvertDBRecord.h"
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "MPaintBox.h"
 #include "ObjInfoSheet.h"
@@ -193,15 +194,7 @@ void CObjInfoPanel::CompleteAnswer() {
 }
 
 void CObjInfoPanel::UseHomeLocation() {
-    m_observer = OBSERVER{};
-    m_observer.placeKind = 0;
-    m_observer.mode = 2;
-    m_observer.bodyKind = Kind("plnt");
-    m_observer.bodyNumber = 3;
-    m_observer.r = 0;
-    m_observer.longitude = g_HomeLoc.m_Longitude;
-    m_observer.latitude = g_HomeLoc.m_Latitude;
-    m_observer.geodeticLatitude = 0;
+    m_observer = Facetra::HomeObserverAs<OBSERVER>();
     m_timeZone.offsetHours = g_HomeLoc.m_ZoneOffset;
     m_timeZone.localTimeAvailable = 1;
     m_timeZone.daylightSaving = g_HomeLoc.m_DaylightSaving;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EarthObserver.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "UserObjectLayer.h"
@@ -18,7 +19,6 @@ constexpr double kDeg = 0.017453292519943295;
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kLightAuPerDay = 173.1446326846693;
 constexpr double kKmPerAu = 149597870.7;
-constexpr double kEarthFlattening = 1.0 / 298.257;
 constexpr double kMasToRad = kDeg / 3.6e6;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 
@@ -329,6 +329,24 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
 
 // ---- Scene: frames ----
 
+namespace {
+
+// The unit vector of the horizon frame at v's azimuth and the altitude alt (v itself at the
+// zenith or nadir, where the azimuth has no value).
+void AtAltitude(const double* v, double alt, double* out) {
+    const double rxy = std::hypot(v[0], v[1]);
+    if (rxy > 1e-12) {
+        const double c = std::cos(alt) / rxy;
+        out[0] = v[0] * c;
+        out[1] = v[1] * c;
+        out[2] = std::sin(alt);
+    } else {
+        std::memcpy(out, v, 3 * sizeof(double));
+    }
+}
+
+}  // namespace
+
 double Scene::Refraction(double h) {
     // Saemundsson (1986): R = 1.02' / tan(h + 10.3/(h + 5.11)), h the true altitude in degrees;
     // below −1° it fades to 0 at −3°.
@@ -348,16 +366,26 @@ void Scene::Refract(const double* horizon, double* apparent) {
         return;
     }
     const double alt = std::asin(std::clamp(horizon[2], -1.0, 1.0));
-    const double raised = std::min(alt + Refraction(alt), M_PI / 2);
-    const double rxy = std::hypot(horizon[0], horizon[1]);
-    if (rxy > 1e-12) {
-        const double c = std::cos(raised) / rxy;
-        apparent[0] = horizon[0] * c;
-        apparent[1] = horizon[1] * c;
-        apparent[2] = std::sin(raised);
-    } else {
-        std::memcpy(apparent, horizon, 3 * sizeof(double));
+    AtAltitude(horizon, std::min(alt + Refraction(alt), M_PI / 2), apparent);
+}
+
+void Scene::Unrefract(const double* apparent, double* horizon) {
+    if (apparent[2] < -0.06) {
+        std::memcpy(horizon, apparent, 3 * sizeof(double));
+        return;
     }
+    // The true altitude h with h + R(h) = a: R changes by less than half of h's change, so
+    // the fixed point h = a - R(h) closes to a rounding error in a few dozen steps.
+    const double a = std::asin(std::clamp(apparent[2], -1.0, 1.0));
+    double h = a;
+    for (int k = 0; k < 60; ++k) {
+        const double next = a - Refraction(h);
+        const bool done = std::fabs(next - h) < 1e-14;
+        h = next;
+        if (done)
+            break;
+    }
+    AtAltitude(apparent, h, horizon);
 }
 
 void Scene::BaseToCamera(const double* base, double* cam) const {
@@ -475,17 +503,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
 
     OBSERVER obs = input.observer;
     if (input.onEarthSurface) {
-        obs = OBSERVER();
-        obs.mode = 2;
-        obs.bodyKind = SSO_Kind("plnt");
-        obs.bodyNumber = 3;
-        obs.placeKind = 0;
-        obs.r = input.elevation / 1000.0 / kKmPerAu;
-        obs.longitude = input.longitude;
-        // The library takes the geocentric latitude of the foot point.
-        const double f1 = (1.0 - kEarthFlattening) * (1.0 - kEarthFlattening);
-        obs.latitude = std::fabs(std::cos(input.latitude)) < 1e-15 ? input.latitude
-                                                                    : std::atan(f1 * std::tan(input.latitude));
+        obs = Facetra::EarthObserverAs<OBSERVER>(input.longitude, input.latitude, input.elevation / 1000.0 / kKmPerAu);
     }
     m_ttDay = day;
     m_ttFraction = fraction;

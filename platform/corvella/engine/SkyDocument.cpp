@@ -12,6 +12,7 @@
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
 #include "TCmdData.h"
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ephemix.h"
 #include "mathvoro.h"
@@ -192,11 +193,14 @@ OBSERVER SkyDocument::Observer() const {
         obs.mode = 3;
         break;
     }
+    // Standing on the Earth's surface: the place's record as every consumer makes it.
+    if (obs.mode == 2 && obs.bodyKind == kPlnt && obs.bodyNumber == 3)
+        return Facetra::EarthObserverAs<OBSERVER>(p.lon, p.lat, p.r);
     obs.r = p.r;
     obs.longitude = p.lon;
     obs.latitude = p.lat;
     obs.geodeticLatitude = p.lat;
-    // Place 0 with the Earth as body: standing on the Earth's surface.
+    // Place 0: standing on a body's surface.
     obs.placeKind = obs.mode == 2 ? 0 : 1;
     return obs;
 }
@@ -329,6 +333,9 @@ void SkyDocument::ReportDirection() {
     double j[3], FD[9], v[3];
     DirectionVector(j);
     const int frame = m_state.frames[1];
+    // The centre in a sky frame: the direction of what is drawn there, without refraction.
+    if (frame != kFrameHorizon)
+        Unraise(j);
     FrameMatrix(frame, FD);
     MV3prod(FD, j, v);
     SphViewCoor c;

@@ -256,16 +256,9 @@ bool SkyDocument::PointAtTarget() {
     date[1] = std::cos(out[2]) * std::sin(out[1]);
     date[2] = std::sin(out[2]);
     V3Mprod(date, D, j);
-    // The picture raises what it draws by refraction when the atmosphere is on: the view
-    // goes where the target is drawn, not below it (at zoom 9999 a minute of refraction is
-    // far outside the picture).
-    if (Refracting()) {
-        double H[9], h[3], raised[3];
-        FrameMatrix(kFrameHorizon, H);
-        MV3prod(H, j, h);
-        Scene::Refract(h, raised);
-        V3Mprod(raised, H, j);
-    }
+    // The view goes where the target is drawn, not below it (at zoom 9999 a minute of
+    // refraction is far outside the picture).
+    Raise(j);
     SetDirectionVector(j);
     return true;
 }
@@ -354,6 +347,10 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
             FrameMatrix(frame, FD);
             CameraMath::FrameAnglesToVector(frame, c.lon, Clamp(c.lat, -kHalfPi, kHalfPi), v);
             V3Mprod(v, FD, j);
+            // Typed RA/Dec (or another sky frame's angles) name what is to be seen in the
+            // centre: the view goes where the picture draws that direction.
+            if (frame != kFrameHorizon)
+                Raise(j);
         }
         const DocState before = s;
         SetDirectionVector(j);
@@ -511,6 +508,10 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
             double a[3], b[3];
             ClientToJ2000(static_cast<double>(r.left), static_cast<double>(r.top), a);
             ClientToJ2000(static_cast<double>(r.right), static_cast<double>(r.bottom), b);
+            // The angle between what is drawn at the two ends (two stars' distance), not
+            // between the points of the refracted picture.
+            Unraise(a);
+            Unraise(b);
             Report<double>(168, VectorsAngle(a, b));
             return 0;
         }
@@ -566,11 +567,31 @@ void SkyDocument::KeepPointAt(const double* j, double x, double y) {
     }
 }
 
-SphViewCoor SkyDocument::CoordinatesOf(const double* j2000) const {
+void SkyDocument::Raise(double* j2000) { RefractDirection(j2000, true); }
+
+void SkyDocument::Unraise(double* j2000) { RefractDirection(j2000, false); }
+
+void SkyDocument::RefractDirection(double* j2000, bool raise) {
+    if (!Refracting())
+        return;
+    double H[9], h[3], moved[3];
+    FrameMatrix(kFrameHorizon, H);
+    MV3prod(H, j2000, h);
+    if (raise)
+        Scene::Refract(h, moved);
+    else
+        Scene::Unrefract(h, moved);
+    V3Mprod(moved, H, j2000);
+}
+
+SphViewCoor SkyDocument::CoordinatesOf(const double* j2000) {
     const int frame = m_state.frames[1];
-    double FD[9], v[3];
+    double FD[9], v[3], j[3] = {j2000[0], j2000[1], j2000[2]};
+    // A point of the picture in a sky frame: the direction of what is drawn there.
+    if (frame != kFrameHorizon)
+        Unraise(j);
     FrameMatrix(frame, FD);
-    MV3prod(FD, j2000, v);
+    MV3prod(FD, j, v);
     SphViewCoor c;
     CameraMath::VectorToFrameAngles(frame, v, c.lon, c.lat);
     // System of the status text: 0 RA/Dec of date, 1 azimuth and altitude, 2 another frame.

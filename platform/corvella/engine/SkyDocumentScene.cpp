@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "DaylightSaving.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
 #include "RasterPainter.h"
@@ -185,7 +186,7 @@ SceneInput SkyDocument::MakeSceneInput() {
         in.selection = *m_hits.Get(0);
     in.placeName = m_state.placeName;
     in.timeMode = m_state.date.timeMode == 1 ? 0 : 1;
-    in.zoneHours = m_state.zone.offsetHours + m_state.zone.daylightShiftHours * (m_state.zone.daylightSaving ? 1 : 0);
+    in.zoneHours = Facetra::LocalOffsetHours(m_state.zone, static_cast<double>(m_state.date.day) + m_state.date.fraction);
 
     ViewSettings& s = m_settings;
     SceneOptions& o = in.options;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ObjInfoTestHelpers.h"
 #include "ObjInfoText.h"
@@ -178,8 +179,13 @@ TEST_F(PanelTest, WithoutASkyWindowTheHomeAndUniversalTime) {
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(TakePosted(), std::vector<int>{1941});
     EXPECT_EQ(panel->m_observer.bodyNumber, 3);
+    // The home's record as every consumer makes it: the latitude geocentric for the
+    // ephemeris, the geographic one beside it.
     EXPECT_DOUBLE_EQ(panel->m_observer.longitude, 0.5);
-    EXPECT_DOUBLE_EQ(panel->m_observer.latitude, 0.7);
+    EXPECT_DOUBLE_EQ(panel->m_observer.latitude, Facetra::GeocentricLatitude(0.7));
+    EXPECT_NEAR(panel->m_observer.latitude, 0.7 - 0.0033077, 1e-7);  // 11.4' south
+    EXPECT_DOUBLE_EQ(panel->m_observer.geodeticLatitude, 0.7);
+    EXPECT_NEAR(Facetra::PlaceLatitude(panel->m_observer), 0.7, 1e-15);
     EXPECT_FLOAT_EQ(panel->m_timeZone.offsetHours, 3.0f);
     EXPECT_EQ(g_HomeLoc.m_InUse, 1);
     // The instant is the universal time of the computer (not its local clock).

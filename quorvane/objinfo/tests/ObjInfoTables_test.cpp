@@ -23,28 +23,9 @@ using QVGUI::CObjInfoSheet;
 
 namespace {
 
-// A sheet on its own, with an ephemeris and a visibility search of the test's.
-class TableTest : public ObjInfoTest {
+// A sheet on its own at a reference place.
+class TableTest : public EngineSheetTest {
 protected:
-    void SetUp() override {
-        ObjInfoTest::SetUp();
-        char empty[1] = "";
-        orbitane = new COrbitane;
-        orbitane->InitSys(empty);
-        ET_UT::Init(empty);
-        visibility = new CQVVisibility(orbitane);
-        sheet = new CObjInfoSheet(host, nullptr, SSO_ID());
-        sheet->m_orbitane = orbitane;
-        sheet->m_visibility = visibility;
-        sheet->m_timeZone = &zone;
-    }
-    void TearDown() override {
-        delete sheet;
-        delete visibility;
-        delete orbitane;
-        ET_UT::Finish();
-        ObjInfoTest::TearDown();
-    }
     void At(const RefPlace& p) {
         sheet->m_observer = RefObserver(p);
         zone = RefZone(p);
@@ -97,11 +78,7 @@ protected:
         EXPECT_LE(c, 1) << what << " " << sheet->LocalClock(t);
     }
 
-    Facetra::TimeZone zone;
     bool highLatitude = false;
-    COrbitane* orbitane = nullptr;
-    CQVVisibility* visibility = nullptr;
-    CObjInfoSheet* sheet = nullptr;
 };
 
 TEST_F(TableTest, YearTablesAgainstEphem) {

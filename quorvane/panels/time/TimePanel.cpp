@@ -442,6 +442,8 @@ void TimePanel::WriteDateFields() {
     }
     WriteText(1513, r.texts[kAmPmText]);
     WriteText(501, r.texts[kModeText]);
+    // Summer time comes and goes with the instant.
+    SetButtonPressed(3000, r.DaylightInForce() != 0);
 }
 
 void TimePanel::RefreshTexts() {
@@ -472,7 +474,7 @@ void TimePanel::RefreshZone() {
     std::snprintf(zone, sizeof zone, "%+1.1f", static_cast<double>(r.zoneHours));
     r.texts[kZoneText] = zone;
     WriteText(521, zone);
-    SetButtonPressed(3000, r.dstShift != 0);
+    SetButtonPressed(3000, r.DaylightInForce() != 0);
     if (!r.localTimeAvailable) {
         if (m_switchMenu)
             m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_GRAYED);
@@ -785,8 +787,10 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             OnSpin(id, HIWORD(wParam), static_cast<long>(lParam));
             return TRUE;
         case 3000:
-            m_current.dstShift = m_current.dstShift ? 0 : 1;
-            m_current.dstOn = m_current.dstShift ? 1 : 0;
+            // The switch and the shift it carries go together; whether summer time is in
+            // force at the instant is then the home location's rule's answer.
+            m_current.dstOn = m_current.dstOn ? 0 : 1;
+            m_current.dstShift = m_current.dstOn;
             RefreshZone();
             SendTimeZone();
             return TRUE;

@@ -342,6 +342,9 @@ public:
     // Refract: a unit vector of the horizon frame (z the zenith) raised by refraction, as the
     // scene draws it when the atmosphere is on (unchanged below −3.4°, where it fades out).
     static void Refract(const double* horizon, double* apparent);
+    // Unrefract: the inverse of Refract: the unrefracted direction of a direction drawn
+    // raised by refraction (unit vectors of the horizon frame).
+    static void Unrefract(const double* apparent, double* horizon);
     // SkyColour: the colour of a point of the sky at an apparent altitude, for a Sun
     // altitude and the point's azimuth difference from the Sun (radians).
     static std::uint32_t SkyColour(double altitude, double sunAltitude, double azimuthFromSun);

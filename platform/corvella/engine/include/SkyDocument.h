@@ -207,7 +207,13 @@ private:
     void EndTracking();       // view mode 0 (82) when the view was following the target
     static double WrapRoll(double roll);
     void KeepPointAt(const double* j2000, double x, double y);
-    SphViewCoor CoordinatesOf(const double* j2000) const;  // in the coordinate frame (167)
+    SphViewCoor CoordinatesOf(const double* j2000);  // in the coordinate frame (167)
+    // Raise / Unraise: a J2000 direction to where the picture draws it (raised by
+    // refraction while it refracts) and back. Refraction belongs to the horizon frame: the
+    // other frames read and set the direction of what is drawn (a star's apparent place).
+    void Raise(double* j2000);
+    void Unraise(double* j2000);
+    void RefractDirection(double* j2000, bool raise);
     void ReportTargetRecord();  // 410
     void ReportDirection();   // 154 in the coordinate frame (third = roll)
     void ReportField();       // 169

@@ -9,6 +9,7 @@
 #include "Camera.h"  // Facetra::Camera
 #include "CmdIds.h"
 #include "DocManager.h"
+#include "EarthObserver.h"
 #include "EngineRecorder.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
@@ -226,7 +227,9 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     EXPECT_EQ(camera->directionFrame, kFrameHorizon);
     EXPECT_EQ(camera->instant.day, doc.State().date.day);
     EXPECT_EQ(camera->observer.mode, 2);
-    EXPECT_NEAR(camera->observer.latitude, 51.48 * kDeg, 1e-12);
+    // The place as the ephemeris takes it: geocentric latitude, the geographic one beside it.
+    EXPECT_NEAR(camera->observer.latitude, Facetra::GeocentricLatitude(51.48 * kDeg), 1e-12);
+    EXPECT_NEAR(camera->observer.geodeticLatitude, 51.48 * kDeg, 1e-12);
     EXPECT_EQ(camera->limitingMagnitude, doc.FaintLimitByte());
     EXPECT_DOUBLE_EQ(camera->field, 2 * doc.CornerAngle());
     EXPECT_STREQ(camera->centre.name, "Earth");
