@@ -8,7 +8,8 @@
 //   Frame       a whole 1920 × 1080 frame (the Scene and the window's painter: sky, Milky Way,
 //               deep-sky objects, figures, stars, bodies, labels) at zooms 0.26, 1 and 10,
 //               the ephemerides cached as while panning; time per frame against 16.7 ms
-//               (60 frames/s) on one core.
+//               (60 frames/s) on one core; and at fields of 100° and 5° across the width,
+//               against their goals of 2.5 and 0.8 ms.
 //   Window      the whole path of a sky window of 1920 × 1080 with every layer on (stars,
 //               deep sky, Milky Way, figures, boundaries, grids, bodies): a command to the
 //               document, then the window's WM_PAINT through its window procedure (the
@@ -239,6 +240,16 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "Frame1920x1080/zoom%g", z);
         benchmark::RegisterBenchmark(name, BM_Frame, z)->Unit(benchmark::kMillisecond);
     }
+    // Zoom of a field across the width: the angle across 2e is 4·atan(e/d · tan(v/2)), with
+    // tan(v/2) = tan(30°) / zoom.
+    auto zoomForField = [](double fieldDeg) {
+        const double e = 1920 / 2.0, d = 0.5 * std::hypot(1920.0, 1080.0);
+        return std::tan(30 * kDeg) / (std::tan(fieldDeg * kDeg / 4) * d / e);
+    };
+    for (int field : {100, 5}) {
+        const std::string name = "Frame1920x1080/field" + std::to_string(field);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, zoomForField(field))->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("Window1920x1080/pan", BM_Window, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/zoom", BM_Window, 1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/repaint", BM_Window, 2)->Unit(benchmark::kMillisecond);
@@ -253,6 +264,9 @@ int main(int argc, char** argv) {
         std::printf("  zoom %-5s %8.2f ms per frame  (%5.2f of the 16.7 ms budget)\n", z, ns * 1e-6,
                     ns * 1e-6 / 16.7);
     }
+    for (const auto& [field, goal] : {std::pair{100, 2.5}, std::pair{5, 0.8}})
+        std::printf("  field %3d° %8.2f ms per frame  (goal %.1f ms)\n", field,
+                    reporter.CpuTime("Frame1920x1080/field" + std::to_string(field)) * 1e-6, goal);
     std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
                 qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
     const double engine = reporter.CpuTime("Frame1920x1080/zoom1") * 1e-6;
