@@ -67,6 +67,27 @@ void Cross(const double* a, const double* b, double* c) {
     c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
+// Whether the length of (dx, dy) is below (LengthBelow) or above (LengthAbove) a limit,
+// decided as std::hypot(dx, dy) < limit (> limit) decides it: the squares settle it unless
+// they lie within rounding of each other, where the hypotenuse itself is taken.
+bool LengthBelow(double dx, double dy, double limit) {
+    const double d2 = dx * dx + dy * dy, l2 = limit * limit;
+    if (d2 < l2 * (1 - 1e-12))
+        return true;
+    if (d2 > l2 * (1 + 1e-12))
+        return false;
+    return std::hypot(dx, dy) < limit;
+}
+
+bool LengthAbove(double dx, double dy, double limit) {
+    const double d2 = dx * dx + dy * dy, l2 = limit * limit;
+    if (d2 > l2 * (1 + 1e-12))
+        return true;
+    if (d2 < l2 * (1 - 1e-12))
+        return false;
+    return std::hypot(dx, dy) > limit;
+}
+
 void Spherical(double lon, double lat, double* v) {
     v[0] = std::cos(lat) * std::cos(lon);
     v[1] = std::cos(lat) * std::sin(lon);
@@ -665,14 +686,14 @@ void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& d
     for (std::size_t k = 0; k < n; ++k) {
         double x, y;
         const bool ok = ProjectDate(date[k % date.size()].data(), x, y) &&
-                        std::hypot(x - m_proj.CentreX(), y - m_proj.CentreY()) < far;
+                        LengthBelow(x - m_proj.CentreX(), y - m_proj.CentreY(), far);
         if (!ok) {
             flush();
             have = false;
             continue;
         }
         // A jump across the screen (through the back of the sphere) breaks the line too.
-        if (have && std::hypot(x - px, y - py) > m_proj.HalfDiagonal() * 2)
+        if (have && LengthAbove(x - px, y - py, m_proj.HalfDiagonal() * 2))
             flush();
         line.points.push_back({static_cast<float>(x), static_cast<float>(y)});
         px = x;
@@ -1016,9 +1037,9 @@ void Scene::BuildMilkyWay() {
                     y = cy + far;
                 }
                 // Far points (towards the back of the sphere) pulled in along their ray.
-                const double dist = std::hypot(x - cx, y - cy);
-                const bool isFar = dist >= far;
+                const bool isFar = !LengthBelow(x - cx, y - cy, far);
                 if (isFar) {
+                    const double dist = std::hypot(x - cx, y - cy);
                     x = cx + (x - cx) * far / dist;
                     y = cy + (y - cy) * far / dist;
                     // Two neighbours near the point behind the viewer may lie far apart round
