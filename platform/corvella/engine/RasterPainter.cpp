@@ -211,14 +211,17 @@ private:
         const float perPixel = 1.0f / cosine;  // length along the line per major step
         const int first = static_cast<int>(std::lround(u0)), last = static_cast<int>(std::lround(u0 + du));
         const int step = last >= first ? 1 : -1;
+        // Steps and pixels outside the picture are passed over before any coverage is taken.
+        const int uLimit = steep ? m_h : m_w, vLimit = steep ? m_w : m_h;
         for (int u = first; u != last; u += step) {
             float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
-            if (along < -0.5f)
+            if (along < -0.5f || u < 0 || u >= uLimit)
                 continue;
             if (m_dashed && std::fmod(run0 + std::max(0.0f, along) * perPixel, 7.0f) >= 4.0f)
                 continue;
             const float v = v0 + (static_cast<float>(u) - u0) * slope;
-            const int lo = static_cast<int>(std::floor(v - reach - 0.5f)), hi = static_cast<int>(std::ceil(v + reach + 0.5f));
+            const int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
+            const int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
             for (int q = lo; q <= hi; ++q) {
                 // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
                 const float d = std::fabs(static_cast<float>(q) - v);

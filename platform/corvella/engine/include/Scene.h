@@ -364,6 +364,7 @@ private:
     void BuildGrids();
     void BuildConstellations();
     void BuildMilkyWayAndDeepSky();
+    void BuildMilkyWay();
     void BuildStars();
     void BuildBodies();
     void BuildMarks();
@@ -386,6 +387,18 @@ private:
     double m_centreJ2000[3];
     SceneBackground m_background;
     std::vector<SceneMilkyWay> m_milkyWay;
+    // The Milky Way's outline is projected again only when what places it changes: kept
+    // from the last build with the key it was projected for.
+    struct MilkyWayKey {
+        const SkyData* data = nullptr;
+        const MilkyWayPolygon* polygons = nullptr;
+        std::size_t count = 0;
+        double J2000ToCam[9] = {};
+        double width = 0, height = 0, zoom = 0;
+        bool operator==(const MilkyWayKey&) const = default;
+    };
+    MilkyWayKey m_milkyWayKey;
+    std::vector<SceneMilkyWay> m_milkyWayKept;
     std::vector<SceneLine> m_lines;
     std::vector<SceneDeepSky> m_deepSky;
     std::vector<SceneStar> m_stars;
