@@ -392,6 +392,11 @@ Check Validate(const TwoLineValues& v, const std::string& name) {
     if (!Within(v.anomaly, 0, 360)) return Fail(345, 0, 360);
     if (!Within(v.meanMotion, 0.1, 18)) return Fail(351, 0.1, 18);
     if (!Within(v.e, 0, 0.999999)) return Fail(343, 0, 0.999999);
+    // The set's own fields hold the derivatives (half the first, a sixth of the second) and
+    // B* as decimals below 1 in magnitude.
+    if (!Within(v.ndot, -1, 1)) return Fail(330, -1, 1);
+    if (!Within(v.nddot, -1, 1)) return Fail(331, -1, 1);
+    if (!Within(v.bstar, -1, 1)) return Fail(332, -1, 1);
     if (Check c = NameLength(name, 99); !c.Passed()) return c;
     return NameGiven(name);
 }
