@@ -730,13 +730,10 @@ TEST_F(DiaryTest, EventElongationsAreEastInTheEveningAndWestInTheMorningAsInEphe
                 ++starEvents;
                 const auto it = events->m_starNames.find(e.detail);
                 ASSERT_NE(it, events->m_starNames.end());
+                // (Two stars of the list may share a name.)
                 bool found = false;
-                for (const DiaryStar& s : stars)
-                    if (it->second == s.name) {
-                        found = true;
-                        EXPECT_FLOAT_EQ(r->secondMagnitude, s.magnitude) << s.name;
-                    }
-                EXPECT_TRUE(found) << it->second;
+                for (const DiaryStar& s : stars) found = found || (it->second == s.name && r->secondMagnitude == s.magnitude);
+                EXPECT_TRUE(found) << it->second << " " << r->secondMagnitude;
                 EXPECT_NE(events->m_fields[7].find(" and "), std::string::npos);
                 EXPECT_EQ(events->m_fields[7].find("20.0"), std::string::npos) << events->m_fields[7];
             }
@@ -748,13 +745,18 @@ TEST_F(DiaryTest, EventElongationsAreEastInTheEveningAndWestInTheMorningAsInEphe
                 return std::fabs(a.first - r->instant) < std::fabs(b.first - r->instant);
             });
             ASSERT_LT(std::fabs(near->first - r->instant), 0.07) << body << " " << r->instant;
+            // "Elongation 91° W, morning sky", or "46° E of the Sun, evening sky" at a greatest
+            // elongation.
             std::string line;
-            for (const std::string& f : events->m_fields)
-                if (f.rfind("Elongation ", 0) == 0) line = f;
-            ASSERT_FALSE(line.empty()) << events->m_fields[3];
             int degrees = -1;
             char side[8] = {}, sky[16] = {};
-            ASSERT_EQ(std::sscanf(line.c_str(), "Elongation %d\xB0 %7[EW], %15s", &degrees, side, sky), 3) << line;
+            for (const std::string& f : events->m_fields)
+                if (std::sscanf(f.c_str(), "Elongation %d\xB0 %7[EW], %15s", &degrees, side, sky) == 3 ||
+                    std::sscanf(f.c_str(), "%d\xB0 %7[EW] of the Sun, %15s", &degrees, side, sky) == 3) {
+                    line = f;
+                    break;
+                }
+            ASSERT_FALSE(line.empty()) << events->m_fields[3];
             const double e0 = near->second;
             EXPECT_NEAR(degrees, std::fabs(e0), body == 301 ? 3.0 : 1.5) << events->m_fields[3] << ": " << line;
             if (std::fabs(e0) < 10.0 || std::fabs(e0) > 170.0) continue;
