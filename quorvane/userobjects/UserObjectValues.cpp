@@ -92,8 +92,9 @@ void StoreElements(const SSOValues& v, double& d, double& anomaly) {
     anomaly = v.anomalyMode <= 1 ? v.anomaly * kDeg : static_cast<double>(v.periDay) + v.periFraction;
 }
 
-// A validity day number from a day held as a double (its calendar day).
-long DayOf(double value) { return static_cast<long>(std::floor(value)); }
+// A validity day number from a day held as a double: the Julian day number of its calendar
+// date (a Julian date's day starts at noon: 0 h of a date is its day number less one half).
+long DayOf(double value) { return static_cast<long>(std::floor(value + 0.5)); }
 
 // The passes over the fields a page shows of a record: Showing copies each record field
 // into its working value, Storing each working value back into its field. Each kind lists
