@@ -322,9 +322,15 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     }
     m_objectRecord = m_objectDB->GetRecord(m_object.number);
-    if (m_objectRecord == nullptr && !m_object.name.empty()) {
-        // The engine names some catalogue objects by designation: find the record by name.
-        const long number = m_objectDB->FindByName(m_object.name.c_str());
+    const std::uint32_t kind = m_object.kind;
+    const bool messier = (kind == Kind("gala") || kind == Kind("clst") || kind == Kind("nebu") || kind == Kind("dsnv")) &&
+                         m_object.number >= 1 && m_object.number <= 110;
+    // The engine and the find files name deep-sky objects by their Messier numbers, and some
+    // catalogue objects by designation: find the record by name.
+    for (const std::string& name : {m_object.name, messier ? "M " + std::to_string(m_object.number) : std::string()}) {
+        if (m_objectRecord != nullptr || name.empty())
+            continue;
+        const long number = m_objectDB->FindByName(name.c_str());
         if (number != -1) {
             m_object.number = static_cast<std::int32_t>(number);
             m_objectRecord = m_objectDB->GetRecord(number);
