@@ -273,6 +273,29 @@ TEST_F(PanelTest, AStarNamedByItsHipparcosNumberShowsItsHDNumber) {
     EXPECT_EQ(panel->m_objectName, "Betelgeuse");
 }
 
+// The find files and the sky name deep-sky objects by their Messier numbers; the catalogue
+// numbers them its own way and names them "M 31": the record is found by that name.
+TEST_F(PanelTest, ADeepSkyObjectByItsMessierNumberFindsItsRecord) {
+    std::vector<unsigned char> galaxy(64, 0);
+    const double ra = 0.1864;
+    std::memcpy(galaxy.data() + 4, &ra, 8);
+    Dabrisk::CatalogTable t;
+    t.fields = {{0, {FieldType::I32, 0, 4}}, {1, {FieldType::F64, 4, 8}}};
+    const std::int32_t number = (60 << 24) | 5;
+    Dabrisk::CatalogRecord r{number, 0, 3, {"Andromeda Galaxy", "M 31", "NGC 224", "", ""}, galaxy};
+    auto db = std::make_shared<Dabrisk::CatalogDB>(SSO_Kind("gala"), std::vector<Dabrisk::CatalogTable>{t},
+                                                   std::vector<Dabrisk::CatalogRecord>{r});
+    for (const char* name : {"", "M 31", "Andromeda Galaxy"}) {
+        MakePanel(SSO_ID(SSO_Kind("gala"), 31, name));
+        panel->AttachDispatcher(&dispatcher, kWindow);
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
+        dispatcher.Run(411, 4, &answer, 0);
+        EXPECT_NE(panel->m_objectRecord, nullptr) << name;
+        EXPECT_EQ(panel->m_object.number, number) << name;
+        EXPECT_EQ(panel->m_objectName, "Andromeda Galaxy") << name;
+    }
+}
+
 TEST_F(PanelTest, AMissingSpacecraftClosesTheDialogAtTheNextFill) {
     RecordBuilder b;
     b.Put(0, FieldType::I32, 1);
