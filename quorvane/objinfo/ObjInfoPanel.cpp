@@ -10,6 +10,7 @@
 #include <string>
 
 #include "BaseDB.h"
+#include "CheckedFormat.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
@@ -341,11 +342,17 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         m_objectMissing = 1;
         return 1;
     }
+    m_setValidity[0] = m_setValidity[1] = 0.0;
     if (m_objectRecord != nullptr) {
         char name[Facetra::BaseDB::kNameSize];
         m_objectDB->GetName(name, 0);
         m_objectName = name;
         Facetra::ConvertDBRecord(m_object, m_objectDB, m_objectRecord, m_orbitane, 0);
+        // A user's two-line set (element kind 9, field 2) keeps its validity (fields 12, 13).
+        double elements = 0;
+        if (k == Kind("uSCO") && m_objectDB->ReadNumber(2, elements) && elements == 9 &&
+            !(m_objectDB->ReadNumber(12, m_setValidity[0]) && m_objectDB->ReadNumber(13, m_setValidity[1])))
+            m_setValidity[0] = m_setValidity[1] = 0.0;
     }
     ChooseLayout();
     MakeBriefFigures();
@@ -553,6 +560,17 @@ void CObjInfoPanel::MakeBriefFigures() {
 
 // ---- the pages
 
+std::string CObjInfoPanel::ValidityNote() const {
+    const double now = static_cast<double>(m_date.day) + m_date.fraction;
+    if (m_setValidity[1] <= 0.0 || (now >= m_setValidity[0] && now <= m_setValidity[1]))
+        return {};
+    char note[256];
+    Facetra::FormatChecked(note, sizeof note, Str(7144), "two-line elements valid%s to%s: the position now is not reliable",
+                           "ss", FormatDate(CivilMinute(m_setValidity[0])).c_str(),
+                           FormatDate(CivilMinute(m_setValidity[1])).c_str());
+    return note;
+}
+
 void CObjInfoPanel::FillCurrentPage(int tabId) {
     if (m_objectMissing) {
         CloseHost();
@@ -560,7 +578,11 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         return;
     }
     if (CWnd* caption = FindControl(13)) {
-        caption->SetWindowText(Format(" %s : %s", m_categoryTitle.c_str(), m_objectName.c_str()).c_str());
+        std::string text = Format(" %s : %s", m_categoryTitle.c_str(), m_objectName.c_str());
+        const std::string note = ValidityNote();
+        if (!note.empty())
+            text += " (" + note + ")";
+        caption->SetWindowText(text.c_str());
         caption->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     auto* tabs = dynamic_cast<TabControl*>(FindControl(tabId));

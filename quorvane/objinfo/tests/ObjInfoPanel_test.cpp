@@ -296,6 +296,42 @@ TEST_F(PanelTest, ADeepSkyObjectByItsMessierNumberFindsItsRecord) {
     }
 }
 
+// A user's two-line set far from its epoch: out of its validity at the panel's date the
+// caption says the position is not reliable (the ISS's set of January 2004 in 2000); within
+// it, and for a spacecraft on orbital elements, nothing is said.
+TEST_F(PanelTest, ATwoLineSetOutOfItsValiditySaysSo) {
+    Dabrisk::CatalogTable t;
+    t.fields = {{0, {FieldType::Text, 0, 100}}, {2, {FieldType::U16, 104, 2}}, {12, {FieldType::F64, 142, 8}},
+                {13, {FieldType::F64, 150, 8}}};
+    auto record = [](std::uint16_t elements, double from, double to) {
+        std::vector<unsigned char> b(314, 0);
+        std::memcpy(b.data(), "ISS", 3);
+        std::memcpy(b.data() + 104, &elements, 2);
+        std::memcpy(b.data() + 142, &from, 8);
+        std::memcpy(b.data() + 150, &to, 8);
+        return b;
+    };
+    const struct {
+        std::uint16_t elements;
+        double from, to;
+        const char* note;
+    } cases[] = {{9, 2453009.65, 2453039.5, "two-line elements valid 2004-01-05 to 2004-02-04: the position now is not reliable"},
+                 {9, 2451540.5, 2451570.5, ""},
+                 {1, 2453009.65, 2453039.5, ""}};
+    for (const auto& c : cases) {
+        Dabrisk::CatalogRecord r{77, 0, (1 << 0) | (1 << 2) | (1 << 12) | (1 << 13), {"ISS", "", "", "", ""},
+                                 record(c.elements, c.from, c.to)};
+        auto db = std::make_shared<Dabrisk::CatalogDB>(SSO_Kind("uSCO"), std::vector<Dabrisk::CatalogTable>{t},
+                                                       std::vector<Dabrisk::CatalogRecord>{r});
+        MakePanel(SSO_ID(SSO_Kind("uSCO"), 77, "ISS"));
+        panel->AttachDispatcher(&dispatcher, kWindow);
+        Answer(601);  // 2000-01-02 18h UT
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
+        dispatcher.Run(411, 4, &answer, 0);
+        EXPECT_EQ(panel->ValidityNote(), c.note) << c.elements << " " << c.from;
+    }
+}
+
 TEST_F(PanelTest, AMissingSpacecraftClosesTheDialogAtTheNextFill) {
     RecordBuilder b;
     b.Put(0, FieldType::I32, 1);
