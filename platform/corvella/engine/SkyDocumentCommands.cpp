@@ -298,18 +298,26 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (p == nullptr)
             return 1;
         const SSO_ID& t = p->m_value;
-        // The same target again turns the view back to it (the user may have turned away,
-        // or the time moved it in a free view), without a new report of the target.
-        if (t.kind != s.target.kind || t.number != s.target.number) {
+        const bool same = t.kind == s.target.kind && t.number == s.target.number;
+        if (!same) {
             s.target = t;
             Report<SSO_ID>(64, NamedCentre(s.target));
             ReportTargetRecord();
         }
-        // The view is pointed at the new target now, whatever the view mode.
+        // The view is pointed at the target now, whatever the view mode: the same target
+        // again turns the view back to it when the user turned away or the time moved it in
+        // a free view; a view already on it changes nothing.
+        const double lon = s.dirLon, lat = s.dirLat;
         const char mode = s.viewMode;
         s.viewMode = 1;
         const bool pointed = PointAtTarget();
         s.viewMode = mode;
+        if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
+                                  std::fabs(s.dirLat - lat) < 1e-9))) {
+            s.dirLon = lon;
+            s.dirLat = lat;
+            return 0;
+        }
         if (pointed)
             ReportDirection();
         Redraw();
