@@ -435,7 +435,8 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
         };
         switch (id) {
             case 39:
-                g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b));
+                // The name lets the information find a catalogue record by designation.
+                g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b), name.c_str());
                 PostMessage(WM_COMMAND, 32889, 0);
                 break;
             case 64:

@@ -10,6 +10,7 @@
 #include "PlainPicture.h"
 #include "Scene.h"
 #include "SkyDocument.h"
+#include "SkyDocumentScene.h"
 #include "TCmdData.h"
 #include "UserObjectLayer.h"
 #include "mathvoro.h"
@@ -243,9 +244,15 @@ bool SkyDocument::PointAtTarget() {
     const bool userObject = DesignateUserObject(*m_orbitane, m_state.target);
     if (m_state.target.number < 0 && !userObject)
         return false;
+    // Stars and deep-sky objects are the sky data's, not the ephemeris library's.
     double out[3];
-    if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0))
+    StarObject catalogued;
+    if (CatalogueObject(m_state.target, catalogued)) {
+        if (!m_orbitane->GetRADecVisStar(&catalogued, out, nullptr))
+            return false;
+    } else if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0)) {
         return false;
+    }
     // Apparent place of date → J2000 direction.
     long day;
     double fraction;
@@ -284,16 +291,26 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (p == nullptr)
             return 1;
         const SSO_ID& t = p->m_value;
-        if (t.kind == s.target.kind && t.number == s.target.number)
-            return 0;
-        s.target = t;
-        Report<SSO_ID>(64, NamedCentre(s.target));
-        ReportTargetRecord();
-        // The view is pointed at the new target now, whatever the view mode.
+        const bool same = t.kind == s.target.kind && t.number == s.target.number;
+        if (!same) {
+            s.target = t;
+            Report<SSO_ID>(64, NamedCentre(s.target));
+            ReportTargetRecord();
+        }
+        // The view is pointed at the target now, whatever the view mode: the same target
+        // again turns the view back to it when the user turned away or the time moved it in
+        // a free view; a view already on it changes nothing.
+        const double lon = s.dirLon, lat = s.dirLat;
         const char mode = s.viewMode;
         s.viewMode = 1;
         const bool pointed = PointAtTarget();
         s.viewMode = mode;
+        if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
+                                  std::fabs(s.dirLat - lat) < 1e-9))) {
+            s.dirLon = lon;
+            s.dirLat = lat;
+            return 0;
+        }
         if (pointed)
             ReportDirection();
         Redraw();

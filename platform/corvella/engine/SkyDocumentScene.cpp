@@ -25,7 +25,46 @@ namespace {
 
 constexpr double kKmPerAu = 149597870.7;
 
+constexpr double kMasPerCenturyToRad = M_PI / 180.0 / 3.6e6 * 100.0;
+
 }  // namespace
+
+bool CatalogueObject(const SSO_ID& id, StarObject& out) {
+    const bool star = id.kind == SSO_Kind("star");
+    const bool deepSky = id.kind == SSO_Kind("clst") || id.kind == SSO_Kind("nebu") || id.kind == SSO_Kind("gala") ||
+                         id.kind == SSO_Kind("dsnv");
+    if ((!star && !deepSky) || id.number <= 0)
+        return false;
+    const SkyResources* resources = SceneResources();
+    if (resources == nullptr)
+        return false;
+    out = StarObject();
+    auto place = [&out](double x, double y, double z) {
+        out.ra = std::atan2(y, x);
+        out.dec = std::asin(std::fmax(-1.0, std::fmin(1.0, z)));
+    };
+    if (star) {
+        for (const StarRecord& s : resources->stars.Stars())
+            if (s.hip == static_cast<std::uint32_t>(id.number)) {
+                place(s.x, s.y, s.z);
+                if (s.flags & StarFile::kAstrometry) {
+                    const double cd = std::fmax(std::cos(out.dec), 1e-9);
+                    out.pmRA = s.pmRA * kMasPerCenturyToRad / cd;
+                    out.pmDec = s.pmDec * kMasPerCenturyToRad;
+                }
+                return true;
+            }
+        return false;
+    }
+    if (id.number > 110)
+        return false;
+    for (const DeepSkyObject& o : resources->data.deepSky)
+        if (o.messier == id.number) {
+            place(o.dir[0], o.dir[1], o.dir[2]);
+            return true;
+        }
+    return false;
+}
 
 const SkyResources* SceneResources() {
     static SkyResources resources;
