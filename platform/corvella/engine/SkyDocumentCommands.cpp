@@ -9,6 +9,7 @@
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
 #include "Scene.h"
+#include "SkyDocumentScene.h"
 #include "SkyDocument.h"
 #include "TCmdData.h"
 #include "UserObjectLayer.h"
@@ -235,6 +236,31 @@ bool SkyDocument::SetZoom(double zoom) {
     return true;
 }
 
+// StarPlace: the apparent right ascension and declination of date (out[1], out[2]) of the
+// catalogue star of a Hipparcos number, as the picture draws it: moved by its proper motion,
+// with aberration and light deflection, at infinity (no parallax). False for a number the
+// star file does not hold.
+bool SkyDocument::StarPlace(std::int32_t hip, double* out) {
+    const SkyResources* resources = SceneResources();
+    if (resources == nullptr || hip <= 0)
+        return false;
+    for (const StarRecord& s : resources->stars.Stars()) {
+        if (s.hip != static_cast<std::uint32_t>(hip))
+            continue;
+        StarObject star;
+        star.ra = std::atan2(s.y, s.x);
+        star.dec = std::asin(std::clamp(s.z, -1.0, 1.0));
+        if (s.flags & StarFile::kAstrometry) {
+            // mas per year of α cos δ and δ -> radians per Julian century of α and δ.
+            constexpr double kMasPerYear = M_PI / 180.0 / 3.6e6 * 100.0;
+            star.pmRA = s.pmRA * kMasPerYear / std::max(std::cos(star.dec), 1e-9);
+            star.pmDec = s.pmDec * kMasPerYear;
+        }
+        return m_orbitane->GetRADecVisStar(&star, out, nullptr);
+    }
+    return false;
+}
+
 bool SkyDocument::PointAtTarget() {
     if (m_state.target.kind == 0xFFFFFFFFu || m_state.viewMode == 0)
         return false;
@@ -244,7 +270,8 @@ bool SkyDocument::PointAtTarget() {
     if (m_state.target.number < 0 && !userObject)
         return false;
     double out[3];
-    if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0))
+    const bool star = m_state.target.kind == SSO_Kind("star");
+    if (star ? !StarPlace(m_state.target.number, out) : !m_orbitane->GetRADecVis(m_state.target, out, 0.0))
         return false;
     // Apparent place of date → J2000 direction.
     long day;

@@ -220,6 +220,7 @@ private:
     bool SetZoom(double zoom);
     void UpdateObserver();
     bool PointAtTarget();
+    bool StarPlace(std::int32_t hip, double* out);
     SSO_ID NamedCentre(SSO_ID id) const;
     void Restore(const Snapshot& s);
     void DrawRealSky();  // the scene painted into the picture, its pick list kept
