@@ -223,7 +223,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     o.stars = on("star");
     o.showBinary = Flag(s, "star", "ShowBinary", false);
     o.showVariable = Flag(s, "star", "ShowVariable", false);
-    o.starNames = Flag(s, "star", "NameLimit", true);
+    o.starNames = KeyFlag(s, Facetra::FourCC("star"), "NameLimit", true);  // its status names stars
     o.faintMagnitude = s.MagnitudeByte(1) * 0.1 - 2.0;
     {
         const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));
