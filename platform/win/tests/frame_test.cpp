@@ -388,14 +388,18 @@ LRESULT CALLBACK CaptionedChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-}  // namespace
-
-TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+void RegisterCaptionedChild() {
   WNDCLASS wc{};
   wc.lpfnWndProc = CaptionedChildProc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "CaptionedChild";
-  RegisterClass(&wc);
+  RegisterClass(&wc);  // once: a second registration of the name fails harmlessly
+}
+
+}  // namespace
+
+TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+  RegisterCaptionedChild();
   HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr, nullptr,
                                nullptr);
   made_.push_back(parent);
@@ -475,15 +479,11 @@ TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
 // caption colour while the focus is inside them, the inactive one otherwise, as MDI
 // children are told with WM_NCACTIVATE; the caption draws its icon, else its parent's.
 TEST_F(FrameTest, ChildCaptionsAreActiveWhileTheFocusIsInsideAndShowTheIcon) {
-  WNDCLASS wc{};
-  wc.lpfnWndProc = CaptionedChildProc;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = "CaptionedPane";
-  RegisterClass(&wc);
+  RegisterCaptionedChild();
   HWND parent = Make(50, 50, 600, 400);
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
-  HWND a = CreateWindowEx(0, "CaptionedPane", "A", style, 10, 10, 250, 200, parent, nullptr, nullptr, nullptr);
-  HWND b = CreateWindowEx(0, "CaptionedPane", "B", style, 300, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND a = CreateWindowEx(0, "CaptionedChild", "A", style, 10, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "CaptionedChild", "B", style, 300, 10, 250, 200, parent, nullptr, nullptr, nullptr);
   HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 22, b, nullptr, nullptr,
                              nullptr);
   qvwin::PumpMessages();
