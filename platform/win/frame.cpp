@@ -95,6 +95,9 @@ void PaintFrame(Window* w, WPARAM wParam) {
     if (!IsRectEmpty(&f.closeBox)) qvwin::DrawCaptionButton(dc, f.closeBox, DFCS_CAPTIONCLOSE);
     if (!IsRectEmpty(&f.maxBox)) qvwin::DrawCaptionButton(dc, f.maxBox, w->maximized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
     if (!IsRectEmpty(&f.minBox)) qvwin::DrawCaptionButton(dc, f.minBox, w->minimized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN);
+    if (!IsRectEmpty(&f.icon))
+      DrawIconEx(dc, f.icon.left, f.icon.top, qvwin::CaptionIcon(hwnd), f.icon.right - f.icon.left,
+                 f.icon.bottom - f.icon.top, 0, nullptr, DI_NORMAL);
     RECT text = bar;
     text.left = (IsRectEmpty(&f.icon) ? bar.left : f.icon.right) + 3;
     LONG rightmost = bar.right;

@@ -68,6 +68,7 @@ struct Window {
   bool ncActive = false;
   RECT normalRect{0, 0, 0, 0};
   bool hiddenByOwner = false;  // hidden because its owner was minimised
+  HICON bigIcon = nullptr, smallIcon = nullptr;  // WM_SETICON
   // Dialogs: EndDialog state.
   bool dialogEnded = false;
   INT_PTR dialogResult = 0;
@@ -82,6 +83,7 @@ POINT WindowOriginInSurface(const Window* w);  // window's top-left in its top-l
 POINT ClientOriginOnScreen(const Window* w);
 RECT ClientRectInWindow(const Window* w);      // the client area in window coordinates
 bool IsVisibleTree(const Window* w);           // visible itself and every ancestor
+LRESULT IconMessage(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);  // WM_SETICON, WM_GETICON
 void DestroyAllWindows();                      // used when the back end is changed
 std::shared_ptr<WindowClass> FindClass(const char* name);
 void RegisterBuiltinClasses();  // BUTTON, STATIC, #32770 and the rest; idempotent

@@ -1076,6 +1076,21 @@ HWND SetFocus(HWND hwnd) {
   S().focus = hwnd;
   if (old && Get(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && Get(hwnd) && S().focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  // Child windows with a caption show it active while the focus is inside them (as MDI
+  // children are told): those the focus left are told WM_NCACTIVATE FALSE, those it
+  // entered TRUE.
+  auto captioned = [](HWND h) {
+    std::vector<HWND> out;
+    for (Window* c = h ? Get(h) : nullptr; c && c->parent; c = Get(c->parent))
+      if ((c->style & WS_CAPTION) == WS_CAPTION) out.push_back(c->handle);
+    return out;
+  };
+  const std::vector<HWND> left = captioned(old), entered = captioned(S().focus);
+  auto among = [](const std::vector<HWND>& list, HWND h) { return std::find(list.begin(), list.end(), h) != list.end(); };
+  for (HWND c : left)
+    if (!among(entered, c) && Get(c)) SendMessage(c, WM_NCACTIVATE, FALSE, 0);
+  for (HWND c : entered)
+    if (!among(left, c) && Get(c)) SendMessage(c, WM_NCACTIVATE, TRUE, 0);
   return old;
 }
 

@@ -23,6 +23,7 @@
 #include "SyncEvent.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
+#include "mfc/CWinApp.h"
 #include "orbitane.h"
 #include "win/win32.h"
 
@@ -179,6 +180,8 @@ bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
     if (!CreateEx(0, ClassName(), caption, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
                   placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, owner, nullptr))
         return false;
+    // The program's icon in the caption (its space is kept at the caption's left).
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128))));
     if (m_pStatusBar)
         m_pStatusBar->ShowWindow(SW_SHOW);
     return true;

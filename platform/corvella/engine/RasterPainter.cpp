@@ -517,10 +517,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     for (const SceneStar& s : scene.Stars())
         Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv), smooth);
     cairo_surface_mark_dirty(surface);
-    // Marks only for the stars that stand out: to 3.5 at zoom 1 (a few in a wide field, not a
-    // ring on every other star), fainter ones as the field narrows.
-    const double markLimit = std::min({6.0, scene.LimitingMagnitude() - 1.0,
-                                       3.5 + 2.5 * std::log10(std::max(1.0, scene.Proj().zoom))});
+    const double markLimit = scene.MarkLimit();
     for (const SceneStar& s : scene.Stars()) {
         if (s.magnitude > markLimit)
             continue;
@@ -535,12 +532,20 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);
         }
-        if (o.showVariable && (s.flags & StarFile::kVariable)) {
-            cairo_new_path(cr);
-            cairo_arc(cr, s.x, s.y, r, 0, 2 * M_PI);
-            Source(cr, 0xDC8C3C, 0.4);
-            cairo_set_line_width(cr, 0.7);
-            cairo_stroke(cr);
+        // Variable stars by class: a ring or the class's symbol, in the class's colour.
+        const int slot = VariableSlot(s.variableClass);
+        if (o.showVariable && slot >= 0) {
+            const std::vector<ScenePoint> mark =
+                VariableMark(slot, o.variableStyles[static_cast<std::size_t>(slot)], s.x, s.y, std::max(2.0f, s.radius));
+            if (!mark.empty()) {
+                cairo_new_path(cr);
+                for (const ScenePoint& p : mark)
+                    cairo_line_to(cr, p.x, p.y);
+                cairo_close_path(cr);
+                Source(cr, VariableColour(slot), 0.75);
+                cairo_set_line_width(cr, 1.0);
+                cairo_stroke(cr);
+            }
         }
     }
 
@@ -559,7 +564,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        if (b.id.kind == SSO_Kind("uCMT"))
+        if (b.id.kind == SSO_Kind("uCMT") && b.style != 0)
             DrawCometTail(cr, b.x, b.y, b.sunAngle, b.rgb);
         cairo_surface_flush(surface);
         const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);

@@ -200,10 +200,70 @@ int DeepSkySlot(DeepSkyType type) {
     }
 }
 
+int VariableSlot(std::uint8_t variableClass) {
+    namespace F = StarFile;
+    switch (variableClass) {
+    case F::kEclipsing: return 0;
+    case F::kCepheid: return 1;
+    case F::kRRLyrae: return 2;
+    case F::kMira: return 3;
+    case F::kOtherPulsating: return 4;
+    case F::kNotVariable: return -1;
+    default: return 5;
+    }
+}
+
+std::vector<ScenePoint> VariableMark(int slot, int style, float x, float y, float r) {
+    std::vector<ScenePoint> out;
+    if (style == 0 || slot < 0 || slot >= kVariableSlots)
+        return out;
+    const float a = r + 2.5f;
+    auto polygon = [&](int corners, double turn, float radius) {
+        for (int k = 0; k < corners; ++k) {
+            const double t = turn + 2 * M_PI * k / corners;
+            out.push_back({x + radius * static_cast<float>(std::cos(t)), y + radius * static_cast<float>(std::sin(t))});
+        }
+    };
+    if (style == 1) {
+        polygon(24, 0, a);
+        return out;
+    }
+    switch (slot) {
+    case 0: polygon(4, M_PI / 4, a * 1.35f); break;       // square
+    case 1: polygon(4, 0, a * 1.4f); break;                // diamond
+    case 2: polygon(3, -M_PI / 2, a * 1.6f); break;        // triangle, point up
+    case 3: polygon(3, M_PI / 2, a * 1.6f); break;         // triangle, point down
+    case 4: polygon(6, 0, a * 1.25f); break;               // hexagon
+    default: {                                             // cross
+        const float w = a * 0.45f, l = a * 1.5f;
+        const float px[12] = {w, w, l, l, w, w, -w, -w, -l, -l, -w, -w};
+        const float py[12] = {-l, -w, -w, w, w, l, l, w, w, -w, -w, -l};
+        for (int k = 0; k < 12; ++k)
+            out.push_back({x + px[k], y + py[k]});
+        break;
+    }
+    }
+    return out;
+}
+
+double Scene::MarkLimit() const {
+    return std::min({6.0, m_limit - 1.0, 3.5 + 2.5 * std::log10(std::max(1.0, m_proj.zoom))});
+}
+
+std::uint32_t VariableColour(int slot) {
+    static constexpr std::uint32_t kColours[kVariableSlots] = {0x64B4FF, 0xFFD25A, 0x78E678,
+                                                               0xFF6E6E, 0xDC8CFF, 0xDCDCDC};
+    return slot >= 0 && slot < kVariableSlots ? kColours[slot] : 0xDCDCDC;
+}
+
 const BodyStyle& SceneOptions::BodyStyleOf(std::uint32_t kind, std::int32_t number) const {
     static const BodyStyle kDefault;
     if (kind == SSO_Kind("moon"))
         return bodyStyles[0];
+    if (kind == SSO_Kind("uAST"))
+        return bodyStyles[11];
+    if (kind == SSO_Kind("uCMT"))
+        return bodyStyles[12];
     if (kind == SSO_Kind("plnt") && number >= 1 && number <= 10)
         return bodyStyles[static_cast<std::size_t>(number)];
     return kDefault;
@@ -1250,7 +1310,7 @@ void Scene::BuildStars() {
                     continue;
             }
             m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
-                               s.hip});
+                               s.hip, s.variableClass});
             const StarName* name = m_res->data.FindStarName(s.hip);
             SSO_ID id(SSO_Kind("star"), static_cast<std::int32_t>(s.hip), name ? name->Label().c_str() : "");
             if (r >= 1.0f || m <= 6.0)

@@ -169,6 +169,22 @@ void ReadStyles(ViewSettings& s, SceneOptions& o) {
         st.named = Element(s, section, b.key, 1, 1) != 0;
         st.style = static_cast<std::int32_t>(Element(s, section, b.key, 2, 1));
     }
+    // The user's asteroids and comets: shown by their section, drawn as its "DrawAs" says
+    // (0 the symbol: an asteroid's ring, a comet's tail; other values a dot).
+    static const struct {
+        std::uint32_t section;
+        std::size_t slot;
+        std::int32_t symbol;
+    } kSmallBodies[] = {{Facetra::FourCC("astr"), 11, 2}, {Facetra::FourCC("comt"), 12, 1}};
+    for (const auto& b : kSmallBodies) {
+        BodyStyle& st = o.bodyStyles[b.slot];
+        st.shown = s.IsSectionEnabled(b.section);
+        st.style = Element(s, b.section, "DrawAs", 0, 0) == 0 ? b.symbol : 0;
+    }
+    // Variable stars: how each class is marked.
+    for (int k = 0; k < kVariableSlots; ++k)
+        o.variableStyles[static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(Element(s, Facetra::FourCC("star"), "VariableDraw", k, 1));
     // The constellations by their number, with the abbreviations of their label points.
     const SkyResources* resources = SceneResources();
     if (resources == nullptr)
@@ -247,6 +263,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     o.stars = on("star");
     o.showBinary = Flag(s, "star", "ShowBinary", false);
     o.showVariable = Flag(s, "star", "ShowVariable", false);
+    o.starNames = KeyFlag(s, Facetra::FourCC("star"), "NameLimit", true);  // its status names stars
     o.faintMagnitude = s.MagnitudeByte(1) * 0.1 - 2.0;
     {
         const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));

@@ -4,7 +4,10 @@
 // system parameters, tiling, a pending double click seen by PeekMessage, resource cursors.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -385,14 +388,18 @@ LRESULT CALLBACK CaptionedChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-}  // namespace
-
-TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+void RegisterCaptionedChild() {
   WNDCLASS wc{};
   wc.lpfnWndProc = CaptionedChildProc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "CaptionedChild";
-  RegisterClass(&wc);
+  RegisterClass(&wc);  // once: a second registration of the name fails harmlessly
+}
+
+}  // namespace
+
+TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+  RegisterCaptionedChild();
   HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr, nullptr,
                                nullptr);
   made_.push_back(parent);
@@ -466,4 +473,82 @@ TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
   HWND plain = CreateWindowEx(0, "CaptionedChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 50, 50, parent,
                               nullptr, nullptr, nullptr);
   EXPECT_FALSE(qvwin::HasOwnFrame(plain));
+}
+
+// Child windows with a caption (a capture-area window, a browser's panes) show the active
+// caption colour while the focus is inside them, the inactive one otherwise, as MDI
+// children are told with WM_NCACTIVATE; the caption draws its icon, else its parent's.
+TEST_F(FrameTest, ChildCaptionsAreActiveWhileTheFocusIsInsideAndShowTheIcon) {
+  RegisterCaptionedChild();
+  HWND parent = Make(50, 50, 600, 400);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+  HWND a = CreateWindowEx(0, "CaptionedChild", "A", style, 10, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "CaptionedChild", "B", style, 300, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 22, b, nullptr, nullptr,
+                             nullptr);
+  qvwin::PumpMessages();
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+  auto captionColour = [](HWND h) {
+    const qvwin::FrameLayout f = qvwin::GetFrameLayout(h);
+    HDC dc = GetWindowDC(h);
+    const COLORREF c = GetPixel(dc, f.caption.right - 60, (f.caption.top + f.caption.bottom) / 2);
+    ReleaseDC(h, dc);
+    return c;
+  };
+  SetFocus(a);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(a), active);
+  EXPECT_EQ(captionColour(b), inactive);
+  // The focus on a control inside B: B's caption turns active, A's inactive.
+  SetFocus(edit);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(a), inactive);
+  EXPECT_EQ(captionColour(b), active);
+  // Into the top-level window itself: neither pane is active.
+  SetFocus(parent);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(b), inactive);
+
+  // The icon: none anywhere draws nothing; the parent's icon is drawn in the pane's caption.
+  EXPECT_EQ(qvwin::CaptionIcon(a), nullptr);
+  const HICON none = reinterpret_cast<HICON>(SendMessage(parent, WM_SETICON, ICON_SMALL, 0));
+  EXPECT_EQ(none, nullptr);
+  const HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(7));
+  SendMessage(parent, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(parent, WM_GETICON, ICON_SMALL2, 0)), icon) << "the big one stands in";
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(parent, WM_GETICON, ICON_SMALL, 0)), nullptr);
+  EXPECT_EQ(qvwin::CaptionIcon(a), icon);
+}
+
+// DrawIconEx draws an icon's resource picture scaled to the size asked, over what is there
+// where the picture is transparent; a handle without a picture draws nothing.
+TEST(Icons, DrawnFromTheirResourcePicturesScaledAndTransparent) {
+  namespace fs = std::filesystem;
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  const fs::path dir = fs::path(QUORVANE_TEST_BINARY_DIR) / "icon_res";
+  fs::create_directories(dir);
+  // A 4 x 4 picture: red, its top-left pixel transparent.
+  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  cairo_surface_flush(png);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png));
+  const int stride = cairo_image_surface_get_stride(png) / 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) data[y * stride + x] = x == 0 && y == 0 ? 0u : 0xFFFF0000u;
+  cairo_surface_mark_dirty(png);
+  ASSERT_EQ(cairo_surface_write_to_png(png, (dir / "red.png").string().c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(png);
+  std::ofstream(dir / "icons.qrc") << "ICON 77 \"red.png\"\n";
+  const std::string old = qvwin::GetResourceFolder();
+  qvwin::SetResourceFolder(dir.string());
+  EXPECT_TRUE(qvwin::LoadResources());
+  HDC dc = qvwin::CreateImageDC(40, 40);
+  EXPECT_TRUE(DrawIconEx(dc, 8, 8, LoadIcon(nullptr, MAKEINTRESOURCE(77)), 16, 16, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0)) << "the middle of the scaled picture";
+  EXPECT_EQ(GetPixel(dc, 22, 22), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 9, 9), RGB(255, 255, 255)) << "the transparent corner leaves the background";
+  EXPECT_EQ(GetPixel(dc, 26, 26), RGB(255, 255, 255)) << "nothing beyond the size asked";
+  EXPECT_FALSE(DrawIconEx(dc, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(78)), 16, 16, 0, nullptr, DI_NORMAL));
+  DeleteDC(dc);
+  qvwin::SetResourceFolder(old);
+  qvwin::LoadResources();
 }

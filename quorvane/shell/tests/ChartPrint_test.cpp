@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,9 @@
 #include "PrintLegend.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
+#include "SkyDocument.h"
+#include "ViewSettings.h"
+#include "QvWindow.h"
 #include "SettingsData.h"
 #include "WndManager.h"
 #include "mfc/CPreview.h"
@@ -237,6 +241,47 @@ TEST_F(ChartPrint, OnePageInEachOrientationWithTheChartInsideItsBox) {
     }
     // The windows draw again after printing.
     EXPECT_FALSE(g_bPrinting);
+}
+
+// The legend's "Variable Stars" block says how each class is drawn, as the window's view
+// settings say: the classes set to their symbol show it (Prenta's shape of the class), a
+// ringed one reads "marked", a plain one "dot". The block is kept as chart_variables.png.
+TEST_F(ChartPrint, TheLegendShowsHowEachClassOfVariableStarsIsDrawn) {
+    QVGUI::QvWindow* w = NewSkyWindow();
+    ASSERT_NE(w, nullptr);
+    QvDoc::SkyDocument* document = frame_->GetDocManager()->Document(static_cast<long>(w->GetWindowId()));
+    ASSERT_NE(document, nullptr);
+    QvDoc::ViewSettings& s = document->Settings();
+    s.SetCurSection(Facetra::FourCC("star"));
+    ASSERT_TRUE(s.SetKeyStatus("ShowVariable", true));
+    const unsigned char styles[6] = {2, 2, 2, 1, 2, 0};  // symbols, Mira stars ringed, the others plain
+    for (int k = 0; k < 6; ++k)
+        ASSERT_TRUE(s.SetFieldItem("VariableDraw", &styles[k], k));
+    const std::string stem = std::string(QUORVANE_BINARY_DIR) + "/chart_variables";
+    Print(stem + ".pdf", DMORIENT_LANDSCAPE);
+    ASSERT_TRUE(fs::exists(stem + ".pdf"));
+    const std::string text = Output("pdftotext -layout '" + stem + ".pdf' -");
+    for (const char* line : {"Variable Stars", "Eclipsing", "Cepheids", "RR Lyrae", "Long-period", "Irregular",
+                             "Other variables"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    auto stateOf = [&text](const char* label) {
+        const std::size_t at = text.find(label);
+        if (at == std::string::npos)
+            return std::string();
+        const std::size_t end = text.find('\n', at);
+        std::istringstream rest(text.substr(at + std::strlen(label), end - at - std::strlen(label)));
+        std::string state;
+        rest >> state;
+        return state;
+    };
+    EXPECT_EQ(stateOf("Eclipsing"), "symbol");
+    EXPECT_EQ(stateOf("Long-period"), "marked");
+    EXPECT_EQ(stateOf("Other variables"), "dot");
+    // The block (landscape: panel 300 of the legend's column) at 150 dots per inch.
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -f 1 -l 1 -singlefile -png -x 10 -y 300 -W 300 -H 360 '" + stem +
+                           ".pdf' '" + stem + "'").c_str()),
+              0);
+    EXPECT_TRUE(fs::exists(stem + ".png"));
 }
 
 TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {

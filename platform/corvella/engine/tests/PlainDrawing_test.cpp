@@ -175,6 +175,15 @@ Census Count(const PlainPicture& pic) {
 TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     Open(640, 400);
     LookAtTheEveningSky();
+    // Variable stars unmarked: their rings are drawn in a flat grey that the census below would
+    // take for the grey of smoothed edges.
+    {
+        ViewSettings& s = manager->Document(id)->Settings();
+        const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));
+        const unsigned char off = 0;
+        ASSERT_TRUE(s.SetFieldItem("ShowVariable", &off, 0));
+        s.SetCurSection(previous);
+    }
     auto paint = [&] {
         Paint();
         return Count(*manager->Document(id)->Picture());

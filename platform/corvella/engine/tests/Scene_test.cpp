@@ -251,3 +251,58 @@ TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
     EXPECT_LE(scene.MilkyWay().size(), 1u);
     EXPECT_LT(points, all / 20);
 }
+
+// Variable stars are marked by class as "VariableDraw" says (the picture kept as
+// scene_variables.png): Mintaka (an eclipsing binary) with the blue square, Betelgeuse (a
+// semi-regular star, other pulsating) with the violet hexagon; a class set to 0 draws its
+// stars plain, 1 rings them; with "ShowVariable" off no star is marked.
+TEST(ScenePictures, VariableStarsAreMarkedByTheirClass) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 32, 1.6);
+    Utc(in, 2000, 1, 1, 21, 0);
+    StarsOnly(in);
+    in.options.showVariable = true;
+    in.options.variableStyles.fill(2);
+    const std::uint32_t kMintaka = 25930, kBetelgeuse = 27989;
+    // Pixels of a slot's colour (stroked at 0.75 over the black sky) around a star, outside it.
+    auto marks = [&](const Picture& p, std::uint32_t hip, int slot) {
+        const QvDoc::SceneStar* star = nullptr;
+        for (const auto& s : scene.Stars())
+            if (s.hip == hip)
+                star = &s;
+        EXPECT_NE(star, nullptr) << "HIP " << hip;
+        if (star == nullptr)
+            return -1;
+        EXPECT_EQ(QvDoc::VariableSlot(star->variableClass), slot) << "HIP " << hip;
+        const std::uint32_t c = QvDoc::VariableColour(slot);
+        int n = 0;
+        const float inner = std::max(2.0f, star->radius) + 1.5f, outer = inner + 12;
+        for (int y = static_cast<int>(star->y - outer); y <= static_cast<int>(star->y + outer); ++y)
+            for (int x = static_cast<int>(star->x - outer); x <= static_cast<int>(star->x + outer); ++x) {
+                if (x < 0 || y < 0 || x >= p.width || y >= p.height || std::hypot(x - star->x, y - star->y) < inner)
+                    continue;
+                const std::uint32_t v = p.At(x, y);
+                bool near = true;
+                for (int shift : {16, 8, 0})
+                    near = near && std::abs(static_cast<int>((v >> shift) & 0xFF) -
+                                            static_cast<int>(0.75 * ((c >> shift) & 0xFF))) < 40;
+                n += near;
+            }
+        return n;
+    };
+    Picture p = Render(scene, eph, in, "scene_variables");
+    EXPECT_GT(marks(p, kMintaka, 0), 8) << "the eclipsing binary's symbol";
+    EXPECT_GT(marks(p, kBetelgeuse, 4), 8) << "the pulsating star's symbol";
+    // Eclipsing stars plain, the pulsating ones ringed.
+    in.options.variableStyles[0] = 0;
+    in.options.variableStyles[4] = 1;
+    p = Render(scene, eph, in);
+    EXPECT_EQ(marks(p, kMintaka, 0), 0);
+    EXPECT_GT(marks(p, kBetelgeuse, 4), 8);
+    in.options.showVariable = false;
+    in.options.variableStyles.fill(2);
+    p = Render(scene, eph, in);
+    EXPECT_EQ(marks(p, kMintaka, 0), 0);
+    EXPECT_EQ(marks(p, kBetelgeuse, 4), 0);
+}

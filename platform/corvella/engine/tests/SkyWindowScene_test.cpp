@@ -396,6 +396,37 @@ TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
     EXPECT_EQ(deepSky(31), nullptr) << "spiral galaxies off";
 }
 
+// The user's asteroids and comets follow their sections and "DrawAs" (0 their symbol: an
+// asteroid's ring, a comet's tail; other values a dot); star names follow "NameLimit"'s
+// status and the variable-star classes "VariableDraw".
+TEST(SkyWindowScene, DrawAsNameLimitAndVariableDrawReachTheScene) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
+    SkyDocument& doc = *manager.Document(id);
+    ViewSettings& s = doc.Settings();
+    const std::uint32_t asteroid = SSO_Kind("uAST"), comet = SSO_Kind("uCMT");
+    SceneInput in = doc.MakeSceneInput();
+    EXPECT_EQ(in.options.BodyStyleOf(asteroid, 7).style, 2) << "the ring by default";
+    EXPECT_EQ(in.options.BodyStyleOf(comet, 7).style, 1) << "the tail by default";
+    EXPECT_TRUE(in.options.BodyStyleOf(asteroid, 7).shown);
+    EXPECT_TRUE(in.options.starNames);
+    const unsigned char dot = 1, symbol = 2;
+    s.SetCurSection(Facetra::FourCC("astr"));
+    ASSERT_TRUE(s.SetFieldItem("DrawAs", &dot, 0));
+    ASSERT_TRUE(s.SetSectionStatus(Facetra::FourCC("comt"), false));
+    s.SetCurSection(Facetra::FourCC("star"));
+    ASSERT_TRUE(s.SetKeyStatus("NameLimit", false));
+    ASSERT_TRUE(s.SetFieldItem("VariableDraw", &symbol, 3));
+    in = doc.MakeSceneInput();
+    EXPECT_EQ(in.options.BodyStyleOf(asteroid, 7).style, 0) << "a dot";
+    EXPECT_FALSE(in.options.BodyStyleOf(comet, 7).shown) << "the comets' section is off";
+    EXPECT_FALSE(in.options.starNames);
+    EXPECT_EQ(in.options.variableStyles[3], 2);
+    EXPECT_EQ(in.options.variableStyles[0], 1);
+}
+
 // Away from the Earth's surface the picture is turned by the document's own frame of the
 // location mode (the centre body's equator, its orbit frame, its body-fixed frame, the
 // horizon of a place on Mars, with Mars's ground below it): every
