@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "internal.h"
+#include "win/placement.h"
 
 namespace qvwin::detail {
 
@@ -158,17 +159,20 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC pr
   AdjustWindowRectEx(&wr, style, FALSE, tpl.exStyle);
   int width = static_cast<int>(wr.right - wr.left), height = static_cast<int>(wr.bottom - wr.top);
   if (!child) {
-    // Position relative to the owner's top-left corner; DS_CENTER centres it on the owner
-    // (or on the screen).
-    RECT owner{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (parent) GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    // Position relative to the owner's top-left corner; DS_CENTER centres it on the owner,
+    // or on the work area when there is no owner or the owner cannot hold it (the main
+    // frame's strip). Either way the dialog lies wholly on the work area.
+    RECT owner = qvwin::WorkArea();
+    const bool owned = parent && GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    RECT placed{x, y, x + width, y + height};
     if (tpl.style & DS_CENTER) {
-      x = static_cast<int>((owner.left + owner.right - width) / 2);
-      y = static_cast<int>((owner.top + owner.bottom - height) / 2);
+      placed = qvwin::CentreOnWorkArea(placed, owned ? &owner : nullptr);
     } else {
-      x += static_cast<int>(owner.left);
-      y += static_cast<int>(owner.top);
+      OffsetRect(&placed, static_cast<int>(owner.left), static_cast<int>(owner.top));
+      placed = qvwin::KeepOnWorkArea(placed);
     }
+    x = static_cast<int>(placed.left);
+    y = static_cast<int>(placed.top);
   }
   HWND dlg = CreateWindowEx(tpl.exStyle, WC_DIALOG, tpl.caption.c_str(), style, x, y, width, height, parent, nullptr,
                             nullptr, nullptr);

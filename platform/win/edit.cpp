@@ -636,6 +636,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(h);
       return 0;
+    case WM_MOUSEWHEEL:
+      // A multi-line edit scrolls three lines a notch; a single line passes it to its parent.
+      if (Multi(h)) {
+        SendMessage(h, EM_LINESCROLL, 0, -static_cast<short>(HIWORD(wParam)) / 120 * 3);
+        return 0;
+      }
+      break;
   }
   return DefWindowProc(h, msg, wParam, lParam);
 }

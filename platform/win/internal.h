@@ -98,6 +98,7 @@ void DropWindowFromQueue(HWND hwnd);
 int MenuBarItemAt(Window* w, POINT windowPt);
 void PaintMenuBar(HWND hwnd, HDC windowDc);
 void TrackMenuBar(HWND hwnd, POINT screen);
+void KeyboardMenuBar(HWND hwnd, char mnemonic);  // SC_KEYMENU: Alt+letter, or Alt or F10 alone (0)
 // Scroll bars of windows (scroll.cpp).
 void PaintScrollBars(HWND hwnd, HDC windowDc);
 void ForgetScrollBars(HWND hwnd);

@@ -23,6 +23,7 @@
 #include "TCmdData.h"
 #include "ObjectTypeName.h"
 #include "orbitane.h"
+#include "win/placement.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -171,9 +172,18 @@ void QvWindow::CreateFilterPanel() {
         m_pFilterPanel = nullptr;
         return;
     }
-    if (::IsRectEmpty(&m_filterRect))
+    if (::IsRectEmpty(&m_filterRect)) {
+        // A first opening: the bottom-left corner of the work area inside the window's
+        // border, clear of the main frame's menus and the sky window's status text.
+        CRect r;
+        m_pFilterPanel->GetWindowRect(&r);
+        const RECT work = qvwin::WorkArea();
+        const int border = qvwin::GetFrameLayout(m_hWnd).border;
+        m_pFilterPanel->SetWindowPos(nullptr, static_cast<int>(work.left) + border,
+                                     static_cast<int>(work.bottom) - border - r.Height(), 0, 0,
+                                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFilterPanel->GetWindowRect(&m_filterRect);
-    else
+    } else
         m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);
     if (replacing)
         ShowRememberedFilters();
