@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -277,6 +279,22 @@ class X11 : public Backend {
     }
     XFree(data);
     return r;
+  }
+
+  // Xft.dpi of the server's resources (what desktops set for a high-density screen).
+  int dpi() const override {
+    const char* resources = XResourceManagerString(d_);
+    if (!resources) return 96;
+    for (const char* p = resources; p && *p;) {
+      const char* end = std::strchr(p, '\n');
+      const std::string line(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+      if (line.rfind("Xft.dpi:", 0) == 0) {
+        const double value = std::atof(line.c_str() + 8);
+        if (value >= 48 && value <= 480) return static_cast<int>(value + 0.5);
+      }
+      p = end ? end + 1 : nullptr;
+    }
+    return 96;
   }
 
   void frameChanged(Window* w) override {

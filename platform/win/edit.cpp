@@ -192,7 +192,10 @@ void ScrollToCaret(HWND h) {
   int left = static_cast<int>(area.left);
   if (x - s.scrollX < left) s.scrollX = std::max(0, x - left - width / 3);
   if (x - s.scrollX > left + width) s.scrollX = x - left - width + width / 3;
-  s.scrollX = std::max(0, s.scrollX);
+  // Never scrolled past the end of the text: as much of it is shown as fits (a narrow
+  // field whose text fits shows all of it, not its last digits after blank room).
+  const int end = XOf(h, m, lines, static_cast<int>(s.text.size())) + s.scrollX - left;
+  s.scrollX = std::clamp(s.scrollX, 0, std::max(0, end - width + 1));
 }
 
 void Changed(HWND h) {

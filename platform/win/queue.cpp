@@ -170,6 +170,13 @@ int NextTimerDelay() {
   return best;
 }
 
+// Shows on the display what was painted since the last time.
+void PresentPainted() {
+  for (Window* top : AllTopLevels())
+    if (top->presentNeeded) CurrentBackend().present(top);
+  CurrentBackend().flush();
+}
+
 }  // namespace
 
 DWORD Now() {
@@ -439,9 +446,7 @@ int PumpMessages() {
     DispatchMessage(&msg);
     ++n;
   }
-  for (Window* top : AllTopLevels())
-    if (top->presentNeeded) CurrentBackend().present(top);
-  CurrentBackend().flush();
+  PresentPainted();
   return n;
 }
 
@@ -476,7 +481,12 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   MSG m;
-  if (!Look(&m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+  if (!Look(&m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) {
+    // Nothing waits: an idle moment, when what was painted is shown. A loop whose idle work
+    // always makes more to paint (a player's frames) never reaches GetMessage's wait.
+    PresentPainted();
+    return FALSE;
+  }
   if (msg) *msg = m;
   Q().lastMessageTime = m.time;
   Q().lastMessagePos = m.pt;
@@ -487,9 +497,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   MSG m;
   for (;;) {
     if (Look(&m, hwnd, filterMin, filterMax, true)) break;
-    for (Window* top : AllTopLevels())
-      if (top->presentNeeded) CurrentBackend().present(top);
-    CurrentBackend().flush();
+    PresentPainted();
     // A loop told to end while something else took its messages: let it look.
     if (Q().wake) {
       Q().wake = false;
