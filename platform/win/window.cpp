@@ -939,8 +939,11 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 // ---------------------------------------------------------------- state
 
 // Windows kept on the work area when shown: those with a caption or a frame of their own,
-// tool windows and dialogs; not menus, drop-down lists and tips, which place themselves.
+// tool windows and dialogs; not menus, drop-down lists and tips, which place themselves,
+// nor a window put wholly above or left of the screen, where programs park a window that
+// must not be seen (a smaller screen than last time leaves windows right of or below it).
 static bool PlacedOnWorkArea(const Window* w) {
+  if (w->rect.right <= 0 || w->rect.bottom <= 0) return false;
   if ((w->style & WS_CAPTION) == WS_CAPTION || w->ownFrame || (w->exStyle & WS_EX_TOOLWINDOW)) return true;
   return w->cls && SameName(w->cls->name, WC_DIALOG);
 }

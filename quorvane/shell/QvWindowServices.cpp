@@ -183,6 +183,15 @@ void QvWindow::CreateFilterPanel() {
                                      static_cast<int>(work.bottom) - border - r.Height(), 0, 0,
                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFilterPanel->GetWindowRect(&m_filterRect);
+        // The tool panel still in that corner (where a window opened without the filter
+        // panel puts it) goes above the filter panel, as when both open with the window.
+        if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd())) {
+            CRect tools;
+            m_pToolPanel->GetWindowRect(&tools);
+            if (tools.left == m_filterRect.left && tools.bottom == m_filterRect.bottom)
+                m_pToolPanel->MoveWindow(tools.left, static_cast<int>(m_filterRect.top) - tools.Height(), tools.Width(),
+                                         tools.Height(), TRUE);
+        }
     } else
         m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);
     if (replacing)

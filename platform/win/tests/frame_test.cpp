@@ -229,11 +229,12 @@ TEST_F(FrameTest, AltAloneIsTheKeyMenu) {
 }
 
 // Top-level windows and dialogs are shown wholly on the work area (here the screen less a
-// 30-pixel panel at the top and a 28-pixel one at the bottom): a window put partly off it
-// (a place saved on a larger screen) is moved inside when shown, a larger one keeps its
-// top-left corner on it; a DS_CENTER dialog owned by a strip too small to hold it is
-// centred on the work area, one owned by a window that can hold it on that window; a
-// dialog placed relative to an owner near the bottom is moved up onto the work area.
+// 30-pixel panel at the top and a 28-pixel one at the bottom): a window put partly or wholly
+// off it (a place saved on a larger screen) is moved inside when shown, a larger one keeps
+// its top-left corner on it, one parked wholly above and left of the screen stays there; a
+// DS_CENTER dialog owned by a strip too small to hold it is centred on the work area, one
+// owned by a window that can hold it on that window; a dialog placed relative to an owner
+// near the bottom is moved up onto the work area.
 TEST_F(FrameTest, WindowsAndDialogsAreShownWhollyOnTheWorkArea) {
   const RECT work{0, 30, 1024, 740};
   SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
@@ -249,6 +250,8 @@ TEST_F(FrameTest, WindowsAndDialogsAreShownWhollyOnTheWorkArea) {
       {"under the top panel", {300, 10, 500, 110}, {300, 30, 500, 130}},
       {"larger than the work area", {-10, 10, 1090, 810}, {0, 30, 1100, 830}},
       {"already inside", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"right of a screen smaller than before", {1300, 200, 1500, 300}, {824, 200, 1024, 300}},
+      {"parked wholly above and left: left there", {-100, -100, -50, -50}, {-100, -100, -50, -50}},
   };
   for (const Case& c : cases) {
     HWND h = CreateWindowEx(0, "FramedWindow", "Placed", WS_POPUP | WS_OVERLAPPEDWINDOW, static_cast<int>(c.at.left),

@@ -333,6 +333,19 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     // Floating windows: the sky filters panel, the movie recorder with its options and its
     // file, the encyclopaedia, the help and a lecture.
     Command(32774);
+    // The filters panel opens in the bottom-left corner of the screen, clear of the menus
+    // and of the tool panel, which moves up above it.
+    HWND filters = ::FindWindow(nullptr, "Sky filters"), tools = ::FindWindow(nullptr, "Tools");
+    ASSERT_NE(filters, nullptr);
+    ASSERT_NE(tools, nullptr);
+    RECT f{}, t{}, common{}, strip{};
+    ::GetWindowRect(filters, &f);
+    ::GetWindowRect(tools, &t);
+    ::GetWindowRect(frame_->m_hWnd, &strip);
+    EXPECT_FALSE(::IntersectRect(&common, &f, &t)) << "the filters panel " << Rect(f) << " covers the tools " << Rect(t);
+    EXPECT_FALSE(::IntersectRect(&common, &f, &strip)) << "the filters panel " << Rect(f) << " covers the menus";
+    EXPECT_LT(f.left, size_.width / 4);
+    EXPECT_GT(f.bottom, size_.height * 3 / 4);
     Command(32876, 1500);
     sky = frame_->GetWndManager()->GetActiveWindow();
     ASSERT_NE(sky, nullptr);
