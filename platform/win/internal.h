@@ -100,6 +100,7 @@ void DropWindowFromQueue(HWND hwnd);
 int MenuBarItemAt(Window* w, POINT windowPt);
 void PaintMenuBar(HWND hwnd, HDC windowDc);
 void TrackMenuBar(HWND hwnd, POINT screen);
+void KeyboardMenuBar(HWND hwnd, char mnemonic);  // SC_KEYMENU: Alt+letter, or Alt or F10 alone (0)
 // Scroll bars of windows (scroll.cpp).
 void PaintScrollBars(HWND hwnd, HDC windowDc);
 void ForgetScrollBars(HWND hwnd);
@@ -302,6 +303,9 @@ class Backend {
     SIZE s = screenSize();
     return RECT{0, 0, s.cx, s.cy};
   }
+  // Pixels per inch the display asks text to be drawn at (the X server's Xft.dpi; 96 when
+  // it gives none): dialog fonts and the dialogs built around them grow with it.
+  virtual int dpi() const { return 96; }
   // A top-level window draws its frame itself: the display must not decorate it.
   virtual void frameChanged(Window*) {}
   // Asks the display's window manager to move (hit HTCAPTION) or size (a border hit code)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "win/placement.h"
 #include "win/win32.h"
 
 namespace {
@@ -228,6 +229,73 @@ TEST_F(FrameTest, AltAloneIsTheKeyMenu) {
   EXPECT_TRUE(SeenMessage(h, WM_SYSKEYDOWN, 'X'));
   EXPECT_FALSE(SeenMessage(h, WM_SYSCOMMAND, SC_KEYMENU));
   EXPECT_FALSE(SeenMessage(h, WM_KEYDOWN, 'X'));
+}
+
+// Top-level windows and dialogs are shown wholly on the work area (here the screen less a
+// 30-pixel panel at the top and a 28-pixel one at the bottom): a window put partly or wholly
+// off it (a place saved on a larger screen) is moved inside when shown, a larger one keeps
+// its top-left corner on it, one parked wholly above and left of the screen stays there; a
+// DS_CENTER dialog owned by a strip too small to hold it is centred on the work area, one
+// owned by a window that can hold it on that window; a dialog placed relative to an owner
+// near the bottom is moved up onto the work area.
+TEST_F(FrameTest, WindowsAndDialogsAreShownWhollyOnTheWorkArea) {
+  const RECT work{0, 30, 1024, 740};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+  const RECT current = qvwin::WorkArea();
+  EXPECT_TRUE(EqualRect(&work, &current));
+  struct Case {
+    const char* what;
+    RECT at, shown;
+  };
+  const Case cases[] = {
+      {"past the right and bottom edges", {900, 700, 1100, 800}, {824, 640, 1024, 740}},
+      {"above and left of the work area", {-50, -20, 150, 80}, {0, 30, 200, 130}},
+      {"under the top panel", {300, 10, 500, 110}, {300, 30, 500, 130}},
+      {"larger than the work area", {-10, 10, 1090, 810}, {0, 30, 1100, 830}},
+      {"already inside", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"right of a screen smaller than before", {1300, 200, 1500, 300}, {824, 200, 1024, 300}},
+      {"parked wholly above and left: left there", {-100, -100, -50, -50}, {-100, -100, -50, -50}},
+  };
+  for (const Case& c : cases) {
+    HWND h = CreateWindowEx(0, "FramedWindow", "Placed", WS_POPUP | WS_OVERLAPPEDWINDOW, static_cast<int>(c.at.left),
+                            static_cast<int>(c.at.top), static_cast<int>(c.at.right - c.at.left),
+                            static_cast<int>(c.at.bottom - c.at.top), nullptr, nullptr, nullptr, nullptr);
+    made_.push_back(h);
+    ShowWindow(h, SW_SHOW);
+    RECT r{};
+    GetWindowRect(h, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.shown)) << c.what << ": " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+
+  qvwin::DialogTemplate tpl;
+  tpl.caption = "Centred";
+  tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  tpl.cx = 400;
+  tpl.cy = 300;
+  auto dialogRect = [&](const qvwin::DialogTemplate& t, HWND owner) {
+    HWND d = qvwin::CreateDialogFromTemplate(t, owner, nullptr, 0);
+    made_.push_back(d);
+    ShowWindow(d, SW_SHOW);
+    RECT r{};
+    GetWindowRect(d, &r);
+    return r;
+  };
+  HWND strip = Make(0, 30, 1024, 44);
+  RECT r = dialogRect(tpl, strip);
+  EXPECT_EQ((r.left + r.right) / 2, 512) << "centred across the work area";
+  EXPECT_NEAR((r.top + r.bottom) / 2, (30 + 740) / 2, 1) << "centred down the work area, not on the strip";
+  HWND big = Make(100, 60, 800, 600);
+  r = dialogRect(tpl, big);
+  EXPECT_EQ((r.left + r.right) / 2, 500) << "on an owner that can hold it";
+  EXPECT_EQ((r.top + r.bottom) / 2, 360);
+  HWND low = Make(40, 600, 600, 140);
+  qvwin::DialogTemplate below = tpl;
+  below.style &= ~DS_CENTER;
+  below.x = 20;
+  below.y = 60;
+  r = dialogRect(below, low);
+  EXPECT_EQ(r.left, 60) << "across: where the template puts it";
+  EXPECT_EQ(r.bottom, 740) << "moved up onto the work area";
 }
 
 TEST(SystemParameters, WorkAreaMetricsGradientsAndErrors) {

@@ -39,6 +39,13 @@ QVWIN_API LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam
 QVWIN_API BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 QVWIN_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 QVWIN_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// Dialog base units, as Windows computes them from a font: across, the average width of the
+// letters "A".."Z" and "a".."z" (rounded); down, the font's height. GetDialogBaseUnits gives
+// them (low word across, high word down) for the default dialog font ("MS Sans Serif" 8 at
+// the display's pixels per inch); MapDialogRect turns a rectangle of dialog units (4 across
+// and 8 down to a base unit) into pixels with the units of the dialog's own font.
+QVWIN_API LONG GetDialogBaseUnits();
+QVWIN_API BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 namespace qvwin {
 // Creates a dialog window (not modal) from a template in memory; used by the MFC-shaped
