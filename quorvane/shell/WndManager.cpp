@@ -479,12 +479,14 @@ void WndManager::CreateWindows(long n, const char* path) {
 }
 
 long WndManager::OnCloseWorkspace(unsigned long, CmdDisp::CmdData*) {
-    if (!IsModified()) {
+    if (m_windows.empty()) {
         m_pszPath = nullptr;
         return 0;
     }
-    const int answer = ::MessageBox(nullptr, ProgramText(371).c_str(), ProgramText(372).c_str(),
-                                    MB_YESNOCANCEL | MB_TASKMODAL);
+    // The question only when something would be lost.
+    const int answer = IsModified() ? ::MessageBox(nullptr, ProgramText(371).c_str(), ProgramText(372).c_str(),
+                                                   MB_YESNOCANCEL | MB_TASKMODAL)
+                                    : IDNO;
     if (answer == IDCANCEL) {
         m_pszPath = nullptr;
         return 1;

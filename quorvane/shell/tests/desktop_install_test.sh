@@ -30,14 +30,15 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 [ -f "$prefix/share/mime/packages/quorvane.xml" ] || fail "no MIME package"
 
-# A fresh user whose only data folder is the installed tree.
+# A fresh user whose only data folder is the installed tree; xdg-mime asks gio (as on a
+# GNOME desktop), which reads the shared MIME database and the desktop entries from it.
 export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/.local/share XDG_CONFIG_HOME=$scratch/home/.config
-export XDG_DATA_DIRS=$prefix/share XDG_CURRENT_DESKTOP=X-Generic
+export XDG_DATA_DIRS=$prefix/share XDG_CURRENT_DESKTOP=GNOME
 unset XDG_CONFIG_DIRS DE KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
 mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
 update-mime-database "$prefix/share/mime"
 update-desktop-database "$prefix/share/applications"
-touch "$scratch/berlin_night.ws"
+printf 'QV\001\002 not text\n' > "$scratch/berlin_night.ws"
 type=$(xdg-mime query filetype "$scratch/berlin_night.ws")
 [ "$type" = "application/x-quorvane-workspace" ] || fail "a workspace file is of type '$type'"
 default=$(xdg-mime query default application/x-quorvane-workspace)
