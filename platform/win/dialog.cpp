@@ -612,6 +612,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
     s.paperWidthMm = pd->setup.paperWidthMm;
     s.paperHeightMm = pd->setup.paperHeightMm;
     s.landscape = pd->setup.dmOrientation == DMORIENT_LANDSCAPE;
+    s.paper = pd->setup.dmPaperSize;
     s.dpi = pd->setup.dpi > 0 ? pd->setup.dpi : 300;
     pd->hDC = qvwin::CreatePdfDC(s);
     if (!pd->hDC) return FALSE;

@@ -173,7 +173,10 @@ cairo_t* DeviceContext(Dc* dc) {
     cairo_clip(cr);
     return cr;
   }
-  if (dc->kind == DcKind::pdf) cairo_scale(cr, dc->pdfScale, dc->pdfScale);
+  if (dc->kind == DcKind::pdf) {
+    cairo_scale(cr, dc->pdfScale, dc->pdfScale);
+    cairo_translate(cr, dc->marginPx, dc->marginPx);  // the page begins inside the paper's margin
+  }
   cairo_translate(cr, static_cast<double>(dc->origin.x), static_cast<double>(dc->origin.y));
   cairo_region_t* clip = EffectiveClip(dc);
   ApplyClip(cr, clip);
@@ -695,11 +698,13 @@ int GetDeviceCaps(HDC hdc, int index) {
   switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZRES:
-    case PHYSICALWIDTH:
       return printer ? static_cast<int>(dc->size.cx) : GetSystemMetrics(SM_CXSCREEN);
+    case PHYSICALWIDTH:
+      return printer ? static_cast<int>(dc->size.cx) + 2 * dc->marginPx : GetSystemMetrics(SM_CXSCREEN);
     case VERTRES:
-    case PHYSICALHEIGHT:
       return printer ? static_cast<int>(dc->size.cy) : GetSystemMetrics(SM_CYSCREEN);
+    case PHYSICALHEIGHT:
+      return printer ? static_cast<int>(dc->size.cy) + 2 * dc->marginPx : GetSystemMetrics(SM_CYSCREEN);
     case HORZSIZE:
       return printer ? (dc->size.cx * 254 + dc->dpi * 5) / (dc->dpi * 10)
                      : GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
@@ -712,7 +717,7 @@ int GetDeviceCaps(HDC hdc, int index) {
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case PHYSICALOFFSETY: return printer ? dc->marginPx : 0;
   }
   return 0;
 }

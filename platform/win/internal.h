@@ -231,7 +231,8 @@ struct Dc : HDC__ {
   bool docStarted = false;
   bool pageStarted = false;
   int pagesDone = 0;
-  int paperWidthMm = 0, paperHeightMm = 0;
+  double paperWidthMm = 0, paperHeightMm = 0;  // the sheet as printed (landscape: turned)
+  int marginPx = 0;  // unprinted edge of the paper on each side, device units; the page's origin
   ~Dc();
 };
 

@@ -371,6 +371,7 @@ void SkyDocument::Burst() {
     Report<Facetra::TimeZone>(166, s.zone);
     Report<Facetra::Step>(74, s.timeStep);
     Report<char>(165, s.followSystem);
+    Report<char>(103, s.clockRunning);
     if (m_firstBurst && !m_fromWorkspace)
         Report<long>(CmdDisp::CmdUseSystemTime, 0);
     m_firstBurst = false;

@@ -686,14 +686,21 @@ TEST(Pdf, PagesAreWrittenOnEndPage) {
   HDC dc = qvwin::CreatePdfDC(setup);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3508) << "297 mm at 300 dots per inch, landscape";
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2480);
+  // 297 by 210 mm at 300 dots per inch, landscape; the page a printer prints on is that
+  // less its unprinted margin of 5 mm (60 dots, the whole dots that cover it) on each side.
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 3508);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 2480);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 60);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 60);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3388);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2360);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 287);
   DOCINFO di{sizeof(DOCINFO), "test", nullptr, nullptr, 0};
   ASSERT_GT(StartDoc(dc, &di), 0);
   for (int page = 0; page < 3; ++page) {
     ASSERT_GT(StartPage(dc), 0);
     TextOut(dc, 300, 300, "Page", 4);
-    Rectangle(dc, 100, 100, 3408, 2380);
+    Rectangle(dc, 100, 100, 3288, 2260);
     ASSERT_GT(EndPage(dc), 0);
   }
   EXPECT_EQ(qvwin::PdfPageCount(dc), 3);

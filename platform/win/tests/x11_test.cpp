@@ -439,6 +439,28 @@ TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
   EXPECT_EQ(pd.setup.dmPaperSize, DMPAPER_LETTER);
   EXPECT_EQ(pd.setup.paperWidthMm, 216);
   EXPECT_EQ(pd.nToPage, 3);
+  // The next file or print dialog starts in the folder last used.
+  EXPECT_EQ(qvwin::FileDialogStartFolder(), std::string(QUORVANE_TEST_BINARY_DIR));
+
+  // The setup dialog: the same choices without a page range, and nothing printed.
+  bool range = true;
+  Script("Print Setup", {[&](HWND dlg) {
+    range = GetDlgItem(dlg, 1166) != nullptr || GetDlgItem(dlg, 1168) != nullptr;
+    SendDlgItemMessage(dlg, 1161, BM_CLICK, 0, 0);  // portrait
+    SendDlgItemMessage(dlg, 1165, BM_CLICK, 0, 0);  // A3
+    qvwin::InjectKey(VK_RETURN);
+  }});
+  PRINTDLG setup{};
+  setup.lStructSize = sizeof setup;
+  setup.Flags = PD_PRINTSETUP;
+  setup.setup = pd.setup;
+  ASSERT_TRUE(PrintDlg(&setup));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_FALSE(range);
+  EXPECT_EQ(setup.hDC, nullptr);
+  EXPECT_EQ(setup.setup.outputPath, out);
+  EXPECT_EQ(setup.setup.dmOrientation, DMORIENT_PORTRAIT);
+  EXPECT_EQ(setup.setup.dmPaperSize, DMPAPER_A3);
 }
 
 }  // namespace

@@ -158,9 +158,11 @@ public:
     bool PaintGlobe(void* hdc);
     // Printing (SkyDocumentPrint.cpp). FillCamera: what the document shows, as the chart
     // page reads it (command 9): instant, zone, observer, location mode, centre and target,
-    // place name, frames, view mode, direction, roll, field across the window's diagonal,
-    // zoom and the limiting-magnitude byte in force.
-    void FillCamera(Facetra::Camera& camera);
+    // place name, frames, view mode, direction, roll, field, zoom and the limiting-magnitude
+    // byte in force. The field is the chart's across its width (a chart of chartWidth by
+    // chartHeight units), as the window's status gives its own; without a chart size, the
+    // field across the window's diagonal.
+    void FillCamera(Facetra::Camera& camera, long chartWidth = 0, long chartHeight = 0);
     // PrintChart: the document's sky drawn for a printed chart into dc (a printer, PDF or
     // preview device context of our GDI) inside the chart box (left, top)-(left + width,
     // top + height) in the DC's logical (page) units: white paper, black and grey lines and

@@ -259,9 +259,9 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     Recorder w;
     const long id = Window(w);
     SendRaw(id, 102, new TCmdData<int>(0));
-    const std::vector<unsigned long> order = {80, 166, 74,  165, 81,  89,  151, 90,  91,  149, 76,
-                                              77, 78,  82,  64,  152, 153, 156, 154, 85,  70,  69,
-                                              155, 65, 75,  101, 172, 173, 183, 184, 169, 167, 56};
+    const std::vector<unsigned long> order = {80, 166, 74,  165, 103, 81,  89,  151, 90,  91,  149,
+                                              76, 77,  78,  82,  64,  152, 153, 156, 154, 85,  70,
+                                              69, 155, 65,  75,  101, 172, 173, 183, 184, 169, 167, 56};
     EXPECT_EQ(w.Ids(), order);
     EXPECT_EQ(w.Of(90)[0], "sso 706c6e74 3 1 Earth");
     // 167 names the view centre (azimuth 180°, altitude 30° of a new document) in Az/Alt.
@@ -272,7 +272,7 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     w.log.clear();
     app.DeferredRun(102, 4, new TCmdData<int>(0), id << 16, 1);
     std::vector<unsigned long> again = order;
-    again.erase(again.begin() + 4);  // no second 81
+    again.erase(again.begin() + 5);  // no second 81
     EXPECT_EQ(w.Ids(), again);
     // A catalogue target adds 410 after 64.
     Send(id, 64, SSO_ID(kPlnt, 4, "", 0));

@@ -231,7 +231,11 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     EXPECT_NEAR(camera->observer.latitude, Facetra::GeocentricLatitude(51.48 * kDeg), 1e-12);
     EXPECT_NEAR(camera->observer.geodeticLatitude, 51.48 * kDeg, 1e-12);
     EXPECT_EQ(camera->limitingMagnitude, doc.FaintLimitByte());
-    EXPECT_DOUBLE_EQ(camera->field, 2 * doc.CornerAngle());
+    // The field across the chart's width, as the window's status gives its own across the
+    // window: the corner is CornerAngle from the centre on the stereographic projection, so
+    // the middle of a side at e of the half diagonal d is 2 atan(e/d tan(CornerAngle/2)) away.
+    EXPECT_NEAR(camera->field, 4 * std::atan(cw / std::hypot(cw, ch) * std::tan(doc.CornerAngle() / 2)), 1e-12);
+    EXPECT_LT(camera->field, 2 * doc.CornerAngle());
     EXPECT_STREQ(camera->centre.name, "Earth");
 
     // The view's chart box: origin at its corner, clipped to it.

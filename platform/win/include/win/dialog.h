@@ -205,4 +205,8 @@ using PrintDialogHook = std::function<bool(PRINTDLG& pd)>;
 QVWIN_API void SetPrintDialogHook(PrintDialogHook hook);
 // Paper size in millimetres (portrait) of a DMPAPER code; A4 for an unknown code.
 QVWIN_API void PaperSizeMm(short paper, int* widthMm, int* heightMm);
+// The folder a file or print dialog opens in when its caller names none: the folder of
+// the last file chosen in a dialog, else the user's documents folder (XDG_DOCUMENTS_DIR),
+// else the home folder.
+QVWIN_API std::string FileDialogStartFolder();
 }  // namespace qvwin
