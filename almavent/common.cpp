@@ -2,12 +2,18 @@
 // caller's, or one of their own bracketed by ET_UT::Init and ET_UT::Finish), the
 // geocentric observer record, ET - UT in days and the trace lines.
 #include <cstdio>
+#include <cstdlib>
 
 #include "internal.h"
 
 namespace almavent_internal {
 
+// The trace lines are for whoever debugs the searches: a build with assertions writes them
+// to stderr, a release build only when QUORVANE_TRACE is set in the environment.
 void Trace(const char* line) {
+#ifdef NDEBUG
+  if (std::getenv("QUORVANE_TRACE") == nullptr) return;
+#endif
   std::fputs(line, stderr);
   std::fflush(stderr);
 }

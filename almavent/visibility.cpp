@@ -162,11 +162,15 @@ struct CQVVisibility::Impl {
     if (t < ds) t = Iterate(id, t + 1.0, direction, h0, crossed, h0used);
     else if (t >= ds + 1.0) t = Iterate(id, t - 1.0, direction, h0, crossed, h0used);
     if (t > ds + 0.8 && t < ds + 1.0 && *crossed) {
-      const double kept[3] = {last[0], last[1], last[2]};
       bool earlierCrossed = false;
       const double earlier = Iterate(id, t - 1.0, direction, h0, &earlierCrossed, h0used);
       if (earlierCrossed && earlier >= ds && earlier < t - 0.5) return earlier;
-      for (int k = 0; k < 3; ++k) last[k] = kept[k];
+      // The engine now stands at the earlier attempt's instant, near a day before: the
+      // place (and the sidereal time its horizontal place is read with) is taken again at
+      // the crossing kept. Keeping the old place with the new instant turned the Moon's
+      // setting azimuth by its day's delay in hour angle (about 15 degrees).
+      Position(id, t, last);
+      *crossed = true;
     }
     return t;
   }

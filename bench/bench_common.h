@@ -41,19 +41,20 @@ inline benchmark::internal::Benchmark* RegisterReported(const std::string& name,
 // Keeps every run's time per iteration (ns) for the ratio table.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> ns;
+  std::map<std::string, double> ns, cpuNs;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+    for (const Run& r : runs) {
+      ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+      cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * Scale(r.time_unit);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
   // Time per iteration (ns) of the run called name; a run's name may carry suffixes such as
   // "/iterations:1/manual_time". 0 when there is no such run.
-  double Time(const std::string& name) const {
-    for (const auto& [key, t] : ns)
-      if (key == name || key.rfind(name + "/iterations", 0) == 0) return t;
-    return 0.0;
-  }
+  double Time(const std::string& name) const { return Find(ns, name); }
+  // The same for the CPU time of the benchmark's thread.
+  double CpuTime(const std::string& name) const { return Find(cpuNs, name); }
 
   // The other's time over ours, formatted for the ratio table (above 1: ours takes less time);
   // `missing` when either run is absent.
@@ -66,6 +67,11 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static double Find(const std::map<std::string, double>& times, const std::string& name) {
+    for (const auto& [key, t] : times)
+      if (key == name || key.rfind(name + "/iterations", 0) == 0) return t;
+    return 0.0;
+  }
   static double Scale(benchmark::TimeUnit unit) {
     switch (unit) {
       case benchmark::kSecond: return 1e9;

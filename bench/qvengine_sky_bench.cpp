@@ -8,17 +8,39 @@
 //   Frame       a whole 1920 × 1080 frame (the Scene and the window's painter: sky, Milky Way,
 //               deep-sky objects, figures, stars, bodies, labels) at zooms 0.26, 1 and 10,
 //               the ephemerides cached as while panning; time per frame against 16.7 ms
-//               (60 frames/s) on one core.
+//               (60 frames/s) on one core; and at fields of 100° and 5° across the width,
+//               against their goals of 2.5 and 0.8 ms.
+//   Window      the whole path of a sky window of 1920 × 1080 with every layer on (stars,
+//               deep sky, Milky Way, figures, boundaries, grids, bodies): a command to the
+//               document, then the window's WM_PAINT through its window procedure (the
+//               engine's scene and painter, the picture copied by BitBlt into the window's
+//               surface, the surface shown), for a pan (the direction moved by a tenth of
+//               the field), a zoom (in and out by 10 %) and a repaint of an unchanged view;
+//               CPU per frame beside the engine-only frame and the 8 ms goal. The display is
+//               the one QUORVANE_DISPLAY names (headless: the off-screen surface the X window
+//               copies from; x11: that copy to the X server too).
 #include <erfa.h>
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "CmdDispData.h"
+#include "CmdDispatcher.h"
+#include "Command.h"
+#include "DocManager.h"
+#include "FacetraTypes.h"
+#include "PayloadTypes.h"
+#include "QuorvanePath.h"
 #include "RasterPainter.h"
 #include "Scene.h"
+#include "SkyDocument.h"
+#include "SphCoor.h"
+#include "TCmdData.h"
 #include "bench_common.h"
 #include "ephemix.h"
+#include "win/display.h"
+#include "win/win32.h"
 
 namespace {
 
@@ -98,6 +120,114 @@ void BM_Frame(benchmark::State& state, double zoom) {
     state.counters["stars"] = static_cast<double>(scene.Stars().size());
 }
 
+// ---- the whole path: a sky window painted through its window procedure
+
+constexpr int kWindowWidth = 1920, kWindowHeight = 1080;
+
+// One document of the engine, attached to its window's dispatcher, shown in a top-level
+// window whose WM_PAINT asks the engine to paint (command 68) into the paint DC.
+struct SkyWindow {
+    CmdDisp::CmdDispatcher app, window;
+    QvDoc::DocManager manager{&app};
+    long id = 0;
+    HWND hwnd = nullptr;
+    double zoom = 1, dirLon = 160 * kDeg;
+
+    static SkyWindow*& Current() {
+        static SkyWindow* w = nullptr;
+        return w;
+    }
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_ERASEBKGND)
+            return 1;
+        if (m == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            if (SkyWindow* w = Current())
+                w->app.DeferredRun(68, 12, new CmdDisp::TCmdData<HDC__*>(dc), w->id << 16, 0);
+            EndPaint(h, &ps);
+            return 0;
+        }
+        return DefWindowProc(h, m, wp, lp);
+    }
+    void Send(unsigned long inner, CmdDisp::CmdData* payload) {
+        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
+        app.Run(4, 4, env, 0);
+        delete env;
+    }
+    void Direction() {
+        SphViewCoor dir;
+        dir.lon = dirLon;
+        dir.lat = 40 * kDeg;
+        dir.third = 0;
+        dir.frame = 1;
+        Send(154, new CmdDisp::TCmdData<SphViewCoor>(dir));
+    }
+    SkyWindow() {
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        CmdDisp::TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
+        app.Run(0, 4, &io, 0);
+        id = manager.DocumentIds().front();
+        CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
+        app.Run(3, 4, &attach, 0);
+        app.DeferredRun(59, 24, new CmdDisp::TCmdData<tRect<long>>({kWindowWidth, kWindowHeight, 1920, 1080}),
+                        id << 16, 0);
+        long day;
+        double fraction;
+        DJ(&day, &fraction, 2024, 1, 15, 21, 0, 0.0);
+        Send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphCoor place;
+        place.r = 0;
+        place.lon = 0;
+        place.lat = 52 * kDeg;
+        place.frame = 2;
+        Send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        for (std::uint32_t layer :
+             {Facetra::FourCC("star"), Facetra::FourCC("mkwy"), Facetra::FourCC("clst"), Facetra::FourCC("nebu"),
+              Facetra::FourCC("gala"), Facetra::FourCC("dsnv"), Facetra::FourCC("cnst"), Facetra::FourCC("gucl"),
+              Facetra::FourCC("gulc"), Facetra::FourCC("sun_"), Facetra::FourCC("plnt"), Facetra::FourCC("moon")})
+            Send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(layer), 1}));
+        Send(65, new CmdDisp::TCmdData<double>(zoom));
+        Direction();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = Proc;
+        wc.lpszClassName = "QvBenchSkyWindow";
+        RegisterClass(&wc);
+        hwnd = CreateWindowEx(0, "QvBenchSkyWindow", "sky", WS_POPUP | WS_VISIBLE, 0, 0, kWindowWidth, kWindowHeight,
+                              nullptr, nullptr, nullptr, nullptr);
+        Current() = this;
+        Frame();
+    }
+    ~SkyWindow() {
+        Current() = nullptr;
+        DestroyWindow(hwnd);
+    }
+    // One frame: the whole client area invalid, painted now.
+    void Frame() {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+    }
+};
+
+void BM_Window(benchmark::State& state, int kind) {
+    SkyWindow w;
+    const double step = QvDoc::Projection::Make(kWindowWidth, kWindowHeight, w.zoom).cornerAngle * 2 / 10;
+    int n = 0;
+    const long drawn = w.manager.Document(w.id)->DrawCount();
+    for (auto _ : state) {
+        if (kind == 0) {
+            w.dirLon += step;
+            w.Direction();
+        } else if (kind == 1) {
+            w.Send(65, new CmdDisp::TCmdData<double>((n++ % 2) ? w.zoom : w.zoom * 1.1));
+        }
+        w.Frame();
+    }
+    // The last frame, to look at.
+    qvwin::SaveWindowPng(w.hwnd, std::string(QUORVANE_BINARY_DIR) + "/sky_window_bench_" + std::to_string(kind) + ".png");
+    state.counters["drawn"] = static_cast<double>(w.manager.Document(w.id)->DrawCount() - drawn) / state.iterations();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +240,19 @@ int main(int argc, char** argv) {
         std::snprintf(name, sizeof name, "Frame1920x1080/zoom%g", z);
         benchmark::RegisterBenchmark(name, BM_Frame, z)->Unit(benchmark::kMillisecond);
     }
+    // Zoom of a field across the width: the angle across 2e is 4·atan(e/d · tan(v/2)), with
+    // tan(v/2) = tan(30°) / zoom.
+    auto zoomForField = [](double fieldDeg) {
+        const double e = 1920 / 2.0, d = 0.5 * std::hypot(1920.0, 1080.0);
+        return std::tan(30 * kDeg) / (std::tan(fieldDeg * kDeg / 4) * d / e);
+    };
+    for (int field : {100, 5}) {
+        const std::string name = "Frame1920x1080/field" + std::to_string(field);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, zoomForField(field))->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("Window1920x1080/pan", BM_Window, 0)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window1920x1080/zoom", BM_Window, 1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window1920x1080/repaint", BM_Window, 2)->Unit(benchmark::kMillisecond);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -120,6 +263,17 @@ int main(int argc, char** argv) {
         const double ns = reporter.Time(std::string("Frame1920x1080/zoom") + z);
         std::printf("  zoom %-5s %8.2f ms per frame  (%5.2f of the 16.7 ms budget)\n", z, ns * 1e-6,
                     ns * 1e-6 / 16.7);
+    }
+    for (const auto& [field, goal] : {std::pair{100, 2.5}, std::pair{5, 0.8}})
+        std::printf("  field %3d° %8.2f ms per frame  (goal %.1f ms)\n", field,
+                    reporter.CpuTime("Frame1920x1080/field" + std::to_string(field)) * 1e-6, goal);
+    std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
+                qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
+    const double engine = reporter.CpuTime("Frame1920x1080/zoom1") * 1e-6;
+    for (const char* k : {"pan", "zoom", "repaint"}) {
+        const double ms = reporter.CpuTime(std::string("Window1920x1080/") + k) * 1e-6;
+        std::printf("  %-8s %8.2f ms per frame  (engine-only frame at zoom 1: %.2f ms; goal %s)\n", k, ms, engine,
+                    std::string(k) == "repaint" ? "2 ms" : "8 ms");
     }
     return 0;
 }

@@ -290,16 +290,26 @@ bool COrbitane::SpacecraftState(SSO_ID id, char vel, double* out) {
 namespace {
 
 // State of a satellite from two-line elements `days` (UTC) after their epoch: SGP4/SDP4 in the
-// models' frame (the true equator of date), turned back to the J2000 equator with the date
-// matrix. The converter is created on first use and kept.
-bool TwoLineElementsState(TLEConvert*& converter, TLE_Vector elements, double days, const double* date, char vel,
-                          double* out) {
+// models' frame, the true equator of date with the mean equinox (its x axis lies at the
+// Greenwich mean sidereal time from the Earth's meridian), turned to the true equinox by the
+// equation of the equinoxes and back to the J2000 equator with the precession and nutation
+// matrices. Seen from the ground the equation of the equinoxes (up to 1.2") grows by the ratio
+// of the satellite's distances from the Earth's centre and from the observer: 90" for the ISS
+// overhead. The converter is created on first use and kept.
+bool TwoLineElementsState(TLEConvert*& converter, TLE_Vector elements, double days, const double* trueEquator,
+                          double equinoxes, char vel, double* out) {
   if (!converter) converter = new (std::nothrow) TLEConvert;
   if (!converter) return false;
   double state[6];
   if (converter->TLE2Vec(elements, state, days) != 0) return false;
-  V3Mprod(state, date, out);
-  if (vel) V3Mprod(state + 3, date, out + 3);
+  const double c = std::cos(equinoxes), s = std::sin(equinoxes);
+  for (int k = 0; k < 6; k += 3) {
+    const double x = state[k], y = state[k + 1];
+    state[k] = c * x - s * y;
+    state[k + 1] = s * x + c * y;
+  }
+  V3Mprod(state, trueEquator, out);
+  if (vel) V3Mprod(state + 3, trueEquator, out + 3);
   return true;
 }
 
@@ -310,6 +320,10 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
   const Slots& s = *m_slots;
   // Two-line elements count time in UTC: the current instant is dynamical time.
   const double deltaT = ET_UT::Get(m_day, m_fraction) / 86400.0;
+  // The models' frame is the Earth's true equator whoever observes: its matrices of date.
+  double trueEquator[9];
+  M3prod(m_nutation, m_precession, trueEquator);
+  const double equinoxes = m_nutLongitude * std::cos(m_meanObliquity + m_nutObliquity);
   if (id.kind == kTle) {
     // A 'TLE_' record (the 80-byte element set, which carries no number): the first slot that
     // holds one, aim, locate, then additional; the satellite moves about the Earth.
@@ -319,7 +333,7 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
       m_centralBody = SSO_ID(kPlnt, kEarthNumber);
       const double epochDay = std::floor(elements.epochJD);
       const double days = (static_cast<double>(m_day) - epochDay) + (m_fraction - (elements.epochJD - epochDay)) - deltaT;
-      return TwoLineElementsState(m_tle, elements, days, m_date, vel, out);
+      return TwoLineElementsState(m_tle, elements, days, trueEquator, equinoxes, vel, out);
     }
     return false;
   }
@@ -340,7 +354,7 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
     if (!UsableInstant(record->tleEpochDay, record->tleEpochFraction)) return false;
     const double days = (static_cast<double>(m_day) - static_cast<double>(record->tleEpochDay)) +
                         (m_fraction - record->tleEpochFraction) - deltaT;
-    return TwoLineElementsState(m_tle, record->tle, days, m_date, vel, out);
+    return TwoLineElementsState(m_tle, record->tle, days, trueEquator, equinoxes, vel, out);
   }
   return ElementsState(&record->elements.a, record->frame, record->elements.epochDay, record->elements.epochFraction,
                        false, vel, out);

@@ -3,6 +3,8 @@
 // python3-ephem (tools/almaventrefs/ephem_conjunctions.py; instants in TT).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "refs.h"
 
 namespace {
@@ -11,6 +13,7 @@ const std::uint32_t kPlnt = SSO_Kind("plnt");
 const std::uint32_t kMoon = SSO_Kind("moon");
 
 TEST(SearchCycle, OwnedEngineIsReleasedWithTraceLines) {
+  setenv("QUORVANE_TRACE", "1", 1);  // a release build writes them only when asked
   testing::internal::CaptureStderr();
   {
     CQVConjunc search;  // creates and owns its engine
@@ -20,12 +23,21 @@ TEST(SearchCycle, OwnedEngineIsReleasedWithTraceLines) {
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "~CQVConjunc\nET_UT::Finish\ndelete m_SolSys\nResListReset\n~CQVConjunc return\n");
+  unsetenv("QUORVANE_TRACE");
 }
 
 TEST(SearchCycle, CallersEngineIsNeverReleased) {
+  setenv("QUORVANE_TRACE", "1", 1);
   testing::internal::CaptureStderr();
   { CQVConjunc search(refs::Engine()); }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "~CQVConjunc\nResListReset\n~CQVConjunc return\n");
+  unsetenv("QUORVANE_TRACE");
+#ifdef NDEBUG
+  // Normal use of a release build: nothing on stderr.
+  testing::internal::CaptureStderr();
+  { CQVConjunc search(refs::Engine()); }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+#endif
   // The engine still works afterwards.
   double p[3] = {};
   refs::Engine()->UpdateSys(2451545, 0.0);

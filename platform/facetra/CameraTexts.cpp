@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CheckedFormat.h"
+#include "DaylightSaving.h"
 #include "QV4Strings.h"
 
 namespace Facetra {
@@ -71,7 +72,7 @@ void ShownInstant(const Camera& c, long& day, double& fraction, bool& local, dou
     local = c.instant.timeMode == 0 && c.zone.localTimeAvailable != 0;
     offset = 0.0;
     if (local)
-        offset = c.zone.offsetHours + (c.zone.daylightSaving != 0 ? c.zone.daylightShiftHours : 0);
+        offset = LocalOffsetHours(c.zone, static_cast<double>(c.instant.day) + c.instant.fraction);
     // The engine's instant is the Julian date day + fraction (fraction 0 at noon).
     double f = c.instant.fraction + 0.5 + offset / 24.0;
     const double whole = std::floor(f);

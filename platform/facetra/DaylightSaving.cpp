@@ -81,14 +81,38 @@ short DaylightShift(double jd, double zoneHours) {
     const double start = change(h.m_StartMonth, h.m_StartWeek, h.m_StartWeekday, h.m_StartDay);
     // The change back happens at 2:00 summer time, 1:00 standard time.
     const double end = change(h.m_EndMonth, h.m_EndWeek, h.m_EndWeekday, h.m_EndDay) - 1.0 / 24.0;
+    // An instant built from the clock reading of a change (3:00 summer time typed) lands on
+    // it within a rounding error of the calendar arithmetic: half a millisecond counts as on.
+    const double at = local + 5e-9;
     if (start <= end)
-        return local >= start && local < end ? 1 : 0;
-    return local >= start || local < end ? 1 : 0;
+        return at >= start && at < end ? 1 : 0;
+    return at >= start || at < end ? 1 : 0;
 }
 
 void CalculateDST_Shift(long day, double fraction, short* shift) {
     if (shift != nullptr)
         *shift = DaylightShift(static_cast<double>(day) + fraction, g_HomeLoc.m_ZoneOffset);
+}
+
+short DaylightHours(const TimeZone& zone, double jd) {
+    if (zone.daylightSaving == 0)
+        return 0;
+    if (g_HomeLoc.m_DaylightSaving != 0)
+        return DaylightShift(jd, zone.offsetHours);
+    return zone.daylightShiftHours;
+}
+
+double LocalOffsetHours(const TimeZone& zone, double jd) {
+    return static_cast<double>(zone.offsetHours) + DaylightHours(zone, jd);
+}
+
+short LocalDaylightHours(const TimeZone& zone, double localJd) {
+    const double standard = localJd - zone.offsetHours / 24.0;
+    const short assumed = DaylightHours(zone, standard);
+    if (assumed == 0)
+        return 0;
+    // Summer time only when the instant the shift puts the reading at keeps it.
+    return DaylightHours(zone, standard - assumed / 24.0) == assumed ? assumed : 0;
 }
 
 }  // namespace Facetra

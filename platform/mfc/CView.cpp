@@ -37,13 +37,16 @@ HDC CPrintDialog::CreatePrinterDC() {
   s.path = m_pd.setup.outputPath;
   qvwin::PaperSizeMm(m_pd.setup.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
   s.landscape = m_pd.setup.dmOrientation == DMORIENT_LANDSCAPE;
+  s.paper = m_pd.setup.dmPaperSize;
   s.dpi = m_pd.setup.dpi;
   return qvwin::CreatePdfDC(s);
 }
 
 // ---------------------------------------------------------------- print information
 
-CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_RETURNDC)) {}
+CPrintInfo::CPrintInfo() : m_pPD(new CPrintDialog(FALSE, PD_ALLPAGES | PD_NOSELECTION | PD_RETURNDC)) {
+  AfxGetPrintDefaults(&m_pPD->m_pd.setup);  // the paper, orientation and printer of Print Setup
+}
 CPrintInfo::~CPrintInfo() { delete m_pPD; }
 void CPrintInfo::SetMinPage(UINT page) { m_pPD->m_pd.nMinPage = static_cast<WORD>(page); }
 void CPrintInfo::SetMaxPage(UINT page) { m_pPD->m_pd.nMaxPage = static_cast<WORD>(page); }
@@ -54,7 +57,8 @@ UINT CPrintInfo::GetToPage() const { return m_pPD->m_pd.nToPage; }
 
 BOOL AfxGetPrintDefaults(PRINTSETUP* setup) {
   if (!setup) return FALSE;
-  *setup = PRINTSETUP{};
+  CWinApp* app = AfxGetApp();
+  *setup = app ? app->GetPrintSetup() : PRINTSETUP{};
   return TRUE;
 }
 

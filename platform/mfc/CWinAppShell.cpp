@@ -156,8 +156,33 @@ void CWinApp::OnFileOpen() {
 }
 
 void CWinApp::OnFilePrintSetup() {
-  CPrintDialog dialog(TRUE);
-  dialog.DoModal();
+  CPrintDialog dialog(TRUE, 0, m_pMainWnd);
+  dialog.m_pd.setup = GetPrintSetup();
+  if (dialog.DoModal() == IDOK) SetPrintSetup(dialog.m_pd.setup);
+}
+
+PRINTSETUP CWinApp::GetPrintSetup() {
+  if (!m_printSetupRead) {
+    m_printSetupRead = true;
+    PRINTSETUP s;
+    const UINT paper = GetProfileInt("Print Setup", "Paper", s.dmPaperSize);
+    if (paper == DMPAPER_A4 || paper == DMPAPER_LETTER || paper == DMPAPER_A3) s.dmPaperSize = static_cast<short>(paper);
+    s.dmOrientation =
+        GetProfileInt("Print Setup", "Orientation", s.dmOrientation) == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    s.outputPath = static_cast<const char*>(GetProfileString("Print Setup", "Printer", ""));
+    qvwin::PaperSizeMm(s.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
+    m_printSetup = s;
+  }
+  return m_printSetup;
+}
+
+void CWinApp::SetPrintSetup(const PRINTSETUP& setup) {
+  m_printSetupRead = true;
+  m_printSetup = setup;
+  qvwin::PaperSizeMm(m_printSetup.dmPaperSize, &m_printSetup.paperWidthMm, &m_printSetup.paperHeightMm);
+  WriteProfileInt("Print Setup", "Paper", m_printSetup.dmPaperSize);
+  WriteProfileInt("Print Setup", "Orientation", m_printSetup.dmOrientation);
+  WriteProfileString("Print Setup", "Printer", m_printSetup.outputPath.c_str());
 }
 
 BOOL CWinApp::OnCmdMsg(UINT id, int code) {

@@ -11,6 +11,7 @@
 
 #include "mfc/CWinApp.h"
 #include "win/modal.h"
+#include "win/placement.h"
 
 namespace {
 
@@ -643,15 +644,23 @@ void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const {
   ::MapWindowPoints(m_hWnd, to ? to->m_hWnd : nullptr, reinterpret_cast<LPPOINT>(rect), 2);
 }
 void CWnd::CenterWindow(CWnd* alternateOwner) {
-  CRect r, area(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  CRect r, area;
   GetWindowRect(&r);
   CWnd* owner = alternateOwner ? alternateOwner : GetParent();
-  if (owner) owner->GetWindowRect(&area);
-  int x = area.left + (area.Width() - r.Width()) / 2, y = area.top + (area.Height() - r.Height()) / 2;
+  int x = 0, y = 0;
   if (GetStyle() & WS_CHILD) {
-    POINT p{x, y};
+    area = CRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (owner) owner->GetWindowRect(&area);
+    POINT p{area.left + (area.Width() - r.Width()) / 2, area.top + (area.Height() - r.Height()) / 2};
     ::ScreenToClient(::GetParent(m_hWnd), &p);
     x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  } else {
+    // A top-level window: on its owner when the owner can hold it, else on the work area
+    // (no owner, the desktop, or an owner as small as the main frame's strip).
+    const bool owned = owner && ::IsWindow(owner->m_hWnd) && ::IsWindowVisible(owner->m_hWnd);
+    if (owned) owner->GetWindowRect(&area);
+    const RECT placed = qvwin::CentreOnWorkArea(r, owned ? &area : nullptr);
+    x = static_cast<int>(placed.left), y = static_cast<int>(placed.top);
   }
   ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

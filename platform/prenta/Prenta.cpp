@@ -2,6 +2,7 @@
 #include "Prenta.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -187,12 +188,35 @@ void Print_DrawLabel(long x, long y, COLORREF colour, long size, long id, long f
         return;
     }
     if (id >= 82 && id <= 87) {
+        // The sky window's marks of the classes: a square (eclipsing), a diamond (Cepheids), a
+        // triangle (RR Lyrae), a turned triangle (Mira), a hexagon (other pulsating) and a
+        // cross (other variables), round a small disc.
         {
-            SymbolPens ring(dc, colour, line, false);
-            Disc(dc, x, y, r);
+            SymbolPens p(dc, colour, 1, true);
+            Disc(dc, x, y, r / 4 + 1);
         }
-        SymbolPens p(dc, colour, 1, true);
-        Disc(dc, x, y, r / 2);
+        std::vector<POINT> pts;
+        if (id == 87) {
+            const long w = r * 3 / 10;
+            const long px[12] = {w, w, r, r, w, w, -w, -w, -r, -r, -w, -w};
+            const long py[12] = {-r, -w, -w, w, w, r, r, w, w, -w, -w, -r};
+            for (int k = 0; k < 12; ++k)
+                pts.push_back({static_cast<LONG>(x + px[k]), static_cast<LONG>(y + py[k])});
+        } else {
+            static const struct {
+                int corners;
+                double turn;
+                double size;
+            } kShapes[] = {{4, 0.25, 0.9}, {4, 0, 1.0}, {3, -0.5, 1.0}, {3, 0.5, 1.0}, {6, 0, 0.9}};
+            const auto& shape = kShapes[id - 82];
+            for (int k = 0; k < shape.corners; ++k) {
+                const double t = 3.14159265358979 * (shape.turn + 2.0 * k / shape.corners);
+                pts.push_back({static_cast<LONG>(x + std::lround(r * shape.size * std::cos(t))),
+                               static_cast<LONG>(y + std::lround(r * shape.size * std::sin(t)))});
+            }
+        }
+        SymbolPens outline(dc, colour, line, false);
+        dc->Polygon(pts.data(), static_cast<int>(pts.size()));
         return;
     }
     if (id == 89) {

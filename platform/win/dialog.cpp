@@ -9,6 +9,7 @@
 
 #include "internal.h"
 #include "win/modal.h"
+#include "win/placement.h"
 
 namespace qvwin::detail {
 
@@ -67,11 +68,64 @@ constexpr int kFontSlot = kDefIdSlot + static_cast<int>(sizeof(LONG_PTR));
 // The font the template made for the dialog, deleted with it.
 constexpr int kOwnedFontSlot = kFontSlot + static_cast<int>(sizeof(LONG_PTR));
 
+// The font of a dialog template at the display's pixels per inch.
+HFONT TemplateFont(const qvwin::DialogTemplate& tpl) {
+  return CreateFont(-MulDiv(tpl.fontPoints, CurrentBackend().dpi(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
+                    DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, tpl.fontFace.c_str());
+}
+
+// Dialog base units of a font, as Windows computes them: the extent of the 52 letters
+// halved per letter pair and rounded, and the font's height.
+SIZE BaseUnits(HFONT font) {
+  HDC dc = qvwin::CreateImageDC(8, 8);
+  HGDIOBJ old = SelectObject(dc, font);
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE extent{0, 0};
+  GetTextExtentPoint32(dc, kLetters, 52, &extent);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return SIZE{std::max<LONG>(1, (extent.cx / 26 + 1) / 2), std::max<LONG>(1, tm.tmHeight)};
+}
+
+// A template's length in pixels: dialog units through the font's base units (four across
+// and eight down to a unit), or pixels at 96 per inch grown to the display's.
+struct TemplateScale {
+  bool dialogUnits;
+  SIZE base;
+  int dpi;
+  int X(int v) const { return dialogUnits ? MulDiv(v, static_cast<int>(base.cx), 4) : MulDiv(v, dpi, 96); }
+  int Y(int v) const { return dialogUnits ? MulDiv(v, static_cast<int>(base.cy), 8) : MulDiv(v, dpi, 96); }
+};
+
 }  // namespace
 
 }  // namespace qvwin::detail
 
 using namespace qvwin::detail;
+
+LONG GetDialogBaseUnits() {
+  qvwin::DialogTemplate standard;
+  HFONT font = TemplateFont(standard);
+  const SIZE base = BaseUnits(font);
+  DeleteObject(font);
+  return MAKELONG(static_cast<WORD>(base.cx), static_cast<WORD>(base.cy));
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  if (!rect || !Get(dialog)) return FALSE;
+  HFONT font = reinterpret_cast<HFONT>(SendMessage(dialog, WM_GETFONT, 0, 0));
+  HFONT made = font ? nullptr : TemplateFont(qvwin::DialogTemplate{});
+  const SIZE base = BaseUnits(font ? font : made);
+  if (made) DeleteObject(made);
+  const TemplateScale scale{true, base, 96};
+  rect->left = scale.X(static_cast<int>(rect->left));
+  rect->right = scale.X(static_cast<int>(rect->right));
+  rect->top = scale.Y(static_cast<int>(rect->top));
+  rect->bottom = scale.Y(static_cast<int>(rect->bottom));
+  return TRUE;
+}
 
 LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Get(dialog);
@@ -154,35 +208,43 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC pr
   DWORD style = tpl.style & ~WS_VISIBLE;
   bool child = style & WS_CHILD;
   if (!child) style |= WS_POPUP;
-  int x = tpl.x, y = tpl.y;
-  RECT wr{0, 0, tpl.cx, tpl.cy};
+  // The dialog's font, and the pixels of the template's units with it.
+  HFONT font = TemplateFont(tpl);
+  const TemplateScale scale{tpl.dialogUnits, BaseUnits(font), CurrentBackend().dpi()};
+  int x = scale.X(tpl.x), y = scale.Y(tpl.y);
+  RECT wr{0, 0, scale.X(tpl.cx), scale.Y(tpl.cy)};
   AdjustWindowRectEx(&wr, style, FALSE, tpl.exStyle);
   int width = static_cast<int>(wr.right - wr.left), height = static_cast<int>(wr.bottom - wr.top);
   if (!child) {
-    // Position relative to the owner's top-left corner; DS_CENTER centres it on the owner
-    // (or on the screen).
-    RECT owner{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (parent) GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    // Position relative to the owner's top-left corner; DS_CENTER centres it on the owner,
+    // or on the work area when there is no owner or the owner cannot hold it (the main
+    // frame's strip). Either way the dialog lies wholly on the work area.
+    RECT owner = qvwin::WorkArea();
+    const bool owned = parent && GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    RECT placed{x, y, x + width, y + height};
     if (tpl.style & DS_CENTER) {
-      x = static_cast<int>((owner.left + owner.right - width) / 2);
-      y = static_cast<int>((owner.top + owner.bottom - height) / 2);
+      placed = qvwin::CentreOnWorkArea(placed, owned ? &owner : nullptr);
     } else {
-      x += static_cast<int>(owner.left);
-      y += static_cast<int>(owner.top);
+      OffsetRect(&placed, static_cast<int>(owner.left), static_cast<int>(owner.top));
+      placed = qvwin::KeepOnWorkArea(placed);
     }
+    x = static_cast<int>(placed.left);
+    y = static_cast<int>(placed.top);
   }
   HWND dlg = CreateWindowEx(tpl.exStyle, WC_DIALOG, tpl.caption.c_str(), style, x, y, width, height, parent, nullptr,
                             nullptr, nullptr);
-  if (!dlg) return nullptr;
+  if (!dlg) {
+    DeleteObject(font);
+    return nullptr;
+  }
   SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
-  HFONT font = CreateFont(-MulDiv(tpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                          DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, tpl.fontFace.c_str());
   SetWindowLongPtr(dlg, kOwnedFontSlot, reinterpret_cast<LONG_PTR>(font));
   SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const DialogItemTemplate& item : tpl.items) {
+    const int left = scale.X(item.x), top = scale.Y(item.y);
     HWND c = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), item.style | WS_CHILD | WS_VISIBLE,
-                            item.x, item.y, item.cx, item.cy, dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)),
-                            nullptr, nullptr);
+                            left, top, scale.X(item.x + item.cx) - left, scale.Y(item.y + item.cy) - top, dlg,
+                            reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
     if (!c) {
       LogError("dialog %d: control %d of class \"%s\" was not created", tpl.id, item.id, item.className.c_str());
       continue;
@@ -481,8 +543,7 @@ int ShowMessageBoxWindow(HWND owner, const std::string& text, const std::string&
   tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   tpl.exStyle = (type & MB_TOPMOST) ? WS_EX_TOPMOST : 0;
   HDC probe = qvwin::CreateImageDC(8, 8);
-  HFONT font = CreateFont(-MulDiv(tpl.fontPoints, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                          tpl.fontFace.c_str());
+  HFONT font = TemplateFont(tpl);
   HGDIOBJ old = SelectObject(probe, font);
   RECT tr{0, 0, 400, 0};
   DrawText(probe, text.c_str(), static_cast<int>(text.size()), &tr, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
@@ -492,7 +553,10 @@ int ShowMessageBoxWindow(HWND owner, const std::string& text, const std::string&
   int buttons = 0;
   while (buttons < 3 && kButtons[kind][buttons]) ++buttons;
   const int bw = 75, bh = 23, gap = 6, margin = 12;
-  int textW = static_cast<int>(tr.right - tr.left), textH = static_cast<int>(tr.bottom - tr.top);
+  // The template is in pixels at 96 per inch (it grows with the display's, as the font did).
+  const int dpi = CurrentBackend().dpi();
+  int textW = MulDiv(static_cast<int>(tr.right - tr.left), 96, dpi);
+  int textH = MulDiv(static_cast<int>(tr.bottom - tr.top), 96, dpi);
   int rowW = buttons * bw + (buttons - 1) * gap;
   tpl.cx = std::max(textW, rowW) + 2 * margin;
   tpl.cy = margin + textH + margin + bh + margin;
@@ -593,6 +657,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
     s.paperWidthMm = pd->setup.paperWidthMm;
     s.paperHeightMm = pd->setup.paperHeightMm;
     s.landscape = pd->setup.dmOrientation == DMORIENT_LANDSCAPE;
+    s.paper = pd->setup.dmPaperSize;
     s.dpi = pd->setup.dpi > 0 ? pd->setup.dpi : 300;
     pd->hDC = qvwin::CreatePdfDC(s);
     if (!pd->hDC) return FALSE;

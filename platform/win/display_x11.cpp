@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -132,6 +134,7 @@ class X11 : public Backend {
     netSupported_ = XInternAtom(d_, "_NET_SUPPORTED", False);
     motifHints_ = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
+    netPid_ = XInternAtom(d_, "_NET_WM_PID", False);
   }
   ~X11() override {
     for (auto& [h, x] : wins_) {
@@ -157,6 +160,7 @@ class X11 : public Backend {
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
                                  InputOutput, CopyFromParent, CWBackPixel | CWEventMask | CWOverrideRedirect, &a);
     XSetWMProtocols(d_, xid, &wmDelete_, 1);
+    SetIdentity(xid);
     XSizeHints hints{};
     hints.flags = USPosition | PPosition;
     hints.x = static_cast<int>(w->rect.left);
@@ -301,6 +305,22 @@ class X11 : public Backend {
     return r;
   }
 
+  // Xft.dpi of the server's resources (what desktops set for a high-density screen).
+  int dpi() const override {
+    const char* resources = XResourceManagerString(d_);
+    if (!resources) return 96;
+    for (const char* p = resources; p && *p;) {
+      const char* end = std::strchr(p, '\n');
+      const std::string line(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+      if (line.rfind("Xft.dpi:", 0) == 0) {
+        const double value = std::atof(line.c_str() + 8);
+        if (value >= 48 && value <= 480) return static_cast<int>(value + 0.5);
+      }
+      p = end ? end + 1 : nullptr;
+    }
+    return 96;
+  }
+
   void frameChanged(Window* w) override {
     // No decorations of the window manager (Motif hints: flags 2 = decorations, 0 = none).
     XWin* x = Find(w->handle);
@@ -361,6 +381,26 @@ class X11 : public Backend {
   XWin* Find(HWND h) {
     auto it = wins_.find(h);
     return it == wins_.end() ? nullptr : &it->second;
+  }
+
+  // Who the window belongs to: WM_CLASS ("quorvane", "Quorvane"), by which task bars group
+  // the program's windows and desktop files match them, and the process (_NET_WM_PID with
+  // the machine it runs on, WM_CLIENT_MACHINE), by which a window manager can end it.
+  void SetIdentity(::Window xid) {
+    char name[] = "quorvane", cls[] = "Quorvane";
+    XClassHint hint{name, cls};
+    XSetClassHint(d_, xid, &hint);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) {
+      char* list[] = {host};
+      XTextProperty text{};
+      if (XStringListToTextProperty(list, 1, &text)) {
+        XSetWMClientMachine(d_, xid, &text);
+        XFree(text.value);
+      }
+    }
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(d_, xid, netPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
   }
 
   // Whether the window manager lists the atom in _NET_SUPPORTED (no window manager: no).
@@ -514,10 +554,14 @@ class X11 : public Backend {
         int b = static_cast<int>(e.xbutton.button);
         if (b == 4 || b == 5) {
           if (down) {
-            HWND f = GetFocus();
+            // The wheel scrolls the control under the pointer (the focus when the pointer is
+            // over no window of ours, or over one a modal dialog has disabled).
+            const POINT at{e.xbutton.x_root, e.xbutton.y_root};
+            HWND f = WindowFromPoint(at);
+            if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT))) f = GetFocus();
             if (f)
               PostInput(MSG{f, WM_MOUSEWHEEL, MAKEWPARAM(0, b == 4 ? 120 : static_cast<WORD>(-120)),
-                            MAKELPARAM(e.xbutton.x_root, e.xbutton.y_root), Now(), POINT{e.xbutton.x_root, e.xbutton.y_root}});
+                            MAKELPARAM(at.x, at.y), Now(), at});
           }
           break;
         }
@@ -559,7 +603,7 @@ class X11 : public Backend {
   ::Display* d_;
   int screen_;
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
-  Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_;
+  Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_, netPid_ = 0;
   std::unordered_map<int, Cursor> resourceCursors_;
   std::unordered_map<HWND, XWin> wins_;
   std::unordered_map<::Window, HWND> byXid_;

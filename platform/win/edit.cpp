@@ -192,7 +192,10 @@ void ScrollToCaret(HWND h) {
   int left = static_cast<int>(area.left);
   if (x - s.scrollX < left) s.scrollX = std::max(0, x - left - width / 3);
   if (x - s.scrollX > left + width) s.scrollX = x - left - width + width / 3;
-  s.scrollX = std::max(0, s.scrollX);
+  // Never scrolled past the end of the text: as much of it is shown as fits (a narrow
+  // field whose text fits shows all of it, not its last digits after blank room).
+  const int end = XOf(h, m, lines, static_cast<int>(s.text.size())) + s.scrollX - left;
+  s.scrollX = std::clamp(s.scrollX, 0, std::max(0, end - width + 1));
 }
 
 void Changed(HWND h) {
@@ -636,6 +639,13 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(h);
       return 0;
+    case WM_MOUSEWHEEL:
+      // A multi-line edit scrolls three lines a notch; a single line passes it to its parent.
+      if (Multi(h)) {
+        SendMessage(h, EM_LINESCROLL, 0, -static_cast<short>(HIWORD(wParam)) / 120 * 3);
+        return 0;
+      }
+      break;
   }
   return DefWindowProc(h, msg, wParam, lParam);
 }

@@ -4,6 +4,7 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -238,12 +239,23 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   return FALSE;
 }
 
+// The folder of the last file chosen in a dialog of this process; empty before the first.
+fs::path& LastFolder() {
+  static fs::path folder;
+  return folder;
+}
+
+void RememberFolder(const fs::path& file) {
+  std::error_code ec;
+  fs::path folder = file.parent_path();
+  if (!folder.empty() && fs::is_directory(folder, ec)) LastFolder() = folder;
+}
+
 }  // namespace
 
 bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
   FileState st{&ofn, save, {}, Patterns(&ofn)};
-  std::error_code ec;
-  st.folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? fs::path(ofn.lpstrInitialDir) : fs::current_path(ec);
+  st.folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? fs::path(ofn.lpstrInitialDir) : fs::path(qvwin::FileDialogStartFolder());
   if (ofn.lpstrFile && fs::path(ofn.lpstrFile).is_absolute() && fs::path(ofn.lpstrFile).has_parent_path()) {
     st.folder = fs::path(ofn.lpstrFile).parent_path();
     std::string leaf = fs::path(ofn.lpstrFile).filename().string();
@@ -260,17 +272,22 @@ bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
   tpl.items.push_back(Item("BUTTON", IDOK, save ? "&Save" : "&Open", 240, 295, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP));
   tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 295, 80, 24, WS_TABSTOP));
   INT_PTR r = RunModalTemplate(tpl, ofn.hwndOwner, FileProc, reinterpret_cast<LPARAM>(&st));
+  if (r == IDOK && st.done) RememberFolder(fs::path(ofn.lpstrFile));
   return r == IDOK && st.done;
 }
 
 bool ShowPrintDialog(PRINTDLG& pd) {
-  if (pd.setup.outputPath.empty()) pd.setup.outputPath = (fs::current_path() / "quorvane-print.pdf").string();
+  if (pd.setup.outputPath.empty())
+    pd.setup.outputPath = (fs::path(qvwin::FileDialogStartFolder()) / "quorvane-print.pdf").string();
+  // The setup dialog chooses the printer (the file printed to), the paper and the
+  // orientation for the prints to come: it has no page range and prints nothing.
+  const bool setup = (pd.Flags & PD_PRINTSETUP) != 0;
   qvwin::DialogTemplate tpl;
-  tpl.caption = "Print";
+  tpl.caption = setup ? "Print Setup" : "Print";
   tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   tpl.cx = 380, tpl.cy = 230;
   const DWORD kRadio = BS_AUTORADIOBUTTON;
-  tpl.items.push_back(Item("STATIC", -1, "&Print to file:", 10, 14, 90, 18, SS_LEFT));
+  tpl.items.push_back(Item("STATIC", -1, setup ? "&Printer (file):" : "&Print to file:", 10, 14, 90, 18, SS_LEFT));
   tpl.items.push_back(Item("EDIT", kOutput, "", 100, 10, 270, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
   tpl.items.push_back(Item("BUTTON", -1, "Paper", 10, 44, 170, 110, BS_GROUPBOX));
   tpl.items.push_back(Item("BUTTON", kA4, "A4", 20, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
@@ -279,14 +296,64 @@ bool ShowPrintDialog(PRINTDLG& pd) {
   tpl.items.push_back(Item("BUTTON", -1, "Orientation", 200, 44, 170, 110, BS_GROUPBOX));
   tpl.items.push_back(Item("BUTTON", kPortrait, "P&ortrait", 210, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
   tpl.items.push_back(Item("BUTTON", kLandscape, "&Landscape", 210, 88, 150, 20, kRadio));
-  tpl.items.push_back(Item("BUTTON", kAll, "&All pages", 10, 164, 90, 20, kRadio | WS_GROUP | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", kRange, "Pa&ges", 110, 164, 70, 20, kRadio));
-  tpl.items.push_back(Item("EDIT", kFrom, "", 180, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP));
-  tpl.items.push_back(Item("STATIC", -1, "to", 236, 166, 20, 18, SS_CENTER));
-  tpl.items.push_back(Item("EDIT", kTo, "", 260, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", IDOK, "Print", 200, 198, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
+  if (!setup) {
+    tpl.items.push_back(Item("BUTTON", kAll, "&All pages", 10, 164, 90, 20, kRadio | WS_GROUP | WS_TABSTOP));
+    tpl.items.push_back(Item("BUTTON", kRange, "Pa&ges", 110, 164, 70, 20, kRadio));
+    tpl.items.push_back(Item("EDIT", kFrom, "", 180, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP));
+    tpl.items.push_back(Item("STATIC", -1, "to", 236, 166, 20, 18, SS_CENTER));
+    tpl.items.push_back(Item("EDIT", kTo, "", 260, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP));
+  }
+  tpl.items.push_back(Item("BUTTON", IDOK, setup ? "OK" : "Print", 200, 198, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
   tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 290, 198, 80, 24, WS_TABSTOP));
-  return RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&pd)) == IDOK;
+  if (RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&pd)) != IDOK) return false;
+  std::error_code ec;
+  RememberFolder(fs::absolute(pd.setup.outputPath, ec));
+  return true;
 }
 
 }  // namespace qvwin::detail
+
+namespace qvwin {
+
+namespace {
+
+// XDG_DOCUMENTS_DIR of the environment, else of the user's user-dirs.dirs ("$HOME/..."
+// or an absolute path); empty when neither names one.
+std::string DocumentsFolder(const std::string& home) {
+  if (const char* env = std::getenv("XDG_DOCUMENTS_DIR"); env && *env == '/') return env;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  fs::path dirs = config && *config == '/' ? fs::path(config) : fs::path(home) / ".config";
+  std::FILE* f = std::fopen((dirs / "user-dirs.dirs").c_str(), "r");
+  if (!f) return std::string();
+  std::string found;
+  char line[4096];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string l = line;
+    const std::string key = "XDG_DOCUMENTS_DIR=\"";
+    if (l.compare(0, key.size(), key) != 0) continue;
+    size_t end = l.find('"', key.size());
+    if (end == std::string::npos) continue;
+    std::string value = l.substr(key.size(), end - key.size());
+    if (value.compare(0, 5, "$HOME") == 0 && !home.empty())
+      found = home + value.substr(5);
+    else if (!value.empty() && value[0] == '/')
+      found = value;
+  }
+  std::fclose(f);
+  return found;
+}
+
+}  // namespace
+
+std::string FileDialogStartFolder() {
+  std::error_code ec;
+  if (!detail::LastFolder().empty() && fs::is_directory(detail::LastFolder(), ec)) return detail::LastFolder().string();
+  const char* homeEnv = std::getenv("HOME");
+  const std::string home = homeEnv && *homeEnv == '/' ? homeEnv : std::string();
+  const std::string documents = DocumentsFolder(home);
+  if (!documents.empty() && fs::is_directory(documents, ec)) return documents;
+  if (!home.empty() && fs::is_directory(home, ec)) return home;
+  return fs::current_path(ec).string();
+}
+
+}  // namespace qvwin

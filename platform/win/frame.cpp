@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "internal.h"
+#include "win/placement.h"
 
 namespace qvwin::detail {
 
@@ -95,6 +96,9 @@ void PaintFrame(Window* w, WPARAM wParam) {
     if (!IsRectEmpty(&f.closeBox)) qvwin::DrawCaptionButton(dc, f.closeBox, DFCS_CAPTIONCLOSE);
     if (!IsRectEmpty(&f.maxBox)) qvwin::DrawCaptionButton(dc, f.maxBox, w->maximized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX);
     if (!IsRectEmpty(&f.minBox)) qvwin::DrawCaptionButton(dc, f.minBox, w->minimized ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMIN);
+    if (!IsRectEmpty(&f.icon))
+      DrawIconEx(dc, f.icon.left, f.icon.top, qvwin::CaptionIcon(hwnd), f.icon.right - f.icon.left,
+                 f.icon.bottom - f.icon.top, 0, nullptr, DI_NORMAL);
     RECT text = bar;
     text.left = (IsRectEmpty(&f.icon) ? bar.left : f.icon.right) + 3;
     LONG rightmost = bar.right;
@@ -268,9 +272,28 @@ LRESULT FrameDefWindowProc(Window* w, UINT msg, WPARAM wParam, LPARAM lParam, bo
         return 0;
       }
       break;
+    case WM_SYSKEYDOWN:
+      // Alt+F4 closes the window (as its close box does); F10 gives the menu bar the keys.
+      if (wParam == VK_F4 && GetKeyState(VK_MENU) < 0) {
+        HWND top = TopLevelOf(w)->handle;
+        if (IsWindowEnabled(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+      }
+      if (wParam == VK_F10 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0) {
+        SendMessage(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+      }
+      break;
+    case WM_SYSCHAR:
+      // Alt and a letter: the menu item of that mnemonic.
+      if (wParam != ' ' && wParam != '\r' && wParam != 27) {
+        SendMessage(TopLevelOf(w)->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+      }
+      break;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
-        case SC_KEYMENU: return 0;
+        case SC_KEYMENU: KeyboardMenuBar(hwnd, static_cast<char>(lParam)); return 0;
         case SC_MOVE:
         case SC_SIZE: {
           POINT s;
@@ -496,6 +519,38 @@ WORD TileWindows(HWND, UINT how, const RECT* rect, UINT count, const HWND* kids)
 }
 
 namespace qvwin {
+
+RECT WorkArea() {
+  RECT work{0, 0, 0, 0};
+  SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+  return work;
+}
+
+RECT KeepOnWorkArea(const RECT& r) {
+  const RECT work = WorkArea();
+  const long width = r.right - r.left, height = r.bottom - r.top;
+  // Past the right and bottom edges first, so that a window larger than the work area keeps
+  // its top-left corner (its caption and menu) on it.
+  const long x = std::max(work.left, std::min(r.left, work.right - width));
+  const long y = std::max(work.top, std::min(r.top, work.bottom - height));
+  return RECT{x, y, x + width, y + height};
+}
+
+RECT CentreOnWorkArea(const RECT& r, const RECT* around) {
+  const RECT work = WorkArea();
+  const long width = r.right - r.left, height = r.bottom - r.top;
+  auto centred = [&](const RECT& on) {
+    const long x = (on.left + on.right - width) / 2, y = (on.top + on.bottom - height) / 2;
+    return RECT{x, y, x + width, y + height};
+  };
+  if (around) {
+    // Centred on the owner when that keeps it wholly on the work area; an owner too small
+    // or too near an edge for that (the main frame's strip) gives way to the work area.
+    const RECT on = centred(*around);
+    if (on.left >= work.left && on.top >= work.top && on.right <= work.right && on.bottom <= work.bottom) return on;
+  }
+  return KeepOnWorkArea(centred(work));
+}
 
 bool UseOwnFrame(HWND hwnd) {
   Window* w = Get(hwnd);

@@ -173,7 +173,10 @@ cairo_t* DeviceContext(Dc* dc) {
     cairo_clip(cr);
     return cr;
   }
-  if (dc->kind == DcKind::pdf) cairo_scale(cr, dc->pdfScale, dc->pdfScale);
+  if (dc->kind == DcKind::pdf) {
+    cairo_scale(cr, dc->pdfScale, dc->pdfScale);
+    cairo_translate(cr, dc->marginPx, dc->marginPx);  // the page begins inside the paper's margin
+  }
   cairo_translate(cr, static_cast<double>(dc->origin.x), static_cast<double>(dc->origin.y));
   cairo_region_t* clip = EffectiveClip(dc);
   ApplyClip(cr, clip);
@@ -518,8 +521,32 @@ void FillDevice(Dc* dc, const std::function<void(cairo_t*)>& path) {
       brush);
 }
 
+// Combines one row of n pixels under a truth table: dst[i] = table(pat[i], src[i], dst[i]),
+// the result's unused top byte set as Pixels::set does. The table is applied one term at
+// a time over short runs, so that each pass is a plain loop over the run.
+void CombineRow(uint8_t table, const uint32_t* pat, const uint32_t* src, uint32_t* dst, int n) {
+  constexpr int kRun = 256;
+  uint32_t out[kRun];
+  for (int start = 0; start < n; start += kRun) {
+    const int m = std::min(kRun, n - start);
+    const uint32_t* p = pat + start;
+    const uint32_t* s = src + start;
+    uint32_t* d = dst + start;
+    std::fill(out, out + m, 0u);
+    for (int t = 0; t < 8; ++t) {
+      if (!((table >> t) & 1)) continue;
+      const uint32_t fp = (t & 4) ? 0 : ~0u, fs = (t & 2) ? 0 : ~0u, fd = (t & 1) ? 0 : ~0u;
+      for (int i = 0; i < m; ++i) out[i] |= (p[i] ^ fp) & (s[i] ^ fs) & (d[i] ^ fd);
+    }
+    for (int i = 0; i < m; ++i) d[i] = (out[i] & 0xFFFFFFu) | 0xFF000000u;
+  }
+}
+
 // Raster operation over a device rectangle of the DC: source from src (device point
-// srcX, srcY) when the operation reads it, pattern from the selected brush.
+// srcX, srcY) when the operation reads it, pattern from the selected brush. The pixels
+// visited are those of the rectangle inside the clip, the target surface and (when read)
+// the source surface; they are worked through a row of each clip rectangle at a time. A
+// source in the target's own surface is read as it was before the operation.
 bool RasterOp(Dc* dst, RECT r, Dc* src, int srcX, int srcY, DWORD rop) {
   if (dst->kind == DcKind::window) RefreshWindowDc(dst);
   if (src && src->kind == DcKind::window) RefreshWindowDc(src);
@@ -533,32 +560,59 @@ bool RasterOp(Dc* dst, RECT r, Dc* src, int srcX, int srcY, DWORD rop) {
   uint32_t pat = brush ? ToPixel(BrushColour(dst, brush)) : 0xFFFFFF;
   Pixels pattern(brush && brush->log.lbStyle == BS_PATTERN ? brush->pattern : nullptr);
   cairo_region_t* clip = EffectiveClip(dst);
-  // Only the part of the rectangle inside the clip and the target surface is visited.
   cairo_rectangle_int_t onSurface{static_cast<int>(-dst->origin.x), static_cast<int>(-dst->origin.y), d.width, d.height};
   cairo_region_intersect_rectangle(clip, &onSurface);
+  cairo_rectangle_int_t box{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                            static_cast<int>(r.bottom - r.top)};
+  if (box.width <= 0 || box.height <= 0) box.width = box.height = 0;
+  cairo_region_intersect_rectangle(clip, &box);
+  // Source pixel of device point (x, y): (x + offX, y + offY) in the source surface.
+  const long offX = needsSrc ? srcX - r.left + src->origin.x : 0, offY = needsSrc ? srcY - r.top + src->origin.y : 0;
+  if (needsSrc) {
+    cairo_rectangle_int_t inSource{static_cast<int>(-offX), static_cast<int>(-offY), s.width, s.height};
+    cairo_region_intersect_rectangle(clip, &inSource);
+  }
   cairo_rectangle_int_t e;
   cairo_region_get_extents(clip, &e);
-  RECT limit{e.x, e.y, static_cast<LONG>(e.x) + e.width, static_cast<LONG>(e.y) + e.height};
-  RECT visit;
-  if (!IntersectRect(&visit, &r, &limit)) {
+  if (cairo_region_is_empty(clip)) {
     cairo_region_destroy(clip);
     return true;
   }
-  for (long y = visit.top; y < visit.bottom; ++y) {
-    for (long x = visit.left; x < visit.right; ++x) {
-      if (!cairo_region_contains_point(clip, static_cast<int>(x), static_cast<int>(y))) continue;
-      int dx = static_cast<int>(x + dst->origin.x), dy = static_cast<int>(y + dst->origin.y);
-      if (dx < 0 || dy < 0 || dx >= d.width || dy >= d.height) continue;
-      uint32_t sp = 0;
-      if (needsSrc) {
-        int sx = static_cast<int>(srcX + (x - r.left) + src->origin.x);
-        int sy = static_cast<int>(srcY + (y - r.top) + src->origin.y);
-        if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
-        sp = s.get(sx, sy);
+  // The source rows: the source surface, or a copy of the part read when it is the target.
+  std::vector<uint32_t> copy;
+  const unsigned char* srcData = s.data;
+  long srcStride = s.stride, srcLeft = offX, srcTop = offY;
+  if (needsSrc && s.data == d.data) {
+    copy.resize(static_cast<size_t>(e.width) * static_cast<size_t>(e.height));
+    for (int y = 0; y < e.height; ++y)
+      std::memcpy(&copy[static_cast<size_t>(y) * static_cast<size_t>(e.width)],
+                  s.data + (e.y + y + offY) * s.stride + (e.x + offX) * 4, static_cast<size_t>(e.width) * 4);
+    srcData = reinterpret_cast<const unsigned char*>(copy.data());
+    srcStride = static_cast<long>(e.width) * 4;
+    srcLeft = -e.x;
+    srcTop = -e.y;
+  }
+  const bool plainCopy = table == 0xCC;
+  std::vector<uint32_t> patRow(plainCopy ? 0 : static_cast<size_t>(e.width), pat);
+  std::vector<uint32_t> zeroRow(needsSrc ? 0 : static_cast<size_t>(e.width), 0u);
+  const int n = cairo_region_num_rectangles(clip);
+  for (int k = 0; k < n; ++k) {
+    cairo_rectangle_int_t c;
+    cairo_region_get_rectangle(clip, k, &c);
+    for (int y = c.y; y < c.y + c.height; ++y) {
+      auto* out = reinterpret_cast<uint32_t*>(d.data + (y + dst->origin.y) * d.stride) + (c.x + dst->origin.x);
+      const uint32_t* in = needsSrc ? reinterpret_cast<const uint32_t*>(srcData + (y + srcTop) * srcStride) + (c.x + srcLeft)
+                                    : zeroRow.data();
+      if (plainCopy) {
+        for (int i = 0; i < c.width; ++i) out[i] = in[i] | 0xFF000000u;
+        continue;
       }
-      uint32_t pp = pattern.ok() ? pattern.get(static_cast<int>(x % pattern.width), static_cast<int>(y % pattern.height))
-                                 : pat;
-      d.set(dx, dy, Rop3(table, pp, sp, d.get(dx, dy)));
+      if (pattern.ok()) {
+        const int py = ((y % pattern.height) + pattern.height) % pattern.height;
+        for (int i = 0; i < c.width; ++i)
+          patRow[static_cast<size_t>(i)] = pattern.get((((c.x + i) % pattern.width) + pattern.width) % pattern.width, py);
+      }
+      CombineRow(table, patRow.data(), in, out, c.width);
     }
   }
   cairo_region_destroy(clip);
@@ -644,11 +698,13 @@ int GetDeviceCaps(HDC hdc, int index) {
   switch (index) {
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZRES:
-    case PHYSICALWIDTH:
       return printer ? static_cast<int>(dc->size.cx) : GetSystemMetrics(SM_CXSCREEN);
+    case PHYSICALWIDTH:
+      return printer ? static_cast<int>(dc->size.cx) + 2 * dc->marginPx : GetSystemMetrics(SM_CXSCREEN);
     case VERTRES:
-    case PHYSICALHEIGHT:
       return printer ? static_cast<int>(dc->size.cy) : GetSystemMetrics(SM_CYSCREEN);
+    case PHYSICALHEIGHT:
+      return printer ? static_cast<int>(dc->size.cy) + 2 * dc->marginPx : GetSystemMetrics(SM_CYSCREEN);
     case HORZSIZE:
       return printer ? (dc->size.cx * 254 + dc->dpi * 5) / (dc->dpi * 10)
                      : GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
@@ -661,7 +717,7 @@ int GetDeviceCaps(HDC hdc, int index) {
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case PHYSICALOFFSETX:
-    case PHYSICALOFFSETY: return 0;
+    case PHYSICALOFFSETY: return printer ? dc->marginPx : 0;
   }
   return 0;
 }
@@ -1321,21 +1377,26 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int
   long dw = dr.right - dr.left, dh = dr.bottom - dr.top;
   cairo_rectangle_int_t onSurface{static_cast<int>(-dst->origin.x), static_cast<int>(-dst->origin.y), d.width, d.height};
   cairo_region_intersect_rectangle(clip, &onSurface);
-  cairo_rectangle_int_t e;
-  cairo_region_get_extents(clip, &e);
-  long j0 = std::max<long>(0, e.y - dr.top), j1 = std::min<long>(dh, static_cast<long>(e.y) + e.height - dr.top);
-  long i0 = std::max<long>(0, e.x - dr.left), i1 = std::min<long>(dw, static_cast<long>(e.x) + e.width - dr.left);
-  for (long j = j0; j < j1; ++j) {
-    for (long i = i0; i < i1; ++i) {
-      long dx = dr.left + i, dy = dr.top + j;
-      if (!cairo_region_contains_point(clip, static_cast<int>(dx), static_cast<int>(dy))) continue;
-      int sx = static_cast<int>(sp.x + src->origin.x + i * srcWidth / std::max<long>(1, dw));
+  cairo_rectangle_int_t box{static_cast<int>(dr.left), static_cast<int>(dr.top), static_cast<int>(dw), static_cast<int>(dh)};
+  cairo_region_intersect_rectangle(clip, &box);
+  // The rectangles of the clip within the destination, a row at a time.
+  const int n = cairo_region_num_rectangles(clip);
+  for (int k = 0; k < n; ++k) {
+    cairo_rectangle_int_t c;
+    cairo_region_get_rectangle(clip, k, &c);
+    for (long dy = c.y; dy < c.y + c.height; ++dy) {
+      const long j = dy - dr.top;
       int sy = static_cast<int>(sp.y + src->origin.y + j * srcHeight / std::max<long>(1, dh));
-      int tx = static_cast<int>(dx + dst->origin.x), ty = static_cast<int>(dy + dst->origin.y);
-      if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height || tx < 0 || ty < 0 || tx >= d.width || ty >= d.height)
-        continue;
-      uint32_t p = s.get(sx, sy);
-      if (p != key) d.set(tx, ty, p);
+      int ty = static_cast<int>(dy + dst->origin.y);
+      if (sy < 0 || sy >= s.height || ty < 0 || ty >= d.height) continue;
+      for (long dx = c.x; dx < c.x + c.width; ++dx) {
+        const long i = dx - dr.left;
+        int sx = static_cast<int>(sp.x + src->origin.x + i * srcWidth / std::max<long>(1, dw));
+        int tx = static_cast<int>(dx + dst->origin.x);
+        if (sx < 0 || sx >= s.width || tx < 0 || tx >= d.width) continue;
+        uint32_t p = s.get(sx, sy);
+        if (p != key) d.set(tx, ty, p);
+      }
     }
   }
   cairo_region_destroy(clip);

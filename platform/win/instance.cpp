@@ -1,5 +1,9 @@
 // One running copy of the program per user: a lock held for the life of the first process
-// and a local socket on which later processes ask it to come forward.
+// and a local socket on which later processes ask it to come forward and hand it the files
+// they were started with.
+//
+// What a later process writes, then ends its side of the connection: "raise\n", or
+// "open\n" followed by each file's path ended by a zero byte. The first answers "ok\n".
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -11,6 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "internal.h"
 #include "win/single_instance.h"
@@ -22,8 +28,12 @@ struct Claim {
   int listenFd = -1;
   std::string socketPath;
   std::function<void()> raise;
+  std::function<void(const std::vector<std::string>&)> open;
   std::string problem;  // why the last claim failed other than by a running copy that answered
 };
+
+// The most a later process may send: its command line is no larger.
+constexpr size_t kMaxMessage = 1 << 20;
 
 Claim& C() {
   static Claim c;
@@ -52,30 +62,79 @@ bool Address(const std::string& path, sockaddr_un& a) {
   return true;
 }
 
-// A later process knocked: answer it, then let the first process come forward.
+// Reads what a later process sent, up to the end of its side of the connection; waits at
+// most a second for each part. False when it sent nothing whole.
+bool ReadMessage(int fd, std::string& out) {
+  char buf[4096];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 1000) <= 0) return false;
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.compare(0, 6, "raise\n") == 0) return true;  // all there is to it
+    if (out.size() > kMaxMessage) return false;
+  }
+}
+
+// A later process knocked: answer it, then let the first process come forward and open
+// what it was handed.
 void Accept() {
   int fd = accept4(C().listenFd, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
-  pollfd p{fd, POLLIN, 0};
-  char buf[16] = {};
-  if (poll(&p, 1, 1000) > 0 && read(fd, buf, sizeof buf - 1) > 0 && std::strncmp(buf, "raise", 5) == 0) {
-    if (C().raise) C().raise();
+  std::string message;
+  const bool whole = ReadMessage(fd, message);
+  std::vector<std::string> files;
+  bool known = false;
+  if (message.compare(0, 5, "raise") == 0) {
+    known = true;
+  } else if (whole && message.compare(0, 5, "open\n") == 0) {
+    known = true;
+    size_t start = 5;
+    while (start < message.size()) {
+      size_t end = message.find('\0', start);
+      if (end == std::string::npos) break;  // a path without its end is dropped
+      if (end > start) files.push_back(message.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  if (known) {
     ssize_t ignored = write(fd, "ok\n", 3);
     (void)ignored;
   }
   close(fd);
+  if (!known) return;
+  // Copies: either may let the claim go.
+  std::function<void()> raise = C().raise;
+  std::function<void(const std::vector<std::string>&)> openFiles = C().open;
+  if (raise) raise();
+  if (openFiles && !files.empty()) openFiles(files);
 }
 
-// Asks the process holding the claim to come forward; true when it answered.
-bool Knock(const std::string& path) {
+// Asks the process holding the claim to come forward and open files; true when it
+// answered.
+bool Knock(const std::string& path, const std::vector<std::string>& files) {
   sockaddr_un a;
   if (!Address(path, a)) return false;
+  std::string message = "raise\n";
+  if (!files.empty()) {
+    message = "open\n";
+    for (const std::string& f : files) message.append(f.c_str(), std::strlen(f.c_str()) + 1);
+  }
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool answered = false;
   for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
     if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      if (write(fd, "raise\n", 6) == 6) {
+      size_t sent = 0;
+      while (sent < message.size()) {
+        ssize_t n = send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      if (sent == message.size()) {
+        shutdown(fd, SHUT_WR);
         pollfd p{fd, POLLIN, 0};
         char buf[4];
         answered = poll(&p, 1, 2000) > 0 && read(fd, buf, sizeof buf) > 0;
@@ -93,8 +152,14 @@ bool Knock(const std::string& path) {
 namespace qvwin {
 
 bool ClaimSingleInstance(const char* name, std::function<void()> raise) {
+  return ClaimSingleInstance(name, std::move(raise), {}, nullptr);
+}
+
+bool ClaimSingleInstance(const char* name, std::function<void()> raise, const std::vector<std::string>& files,
+                         std::function<void(const std::vector<std::string>&)> openFiles) {
   if (C().lockFd >= 0) {
     C().raise = std::move(raise);
+    C().open = std::move(openFiles);
     return true;
   }
   std::string folder = Folder();
@@ -115,13 +180,14 @@ bool ClaimSingleInstance(const char* name, std::function<void()> raise) {
   if (fd < 0) return true;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
-    if (!Knock(base + ".sock"))
+    if (!Knock(base + ".sock", files))
       C().problem = "A running copy of the program holds " + lockPath +
                     " but does not answer. End that copy (or wait until it answers) and start the program again.";
     return false;
   }
   C().lockFd = fd;
   C().raise = std::move(raise);
+  C().open = std::move(openFiles);
   C().socketPath = base + ".sock";
   sockaddr_un a;
   if (!Address(C().socketPath, a)) return true;
@@ -158,6 +224,7 @@ void ReleaseSingleInstance() {
     c.lockFd = -1;
   }
   c.raise = nullptr;
+  c.open = nullptr;
 }
 
 }  // namespace qvwin

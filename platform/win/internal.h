@@ -68,6 +68,7 @@ struct Window {
   bool ncActive = false;
   RECT normalRect{0, 0, 0, 0};
   bool hiddenByOwner = false;  // hidden because its owner was minimised
+  HICON bigIcon = nullptr, smallIcon = nullptr;  // WM_SETICON
   // Dialogs: EndDialog state.
   bool dialogEnded = false;
   INT_PTR dialogResult = 0;
@@ -82,6 +83,7 @@ POINT WindowOriginInSurface(const Window* w);  // window's top-left in its top-l
 POINT ClientOriginOnScreen(const Window* w);
 RECT ClientRectInWindow(const Window* w);      // the client area in window coordinates
 bool IsVisibleTree(const Window* w);           // visible itself and every ancestor
+LRESULT IconMessage(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);  // WM_SETICON, WM_GETICON
 void DestroyAllWindows();                      // used when the back end is changed
 std::shared_ptr<WindowClass> FindClass(const char* name);
 void RegisterBuiltinClasses();  // BUTTON, STATIC, #32770 and the rest; idempotent
@@ -98,6 +100,7 @@ void DropWindowFromQueue(HWND hwnd);
 int MenuBarItemAt(Window* w, POINT windowPt);
 void PaintMenuBar(HWND hwnd, HDC windowDc);
 void TrackMenuBar(HWND hwnd, POINT screen);
+void KeyboardMenuBar(HWND hwnd, char mnemonic);  // SC_KEYMENU: Alt+letter, or Alt or F10 alone (0)
 // Scroll bars of windows (scroll.cpp).
 void PaintScrollBars(HWND hwnd, HDC windowDc);
 void ForgetScrollBars(HWND hwnd);
@@ -228,7 +231,8 @@ struct Dc : HDC__ {
   bool docStarted = false;
   bool pageStarted = false;
   int pagesDone = 0;
-  int paperWidthMm = 0, paperHeightMm = 0;
+  double paperWidthMm = 0, paperHeightMm = 0;  // the sheet as printed (landscape: turned)
+  int marginPx = 0;  // unprinted edge of the paper on each side, device units; the page's origin
   ~Dc();
 };
 
@@ -300,6 +304,9 @@ class Backend {
     SIZE s = screenSize();
     return RECT{0, 0, s.cx, s.cy};
   }
+  // Pixels per inch the display asks text to be drawn at (the X server's Xft.dpi; 96 when
+  // it gives none): dialog fonts and the dialogs built around them grow with it.
+  virtual int dpi() const { return 96; }
   // A top-level window draws its frame itself: the display must not decorate it.
   virtual void frameChanged(Window*) {}
   // Asks the display's window manager to move (hit HTCAPTION) or size (a border hit code)

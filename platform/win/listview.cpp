@@ -185,6 +185,91 @@ int PerPage(HWND h) {
   return std::max(1, static_cast<int>((c.bottom - HeaderHeight(h)) / RowHeight(h)));
 }
 
+// The icon and small-icon views lay the items out in a grid of equal cells, left to right
+// and then downwards (top alignment); the scroll bar moves it by whole lines of cells. The
+// other views have one item a line.
+bool Grid(HWND h) {
+  const DWORD view = StyleOf(h) & LVS_TYPEMASK;
+  return view == LVS_ICON || view == LVS_SMALLICON;
+}
+bool LargeIcons(HWND h) { return (StyleOf(h) & LVS_TYPEMASK) == LVS_ICON; }
+
+struct GridCells {
+  int width = 1, height = 1;  // a cell
+  int perLine = 1;            // cells across the client area
+  int imageW = 0, imageH = 0;  // the view's images (LVSIL_NORMAL or LVSIL_SMALL)
+  HIMAGELIST images = nullptr;
+};
+
+GridCells Cells(HWND h) {
+  ListView& v = Views()[h];
+  GridCells g;
+  const bool large = LargeIcons(h);
+  g.images = v.images[large ? LVSIL_NORMAL : LVSIL_SMALL];
+  if (g.images) ImageList_GetIconSize(g.images, &g.imageW, &g.imageH);
+  const int font = FontHeight(h);
+  if (large) {
+    // The icon above a label of up to two lines, centred.
+    g.width = std::max(g.imageW + 16, 76);
+    g.height = std::max(g.imageH, 16) + 6 + 2 * font + 6;
+  } else {
+    // The small icon left of its label, the cell as wide as the widest label (to 200 pixels).
+    int widest = 0;
+    if (HDC dc = GetDC(h)) {
+      HGDIOBJ old = SelectObject(dc, v.font ? static_cast<HGDIOBJ>(v.font) : GetStockObject(DEFAULT_GUI_FONT));
+      for (const LvItem& it : v.items) {
+        SIZE size{};
+        const std::string& text = it.texts.empty() ? std::string() : it.texts[0];
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+      }
+      SelectObject(dc, old);
+      ReleaseDC(h, dc);
+    }
+    g.width = g.imageW + 4 + std::clamp(widest, 40, 200) + 12;
+    g.height = RowHeight(h);
+  }
+  RECT c;
+  GetClientRect(h, &c);
+  g.perLine = std::max(1, static_cast<int>(c.right) / g.width);
+  return g;
+}
+
+// Lines: the lines of items (grid lines of cells, else items); LinesPerPage: those the client
+// area shows whole; LineOf: the line of an item.
+int Lines(HWND h) {
+  const int n = static_cast<int>(Views()[h].items.size());
+  if (!Grid(h)) return n;
+  const int across = Cells(h).perLine;
+  return (n + across - 1) / across;
+}
+int LinesPerPage(HWND h) {
+  if (!Grid(h)) return PerPage(h);
+  RECT c;
+  GetClientRect(h, &c);
+  return std::max(1, static_cast<int>(c.bottom) / Cells(h).height);
+}
+int LineOf(HWND h, int index) { return Grid(h) ? index / Cells(h).perLine : index; }
+
+// CellRect: an item's cell in the grid views, in client coordinates.
+RECT CellRect(HWND h, const GridCells& g, int index) {
+  const int line = index / g.perLine - Views()[h].top, across = index % g.perLine;
+  return RECT{across * g.width, line * g.height, (across + 1) * g.width, (line + 1) * g.height};
+}
+// The icon's and the label's parts of a cell.
+RECT CellIcon(HWND h, const GridCells& g, const RECT& cell) {
+  if (LargeIcons(h)) {
+    const int left = static_cast<int>(cell.left) + (g.width - g.imageW) / 2;
+    return RECT{left, cell.top + 4, left + g.imageW, cell.top + 4 + g.imageH};
+  }
+  return RECT{cell.left + 2, cell.top + (g.height - g.imageH) / 2, cell.left + 2 + g.imageW,
+              cell.top + (g.height - g.imageH) / 2 + g.imageH};
+}
+RECT CellLabel(HWND h, const GridCells& g, const RECT& cell) {
+  if (LargeIcons(h)) return RECT{cell.left + 2, cell.top + 4 + std::max(g.imageH, 16) + 2, cell.right - 2, cell.bottom - 2};
+  return RECT{cell.left + 2 + g.imageW + 2, cell.top, cell.right - 4, cell.bottom};
+}
+
 RECT RowRect(HWND h, int index) {
   ListView& v = Views()[h];
   RECT c;
@@ -220,20 +305,20 @@ std::vector<std::pair<int, int>> ColumnSpans(HWND h) {
 void UpdateScrollBar(HWND h) {
   if (StyleOf(h) & LVS_NOSCROLL) return;
   ListView& v = Views()[h];
-  int count = static_cast<int>(v.items.size());
-  bool need = count > PerPage(h);
+  int count = Lines(h);
+  bool need = count > LinesPerPage(h);
   if (need != ((StyleOf(h) & WS_VSCROLL) != 0)) ShowScrollBar(h, SB_VERT, need);
   if (!need) {
     v.top = 0;
     return;
   }
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, count - 1, static_cast<UINT>(PerPage(h)), v.top, 0};
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, count - 1, static_cast<UINT>(LinesPerPage(h)), v.top, 0};
   SetScrollInfo(h, SB_VERT, &si, TRUE);
 }
 
 void SetTop(HWND h, int top) {
   ListView& v = Views()[h];
-  top = std::clamp(top, 0, std::max(0, static_cast<int>(v.items.size()) - PerPage(h)));
+  top = std::clamp(top, 0, std::max(0, Lines(h) - LinesPerPage(h)));
   if (top == v.top) return;
   v.top = top;
   UpdateScrollBar(h);
@@ -242,10 +327,11 @@ void SetTop(HWND h, int top) {
 
 void EnsureVisible(HWND h, int index) {
   ListView& v = Views()[h];
-  if (index < v.top)
-    SetTop(h, index);
-  else if (index >= v.top + PerPage(h))
-    SetTop(h, index - PerPage(h) + 1);
+  const int line = LineOf(h, index);
+  if (line < v.top)
+    SetTop(h, line);
+  else if (line >= v.top + LinesPerPage(h))
+    SetTop(h, line - LinesPerPage(h) + 1);
 }
 
 LRESULT NotifyParent(HWND h, NMHDR& hdr) {
@@ -312,10 +398,56 @@ void UserSelect(HWND h, int index, bool ctrl, bool shift) {
 
 int ItemAt(HWND h, POINT p) {
   ListView& v = Views()[h];
+  if (Grid(h)) {
+    const GridCells g = Cells(h);
+    if (p.x < 0 || p.y < 0 || p.x >= g.perLine * g.width) return -1;
+    const int i = (v.top + static_cast<int>(p.y) / g.height) * g.perLine + static_cast<int>(p.x) / g.width;
+    return i < static_cast<int>(v.items.size()) ? i : -1;
+  }
   int head = HeaderHeight(h);
   if (p.y < head) return -1;
   int i = v.top + static_cast<int>((p.y - head) / RowHeight(h));
   return i >= 0 && i < static_cast<int>(v.items.size()) ? i : -1;
+}
+
+// The icon views: each item's image and its label (below the icon, or right of the small
+// one); a selected item's label on the highlight colour, the focused one framed.
+void PaintGrid(HWND h, HDC dc, const RECT& client) {
+  ListView& v = Views()[h];
+  const GridCells g = Cells(h);
+  const bool showSel = v.focus || (StyleOf(h) & LVS_SHOWSELALWAYS);
+  const bool large = LargeIcons(h);
+  for (int i = v.top * g.perLine; i < static_cast<int>(v.items.size()); ++i) {
+    const RECT cell = CellRect(h, g, i);
+    if (cell.top >= client.bottom) break;
+    const LvItem& it = v.items[static_cast<size_t>(i)];
+    const RECT icon = CellIcon(h, g, cell);
+    if (g.images && it.image >= 0)
+      ImageList_Draw(g.images, it.image, dc, static_cast<int>(icon.left), static_cast<int>(icon.top),
+                     ILD_TRANSPARENT | ((it.state & LVIS_SELECTED) && showSel ? ILD_SELECTED : 0));
+    const std::string text = it.texts.empty() ? std::string() : it.texts[0];
+    RECT label = CellLabel(h, g, cell);
+    const UINT format = large ? DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS | DT_NOPREFIX
+                              : DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    RECT box = label;  // the label's own extent, for the highlight
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, format | DT_CALCRECT);
+    if (large) {
+      const LONG w = std::min(box.right - box.left, label.right - label.left);
+      box = RECT{label.left + (label.right - label.left - w) / 2, label.top, 0, std::min(box.bottom, label.bottom)};
+      box.right = box.left + w;
+    } else {
+      box = RECT{label.left, label.top, std::min(box.right, label.right), label.bottom};
+    }
+    InflateRect(&box, 2, 0);
+    if ((it.state & LVIS_SELECTED) && showSel) {
+      FillRect(dc, &box, GetSysColorBrush(COLOR_HIGHLIGHT));
+      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+      SetTextColor(dc, v.text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : v.text);
+    }
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &label, format);
+    if (v.focus && (it.state & LVIS_FOCUSED)) DrawFocusRect(dc, &box);
+  }
 }
 
 void Paint(HWND h, HDC dc) {
@@ -327,6 +459,11 @@ void Paint(HWND h, HDC dc) {
   DeleteObject(back);
   HGDIOBJ oldFont = SelectObject(dc, v.font ? static_cast<HGDIOBJ>(v.font) : GetStockObject(DEFAULT_GUI_FONT));
   SetBkMode(dc, TRANSPARENT);
+  if (Grid(h)) {
+    PaintGrid(h, dc, c);
+    SelectObject(dc, oldFont);
+    return;
+  }
   auto spans = ColumnSpans(h);
   int head = HeaderHeight(h);
   if (head > 0) {
@@ -411,6 +548,14 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(Views()[h].font);
     case WM_SIZE: UpdateScrollBar(h); return 0;
+    case WM_STYLECHANGED:
+      // Another view: its own lines, from the top.
+      if (wParam == static_cast<WPARAM>(GWL_STYLE)) {
+        Views()[h].top = 0;
+        UpdateScrollBar(h);
+        InvalidateRect(h, nullptr, TRUE);
+      }
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -475,11 +620,19 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (n == 0) return 0;
       int cur = std::max(0, v.focusItem);
       int target = -1;
+      // The grid views step a line of cells up and down, a cell left and right.
+      const int line = Grid(h) ? Cells(h).perLine : 1;
       switch (wParam) {
-        case VK_UP: target = cur - 1; break;
-        case VK_DOWN: target = v.focusItem < 0 ? 0 : cur + 1; break;
-        case VK_PRIOR: target = cur - PerPage(h); break;
-        case VK_NEXT: target = cur + PerPage(h); break;
+        case VK_UP: target = cur - line; break;
+        case VK_DOWN: target = v.focusItem < 0 ? 0 : cur + line; break;
+        case VK_LEFT:
+          if (Grid(h)) target = cur - 1;
+          break;
+        case VK_RIGHT:
+          if (Grid(h)) target = v.focusItem < 0 ? 0 : cur + 1;
+          break;
+        case VK_PRIOR: target = cur - LinesPerPage(h) * line; break;
+        case VK_NEXT: target = cur + LinesPerPage(h) * line; break;
         case VK_HOME: target = 0; break;
         case VK_END: target = n - 1; break;
         case VK_RETURN: {
@@ -490,7 +643,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
           return 0;
         }
       }
-      if (target != -1 || wParam == VK_UP)
+      if (target != -1 || wParam == VK_UP || (wParam == VK_LEFT && Grid(h)))
         UserSelect(h, std::clamp(target, 0, n - 1), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0);
       return 0;
     }
@@ -742,6 +895,12 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto* r = reinterpret_cast<RECT*>(lParam);
       int i = static_cast<int>(wParam);
       if (!r || i < 0 || i >= static_cast<int>(v.items.size())) return FALSE;
+      if (Grid(h)) {
+        const GridCells g = Cells(h);
+        const RECT cell = CellRect(h, g, i);
+        *r = r->left == LVIR_ICON ? CellIcon(h, g, cell) : r->left == LVIR_LABEL ? CellLabel(h, g, cell) : cell;
+        return TRUE;
+      }
       RECT row = RowRect(h, i);
       if (r->left == LVIR_LABEL || r->left == LVIR_ICON) {
         auto spans = ColumnSpans(h);
@@ -755,6 +914,16 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!hi) return -1;
       hi->iItem = ItemAt(h, hi->pt);
       hi->iSubItem = 0;
+      if (Grid(h)) {
+        hi->flags = LVHT_NOWHERE;
+        if (hi->iItem >= 0) {
+          const GridCells g = Cells(h);
+          const RECT cell = CellRect(h, g, hi->iItem);
+          const RECT icon = CellIcon(h, g, cell);
+          hi->flags = PtInRect(&icon, hi->pt) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+        }
+        return hi->iItem;
+      }
       if (hi->iItem >= 0) {
         auto spans = ColumnSpans(h);
         for (size_t k = 0; k < spans.size(); ++k)
@@ -765,7 +934,7 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_ENSUREVISIBLE: EnsureVisible(h, static_cast<int>(wParam)); return TRUE;
     case LVM_GETTOPINDEX: return Views()[h].top;
-    case LVM_GETCOUNTPERPAGE: return PerPage(h);
+    case LVM_GETCOUNTPERPAGE: return Grid(h) ? LinesPerPage(h) * Cells(h).perLine : PerPage(h);
     case LVM_REDRAWITEMS: InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_SETITEMCOUNT: Views()[h].items.reserve(wParam); return TRUE;
     case LVM_SORTITEMS: {

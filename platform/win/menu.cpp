@@ -1,10 +1,12 @@
 // Menus: menu bars and pop-ups as item lists, built in code or from menu resources, and
 // pop-up tracking answered by the menu hook.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "internal.h"
 
@@ -27,6 +29,12 @@ struct MenuState {
   qvwin::MenuHook hook;
   HWND barWindow = nullptr;  // the window whose menu bar is open, and its open item
   int barHot = -1;
+  // A pop-up of the menu bar left with Left or Right (-1, +1: open the neighbouring one),
+  // or with Escape at its first level; whether the next pop-up opens with its first item
+  // selected (opened from the keyboard).
+  int barMove = 0;
+  bool barEscaped = false;
+  bool selectFirst = false;
 };
 
 MenuState& M() {
@@ -35,6 +43,19 @@ MenuState& M() {
 }
 
 HMENU__* Live(HMENU h) { return h && M().live.count(h) ? h : nullptr; }
+
+// The mnemonic of an item's text: the letter after a single "&", lower case; 0 for none.
+char Mnemonic(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
 
 HMENU NewMenu(bool popup) {
   auto* m = new HMENU__;
@@ -336,6 +357,8 @@ struct Tracker {
   UINT chosen = 0;
   bool picked = false;  // an item was chosen (its id may be 0)
   bool done = false;
+  bool fromBar = false;  // a pop-up of the owner's menu bar: Left and Right reach its neighbours
+  bool altDown = false;  // Alt went down in the menu: its release ends the menu mode
 };
 
 Tracker*& Active() {
@@ -526,27 +549,78 @@ void MoveHot(Tracker& t, int step) {
   }
 }
 
+// Opens the hot item's sub-menu from the keyboard: with its first item selected.
+void OpenSubmenuByKey(Tracker& t, size_t li) {
+  const size_t before = t.levels.size();
+  OpenSubmenu(t, li);
+  if (t.levels.size() > before) MoveHot(t, 1);
+}
+
 void OnKey(Tracker& t, UINT vk) {
   size_t deepest = t.levels.size() - 1;
   Level& l = t.levels.back();
+  const bool hotOpens =
+      l.hot >= 0 && (l.menu->items[static_cast<size_t>(l.hot)].flags & MF_POPUP) && Selectable(l, static_cast<size_t>(l.hot));
   switch (vk) {
     case VK_ESCAPE:
-      if (deepest == 0)
+      if (deepest == 0) {
         t.done = true;
-      else
+        M().barEscaped = t.fromBar;
+      } else {
         CloseLevelsAfter(t, deepest);
+      }
       break;
+    case VK_MENU: t.altDown = true; break;  // the menu mode ends when Alt comes up
+    case VK_F10: t.done = true; break;
     case VK_LEFT:
-      if (deepest > 0) CloseLevelsAfter(t, deepest);
+      if (deepest > 0) {
+        CloseLevelsAfter(t, deepest);
+      } else if (t.fromBar) {
+        M().barMove = -1;
+        t.done = true;
+      }
       break;
     case VK_UP: MoveHot(t, -1); break;
     case VK_DOWN: MoveHot(t, 1); break;
-    case VK_RIGHT: OpenSubmenu(t, deepest); break;
+    case VK_RIGHT:
+      if (hotOpens) {
+        OpenSubmenuByKey(t, deepest);
+      } else if (t.fromBar) {
+        M().barMove = 1;
+        t.done = true;
+      }
+      break;
     case VK_RETURN:
     case VK_SPACE:
-      if (l.hot >= 0) Choose(t, deepest, l.hot);
+      if (hotOpens)
+        OpenSubmenuByKey(t, deepest);
+      else if (l.hot >= 0)
+        Choose(t, deepest, l.hot);
       break;
   }
+}
+
+// A character typed in an open menu: the item of the deepest level whose mnemonic it is is
+// chosen (its sub-menu opened); with several such items the selection moves to the next.
+void OnMnemonic(Tracker& t, char ch) {
+  const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  size_t deepest = t.levels.size() - 1;
+  Level& l = t.levels.back();
+  std::vector<int> matches;
+  for (size_t i = 0; i < l.menu->items.size(); ++i)
+    if (Selectable(l, i) && !(l.menu->items[i].flags & MF_OWNERDRAW) && Mnemonic(l.menu->items[i].text) == key)
+      matches.push_back(static_cast<int>(i));
+  if (matches.empty()) return;
+  if (matches.size() > 1) {
+    auto next = std::upper_bound(matches.begin(), matches.end(), l.hot);
+    SetHot(t, deepest, next == matches.end() ? matches.front() : *next);
+    return;
+  }
+  SetHot(t, deepest, matches.front());
+  if (l.menu->items[static_cast<size_t>(matches.front())].flags & MF_POPUP)
+    OpenSubmenuByKey(t, deepest);
+  else
+    Choose(t, deepest, matches.front());
 }
 
 void OnMouse(Tracker& t, const MSG& msg) {
@@ -668,8 +742,10 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   }
   if (Active()) return std::nullopt;  // one menu at a time
   Tracker t{menu, owner, flags, {}};
+  t.fromBar = M().barWindow == owner && M().barWindow;
   Active() = &t;
   OpenLevel(t, menu, x, y, flags);
+  if (std::exchange(M().selectFirst, false)) MoveHot(t, 1);
   HWND anchor = t.levels.front().hwnd;
   SetCapture(anchor);
   // The menu takes the mouse and the keys itself; true when it took the message. A pump
@@ -685,9 +761,15 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
       case WM_LBUTTONDBLCLK:
         OnMouse(t, m);
         break;
-      case WM_KEYDOWN: OnKey(t, static_cast<UINT>(m.wParam)); break;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN: OnKey(t, static_cast<UINT>(m.wParam)); break;
+      case WM_CHAR:
+      case WM_SYSCHAR: OnMnemonic(t, static_cast<char>(m.wParam)); break;
       case WM_KEYUP:
-      case WM_CHAR: break;
+      case WM_SYSKEYUP:
+        if (m.wParam == VK_MENU && t.altDown) t.done = true;
+        break;
+      case WM_MOUSEWHEEL: break;
       default: return false;
     }
     if (t.done) qvwin::WakeMessageLoop();
@@ -700,10 +782,9 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (!take(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
+    // Keys make their characters (the mnemonics) before the menu takes them.
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) TranslateMessage(&msg);
+    if (!take(msg)) DispatchMessage(&msg);
     if (GetCapture() != anchor && !t.done && IsWindow(anchor)) t.done = true;  // capture taken away
   }
   qvwin::PopLoopHandler();
@@ -799,6 +880,145 @@ void PaintMenuBar(HWND hwnd, HDC dc) {
   SelectObject(dc, old);
 }
 
+namespace {
+
+bool BarItemUsable(const HMENU__::Item& it) { return !(it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)); }
+
+// The usable bar item step places from index (wrapping), or index when there is none.
+int NextBarItem(HMENU menu, int index, int step) {
+  const int n = static_cast<int>(menu->items.size());
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((index + step * k) % n + n) % n;
+    if (BarItemUsable(menu->items[static_cast<size_t>(i)])) return i;
+  }
+  return index;
+}
+
+enum class BarEnd { closed, escaped };
+
+// Opens the pop-up of bar item index below it; Left and Right in it go on to the
+// neighbouring items' pop-ups. An item without a pop-up is a command at once. Returned:
+// whether the last pop-up was left with Escape (the bar keeps the keyboard then); index
+// is left on the last item opened.
+BarEnd RunBarMenus(HWND hwnd, HMENU menu, int& index, bool byKeyboard) {
+  for (int guard = 0; guard < 1000; ++guard) {
+    Window* w = Get(hwnd);
+    if (!w || !Live(menu) || index < 0 || index >= static_cast<int>(menu->items.size())) return BarEnd::closed;
+    const auto& it = menu->items[static_cast<size_t>(index)];
+    if (!BarItemUsable(it)) return BarEnd::closed;
+    if (!(it.flags & MF_POPUP)) {
+      PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(it.id, 0), 0);
+      return BarEnd::closed;
+    }
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    const RECT r = MenuBarItems(w)[static_cast<size_t>(index)];
+    M().barWindow = hwnd;
+    M().barHot = index;
+    M().barMove = 0;
+    M().barEscaped = false;
+    M().selectFirst = byKeyboard;
+    DrawMenuBar(hwnd);
+    TrackPopupMenu(it.submenu, TPM_LEFTALIGN | TPM_TOPALIGN, static_cast<int>(wr.left + r.left),
+                   static_cast<int>(wr.top + r.bottom), 0, hwnd, nullptr);
+    M().selectFirst = false;
+    M().barWindow = nullptr;
+    M().barHot = -1;
+    if (!IsWindow(hwnd)) return BarEnd::closed;
+    DrawMenuBar(hwnd);
+    if (M().barEscaped) return BarEnd::escaped;
+    if (M().barMove == 0) return BarEnd::closed;
+    index = NextBarItem(menu, index, M().barMove);
+    byKeyboard = true;
+  }
+  return BarEnd::closed;
+}
+
+// The bar item whose mnemonic ch is, or -1.
+int BarMnemonic(HMENU menu, char ch) {
+  const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (size_t i = 0; i < menu->items.size(); ++i)
+    if (BarItemUsable(menu->items[i]) && Mnemonic(menu->items[i].text) == key) return static_cast<int>(i);
+  return -1;
+}
+
+// The menu bar holding the keyboard (Alt or F10 pressed alone): Left and Right move along
+// it, Down, Up and Enter open the selected item's pop-up, a mnemonic opens its item, and
+// Escape, Alt, F10 or a press of the mouse leave it. hot: the item selected first (-1: the
+// first usable one).
+void RunMenuBarKeys(HWND hwnd, HMENU menu, int hot) {
+  if (hot < 0) hot = NextBarItem(menu, -1, 1);
+  if (hot < 0 || !BarItemUsable(menu->items[static_cast<size_t>(hot)])) return;
+  bool done = false, altDown = false;
+  int open = -1;  // an item to open, from the keys
+  auto take = [&](MSG& m) {
+    if (done) return false;
+    switch (m.message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        switch (m.wParam) {
+          case VK_LEFT: hot = NextBarItem(menu, hot, -1); break;
+          case VK_RIGHT: hot = NextBarItem(menu, hot, 1); break;
+          case VK_DOWN:
+          case VK_UP:
+          case VK_RETURN: open = hot; break;
+          case VK_ESCAPE:
+          case VK_F10: done = true; break;
+          case VK_MENU: altDown = true; break;  // left when Alt comes up
+        }
+        break;
+      case WM_CHAR:
+      case WM_SYSCHAR: {
+        const int i = BarMnemonic(menu, static_cast<char>(m.wParam));
+        if (i >= 0) open = hot = i;
+        break;
+      }
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        if (m.wParam == VK_MENU && altDown) done = true;
+        break;
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_NCLBUTTONDOWN:
+        done = true;
+        return false;  // the press goes on where it was made
+      default: return false;
+    }
+    if (done || open >= 0) qvwin::WakeMessageLoop();
+    return true;
+  };
+  qvwin::PushLoopHandler(take);
+  while (!done && IsWindow(hwnd) && Live(menu)) {
+    if (M().barWindow != hwnd || M().barHot != hot) {
+      M().barWindow = hwnd;
+      M().barHot = hot;
+      DrawMenuBar(hwnd);
+    }
+    if (open >= 0) {
+      hot = std::exchange(open, -1);
+      qvwin::PopLoopHandler();
+      const BarEnd end = RunBarMenus(hwnd, menu, hot, true);
+      qvwin::PushLoopHandler(take);
+      if (end != BarEnd::escaped) break;
+      continue;
+    }
+    MSG msg;
+    if (!GetMessage(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) TranslateMessage(&msg);
+    if (!take(msg)) DispatchMessage(&msg);
+  }
+  qvwin::PopLoopHandler();
+  M().barWindow = nullptr;
+  M().barHot = -1;
+  if (IsWindow(hwnd)) DrawMenuBar(hwnd);
+}
+
+}  // namespace
+
 // A press on a menu bar item: the item's pop-up opens below it (its choice arrives as
 // WM_COMMAND); an item without a pop-up is a command at once.
 void TrackMenuBar(HWND hwnd, POINT screen) {
@@ -808,23 +1028,34 @@ void TrackMenuBar(HWND hwnd, POINT screen) {
   RECT wr;
   GetWindowRect(hwnd, &wr);
   int index = MenuBarItemAt(w, POINT{screen.x - wr.left, screen.y - wr.top});
-  if (index < 0) return;
-  const auto& it = menu->items[static_cast<size_t>(index)];
-  if (it.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) return;
+  if (index < 0 || !BarItemUsable(menu->items[static_cast<size_t>(index)])) return;
   SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-  if (!(it.flags & MF_POPUP)) {
-    PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(it.id, 0), 0);
-    return;
+  RunBarMenus(hwnd, menu, index, false);
+}
+
+// The keyboard's way into the menu bar (WM_SYSCOMMAND SC_KEYMENU): ch is the mnemonic
+// typed with Alt, whose pop-up opens with its first item selected; 0 (Alt alone or F10)
+// gives the bar the keyboard. A window without a menu bar uses the bar of its nearest
+// enabled owner that has one (the main frame's, for the windows it owns).
+void KeyboardMenuBar(HWND hwnd, char ch) {
+  Window* w = Get(hwnd);
+  while (w && !w->parent && !Live(w->menu) && w->owner) w = Get(w->owner);
+  if (!w || w->parent || !Live(w->menu) || (w->style & WS_DISABLED) || !IsVisibleTree(w)) return;
+  if (M().barWindow || Active()) return;  // a menu is already open
+  hwnd = w->handle;
+  HMENU menu = w->menu;
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  if (!Live(menu) || !IsWindow(hwnd)) return;
+  int first = -1;
+  if (ch != 0) {
+    first = BarMnemonic(menu, ch);
+    if (first < 0) {
+      MessageBeep(0);
+      return;
+    }
+    if (RunBarMenus(hwnd, menu, first, true) != BarEnd::escaped) return;
   }
-  RECT r = MenuBarItems(w)[static_cast<size_t>(index)];
-  M().barWindow = hwnd;
-  M().barHot = index;
-  DrawMenuBar(hwnd);
-  TrackPopupMenu(it.submenu, TPM_LEFTALIGN | TPM_TOPALIGN, static_cast<int>(wr.left + r.left),
-                 static_cast<int>(wr.top + r.bottom), 0, hwnd, nullptr);
-  M().barWindow = nullptr;
-  M().barHot = -1;
-  if (IsWindow(hwnd)) DrawMenuBar(hwnd);
+  RunMenuBarKeys(hwnd, menu, first);
 }
 
 }  // namespace qvwin::detail

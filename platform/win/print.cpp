@@ -29,6 +29,21 @@ HDC NewSurfaceDc(DcKind kind) {
   return h;
 }
 
+// The exact size of a paper measured in inches; the given millimetres for any other.
+void ExactPaperMm(short paper, int widthMm, int heightMm, double* w, double* h) {
+  *w = widthMm;
+  *h = heightMm;
+  if (paper == DMPAPER_LETTER) *w = 8.5 * 25.4, *h = 11 * 25.4;
+  if (paper == DMPAPER_LEGAL) *w = 8.5 * 25.4, *h = 14 * 25.4;
+}
+
+// The device extent of a PDF context: the paper less its margins.
+void SetPrintableSize(Dc* dc) {
+  const long w = std::lround(dc->paperWidthMm / 25.4 * dc->dpi) - 2L * dc->marginPx;
+  const long h = std::lround(dc->paperHeightMm / 25.4 * dc->dpi) - 2L * dc->marginPx;
+  dc->size = SIZE{std::max(1L, w), std::max(1L, h)};
+}
+
 }  // namespace
 
 namespace qvwin {
@@ -52,13 +67,37 @@ HDC CreatePdfDC(const PdfSetup& setup) {
   Dc* dc = AsDc(h);
   dc->dpi = setup.dpi;
   dc->pdfPath = setup.path;
-  int wMm = setup.landscape ? setup.paperHeightMm : setup.paperWidthMm;
-  int hMm = setup.landscape ? setup.paperWidthMm : setup.paperHeightMm;
+  double wMm = 0, hMm = 0;
+  ExactPaperMm(setup.paper, setup.paperWidthMm, setup.paperHeightMm, &wMm, &hMm);
+  if (setup.landscape) std::swap(wMm, hMm);
   dc->paperWidthMm = wMm;
   dc->paperHeightMm = hMm;
-  dc->size = SIZE{std::lround(wMm / 25.4 * setup.dpi), std::lround(hMm / 25.4 * setup.dpi)};
+  // Whole device units that cover the margin asked for (at least that much stays blank).
+  dc->marginPx = static_cast<int>(std::ceil(std::max(0, setup.marginMm) / 25.4 * setup.dpi - 1e-9));
+  SetPrintableSize(dc);
   dc->pdfScale = 72.0 / setup.dpi;
   return h;
+}
+
+bool PaintImageScaled(HDC hdc, int x, int y, int width, int height, HDC image) {
+  Dc* dst = AsDc(hdc);
+  Dc* src = AsDc(image);
+  if (!dst || !src || !src->surface || cairo_surface_get_type(src->surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const int sw = cairo_image_surface_get_width(src->surface), sh = cairo_image_surface_get_height(src->surface);
+  if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return false;
+  cairo_surface_flush(src->surface);
+  POINT corner{x, y};
+  LPtoDP(hdc, &corner, 1);
+  cairo_t* cr = DeviceContext(dst);
+  cairo_translate(cr, corner.x, corner.y);
+  cairo_scale(cr, static_cast<double>(width) / sw, static_cast<double>(height) / sh);
+  cairo_set_source_surface(cr, src->surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, sw, sh);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  return true;
 }
 
 int PdfPageCount(HDC hdc) {
@@ -104,12 +143,14 @@ HDC ResetDC(HDC hdc, const DEVMODE* mode) {
   Dc* dc = AsDc(hdc);
   if (!dc || !mode) return nullptr;
   if (dc->kind != DcKind::pdf || dc->pageStarted) return hdc;
-  int wMm = 0, hMm = 0;
-  qvwin::PaperSizeMm(mode->dmPaperSize, &wMm, &hMm);
+  int roundW = 0, roundH = 0;
+  qvwin::PaperSizeMm(mode->dmPaperSize, &roundW, &roundH);
+  double wMm = 0, hMm = 0;
+  ExactPaperMm(mode->dmPaperSize, roundW, roundH, &wMm, &hMm);
   if (mode->dmOrientation == DMORIENT_LANDSCAPE) std::swap(wMm, hMm);
   dc->paperWidthMm = wMm;
   dc->paperHeightMm = hMm;
-  dc->size = SIZE{std::lround(wMm / 25.4 * dc->dpi), std::lround(hMm / 25.4 * dc->dpi)};
+  SetPrintableSize(dc);
   if (dc->surface) cairo_pdf_surface_set_size(dc->surface, wMm / 25.4 * 72.0, hMm / 25.4 * 72.0);
   return hdc;
 }

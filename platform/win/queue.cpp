@@ -170,6 +170,13 @@ int NextTimerDelay() {
   return best;
 }
 
+// Shows on the display what was painted since the last time.
+void PresentPainted() {
+  for (Window* top : AllTopLevels())
+    if (top->presentNeeded) CurrentBackend().present(top);
+  CurrentBackend().flush();
+}
+
 }  // namespace
 
 DWORD Now() {
@@ -333,11 +340,12 @@ void ConvertMouse(int x, int y, UINT msg) {
 // The character of the key travels in the scan-code byte of lParam; TranslateMessage
 // makes the WM_CHAR from it.
 // Keys pressed while Alt is held (Control not) and Alt itself are system keys
-// (WM_SYSKEYDOWN, WM_SYSKEYUP, context bit 29 set); the release of an Alt that was pressed
+// (WM_SYSKEYDOWN, WM_SYSKEYUP, context bit 29 set, F10 without it); the release of an Alt that was pressed
 // alone carries bit 25, from which DefWindowProc makes SC_KEYMENU.
 void ConvertKey(UINT vk, char ch, bool down) {
   static bool altAlone = false;
-  const bool system = vk == VK_MENU || (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0);
+  // F10 is a system key too: it opens the menu bar.
+  const bool system = vk == VK_MENU || vk == VK_F10 || (GetKeyState(VK_MENU) < 0 && GetKeyState(VK_CONTROL) >= 0);
   if (down) altAlone = vk == VK_MENU;
   SetKeyDown(static_cast<int>(vk), down);
   if (down) ToolTipKey();
@@ -346,7 +354,7 @@ void ConvertKey(UINT vk, char ch, bool down) {
   if (!target) return;
   LPARAM lp = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(ch)) << 16);
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);
-  if (system) lp |= static_cast<LPARAM>(1) << 29;
+  if (system && (vk == VK_MENU || GetKeyState(VK_MENU) < 0)) lp |= static_cast<LPARAM>(1) << 29;
   if (!down && vk == VK_MENU && altAlone) lp |= static_cast<LPARAM>(1) << 25;
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostInput(Make(target, message, vk, lp));
@@ -438,9 +446,7 @@ int PumpMessages() {
     DispatchMessage(&msg);
     ++n;
   }
-  for (Window* top : AllTopLevels())
-    if (top->presentNeeded) CurrentBackend().present(top);
-  CurrentBackend().flush();
+  PresentPainted();
   return n;
 }
 
@@ -475,7 +481,12 @@ void PostQuitMessage(int exitCode) {
 
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
   MSG m;
-  if (!Look(&m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) return FALSE;
+  if (!Look(&m, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0)) {
+    // Nothing waits: an idle moment, when what was painted is shown. A loop whose idle work
+    // always makes more to paint (a player's frames) never reaches GetMessage's wait.
+    PresentPainted();
+    return FALSE;
+  }
   if (msg) *msg = m;
   Q().lastMessageTime = m.time;
   Q().lastMessagePos = m.pt;
@@ -486,9 +497,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   MSG m;
   for (;;) {
     if (Look(&m, hwnd, filterMin, filterMax, true)) break;
-    for (Window* top : AllTopLevels())
-      if (top->presentNeeded) CurrentBackend().present(top);
-    CurrentBackend().flush();
+    PresentPainted();
     // A loop told to end while something else took its messages: let it look.
     if (Q().wake) {
       Q().wake = false;
@@ -524,11 +533,12 @@ BOOL WaitMessage() {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || msg->message != WM_KEYDOWN) return FALSE;
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
   char ch = static_cast<char>((msg->lParam >> 16) & 0xff);
   if (!ch) return FALSE;
   MSG c = *msg;
-  c.message = WM_CHAR;
+  // A character typed with Alt held is a system character: a menu's mnemonic.
+  c.message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   c.wParam = static_cast<unsigned char>(ch);
   Q().posted.push_front(c);
   return TRUE;

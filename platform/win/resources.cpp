@@ -307,7 +307,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
         long x, y, cx, cy;
         if (w.size() < 7 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], x) || !ParseInt(w[4], y) ||
             !ParseInt(w[5], cx) || !ParseInt(w[6], cy) || cx < 0 || cy < 0) {
-          fail("expected: DIALOG <id> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points]");
+          fail("expected: DIALOG <id> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points] "
+               "[UNITS DIALOG|PIXELS]");
           continue;
         }
         dlg = DialogTemplate{};
@@ -328,6 +329,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
             if (!ok) err = "bad font size";
             dlg.fontPoints = static_cast<int>(pts);
             i += 2;
+          } else if (w[i] == "UNITS" && i + 1 < w.size() && (w[i + 1] == "DIALOG" || w[i + 1] == "PIXELS")) {
+            dlg.dialogUnits = w[++i] == "DIALOG";
           } else {
             ok = false;
             err = "unexpected \"" + w[i] + "\"";

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "internal.h"
+#include "win/placement.h"
 
 namespace qvwin::detail {
 
@@ -937,6 +938,16 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
 
 // ---------------------------------------------------------------- state
 
+// Windows kept on the work area when shown: those with a caption or a frame of their own,
+// tool windows and dialogs; not menus, drop-down lists and tips, which place themselves,
+// nor a window put wholly above or left of the screen, where programs park a window that
+// must not be seen (a smaller screen than last time leaves windows right of or below it).
+static bool PlacedOnWorkArea(const Window* w) {
+  if (w->rect.right <= 0 || w->rect.bottom <= 0) return false;
+  if ((w->style & WS_CAPTION) == WS_CAPTION || w->ownFrame || (w->exStyle & WS_EX_TOOLWINDOW)) return true;
+  return w->cls && SameName(w->cls->name, WC_DIALOG);
+}
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Window* w = Get(hwnd);
   if (!w) return FALSE;
@@ -962,6 +973,16 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   }
   SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
   if (!(w = Get(hwnd))) return wasVisible;
+  if (show && !w->parent && !w->minimized && !w->maximized && PlacedOnWorkArea(w)) {
+    // A window the user moves and reads is shown wholly on the work area, wherever it was
+    // put (a saved place from a larger screen, a position relative to a small owner).
+    const RECT inside = qvwin::KeepOnWorkArea(w->rect);
+    if (inside.left != w->rect.left || inside.top != w->rect.top) {
+      SetWindowPos(hwnd, nullptr, static_cast<int>(inside.left), static_cast<int>(inside.top), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!(w = Get(hwnd))) return wasVisible;
+    }
+  }
   if (show) {
     w->style |= WS_VISIBLE;
     if (!w->parent) {
@@ -1076,6 +1097,21 @@ HWND SetFocus(HWND hwnd) {
   S().focus = hwnd;
   if (old && Get(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && Get(hwnd) && S().focus == hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+  // Child windows with a caption show it active while the focus is inside them (as MDI
+  // children are told): those the focus left are told WM_NCACTIVATE FALSE, those it
+  // entered TRUE.
+  auto captioned = [](HWND h) {
+    std::vector<HWND> out;
+    for (Window* c = h ? Get(h) : nullptr; c && c->parent; c = Get(c->parent))
+      if ((c->style & WS_CAPTION) == WS_CAPTION) out.push_back(c->handle);
+    return out;
+  };
+  const std::vector<HWND> left = captioned(old), entered = captioned(S().focus);
+  auto among = [](const std::vector<HWND>& list, HWND h) { return std::find(list.begin(), list.end(), h) != list.end(); };
+  for (HWND c : left)
+    if (!among(entered, c) && Get(c)) SendMessage(c, WM_NCACTIVATE, FALSE, 0);
+  for (HWND c : entered)
+    if (!among(left, c) && Get(c)) SendMessage(c, WM_NCACTIVATE, TRUE, 0);
   return old;
 }
 

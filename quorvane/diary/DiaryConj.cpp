@@ -120,13 +120,22 @@ std::vector<std::string> CDiaryConj::RowTexts(std::size_t i) {
     const CONJUN& r = m_results[i];
     std::vector<std::string> texts(3);
     texts[0] = DateRowText(r.instant);
-    texts[1] = DiaryFormat(6235, "f", r.angle * 57.29577951308402);
+    // A group's angle is its spread; a pair's is the difference of the declinations at the
+    // conjunction in right ascension, shown as the northern body's distance north.
+    texts[1] = DiaryFormat(6235, "f", std::fabs(r.angle) * 57.29577951308402);
     if (m_solSys == nullptr || m_objects.empty()) return texts;
     long day;
     double fraction;
     SplitJd(r.instant, &day, &fraction);
     // The engine computes in dynamical time.
     m_solSys->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / 86400.0);
+    if (m_objects.size() == 2) {
+        double p0[3] = {}, p1[3] = {};
+        if (m_solSys->GetRADecVis(m_objects[0], p0, 0.0) && m_solSys->GetRADecVis(m_objects[1], p1, 0.0)) {
+            const SSO_ID& north = p0[2] >= p1[2] ? m_objects[0] : m_objects[1];
+            texts[1] = ObjectName(north.kind, north.number) + " " + texts[1] + " " + DiaryText(967);
+        }
+    }
     double a[6] = {}, b[6] = {};
     m_solSys->GetRefVecCur(SSO_ID(SSO_Kind("plnt"), 10, ""), 1, a);
     m_solSys->GetRefVecCur(m_objects[0], 1, b);

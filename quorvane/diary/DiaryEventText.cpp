@@ -126,8 +126,10 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
             const std::string ns = DiaryText(r->declinationDifference < 0.0f ? 968 : 967);
             const std::string visible = DiaryText(r->visibility == 2 ? 6311 : 6312);
             const std::string twilight = r->visibility == 1 ? DiaryText(6313) : std::string();
-            const std::string ew = DiaryText(r->elongation < 0.0f ? 966 : 965);
-            const std::string sky = DiaryText(r->elongation < 0.0f ? 6315 : 6314);
+            // The elongation is signed by the object's ecliptic longitude less the Sun's: east
+            // of the Sun (positive) the object follows it down and is seen in the evening.
+            const std::string ew = DiaryText(r->elongation < 0.0f ? 965 : 966);
+            const std::string sky = DiaryText(r->elongation < 0.0f ? 6314 : 6315);
             const std::string constellation = ConstellationName(static_cast<unsigned char>(r->constellation), 1);
             const int elongation = static_cast<int>(std::fabs(r->elongation) * kDegrees);
             const int moon = static_cast<int>(r->moonPhase * 100.0f);

@@ -73,7 +73,13 @@ void CDiaryEvents::SearchStep() {
                         const std::size_t n = m_searcher->Results().size();
                         m_searcher->ConjStarSSO(SSO_ID(SSO_Kind("moon"), 301, ""), &star.star);
                         const auto& results = m_searcher->Results();
-                        for (std::size_t i = n; i < results.size(); ++i) m_starNames[results[i].detail] = star.name;
+                        // The searcher knows the star by its place only: its name and
+                        // magnitude come from the list.
+                        for (std::size_t i = n; i < results.size(); ++i) {
+                            m_starNames[results[i].detail] = star.name;
+                            if ((results[i].code == 24 || results[i].code == 25) && results[i].detail)
+                                static_cast<ROZEVENT*>(results[i].detail)->secondMagnitude = star.magnitude;
+                        }
                     }
                 }
                 break;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 
 #include "CmdDispatcher.h"
@@ -13,10 +12,12 @@
 #include "Features.h"
 #include "DiarySheet.h"
 #include "DiaryStrings.h"
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ImgPopButton.h"
 #include "LayoutFile.h"
 #include "TCmdData.h"
+#include "win/win32.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
 #include "ephemix.h"
@@ -68,10 +69,6 @@ int OpenDiary(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, i
     delete dialog;
     return result;
 }
-
-// ---- daylight saving of the home location's rule
-
-int DstShift(double jd, double zoneHours) { return Facetra::DaylightShift(jd, zoneHours); }
 
 // ---- the panel
 
@@ -143,9 +140,7 @@ bool CDiaryPanel::ObserverOnEarth() const {
 }
 
 double CDiaryPanel::LocalOffset(double jd) const {
-    double shift = m_timeZone.daylightShiftHours;
-    if (g_HomeLoc.m_DaylightSaving) shift = DstShift(jd, m_timeZone.offsetHours);
-    return (m_timeZone.offsetHours + shift) / 24.0;
+    return Facetra::LocalOffsetHours(m_timeZone, jd) / 24.0;
 }
 
 // ---- commands from the sky window
@@ -194,14 +189,7 @@ void CDiaryPanel::AskSkyWindow(unsigned long id) {
 }
 
 void CDiaryPanel::UseHomeLocation() {
-    m_observer.mode = 2;
-    m_observer.bodyKind = SSO_Kind("plnt");
-    m_observer.bodyNumber = 3;
-    m_observer.placeKind = 0;
-    m_observer.r = 0.0;
-    m_observer.longitude = g_HomeLoc.m_Longitude;
-    m_observer.latitude = g_HomeLoc.m_Latitude;
-    m_observer.geodeticLatitude = 0.0;
+    m_observer = Facetra::HomeObserverAs<OBSERVER>();
     m_timeZone.localTimeAvailable = 1;
     m_timeZone.offsetHours = g_HomeLoc.m_ZoneOffset;
     m_timeZone.daylightSaving = g_HomeLoc.m_DaylightSaving;
@@ -229,14 +217,12 @@ void CDiaryPanel::RequestObserverData() {
         return;
     }
     // No sky window: the computer's clock (universal time) at the home location.
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
     long day;
     double fraction;
-    DJ(&day, &fraction, static_cast<short>(utc.tm_year + 1900), static_cast<short>(utc.tm_mon + 1),
-       static_cast<short>(utc.tm_mday), static_cast<short>(utc.tm_hour), static_cast<short>(utc.tm_min),
-       static_cast<double>(utc.tm_sec));
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
     Adjust_JD(&day, &fraction);
     m_date.day = day;
     m_date.fraction = fraction;
@@ -324,13 +310,13 @@ void CDiaryPanel::ShowPlace() {
     Rad2GMS(m_observer.longitude, &g, 1);
     SetPanelText(13, DiaryFormat(6210, "iiis", int(g.degrees), int(g.minutes), int(g.seconds),
                                  DiaryText(g.sign == '-' ? 965 : 966).c_str()));
-    Rad2GMS(m_observer.latitude, &g, 2);
+    Rad2GMS(Facetra::PlaceLatitude(m_observer), &g, 2);
     SetPanelText(15, DiaryFormat(6210, "iiis", int(g.degrees), int(g.minutes), int(g.seconds),
                                  DiaryText(g.sign == '-' ? 968 : 967).c_str()));
     char name[256] = {};
     const long body = m_observer.bodyNumber;
-    if (DiaryFindNearestFeature(name, body, 0, m_observer.latitude, m_observer.longitude) == 1 ||
-        DiaryFindNearestFeature(name, body, 1, m_observer.latitude, m_observer.longitude) == 1)
+    if (DiaryFindNearestFeature(name, body, 0, Facetra::PlaceLatitude(m_observer), m_observer.longitude) == 1 ||
+        DiaryFindNearestFeature(name, body, 1, Facetra::PlaceLatitude(m_observer), m_observer.longitude) == 1)
         m_placeName = name;
     else
         m_placeName = m_usesHome ? DiaryText(6300) : std::string();

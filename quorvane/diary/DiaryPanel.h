@@ -108,11 +108,6 @@ private:
     bool m_etutCounted = false;
 };
 
-// DstShift: the daylight-saving shift in hours (0 or 1) of the home location's rule at the
-// UT instant jd, for a zone of zoneHours (standard time). The change happens at 2:00 local
-// standard time on the rule's days; a rule whose end precedes its start is a southern one.
-int DstShift(double jd, double zoneHours);
-
 // SetChartShowsNames: the planet page's chart (control 202) draws the bodies' names or not.
 void SetChartShowsNames(CDiarySheet* page, bool on);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "DiaryPanel.h"
+#include "EarthObserver.h"
 #include "LayoutFile.h"
 #include "DiaryPlanetsDraw.h"
 #include "DiaryPrint.h"
@@ -104,8 +105,8 @@ void CDiaryPlanets::StartSearch() {
         m_searcher->GetMtrxEq_Ec(md, mf + ET_UT::Get(md, mf) / 86400.0, m_eqToEcl);
         OBSERVER place = m_observer;
         m_searcher->GetZenith(md, mf, &place, m_zenithA, m_zenithB);
-        m_zenithA[1] = m_observer.latitude;
-        m_zenithB[1] = m_observer.latitude;
+        m_zenithA[1] = Facetra::PlaceLatitude(m_observer);
+        m_zenithB[1] = Facetra::PlaceLatitude(m_observer);
     }
     m_rows.clear();
     m_moonPhase.clear();
@@ -148,7 +149,9 @@ std::vector<std::string> CDiaryPlanets::RowTexts(const SSO_ID& id, const tagCURV
         t[5] = DiaryFormat(6228, "f", d * 149597870.66);
     t[6] = DiaryFormat(6229, "f", static_cast<double>(v.magnitude));
     t[7] = SmallAngleText(2.0 * v.angularRadius);
-    t[8] = DiaryFormat(6223, "ii", static_cast<int>(v.phase * 100.0), int('%'));
+    // The library gives no phase for the Sun (seen from no other side): it is all lit.
+    const bool sun = id.kind == SSO_Kind("plnt") && id.number == 10;
+    t[8] = DiaryFormat(6223, "ii", static_cast<int>((sun ? 1.0 : v.phase) * 100.0), int('%'));
     return t;
 }
 

@@ -343,16 +343,15 @@ void MPaintBox::CurveReadouts(int x, int y) {
     const std::vector<double>& days = m_curveColumns[0];
     const std::vector<double>& fractions = m_curveColumns[1];
     const double xmin = m_rangeX[0], xmax = m_rangeX[1], ymin = m_rangeY[0], ymax = m_rangeY[1];
-    double instant = 0;
-    if (m_chartStyle == 776) {
-        auto at = [&](std::size_t i) {
-            return i < days.size() && i < fractions.size() ? days[i] + fractions[i] : 0.0;
-        };
-        const std::size_t next = std::min(segment + 1, m_points.size() - 1);
-        instant = at(segment) + t * (at(next) - at(segment));
-    } else {
-        instant = (xmax - xmin + 1) * x / width + xmin - 0.5;
-    }
+    // The read-outs follow the curve between its samples: the plot's margins and the
+    // rounding of its pixels do not enter.
+    const std::size_t next = std::min(segment + 1, m_points.size() - 1);
+    auto along = [&](const std::vector<double>& a, const std::vector<double>& b, double fallback) {
+        auto value = [&](std::size_t i) { return i < a.size() ? a[i] + (i < b.size() ? b[i] : 0.0) : fallback; };
+        return value(segment) + t * (value(next) - value(segment));
+    };
+    static const std::vector<double> kNone;
+    const double instant = along(days, fractions, (xmax - xmin + 1) * x / width + xmin - 0.5);
     const CivilTime when = CivilMinute(instant);
     SetReadout(0, FormatDate(when));
     if (m_chartStyle == 776) {
@@ -362,7 +361,7 @@ void MPaintBox::CurveReadouts(int x, int y) {
     } else {
         SetReadout(1, " " + FormatClock(when));
     }
-    const double v = static_cast<double>(height - y) * (ymax - ymin) / height + ymin;
+    const double v = along(m_curveColumns[2], kNone, static_cast<double>(height - y) * (ymax - ymin) / height + ymin);
     std::string text;
     switch (m_curveKind) {
     case 771: {
@@ -375,14 +374,7 @@ void MPaintBox::CurveReadouts(int x, int y) {
         text = Format(" %7.3f", v);
         break;
     case 773:
-        if (v > 0.1)
-            text = Format(" %4.3f %s", v, Str(7109));
-        else if (v > 0.001)
-            text = Format(" %4.3f %s", v * 149.59787066, Str(7110));
-        else if (v > 1e-6)
-            text = Format(" %4.3f %s", v * 149597.87066, Str(7111));
-        else
-            text = Format(" %4.3f %s", v * 149597870.66, Str(7112));
+        text = " " + FormatDistanceText(v);
         break;
     default:
         text = " " + FormatSmallAngle(v);

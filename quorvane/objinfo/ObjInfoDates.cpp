@@ -45,6 +45,12 @@ std::string FormatDate(const CivilTime& c) { return FormatDate(c.year, c.month, 
 
 std::string FormatClock(const CivilTime& c) { return Format("%2.2d:%2.2d", c.hour, c.minute); }
 
+std::string FormatDistanceText(double au) {
+    if (au > 0.1)
+        return Format("%4.3f %s", au, Str(7109));
+    return Format("%.0f %s", au * 149597870.66, Str(7112));
+}
+
 std::string FormatSmallAngle(double radians) {
     GMS g{};
     Rad2GMS(radians, &g, 1);

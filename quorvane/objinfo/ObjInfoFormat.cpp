@@ -82,13 +82,7 @@ void CObjInfoSheet::AddPercentLine(CListBox* list, short p) { AddLine(list, Form
 std::string CObjInfoSheet::FormatDistance(double au) {
     if (std::isfinite(au) && std::trunc(au) == 999999.0)
         return kDash;
-    if (au > 0.1)
-        return Format("%4.3f %s", au, Str(7109));
-    if (au > 0.001)
-        return Format("%4.3f %s", au * 149.59787066, Str(7110));
-    if (au > 1e-6)
-        return Format("%4.3f %s", au * 149597.87066, Str(7111));
-    return Format("%4.3f %s", au * 149597870.66, Str(7112));
+    return FormatDistanceText(au);
 }
 
 void CObjInfoSheet::AddDistanceLine(CListBox* list, double au) { AddLine(list, FormatDistance(au)); }
@@ -122,12 +116,13 @@ std::string LongAngle(double radians, short mode, bool withSign) {
     case 2: return sign + Format("%2.2d" "\xB0" "%2.2d'%2.2d\"", d, m, s);
     case 0: return Format("%3.3d" "\xB0" "%2.2d'%2.2d\"", d, m, s);
     case 1:
+        // The first unit without padding (a diameter of 8" is not 08"), the others in two digits.
         if (std::abs(d) != 0)
-            return sign + Format("%4.3d" "\xB0" "%2.2d'%2.2d\"", d, m, s);
+            return sign + Format("%d" "\xB0" "%2.2d'%2.2d\"", d, m, s);
         if (std::abs(m) != 0)
-            return sign + Format("%2.2d'%2.2d\"", m, s);
+            return sign + Format("%d'%2.2d\"", m, s);
         if (std::abs(s) != 0)
-            return sign + Format("%2.2d\"", s);
+            return sign + Format("%d\"", s);
         return "";
     default: return "---------";
     }
@@ -145,13 +140,14 @@ std::string CObjInfoSheet::FormatShortAngle(double radians, short mode) {
     const char c = g.sign != '\0' ? g.sign : '+';
     switch (mode) {
     case 3: return Format("%2.2dh%2.2dm", d, m);
-    case 2: return Format("%c%2.2d" "\xB0" "%2.2d'", c, d, m);
-    case 0: return Format("%c%3.2d" "\xB0" "%2.2d'", c, d, m);
+    // The first unit without padding ("+69\xB047'"), the others in two digits.
+    case 2:
+    case 0: return Format("%c%d" "\xB0" "%2.2d'", c, d, m);
     case 1:
         if (std::abs(d) != 0)
-            return Format("%c%4.3d" "\xB0" "%2.2d'", c, d, m);
+            return Format("%c%d" "\xB0" "%2.2d'", c, d, m);
         if (std::abs(m) != 0)
-            return Format("%c%2.2d'", c, m);
+            return Format("%c%d'", c, m);
         return "0" "\xB0" "0'";
     default: return kDash;
     }

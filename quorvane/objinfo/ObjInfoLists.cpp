@@ -54,12 +54,9 @@ double CObjInfoSheet::GetLocalTimeOffset(long day, double fraction) {
     if (m_observer.placeKind != 0 || !ObserverOnEarth() || m_timeZone == nullptr)
         return 0;
     m_onEarth = 1;
-    // The shift at this instant: the home location's rule when the zone observes daylight
-    // saving, else the shift the zone carries. The shared zone record is left as it is.
-    short shift = m_timeZone->daylightShiftHours;
-    if (m_timeZone->daylightSaving)
-        shift = Facetra::DaylightShift(static_cast<double>(day) + fraction, m_timeZone->offsetHours);
-    return (shift + static_cast<double>(m_timeZone->offsetHours)) / 24.0;
+    // The shift in force at this instant by the one rule of every panel; the shared zone
+    // record is left as it is.
+    return Facetra::LocalOffsetHours(*m_timeZone, static_cast<double>(day) + fraction) / 24.0;
 }
 
 double CObjInfoSheet::OffsetAt(double jd) {
@@ -71,6 +68,40 @@ double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
     Adjust_JD(&date.day, &date.fraction);
     // Midnight itself (0h UT, within a rounding error) begins its own day.
     return date.fraction >= 0.5 - 1e-9 ? date.day + 0.5 : date.day - 0.5;
+}
+
+// ---- places
+
+bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth,
+                                    double* altitude) {
+    if (m_orbitane == nullptr)
+        return false;
+    OBSERVER place = m_observer;
+    m_orbitane->SetObserver(&place);
+    // The ephemeris runs in dynamical time.
+    m_orbitane->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / 86400.0);
+    double out[3] = {};
+    if (!m_orbitane->GetRADecVis(m_object, out, 0))
+        return false;
+    *ra = out[1];
+    *dec = out[2];
+    if (!IsSolarSystemType()) {
+        // A star-like object's place of date comes with its space motion and parallax but
+        // without the Sun's light deflection and the observer's aberration (up to 20"): the
+        // same direction, taken back to J2000 through the ecliptic of date, is placed as a
+        // star, which adds them.
+        double lon = 0, lat = 0;
+        m_orbitane->FromRAToEclAng(false, ra, dec, &lon, &lat);
+        StarObject star;
+        m_orbitane->FromEclAngToRA(true, &lon, &lat, &star.ra, &star.dec);
+        if (m_orbitane->GetRADecVisStar(&star, out, nullptr)) {
+            *ra = out[1];
+            *dec = out[2];
+        }
+    }
+    double r = *ra, d = *dec;
+    m_orbitane->FromRAToAzm(false, &r, &d, azimuth, altitude);
+    return true;
 }
 
 // ---- dates
@@ -162,6 +193,16 @@ void CObjInfoSheet::GetCurrentVisibility(int mode) {
         r.fraction = fraction;
         OBSERVER place = m_observer;
         m_visibility->GetCurVisibility(&place, &r);
+        // A star as the observer sees it (the search's place lacks the aberration).
+        double ra = 0, dec = 0, azimuth = 0, altitude = 0;
+        if (!IsSolarSystemType() && HorizontalPlace(day, fraction, &ra, &dec, &azimuth, &altitude)) {
+            r.ra = ra;
+            r.dec = dec;
+            if (r.horizontal) {
+                r.azimuth = azimuth;
+                r.altitude = altitude;
+            }
+        }
     };
     if (mode == 111) {
         compute(m_briefPosition, m_baseDate.day, m_baseDate.fraction);
@@ -384,14 +425,22 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
         PickDayEvents(events[2], &moon, localStart, localEnd);
         row->rowDay = static_cast<std::int32_t>(base.day + i);
         row->rowFraction = base.fraction;
-        m_orbitane->SetObserver(&m_observer);
-        // The ephemeris runs in dynamical time.
-        const double tt = row->rowFraction + ET_UT::Get(row->rowDay, row->rowFraction) / 86400.0;
-        m_orbitane->UpdateSys(row->rowDay, tt);
-        double place[3] = {};
-        if (m_orbitane->GetRADecVis(m_object, place, 0)) {
-            double ra = place[1], dec = place[2];
-            m_orbitane->FromRAToAzm(false, &ra, &dec, &row->rowAzimuth, &row->rowAltitude);
+        double ra = 0, dec = 0;
+        HorizontalPlace(row->rowDay, row->rowFraction, &ra, &dec, &row->rowAzimuth, &row->rowAltitude);
+        // A star's horizontal places at its events as the observer sees it (the search's
+        // places lack the aberration); the events' times move by a second at most.
+        if (!IsSolarSystemType()) {
+            double azimuth = 0, altitude = 0;
+            auto at = [&](double jd) {
+                const double whole = std::floor(jd);
+                return HorizontalPlace(static_cast<long>(whole), jd - whole, &ra, &dec, &azimuth, &altitude);
+            };
+            if (Happens(row->rising) && at(row->rising))
+                row->risingAzimuth = azimuth;
+            if (Happens(row->transit) && at(row->transit))
+                row->transitAltitude = altitude;
+            if (Happens(row->setting) && at(row->setting))
+                row->settingAzimuth = azimuth;
         }
         row->sunrise = sun.rising;
         row->sunset = sun.setting;

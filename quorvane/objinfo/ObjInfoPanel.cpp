@@ -5,16 +5,17 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <string>
 
 #include "BaseDB.h"
+#include "CheckedFormat.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "ConvertDBRecord.h"
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "MPaintBox.h"
 #include "ObjInfoSheet.h"
@@ -194,15 +195,7 @@ void CObjInfoPanel::CompleteAnswer() {
 }
 
 void CObjInfoPanel::UseHomeLocation() {
-    m_observer = OBSERVER{};
-    m_observer.placeKind = 0;
-    m_observer.mode = 2;
-    m_observer.bodyKind = Kind("plnt");
-    m_observer.bodyNumber = 3;
-    m_observer.r = 0;
-    m_observer.longitude = g_HomeLoc.m_Longitude;
-    m_observer.latitude = g_HomeLoc.m_Latitude;
-    m_observer.geodeticLatitude = 0;
+    m_observer = Facetra::HomeObserverAs<OBSERVER>();
     m_timeZone.offsetHours = g_HomeLoc.m_ZoneOffset;
     m_timeZone.localTimeAvailable = 1;
     m_timeZone.daylightSaving = g_HomeLoc.m_DaylightSaving;
@@ -212,13 +205,12 @@ void CObjInfoPanel::UseHomeLocation() {
 }
 
 void CObjInfoPanel::UseUniversalClock() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
     long day;
     double fraction;
-    DJ(&day, &fraction, static_cast<short>(utc.tm_year + 1900), static_cast<short>(utc.tm_mon + 1),
-       static_cast<short>(utc.tm_mday), static_cast<short>(utc.tm_hour), static_cast<short>(utc.tm_min), utc.tm_sec);
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
     Adjust_JD(&day, &fraction);
     m_date.day = day;
     m_date.fraction = fraction;
@@ -322,9 +314,15 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     }
     m_objectRecord = m_objectDB->GetRecord(m_object.number);
-    if (m_objectRecord == nullptr && !m_object.name.empty()) {
-        // The engine names some catalogue objects by designation: find the record by name.
-        const long number = m_objectDB->FindByName(m_object.name.c_str());
+    const std::uint32_t kind = m_object.kind;
+    const bool messier = (kind == Kind("gala") || kind == Kind("clst") || kind == Kind("nebu") || kind == Kind("dsnv")) &&
+                         m_object.number >= 1 && m_object.number <= 110;
+    // The engine and the find files name deep-sky objects by their Messier numbers, and some
+    // catalogue objects by designation: find the record by name.
+    for (const std::string& name : {m_object.name, messier ? "M " + std::to_string(m_object.number) : std::string()}) {
+        if (m_objectRecord != nullptr || name.empty())
+            continue;
+        const long number = m_objectDB->FindByName(name.c_str());
         if (number != -1) {
             m_object.number = static_cast<std::int32_t>(number);
             m_objectRecord = m_objectDB->GetRecord(number);
@@ -335,11 +333,17 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         m_objectMissing = 1;
         return 1;
     }
+    m_setValidity[0] = m_setValidity[1] = 0.0;
     if (m_objectRecord != nullptr) {
         char name[Facetra::BaseDB::kNameSize];
         m_objectDB->GetName(name, 0);
         m_objectName = name;
         Facetra::ConvertDBRecord(m_object, m_objectDB, m_objectRecord, m_orbitane, 0);
+        // A user's two-line set (element kind 9, field 2) keeps its validity (fields 12, 13).
+        double elements = 0;
+        if (k == Kind("uSCO") && m_objectDB->ReadNumber(2, elements) && elements == 9 &&
+            !(m_objectDB->ReadNumber(12, m_setValidity[0]) && m_objectDB->ReadNumber(13, m_setValidity[1])))
+            m_setValidity[0] = m_setValidity[1] = 0.0;
     }
     ChooseLayout();
     MakeBriefFigures();
@@ -547,6 +551,17 @@ void CObjInfoPanel::MakeBriefFigures() {
 
 // ---- the pages
 
+std::string CObjInfoPanel::ValidityNote() const {
+    const double now = static_cast<double>(m_date.day) + m_date.fraction;
+    if (m_setValidity[1] <= 0.0 || (now >= m_setValidity[0] && now <= m_setValidity[1]))
+        return {};
+    char note[256];
+    Facetra::FormatChecked(note, sizeof note, Str(7144), "two-line elements valid%s to%s: the position now is not reliable",
+                           "ss", FormatDate(CivilMinute(m_setValidity[0])).c_str(),
+                           FormatDate(CivilMinute(m_setValidity[1])).c_str());
+    return note;
+}
+
 void CObjInfoPanel::FillCurrentPage(int tabId) {
     if (m_objectMissing) {
         CloseHost();
@@ -554,7 +569,11 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         return;
     }
     if (CWnd* caption = FindControl(13)) {
-        caption->SetWindowText(Format(" %s : %s", m_categoryTitle.c_str(), m_objectName.c_str()).c_str());
+        std::string text = Format(" %s : %s", m_categoryTitle.c_str(), m_objectName.c_str());
+        const std::string note = ValidityNote();
+        if (!note.empty())
+            text += " (" + note + ")";
+        caption->SetWindowText(text.c_str());
         caption->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     auto* tabs = dynamic_cast<TabControl*>(FindControl(tabId));

@@ -89,6 +89,11 @@ public:
     std::string m_sizeText = "----------";
     std::string m_distanceText = "----------";
     std::string m_objectName;
+    // The validity (Julian dates) of a user's two-line set, zeros for other objects; out of
+    // it, at the panel's date, the caption says the position is not reliable (ValidityNote:
+    // that text, empty within the validity).
+    double m_setValidity[2] = {};
+    std::string ValidityNote() const;
     SSO_ID m_object;
     COrbitane* m_orbitane = nullptr;
     CQVVisibility* m_visibility = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "EarthObserver.h"
 #include "MPaintBox.h"
 #include "ObjInfoPanel.h"
 #include "ObjInfoText.h"
@@ -167,7 +168,7 @@ void CObjInfoSheet::ShowObserverPlace() {
     GMS first{}, second{};
     if (place == 0 || place == 1 || place == 3) {
         LonLatForObjects(SSO_ID(m_observer.bodyKind, m_observer.bodyNumber, ""), m_observer.longitude,
-                         m_observer.latitude, &first, &second);
+                         Facetra::PlaceLatitude(m_observer), &first, &second);
     } else if (place == 4) {
         Rad2GMS(m_observer.longitude, &first, 0);
         Rad2GMS(m_observer.latitude, &second, 2);

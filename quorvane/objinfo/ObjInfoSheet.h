@@ -109,6 +109,10 @@ public:
     // ---- the lists and tables
     double GetLocalTimeOffset(long day, double fraction);
     double OffsetAt(double jd);
+    // HorizontalPlace: the object's apparent place of date and its azimuth and altitude (no
+    // refraction) for m_observer at the UT instant (day, fraction), stars with the
+    // aberration; the engine is left there. False when the ephemeris has no place for it.
+    bool HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth, double* altitude);
     static double StartOfDayJD(Facetra::Date date);
     void ShowDate(CWnd* control, long day, double fraction);
     void ShowRecordDate(CWnd* control, Facetra::Date date);

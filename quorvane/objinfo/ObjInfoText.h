@@ -30,6 +30,9 @@ std::string FormatDate(short year, short month, short day);
 std::string FormatDate(const CivilTime& c);
 // FormatClock: "hh:mm".
 std::string FormatClock(const CivilTime& c);
+// FormatDistanceText: a distance in AU from 0.1 AU up ("5.200 AU"), below that in whole
+// kilometres ("406712 km", as the sky diary gives the Sun's distance).
+std::string FormatDistanceText(double au);
 // FormatSmallAngle: degrees, minutes and whole seconds ("+1\xB02'3\"", "+2'3\"", "+3\"") from the
 // largest unit that is not zero; empty for an angle below a second.
 std::string FormatSmallAngle(double radians);

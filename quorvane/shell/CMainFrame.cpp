@@ -2,9 +2,13 @@
 // destruction. The menu commands are in CMainFrameMenu.cpp.
 #include "CMainFrame.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
+#include <filesystem>
+#include <system_error>
 
 #include "ClassCreatorTable.h"
 #include "BasePanel.h"
@@ -26,6 +30,18 @@
 const char* const g_strMainWindowClass = "QV4WindowClass";
 char g_szCommandLineWorkspace[260] = {};
 std::string g_strCommandLineWorkspace;
+std::deque<std::string> g_pendingWorkspaces;
+
+std::string CanonicalWorkspacePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : canonical).string();
+}
 SSO_ID g_BriefInfoObject;
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -259,18 +275,24 @@ void CMainFrame::SetTitleFromPath(const std::string& path) {
 }
 
 void CMainFrame::AddRecentWorkspace(const char* path) {
-    if (!path) return;
-    m_workspacePath = path;
+    if (!path || !*path) return;
+    // One spelling per file, once in the list, the latest first.
+    const std::string canonical = CanonicalWorkspacePath(path);
+    m_workspacePath = canonical;
     SetTitleFromPath(m_workspacePath);
-    m_recent.push_front(path);
+    std::erase(m_recent, canonical);
+    m_recent.push_front(canonical);
     if (m_recent.size() > MainFrameIds::kMaxRecent) m_recent.pop_back();
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, kQuorvaneSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    for (size_t i = 0; i < m_recent.size(); ++i) {
+    for (size_t i = 0; i < MainFrameIds::kMaxRecent; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%d", "LastWorkspace", static_cast<int>(i + 1));
-        RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_recent[i].c_str()),
-                      static_cast<DWORD>(m_recent[i].size()));
+        if (i < m_recent.size())
+            RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_recent[i].c_str()),
+                          static_cast<DWORD>(m_recent[i].size()));
+        else
+            RegDeleteValue(key, name);  // a place the list no longer fills
     }
     RegCloseKey(key);
 }
@@ -286,8 +308,12 @@ void CMainFrame::LoadRecentWorkspaces() {
         if (RegQueryValueEx(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size == 0)
             continue;
         std::string value(size, '\0');
-        if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) == ERROR_SUCCESS)
-            m_recent.push_back(value.c_str());
+        if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
+            continue;
+        // Lists of older versions may name a file twice or by a relative path.
+        const std::string path = CanonicalWorkspacePath(value.c_str());
+        if (!path.empty() && std::find(m_recent.begin(), m_recent.end(), path) == m_recent.end())
+            m_recent.push_back(path);
     }
     RegCloseKey(key);
 }
@@ -338,15 +364,10 @@ long CMainFrame::OnOpenTitledWorkspace(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<char*>*>(data);
     if (!d || !d->m_value) return 0;
     std::string path = d->m_value;  // the payload may be the buffer emptied below
-    EnsureGraphEngine();
-    if (Send<long>(28, 0) != 0) return 1;
-    Send<void*>(27, this);
-    Send<char*>(26, path.data());
-    m_workspacePath = path;
-    SetTitleFromPath(path);
     g_szCommandLineWorkspace[0] = '\0';
     g_strCommandLineWorkspace.clear();
-    return 0;
+    EnsureGraphEngine();
+    return OpenWorkspaceFile(path, true) ? 0 : 1;
 }
 
 long CMainFrame::OnShowBriefInfo(unsigned long, CmdDisp::CmdData* data) {
@@ -436,7 +457,8 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
         };
         switch (id) {
             case 39:
-                g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b));
+                // The name lets the information find a catalogue record by designation.
+                g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b), name.c_str());
                 PostMessage(WM_COMMAND, 32889, 0);
                 break;
             case 64:
@@ -591,16 +613,18 @@ bool CMainFrame::AskToSave() {
     return true;
 }
 
+bool CMainFrame::WorkspaceModified() {
+    return Send<long>(30, 0) != 0 && m_pWndManager && m_pWndManager->IsModified();
+}
+
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
     if ((id & 0xFFF0) == SC_CLOSE) {
-        long count = Send<long>(30, 0);
-        if (count != 0 && !m_bPreview && !AskToSave()) return;
+        if (!m_bPreview && WorkspaceModified() && !AskToSave()) return;
     }
     CFrameWnd::OnSysCommand(id, lParam);
 }
 
 void CMainFrame::OnExit() {
-    long count = Send<long>(30, 0);
-    if (count != 0 && !AskToSave()) return;
+    if (WorkspaceModified() && !AskToSave()) return;
     DestroyWindow();
 }

@@ -37,6 +37,11 @@ class MainTimer;
 extern const char* const g_strMainWindowClass;  // "QV4WindowClass"
 extern char g_szCommandLineWorkspace[];          // the workspace named on the command line
 extern std::string g_strCommandLineWorkspace;    // its whole path (any length)
+// Workspaces handed over by later copies of the program, opened in turn by Open Workspace.
+extern std::deque<std::string> g_pendingWorkspaces;
+// A workspace path made absolute, with its links and "." and ".." resolved as far as the
+// file exists: the one spelling the recent list keeps.
+std::string CanonicalWorkspacePath(const std::string& path);
 extern SSO_ID g_BriefInfoObject;
 
 // Menu and command ids of the frame.
@@ -160,6 +165,12 @@ public:
     // The file dialogs of the workspaces: title string 375, 376 or 372; owner the frame
     // unless ownerless. Empty when cancelled.
     std::string WorkspaceDialog(bool save, UINT titleId, bool ownerless = false);
+    // Opens a workspace file as Open Workspace does once it has its path: a file that does
+    // not exist is reported and changes nothing; with ask, the save question of the open
+    // workspace comes first. On success the file is the title and heads the recent list.
+    bool OpenWorkspaceFile(std::string path, bool ask);
+    // Whether closing the open workspace loses changes (the save question is due).
+    bool WorkspaceModified();
 
     // ---- state
     QVGUI::WndManager* GetWndManager() const { return m_pWndManager; }

@@ -2,6 +2,8 @@
 // recent-workspaces submenu.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "CMainFrame.h"
 #include "HomeLocation.h"
@@ -280,27 +282,44 @@ void CMainFrame::NewWorkspace() {
 void CMainFrame::OpenWorkspace() {
     if (!DataPresent()) return;
     EnsureGraphEngine();
-    m_workspaceHasFile = 1;
-    if (Send<long>(28, 0) != 0) return;
+    // A file named on the command line, or handed over by a later copy of the program.
     std::string path = g_strCommandLineWorkspace.empty() ? std::string(g_szCommandLineWorkspace) : g_strCommandLineWorkspace;
-    if (path.empty()) {
-        path = WorkspaceDialog(false, 375);
-        if (!path.empty()) {
-            Send<void*>(27, this);
-            if (Send<char*>(26, path.data()) != 1) {
-                if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
-                AddRecentWorkspace(path.c_str());
-            }
-        }
-    } else {
-        Send<void*>(27, this);
-        Send<char*>(26, path.data());
-        if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
-        AddRecentWorkspace(path.c_str());
-        g_szCommandLineWorkspace[0] = '\0';
-        g_strCommandLineWorkspace.clear();
+    g_szCommandLineWorkspace[0] = '\0';
+    g_strCommandLineWorkspace.clear();
+    if (path.empty() && !g_pendingWorkspaces.empty()) {
+        path = g_pendingWorkspaces.front();
+        g_pendingWorkspaces.pop_front();
     }
-    if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+    bool opened = false;
+    if (path.empty()) {
+        if (Send<long>(28, 0) != 0) return;
+        path = WorkspaceDialog(false, 375);
+        opened = !path.empty() && OpenWorkspaceFile(path, false);
+    } else {
+        opened = OpenWorkspaceFile(path, true);
+    }
+    if (opened && m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+}
+
+bool CMainFrame::OpenWorkspaceFile(std::string path, bool ask) {
+    path = CanonicalWorkspacePath(path);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        char text[4400];
+        Facetra::FormatChecked(text, sizeof text, QVGUI::SharedText(QVGUI::kMissingWorkspaceText),
+                               QVGUI::kMissingWorkspaceFallback,
+                               "s", path.c_str());
+        ::MessageBox(nullptr, text, QVGUI::SharedText(3004), MB_ICONHAND);
+        return false;
+    }
+    EnsureGraphEngine();
+    if (ask && Send<long>(28, 0) != 0) return false;
+    Send<void*>(27, this);
+    if (Send<char*>(26, path.data()) == 1) return false;  // unreadable: the window manager said so
+    m_workspaceHasFile = 1;
+    AddRecentWorkspace(path.c_str());
+    if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
+    return true;
 }
 
 void CMainFrame::ImportWorkspace() {
@@ -332,7 +351,8 @@ void CMainFrame::SaveWorkspaceAs() {
     std::string path = WorkspaceDialog(true, 372, true);
     if (path.empty()) return;
     Send<char*>(25, path.data());
-    AddRecentWorkspace(path.c_str());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) AddRecentWorkspace(path.c_str());
 }
 
 void CMainFrame::WriteActiveWindowTo() {
@@ -361,13 +381,7 @@ void CMainFrame::OpenRecentWorkspace(size_t index) {
     if (index >= m_recent.size()) return;
     std::string path = m_recent[index];
     EnsureGraphEngine();
-    m_workspaceHasFile = 1;
-    if (Send<long>(28, 0) != 0) return;
-    Send<void*>(27, this);
-    if (Send<char*>(26, path.data()) != 1) {
-        m_workspacePath = path;
-        SetTitleFromPath(path);
-    }
+    OpenWorkspaceFile(path, true);
 }
 
 // ---------------------------------------------------------------- other windows

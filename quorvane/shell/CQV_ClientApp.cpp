@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CMainFrame.h"
 #include "CQVBrowserFrame.h"
@@ -63,6 +64,16 @@ void RaiseMainWindow() {
     ::SetForegroundWindow(main);
 }
 
+// A later copy started with workspace files hands them over: each is opened in turn as
+// Open Workspace opens a file named on the command line.
+void OpenHandedFiles(const std::vector<std::string>& files) {
+    HWND main = ::FindWindow(g_strMainWindowClass, nullptr);
+    for (const std::string& file : files) {
+        g_pendingWorkspaces.push_back(file);
+        if (main) ::PostMessage(main, WM_COMMAND, 32775, 0);
+    }
+}
+
 }  // namespace
 
 BOOL CQV_ClientApp::InitInstance() {
@@ -76,8 +87,16 @@ BOOL CQV_ClientApp::InitInstance() {
         AfxMessageBox(382);
         return FALSE;
     }
-    // 4. One copy per user: a later one brings the first forward and ends.
-    if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow)) {
+    // 4. One copy per user: a later one brings the first forward, hands it the workspace
+    // named on its command line (made absolute here, where it was meant) and ends.
+    std::vector<std::string> handOver;
+    {
+        CCommandLineInfo early;
+        ParseCommandLine(early);
+        if (early.m_nShellCommand == CCommandLineInfo::FileOpen && !early.m_strFileName.IsEmpty())
+            handOver.push_back(CanonicalWorkspacePath(static_cast<const char*>(early.m_strFileName)));
+    }
+    if (!qvwin::ClaimSingleInstance("quorvane", RaiseMainWindow, handOver, OpenHandedFiles)) {
         // A copy that answered has come forward; any other failure is told, not silent.
         if (!qvwin::SingleInstanceProblem().empty())
             ::MessageBox(nullptr, qvwin::SingleInstanceProblem().c_str(), "Quorvane 4", MB_OK | MB_ICONSTOP);
@@ -112,9 +131,10 @@ BOOL CQV_ClientApp::InitInstance() {
     // 7.
     AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CQV_ClientDoc), RUNTIME_CLASS(CMainFrame),
                                           RUNTIME_CLASS(CQV_ClientView)));
-    // 8.
+    // 8. Workspace files open through the command line; their type, the program's desktop
+    // entry and its icon are the installation's (share/applications, share/mime,
+    // share/icons), so nothing is written into the user's data folder here.
     EnableShellOpen();
-    RegisterShellFileTypes(TRUE);
     // 9. The command line: the frame is made here.
     CCommandLineInfo info;
     ParseCommandLine(info);

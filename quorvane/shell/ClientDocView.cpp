@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "CMainFrame.h"
 #include "CameraTexts.h"
@@ -213,12 +215,34 @@ BOOL CQV_ClientView::OnUpdateCmdUI(CCmdUI* ui) {
     return TRUE;
 }
 
-void CQV_ClientView::RunPrint() { OnFilePrint(); }
+void CQV_ClientView::NameAfterChart() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetParent());
+    CQV_ClientDoc* doc = GetDocument();
+    if (frame == nullptr || doc == nullptr)
+        return;
+    std::string name;
+    std::error_code ec;
+    const std::string& path = frame->GetWorkspacePath();
+    if (frame->GetWorkspaceHasFile() && !path.empty() && std::filesystem::is_regular_file(path, ec))
+        name = std::filesystem::path(path).stem().string();
+    if (name.empty())
+        for (const CMainFrame::WindowRecord& r : frame->GetWindowList())
+            if (r.id == frame->GetActiveId())
+                name = r.text;
+    if (!name.empty())
+        doc->SetTitle(name.c_str());
+}
+
+void CQV_ClientView::RunPrint() {
+    NameAfterChart();
+    OnFilePrint();
+}
 
 void CQV_ClientView::RunPrintPreview() {
     CWnd* frame = GetParent();
     if (frame == nullptr)
         return;
+    NameAfterChart();
     frame->GetWindowRect(&m_savedFrame);
     const int height = GetSystemMetrics(SM_CYFULLSCREEN) + 4 * GetSystemMetrics(SM_CYFRAME) +
                        GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION) - m_savedFrame.bottom;

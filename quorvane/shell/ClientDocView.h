@@ -73,6 +73,10 @@ public:
 
 private:
     CmdDisp::CmdDispatcher* Dispatcher() const;
+    // Names the document after what is printed (the title of the printed file): the
+    // workspace's file name without its extension once it has a file, else the active sky
+    // window's name.
+    void NameAfterChart();
 };
 
 #endif  // QUORVANE_SHELL_CLIENTDOCVIEW_H

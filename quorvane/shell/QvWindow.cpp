@@ -23,7 +23,9 @@
 #include "SyncEvent.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
+#include "mfc/CWinApp.h"
 #include "orbitane.h"
+#include "win/placement.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -63,12 +65,6 @@ template <typename T>
 const T* ValueOf(CmdDisp::CmdData* data) {
     auto* typed = dynamic_cast<CmdDisp::TCmdData<T>*>(data);
     return typed ? &typed->m_value : nullptr;
-}
-
-RECT WorkArea() {
-    RECT area{0, 0, 0, 0};
-    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
 }
 
 // True when r overlaps the screen.
@@ -159,7 +155,7 @@ bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
     Facetra::FormatChecked(caption, sizeof caption, ProgramText(366).c_str(), "Sky Window %d", "i",
                            static_cast<int>(m_windowId));
 
-    const RECT work = WorkArea();
+    const RECT work = qvwin::WorkArea();
     RECT frame = work;
     if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
         m_pMainFrame->GetWindowRect(&frame);
@@ -179,6 +175,8 @@ bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
     if (!CreateEx(0, ClassName(), caption, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_OVERLAPPEDWINDOW,
                   placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top, owner, nullptr))
         return false;
+    // The program's icon in the caption (its space is kept at the caption's left).
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128))));
     if (m_pStatusBar)
         m_pStatusBar->ShowWindow(SW_SHOW);
     return true;
@@ -199,7 +197,7 @@ bool QvWindow::BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspac
     settings.GetField("TimePos", pos);
     int x = pos[0], y = pos[1];
     if (!fromWorkspace) {
-        RECT frame = WorkArea();
+        RECT frame = qvwin::WorkArea();
         if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()))
             m_pMainFrame->GetWindowRect(&frame);
         const qvwin::FrameLayout layout = qvwin::GetFrameLayout(m_hWnd);
@@ -342,16 +340,13 @@ void QvWindow::BuildFilterPanel(Facetra::SettingsData& settings, bool fromWorksp
         else
             m_pFilterPanel->SetActiveWord(k, m_activeObjects[k]);
     }
+    // A new window keeps the first opening's place (the bottom-left corner of the work area).
     m_pFilterPanel->GetWindowRect(&m_filterRect);
     const int width = m_filterRect.right - m_filterRect.left, height = m_filterRect.bottom - m_filterRect.top;
-    int x = state[1], y = state[2];
-    if (!fromWorkspace) {
-        const RECT work = WorkArea();
-        const int border = qvwin::GetFrameLayout(m_hWnd).border;
-        x = work.left + border;
-        y = work.bottom - border - height;
-    }
+    const int x = fromWorkspace ? state[1] : static_cast<int>(m_filterRect.left);
+    const int y = fromWorkspace ? state[2] : static_cast<int>(m_filterRect.top);
     m_pFilterPanel->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pFilterPanel->GetWindowRect(&m_filterRect);
     m_pFilterPanel->ShowTab();
 }
 
@@ -373,7 +368,7 @@ void QvWindow::BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspac
         // corner of the work area inset by the window's border.
         RECT below = m_filterRect;
         if (::IsRectEmpty(&below)) {
-            const RECT work = WorkArea();
+            const RECT work = qvwin::WorkArea();
             const int border = qvwin::GetFrameLayout(m_hWnd).border;
             below = RECT{work.left + border, work.bottom - border, work.left + border, work.bottom - border};
         }
@@ -656,7 +651,7 @@ void QvWindow::OnSysCommand(UINT id, LPARAM lParam) {
 
 void QvWindow::OnGetMinMaxInfo(MINMAXINFO* info) {
     CWnd::OnGetMinMaxInfo(info);
-    const RECT work = WorkArea();
+    const RECT work = qvwin::WorkArea();
     LONG frameBottom = work.top;
     RECT frame;
     if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd())) {

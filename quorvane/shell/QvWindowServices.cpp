@@ -23,6 +23,7 @@
 #include "TCmdData.h"
 #include "ObjectTypeName.h"
 #include "orbitane.h"
+#include "win/placement.h"
 #include "win/win32.h"
 #include "UserFile.h"
 
@@ -172,9 +173,27 @@ void QvWindow::CreateFilterPanel() {
         m_pFilterPanel = nullptr;
         return;
     }
-    if (::IsRectEmpty(&m_filterRect))
+    if (::IsRectEmpty(&m_filterRect)) {
+        // A first opening: the bottom-left corner of the work area inside the window's
+        // border, clear of the main frame's menus and the sky window's status text.
+        CRect r;
+        m_pFilterPanel->GetWindowRect(&r);
+        const RECT work = qvwin::WorkArea();
+        const int border = qvwin::GetFrameLayout(m_hWnd).border;
+        m_pFilterPanel->SetWindowPos(nullptr, static_cast<int>(work.left) + border,
+                                     static_cast<int>(work.bottom) - border - r.Height(), 0, 0,
+                                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFilterPanel->GetWindowRect(&m_filterRect);
-    else
+        // The tool panel still in that corner (where a window opened without the filter
+        // panel puts it) goes above the filter panel, as when both open with the window.
+        if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd())) {
+            CRect tools;
+            m_pToolPanel->GetWindowRect(&tools);
+            if (tools.left == m_filterRect.left && tools.bottom == m_filterRect.bottom)
+                m_pToolPanel->MoveWindow(tools.left, static_cast<int>(m_filterRect.top) - tools.Height(), tools.Width(),
+                                         tools.Height(), TRUE);
+        }
+    } else
         m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);
     if (replacing)
         ShowRememberedFilters();

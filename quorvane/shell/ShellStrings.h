@@ -14,6 +14,9 @@ namespace QVGUI {
 // and its built-in English text.
 constexpr unsigned long kSaveFailedText = 3006;
 constexpr const char* kSaveFailedFallback = "The workspace could not be written to\n%s\nThe file was left as it was.";
+// The message shown when a workspace to open does not exist (one %s: the path).
+constexpr unsigned long kMissingWorkspaceText = 3010;
+constexpr const char* kMissingWorkspaceFallback = "The workspace file\n%s\ndoes not exist.";
 
 }  // namespace QVGUI
 

@@ -1,8 +1,12 @@
 // QVGUI::WndManager: the set of sky windows and the workspace files.
 #include "WndManager.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -47,6 +51,8 @@ constexpr std::uint32_t kWorkspaceKind = Facetra::FourCC("WRKS");
 constexpr std::uint32_t kWindowKind = Facetra::FourCC("WNDS");
 constexpr std::uint32_t kWorkspaceSection = Facetra::FourCC("wrks");
 constexpr const char* kSchema = "Filters.data";
+constexpr std::uint32_t kDocumentKind = Facetra::FourCC("QDOC");  // the engine's record of a window
+constexpr std::uint32_t kCameraSection = Facetra::FourCC("camr");
 
 template <typename T>
 const T* ValueOf(CmdDisp::CmdData* data) {
@@ -145,6 +151,7 @@ long WndManager::OnNewWorkspace(unsigned long, CmdDisp::CmdData* data) {
     if (Send(28, 0L) != 0)
         return 1;
     Send(7, 0L);
+    m_savedFile.clear();
     m_windowNumber = 1;
     Send(0, request);
     return 0;
@@ -253,7 +260,23 @@ long WndManager::OnIgnore40(unsigned long, CmdDisp::CmdData*) {
 bool WndManager::WriteWorkspace(const char* path, bool activeOnly) {
     if (!path || !*path)
         return false;
+    m_pszPath = path;
     const std::string temp = TemporaryBeside(path);
+    bool ok = WriteWorkspaceFile(temp, activeOnly);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok)
+        std::filesystem::remove(temp, ec);
+    m_pszPath = nullptr;
+    if (ok && !activeOnly)
+        m_savedFile = path;
+    return ok;
+}
+
+bool WndManager::WriteWorkspaceFile(const std::string& temp, bool activeOnly) {
     std::error_code ec;
     std::filesystem::remove(temp, ec);
 
@@ -268,7 +291,6 @@ bool WndManager::WriteWorkspace(const char* path, bool activeOnly) {
     }
     const long count = activeOnly ? 1 : static_cast<long>(writers.size());
 
-    m_pszPath = path;
     Facetra::SettingsData workspace(0, kWorkspaceKind, kSchema);
     workspace.Read(nullptr);
     workspace.SetCurSection(kWorkspaceSection);
@@ -297,14 +319,73 @@ bool WndManager::WriteWorkspace(const char* path, bool activeOnly) {
         }
         ok = ok && hasWorkspace && windowRecords == static_cast<long>(writers.size());
     }
-    if (ok) {
-        std::filesystem::rename(temp, path, ec);
-        ok = !ec;
-    }
     if (!ok)
         std::filesystem::remove(temp, ec);
-    m_pszPath = nullptr;
     return ok;
+}
+
+namespace {
+
+// The whole content of a file; false when it cannot be read.
+bool FileBytes(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A copy of a workspace file to compare, in which a document that follows the computer's
+// clock holds no instant: its instant is the clock's, not something the user changed.
+bool ComparableCopy(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (from != to && !std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec))
+        return false;
+    std::vector<Facetra::SettingsRecord> records;
+    bool exists = false;
+    if (!Facetra::ReadSettingsFile(to.c_str(), records, exists))
+        return false;
+    for (const Facetra::SettingsRecord& r : records) {
+        if (r.kind != kDocumentKind)
+            continue;
+        Facetra::SettingsData document(r.number, kDocumentKind, kSchema);
+        if (!document.Read(to.c_str()))
+            continue;
+        document.SetCurSection(kCameraSection);
+        std::uint8_t flags[3] = {};
+        if (document.GetFieldSize("TimeFlags") != 3 || !document.GetField("TimeFlags", flags) || flags[1] == 0)
+            continue;
+        const std::int32_t day = 0;
+        const double fraction = 0;
+        document.SetField("DayNumber", &day);
+        document.SetField("DayFraction", &fraction);
+        if (!document.Write(to.c_str()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WndManager::IsModified() {
+    if (m_windows.empty())
+        return false;
+    if (m_savedFile.empty())
+        return true;
+    // The workspace as it would be saved now against the file, both copied where nothing of
+    // the user's lies.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return true;
+    const std::string stem = (folder / ("quorvane-compare-" + std::to_string(::getpid()))).string();
+    const std::string probe = stem + "-now.ws", saved = stem + "-saved.ws";
+    std::string now, before;
+    const bool compared = WriteWorkspaceFile(probe, false) && ComparableCopy(probe, probe) &&
+                          ComparableCopy(m_savedFile, saved) && FileBytes(probe, now) && FileBytes(saved, before);
+    std::filesystem::remove(probe, ec);
+    std::filesystem::remove(saved, ec);
+    return !compared || now != before;
 }
 
 void WndManager::ShowSaveFailure(const char* path) {
@@ -369,6 +450,7 @@ long WndManager::OnOpenWorkspace(unsigned long, CmdDisp::CmdData* data) {
     }
     Send(7, 0L);
     CreateWindows(n, *path);
+    m_savedFile = *path;
     m_pszPath = nullptr;
     return 0;
 }
@@ -403,8 +485,10 @@ long WndManager::OnCloseWorkspace(unsigned long, CmdDisp::CmdData*) {
         m_pszPath = nullptr;
         return 0;
     }
-    const int answer = ::MessageBox(nullptr, ProgramText(371).c_str(), ProgramText(372).c_str(),
-                                    MB_YESNOCANCEL | MB_TASKMODAL);
+    // The question only when something would be lost.
+    const int answer = IsModified() ? ::MessageBox(nullptr, ProgramText(371).c_str(), ProgramText(372).c_str(),
+                                                   MB_YESNOCANCEL | MB_TASKMODAL)
+                                    : IDNO;
     if (answer == IDCANCEL) {
         m_pszPath = nullptr;
         return 1;

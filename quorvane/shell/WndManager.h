@@ -17,6 +17,7 @@
 #define QUORVANE_SHELL_WNDMANAGER_H
 
 #include <map>
+#include <string>
 
 #include "CmdData.h"
 #include "CmdDispatcher.h"
@@ -105,6 +106,10 @@ public:
 
     // The number of windows.
     long GetCount() const { return static_cast<long>(m_windows.size()); }
+    // Whether the open windows hold anything their workspace file does not: true when
+    // windows are open and the workspace was never saved or loaded, or when the workspace
+    // written now differs from the file last saved or loaded; false without windows.
+    bool IsModified();
     // The dispatcher given at construction.
     CmdDisp::CmdDispatcher* GetDispatcher() const { return m_pDispatcher; }
 
@@ -121,6 +126,9 @@ private:
     // Writes the workspace (all windows, or the active one alone) into a temporary file and
     // renames it over path; false (the old file untouched) when any step failed.
     bool WriteWorkspace(const char* path, bool activeOnly);
+    // Writes the workspace into the file temp and checks that it reads back whole; false
+    // (and the file removed) when any step failed.
+    bool WriteWorkspaceFile(const std::string& temp, bool activeOnly);
     // The number of windows to open from a file: its "NumberOfWindows" (16-bit), at most
     // the window records the file holds and at most 64; 0 for a negative count.
     long ReadWindowCount(const char* path, bool* readable);
@@ -135,6 +143,7 @@ private:
     const char* m_pszPath = nullptr;  // workspace being read or written, null otherwise
     long m_windowNumber = 1;          // number inside the workspace of the window being made
     int m_eraseOnDestroy = 1;         // 0 while the whole workspace closes
+    std::string m_savedFile;          // the workspace file last saved whole or opened; empty: none
 };
 
 // The most windows a workspace file opens.

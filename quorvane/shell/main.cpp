@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CQV_ClientApp.h"
@@ -22,9 +24,35 @@ std::string ProgramFolder() {
     return path.substr(0, path.rfind('/'));
 }
 
+// What the program takes on its command line.
+void PrintUsage(std::FILE* to) {
+    std::fprintf(to,
+                 "Usage: quorvane [WORKSPACE.ws]\n"
+                 "A desktop planetarium. With a workspace file, its sky windows are opened.\n"
+                 "\n"
+                 "Options:\n"
+                 "  -h, --help   show this text and end\n"
+                 "\n"
+                 "Environment:\n"
+                 "  DISPLAY            the X server to show the windows on (needed)\n"
+                 "  QUORVANE_HOME      another installation folder (data beside the program)\n"
+                 "  QUORVANE_DISPLAY   \"x11\" or \"headless\" (windows in memory only, for tests)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (argv[i][0] == '-' && argv[i][1] == '-') {
+            std::fprintf(stderr, "quorvane: unknown option \"%s\"\n", argv[i]);
+            PrintUsage(stderr);
+            return 2;
+        }
+    }
     const std::string folder = ProgramFolder();
     // Data beside the program (media/, catalogs/, the string table), unless QUORVANE_HOME
     // names another installation; the resource scripts in its res/ folder.
@@ -32,7 +60,23 @@ int main(int argc, char** argv) {
     const std::string install = home && *home ? home : folder;
     QuorvanePath::SetInstallDir(install.c_str());
     if (!std::getenv("QUORVANE_RES")) qvwin::SetResourceFolder(install + "/res");
-    // A real screen when there is one, unless the environment asks otherwise.
-    if (!std::getenv("QUORVANE_DISPLAY") && std::getenv("DISPLAY")) qvwin::SelectDisplay(qvwin::Display::x11);
+    // The windows go to the X server unless the environment asks for another display; a
+    // program with no screen to show itself on says so and ends, instead of running unseen.
+    const char* chosen = std::getenv("QUORVANE_DISPLAY");
+    if (!chosen || !*chosen) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            std::fprintf(stderr, "quorvane: no display: DISPLAY is not set (run it in an X session)\n");
+            return 1;
+        }
+        if (!qvwin::SelectDisplay(qvwin::Display::x11)) {
+            std::fprintf(stderr, "quorvane: cannot open the display \"%s\"\n", display);
+            return 1;
+        }
+    } else if (std::strcmp(chosen, "x11") == 0 && qvwin::CurrentDisplay() != qvwin::Display::x11) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(stderr, "quorvane: cannot open the display \"%s\"\n", display ? display : "");
+        return 1;
+    }
     return AfxWinMain(argc, argv);
 }

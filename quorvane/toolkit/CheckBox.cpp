@@ -80,9 +80,10 @@ bool CheckBox::HandleValue(const char* prefix, CmdDisp::CmdDispatcher* dispatche
                         static_cast<std::uint32_t>(m_a), code);
             break;
         case 2: {
-            const bool magnitude = name == kMagnitudeName;
+            const bool magnitude = IsMagnitudeName(name);
             SendElement(dispatcher, kElementPayloadType, windowId, name, CompanionValue(m_a, magnitude), 0, code);
-            SendElement(dispatcher, kPlainType, windowId, name, CompanionValue(m_b, magnitude), 1, code);
+            if (m_b >= 0)
+                SendElement(dispatcher, kPlainType, windowId, name, CompanionValue(m_b, magnitude), 1, code);
             SendStatus(dispatcher, kPlainType, windowId, name, static_cast<std::uint8_t>(state), code);
             break;
         }
@@ -128,9 +129,10 @@ void CheckBox::OnCommandData(const char* prefix, FilterStateSource* store) {
             break;
         }
         case 2: {
-            const bool magnitude = name == kMagnitudeName;
+            const bool magnitude = IsMagnitudeName(name);
             ShowCompanion(m_a, store, name, 0, magnitude);
-            ShowCompanion(m_b, store, name, 1, magnitude);
+            if (m_b >= 0)
+                ShowCompanion(m_b, store, name, 1, magnitude);
             state = store->GetElementStatus(name.c_str()) ? 1 : 0;
             break;
         }

@@ -4,10 +4,11 @@
 // modes (field 15):
 //   0 value:  the check state is value number A (field 16) of the element;
 //   1 status: the check state is the element's on/off status;
-//   2 two values shown in two companion texts of the parent (ids A and B) and the check
-//     state as the status; for the element "Magnitude" the stored integer s is shown as
-//     the magnitude s/10 - 2 with two decimals ("6.50" for 85) and a typed magnitude m is
-//     sent as round(10 m + 20), so what is shown is sent back unchanged;
+//   2 two values shown in two companion texts of the parent (ids A and B; a negative B:
+//     one value only) and the check state as the status; for the elements "Magnitude" and
+//     "NameLimit" the stored integer s is shown as the magnitude s/10 - 2 with two decimals
+//     ("6.50" for 85) and a typed magnitude m is sent as round(10 m + 20), so what is shown
+//     is sent back unchanged;
 //   3 four-character status: the first four characters of field 13 name a section
 //     (first character most significant) whose status is the check state.
 // The welcome panel reads BM_GETCHECK and BM_SETCHECK; pages read A and B as two
@@ -22,6 +23,9 @@ namespace QVGUI {
 class CheckBox : public BoundButton {
 public:
     static constexpr const char* kMagnitudeName = "Magnitude";
+    static constexpr const char* kNameLimitName = "NameLimit";
+    // IsMagnitudeName: the elements whose values are magnitudes stored as 10 (m + 2).
+    static bool IsMagnitudeName(const std::string& name) { return name == kMagnitudeName || name == kNameLimitName; }
 
     CheckBox();
     ~CheckBox() override;

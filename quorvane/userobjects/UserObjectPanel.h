@@ -193,7 +193,11 @@ protected:
     void PutInt(long id, const char* format, long value);
     void PutText(long id, const std::string& text);
     std::string Text(long id);
-    double Number(long id) { return std::atof(Text(id).c_str()); }
+    // Number: the value of an edit that holds one number and nothing else (blanks around
+    // it aside); NaN for an empty or unreadable text, or one out of the double's range, so
+    // that the page's range check refuses it. Lenient: atof's reading, for date fields.
+    double Number(long id);
+    double Lenient(long id) { return std::atof(Text(id).c_str()); }
     long Whole(long id) { return std::atol(Text(id).c_str()); }
     int State(long id);
     void SetState(long id, int state);

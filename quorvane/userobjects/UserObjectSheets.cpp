@@ -55,6 +55,15 @@ std::string CUserObjectSheet::Text(long id) {
     c->GetWindowText(b, sizeof b);
     return b;
 }
+double CUserObjectSheet::Number(long id) {
+    const std::string text = Text(id);
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);  // an overflow reads as infinity
+    if (end == begin || !std::isfinite(v)) return std::nan("");
+    while (*end == ' ' || *end == '\t') ++end;
+    return *end == '\0' ? v : std::nan("");
+}
 int CUserObjectSheet::State(long id) {
     auto* s = dynamic_cast<ImgPopButton*>(FindControl(id));
     return s ? s->GetCurrentItem() : 0;
@@ -90,7 +99,7 @@ void CUserObjectSheet::GetDate(long dayId, long monthId, long yearId, long eraId
     if (hourId) {
         f.hour = static_cast<int>(Whole(hourId));
         f.minute = static_cast<int>(Whole(minuteId));
-        f.second = Number(secondId);
+        f.second = Lenient(secondId);
     } else {
         f.hour = 12;  // validity days: the day number of the date
     }
@@ -298,7 +307,7 @@ protected:
         const bool date = State(135) == 1;
         if (date != (v.anomalyMode >= 2)) v.anomalyMode = date ? 2 : 1;
         int y = static_cast<int>(Whole(201)), m = static_cast<int>(Whole(203));
-        UOPages::PerihelionFromFields(y, m, Number(205), Text(116) == ProgramString(370), v.periDay, v.periFraction);
+        UOPages::PerihelionFromFields(y, m, Lenient(205), Text(116) == ProgramString(370), v.periDay, v.periFraction);
         v.inclination = Number(140);
         v.node = Number(144);
         v.perihelionArg = Number(148);

@@ -92,8 +92,9 @@ void StoreElements(const SSOValues& v, double& d, double& anomaly) {
     anomaly = v.anomalyMode <= 1 ? v.anomaly * kDeg : static_cast<double>(v.periDay) + v.periFraction;
 }
 
-// A validity day number from a day held as a double (its calendar day).
-long DayOf(double value) { return static_cast<long>(std::floor(value)); }
+// A validity day number from a day held as a double: the Julian day number of its calendar
+// date (a Julian date's day starts at noon: 0 h of a date is its day number less one half).
+long DayOf(double value) { return static_cast<long>(std::floor(value + 0.5)); }
 
 // The passes over the fields a page shows of a record: Showing copies each record field
 // into its working value, Storing each working value back into its field. Each kind lists
@@ -392,6 +393,11 @@ Check Validate(const TwoLineValues& v, const std::string& name) {
     if (!Within(v.anomaly, 0, 360)) return Fail(345, 0, 360);
     if (!Within(v.meanMotion, 0.1, 18)) return Fail(351, 0.1, 18);
     if (!Within(v.e, 0, 0.999999)) return Fail(343, 0, 0.999999);
+    // The set's own fields hold the derivatives (half the first, a sixth of the second) and
+    // B* as decimals below 1 in magnitude.
+    if (!Within(v.ndot, -1, 1)) return Fail(330, -1, 1);
+    if (!Within(v.nddot, -1, 1)) return Fail(331, -1, 1);
+    if (!Within(v.bstar, -1, 1)) return Fail(332, -1, 1);
     if (Check c = NameLength(name, 99); !c.Passed()) return c;
     return NameGiven(name);
 }

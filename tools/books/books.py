@@ -513,10 +513,26 @@ def resolve_links(text, scheme, titles, path):
     return re.sub(r'HREF="@([^"]*)"', repl, text)
 
 
+SUPERSCRIPTS = {"0": "\u2070", "1": "\u00b9", "2": "\u00b2", "3": "\u00b3", "4": "\u2074", "5": "\u2075",
+                "6": "\u2076", "7": "\u2077", "8": "\u2078", "9": "\u2079", "-": "\u207b", "+": "\u207a"}
+
+
+def superscripts(text):
+    """<SUP>8</SUP> becomes the superscript characters of its digits and sign, written as
+    character references: the browser's HTML engine does not raise a SUP element, so
+    "10<SUP>8</SUP>" would read "108". Any other SUP is left as it is."""
+    def repl(m):
+        inner = m.group(1).replace("&minus;", "-").replace("\u2212", "-")
+        if not inner or any(ch not in SUPERSCRIPTS for ch in inner):
+            return m.group(0)
+        return "".join("&#%d;" % ord(SUPERSCRIPTS[ch]) for ch in inner)
+    return re.sub(r"<SUP>(.*?)</SUP>", repl, text, flags=re.IGNORECASE | re.DOTALL)
+
+
 def chapter_document(chapter):
     title = html.escape(chapter.title)
     return ('<HTML><HEAD><TITLE>%s</TITLE><LINK REL="stylesheet" HREF="%s"></HEAD>\n<BODY>\n<H1>%s</H1>\n%s\n</BODY></HTML>\n'
-            % (title, STYLE, title, chapter.body))
+            % (title, STYLE, title, superscripts(chapter.body)))
 
 
 def tree_text(chapters, scheme, quote):
@@ -554,7 +570,9 @@ def contents_page(chapters, scheme, title):
         if f != folder:
             if folder is not None:
                 parts.append("</UL>")
-            parts.append("<H2>%s</H2>\n<UL>" % html.escape(f.replace("/", " &ndash; ") or "Chapters"))
+            # Each folder name escaped on its own, then joined by the dash entity (escaping the
+            # joined text would write "&amp;ndash;").
+            parts.append("<H2>%s</H2>\n<UL>" % (" &ndash; ".join(html.escape(p) for p in f.split("/")) if f else "Chapters"))
             folder = f
         parts.append(li)
     if folder is not None:

@@ -31,6 +31,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bodies  # noqa: E402
+import constellations  # noqa: E402
 from features import to_cp1252  # noqa: E402
 
 FAVOURITE_KINDS = ["plnt", "moon", "astr", "comt", "scft", "star", "dsky", "cnst", "uAST", "uCMT", "uSCO", "TLE_"]
@@ -127,13 +128,7 @@ def main():
     every += write(out, "find_deepsky_m", m_numbers, natural=True)
     every += write(out, "find_deepsky_ngc_ic", ngc, natural=True)
 
-    latin = []
-    for line in open(os.path.join(shared, "constellations", "constellation_names.dat"), encoding="utf-8"):
-        if line.startswith("#") or not line.strip():
-            continue
-        abbreviation, name = line.strip().split(None, 1)
-        latin.append((abbreviation, name))
-    latin.sort(key=lambda a: a[1])
+    latin = constellations.read(shared)
     index = {abbreviation: k for k, (abbreviation, _) in enumerate(latin)}
     english = {}
     for feature in json.load(open(os.path.join(shared, "stars", "d3-celestial", "constellations.json"), encoding="utf-8"))["features"]:

@@ -7,8 +7,10 @@
               (role PPLC), casacore's observatories and the Moon's landing sites of marble
   asteroids, comets   the hand-kept lists of bodies.py by menu group
   stars       the brightest stars of the Bright Star Catalogue (V < 1.5, Hipparcos numbers
-              through starnames.json)
+              through starnames.json) and the variable stars by class (variables.py)
   messiers    the Messier objects in four groups
+  spacecrafts1  the spacecraft list: no items (no spacecraft trajectories are to be had; the
+              user's own spacecraft come from the user objects)
 
 Group paths are the texts of the submenus the files fill (menus 132, 146, 152-154, 175).
 Usage: menus.py <shared data folder> <output folder>
@@ -22,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bodies  # noqa: E402
 import marble  # noqa: E402
+import variables  # noqa: E402
 from features import MARBLE, OBSERVATORIES  # noqa: E402
 from finds import DEEPSKY_KINDS  # noqa: E402
 
@@ -110,7 +113,7 @@ def main():
             bright.append((float(vmag), by_hd[int(hd)]))
     bright.sort()
     write(out, "stars", "lo", "Values: kind code, Hipparcos number.",
-          [("Stars:Brightest", [(name, "star %d" % hip) for _, (hip, name) in bright])])
+          [("Stars:Brightest", [(name, "star %d" % hip) for _, (hip, name) in bright])] + variables.MenuGroups(shared))
 
     messier = json.load(open(os.path.join(shared, "deepsky", "messier.json"), encoding="utf-8"))
     objects = {int(f["properties"]["name"][1:]): f["properties"] for f in messier["features"]}
@@ -124,6 +127,7 @@ def main():
                 items.append((text, "%s %d" % (DEEPSKY_KINDS.get(p["type"], "nebu"), n)))
         groups.append(("Deep Sky:Messier objects (M%d - M%d)" % (first, last), items))
     write(out, "messiers", "lo", "Values: kind code, Messier number.", groups)
+    write(out, "spacecrafts1", "lo", "No built-in spacecraft: no trajectories are to be had.", [])
 
 
 if __name__ == "__main__":

@@ -27,6 +27,9 @@ import os
 import sys
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "datagen"))
+import constellations as constellation_list  # noqa: E402
+
 MONTHS = {m: i + 1 for i, m in enumerate(
     ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"])}
 STAR_KIND = 0x73746172  # 'star'
@@ -145,15 +148,7 @@ def stars(data):
 
 
 def constellations(data):
-    rows = []
-    with open(os.path.join(data, "constellations", "constellation_names.dat"), encoding="utf-8") as f:
-        for line in f:
-            parts = line.strip().split(None, 1)
-            if len(parts) == 2 and not line.startswith("#"):
-                rows.append((parts[1].strip(), parts[0]))
-    # The ephemeris library's numbering: alphabetical Latin names, "Leo" before "Leo Minor".
-    rows.sort(key=lambda r: r[0] + "\t")
-    return ["%d %s;%s" % (i, abbr, to_cp1252(name)) for i, (name, abbr) in enumerate(rows)]
+    return ["%d %s;%s" % (i, abbr, to_cp1252(name)) for i, (abbr, name) in enumerate(constellation_list.read(data))]
 
 
 def main(argv):

@@ -1,7 +1,8 @@
 // qvpictures: draws the program's own pictures.
 //
-//   qvpictures icon  out.png     the program's icon (48 x 48): a night-blue disc with a
-//                                crescent Moon and four stars
+//   qvpictures icon  out.png [N] the program's icon (48 x 48, or N x N drawn at that
+//                                size, 16 to 512): a night-blue disc with a crescent Moon
+//                                and four stars
 //   qvpictures sky   out.png     the welcome panel's picture (150 x 196): a twilight sky
 //                                over a dark horizon, a crescent Moon and the stars of
 //                                Orion's belt and shoulders
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -96,18 +98,28 @@ void DrawSky(cairo_t* cr, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "icon") != 0 && std::strcmp(argv[1], "sky") != 0)) {
-        std::fprintf(stderr, "usage: qvpictures icon|sky out.png\n");
+    const bool icon = argc >= 3 && std::strcmp(argv[1], "icon") == 0;
+    const bool sky = argc == 3 && std::strcmp(argv[1], "sky") == 0;
+    int size = 48;
+    if (icon && argc == 4) {
+        char* end = nullptr;
+        const long n = std::strtol(argv[3], &end, 10);
+        size = end != argv[3] && *end == '\0' && n >= 16 && n <= 512 ? static_cast<int>(n) : 0;
+    }
+    if ((!icon && !sky) || (icon && argc > 4) || size == 0) {
+        std::fprintf(stderr, "usage: qvpictures icon out.png [16-512] | qvpictures sky out.png\n");
         return 2;
     }
-    const bool icon = std::strcmp(argv[1], "icon") == 0;
-    const int w = icon ? 48 : 150, h = icon ? 48 : 196;
+    const int w = icon ? size : 150, h = icon ? size : 196;
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(s);
-    if (icon)
+    if (icon) {
+        // Drawn on a 48-unit square, scaled as vectors to the size asked.
+        cairo_scale(cr, size / 48.0, size / 48.0);
         DrawIcon(cr);
-    else
+    } else {
         DrawSky(cr, w, h);
+    }
     cairo_destroy(cr);
     cairo_status_t st = cairo_surface_write_to_png(s, argv[2]);
     cairo_surface_destroy(s);

@@ -119,7 +119,11 @@ Constellations ReadNames(const std::string& path) {
         std::string name = line.substr(line.find_first_not_of(" \t", sp));
         while (!name.empty() && (name.back() == ' ' || name.back() == '\r' || name.back() == '\t'))
             name.pop_back();
-        rows.emplace_back(name, line.substr(0, sp));
+        const std::string abbr = line.substr(0, sp);
+        // The shared list spells Ophiuchus without its "h".
+        if (abbr == "Oph")
+            name = "Ophiuchus";
+        rows.emplace_back(name, abbr);
     }
     std::sort(rows.begin(), rows.end());  // "Leo" before "Leo Minor": a prefix sorts first
     if (rows.size() != SkyFile::kConstellations)

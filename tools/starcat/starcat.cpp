@@ -1,12 +1,14 @@
 // starcat: compiles the sky engine's star file "catalogs:stars:tycho-2.sph".
 //
-//   starcat <stars.csv> <hip_main excerpt .dat.gz> <bsc5 catalog.dat> <starnames.json> <output>
+//   starcat <stars.csv> <hip_main excerpt .dat.gz> <bsc5 catalog.dat> <starnames.json>
+//           <variables.tsv> <output>
 //
 // Inputs (public data, see tools/starcat/README.md):
 //   - the star list (HIP, RA and Dec J2000 in degrees, V, B−V), one star per line;
 //   - Hipparcos main-catalogue records ('|'-separated): parallax and proper motion by HIP;
 //   - the Bright Star Catalogue (fixed width): HR number, double and variable flags, by HD;
-//   - the star names file (JSON): HIP to HD, which joins the two catalogues.
+//   - the star names file (JSON): HIP to HD, which joins the two catalogues;
+//   - the variable-star classes by HIP ("HIP<TAB>class" lines of tools/datagen/variables.py).
 // The output is written to a temporary file and renamed over the target.
 #include <zlib.h>
 
@@ -123,6 +125,27 @@ std::unordered_map<std::uint32_t, Astrometry> ReadHipparcos(const char* path) {
             plx = 0;
         out[static_cast<std::uint32_t>(hip)] = {static_cast<float>(plx), static_cast<float>(pmra),
                                                 static_cast<float>(pmde)};
+    }
+    return out;
+}
+
+// Variable-star classes: "HIP<TAB>class" lines, '#' comments; a class outside 1..kVariableClasses
+// or a line of another form stops the build.
+std::unordered_map<std::uint32_t, std::uint8_t> ReadVariables(const char* path) {
+    std::unordered_map<std::uint32_t, std::uint8_t> out;
+    std::istringstream in(ReadText(path));
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto f = Split(line, '\t');
+        double hip, c;
+        if (f.size() != 2 || !ToDouble(f[0], hip) || !ToDouble(f[1], c) || hip < 1 || c < 1 ||
+            c > StarFile::kVariableClasses || c != std::floor(c))
+            Die(std::string(path) + ":" + std::to_string(number) + ": not a HIP number and a class");
+        out[static_cast<std::uint32_t>(hip)] = static_cast<std::uint8_t>(c);
     }
     return out;
 }
@@ -271,12 +294,14 @@ struct ZoneGrid {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6)
-        Die("usage: starcat <stars.csv> <hip_main.dat.gz> <bsc5 catalog.dat> <starnames.json> <output>");
+    if (argc != 7)
+        Die("usage: starcat <stars.csv> <hip_main.dat.gz> <bsc5 catalog.dat> <starnames.json> <variables.tsv> "
+            "<output>");
     std::vector<Star> stars = ReadStars(argv[1]);
     const auto astrometry = ReadHipparcos(argv[2]);
     const auto brightByHd = ReadBrightStars(argv[3]);
     const auto hipToHd = ReadHipToHd(argv[4]);
+    const auto variables = ReadVariables(argv[5]);
 
     for (Star& s : stars) {
         if (auto a = astrometry.find(s.rec.hip); a != astrometry.end()) {
@@ -290,6 +315,10 @@ int main(int argc, char** argv) {
                 s.rec.hr = b->second.hr;
                 s.rec.flags |= b->second.flags;
             }
+        if (auto v = variables.find(s.rec.hip); v != variables.end()) {
+            s.rec.variableClass = v->second;
+            s.rec.flags |= StarFile::kVariable;
+        }
     }
 
     const ZoneGrid grid;
@@ -338,10 +367,10 @@ int main(int argc, char** argv) {
             out.U32(s.hip);
             out.U16(s.hr);
             out.U8(s.flags);
-            out.U8(0);
+            out.U8(s.variableClass);
         }
 
-    const std::string target = argv[5];
+    const std::string target = argv[6];
     const std::string temp = target + ".tmp";
     {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);

@@ -347,7 +347,7 @@ long DocManager::OnPrint(unsigned long id, CmdDisp::CmdData* data) {
         const Facetra::CameraRecalcStruct& r = p->m_value;
         if (!m_printCamera)
             m_printCamera = std::make_unique<Facetra::Camera>();
-        doc->FillCamera(*m_printCamera);
+        doc->FillCamera(*m_printCamera, r.chartWidth, r.chartHeight);
         if (r.camera != nullptr)
             *r.camera = m_printCamera.get();
         if (r.settings != nullptr)

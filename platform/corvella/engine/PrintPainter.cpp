@@ -189,6 +189,23 @@ void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const Magnitud
         const float r = scale.Size(s->magnitude) / 2.0f;
         g.With(PS_SOLID, 2, RGB(255, 255, 255), true, RGB(0, 0, 0), [&] { g.Circle(s->x, s->y, r); });
     }
+    // Variable stars by class: the window's ring or symbol, outlined in black (the legend's
+    // "Variable Stars" block shows the symbols).
+    const SceneOptions& o = scene.Input().options;
+    if (o.showVariable)
+        for (const SceneStar* s : stars) {
+            const int slot = VariableSlot(s->variableClass);
+            if (slot < 0 || s->magnitude > scene.MarkLimit())
+                continue;
+            const std::vector<ScenePoint> mark = VariableMark(slot, o.variableStyles[static_cast<std::size_t>(slot)], s->x,
+                                                              s->y, scale.Size(s->magnitude) / 2.0f + 6.0f);
+            if (mark.empty())
+                continue;
+            std::vector<POINT> pts;
+            for (const ScenePoint& p : mark)
+                pts.push_back(g.P(p.x, p.y));
+            g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] { Polygon(dc, pts.data(), static_cast<int>(pts.size())); });
+        }
 
     // Bodies: an outlined disc (at least the symbol of their magnitude), the unlit part grey.
     for (const SceneBody& b : scene.Bodies()) {

@@ -211,14 +211,17 @@ private:
         const float perPixel = 1.0f / cosine;  // length along the line per major step
         const int first = static_cast<int>(std::lround(u0)), last = static_cast<int>(std::lround(u0 + du));
         const int step = last >= first ? 1 : -1;
+        // Steps and pixels outside the picture are passed over before any coverage is taken.
+        const int uLimit = steep ? m_h : m_w, vLimit = steep ? m_w : m_h;
         for (int u = first; u != last; u += step) {
             float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
-            if (along < -0.5f)
+            if (along < -0.5f || u < 0 || u >= uLimit)
                 continue;
             if (m_dashed && std::fmod(run0 + std::max(0.0f, along) * perPixel, 7.0f) >= 4.0f)
                 continue;
             const float v = v0 + (static_cast<float>(u) - u0) * slope;
-            const int lo = static_cast<int>(std::floor(v - reach - 0.5f)), hi = static_cast<int>(std::ceil(v + reach + 0.5f));
+            const int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
+            const int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
             for (int q = lo; q <= hi; ++q) {
                 // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
                 const float d = std::fabs(static_cast<float>(q) - v);
@@ -514,10 +517,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     for (const SceneStar& s : scene.Stars())
         Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv), smooth);
     cairo_surface_mark_dirty(surface);
-    // Marks only for the stars that stand out: to 3.5 at zoom 1 (a few in a wide field, not a
-    // ring on every other star), fainter ones as the field narrows.
-    const double markLimit = std::min({6.0, scene.LimitingMagnitude() - 1.0,
-                                       3.5 + 2.5 * std::log10(std::max(1.0, scene.Proj().zoom))});
+    const double markLimit = scene.MarkLimit();
     for (const SceneStar& s : scene.Stars()) {
         if (s.magnitude > markLimit)
             continue;
@@ -532,12 +532,20 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_set_line_width(cr, 0.8);
             cairo_stroke(cr);
         }
-        if (o.showVariable && (s.flags & StarFile::kVariable)) {
-            cairo_new_path(cr);
-            cairo_arc(cr, s.x, s.y, r, 0, 2 * M_PI);
-            Source(cr, 0xDC8C3C, 0.4);
-            cairo_set_line_width(cr, 0.7);
-            cairo_stroke(cr);
+        // Variable stars by class: a ring or the class's symbol, in the class's colour.
+        const int slot = VariableSlot(s.variableClass);
+        if (o.showVariable && slot >= 0) {
+            const std::vector<ScenePoint> mark =
+                VariableMark(slot, o.variableStyles[static_cast<std::size_t>(slot)], s.x, s.y, std::max(2.0f, s.radius));
+            if (!mark.empty()) {
+                cairo_new_path(cr);
+                for (const ScenePoint& p : mark)
+                    cairo_line_to(cr, p.x, p.y);
+                cairo_close_path(cr);
+                Source(cr, VariableColour(slot), 0.75);
+                cairo_set_line_width(cr, 1.0);
+                cairo_stroke(cr);
+            }
         }
     }
 
@@ -556,7 +564,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        if (b.id.kind == SSO_Kind("uCMT"))
+        if (b.id.kind == SSO_Kind("uCMT") && b.style != 0)
             DrawCometTail(cr, b.x, b.y, b.sunAngle, b.rgb);
         cairo_surface_flush(surface);
         const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);

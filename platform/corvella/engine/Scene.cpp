@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "EarthObserver.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "UserObjectLayer.h"
@@ -18,7 +19,6 @@ constexpr double kDeg = 0.017453292519943295;
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kLightAuPerDay = 173.1446326846693;
 constexpr double kKmPerAu = 149597870.7;
-constexpr double kEarthFlattening = 1.0 / 298.257;
 constexpr double kMasToRad = kDeg / 3.6e6;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 
@@ -67,18 +67,25 @@ void Cross(const double* a, const double* b, double* c) {
     c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-// ArcsCross: whether the great-circle arcs p-q and a-b (each under half a turn) cross: each
-// arc's ends lie on both sides of the other's circle, and both arcs hold the same one of the
-// two points where the circles meet. An end on the other circle counts on its positive side.
-bool ArcsCross(const double* p, const double* q, const double* a, const double* b) {
-    double n1[3], n2[3], t[3];
-    Cross(p, q, n1);
-    Cross(a, b, n2);
-    if ((Dot(n1, a) >= 0) == (Dot(n1, b) >= 0) || (Dot(n2, p) >= 0) == (Dot(n2, q) >= 0))
+// Whether the length of (dx, dy) is below (LengthBelow) or above (LengthAbove) a limit,
+// decided as std::hypot(dx, dy) < limit (> limit) decides it: the squares settle it unless
+// they lie within rounding of each other, where the hypotenuse itself is taken.
+bool LengthBelow(double dx, double dy, double limit) {
+    const double d2 = dx * dx + dy * dy, l2 = limit * limit;
+    if (d2 < l2 * (1 - 1e-12))
+        return true;
+    if (d2 > l2 * (1 + 1e-12))
         return false;
-    Cross(n1, n2, t);
-    const double ab[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]}, pq[3] = {p[0] + q[0], p[1] + q[1], p[2] + q[2]};
-    return (Dot(t, ab) >= 0) == (Dot(t, pq) >= 0);
+    return std::hypot(dx, dy) < limit;
+}
+
+bool LengthAbove(double dx, double dy, double limit) {
+    const double d2 = dx * dx + dy * dy, l2 = limit * limit;
+    if (d2 > l2 * (1 + 1e-12))
+        return true;
+    if (d2 < l2 * (1 - 1e-12))
+        return false;
+    return std::hypot(dx, dy) > limit;
 }
 
 void Spherical(double lon, double lat, double* v) {
@@ -193,10 +200,70 @@ int DeepSkySlot(DeepSkyType type) {
     }
 }
 
+int VariableSlot(std::uint8_t variableClass) {
+    namespace F = StarFile;
+    switch (variableClass) {
+    case F::kEclipsing: return 0;
+    case F::kCepheid: return 1;
+    case F::kRRLyrae: return 2;
+    case F::kMira: return 3;
+    case F::kOtherPulsating: return 4;
+    case F::kNotVariable: return -1;
+    default: return 5;
+    }
+}
+
+std::vector<ScenePoint> VariableMark(int slot, int style, float x, float y, float r) {
+    std::vector<ScenePoint> out;
+    if (style == 0 || slot < 0 || slot >= kVariableSlots)
+        return out;
+    const float a = r + 2.5f;
+    auto polygon = [&](int corners, double turn, float radius) {
+        for (int k = 0; k < corners; ++k) {
+            const double t = turn + 2 * M_PI * k / corners;
+            out.push_back({x + radius * static_cast<float>(std::cos(t)), y + radius * static_cast<float>(std::sin(t))});
+        }
+    };
+    if (style == 1) {
+        polygon(24, 0, a);
+        return out;
+    }
+    switch (slot) {
+    case 0: polygon(4, M_PI / 4, a * 1.35f); break;       // square
+    case 1: polygon(4, 0, a * 1.4f); break;                // diamond
+    case 2: polygon(3, -M_PI / 2, a * 1.6f); break;        // triangle, point up
+    case 3: polygon(3, M_PI / 2, a * 1.6f); break;         // triangle, point down
+    case 4: polygon(6, 0, a * 1.25f); break;               // hexagon
+    default: {                                             // cross
+        const float w = a * 0.45f, l = a * 1.5f;
+        const float px[12] = {w, w, l, l, w, w, -w, -w, -l, -l, -w, -w};
+        const float py[12] = {-l, -w, -w, w, w, l, l, w, w, -w, -w, -l};
+        for (int k = 0; k < 12; ++k)
+            out.push_back({x + px[k], y + py[k]});
+        break;
+    }
+    }
+    return out;
+}
+
+double Scene::MarkLimit() const {
+    return std::min({6.0, m_limit - 1.0, 3.5 + 2.5 * std::log10(std::max(1.0, m_proj.zoom))});
+}
+
+std::uint32_t VariableColour(int slot) {
+    static constexpr std::uint32_t kColours[kVariableSlots] = {0x64B4FF, 0xFFD25A, 0x78E678,
+                                                               0xFF6E6E, 0xDC8CFF, 0xDCDCDC};
+    return slot >= 0 && slot < kVariableSlots ? kColours[slot] : 0xDCDCDC;
+}
+
 const BodyStyle& SceneOptions::BodyStyleOf(std::uint32_t kind, std::int32_t number) const {
     static const BodyStyle kDefault;
     if (kind == SSO_Kind("moon"))
         return bodyStyles[0];
+    if (kind == SSO_Kind("uAST"))
+        return bodyStyles[11];
+    if (kind == SSO_Kind("uCMT"))
+        return bodyStyles[12];
     if (kind == SSO_Kind("plnt") && number >= 1 && number <= 10)
         return bodyStyles[static_cast<std::size_t>(number)];
     return kDefault;
@@ -329,6 +396,24 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
 
 // ---- Scene: frames ----
 
+namespace {
+
+// The unit vector of the horizon frame at v's azimuth and the altitude alt (v itself at the
+// zenith or nadir, where the azimuth has no value).
+void AtAltitude(const double* v, double alt, double* out) {
+    const double rxy = std::hypot(v[0], v[1]);
+    if (rxy > 1e-12) {
+        const double c = std::cos(alt) / rxy;
+        out[0] = v[0] * c;
+        out[1] = v[1] * c;
+        out[2] = std::sin(alt);
+    } else {
+        std::memcpy(out, v, 3 * sizeof(double));
+    }
+}
+
+}  // namespace
+
 double Scene::Refraction(double h) {
     // Saemundsson (1986): R = 1.02' / tan(h + 10.3/(h + 5.11)), h the true altitude in degrees;
     // below −1° it fades to 0 at −3°.
@@ -348,16 +433,26 @@ void Scene::Refract(const double* horizon, double* apparent) {
         return;
     }
     const double alt = std::asin(std::clamp(horizon[2], -1.0, 1.0));
-    const double raised = std::min(alt + Refraction(alt), M_PI / 2);
-    const double rxy = std::hypot(horizon[0], horizon[1]);
-    if (rxy > 1e-12) {
-        const double c = std::cos(raised) / rxy;
-        apparent[0] = horizon[0] * c;
-        apparent[1] = horizon[1] * c;
-        apparent[2] = std::sin(raised);
-    } else {
-        std::memcpy(apparent, horizon, 3 * sizeof(double));
+    AtAltitude(horizon, std::min(alt + Refraction(alt), M_PI / 2), apparent);
+}
+
+void Scene::Unrefract(const double* apparent, double* horizon) {
+    if (apparent[2] < -0.06) {
+        std::memcpy(horizon, apparent, 3 * sizeof(double));
+        return;
     }
+    // The true altitude h with h + R(h) = a: R changes by less than half of h's change, so
+    // the fixed point h = a - R(h) closes to a rounding error in a few dozen steps.
+    const double a = std::asin(std::clamp(apparent[2], -1.0, 1.0));
+    double h = a;
+    for (int k = 0; k < 60; ++k) {
+        const double next = a - Refraction(h);
+        const bool done = std::fabs(next - h) < 1e-14;
+        h = next;
+        if (done)
+            break;
+    }
+    AtAltitude(apparent, h, horizon);
 }
 
 void Scene::BaseToCamera(const double* base, double* cam) const {
@@ -454,6 +549,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     m_res = &resources;
     m_eph = &ephemeris;
     m_background = SceneBackground();
+    m_milkyWayKept.swap(m_milkyWay);
     m_milkyWay.clear();
     m_lines.clear();
     m_deepSky.clear();
@@ -475,17 +571,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
 
     OBSERVER obs = input.observer;
     if (input.onEarthSurface) {
-        obs = OBSERVER();
-        obs.mode = 2;
-        obs.bodyKind = SSO_Kind("plnt");
-        obs.bodyNumber = 3;
-        obs.placeKind = 0;
-        obs.r = input.elevation / 1000.0 / kKmPerAu;
-        obs.longitude = input.longitude;
-        // The library takes the geocentric latitude of the foot point.
-        const double f1 = (1.0 - kEarthFlattening) * (1.0 - kEarthFlattening);
-        obs.latitude = std::fabs(std::cos(input.latitude)) < 1e-15 ? input.latitude
-                                                                    : std::atan(f1 * std::tan(input.latitude));
+        obs = Facetra::EarthObserverAs<OBSERVER>(input.longitude, input.latitude, input.elevation / 1000.0 / kKmPerAu);
     }
     m_ttDay = day;
     m_ttFraction = fraction;
@@ -678,14 +764,14 @@ void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& d
     for (std::size_t k = 0; k < n; ++k) {
         double x, y;
         const bool ok = ProjectDate(date[k % date.size()].data(), x, y) &&
-                        std::hypot(x - m_proj.CentreX(), y - m_proj.CentreY()) < far;
+                        LengthBelow(x - m_proj.CentreX(), y - m_proj.CentreY(), far);
         if (!ok) {
             flush();
             have = false;
             continue;
         }
         // A jump across the screen (through the back of the sphere) breaks the line too.
-        if (have && std::hypot(x - px, y - py) > m_proj.HalfDiagonal() * 2)
+        if (have && LengthAbove(x - px, y - py, m_proj.HalfDiagonal() * 2))
             flush();
         line.points.push_back({static_cast<float>(x), static_cast<float>(y)});
         px = x;
@@ -922,84 +1008,124 @@ void Scene::BuildConstellations() {
         }
 }
 
-void Scene::BuildMilkyWayAndDeepSky() {
-    const SceneOptions& o = m_in.options;
+void Scene::BuildMilkyWay() {
     const SkyData& d = m_res->data;
     const double cx = m_proj.CentreX(), cy = m_proj.CentreY(), far = 4.0 * m_proj.HalfDiagonal();
-    auto screen = [&](const double* j2000, double& x, double& y) {
-        double date[3];
-        Mul(m_eph->D, j2000, date);
-        return ProjectDate(date, x, y);
+    // The outline is a faint, soft area: projected without refraction (under 0.6°, and
+    // only at the horizon, where the ground covers it), straight from J2000.
+    MilkyWayKey key;
+    key.data = &d;
+    key.polygons = d.milkyWay.data();
+    key.count = d.milkyWay.size();
+    MatMul(m_dateToCam, m_eph->D, key.J2000ToCam);
+    key.width = m_in.width;
+    key.height = m_in.height;
+    key.zoom = m_proj.zoom;
+    if (key == m_milkyWayKey) {
+        m_milkyWay.swap(m_milkyWayKept);
+        return;
+    }
+    m_milkyWayKey = key;
+    const double* J2000ToCam = key.J2000ToCam;
+    auto outline = [&](const double* j2000, double& x, double& y) {
+        double cam[3];
+        Mul(J2000ToCam, j2000, cam);
+        return m_proj.Project(cam, x, y);
     };
-    if (o.milkyWay) {
-        // The outline is a faint, soft area: projected without refraction (under 0.6°, and
-        // only at the horizon, where the ground covers it), straight from J2000.
-        double J2000ToCam[9];
-        MatMul(m_dateToCam, m_eph->D, J2000ToCam);
-        auto outline = [&](const double* j2000, double& x, double& y) {
-            double cam[3];
-            Mul(J2000ToCam, j2000, cam);
-            return m_proj.Project(cam, x, y);
-        };
-        // The point behind the viewer (it projects to infinity) and the galactic pole on its
-        // side of the sky: the outline stays within 25° of the galactic equator, so the pole
-        // is outside every polygon.
-        double back[3];
-        const double backCam[3] = {0, 0, -1};
-        MulT(J2000ToCam, backCam, back);
-        double pole[3];
-        Spherical(192.85948 * kDeg, 27.12825 * kDeg, pole);
-        if (Dot(pole, back) < 0)
-            for (double& v : pole)
-                v = -v;
-        for (std::size_t k = 0; k < d.milkyWay.size();) {
-            // One polygon: its outer ring and the holes that follow it.
-            std::size_t end = k + 1;
-            while (end < d.milkyWay.size() && d.milkyWay[end].hole)
-                ++end;
-            SceneMilkyWay mw{d.milkyWay[k].level, {}};
-            bool visible = false;
-            // Even-odd filling of the projected rings gives the polygon's area only when the
-            // point behind the viewer lies outside it; inside it (a view across the Milky Way
-            // has its band behind too) it gives the complement, so a ring round everything
-            // turns it back. Inside: the arc from that point to the pole crosses the rings an
-            // odd number of times.
-            int crossings = 0;
-            for (std::size_t r = k; r < end; ++r) {
-                const auto& pts = d.milkyWay[r].points;
-                for (std::size_t i = 0; i < pts.size(); ++i)
-                    crossings += ArcsCross(back, pole, pts[i].data(), pts[(i + 1) % pts.size()].data());
-            }
-            if (crossings % 2 == 1) {
-                const float e = static_cast<float>(2 * far);
-                const float fx = static_cast<float>(cx), fy = static_cast<float>(cy);
-                mw.rings.push_back({{fx - e, fy - e}, {fx + e, fy - e}, {fx + e, fy + e}, {fx - e, fy + e}});
-                visible = true;
-            }
-            for (std::size_t r = k; r < end; ++r) {
-                std::vector<ScenePoint> ring;
-                float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
-                double lastAngle = 0;
-                bool lastFar = false;
-                for (const auto& p : d.milkyWay[r].points) {
-                    double x, y;
-                    if (!outline(p.data(), x, y)) {
-                        x = cx;
-                        y = cy + far;
+    // The point behind the viewer (it projects to infinity) and the galactic pole on its
+    // side of the sky: the outline stays within 25° of the galactic equator, so the pole
+    // is outside every polygon.
+    double back[3];
+    const double backCam[3] = {0, 0, -1};
+    MulT(J2000ToCam, backCam, back);
+    double pole[3];
+    Spherical(192.85948 * kDeg, 27.12825 * kDeg, pole);
+    if (Dot(pole, back) < 0)
+        for (double& v : pole)
+            v = -v;
+    // The back-to-pole arc's circle, the same for every edge tested against it.
+    double backPole[3];
+    Cross(back, pole, backPole);
+    for (std::size_t k = 0; k < d.milkyWay.size();) {
+        // One polygon: its outer ring and the holes that follow it.
+        std::size_t end = k + 1;
+        while (end < d.milkyWay.size() && d.milkyWay[end].hole)
+            ++end;
+        // A polygon whose cap lies apart from the picture's (the corner angle round the view
+        // centre) fills no pixel of it, whether filled as itself or, holding the point behind
+        // the viewer, as everything less its complement. Its straight edges on the screen
+        // stray from the arcs between its points by far less than the margin.
+        const MilkyWayPolygon& outer = d.milkyWay[k];
+        const double margin = 2 * outer.longestEdge + kDeg, reach = outer.capRadius + margin + m_proj.cornerAngle;
+        if (outer.capRadius + margin < M_PI / 2 && reach < M_PI &&
+            Dot(outer.capCentre.data(), m_centreJ2000) < std::cos(reach)) {
+            k = end;
+            continue;
+        }
+        SceneMilkyWay mw{d.milkyWay[k].level, {}};
+        bool visible = false;
+        // Even-odd filling of the projected rings gives the polygon's area only when the
+        // point behind the viewer lies outside it; inside it (a view across the Milky Way
+        // has its band behind too) it gives the complement, so a ring round everything
+        // turns it back. Inside: the arc from that point to the pole crosses the rings an
+        // odd number of times. Two great-circle arcs (each under half a turn) cross when each
+        // arc's ends lie on both sides of the other's circle and both arcs hold the same one
+        // of the two points where the circles meet; an end on the other circle counts on its
+        // positive side. Each point's side of the back-to-pole circle is taken once.
+        int crossings = 0;
+        for (std::size_t r = k; r < end; ++r) {
+            const auto& pts = d.milkyWay[r].points;
+            if (pts.empty())
+                continue;
+            bool firstSide = Dot(backPole, pts[0].data()) >= 0, side = firstSide;
+            for (std::size_t i = 0; i < pts.size(); ++i) {
+                const std::size_t j = (i + 1) % pts.size();
+                const bool nextSide = j == 0 ? firstSide : Dot(backPole, pts[j].data()) >= 0;
+                if (side != nextSide) {
+                    const double* a = pts[i].data();
+                    const double* b = pts[j].data();
+                    double n2[3], t[3];
+                    Cross(a, b, n2);
+                    if ((Dot(n2, back) >= 0) != (Dot(n2, pole) >= 0)) {
+                        Cross(backPole, n2, t);
+                        const double ab[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+                        const double pq[3] = {back[0] + pole[0], back[1] + pole[1], back[2] + pole[2]};
+                        crossings += (Dot(t, ab) >= 0) == (Dot(t, pq) >= 0);
                     }
-                    // Far points (towards the back of the sphere) pulled in along their ray.
+                }
+                side = nextSide;
+            }
+        }
+        if (crossings % 2 == 1) {
+            const float e = static_cast<float>(2 * far);
+            const float fx = static_cast<float>(cx), fy = static_cast<float>(cy);
+            mw.rings.push_back({{fx - e, fy - e}, {fx + e, fy - e}, {fx + e, fy + e}, {fx - e, fy + e}});
+            visible = true;
+        }
+        for (std::size_t r = k; r < end; ++r) {
+            std::vector<ScenePoint> ring;
+            ring.reserve(d.milkyWay[r].points.size());
+            float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
+            double lastAngle = 0;
+            bool lastFar = false;
+            for (const auto& p : d.milkyWay[r].points) {
+                double x, y;
+                if (!outline(p.data(), x, y)) {
+                    x = cx;
+                    y = cy + far;
+                }
+                // Far points (towards the back of the sphere) pulled in along their ray.
+                const bool isFar = !LengthBelow(x - cx, y - cy, far);
+                if (isFar) {
                     const double dist = std::hypot(x - cx, y - cy);
-                    const bool isFar = dist >= far;
-                    if (isFar) {
-                        x = cx + (x - cx) * far / dist;
-                        y = cy + (y - cy) * far / dist;
-                    }
-                    // Two neighbours near the point behind the viewer may lie far apart round the
-                    // centre: the outline passes round outside the picture there (the short way,
-                    // as an edge of a few degrees seen from that point turns by less than half a
-                    // turn), never straight across it.
+                    x = cx + (x - cx) * far / dist;
+                    y = cy + (y - cy) * far / dist;
+                    // Two neighbours near the point behind the viewer may lie far apart round
+                    // the centre: the outline passes round outside the picture there (the short
+                    // way, as an edge of a few degrees seen from that point turns by less than
+                    // half a turn), never straight across it.
                     const double angle = std::atan2(y - cy, x - cx);
-                    if (isFar && lastFar) {
+                    if (lastFar) {
                         const double turn = std::remainder(angle - lastAngle, 2 * M_PI);
                         const int steps = static_cast<int>(std::fabs(turn) / (20 * kDeg));
                         for (int s = 1; s <= steps; ++s) {
@@ -1008,21 +1134,55 @@ void Scene::BuildMilkyWayAndDeepSky() {
                         }
                     }
                     lastAngle = angle;
-                    lastFar = isFar;
-                    ring.push_back({static_cast<float>(x), static_cast<float>(y)});
-                    minx = std::min(minx, static_cast<float>(x));
-                    maxx = std::max(maxx, static_cast<float>(x));
-                    miny = std::min(miny, static_cast<float>(y));
-                    maxy = std::max(maxy, static_cast<float>(y));
                 }
-                visible = visible || (maxx >= 0 && minx <= m_in.width && maxy >= 0 && miny <= m_in.height);
-                mw.rings.push_back(std::move(ring));
+                lastFar = isFar;
+                ring.push_back({static_cast<float>(x), static_cast<float>(y)});
+                minx = std::min(minx, static_cast<float>(x));
+                maxx = std::max(maxx, static_cast<float>(x));
+                miny = std::min(miny, static_cast<float>(y));
+                maxy = std::max(maxy, static_cast<float>(y));
             }
-            if (visible)
-                m_milkyWay.push_back(std::move(mw));
-            k = end;
+            visible = visible || (maxx >= 0 && minx <= m_in.width && maxy >= 0 && miny <= m_in.height);
+            // A run of points beyond one edge of the picture (a half-plane off it) is kept as
+            // its two ends: the loop of the run and the straight edge that replaces it lies in
+            // that half-plane, so every line through the picture crosses it an even number of
+            // times and no pixel of the even-odd fill changes.
+            const float margin = 16, right = static_cast<float>(m_in.width) + margin,
+                        bottom = static_cast<float>(m_in.height) + margin;
+            auto beyond = [&](const ScenePoint& q) {
+                return q.x < -margin ? 1 : q.x > right ? 2 : q.y < -margin ? 3 : q.y > bottom ? 4 : 0;
+            };
+            std::size_t out = 0;
+            for (std::size_t i = 0; i < ring.size();) {
+                const int side = beyond(ring[i]);
+                std::size_t j = i + 1;
+                if (side != 0)
+                    while (j < ring.size() && beyond(ring[j]) == side)
+                        ++j;
+                ring[out++] = ring[i];
+                if (j - i >= 2)
+                    ring[out++] = ring[j - 1];
+                i = j;
+            }
+            ring.resize(out);
+            mw.rings.push_back(std::move(ring));
         }
+        if (visible)
+            m_milkyWay.push_back(std::move(mw));
+        k = end;
     }
+}
+
+void Scene::BuildMilkyWayAndDeepSky() {
+    const SceneOptions& o = m_in.options;
+    const SkyData& d = m_res->data;
+    auto screen = [&](const double* j2000, double& x, double& y) {
+        double date[3];
+        Mul(m_eph->D, j2000, date);
+        return ProjectDate(date, x, y);
+    };
+    if (o.milkyWay)
+        BuildMilkyWay();
     // Deep-sky objects, brightest first, to a limit that grows with the zoom.
     const double limit = std::min({16.0, o.deepSkyLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)), m_limit + 1.0});
     const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kDeg));
@@ -1150,7 +1310,7 @@ void Scene::BuildStars() {
                     continue;
             }
             m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
-                               s.hip});
+                               s.hip, s.variableClass});
             const StarName* name = m_res->data.FindStarName(s.hip);
             SSO_ID id(SSO_Kind("star"), static_cast<std::int32_t>(s.hip), name ? name->Label().c_str() : "");
             if (r >= 1.0f || m <= 6.0)

@@ -197,6 +197,37 @@ bool SkyData::ParseMilkyWay(const std::string& bytes) {
     }
     if (in.Left() != 0)
         return Fail("Milky Way file: trailing bytes");
+    // Each polygon's bounding cap: round the mean of its outer ring's points, as wide as
+    // its farthest point (a ring round the whole sphere keeps the whole sphere).
+    for (std::size_t k = 0; k < out.size();) {
+        std::size_t end = k + 1;
+        while (end < out.size() && out[end].hole)
+            ++end;
+        MilkyWayPolygon& outer = out[k];
+        std::array<double, 3> c{0, 0, 0};
+        for (const auto& p : outer.points)
+            for (int i = 0; i < 3; ++i)
+                c[i] += p[i];
+        const double length = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        if (length > 1e-9 * static_cast<double>(outer.points.size())) {
+            for (double& v : c)
+                v /= length;
+            double nearest = 1, shortest = 1;
+            for (std::size_t r = k; r < end; ++r) {
+                const auto& pts = out[r].points;
+                for (std::size_t i = 0; i < pts.size(); ++i) {
+                    const auto& a = pts[i];
+                    const auto& b = pts[(i + 1) % pts.size()];
+                    nearest = std::min(nearest, c[0] * a[0] + c[1] * a[1] + c[2] * a[2]);
+                    shortest = std::min(shortest, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+                }
+            }
+            outer.capCentre = c;
+            outer.capRadius = std::acos(std::clamp(nearest, -1.0, 1.0));
+            outer.longestEdge = std::acos(std::clamp(shortest, -1.0, 1.0));
+        }
+        k = end;
+    }
     milkyWay = std::move(out);
     return true;
 }

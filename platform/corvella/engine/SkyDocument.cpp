@@ -2,7 +2,6 @@
 #include "SkyDocument.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -13,9 +12,11 @@
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
 #include "TCmdData.h"
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "win/win32.h"
 
 namespace QvDoc {
 
@@ -57,13 +58,14 @@ const char* BodyName(const SSO_ID& id) {
     return "";
 }
 
-// The current computer time as a UT Julian day and fraction.
+// The current computer time as a UT Julian day and fraction, read through GetSystemTime as
+// every other "now" of the program, so that one clock source governs them all.
 void NowUT(long& day, double& fraction) {
-    using namespace std::chrono;
-    const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
-    const double jd = 2440587.5 + seconds / 86400.0;  // Julian date = day + fraction
-    day = static_cast<long>(std::floor(jd));
-    fraction = jd - std::floor(jd);
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
+    Adjust_JD(&day, &fraction);
 }
 
 // Distance factor of the location panel's 149 by mode (it multiplies what it receives).
@@ -191,11 +193,14 @@ OBSERVER SkyDocument::Observer() const {
         obs.mode = 3;
         break;
     }
+    // Standing on the Earth's surface: the place's record as every consumer makes it.
+    if (obs.mode == 2 && obs.bodyKind == kPlnt && obs.bodyNumber == 3)
+        return Facetra::EarthObserverAs<OBSERVER>(p.lon, p.lat, p.r);
     obs.r = p.r;
     obs.longitude = p.lon;
     obs.latitude = p.lat;
     obs.geodeticLatitude = p.lat;
-    // Place 0 with the Earth as body: standing on the Earth's surface.
+    // Place 0: standing on a body's surface.
     obs.placeKind = obs.mode == 2 ? 0 : 1;
     return obs;
 }
@@ -328,6 +333,9 @@ void SkyDocument::ReportDirection() {
     double j[3], FD[9], v[3];
     DirectionVector(j);
     const int frame = m_state.frames[1];
+    // The centre in a sky frame: the direction of what is drawn there, without refraction.
+    if (frame != kFrameHorizon)
+        Unraise(j);
     FrameMatrix(frame, FD);
     MV3prod(FD, j, v);
     SphViewCoor c;
@@ -363,6 +371,7 @@ void SkyDocument::Burst() {
     Report<Facetra::TimeZone>(166, s.zone);
     Report<Facetra::Step>(74, s.timeStep);
     Report<char>(165, s.followSystem);
+    Report<char>(103, s.clockRunning);
     if (m_firstBurst && !m_fromWorkspace)
         Report<long>(CmdDisp::CmdUseSystemTime, 0);
     m_firstBurst = false;

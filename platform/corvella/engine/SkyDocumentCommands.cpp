@@ -10,6 +10,7 @@
 #include "PlainPicture.h"
 #include "Scene.h"
 #include "SkyDocument.h"
+#include "SkyDocumentScene.h"
 #include "TCmdData.h"
 #include "UserObjectLayer.h"
 #include "mathvoro.h"
@@ -243,9 +244,15 @@ bool SkyDocument::PointAtTarget() {
     const bool userObject = DesignateUserObject(*m_orbitane, m_state.target);
     if (m_state.target.number < 0 && !userObject)
         return false;
+    // Stars and deep-sky objects are the sky data's, not the ephemeris library's.
     double out[3];
-    if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0))
+    StarObject catalogued;
+    if (CatalogueObject(m_state.target, catalogued)) {
+        if (!m_orbitane->GetRADecVisStar(&catalogued, out, nullptr))
+            return false;
+    } else if (!m_orbitane->GetRADecVis(m_state.target, out, 0.0)) {
         return false;
+    }
     // Apparent place of date → J2000 direction.
     long day;
     double fraction;
@@ -256,16 +263,9 @@ bool SkyDocument::PointAtTarget() {
     date[1] = std::cos(out[2]) * std::sin(out[1]);
     date[2] = std::sin(out[2]);
     V3Mprod(date, D, j);
-    // The picture raises what it draws by refraction when the atmosphere is on: the view
-    // goes where the target is drawn, not below it (at zoom 9999 a minute of refraction is
-    // far outside the picture).
-    if (Refracting()) {
-        double H[9], h[3], raised[3];
-        FrameMatrix(kFrameHorizon, H);
-        MV3prod(H, j, h);
-        Scene::Refract(h, raised);
-        V3Mprod(raised, H, j);
-    }
+    // The view goes where the target is drawn, not below it (at zoom 9999 a minute of
+    // refraction is far outside the picture).
+    Raise(j);
     SetDirectionVector(j);
     return true;
 }
@@ -291,16 +291,26 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (p == nullptr)
             return 1;
         const SSO_ID& t = p->m_value;
-        if (t.kind == s.target.kind && t.number == s.target.number)
-            return 0;
-        s.target = t;
-        Report<SSO_ID>(64, NamedCentre(s.target));
-        ReportTargetRecord();
-        // The view is pointed at the new target now, whatever the view mode.
+        const bool same = t.kind == s.target.kind && t.number == s.target.number;
+        if (!same) {
+            s.target = t;
+            Report<SSO_ID>(64, NamedCentre(s.target));
+            ReportTargetRecord();
+        }
+        // The view is pointed at the target now, whatever the view mode: the same target
+        // again turns the view back to it when the user turned away or the time moved it in
+        // a free view; a view already on it changes nothing.
+        const double lon = s.dirLon, lat = s.dirLat;
         const char mode = s.viewMode;
         s.viewMode = 1;
         const bool pointed = PointAtTarget();
         s.viewMode = mode;
+        if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
+                                  std::fabs(s.dirLat - lat) < 1e-9))) {
+            s.dirLon = lon;
+            s.dirLat = lat;
+            return 0;
+        }
         if (pointed)
             ReportDirection();
         Redraw();
@@ -354,6 +364,10 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
             FrameMatrix(frame, FD);
             CameraMath::FrameAnglesToVector(frame, c.lon, Clamp(c.lat, -kHalfPi, kHalfPi), v);
             V3Mprod(v, FD, j);
+            // Typed RA/Dec (or another sky frame's angles) name what is to be seen in the
+            // centre: the view goes where the picture draws that direction.
+            if (frame != kFrameHorizon)
+                Raise(j);
         }
         const DocState before = s;
         SetDirectionVector(j);
@@ -511,6 +525,10 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
             double a[3], b[3];
             ClientToJ2000(static_cast<double>(r.left), static_cast<double>(r.top), a);
             ClientToJ2000(static_cast<double>(r.right), static_cast<double>(r.bottom), b);
+            // The angle between what is drawn at the two ends (two stars' distance), not
+            // between the points of the refracted picture.
+            Unraise(a);
+            Unraise(b);
             Report<double>(168, VectorsAngle(a, b));
             return 0;
         }
@@ -566,11 +584,31 @@ void SkyDocument::KeepPointAt(const double* j, double x, double y) {
     }
 }
 
-SphViewCoor SkyDocument::CoordinatesOf(const double* j2000) const {
+void SkyDocument::Raise(double* j2000) { RefractDirection(j2000, true); }
+
+void SkyDocument::Unraise(double* j2000) { RefractDirection(j2000, false); }
+
+void SkyDocument::RefractDirection(double* j2000, bool raise) {
+    if (!Refracting())
+        return;
+    double H[9], h[3], moved[3];
+    FrameMatrix(kFrameHorizon, H);
+    MV3prod(H, j2000, h);
+    if (raise)
+        Scene::Refract(h, moved);
+    else
+        Scene::Unrefract(h, moved);
+    V3Mprod(moved, H, j2000);
+}
+
+SphViewCoor SkyDocument::CoordinatesOf(const double* j2000) {
     const int frame = m_state.frames[1];
-    double FD[9], v[3];
+    double FD[9], v[3], j[3] = {j2000[0], j2000[1], j2000[2]};
+    // A point of the picture in a sky frame: the direction of what is drawn there.
+    if (frame != kFrameHorizon)
+        Unraise(j);
     FrameMatrix(frame, FD);
-    MV3prod(FD, j2000, v);
+    MV3prod(FD, j, v);
     SphViewCoor c;
     CameraMath::VectorToFrameAngles(frame, v, c.lon, c.lat);
     // System of the status text: 0 RA/Dec of date, 1 azimuth and altitude, 2 another frame.

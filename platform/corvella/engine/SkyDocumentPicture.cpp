@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CameraMath.h"
+#include "DaylightSaving.h"
 #include "DocManager.h"
 #include "PlainPicture.h"
 #include "SkyDocument.h"
@@ -57,7 +58,7 @@ SkyView SkyDocument::MakeView() const {
     } else {
         double hours = 0;
         if (date.timeMode == 0)
-            hours = m_state.zone.offsetHours + (m_state.zone.daylightSaving ? m_state.zone.daylightShiftHours : 0);
+            hours = Facetra::LocalOffsetHours(m_state.zone, static_cast<double>(date.day) + date.fraction);
         short year, month, dom, hour, minute;
         double dayFraction, second;
         JD(date.day, date.fraction + hours / 24.0, &year, &month, &dom, &dayFraction, &hour, &minute, &second);

@@ -1,6 +1,7 @@
 // QvDoc::SkyDocument's printed chart: its camera record for the chart page (command 9) and
 // its sky drawn by the printer's painter into the chart box (command 10).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -23,7 +24,7 @@ void CopyObject(const SSO_ID& id, Facetra::CameraObject& out) {
 
 }  // namespace
 
-void SkyDocument::FillCamera(Facetra::Camera& c) {
+void SkyDocument::FillCamera(Facetra::Camera& c, long chartWidth, long chartHeight) {
     c.instant = m_state.date;
     c.zone = m_state.zone;
     const OBSERVER obs = Observer();
@@ -42,7 +43,13 @@ void SkyDocument::FillCamera(Facetra::Camera& c) {
     c.directionLon = m_state.dirLon;
     c.directionLat = m_state.dirLat;
     c.roll = m_state.roll;
+    // The chart is drawn on the window's projection scaled to the chart's diagonal: a corner is
+    // CornerAngle from the centre, and the middle of a side 2·atan(e/d·tan(CornerAngle/2)) for
+    // the half side e and half diagonal d.
     c.field = 2.0 * CornerAngle();
+    if (chartWidth > 0 && chartHeight > 0)
+        c.field = 4.0 * std::atan(0.5 * chartWidth / (0.5 * std::hypot(static_cast<double>(chartWidth), chartHeight)) *
+                                  std::tan(0.5 * CornerAngle()));
     c.zoom = m_state.zoom;
     c.limitingMagnitude = static_cast<std::uint8_t>(std::min<unsigned short>(FaintLimitByte(), 255));
 }

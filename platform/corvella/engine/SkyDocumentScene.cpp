@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "DaylightSaving.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
 #include "RasterPainter.h"
@@ -24,7 +25,46 @@ namespace {
 
 constexpr double kKmPerAu = 149597870.7;
 
+constexpr double kMasPerCenturyToRad = M_PI / 180.0 / 3.6e6 * 100.0;
+
 }  // namespace
+
+bool CatalogueObject(const SSO_ID& id, StarObject& out) {
+    const bool star = id.kind == SSO_Kind("star");
+    const bool deepSky = id.kind == SSO_Kind("clst") || id.kind == SSO_Kind("nebu") || id.kind == SSO_Kind("gala") ||
+                         id.kind == SSO_Kind("dsnv");
+    if ((!star && !deepSky) || id.number <= 0)
+        return false;
+    const SkyResources* resources = SceneResources();
+    if (resources == nullptr)
+        return false;
+    out = StarObject();
+    auto place = [&out](double x, double y, double z) {
+        out.ra = std::atan2(y, x);
+        out.dec = std::asin(std::fmax(-1.0, std::fmin(1.0, z)));
+    };
+    if (star) {
+        for (const StarRecord& s : resources->stars.Stars())
+            if (s.hip == static_cast<std::uint32_t>(id.number)) {
+                place(s.x, s.y, s.z);
+                if (s.flags & StarFile::kAstrometry) {
+                    const double cd = std::fmax(std::cos(out.dec), 1e-9);
+                    out.pmRA = s.pmRA * kMasPerCenturyToRad / cd;
+                    out.pmDec = s.pmDec * kMasPerCenturyToRad;
+                }
+                return true;
+            }
+        return false;
+    }
+    if (id.number > 110)
+        return false;
+    for (const DeepSkyObject& o : resources->data.deepSky)
+        if (o.messier == id.number) {
+            place(o.dir[0], o.dir[1], o.dir[2]);
+            return true;
+        }
+    return false;
+}
 
 const SkyResources* SceneResources() {
     static SkyResources resources;
@@ -129,6 +169,22 @@ void ReadStyles(ViewSettings& s, SceneOptions& o) {
         st.named = Element(s, section, b.key, 1, 1) != 0;
         st.style = static_cast<std::int32_t>(Element(s, section, b.key, 2, 1));
     }
+    // The user's asteroids and comets: shown by their section, drawn as its "DrawAs" says
+    // (0 the symbol: an asteroid's ring, a comet's tail; other values a dot).
+    static const struct {
+        std::uint32_t section;
+        std::size_t slot;
+        std::int32_t symbol;
+    } kSmallBodies[] = {{Facetra::FourCC("astr"), 11, 2}, {Facetra::FourCC("comt"), 12, 1}};
+    for (const auto& b : kSmallBodies) {
+        BodyStyle& st = o.bodyStyles[b.slot];
+        st.shown = s.IsSectionEnabled(b.section);
+        st.style = Element(s, b.section, "DrawAs", 0, 0) == 0 ? b.symbol : 0;
+    }
+    // Variable stars: how each class is marked.
+    for (int k = 0; k < kVariableSlots; ++k)
+        o.variableStyles[static_cast<std::size_t>(k)] =
+            static_cast<std::uint8_t>(Element(s, Facetra::FourCC("star"), "VariableDraw", k, 1));
     // The constellations by their number, with the abbreviations of their label points.
     const SkyResources* resources = SceneResources();
     if (resources == nullptr)
@@ -185,7 +241,7 @@ SceneInput SkyDocument::MakeSceneInput() {
         in.selection = *m_hits.Get(0);
     in.placeName = m_state.placeName;
     in.timeMode = m_state.date.timeMode == 1 ? 0 : 1;
-    in.zoneHours = m_state.zone.offsetHours + m_state.zone.daylightShiftHours * (m_state.zone.daylightSaving ? 1 : 0);
+    in.zoneHours = Facetra::LocalOffsetHours(m_state.zone, static_cast<double>(m_state.date.day) + m_state.date.fraction);
 
     ViewSettings& s = m_settings;
     SceneOptions& o = in.options;
@@ -207,6 +263,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     o.stars = on("star");
     o.showBinary = Flag(s, "star", "ShowBinary", false);
     o.showVariable = Flag(s, "star", "ShowVariable", false);
+    o.starNames = KeyFlag(s, Facetra::FourCC("star"), "NameLimit", true);  // its status names stars
     o.faintMagnitude = s.MagnitudeByte(1) * 0.1 - 2.0;
     {
         const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));

@@ -25,6 +25,13 @@ struct SceneCache {
 // call; null when they cannot be read.
 const SkyResources* SceneResources();
 
+// CatalogueObject: a star ('star', its Hipparcos number) or a deep-sky object ('clst',
+// 'nebu', 'gala', 'dsnv', its Messier number) of the sky data, as the ephemeris library's
+// star record (J2000 place, motion of the right ascension itself and of the declination
+// per Julian century, no parallax: stars are drawn at infinity). False when the kind is
+// none of these or the sky data has no such object.
+bool CatalogueObject(const SSO_ID& id, StarObject& out);
+
 }  // namespace QvDoc
 
 #endif  // QVENGINE_SKYDOCUMENTSCENE_H

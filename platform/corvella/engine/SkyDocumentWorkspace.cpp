@@ -117,7 +117,7 @@ bool SkyDocument::Load(const char* path, unsigned long number) {
         if (timeFlags[0] <= 2)
             s.date.timeMode = timeFlags[0];
         s.followSystem = timeFlags[1] != 0 ? 1 : 0;
-        s.clockRunning = timeFlags[2] != 0 ? 1 : 0;
+        s.clockRunning = timeFlags[2] == 2 ? 2 : timeFlags[2] != 0 ? 1 : 0;  // 2: running backward
     }
     float offset = 0;
     if (Get(record, "TimeZone", &offset, 1) && std::isfinite(offset) && offset >= -12 && offset <= 12)

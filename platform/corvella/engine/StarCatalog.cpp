@@ -69,7 +69,6 @@ bool StarCatalog::Parse(const unsigned char* data, std::size_t size) {
 
     m_stars.assign(starCount, StarRecord{});
     for (StarRecord& s : m_stars) {
-        std::uint8_t pad = 0;
         in.F64(s.x);
         in.F64(s.y);
         in.F64(s.z);
@@ -81,10 +80,10 @@ bool StarCatalog::Parse(const unsigned char* data, std::size_t size) {
         in.U32(s.hip);
         in.U16(s.hr);
         in.U8(s.flags);
-        in.U8(pad);
+        in.U8(s.variableClass);
         const double len = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
         if (!std::isfinite(len) || std::fabs(len - 1.0) > 1e-6 || !std::isfinite(s.pmRA) ||
-            !std::isfinite(s.pmDec) || !std::isfinite(s.parallax))
+            !std::isfinite(s.pmDec) || !std::isfinite(s.parallax) || s.variableClass > StarFile::kVariableClasses)
             return Fail("bad star record");
     }
     return true;

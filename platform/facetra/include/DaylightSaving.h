@@ -9,6 +9,7 @@
 #define FACETRA_DAYLIGHTSAVING_H
 
 #include "FacetraApi.h"
+#include "FacetraTypes.h"
 
 namespace Facetra {
 
@@ -20,6 +21,23 @@ FACETRA_API short DaylightShift(double jd, double zoneHours);
 // CalculateDST_Shift: the same at (day, fraction) in the home location's own zone, into
 // *shift.
 FACETRA_API void CalculateDST_Shift(long day, double fraction, short* shift);
+
+// The one rule every panel and dialog follows for the local time of a window or dialog
+// whose time zone is `zone`.
+//
+// DaylightHours: the daylight-saving hours in force at the UT Julian date jd. With the
+// zone's daylight-saving switch off: 0. With it on: the home location's rule at that
+// instant (DaylightShift in the zone's standard offset) when the home location observes
+// daylight saving, else the zone's own shift (a shift set by hand).
+FACETRA_API short DaylightHours(const TimeZone& zone, double jd);
+// LocalOffsetHours: the zone's offset plus DaylightHours at jd: local = UT + this.
+FACETRA_API double LocalOffsetHours(const TimeZone& zone, double jd);
+// LocalDaylightHours: the daylight-saving hours of a local clock reading, given as the
+// Julian date counted on the local clock: the shift s for which the universal instant
+// local - (offset + s) hours has that shift. In the hour the clocks skip in spring no
+// reading is summer time and standard time is taken; in the hour they repeat in autumn,
+// standard time (the second pass).
+FACETRA_API short LocalDaylightHours(const TimeZone& zone, double localJd);
 
 }  // namespace Facetra
 

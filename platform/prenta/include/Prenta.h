@@ -16,7 +16,8 @@
 //   52-57    galaxies: a flat ellipse;
 //   58-61    nebulae: a square;
 //   62-66    non-optical sources: a diamond;
-//   82-87    variable stars: a disc in a ring;
+//   82-87    variable stars by class: a small disc in a square, a diamond, a triangle, a
+//            turned triangle, a hexagon or a cross (the sky window's symbols of the classes);
 //   89       double stars: a disc with a line through it;
 //   others   a small cross.
 // Colours (Print_GetColor): black for stars and the Sun's family, dark red for planets and

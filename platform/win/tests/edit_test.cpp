@@ -199,3 +199,33 @@ TEST_F(EditTest, MouseClickPlacesTheCaretAndDragSelects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field a little narrower than what is typed into it is scrolled just enough to show the
+// caret after the last character, never past the end of the text: of "146" in a field two
+// pixels too narrow, the "1" still shows (a click at the field's left edge lands before it).
+TEST_F(EditTest, ANarrowFieldIsScrolledNoFurtherThanTheEndOfItsText) {
+  HDC dc = qvwin::CreateImageDC(8, 8);
+  HGDIOBJ old = SelectObject(dc, font_);
+  SIZE extent{};
+  GetTextExtentPoint32(dc, "146", 3, &extent);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  HWND probe = Edit(0, "", 100);
+  RECT area{};
+  SendMessage(probe, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const int margins = 100 - static_cast<int>(area.right - area.left);
+  DestroyWindow(probe);
+  HWND e = Edit(0, "", static_cast<int>(extent.cx) - 2 + margins);
+  Type("146");
+  EXPECT_EQ(Text(e), "146");
+  SendMessage(e, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  POINT edge{area.left, (area.top + area.bottom) / 2};
+  ClientToScreen(e, &edge);
+  qvwin::InjectClick(static_cast<int>(edge.x), static_cast<int>(edge.y));
+  qvwin::PumpMessages();
+  EXPECT_EQ(Sel(e), std::make_pair(DWORD{0}, DWORD{0})) << "the first digit is in view";
+}
+
+}  // namespace

@@ -4,12 +4,16 @@
 // system parameters, tiling, a pending double click seen by PeekMessage, resource cursors.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "win/placement.h"
 #include "win/win32.h"
 
 namespace {
@@ -227,6 +231,73 @@ TEST_F(FrameTest, AltAloneIsTheKeyMenu) {
   EXPECT_FALSE(SeenMessage(h, WM_KEYDOWN, 'X'));
 }
 
+// Top-level windows and dialogs are shown wholly on the work area (here the screen less a
+// 30-pixel panel at the top and a 28-pixel one at the bottom): a window put partly or wholly
+// off it (a place saved on a larger screen) is moved inside when shown, a larger one keeps
+// its top-left corner on it, one parked wholly above and left of the screen stays there; a
+// DS_CENTER dialog owned by a strip too small to hold it is centred on the work area, one
+// owned by a window that can hold it on that window; a dialog placed relative to an owner
+// near the bottom is moved up onto the work area.
+TEST_F(FrameTest, WindowsAndDialogsAreShownWhollyOnTheWorkArea) {
+  const RECT work{0, 30, 1024, 740};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+  const RECT current = qvwin::WorkArea();
+  EXPECT_TRUE(EqualRect(&work, &current));
+  struct Case {
+    const char* what;
+    RECT at, shown;
+  };
+  const Case cases[] = {
+      {"past the right and bottom edges", {900, 700, 1100, 800}, {824, 640, 1024, 740}},
+      {"above and left of the work area", {-50, -20, 150, 80}, {0, 30, 200, 130}},
+      {"under the top panel", {300, 10, 500, 110}, {300, 30, 500, 130}},
+      {"larger than the work area", {-10, 10, 1090, 810}, {0, 30, 1100, 830}},
+      {"already inside", {100, 100, 300, 200}, {100, 100, 300, 200}},
+      {"right of a screen smaller than before", {1300, 200, 1500, 300}, {824, 200, 1024, 300}},
+      {"parked wholly above and left: left there", {-100, -100, -50, -50}, {-100, -100, -50, -50}},
+  };
+  for (const Case& c : cases) {
+    HWND h = CreateWindowEx(0, "FramedWindow", "Placed", WS_POPUP | WS_OVERLAPPEDWINDOW, static_cast<int>(c.at.left),
+                            static_cast<int>(c.at.top), static_cast<int>(c.at.right - c.at.left),
+                            static_cast<int>(c.at.bottom - c.at.top), nullptr, nullptr, nullptr, nullptr);
+    made_.push_back(h);
+    ShowWindow(h, SW_SHOW);
+    RECT r{};
+    GetWindowRect(h, &r);
+    EXPECT_TRUE(EqualRect(&r, &c.shown)) << c.what << ": " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+  }
+
+  qvwin::DialogTemplate tpl;
+  tpl.caption = "Centred";
+  tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+  tpl.cx = 400;
+  tpl.cy = 300;
+  auto dialogRect = [&](const qvwin::DialogTemplate& t, HWND owner) {
+    HWND d = qvwin::CreateDialogFromTemplate(t, owner, nullptr, 0);
+    made_.push_back(d);
+    ShowWindow(d, SW_SHOW);
+    RECT r{};
+    GetWindowRect(d, &r);
+    return r;
+  };
+  HWND strip = Make(0, 30, 1024, 44);
+  RECT r = dialogRect(tpl, strip);
+  EXPECT_EQ((r.left + r.right) / 2, 512) << "centred across the work area";
+  EXPECT_NEAR((r.top + r.bottom) / 2, (30 + 740) / 2, 1) << "centred down the work area, not on the strip";
+  HWND big = Make(100, 60, 800, 600);
+  r = dialogRect(tpl, big);
+  EXPECT_EQ((r.left + r.right) / 2, 500) << "on an owner that can hold it";
+  EXPECT_EQ((r.top + r.bottom) / 2, 360);
+  HWND low = Make(40, 600, 600, 140);
+  qvwin::DialogTemplate below = tpl;
+  below.style &= ~DS_CENTER;
+  below.x = 20;
+  below.y = 60;
+  r = dialogRect(below, low);
+  EXPECT_EQ(r.left, 60) << "across: where the template puts it";
+  EXPECT_EQ(r.bottom, 740) << "moved up onto the work area";
+}
+
 TEST(SystemParameters, WorkAreaMetricsGradientsAndErrors) {
   qvwin::SelectDisplay(qvwin::Display::headless);
   RECT r{};
@@ -385,14 +456,18 @@ LRESULT CALLBACK CaptionedChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-}  // namespace
-
-TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+void RegisterCaptionedChild() {
   WNDCLASS wc{};
   wc.lpfnWndProc = CaptionedChildProc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = "CaptionedChild";
-  RegisterClass(&wc);
+  RegisterClass(&wc);  // once: a second registration of the name fails harmlessly
+}
+
+}  // namespace
+
+TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
+  RegisterCaptionedChild();
   HWND parent = CreateWindowEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr, nullptr,
                                nullptr);
   made_.push_back(parent);
@@ -466,4 +541,82 @@ TEST_F(FrameTest, AChildWithACaptionHasAFrameOfItsOwnInsideItsParent) {
   HWND plain = CreateWindowEx(0, "CaptionedChild", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 50, 50, parent,
                               nullptr, nullptr, nullptr);
   EXPECT_FALSE(qvwin::HasOwnFrame(plain));
+}
+
+// Child windows with a caption (a capture-area window, a browser's panes) show the active
+// caption colour while the focus is inside them, the inactive one otherwise, as MDI
+// children are told with WM_NCACTIVATE; the caption draws its icon, else its parent's.
+TEST_F(FrameTest, ChildCaptionsAreActiveWhileTheFocusIsInsideAndShowTheIcon) {
+  RegisterCaptionedChild();
+  HWND parent = Make(50, 50, 600, 400);
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU;
+  HWND a = CreateWindowEx(0, "CaptionedChild", "A", style, 10, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "CaptionedChild", "B", style, 300, 10, 250, 200, parent, nullptr, nullptr, nullptr);
+  HWND edit = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 22, b, nullptr, nullptr,
+                             nullptr);
+  qvwin::PumpMessages();
+  const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION), inactive = GetSysColor(COLOR_INACTIVECAPTION);
+  auto captionColour = [](HWND h) {
+    const qvwin::FrameLayout f = qvwin::GetFrameLayout(h);
+    HDC dc = GetWindowDC(h);
+    const COLORREF c = GetPixel(dc, f.caption.right - 60, (f.caption.top + f.caption.bottom) / 2);
+    ReleaseDC(h, dc);
+    return c;
+  };
+  SetFocus(a);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(a), active);
+  EXPECT_EQ(captionColour(b), inactive);
+  // The focus on a control inside B: B's caption turns active, A's inactive.
+  SetFocus(edit);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(a), inactive);
+  EXPECT_EQ(captionColour(b), active);
+  // Into the top-level window itself: neither pane is active.
+  SetFocus(parent);
+  qvwin::PumpMessages();
+  EXPECT_EQ(captionColour(b), inactive);
+
+  // The icon: none anywhere draws nothing; the parent's icon is drawn in the pane's caption.
+  EXPECT_EQ(qvwin::CaptionIcon(a), nullptr);
+  const HICON none = reinterpret_cast<HICON>(SendMessage(parent, WM_SETICON, ICON_SMALL, 0));
+  EXPECT_EQ(none, nullptr);
+  const HICON icon = LoadIcon(nullptr, MAKEINTRESOURCE(7));
+  SendMessage(parent, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(parent, WM_GETICON, ICON_SMALL2, 0)), icon) << "the big one stands in";
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(parent, WM_GETICON, ICON_SMALL, 0)), nullptr);
+  EXPECT_EQ(qvwin::CaptionIcon(a), icon);
+}
+
+// DrawIconEx draws an icon's resource picture scaled to the size asked, over what is there
+// where the picture is transparent; a handle without a picture draws nothing.
+TEST(Icons, DrawnFromTheirResourcePicturesScaledAndTransparent) {
+  namespace fs = std::filesystem;
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  const fs::path dir = fs::path(QUORVANE_TEST_BINARY_DIR) / "icon_res";
+  fs::create_directories(dir);
+  // A 4 x 4 picture: red, its top-left pixel transparent.
+  cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  cairo_surface_flush(png);
+  auto* data = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(png));
+  const int stride = cairo_image_surface_get_stride(png) / 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) data[y * stride + x] = x == 0 && y == 0 ? 0u : 0xFFFF0000u;
+  cairo_surface_mark_dirty(png);
+  ASSERT_EQ(cairo_surface_write_to_png(png, (dir / "red.png").string().c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(png);
+  std::ofstream(dir / "icons.qrc") << "ICON 77 \"red.png\"\n";
+  const std::string old = qvwin::GetResourceFolder();
+  qvwin::SetResourceFolder(dir.string());
+  EXPECT_TRUE(qvwin::LoadResources());
+  HDC dc = qvwin::CreateImageDC(40, 40);
+  EXPECT_TRUE(DrawIconEx(dc, 8, 8, LoadIcon(nullptr, MAKEINTRESOURCE(77)), 16, 16, 0, nullptr, DI_NORMAL));
+  EXPECT_EQ(GetPixel(dc, 16, 16), RGB(255, 0, 0)) << "the middle of the scaled picture";
+  EXPECT_EQ(GetPixel(dc, 22, 22), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 9, 9), RGB(255, 255, 255)) << "the transparent corner leaves the background";
+  EXPECT_EQ(GetPixel(dc, 26, 26), RGB(255, 255, 255)) << "nothing beyond the size asked";
+  EXPECT_FALSE(DrawIconEx(dc, 0, 0, LoadIcon(nullptr, MAKEINTRESOURCE(78)), 16, 16, 0, nullptr, DI_NORMAL));
+  DeleteDC(dc);
+  qvwin::SetResourceFolder(old);
+  qvwin::LoadResources();
 }

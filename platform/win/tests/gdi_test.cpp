@@ -138,6 +138,118 @@ TEST_F(GdiTest, RasterOperationsCombinePixelsBitwise) {
   DeleteDC(src);
 }
 
+// Every truth table through BitBlt over a clip of several rectangles, against a pixel-by-pixel
+// reference that reads the pattern, source and destination as they were before the call:
+// a separate source reaching past its surface's edges, and sources in the target's own
+// surface shifted up, down and along the row (the copy reads the source before it is written).
+TEST_F(GdiTest, RasterOperationsOverClipRegionsMatchAPixelByPixelReference) {
+  using qvwin::detail::AsDc;
+  const int w = 40, h = 30;
+  HDC target = qvwin::CreateImageDC(w, h), other = qvwin::CreateImageDC(w, h);
+  auto pixels = [](HDC dc) {
+    cairo_surface_t* s = AsDc(dc)->surface;
+    cairo_surface_flush(s);
+    return std::make_pair(cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+  };
+  auto at = [&](HDC dc, int x, int y) -> uint32_t& {
+    auto [data, stride] = pixels(dc);
+    return *reinterpret_cast<uint32_t*>(data + y * stride + x * 4);
+  };
+  uint32_t seed = 12345;
+  auto scramble = [&](HDC dc) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) at(dc, x, y) = ((seed = seed * 1664525u + 1013904223u) >> 8) | 0xFF000000u;
+    cairo_surface_mark_dirty(AsDc(dc)->surface);
+  };
+  // Pattern: an 8 x 8 bitmap of distinct colours.
+  HDC patDc = qvwin::CreateImageDC(1, 1);
+  HBITMAP patBits = CreateCompatibleBitmap(patDc, 8, 8);
+  HDC patMem = CreateCompatibleDC(nullptr);
+  HGDIOBJ patOld = SelectObject(patMem, patBits);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) SetPixel(patMem, x, y, RGB(x * 31, y * 29, (x * y * 7) & 0xFF));
+  SelectObject(patMem, patOld);
+  DeleteDC(patMem);
+  HBRUSH patternBrush = CreatePatternBrush(patBits), solidBrush = CreateSolidBrush(RGB(0x5A, 0xC3, 0x96));
+  const COLORREF solid = RGB(0x5A, 0xC3, 0x96);
+  // Clip: four rectangles, two of them on the same rows.
+  HRGN clip = CreateRectRgn(2, 1, 15, 9);
+  for (RECT r : {RECT{20, 3, 38, 12}, RECT{5, 14, 30, 22}, RECT{0, 25, 8, 30}}) {
+    HRGN part = CreateRectRgn(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                              static_cast<int>(r.bottom));
+    CombineRgn(clip, clip, part, RGN_OR);
+    DeleteObject(part);
+  }
+  SelectClipRgn(target, clip);
+  struct Case {
+    const char* name;
+    bool sameSurface, pattern;
+    int x, y, width, height, srcX, srcY;
+  };
+  const Case cases[] = {
+      {"separate source, solid brush", false, false, 1, 2, 36, 25, 4, 1},
+      {"source past its edges, pattern brush", false, true, 0, 0, 38, 28, 10, 8},
+      {"own surface, source below", true, false, 1, 1, 36, 26, 3, 4},
+      {"own surface, source above, pattern brush", true, true, 3, 4, 36, 26, 1, 1},
+      {"own surface, source to the left on the same rows", true, false, 4, 0, 36, 30, 0, 0},
+  };
+  // The reference: each output bit from the table at (pattern bit, source bit, destination bit).
+  auto reference = [](uint8_t table, uint32_t p, uint32_t s, uint32_t d) {
+    uint32_t out = 0;
+    for (int bit = 0; bit < 24; ++bit) {
+      const int index = (((p >> bit) & 1) << 2) | (((s >> bit) & 1) << 1) | ((d >> bit) & 1);
+      out |= static_cast<uint32_t>((table >> index) & 1) << bit;
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SelectObject(target, c.pattern ? patternBrush : solidBrush);
+    HDC source = c.sameSurface ? target : other;
+    for (int table = 0; table < 256; ++table) {
+      scramble(target);
+      scramble(other);
+      std::vector<uint32_t> before(static_cast<size_t>(w * h)), sourceBefore(static_cast<size_t>(w * h));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          before[static_cast<size_t>(y * w + x)] = at(target, x, y) & 0xFFFFFF;
+          sourceBefore[static_cast<size_t>(y * w + x)] = at(source, x, y) & 0xFFFFFF;
+        }
+      const DWORD rop = static_cast<DWORD>(table) << 16;
+      ASSERT_TRUE(BitBlt(target, c.x, c.y, c.width, c.height, source, c.srcX, c.srcY, rop)) << c.name;
+      const bool readsSource = ((table >> 2) & 0x33) != (table & 0x33);
+      int wrong = 0;
+      for (int y = 0; y < h && wrong == 0; ++y)
+        for (int x = 0; x < w; ++x) {
+          uint32_t want = before[static_cast<size_t>(y * w + x)];
+          const int sx = c.srcX + x - c.x, sy = c.srcY + y - c.y;
+          const bool inBlit = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
+          const bool sourceThere = !readsSource || (sx >= 0 && sy >= 0 && sx < w && sy < h);
+          if (inBlit && PtInRegion(clip, x, y) && sourceThere) {
+            const uint32_t p = c.pattern ? qvwin::detail::ToPixel(RGB((x % 8) * 31, (y % 8) * 29, ((x % 8) * (y % 8) * 7) & 0xFF))
+                                         : qvwin::detail::ToPixel(solid);
+            const uint32_t s = readsSource ? sourceBefore[static_cast<size_t>(sy * w + sx)] : 0;
+            want = reference(static_cast<uint8_t>(table), p, s, want);
+          }
+          const uint32_t got = at(target, x, y) & 0xFFFFFF;
+          if (got != want) {
+            ADD_FAILURE() << c.name << ", table 0x" << std::hex << table << ": pixel (" << std::dec << x << ", " << y
+                          << ") is 0x" << std::hex << got << ", want 0x" << want;
+            ++wrong;
+            break;
+          }
+        }
+    }
+  }
+  SelectObject(target, GetStockObject(WHITE_BRUSH));
+  DeleteObject(patternBrush);
+  DeleteObject(solidBrush);
+  DeleteObject(patBits);
+  DeleteObject(clip);
+  DeleteDC(patDc);
+  DeleteDC(other);
+  DeleteDC(target);
+}
+
 TEST_F(GdiTest, MemoryBitmapsCopyAndStretch) {
   HDC mem = CreateCompatibleDC(dc_);
   HBITMAP bm = CreateCompatibleBitmap(dc_, 4, 4);
@@ -574,14 +686,21 @@ TEST(Pdf, PagesAreWrittenOnEndPage) {
   HDC dc = qvwin::CreatePdfDC(setup);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
-  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3508) << "297 mm at 300 dots per inch, landscape";
-  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2480);
+  // 297 by 210 mm at 300 dots per inch, landscape; the page a printer prints on is that
+  // less its unprinted margin of 5 mm (60 dots, the whole dots that cover it) on each side.
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), 3508);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), 2480);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETX), 60);
+  EXPECT_EQ(GetDeviceCaps(dc, PHYSICALOFFSETY), 60);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3388);
+  EXPECT_EQ(GetDeviceCaps(dc, VERTRES), 2360);
+  EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 287);
   DOCINFO di{sizeof(DOCINFO), "test", nullptr, nullptr, 0};
   ASSERT_GT(StartDoc(dc, &di), 0);
   for (int page = 0; page < 3; ++page) {
     ASSERT_GT(StartPage(dc), 0);
     TextOut(dc, 300, 300, "Page", 4);
-    Rectangle(dc, 100, 100, 3408, 2380);
+    Rectangle(dc, 100, 100, 3288, 2260);
     ASSERT_GT(EndPage(dc), 0);
   }
   EXPECT_EQ(qvwin::PdfPageCount(dc), 3);

@@ -1,6 +1,7 @@
 // List view and image lists: items with sub-items, selection by click, Ctrl and keys with
 // the notifications the parent may refuse, activation, column clicks, sorting, finding,
-// deleting, and images drawn with their transparent colour.
+// deleting, images drawn with their transparent colour, and the icon and small-icon views'
+// grids of cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -196,6 +197,109 @@ TEST_F(ListViewTest, ImagesAreDrawnWithTheirTransparentColour) {
   DeleteObject(red);
   DeleteObject(blue);
   DeleteObject(strip);
+}
+
+// A strip of solid images of one size, one per colour.
+HIMAGELIST SolidImages(int size, const std::vector<COLORREF>& colours) {
+  const int n = static_cast<int>(colours.size());
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(nullptr, size * n, size);
+  HGDIOBJ old = SelectObject(mem, strip);
+  for (int k = 0; k < n; ++k) {
+    HBRUSH b = CreateSolidBrush(colours[static_cast<size_t>(k)]);
+    RECT r{size * k, 0, size * (k + 1), size};
+    FillRect(mem, &r, b);
+    DeleteObject(b);
+  }
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24, n, 1);
+  ImageList_Add(list, strip, nullptr);
+  DeleteObject(strip);
+  return list;
+}
+
+// The icon view puts 32-pixel icons with their labels below in a grid of cells, left to
+// right and then down; the small-icon view (the same control restyled) 16-pixel icons with
+// the label at the right. Clicks, hit tests, arrow keys and scrolling follow the cells.
+TEST_F(ListViewTest, IconViewsLayTheItemsOutInAGridOfCells) {
+  HWND v = CreateWindowEx(WS_EX_CLIENTEDGE, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SINGLESEL, 10, 10,
+                          300, 200, host_, reinterpret_cast<HMENU>(4), nullptr, nullptr);
+  const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+  SendMessage(v, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(SolidImages(32, {red, blue})));
+  SendMessage(v, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(SolidImages(16, {red, blue})));
+  for (int k = 0; k < 40; ++k) {
+    const std::string name = "Star " + std::to_string(k);
+    LVITEM it{LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, k, 0, 0, 0, const_cast<char*>(name.c_str()), 0, k % 2, k, 0};
+    SendMessage(v, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&it));
+  }
+  RECT client;
+  GetClientRect(v, &client);
+  auto rect = [v](int i, LONG part) {
+    RECT r{part, 0, 0, 0};
+    EXPECT_TRUE(SendMessage(v, LVM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r)));
+    return r;
+  };
+  auto pixel = [v, &client](POINT p) {
+    HDC dc = qvwin::CreateImageDC(static_cast<int>(client.right), static_cast<int>(client.bottom));
+    SendMessage(v, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), 0);
+    const COLORREF c = GetPixel(dc, static_cast<int>(p.x), static_cast<int>(p.y));
+    DeleteDC(dc);
+    return c;
+  };
+  auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+
+  for (const DWORD view : {static_cast<DWORD>(LVS_ICON), static_cast<DWORD>(LVS_SMALLICON)}) {
+    SCOPED_TRACE(view == LVS_ICON ? "icon view" : "small-icon view");
+    SetWindowLongPtr(v, GWL_STYLE, (GetWindowLongPtr(v, GWL_STYLE) & ~LVS_TYPEMASK) | view);
+    const int size = view == LVS_ICON ? 32 : 16;
+    const RECT first = rect(0, LVIR_BOUNDS), second = rect(1, LVIR_BOUNDS);
+    EXPECT_EQ(second.top, first.top);
+    EXPECT_EQ(second.left, first.right);
+    // The cells across the client area, then the next line.
+    const int across = static_cast<int>(client.right / (first.right - first.left));
+    ASSERT_GE(across, 2);
+    const RECT below = rect(across, LVIR_BOUNDS);
+    EXPECT_EQ(below.left, 0);
+    EXPECT_EQ(below.top, first.bottom);
+    const int lines = static_cast<int>(client.bottom / (first.bottom - first.top));
+    EXPECT_EQ(SendMessage(v, LVM_GETCOUNTPERPAGE, 0, 0), lines * across);
+    // The icons of the view's size, in their item's colour; the label beside or below.
+    const RECT icon0 = rect(0, LVIR_ICON), icon1 = rect(1, LVIR_ICON), label0 = rect(0, LVIR_LABEL);
+    EXPECT_EQ(icon0.right - icon0.left, size);
+    EXPECT_EQ(icon0.bottom - icon0.top, size);
+    EXPECT_EQ(pixel(centre(icon0)), red);
+    EXPECT_EQ(pixel(centre(icon1)), blue);
+    if (view == LVS_ICON)
+      EXPECT_GE(label0.top, icon0.bottom);
+    else
+      EXPECT_GE(label0.left, icon0.right);
+    // Hit tests tell the icon from the label.
+    LVHITTESTINFO hit{};
+    hit.pt = centre(rect(2, LVIR_ICON));
+    EXPECT_EQ(SendMessage(v, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
+    EXPECT_EQ(hit.flags, static_cast<UINT>(LVHT_ONITEMICON));
+    hit.pt = centre(rect(2, LVIR_LABEL));
+    EXPECT_EQ(SendMessage(v, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
+    EXPECT_EQ(hit.flags, static_cast<UINT>(LVHT_ONITEMLABEL));
+    // A click on item 3's icon selects it; the right arrow goes to 4, the down arrow a line on.
+    POINT p = centre(rect(3, LVIR_ICON));
+    ClientToScreen(v, &p);
+    qvwin::InjectClick(static_cast<int>(p.x), static_cast<int>(p.y));
+    qvwin::PumpMessages();
+    EXPECT_EQ(SendMessage(v, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
+    SendMessage(v, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(SendMessage(v, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 4);
+    SendMessage(v, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(SendMessage(v, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 4 + across);
+    // The last item brought into view scrolls by whole lines: its cell is inside the client area.
+    SendMessage(v, LVM_ENSUREVISIBLE, 39, FALSE);
+    const RECT last = rect(39, LVIR_BOUNDS);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, client.bottom);
+    EXPECT_EQ(pixel(centre(rect(39, LVIR_ICON))), blue);
+  }
+  DestroyWindow(v);
 }
 
 }  // namespace

@@ -287,3 +287,56 @@ TEST_F(ResourcesTest, ProgramResourcesHoldThePanelBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// A template in dialog units: its dialog and controls are laid out with the base units of
+// its own font (a quarter of the average letter width across, an eighth of the height down),
+// which for an 8-point sans-serif face at 96 pixels per inch are about Windows's 6 x 13; a
+// template in pixels keeps its pixels; a bad UNITS word is reported.
+TEST_F(ResourcesTest, DialogUnitsComeFromTheTemplatesFont) {
+  Write("units.qrc",
+        "DIALOG 30 \"Units\" 0 0 200 100 STYLE WS_POPUP|WS_CAPTION FONT \"MS Sans Serif\" 8 UNITS DIALOG\n"
+        "  CONTROL STATIC 31 \"Label\" 8 16 60 8\n"
+        "END\n"
+        "DIALOG 32 \"Pixels\" 0 0 200 100 STYLE WS_POPUP|WS_CAPTION FONT \"MS Sans Serif\" 8 UNITS PIXELS\n"
+        "END\n"
+        "DIALOG 33 \"Bad\" 0 0 200 100 UNITS INCHES\n");
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_FALSE(qvwin::LoadResources());
+  const auto errors = qvwin::ReadResourceErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("units.qrc:6:"), std::string::npos) << errors[0];
+
+  const LONG base = GetDialogBaseUnits();
+  const int bx = LOWORD(base), by = HIWORD(base);
+  EXPECT_GE(bx, 5);
+  EXPECT_LE(bx, 8);
+  EXPECT_GE(by, 12);
+  EXPECT_LE(by, 16);
+  HWND units = CreateDialogParam(nullptr, MAKEINTRESOURCE(30), nullptr, nullptr, 0);
+  ASSERT_NE(units, nullptr);
+  RECT client{};
+  GetClientRect(units, &client);
+  EXPECT_EQ(client.right, MulDiv(200, bx, 4));
+  EXPECT_EQ(client.bottom, MulDiv(100, by, 8));
+  RECT label{};
+  GetWindowRect(GetDlgItem(units, 31), &label);
+  MapWindowPoints(nullptr, units, reinterpret_cast<POINT*>(&label), 2);
+  RECT expected{8, 16, 68, 24};
+  ASSERT_TRUE(MapDialogRect(units, &expected));
+  EXPECT_TRUE(EqualRect(&label, &expected)) << label.left << "," << label.top << " " << label.right << "," << label.bottom;
+  EXPECT_EQ(expected.left, MulDiv(8, bx, 4));
+  EXPECT_EQ(expected.bottom, MulDiv(24, by, 8));
+  HWND pixels = CreateDialogParam(nullptr, MAKEINTRESOURCE(32), nullptr, nullptr, 0);
+  ASSERT_NE(pixels, nullptr);
+  GetClientRect(pixels, &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+  EXPECT_FALSE(MapDialogRect(nullptr, &expected));
+  DestroyWindow(units);
+  DestroyWindow(pixels);
+}
+
+}  // namespace

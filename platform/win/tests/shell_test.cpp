@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "win/single_instance.h"
 #include "win/win32.h"
@@ -147,38 +149,94 @@ TEST(AsyncKeyState, LowBitTellsOfAPressSinceTheLastQuery) {
   qvwin::PumpMessages();
 }
 
-TEST(SingleInstance, ALaterProcessRaisesTheFirstAndIsToldToEnd) {
-  fs::path runtime = Scratch("runtime");
-  fs::permissions(runtime, fs::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+TEST(FileDialogs, StartInTheDocumentsFolderElseTheHomeFolder) {
+  fs::path home = Scratch("home");
+  fs::create_directories(home / ".config");
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DOCUMENTS_DIR");
+  // No documents folder named: the home folder.
+  EXPECT_EQ(home.string(), qvwin::FileDialogStartFolder());
+  // Named in user-dirs.dirs but not made yet: still home.
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                     << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                     << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+  EXPECT_EQ(home.string(), qvwin::FileDialogStartFolder());
+  fs::create_directories(home / "Papers");
+  EXPECT_EQ((home / "Papers").string(), qvwin::FileDialogStartFolder());
+  // The environment's name comes first.
+  fs::create_directories(home / "Env");
+  setenv("XDG_DOCUMENTS_DIR", (home / "Env").c_str(), 1);
+  EXPECT_EQ((home / "Env").string(), qvwin::FileDialogStartFolder());
+  unsetenv("XDG_DOCUMENTS_DIR");
+  setenv("HOME", oldHome.c_str(), 1);
+  fs::remove_all(home);
+}
+
+// A later copy of a program: once the first holds the claim it claims too, with files to
+// hand over or none, and ends with 0 when told it is not the first.
+pid_t LaterProcess(const std::vector<std::string>& files) {
   pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
-    // The later process: it knocks once the first holds the claim, and must end.
     usleep(300000);
-    bool first = qvwin::ClaimSingleInstance("qvtest", [] {});
+    bool first = files.empty() ? qvwin::ClaimSingleInstance("qvtest", [] {})
+                               : qvwin::ClaimSingleInstance("qvtest", [] {}, files, nullptr);
     _exit(first ? 1 : 0);
   }
-  int raised = 0;
-  ASSERT_TRUE(qvwin::ClaimSingleInstance("qvtest", [&] { ++raised; }));
-  EXPECT_TRUE(fs::exists(runtime / "qvtest.lock"));
-  // The first process's loop answers while the later one waits.
+  return child;
+}
+
+// The first process's loop runs while the later one waits; the later one's exit code, or
+// -1 when it did not end within five seconds.
+int ExitCodeWhilePumping(pid_t child) {
   int status = 0;
   for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i) {
     qvwin::PumpMessages();
     usleep(10000);
   }
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(0, WEXITSTATUS(status));
-  EXPECT_EQ(1, raised);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SingleInstance, ALaterProcessRaisesTheFirstOrHandsItItsFilesAndIsToldToEnd) {
+  fs::path runtime = Scratch("runtime");
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::vector<std::string> handed, order;
+  auto claim = [&] {
+    return qvwin::ClaimSingleInstance(
+        "qvtest", [&] { order.push_back("raise"); }, {},
+        [&](const std::vector<std::string>& files) {
+          handed = files;
+          order.push_back("open");
+        });
+  };
+  // Forked before the claim, so that the later process does not inherit it.
+  pid_t child = LaterProcess({});
+  ASSERT_GE(child, 0);
+  ASSERT_TRUE(claim());
+  EXPECT_TRUE(fs::exists(runtime / "qvtest.lock"));
+  EXPECT_EQ(0, ExitCodeWhilePumping(child));
+  EXPECT_EQ((std::vector<std::string>{"raise"}), order);
 
   // Released, the claim passes to the next process.
   qvwin::ReleaseSingleInstance();
   EXPECT_FALSE(fs::exists(runtime / "qvtest.sock"));
   child = fork();
   if (child == 0) _exit(qvwin::ClaimSingleInstance("qvtest", [] {}) ? 0 : 1);
+  int status = 0;
   waitpid(child, &status, 0);
   EXPECT_EQ(0, WEXITSTATUS(status));
+
+  // With files: the first comes forward, then opens them.
+  order.clear();
+  child = LaterProcess({"/sky/one.ws", "/sky/two words.ws"});
+  ASSERT_GE(child, 0);
+  ASSERT_TRUE(claim());
+  EXPECT_EQ(0, ExitCodeWhilePumping(child));
+  EXPECT_EQ((std::vector<std::string>{"/sky/one.ws", "/sky/two words.ws"}), handed);
+  EXPECT_EQ((std::vector<std::string>{"raise", "open"}), order);
+  qvwin::ReleaseSingleInstance();
   unsetenv("XDG_RUNTIME_DIR");
   fs::remove_all(runtime);
 }

@@ -2,6 +2,7 @@
 // placed and shows what was painted into it, and a click made through the X server
 // reaches a button as WM_COMMAND. Skipped when there is no DISPLAY.
 #include <gtest/gtest.h>
+#include <unistd.h>
 // After gtest: the X headers define macros (None, Bool) that gtest's own names would hit.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -261,10 +262,9 @@ TEST(X11, PopupMenusFollowMouseAndKeys) {
   };
   EXPECT_EQ(run({[] { qvwin::InjectClick(300 + 20, 300 + 10); }}), 11u) << "a click on the first item";
   EXPECT_EQ(run({[] { qvwin::InjectKey(VK_DOWN); }, [] { qvwin::InjectKey(VK_DOWN); },
-                 [] { qvwin::InjectKey(VK_RIGHT); }, [] { qvwin::InjectKey(VK_DOWN); },
-                 [] { qvwin::InjectKey(VK_RETURN); }}),
+                 [] { qvwin::InjectKey(VK_RIGHT); }, [] { qvwin::InjectKey(VK_RETURN); }}),
             21u)
-      << "down past the separator, into the sub-menu, its first item";
+      << "down past the separator, into the sub-menu, which opens on its first item";
   EXPECT_GT(g_drawn, 0) << "the owner drew its owner-drawn item";
   EXPECT_EQ(run({[] { qvwin::InjectKey(VK_UP); }, [] { qvwin::InjectKey(VK_RETURN); },
                  [] { qvwin::InjectKey(VK_ESCAPE); }}),
@@ -439,6 +439,28 @@ TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
   EXPECT_EQ(pd.setup.dmPaperSize, DMPAPER_LETTER);
   EXPECT_EQ(pd.setup.paperWidthMm, 216);
   EXPECT_EQ(pd.nToPage, 3);
+  // The next file or print dialog starts in the folder last used.
+  EXPECT_EQ(qvwin::FileDialogStartFolder(), std::string(QUORVANE_TEST_BINARY_DIR));
+
+  // The setup dialog: the same choices without a page range, and nothing printed.
+  bool range = true;
+  Script("Print Setup", {[&](HWND dlg) {
+    range = GetDlgItem(dlg, 1166) != nullptr || GetDlgItem(dlg, 1168) != nullptr;
+    SendDlgItemMessage(dlg, 1161, BM_CLICK, 0, 0);  // portrait
+    SendDlgItemMessage(dlg, 1165, BM_CLICK, 0, 0);  // A3
+    qvwin::InjectKey(VK_RETURN);
+  }});
+  PRINTDLG setup{};
+  setup.lStructSize = sizeof setup;
+  setup.Flags = PD_PRINTSETUP;
+  setup.setup = pd.setup;
+  ASSERT_TRUE(PrintDlg(&setup));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_FALSE(range);
+  EXPECT_EQ(setup.hDC, nullptr);
+  EXPECT_EQ(setup.setup.outputPath, out);
+  EXPECT_EQ(setup.setup.dmOrientation, DMORIENT_PORTRAIT);
+  EXPECT_EQ(setup.setup.dmPaperSize, DMPAPER_A3);
 }
 
 }  // namespace
@@ -571,5 +593,241 @@ TEST(X11, OwnedWindowsStayAboveTheirOwnerOnTheServer) {
   XCloseDisplay(d);
   DestroyWindow(other);
   DestroyWindow(owner);
+  qvwin::PumpMessages();
+}
+
+namespace {
+
+std::vector<WPARAM> g_barCommands;
+int g_closes = 0;
+
+LRESULT CALLBACK BarOwnerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_COMMAND) g_barCommands.push_back(LOWORD(w));
+  if (m == WM_CLOSE) {
+    ++g_closes;
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+HWND MakeBarOwner(const char* title, int x, int y) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = BarOwnerProc;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = "BarOwner";
+  RegisterClass(&wc);
+  return CreateWindowEx(0, "BarOwner", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 420, 300, nullptr, nullptr,
+                        nullptr, nullptr);
+}
+
+// Alt held around a letter key that types ch.
+void AltLetter(char ch) {
+  qvwin::InjectKeyEvent(VK_MENU, true);
+  qvwin::InjectKeyEvent(static_cast<UINT>(ch - 'a' + 'A'), true, ch);
+  qvwin::InjectKeyEvent(static_cast<UINT>(ch - 'a' + 'A'), false, ch);
+  qvwin::InjectKeyEvent(VK_MENU, false);
+}
+
+}  // namespace
+
+// The menu bar from the keyboard, as on Windows: Alt and a mnemonic open that menu with its
+// first item selected, arrows move within it, into a sub-menu and on to the neighbouring
+// menus, Enter or an item's mnemonic chooses; F10 or Alt alone select the bar, where Left,
+// Right and Down or a mnemonic open a menu; Escape goes back a step. Each case is the keys
+// pressed and the command that arrives (0: none).
+TEST(X11, MenuBarAnswersTheKeyboard) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMenuHook(nullptr);
+  HMENU file = CreatePopupMenu();
+  AppendMenu(file, MF_STRING, 101, "&Open...\tCtrl+O");
+  AppendMenu(file, MF_STRING, 102, "&Save");
+  AppendMenu(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenu(file, MF_STRING, 103, "E&xit\tAlt+F4");
+  HMENU edit = CreatePopupMenu();
+  AppendMenu(edit, MF_STRING, 201, "&Undo");
+  AppendMenu(edit, MF_STRING, 202, "&Redo");
+  HMENU guides = CreatePopupMenu();
+  AppendMenu(guides, MF_STRING, 311, "&Horizon");
+  AppendMenu(guides, MF_STRING, 312, "&Ecliptic");
+  HMENU view = CreatePopupMenu();
+  AppendMenu(view, MF_STRING, 301, "&Stars");
+  AppendMenu(view, MF_POPUP, reinterpret_cast<UINT_PTR>(guides), "&Guides");
+  HMENU bar = CreateMenu();
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), "&Edit");
+  AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+  HWND owner = MakeBarOwner("Keys", 60, 60);
+  ASSERT_TRUE(SetMenu(owner, bar));
+  HWND field = CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, owner, nullptr, nullptr, nullptr);
+  SetFocus(field);  // keys go to a control; the menu bar is its top-level window's
+
+  const auto key = [](UINT vk, char ch = 0) { return [vk, ch] { qvwin::InjectKey(vk, ch); }; };
+  const auto alt = [](char ch) { return [ch] { AltLetter(ch); }; };
+  const auto altAlone = [] {
+    qvwin::InjectKeyEvent(VK_MENU, true);
+    qvwin::InjectKeyEvent(VK_MENU, false);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::function<void()>> keys;
+    UINT command;
+  };
+  const std::vector<Case> cases = {
+      {"Alt+F opens File on Open; Down, Enter", {alt('f'), key(VK_DOWN), key(VK_RETURN)}, 102},
+      {"Alt+F, Enter chooses the first item", {alt('f'), key(VK_RETURN)}, 101},
+      {"Down passes the separator", {alt('f'), key(VK_DOWN), key(VK_DOWN), key(VK_RETURN)}, 103},
+      {"the mnemonic of an item chooses it", {alt('f'), key('X', 'x')}, 103},
+      {"Right goes on to Edit, opened on its first item", {alt('f'), key(VK_RIGHT), key(VK_RETURN)}, 201},
+      {"Left from File wraps round to View", {alt('f'), key(VK_LEFT), key(VK_RETURN)}, 301},
+      {"F10, Right, Right, Down opens View; into Guides",
+       {key(VK_F10), key(VK_RIGHT), key(VK_RIGHT), key(VK_DOWN), key(VK_DOWN), key(VK_RIGHT), key(VK_DOWN),
+        key(VK_RETURN)},
+       312},
+      {"Alt alone, then the mnemonics E and R", {altAlone, key('E', 'e'), key('R', 'r')}, 202},
+      {"Escape in a menu goes back to the bar, Enter there opens it again",
+       {alt('e'), key(VK_ESCAPE), key(VK_RETURN), key(VK_DOWN), key(VK_RETURN)}, 202},
+      {"Escape twice leaves without a command", {alt('v'), key(VK_ESCAPE), key(VK_ESCAPE)}, 0},
+      {"Alt pressed again leaves the bar", {key(VK_F10), altAlone}, 0},
+  };
+  std::vector<std::function<void()>> script;
+  size_t step = 0;
+  int spare = 0;
+  qvwin::SetIdleHook([&] {
+    if (step < script.size()) {
+      script[step++]();
+      return true;
+    }
+    // A script that left a menu open: Escape until it is gone (a fault the checks show).
+    if (spare-- > 0) {
+      qvwin::InjectKey(VK_ESCAPE);
+      return true;
+    }
+    return false;
+  });
+  for (const Case& c : cases) {
+    g_barCommands.clear();
+    script = c.keys;
+    step = 1;
+    spare = 4;
+    script[0]();
+    PumpUntil([&] { return step == script.size() && FindWindow("#32768", nullptr) == nullptr; }, 2000);
+    qvwin::PumpMessages();
+    std::vector<WPARAM> expected;
+    if (c.command) expected.push_back(c.command);
+    EXPECT_EQ(g_barCommands, expected) << c.what;
+    EXPECT_EQ(step, script.size()) << c.what << ": every key was taken by the menus";
+  }
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "no menu window is left";
+  DestroyWindow(owner);
+  qvwin::PumpMessages();
+}
+
+// The window manager's close button (WM_DELETE_WINDOW) and Alt+F4 both reach the window as
+// WM_CLOSE; every top-level window carries WM_CLASS ("quorvane", "Quorvane") and the
+// process id, by which task bars group the windows and desktop files match them.
+TEST(X11, CloseButtonAltF4AndTheWindowsIdentity) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  HWND h = MakeBarOwner("Closing", 80, 80);
+  ASSERT_NE(h, nullptr);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window native = qvwin::NativeWindow(h);
+  ASSERT_NE(native, 0u);
+
+  XClassHint hint{};
+  ASSERT_TRUE(XGetClassHint(d, native, &hint));
+  EXPECT_STREQ(hint.res_name, "quorvane");
+  EXPECT_STREQ(hint.res_class, "Quorvane");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(Success, XGetWindowProperty(d, native, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                                        &type, &format, &count, &after, &data));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(1u, count);
+  EXPECT_EQ(static_cast<unsigned long>(getpid()), *reinterpret_cast<unsigned long*>(data));
+  XFree(data);
+
+  g_closes = 0;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = native;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, native, False, NoEventMask, &e);
+  XFlush(d);
+  EXPECT_TRUE(PumpUntil([] { return g_closes == 1; })) << "the close button";
+
+  SetFocus(h);
+  qvwin::InjectKeyEvent(VK_MENU, true);
+  qvwin::InjectKeyEvent(VK_F4, true);
+  qvwin::InjectKeyEvent(VK_F4, false);
+  qvwin::InjectKeyEvent(VK_MENU, false);
+  EXPECT_TRUE(PumpUntil([] { return g_closes == 2; })) << "Alt+F4";
+  qvwin::InjectKey(VK_F4);
+  qvwin::PumpMessages();
+  EXPECT_EQ(g_closes, 2) << "F4 alone closes nothing";
+  XCloseDisplay(d);
+  DestroyWindow(h);
+  qvwin::PumpMessages();
+}
+
+// The mouse wheel scrolls the list or the multi-line edit under the pointer, three lines a
+// notch, while the focus stays on a button elsewhere; over the button it scrolls nothing.
+TEST(X11, TheWheelScrollsTheControlUnderThePointer) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  HWND h = MakeBarOwner("Wheel", 100, 100);
+  HWND list = CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 150, 120, h,
+                             nullptr, nullptr, nullptr);
+  std::string text;
+  for (int i = 0; i < 50; ++i) {
+    const std::string line = "Line " + std::to_string(i);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    text += line + "\r\n";
+  }
+  HWND edit = CreateWindowEx(0, "EDIT", text.c_str(), WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 180, 10, 150,
+                             120, h, nullptr, nullptr, nullptr);
+  HWND button = CreateWindowEx(0, "BUTTON", "Focus", WS_CHILD | WS_VISIBLE, 10, 200, 80, 24, h, nullptr, nullptr, nullptr);
+  SetFocus(button);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(PumpUntil([&] {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, qvwin::NativeWindow(h), &a) && a.map_state == IsViewable;
+  }));
+  auto wheel = [&](HWND over, int notches) {
+    RECT r;
+    GetWindowRect(over, &r);
+    XTestFakeMotionEvent(d, -1, static_cast<int>(r.left + r.right) / 2, static_cast<int>(r.top + r.bottom) / 2, CurrentTime);
+    for (int i = 0; i < std::abs(notches); ++i) {
+      XTestFakeButtonEvent(d, notches > 0 ? 5 : 4, True, CurrentTime);
+      XTestFakeButtonEvent(d, notches > 0 ? 5 : 4, False, CurrentTime);
+    }
+    XFlush(d);
+  };
+  wheel(list, 2);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessage(list, LB_GETTOPINDEX, 0, 0) == 6; }))
+      << "two notches down: " << SendMessage(list, LB_GETTOPINDEX, 0, 0);
+  wheel(list, -1);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessage(list, LB_GETTOPINDEX, 0, 0) == 3; })) << "one notch up";
+  wheel(edit, 3);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0) == 9; }))
+      << "the edit: " << SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+  wheel(button, 2);
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+  EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 9);
+  EXPECT_EQ(GetFocus(), button) << "the wheel does not move the focus";
+  XCloseDisplay(d);
+  DestroyWindow(h);
   qvwin::PumpMessages();
 }

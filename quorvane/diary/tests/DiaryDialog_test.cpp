@@ -144,7 +144,14 @@ TEST_F(DiaryTest, ConjunctionsOfJupiterAndSaturnIn2020AgreeWithEphem) {
     EXPECT_NEAR(conj->m_results[0].instant, js[0], 60.0 / 86400.0);
     EXPECT_NEAR(conj->m_results[0].angle / kDeg, js[1], 0.01);
     EXPECT_EQ(Cell(conj, 0, 0).substr(0, 12), "December 21,");
-    EXPECT_NEAR(std::atof(Cell(conj, 0, 1).c_str()), js[1], 0.01);
+    // Saturn is north of Jupiter by the declination difference.
+    ASSERT_GT(js[1], 0.0);
+    char north[32] = {}, side[8] = {};
+    double separation = 0.0;
+    ASSERT_EQ(std::sscanf(Cell(conj, 0, 1).c_str(), "%31s %lf\xB0 %7s", north, &separation, side), 3) << Cell(conj, 0, 1);
+    EXPECT_STREQ(north, "Saturn");
+    EXPECT_STREQ(side, "N");
+    EXPECT_NEAR(separation, js[1], 0.01);
     // Elongation of Jupiter: 30° 17' 49" from ephem, within 1'.
     int d = 0, m = 0, s = 0;
     ASSERT_EQ(std::sscanf(Cell(conj, 0, 2).c_str(), "%d\xB0 %d' %d\"", &d, &m, &s), 3) << Cell(conj, 0, 2);
@@ -516,6 +523,9 @@ TEST_F(DiaryTest, ThePlanetsOfJanuary2025AtMoscowAgreeWithEphem) {
         EXPECT_EQ(row->track.size(), 31u) << row->id.name;
     }
     EXPECT_EQ(compared, 7);
+    // The Sun, first row, is all lit.
+    ASSERT_EQ(planets->m_rows[0].id.number, 10);
+    EXPECT_EQ(Cell(planets, 0, 8), "100%");
     // The Moon's row uses the image of its phase at mid-month (a waxing gibbous Moon near full).
     EXPECT_EQ(planets->ImageOf(SSO_ID(SSO_Kind("moon"), 301, "")), 10 + planets->m_moonImage);
     EXPECT_FALSE(planets->m_moonMarks.empty());
@@ -671,4 +681,105 @@ TEST_F(DiaryTest, ThePlanetsPageTipsAndTheChartsCursor) {
     qvwin::PumpMessages();
     EXPECT_FALSE(::IsWindowVisible(qvwin::GetToolTipWindow()));
     qvwin::SetTickSource(nullptr);
+}
+
+namespace {
+
+// The signed elongations of data/ephem_elongations.py: body → (JD UT, degrees), every 3 h.
+std::map<int, std::vector<std::pair<double, double>>> Elongations() {
+    std::map<int, std::vector<std::pair<double, double>>> out;
+    std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR) + "/data/elongations.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        int body = 0;
+        double jd = 0, e = 0;
+        if (std::sscanf(line.c_str(), "%d %lf %lf", &body, &jd, &e) == 3) out[body].emplace_back(jd, e);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every Moon and planet event of December 2026 and January 2027 at Greenwich (Moon-planet and
+// Moon-star conjunctions, quadratures, elongations) against python3-ephem's signed elongation
+// at the nearest three-hour point: east of the Sun is the evening sky, west the morning sky.
+// Near conjunction and opposition (within 10 degrees) the side is left unchecked. Degrees
+// within 1.5 (the text truncates; the planets move little in 1.5 h) and 3 for the Moon (it
+// moves 0.75 degree in 1.5 h; parallax up to 1 degree).
+TEST_F(DiaryTest, EventElongationsAreEastInTheEveningAndWestInTheMorningAsInEphem) {
+    const auto refs = Elongations();
+    ASSERT_EQ(refs.size(), 9u);
+    std::vector<DiaryStar> stars;
+    ASSERT_TRUE(LoadOccultationStars(stars));
+    PlaceWindow(window, 51.4769, -0.0005, 0.0, 2026, 12, 10);
+    ASSERT_NE(Open(), nullptr);
+    auto* events = Tab<CDiaryEvents>(0);
+    ASSERT_NE(events, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    ASSERT_TRUE(events->m_searching);
+    int checked = 0, east = 0, west = 0, starEvents = 0;
+    auto check = [&] {
+        for (const DiaryEvent& e : events->m_events) {
+            if (e.code < 11 || e.code > 27 || e.code == 20 || e.code == 21 || e.detail == nullptr) continue;
+            const auto* r = static_cast<const ROZEVENT*>(e.detail);
+            events->FormatEvent(e);
+            if (e.code == 24 || e.code == 25) {
+                // The star's magnitude is the list's, not a placeholder.
+                ++starEvents;
+                const auto it = events->m_starNames.find(e.detail);
+                ASSERT_NE(it, events->m_starNames.end());
+                // (Two stars of the list may share a name.)
+                bool found = false;
+                for (const DiaryStar& s : stars) found = found || (it->second == s.name && r->secondMagnitude == s.magnitude);
+                EXPECT_TRUE(found) << it->second << " " << r->secondMagnitude;
+                EXPECT_NE(events->m_fields[7].find(" and "), std::string::npos);
+                EXPECT_EQ(events->m_fields[7].find("20.0"), std::string::npos) << events->m_fields[7];
+            }
+            const int body = r->object.number;
+            const auto ref = refs.find(body);
+            ASSERT_NE(ref, refs.end()) << body;
+            const auto& samples = ref->second;
+            const auto near = std::min_element(samples.begin(), samples.end(), [&](const auto& a, const auto& b) {
+                return std::fabs(a.first - r->instant) < std::fabs(b.first - r->instant);
+            });
+            ASSERT_LT(std::fabs(near->first - r->instant), 0.07) << body << " " << r->instant;
+            // "Elongation 91° W, morning sky", or "46° E of the Sun, evening sky" at a greatest
+            // elongation.
+            std::string line;
+            int degrees = -1;
+            char side[8] = {}, sky[16] = {};
+            for (const std::string& f : events->m_fields)
+                if (std::sscanf(f.c_str(), "Elongation %d\xB0 %7[EW], %15s", &degrees, side, sky) == 3 ||
+                    std::sscanf(f.c_str(), "%d\xB0 %7[EW] of the Sun, %15s", &degrees, side, sky) == 3) {
+                    line = f;
+                    break;
+                }
+            ASSERT_FALSE(line.empty()) << events->m_fields[3];
+            const double e0 = near->second;
+            EXPECT_NEAR(degrees, std::fabs(e0), body == 301 ? 3.0 : 1.5) << events->m_fields[3] << ": " << line;
+            if (std::fabs(e0) < 10.0 || std::fabs(e0) > 170.0) continue;
+            ++checked;
+            (e0 > 0 ? east : west) += 1;
+            EXPECT_STREQ(side, e0 > 0 ? "E" : "W") << events->m_fields[3] << " " << events->m_fields[4] << ": " << line;
+            EXPECT_STREQ(sky, e0 > 0 ? "evening" : "morning") << events->m_fields[3] << ": " << line;
+        }
+    };
+    RunSearch(events);
+    check();
+    // January 2027.
+    auto* months = dynamic_cast<ImgPopButton*>(panel->FindControl(19));
+    ASSERT_NE(months, nullptr);
+    panel->SetPanelText(20, "2027");
+    months->SetCurrentItem(0);
+    panel->OnCommand(19, 0);
+    Pump();
+    ASSERT_TRUE(events->m_searching);
+    RunSearch(events);
+    check();
+    EXPECT_GE(checked, 20);
+    EXPECT_GE(east, 5);
+    EXPECT_GE(west, 5);
+    EXPECT_GE(starEvents, 1);
 }

@@ -137,6 +137,44 @@ TEST_F(CurveTest, PeriodsLabelsAndTheRangeRule) {
     EXPECT_EQ(ItemText(s->m_page3000, 3009), QVGUI::Str(7033));
 }
 
+// The read-out under the cursor is the curve's own value there, whatever the margins of the
+// plot: at the lowest point of a distance curve (Mars near its closest, 0.678 AU) it reads
+// that distance, and the Moon's distance reads in whole kilometres.
+TEST_F(CurveTest, TheReadoutIsTheCurvesValueUnderTheCursor) {
+    CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), kRefPlaces[0], 210);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->m_page3000, nullptr);
+    MPaintBox* box = s->m_page3000->PaintBox(3777);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->m_readouts[2], nullptr);
+    const struct {
+        double bottom, step;
+        const char* lowest;
+    } curves[] = {{0.678, 0.004, " 0.678 AU"}, {0.0024, 0.00003, " 359035 km"}};
+    for (const auto& c : curves) {
+        std::vector<std::int32_t> days;
+        std::vector<double> values;
+        for (int i = 0; i < 61; ++i) {
+            days.push_back(kRefDay + i);
+            values.push_back(c.bottom + c.step * std::abs(i - 30));
+        }
+        s->DrawDistanceCurve(days, std::vector<double>(61, -0.5), values, box);
+        const auto [x, y] = box->m_points[30];
+        box->CurveReadouts(x + box->m_picture.left, y + box->m_picture.top);
+        char text[64] = {};
+        box->m_readouts[2]->GetWindowText(text, sizeof text);
+        EXPECT_STREQ(text, c.lowest);
+        // Between two samples: between their values.
+        const auto [x1, y1] = box->m_points[40];
+        const auto [x2, y2] = box->m_points[41];
+        box->CurveReadouts((x1 + x2) / 2 + box->m_picture.left, (y1 + y2) / 2 + box->m_picture.top);
+        box->m_readouts[2]->GetWindowText(text, sizeof text);
+        const double scale = c.bottom > 0.1 ? 1.0 : 149597870.66, last = c.bottom > 0.1 ? 0.0005 : 0.5;
+        EXPECT_GE(std::atof(text), (c.bottom + 10 * c.step) * scale - last) << text;
+        EXPECT_LE(std::atof(text), (c.bottom + 11 * c.step) * scale + last) << text;
+    }
+}
+
 TEST_F(CurveTest, MovesOfThePeriodAndRedrawsThatKeepIt) {
     CObjInfoSheet* s = Page(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), kRefPlaces[0], 210);
     ASSERT_NE(s, nullptr);

@@ -3,12 +3,13 @@
 // of each category and the brief figures.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
+#include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ObjInfoTestHelpers.h"
 #include "ObjInfoText.h"
 #include "ephemix.h"
+#include "win/display.h"
 
 using namespace objinfo_test;
 
@@ -170,19 +171,27 @@ TEST_F(PanelTest, WithoutASkyWindowTheHomeAndUniversalTime) {
     g_HomeLoc.m_Latitude = 0.7;
     g_HomeLoc.m_ZoneOffset = 3;
     MakePanel(SSO_ID(SSO_Kind("plnt"), 4, ""));
-    const std::time_t before = std::time(nullptr);
+    // The computer's clock reads 2026-12-13 12:00:00.250 UT.
+    const long long clockMs = 1797163200250LL;
+    qvwin::SetWallClockSource([clockMs] { return clockMs; });
     panel->AttachDispatcher(&dispatcher, 0);
+    qvwin::SetWallClockSource(nullptr);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(TakePosted(), std::vector<int>{1941});
     EXPECT_EQ(panel->m_observer.bodyNumber, 3);
+    // The home's record as every consumer makes it: the latitude geocentric for the
+    // ephemeris, the geographic one beside it.
     EXPECT_DOUBLE_EQ(panel->m_observer.longitude, 0.5);
-    EXPECT_DOUBLE_EQ(panel->m_observer.latitude, 0.7);
+    EXPECT_DOUBLE_EQ(panel->m_observer.latitude, Facetra::GeocentricLatitude(0.7));
+    EXPECT_NEAR(panel->m_observer.latitude, 0.7 - 0.0033077, 1e-7);  // 11.4' south
+    EXPECT_DOUBLE_EQ(panel->m_observer.geodeticLatitude, 0.7);
+    EXPECT_NEAR(Facetra::PlaceLatitude(panel->m_observer), 0.7, 1e-15);
     EXPECT_FLOAT_EQ(panel->m_timeZone.offsetHours, 3.0f);
     EXPECT_EQ(g_HomeLoc.m_InUse, 1);
     // The instant is the universal time of the computer (not its local clock).
     const double jd = panel->m_date.day + panel->m_date.fraction;
-    const double expected = 2440587.5 + static_cast<double>(before) / 86400.0;
-    EXPECT_NEAR(jd, expected, 5.0 / 86400.0);
+    const double expected = 2440587.5 + static_cast<double>(clockMs) / 86400000.0;
+    EXPECT_NEAR(jd, expected, 0.001 / 86400.0);
     delete panel;
     panel = nullptr;
     EXPECT_EQ(g_HomeLoc.m_InUse, 0);
@@ -271,6 +280,65 @@ TEST_F(PanelTest, AStarNamedByItsHipparcosNumberShowsItsHDNumber) {
     CmdDisp::TCmdData<Facetra::BaseDB*> answer2(db2.get());
     dispatcher.Run(411, 4, &answer2, 0);
     EXPECT_EQ(panel->m_objectName, "Betelgeuse");
+}
+
+// The find files and the sky name deep-sky objects by their Messier numbers; the catalogue
+// numbers them its own way and names them "M 31": the record is found by that name.
+TEST_F(PanelTest, ADeepSkyObjectByItsMessierNumberFindsItsRecord) {
+    std::vector<unsigned char> galaxy(64, 0);
+    const double ra = 0.1864;
+    std::memcpy(galaxy.data() + 4, &ra, 8);
+    Dabrisk::CatalogTable t;
+    t.fields = {{0, {FieldType::I32, 0, 4}}, {1, {FieldType::F64, 4, 8}}};
+    const std::int32_t number = (60 << 24) | 5;
+    Dabrisk::CatalogRecord r{number, 0, 3, {"Andromeda Galaxy", "M 31", "NGC 224", "", ""}, galaxy};
+    auto db = std::make_shared<Dabrisk::CatalogDB>(SSO_Kind("gala"), std::vector<Dabrisk::CatalogTable>{t},
+                                                   std::vector<Dabrisk::CatalogRecord>{r});
+    for (const char* name : {"", "M 31", "Andromeda Galaxy"}) {
+        MakePanel(SSO_ID(SSO_Kind("gala"), 31, name));
+        panel->AttachDispatcher(&dispatcher, kWindow);
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
+        dispatcher.Run(411, 4, &answer, 0);
+        EXPECT_NE(panel->m_objectRecord, nullptr) << name;
+        EXPECT_EQ(panel->m_object.number, number) << name;
+        EXPECT_EQ(panel->m_objectName, "Andromeda Galaxy") << name;
+    }
+}
+
+// A user's two-line set far from its epoch: out of its validity at the panel's date the
+// caption says the position is not reliable (the ISS's set of January 2004 in 2000); within
+// it, and for a spacecraft on orbital elements, nothing is said.
+TEST_F(PanelTest, ATwoLineSetOutOfItsValiditySaysSo) {
+    Dabrisk::CatalogTable t;
+    t.fields = {{0, {FieldType::Text, 0, 100}}, {2, {FieldType::U16, 104, 2}}, {12, {FieldType::F64, 142, 8}},
+                {13, {FieldType::F64, 150, 8}}};
+    auto record = [](std::uint16_t elements, double from, double to) {
+        std::vector<unsigned char> b(314, 0);
+        std::memcpy(b.data(), "ISS", 3);
+        std::memcpy(b.data() + 104, &elements, 2);
+        std::memcpy(b.data() + 142, &from, 8);
+        std::memcpy(b.data() + 150, &to, 8);
+        return b;
+    };
+    const struct {
+        std::uint16_t elements;
+        double from, to;
+        const char* note;
+    } cases[] = {{9, 2453009.65, 2453039.5, "two-line elements valid 2004-01-05 to 2004-02-04: the position now is not reliable"},
+                 {9, 2451540.5, 2451570.5, ""},
+                 {1, 2453009.65, 2453039.5, ""}};
+    for (const auto& c : cases) {
+        Dabrisk::CatalogRecord r{77, 0, (1 << 0) | (1 << 2) | (1 << 12) | (1 << 13), {"ISS", "", "", "", ""},
+                                 record(c.elements, c.from, c.to)};
+        auto db = std::make_shared<Dabrisk::CatalogDB>(SSO_Kind("uSCO"), std::vector<Dabrisk::CatalogTable>{t},
+                                                       std::vector<Dabrisk::CatalogRecord>{r});
+        MakePanel(SSO_ID(SSO_Kind("uSCO"), 77, "ISS"));
+        panel->AttachDispatcher(&dispatcher, kWindow);
+        Answer(601);  // 2000-01-02 18h UT
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
+        dispatcher.Run(411, 4, &answer, 0);
+        EXPECT_EQ(panel->ValidityNote(), c.note) << c.elements << " " << c.from;
+    }
 }
 
 TEST_F(PanelTest, AMissingSpacecraftClosesTheDialogAtTheNextFill) {

@@ -25,6 +25,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
+#include "ephemix.h"
 #include "mfc/CWnd.h"
 #include "win/win32.h"
 
@@ -192,6 +193,36 @@ protected:
     CmdDisp::CmdDispatcher dispatcher;  // outlives the panel, which removes its handlers
     CWnd* host = nullptr;
     QVGUI::CObjInfoPanel* panel = nullptr;
+};
+
+// A sheet on its own, with an ephemeris and a visibility search of the test's and a time
+// zone it shares.
+class EngineSheetTest : public ObjInfoTest {
+protected:
+    void SetUp() override {
+        ObjInfoTest::SetUp();
+        char empty[1] = "";
+        orbitane = new COrbitane;
+        orbitane->InitSys(empty);
+        ET_UT::Init(empty);
+        visibility = new CQVVisibility(orbitane);
+        sheet = new QVGUI::CObjInfoSheet(host, nullptr, SSO_ID());
+        sheet->m_orbitane = orbitane;
+        sheet->m_visibility = visibility;
+        sheet->m_timeZone = &zone;
+    }
+    void TearDown() override {
+        delete sheet;
+        delete visibility;
+        delete orbitane;
+        ET_UT::Finish();
+        ObjInfoTest::TearDown();
+    }
+
+    Facetra::TimeZone zone;
+    COrbitane* orbitane = nullptr;
+    CQVVisibility* visibility = nullptr;
+    QVGUI::CObjInfoSheet* sheet = nullptr;
 };
 
 }  // namespace objinfo_test

@@ -49,6 +49,11 @@ void ComposeCaptionBar(CDC& dc, HWND hwnd, const RECT& bar, bool active, bool gr
         if (r.left < textRight)
             textRight = r.left;
     }
+    if (!::IsRectEmpty(&layout.icon)) {
+        const RECT r = relative(layout.icon);
+        ::DrawIconEx(dc.GetSafeHdc(), r.left, r.top, qvwin::CaptionIcon(hwnd), r.right - r.left, r.bottom - r.top, 0,
+                     nullptr, DI_NORMAL);
+    }
     char text[256] = {};
     ::GetWindowText(hwnd, text, sizeof text);
     RECT textRect{iconArea + 3, 0, textRight - 2, height};

@@ -14,8 +14,9 @@ namespace QVGUI {
 // ComposeCaptionBar: draws hwnd's caption bar (bar: its rectangle in window coordinates)
 // into dc, whose origin is the bar's top-left corner. With gradient, the caption colour at
 // the left turns in 64 bands into the gradient colour, which fills the right sixth; then
-// the caption buttons of the frame (close; maximise or restore; minimise or restore) and
-// the window text in font (the GUI font when null), vertically centred, cut with an
+// the window icon in the space the frame keeps for it (qvwin::CaptionIcon: the window's,
+// else its class's or its owner's), the caption buttons of the frame (close; maximise or
+// restore; minimise or restore) and the window text in font (the GUI font when null), vertically centred, cut with an
 // ellipsis. active chooses the active or the inactive colours.
 void ComposeCaptionBar(CDC& dc, HWND hwnd, const RECT& bar, bool active, bool gradient, HFONT font);
 

@@ -70,14 +70,15 @@ void ResetFoldingTable() {
     g_table = FoldingTable{};
 }
 
-// Folds n bytes of text (up to a NUL) into out, which holds 2 * n + 1 bytes; upper-cases
-// ASCII letters when asked. Returns the folded length (out is NUL-terminated).
-static std::size_t FoldInto(const char* text, std::size_t n, char* out, bool upper) {
+// Folds n bytes of text (up to a NUL) into out, which holds 2 * n + 1 bytes; for a key
+// (comparison of keywords) upper-cases ASCII letters and drops blanks, so that "m31" meets
+// "M 31". Returns the folded length (out is NUL-terminated).
+static std::size_t FoldInto(const char* text, std::size_t n, char* out, bool key) {
     const FoldingTable& table = Table();
     std::size_t length = 0;
     for (std::size_t k = 0; k < n && text[k] != 0; ++k) {
         const char c = text[k];
-        if (c == '"') continue;
+        if (c == '"' || (key && c == ' ')) continue;
         std::size_t at = table.single.find(c);
         if (at != std::string::npos) {
             if (at < table.replacement.size()) out[length++] = table.replacement[at];
@@ -87,7 +88,7 @@ static std::size_t FoldInto(const char* text, std::size_t n, char* out, bool upp
             out[length++] = c;
         }
     }
-    if (upper)
+    if (key)
         for (std::size_t k = 0; k < length; ++k) out[k] = Upper(out[k]);
     out[length] = 0;
     return length;

@@ -21,10 +21,12 @@ std::string FoldedText(std::string_view text);
 void FoldText(char* text, std::size_t size);
 
 // KeywordCompare: -1, 0 or 1 as key sorts before, with or after keyword: both cut to 255
-// bytes, folded, upper-cased (ASCII letters), then compared naturally (NaturalCompare) with
+// bytes, folded, upper-cased (ASCII letters), without their blanks (a designation typed
+// with or without its space meets the keyword), then compared naturally (NaturalCompare) with
 // the natural-order flag, else byte by byte as unsigned characters.
 int KeywordCompare(const char* key, const char* keyword, bool natural);
-// KeywordKey: key prepared as KeywordCompare prepares it (cut, folded, upper-cased), and
+// KeywordKey: key prepared as KeywordCompare prepares it (cut, folded, upper-cased, no
+// blanks), and
 // CompareKeywordKey: KeywordCompare of such a prepared key, for searches that compare one
 // key with many keywords.
 std::string KeywordKey(const char* key);

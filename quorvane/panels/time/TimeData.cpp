@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "DaylightSaving.h"
 #include "ephemix.h"
 #include "win/win32.h"
 
@@ -203,8 +204,19 @@ void TimeData::SetFromSystemClock() {
     SetInstant(dayNumber, dayFraction, 0);
 }
 
+Facetra::TimeZone TimeData::Zone() const {
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = localTimeAvailable;
+    zone.offsetHours = zoneHours;
+    zone.daylightSaving = dstOn;
+    zone.daylightShiftHours = dstShift;
+    return zone;
+}
+
+int TimeData::DaylightInForce() const { return Facetra::DaylightHours(Zone(), Instant()); }
+
 void TimeData::LocalInstant(long& dayNumber, double& dayFraction) const {
-    UniversalToLocal(julianDay, fraction, zoneHours, dstShift, dayNumber, dayFraction);
+    UniversalToLocal(julianDay, fraction, zoneHours, DaylightInForce(), dayNumber, dayFraction);
 }
 
 void TimeData::SetFromLocal(int localYear, int localMonth, int localDay, int localHour, int localMinute,
@@ -212,9 +224,10 @@ void TimeData::SetFromLocal(int localYear, int localMonth, int localDay, int loc
     long local = 0;
     double localFraction = 0;
     BuildNormalised(localYear, localMonth, localDay, localHour, localMinute, localSeconds, local, localFraction);
+    const int shift = Facetra::LocalDaylightHours(Zone(), static_cast<double>(local) + localFraction);
     long universal = 0;
     double universalFraction = 0;
-    LocalToUniversal(local, localFraction, zoneHours, dstShift, universal, universalFraction);
+    LocalToUniversal(local, localFraction, zoneHours, shift, universal, universalFraction);
     if (universal < 0 || (universal == 0 && universalFraction < 0)) {
         universal = 0;
         universalFraction = 0;

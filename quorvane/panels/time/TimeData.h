@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "FacetraTypes.h"
+
 namespace QVGUI {
 
 // The step units, by index.
@@ -100,9 +102,15 @@ struct TimeData {
     bool AddStep(long field, long count);
     // SetFromSystemClock: the instant from the computer's universal clock.
     void SetFromSystemClock();
-    // LocalInstant: the instant shifted by the zone and daylight-saving hours.
+    // Zone: the record's time zone (offset, daylight-saving switch and shift).
+    Facetra::TimeZone Zone() const;
+    // DaylightInForce: the daylight-saving hours in force at the instant, by the rule every
+    // panel follows (Facetra::DaylightHours): the home location's rule while the switch is on.
+    int DaylightInForce() const;
+    // LocalInstant: the instant shifted by the zone and the daylight-saving hours in force.
     void LocalInstant(long& dayNumber, double& dayFraction) const;
-    // SetFromLocal: the universal instant of a local calendar date and time.
+    // SetFromLocal: the universal instant of a local calendar date and time, with the
+    // daylight-saving hours in force at that local reading (Facetra::LocalDaylightHours).
     void SetFromLocal(int localYear, int localMonth, int localDay, int localHour, int localMinute, double localSeconds);
 };
 

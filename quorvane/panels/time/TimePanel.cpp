@@ -256,7 +256,7 @@ void TimePanel::SendStep(bool propagate) {
     Send(74, new CmdDisp::TCmdData<Facetra::Step>(step));
 }
 
-void TimePanel::SendCharCommand(char running) { Send(103, new CmdDisp::TCmdData<char>(running)); }
+void TimePanel::SendCharCommand(char running) { Send(103, new CmdDisp::TCmdData<char>(running)); }  // 0, 1 forward, 2 backward
 
 void TimePanel::SendFollowSystemTime() {
     Send(165, new CmdDisp::TCmdData<char>(static_cast<char>(m_current.followSystemTime)));
@@ -315,8 +315,16 @@ long TimePanel::CmdSetTimeStep(unsigned long, CmdDisp::CmdData* data) {
     return 0;
 }
 
+// The running state of the window's document: a document opened from a workspace that was
+// saved while time ran starts running again (the clock follows on the next refresh, once a
+// run button that sent this has subscribed itself).
 long TimePanel::CmdTimeFlag(unsigned long, CmdDisp::CmdData* data) {
-    return dynamic_cast<CmdDisp::TCmdData<char>*>(data) ? 0 : 1;
+    auto* payload = dynamic_cast<CmdDisp::TCmdData<char>*>(data);
+    if (!payload)
+        return 1;
+    m_engineRunning = payload->m_value == 2 ? 2 : payload->m_value != 0 ? 1 : 0;
+    PostRefresh(kRunBit);
+    return 0;
 }
 
 long TimePanel::CmdTimeByte(unsigned long, CmdDisp::CmdData* data) {
@@ -381,6 +389,15 @@ void TimePanel::DeferredRefresh() {
             PropagateStep();
         RefreshStepTexts();
     }
+    if (m_changed & kRunBit) {
+        m_changed &= ~kRunBit;
+        const bool running = m_forward != nullptr || m_backward != nullptr;
+        if (m_engineRunning != 0 && !running && !m_current.followSystemTime) {
+            ReadStep();
+            CmdDisp::HandlersItem*& slot = m_engineRunning == 2 ? m_backward : m_forward;
+            slot = SubscribeTick(m_engineRunning != 2);
+        }
+    }
     if (m_changed & kFollowBit) {
         m_changed &= ~kFollowBit;
         // Applied only when the state changed: applying "following" sends the computer's
@@ -442,6 +459,8 @@ void TimePanel::WriteDateFields() {
     }
     WriteText(1513, r.texts[kAmPmText]);
     WriteText(501, r.texts[kModeText]);
+    // Summer time comes and goes with the instant.
+    SetButtonPressed(3000, r.DaylightInForce() != 0);
 }
 
 void TimePanel::RefreshTexts() {
@@ -472,7 +491,7 @@ void TimePanel::RefreshZone() {
     std::snprintf(zone, sizeof zone, "%+1.1f", static_cast<double>(r.zoneHours));
     r.texts[kZoneText] = zone;
     WriteText(521, zone);
-    SetButtonPressed(3000, r.dstShift != 0);
+    SetButtonPressed(3000, r.DaylightInForce() != 0);
     if (!r.localTimeAvailable) {
         if (m_switchMenu)
             m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_GRAYED);
@@ -785,8 +804,10 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             OnSpin(id, HIWORD(wParam), static_cast<long>(lParam));
             return TRUE;
         case 3000:
-            m_current.dstShift = m_current.dstShift ? 0 : 1;
-            m_current.dstOn = m_current.dstShift ? 1 : 0;
+            // The switch and the shift it carries go together; whether summer time is in
+            // force at the instant is then the home location's rule's answer.
+            m_current.dstOn = m_current.dstOn ? 0 : 1;
+            m_current.dstShift = m_current.dstOn;
             RefreshZone();
             SendTimeZone();
             return TRUE;
@@ -1008,8 +1029,7 @@ void TimePanel::ShowTimeLimit() {
         std::snprintf(text, sizeof text, "%2.2ld/%2.2ld/%2.2ld", parts[0], parts[1], parts[2]);
         return std::string(text);
     };
-    StopTimerSubscription(&m_forward, m_appDispatcher, 355, this);
-    StopTimerSubscription(&m_backward, m_appDispatcher, 351, this);
+    StopClocks();  // the document hears that time stopped
     const std::string from = calendar(m_validFrom), to = calendar(m_validTo);
     const std::string format = ProgramText(363);
     char text[1024];

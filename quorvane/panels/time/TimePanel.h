@@ -57,7 +57,7 @@ public:
     static constexpr UINT kMinuteTimer = 1917;
     static constexpr UINT kMinuteMs = 60000;
     // Changed-mask bits of the deferred refresh.
-    static constexpr std::uint32_t kDateBit = 1, kModeBit = 2, kStepBit = 4, kZoneBit = 8, kFollowBit = 16;
+    static constexpr std::uint32_t kDateBit = 1, kModeBit = 2, kStepBit = 4, kZoneBit = 8, kFollowBit = 16, kRunBit = 32;
 
     // windowId: the sky window's id; dispatcher: the window's (handlers go there, commands
     // are sent through it); parent: the window the panel is made in (its pad); layout: the
@@ -217,6 +217,7 @@ private:
     std::uint8_t m_ready = 0;
     bool m_refreshPosted = false;
     std::uint8_t m_appliedFollow = 0;  // the follow state last applied
+    char m_engineRunning = 0;          // 103 as the engine last told it: 0 stopped, 1 forward, 2 backward
     std::vector<CmdDisp::HandlersItem*> m_handlers;
     CBitmap m_cells;
 };

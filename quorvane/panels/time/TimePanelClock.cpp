@@ -64,8 +64,11 @@ CmdDisp::HandlersItem* TimePanel::SubscribeTick(bool forward) {
 }
 
 void TimePanel::StopClocks() {
+    const bool running = m_forward != nullptr || m_backward != nullptr;
     StopTimerSubscription(&m_forward, m_appDispatcher, 355, this);
     StopTimerSubscription(&m_backward, m_appDispatcher, 351, this);
+    if (running)
+        SendCharCommand(0);
 }
 
 long TimePanel::OnForwardTick(unsigned long, CmdDisp::CmdData*) {
@@ -113,7 +116,7 @@ void TimePanel::RunButton(bool forward) {
     }
     ReadStep();
     ParseDateInput();
-    SendCharCommand(1);
+    SendCharCommand(forward ? 1 : 2);
     StopTimerSubscription(&other, m_appDispatcher, forward ? 351 : 355, this);
     {
         LinkBusy busy;
@@ -146,13 +149,16 @@ void TimePanel::StopButton() {
 
 void TimePanel::FollowButton() {
     m_current.followSystemTime = m_current.followSystemTime ? 0 : 1;
-    SendFollowSystemTime();
     ApplyFollowSystemTime();
     if (m_linked)
         PropagateFollowSystemTime(m_current.followSystemTime != 0);
 }
 
 void TimePanel::ApplyFollowSystemTime() {
+    // The document keeps the state too (a saved workspace holds it): it hears of every change,
+    // whether from the button, a typed instant, a step or a linked panel.
+    if (m_current.followSystemTime != m_appliedFollow)
+        SendFollowSystemTime();
     m_appliedFollow = m_current.followSystemTime;
     if (m_current.followSystemTime) {
         SetButtonPressed(801, true);
@@ -264,7 +270,7 @@ void TimePanel::PropagateRun(bool forward) {
         CmdDisp::HandlersItem*& slot = forward ? p->m_forward : p->m_backward;
         if (!slot)
             slot = p->SubscribeTick(forward);
-        p->SendCharCommand(1);
+        p->SendCharCommand(forward ? 1 : 2);
     }
     g_linkedClocksRunning = true;
 }

@@ -2,7 +2,8 @@
 // the Dictionary opened as its menu item opens it (the main frame's browser services), a
 // chapter drawn by litehtml with its text, its picture and its links; a click on a link
 // through XTest opens another chapter and adds a history item; printing the chapter writes
-// a PDF whose page carries the text; the Photo Gallery shows a picture of the sky engine.
+// a PDF whose page carries the text; the Photo Gallery shows a picture of the sky engine,
+// and the mouse wheel over Mars's page scrolls it.
 // x11_browser_mars.png, x11_browser_phobos.png and x11_browser_photo.png are left in the
 // build folder.
 #include <gtest/gtest.h>
@@ -146,6 +147,39 @@ TEST(BrowserX11, DictionaryChapterLinkAndPrint) {
                     std::min(viewRect.right, viewRect.left + photo.right), std::min(viewRect.bottom, viewRect.top + photo.bottom));
     EXPECT_GT(Near(shot, sky, RGB(0, 0, 0), 40), sky.Width() * sky.Height() / 2) << "the night sky";
     EXPECT_GT(Near(shot, sky, RGB(255, 255, 255), 60), 20) << "its stars";
+
+    // The mouse wheel over Mars's page scrolls it (the focus elsewhere, on the contents
+    // tree), down to its end and back up to the top.
+    frame->GetButtonBar()->Press(120);
+    frame->OpenLink(marsLink.c_str());
+    CRect whole = ScreenRect(frame);
+    frame->MoveWindow(whole.left, whole.top, whole.Width(), 300, TRUE);  // a view shorter than the page
+    Settle(dpy, 500);
+    tree = frame->GetBookTree(1);
+    ASSERT_NE(tree, nullptr);
+    tree->SetFocus();
+    view = frame->GetView();
+    const CRect page = ScreenRect(view);
+    ASSERT_GT(view->GetDocumentHeight(), page.Height() + 60) << "a page longer than the view";
+    ASSERT_EQ(view->GetScrollY(), 0);
+    auto wheel = [&](int button, int notches) {
+        XTestFakeMotionEvent(dpy, -1, page.CenterPoint().x, page.CenterPoint().y, 0);
+        for (int i = 0; i < notches; ++i) {
+            XTestFakeButtonEvent(dpy, static_cast<unsigned>(button), 1, 0);
+            XTestFakeButtonEvent(dpy, static_cast<unsigned>(button), 0, 0);
+        }
+        XFlush(dpy);
+        Settle(dpy, 300);
+    };
+    wheel(5, 1);
+    const int notch = view->GetScrollY();
+    EXPECT_GT(notch, 0) << "a notch down scrolls the page";
+    wheel(5, 12);
+    const int bottom = view->GetScrollY();
+    EXPECT_GT(bottom, notch) << "more notches, further down";
+    EXPECT_GE(bottom + page.Height(), view->GetDocumentHeight() - 4) << "as far as the end of the page";
+    wheel(4, 40);
+    EXPECT_EQ(view->GetScrollY(), 0) << "up to the top, and no further";
 
     delete frame;
     XCloseDisplay(dpy);

@@ -3,8 +3,10 @@
 // frame with the welcome panel, command texts, recent workspaces, closing, menu states,
 // the Window and recent menus, accelerators, the main timer and the exit.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,10 @@
 #include "CWndSoundView.h"
 #include "CQV_ClientApp.h"
 #include "CmdDispatcher.h"
+#include "QvWindow.h"
+#include "SkyDocument.h"
+#include "DocManager.h"
+#include "Command.h"
 #include "MainTimer.h"
 #include "PayloadTypes.h"
 #include "QuorvanePath.h"
@@ -181,8 +187,10 @@ TEST_F(Program, FirstStartShowsTheStripWithItsMenuAndTheWelcomePanelAndStoresThe
     EXPECT_NE(std::string::npos, reg.find("[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\HomeLocation]"));
     qvwin::SaveWindowPng(f->m_hWnd, std::string(QUORVANE_TEST_BINARY_DIR) + "/program_strip.png");
     qvwin::SaveWindowPng(f->GetWelcomePanel()->m_hWnd, std::string(QUORVANE_TEST_BINARY_DIR) + "/program_welcome.png");
-    // The desktop entry and the file type of workspaces.
-    EXPECT_TRUE(fs::exists(dir_ / "data" / "applications" / "quorvane.desktop"));
+    // The desktop entry and the file type of workspaces come with the installation: the
+    // program writes none of its own.
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "applications"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "mime"));
 }
 
 TEST_F(Program, WelcomeSettingDecidesAtStartButTheMenuAlwaysOpensIt) {
@@ -266,14 +274,16 @@ TEST_F(Program, RecentWorkspacesAreKeptInTheRegistryFiveAtMost) {
     CMainFrame* f = Start();
     f->AddRecentWorkspace("/sky/a.ws");
     f->AddRecentWorkspace("/sky/a.ws");
-    EXPECT_EQ((std::deque<std::string>{"/sky/a.ws", "/sky/a.ws"}), f->GetRecentWorkspaces());
+    EXPECT_EQ((std::deque<std::string>{"/sky/a.ws"}), f->GetRecentWorkspaces());  // once
     char title[128];
     f->GetWindowText(title, sizeof title);
     EXPECT_STREQ("Quorvane 4 : a.ws", title);
-    for (const char* p : {"/sky/b.ws", "/sky/c.ws", "/sky/d.ws", "/sky/e.ws"}) f->AddRecentWorkspace(p);
+    for (const char* p : {"/sky/b.ws", "/sky/c.ws", "/sky/d.ws", "/sky/e.ws", "/sky/f.ws"}) f->AddRecentWorkspace(p);
     ASSERT_EQ(5u, f->GetRecentWorkspaces().size());
-    EXPECT_EQ("/sky/e.ws", f->GetRecentWorkspaces().front());
-    EXPECT_EQ("/sky/a.ws", f->GetRecentWorkspaces().back());  // the older of the two went
+    EXPECT_EQ("/sky/f.ws", f->GetRecentWorkspaces().front());
+    EXPECT_EQ("/sky/b.ws", f->GetRecentWorkspaces().back());  // the oldest went
+    f->AddRecentWorkspace("/sky/b.ws");
+    f->AddRecentWorkspace("/sky/e.ws");
     // The File menu: item 14 is a pop-up of full paths.
     HMENU file = ::GetSubMenu(::GetMenu(f->m_hWnd), 0);
     ::SendMessage(f->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
@@ -282,6 +292,8 @@ TEST_F(Program, RecentWorkspacesAreKeptInTheRegistryFiveAtMost) {
     char text[64];
     ::GetMenuString(recent, 0, text, sizeof text, MF_BYPOSITION);
     EXPECT_STREQ("/sky/e.ws", text);
+    ::GetMenuString(recent, 1, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("/sky/b.ws", text);  // opened again: moved to the top, not added twice
     EXPECT_EQ(5, ::GetMenuItemCount(recent));
     Stop();
     // The next start reads the list back, and the welcome panel offers the last one.
@@ -349,6 +361,109 @@ TEST_F(Program, WindowMenuListsTheWindowsWithTheActiveOneMarked) {
     EXPECT_EQ(first, f->GetWndManager()->GetActiveWindowId());
 }
 
+// Sends a request to the engine as a panel of the window does.
+void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
+    CmdDisp::Command c(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(w->GetWindowId()), payload);
+    w->Run(4, 4, &c, 0);
+    qvwin::PumpMessages();
+}
+
+const QvDoc::DocState& StateOf(CMainFrame* f) {
+    QVGUI::QvWindow* w = f->GetWndManager()->GetActiveWindow();
+    return f->GetDocManager()->Document(static_cast<long>(w->GetWindowId()))->State();
+}
+
+TEST_F(Program, AWorkspaceKeepsItsTimeAndPlaceByMenuLastWorkspaceAndCommandLine) {
+    // 2026 March 14, 21:30 UT; Tartu; a step of one hour; time stopped and not following
+    // the computer's clock.
+    const std::string path = (dir_ / "night.ws").string();
+    Facetra::Date night;
+    night.day = 2461114;
+    night.fraction = 0.39583333333333331;
+    night.timeMode = 1;
+    Facetra::Step hour;
+    hour.unit = 3;
+    hour.value = 1.0 / 24;
+    SphCoor tartu;
+    tartu.lon = 26.72 * M_PI / 180;
+    tartu.lat = 58.38 * M_PI / 180;
+    tartu.frame = 2;
+    CMainFrame* f = StartAndSaveAs((dir_ / "first.ws").string());
+    QVGUI::QvWindow* w = f->GetWndManager()->GetActiveWindow();
+    ASSERT_NE(nullptr, w);
+    ASSERT_EQ(1, StateOf(f).followSystem);  // a new window follows the clock
+    ToEngine(w, 74, new CmdDisp::TCmdData<Facetra::Step>(hour));
+    ToEngine(w, 91, new CmdDisp::TCmdData<SphCoor>(tartu));
+    ToEngine(w, 80, new CmdDisp::TCmdData<Facetra::Date>(night));
+    // The time panel took the typed instant: it no longer follows, and says so to the engine.
+    EXPECT_EQ(1, f->GetWndManager()->GetFollowSystemTimeCheck());
+    EXPECT_EQ(0, StateOf(f).followSystem);
+    // Return Home moves the observer and leaves the time alone.
+    f->GetWndManager()->SendLocationCommand();
+    qvwin::PumpMessages();
+    EXPECT_EQ(night.day, StateOf(f).date.day);
+    EXPECT_EQ(night.fraction, StateOf(f).date.fraction);
+    EXPECT_EQ(0, StateOf(f).followSystem);
+    ToEngine(w, 91, new CmdDisp::TCmdData<SphCoor>(tartu));
+    qvwin::SetFileDialogHook([path](bool, OPENFILENAME& ofn) {
+        std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", path.c_str());
+        return true;
+    });
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32863, 0);
+    ASSERT_TRUE(fs::exists(path));
+    const QvDoc::DocState saved = StateOf(f);
+
+    auto expectSaved = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(nullptr, f->GetWndManager()->GetActiveWindow());
+        const QvDoc::DocState& s = StateOf(f);
+        EXPECT_EQ(night.day, s.date.day);
+        EXPECT_NEAR(night.fraction, s.date.fraction, 1e-12);
+        EXPECT_EQ(0, s.followSystem);
+        EXPECT_EQ(0, s.clockRunning);
+        EXPECT_EQ(hour.unit, s.timeStep.unit);
+        EXPECT_NEAR(hour.value, s.timeStep.value, 1e-12);
+        EXPECT_NEAR(saved.position.lon, s.position.lon, 1e-12);
+        EXPECT_NEAR(saved.position.lat, s.position.lat, 1e-12);
+        EXPECT_EQ(1, f->GetWndManager()->GetFollowSystemTimeCheck());
+        EXPECT_FALSE(f->GetMainTimer()->IsRunning());
+        char title[256];
+        f->GetWindowText(title, sizeof title);
+        EXPECT_STREQ("Quorvane 4 : night.ws", title);
+    };
+    // By the menu, the saved workspace still open: no save question, as nothing changed.
+    boxes.clear();
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32775, 0);
+    qvwin::PumpMessages();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    expectSaved("menu");
+    // By the welcome panel's last workspace.
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
+    ASSERT_NE(nullptr, f->GetWelcomePanel());
+    ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 405, 0);
+    qvwin::PumpMessages();
+    EXPECT_TRUE(boxes.empty());
+    expectSaved("last workspace");
+    Stop();
+    // By the command line.
+    f = Start({path});
+    qvwin::PumpMessages();
+    expectSaved("command line");
+
+    // Time running forward is saved running and runs again when opened.
+    w = f->GetWndManager()->GetActiveWindow();
+    f->GetWndManager()->ToggleRun();
+    qvwin::PumpMessages();
+    ASSERT_EQ(1, StateOf(f).clockRunning);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32776, 0);  // Save
+    Stop();
+    f = Start({path});
+    qvwin::PumpMessages();
+    EXPECT_EQ(1, StateOf(f).clockRunning);
+    EXPECT_EQ(0, StateOf(f).followSystem);
+    EXPECT_TRUE(f->GetMainTimer()->IsRunning());
+}
+
 TEST_F(Program, ClosingAsksOnlyWithWindowsOpen) {
     CMainFrame* f = Start();
     ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -400,6 +515,101 @@ TEST_F(Program, WorkspaceOnTheCommandLineOpensWithoutADialog) {
     EXPECT_STREQ("", g_szCommandLineWorkspace);
     EXPECT_EQ("", g_strCommandLineWorkspace);
     EXPECT_EQ(path, f->GetRecentWorkspaces().front());
+}
+
+TEST_F(Program, NoSaveQuestionRightAfterASaveButAfterAChange) {
+    CMainFrame* f = StartAndSaveAs((dir_ / "kept.ws").string());
+    ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(nullptr, app_->m_pMainWnd);
+    Stop();
+    f = Start({(dir_ / "kept.ws").string()});
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 57665, 0);  // Exit, just after opening
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(nullptr, app_->m_pMainWnd);
+    Stop();
+    // A change after the load: the question comes.
+    f = Start({(dir_ / "kept.ws").string()});
+    Facetra::Step day;
+    day.unit = 4;
+    day.value = 1;
+    ToEngine(f->GetWndManager()->GetActiveWindow(), 74, new CmdDisp::TCmdData<Facetra::Step>(day));
+    answer = IDCANCEL;
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 57665, 0);
+    EXPECT_EQ(1u, boxes.size());
+    EXPECT_NE(nullptr, app_->m_pMainWnd);
+}
+
+TEST_F(Program, AMissingWorkspaceOnTheCommandLineIsReportedAndNotKept) {
+    const std::string missing = (dir_ / "gone.ws").string();
+    CMainFrame* f = Start({missing});
+    qvwin::PumpMessages();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("The workspace file\n" + missing + "\ndoes not exist.", boxes[0]);
+    char title[256];
+    f->GetWindowText(title, sizeof title);
+    EXPECT_EQ(std::string::npos, std::string(title).find("gone.ws"));
+    EXPECT_TRUE(f->GetRecentWorkspaces().empty());
+    EXPECT_EQ(std::string::npos, Registry().find("LastWorkspace1"));
+    EXPECT_EQ(0, f->GetWndManager()->GetCount());
+}
+
+TEST_F(Program, OneFileOpenedByThreeSpellingsIsOnceInTheRecentList) {
+    fs::create_directories(dir_ / "ws" / "sub");
+    const std::string path = (dir_ / "ws" / "berlin_night.ws").string();
+    CMainFrame* f = StartAndSaveAs(path);
+    fs::create_directory_symlink(dir_ / "ws", dir_ / "link");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_ / "ws" / "sub");
+    for (const std::string& spelling :
+         {std::string("../berlin_night.ws"), (dir_ / "link" / "berlin_night.ws").string(),
+          (dir_ / "ws" / "sub" / ".." / "berlin_night.ws").string()}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_TRUE(f->OpenWorkspaceFile(spelling, true));
+        qvwin::PumpMessages();
+    }
+    fs::current_path(before);
+    const std::string canonical = fs::canonical(path).string();
+    EXPECT_EQ((std::deque<std::string>{canonical}), f->GetRecentWorkspaces());
+    EXPECT_EQ(canonical, f->GetWorkspacePath());
+    EXPECT_EQ(std::string::npos, Registry().find("LastWorkspace2"));
+}
+
+TEST_F(Program, ASecondCopyStartedWithAFileHandsItToTheFirst) {
+    const std::string path = (dir_ / "handed.ws").string();
+    CMainFrame* f = StartAndSaveAs(path);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);  // a new workspace, unsaved
+    qvwin::PumpMessages();
+    answer = IDNO;  // the question for the new workspace: not saved
+    boxes.clear();
+    // The program itself, started again with the file by a relative name from its folder.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(dir_.c_str()) != 0) _exit(3);
+        setenv("QUORVANE_DISPLAY", "headless", 1);
+        unsetenv("DISPLAY");
+        const std::string program = std::string(QUORVANE_TREE_DIR) + "/quorvane";
+        execl(program.c_str(), program.c_str(), "handed.ws", static_cast<char*>(nullptr));
+        _exit(4);
+    }
+    int status = 0;
+    for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+        qvwin::PumpMessages();
+        usleep(10000);
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));  // the second copy ended
+    for (int i = 0; i < 100 && f->GetWorkspacePath() != path; ++i) {
+        qvwin::PumpMessages();
+        usleep(10000);
+    }
+    EXPECT_EQ(path, f->GetWorkspacePath());
+    EXPECT_EQ(1u, boxes.size());  // the save question of the unsaved workspace, as from the menu
+    EXPECT_EQ(path, f->GetRecentWorkspaces().front());
+    char title[256];
+    f->GetWindowText(title, sizeof title);
+    EXPECT_STREQ("Quorvane 4 : handed.ws", title);
 }
 
 TEST_F(Program, AcceleratorsReachTheirCommands) {
@@ -514,8 +724,20 @@ TEST_F(Program, LastWorkspaceButtonOpensWithTheCloseQuestion) {
     std::string path = (dir_ / "last.ws").string();
     {
         CMainFrame* f = StartAndSaveAs(path);
-        // A window open: the welcome panel's last workspace asks first.
+        // Just saved: the welcome panel's last workspace opens it again without a question.
         ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
+        ASSERT_NE(nullptr, f->GetWelcomePanel());
+        ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 405, 0);
+        qvwin::PumpMessages();
+        EXPECT_TRUE(boxes.empty());
+        // Changed since: it asks first.
+        Facetra::Step day;
+        day.unit = 4;
+        day.value = 1;
+        ToEngine(f->GetWndManager()->GetActiveWindow(), 74, new CmdDisp::TCmdData<Facetra::Step>(day));
+        ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
+        if (f->GetWelcomePanel() == nullptr)
+            ::SendMessage(f->m_hWnd, WM_COMMAND, 32917, 0);
         ASSERT_NE(nullptr, f->GetWelcomePanel());
         answer = IDNO;
         ::SendMessage(f->GetWelcomePanel()->m_hWnd, WM_COMMAND, 405, 0);

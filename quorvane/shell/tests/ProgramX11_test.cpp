@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -516,6 +517,62 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ("", SanitizerReport(log));
+}
+
+struct Ended {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program with the environment changes and arguments given (a shell's words),
+// waiting at most 20 s; its status (124 when it had to be stopped) and what it wrote.
+Ended RunProgram(const std::string& environment, const std::string& arguments) {
+    const fs::path dir = fs::temp_directory_path() / ("qvprogramcl-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string command = "env -u QUORVANE_DISPLAY -u QUORVANE_HOME -u QUORVANE_RES " + environment +
+                                " timeout 20 '" + QUORVANE_PROGRAM + "' " + arguments + " >'" +
+                                (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    Ended e;
+    e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    e.out = read(dir / "out");
+    e.err = read(dir / "err");
+    fs::remove_all(dir);
+    return e;
+}
+
+// Started with --help the program prints the command line it takes and ends with 0; with no
+// display to show itself on it says what is wrong on stderr and ends with a non-zero status
+// at once, instead of running unseen until killed; an unknown option is refused.
+TEST(ProgramCommandLine, HelpAndNoReachableDisplay) {
+    struct Case {
+        const char* what;
+        std::string environment, arguments;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {"--help", "-u DISPLAY", "--help", 0, "Usage: quorvane [WORKSPACE.ws]", ""},
+        {"-h, with a display named", "DISPLAY=:32766", "-h", 0, "--help", ""},
+        {"no DISPLAY", "-u DISPLAY", "", 1, "", "quorvane: no display: DISPLAY is not set"},
+        {"a display with no server", "DISPLAY=:32767", "", 1, "", "quorvane: cannot open the display \":32767\""},
+        {"an unknown option", "-u DISPLAY", "--frobnicate", 2, "", "quorvane: unknown option \"--frobnicate\""},
+    };
+    for (const Case& c : cases) {
+        const Ended e = RunProgram(c.environment, c.arguments);
+        EXPECT_EQ(e.status, c.status) << c.what << "\nstdout: " << e.out << "\nstderr: " << e.err;
+        EXPECT_NE(e.out.find(c.out), std::string::npos) << c.what << ": " << e.out;
+        if (c.err.empty())
+            EXPECT_EQ(e.err, "") << c.what;
+        else
+            EXPECT_NE(e.err.find(c.err), std::string::npos) << c.what << ": " << e.err;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
 // Sky windows on the sky engine: workspaces saved and reopened with the engine's own
-// records, the object choice after a click, and the engine's drawing in a window.
+// records, the object choice after a click, the engine's drawing in a window, and the
+// variable stars of the view panel's object menu centred by the engine.
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <set>
 
 #include "DocManager.h"
+#include "NPMenu.h"
+#include "NPMenu_b.h"
 #include "ObjectList.h"
+#include "PlainPicture.h"
+#include "StarCatalog.h"
+#include "ViewPanel.h"
+#include "ephemix.h"
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "ShellTest.h"
@@ -185,6 +195,137 @@ TEST_F(SkyEngineTest, TheEngineDrawsTheWindowsSky) {
     RECT update;
     EXPECT_FALSE(GetUpdateRect(w->GetSafeHwnd(), &update, FALSE));
     g_bPrinting = false;
+}
+
+// The view panel's "Stars: Variables" submenus list stars of the catalogue the engine draws,
+// brightest first; picking Algol (eclipsing) and Mira (a Mira star) centres them. Reference:
+// their geocentric apparent places of date from ERFA (tools/scenerefs/variable_places.py ->
+// variable_places_erfa.csv). Tolerance 1": the engine adds the diurnal aberration of
+// Greenwich (under 0.2") that the geocentric reference leaves out. The window at zoom 9999
+// (about 20" across, stars to magnitude 8) draws each star within 1" of its centre.
+TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCentresIt) {
+    QVGUI::QvWindow* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(0, 60, 640, 480);
+    QVGUI::ViewPanel* panel = w->GetViewPanel();
+    ASSERT_NE(panel, nullptr);
+    QVGUI::NPMenu<QVGUI::LO>* menu = panel->GetObjectMenu();
+    QvDoc::StarCatalog catalogue;
+    ASSERT_TRUE(catalogue.Load((std::string(QUORVANE_TREE_DIR) + "/catalogs/stars/tycho-2.sph").c_str()))
+        << catalogue.Error();
+    std::map<std::uint32_t, double> magnitudes;
+    for (const QvDoc::StarRecord& s : catalogue.Stars())
+        magnitudes[s.hip] = s.Magnitude();
+    std::map<std::string, UINT> items;  // text -> item id, over the seven classes
+    for (const char* group : {"Eclipsing", "Cepheids", "RR Lyrae type", "Mira stars", "Other pulsating", "Eruptive",
+                              "Cataclysmic"}) {
+        SCOPED_TRACE(group);
+        CMenu* sub = QVGUI::NPMenu_b::FindSubMenu(menu, (std::string("Stars:Variables:") + group).c_str(), false);
+        ASSERT_NE(sub, nullptr);
+        ASSERT_GT(sub->GetMenuItemCount(), 0u);
+        for (UINT k = 0; k < sub->GetMenuItemCount(); ++k) {
+            const UINT id = sub->GetMenuItemID(static_cast<int>(k));
+            const QVGUI::LO* object = menu->GetItemValue(id);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->type, QVGUI::KindCode("star"));
+            EXPECT_TRUE(magnitudes.count(static_cast<std::uint32_t>(object->number)))
+                << "HIP " << object->number << " is not a star the engine draws";
+            char text[128] = {};
+            sub->GetMenuString(k, text, sizeof text, MF_BYPOSITION);
+            items[text] = id;
+        }
+    }
+    ASSERT_TRUE(items.count("Algol (Beta Per)"));
+    ASSERT_TRUE(items.count("Mira (Omicron Cet)"));
+
+    // Greenwich at the reference instant, right ascension and declination of date, no
+    // refraction, the highest zoom.
+    struct Direction {
+        SphViewCoor last{};
+        double field = 0;
+        long On(unsigned long id, CmdDisp::CmdData* data) {
+            if (auto* d = dynamic_cast<CmdDisp::TCmdData<SphViewCoor>*>(data); d && id == 154)
+                last = d->m_value;
+            if (auto* f = dynamic_cast<CmdDisp::TCmdData<double>*>(data); f && id == 169)
+                field = f->m_value;
+            return 1;
+        }
+    } direction;
+    w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
+    w->Insert(169, new CmdDisp::THandlesrItem<Direction>(169, &direction, &Direction::On));
+    auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) {
+        CmdDisp::Command envelope(inner, 4, 0, payload);
+        w->Run(4, 4, &envelope, 0);
+    };
+    // Stars to magnitude 8 (Mira's catalogue magnitude is its mean, 6.47).
+    {
+        QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(w->GetWindowId()))->Settings();
+        settings.SetCurSection(Facetra::FourCC("star"));
+        const unsigned char faint = 100;
+        ASSERT_TRUE(settings.SetFieldItem("Magnitude", &faint, 1));
+    }
+    std::ifstream refs(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/shell/tests/variable_places_erfa.csv");
+    ASSERT_TRUE(refs.good());
+    std::string line;
+    std::getline(refs, line);
+    int checked = 0;
+    while (std::getline(refs, line)) {
+        char name[32] = {};
+        long hip = 0;
+        int y, mo, d, h, mi;
+        double ra, dec;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%31[^,],%d,%d,%d,%d,%d,%lf,%lf", &hip, name, &y, &mo, &d, &h, &mi, &ra,
+                              &dec),
+                  9);
+        SCOPED_TRACE(name);
+        long day;
+        double fraction;
+        DJ(&day, &fraction, y, mo, d, h, mi, 0.0);
+        send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphCoor place;
+        place.r = 0;
+        place.lon = 0;
+        place.lat = 51.48 * M_PI / 180;
+        place.frame = 2;
+        send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+        send(153, new CmdDisp::TCmdData<char>(0));
+        send(65, new CmdDisp::TCmdData<double>(9999.0));
+        // The menu pick: the panel sends the star as the centre object.
+        const std::string text = std::string(name) == "Algol" ? "Algol (Beta Per)" : "Mira (Omicron Cet)";
+        panel->SendMessage(WM_COMMAND, 552, static_cast<LPARAM>(items[text]));
+        qvwin::PumpMessages();
+        EXPECT_EQ(direction.last.frame, 0);
+        const double dra = std::remainder(direction.last.lon - ra * M_PI / 180, 2 * M_PI) * std::cos(dec * M_PI / 180);
+        const double ddec = direction.last.lat - dec * M_PI / 180;
+        const double arcsec = std::hypot(dra, ddec) * 180 / M_PI * 3600;
+        EXPECT_LT(arcsec, 1.0) << "the view's centre against ERFA's apparent place";
+        // Drawn in the middle of the window's picture (the engine paints it on 68).
+        const long id = static_cast<long>(w->GetWindowId());
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 640, 480);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        app->DeferredRun(68, 12, new CmdDisp::TCmdData<HDC__*>(dc), id << 16, 0);
+        qvwin::PumpMessages();
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        const QvDoc::SkyDocument* document = engine->Document(id);
+        ASSERT_NE(document, nullptr);
+        const QvDoc::PlainPicture* picture = document->Picture();
+        const double cx = picture->Width() / 2.0, cy = picture->Height() / 2.0;
+        const QvDoc::PlainPicture::PickEntry* drawn = nullptr;
+        for (const auto& e : const_cast<QvDoc::PlainPicture*>(picture)->Picks())
+            if (e.id.kind == QVGUI::KindCode("star") && e.id.number == hip && !drawn)
+                drawn = &e;
+        ASSERT_NE(drawn, nullptr) << "the star is drawn";
+        ASSERT_GT(direction.field, 0.0);
+        const double pixelsPerArcsec = std::hypot(cx, cy) / (direction.field * 180 / M_PI * 3600);
+        EXPECT_LT(std::hypot(drawn->x - cx, drawn->y - cy), pixelsPerArcsec)
+            << "drawn at " << drawn->x << "," << drawn->y << " (" << pixelsPerArcsec << " pixels a second)";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2);
 }
 
 }  // namespace

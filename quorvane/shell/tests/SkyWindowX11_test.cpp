@@ -107,6 +107,8 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    // The tree's resources: the program's icon is drawn into them at build time.
+    qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
     const SIZE screen = qvwin::ScreenSize();
 
     auto* app = new CmdDisp::CmdDispatcher;
@@ -146,6 +148,23 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
         const POINT a = CaptionPoint(two, sixth), b = CaptionPoint(one, sixth);
         EXPECT_EQ(shot.At(a.x, a.y), GetSysColor(COLOR_GRADIENTACTIVECAPTION));
         EXPECT_EQ(shot.At(b.x, b.y), GetSysColor(COLOR_GRADIENTINACTIVECAPTION));
+    }
+    // The window icon in the space the caption keeps for it: the program's icon (a dark
+    // blue disc) where the caption colour would be.
+    for (QVGUI::QvWindow* w : {one, two}) {
+        const qvwin::FrameLayout f = qvwin::GetFrameLayout(w->GetSafeHwnd());
+        ASSERT_FALSE(IsRectEmpty(&f.icon));
+        RECT wr;
+        w->GetWindowRect(&wr);
+        const COLORREF bar = GetSysColor(w == two ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        int icon = 0;
+        for (int y = f.icon.top; y < f.icon.bottom; ++y)
+            for (int x = f.icon.left; x < f.icon.right; ++x) {
+                const COLORREF c = shot.At(wr.left + x, wr.top + y);
+                icon += std::abs(GetRValue(c) - GetRValue(bar)) + std::abs(GetGValue(c) - GetGValue(bar)) +
+                            std::abs(GetBValue(c) - GetBValue(bar)) > 60;
+            }
+        EXPECT_GT(icon, 60) << "the icon in the caption of window " << w->GetWindowId();
     }
     // The status bar along the bottom of the client area, in the face colour.
     RECT client;

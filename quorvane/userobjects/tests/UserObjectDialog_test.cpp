@@ -149,6 +149,46 @@ TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
     EXPECT_NE(text.find("Test rock"), std::string::npos) << text;
 }
 
+// A value that cannot be read, or lies outside its range, is refused with the message of its
+// field; nothing enters the list or the catalogue.
+TEST_F(UserObjectDialogTest, UnreadableOrOutOfRangeValuesAreRefusedAndNothingIsStored) {
+    const std::string eccentricity = "The value of eccentricity should be from 0.000000 to 0.999990";
+    const std::string magnitude = "The value of absolute magnitude should be from -2.000000 to 25.000000";
+    const struct {
+        long id;
+        const char* typed;
+        const std::string& message;
+    } cases[] = {{134, "nan", eccentricity},  {134, "", eccentricity},   {134, "0.1x", eccentricity},
+                 {134, "1e999", eccentricity}, {134, "inf", eccentricity}, {159, "1e300", magnitude},
+                 {159, "twelve", magnitude}};
+    Run(0, {
+               [&](QVGUI::CUserObjectPanel& d) {
+                   Type(d, 102, "Test rock");
+                   std::size_t shown = 0;
+                   for (const auto& c : cases) {
+                       Type(d, 134, "0.1");
+                       Type(d, 159, "15.00");
+                       Type(d, c.id, c.typed);
+                       d.Page()->SendMessage(WM_COMMAND, 165, 0);
+                       ASSERT_EQ(qvwin::MessageBoxLog().size(), ++shown) << c.typed;
+                       EXPECT_EQ(qvwin::MessageBoxLog().back().text, c.message) << c.typed;
+                       EXPECT_TRUE(ListNames(d).empty()) << c.typed;
+                   }
+                   // Blanks around a number are no fault.
+                   Type(d, 159, "15.00");
+                   Type(d, 134, " 0.25 ");
+                   d.Page()->SendMessage(WM_COMMAND, 165, 0);
+                   EXPECT_EQ(qvwin::MessageBoxLog().size(), shown);
+                   EXPECT_EQ(ListNames(d), std::vector<std::string>{"Test rock"});
+               },
+           });
+    UOCatalog::Catalogues back;
+    UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+    UOCatalog::ReadAll(work, back, reports);
+    ASSERT_EQ(back.asteroids.size(), 1u);
+    EXPECT_DOUBLE_EQ(back.asteroids.begin()->second.e, 0.25);
+}
+
 TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
     const std::string tle = work + "/sats.tle";
     std::ofstream(tle) << UOCatalogTest::kTwoSatellites;

@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "TwoLineElements.h"
 #include "UserObjectIds.h"
 #include "UserObjectValues.h"
+#include "ephemix.h"
 
 namespace {
 
@@ -121,7 +124,7 @@ TEST(UserObjectValues, TwoLineAndStarConversions) {
     r.elementKind = kElementsTwoLine;
     r.const206 = 5.0;
     r.block264[1] = 3;
-    TwoLineValues v = ShowTwoLine(r);
+    UOPages::TwoLineValues v = ShowTwoLine(r);
     v.meanMotion = 15.5;
     v.inclination = 51.6;
     StoreTwoLine(v, "SAT", r);
@@ -130,6 +133,17 @@ TEST(UserObjectValues, TwoLineAndStarConversions) {
     EXPECT_EQ(r.const206, 5.0);  // the block's constants stay
     EXPECT_EQ(r.block264[1], 3);
     EXPECT_EQ(r.elementKind, kElementsTwoLine);
+
+    // A set of epoch 2004-01-05 03:41:53 UT is valid to 0 h of the calendar date 30 days on,
+    // 2004-02-04: the page shows that date, and the epoch's date as the start.
+    UOCatalog::TwoLineValues set;
+    set.meanMotion = 15.5;
+    DJ(&set.epochDay, &set.epochFraction, 2004, 1, 5, 3, 41, 53.0);
+    const CraftRecord imported = UOCatalog::MakeCraftRecord("ISS", set);
+    const UOPages::TwoLineValues shown = ShowTwoLine(imported);
+    const DateFields from = ToFields(shown.validFrom, 0.0), to = ToFields(shown.validTo, 0.0);
+    EXPECT_EQ(std::vector<int>({from.year, from.month, from.day}), std::vector<int>({2004, 1, 5}));
+    EXPECT_EQ(std::vector<int>({to.year, to.month, to.day}), std::vector<int>({2004, 2, 4}));
 
     StarRecord s = DefaultStar();
     StarValues sv = Show(s);
@@ -248,7 +262,7 @@ TEST(UserObjectValues, CometCraftTwoLineAndStellarChecks) {
     ExpectCheck(Validate(s, "Probe", 6378.137), {"craft e", {343, 0, 5}});
     ExpectCheck(Validate(CraftValues{}, std::string(100, 'x'), 0), {"craft name", {359, 99, 0}});
 
-    TwoLineValues t;
+    UOPages::TwoLineValues t;
     t.meanMotion = 15.5;
     t.inclination = 180;
     ExpectCheck(Validate(t, "SAT"), {"inclination 180 passes", {}});
@@ -260,6 +274,26 @@ TEST(UserObjectValues, CometCraftTwoLineAndStellarChecks) {
     t.meanMotion = 15;
     t.e = 1;
     ExpectCheck(Validate(t, "SAT"), {"two-line e", {343, 0, 0.999999}});
+    t.e = std::nan("");
+    ExpectCheck(Validate(t, "SAT"), {"two-line e not a number", {343, 0, 0.999999}});
+    t.e = 0.0006;
+    // The derivatives and B* as the set holds them: below 1 in magnitude; 1e300 and values
+    // that are no number are refused.
+    for (double bad : {1e300, -1.5, std::nan("")}) {
+        UOPages::TwoLineValues d = t;
+        d.ndot = bad;
+        ExpectCheck(Validate(d, "SAT"), {"ndot", {330, -1, 1}});
+        d = t;
+        d.nddot = bad;
+        ExpectCheck(Validate(d, "SAT"), {"nddot", {331, -1, 1}});
+        d = t;
+        d.bstar = bad;
+        ExpectCheck(Validate(d, "SAT"), {"B*", {332, -1, 1}});
+    }
+    t.ndot = 0.00002182;
+    t.nddot = 0;
+    t.bstar = -0.11606e-4;
+    ExpectCheck(Validate(t, "SAT"), {"the ISS's set", {}});
 
     StarValues st;
     ExpectCheck(Validate(st, "Star"), {"star valid", {}});

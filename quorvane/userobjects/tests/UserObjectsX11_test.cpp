@@ -209,7 +209,7 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
             chooseKind(UOCatalog::kDeepSky);
             CWnd* type = dialog->Page()->FindControl(131);
             EXPECT_EQ(Caption(type), "Star cluster: Globular") << "a new object's type";
-            menuKeys = {XK_Down, XK_Down, XK_Right, XK_Down, XK_Down, XK_Return};
+            menuKeys = {XK_Down, XK_Down, XK_Right, XK_Down, XK_Return};  // Right opens on the first item
             ClickOn(dpy, type);
             Settle(dpy, 200);
             EXPECT_TRUE(menuKeys.empty()) << "the type menu opened";

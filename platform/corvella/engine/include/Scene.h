@@ -45,10 +45,20 @@ enum class DeepSkyStyle : std::int8_t { Off = 0, SymbolAndName = 1, Symbol = 2, 
 inline constexpr int kDeepSkySlots = 12;
 int DeepSkySlot(DeepSkyType type);
 
+// Variable stars: the element of 'star' "VariableDraw" that rules a star's class: 0 eclipsing,
+// 1 Cepheids, 2 RR Lyrae stars, 3 Mira (long-period) stars, 4 the other pulsating (semi-regular
+// and irregular) stars, 5 the other variables (eruptive, cataclysmic, rotating, unstated); -1
+// for a star of no class (the Bright Star Catalogue's suspected variables that the GCVS does
+// not list are not marked).
+inline constexpr int kVariableSlots = 6;
+int VariableSlot(std::uint8_t variableClass);
+
 // How a body is drawn ('sun_' "SunDraw", 'plnt' "MercuryDraw" … "PlutoDraw", 'moon'
 // "MoonDraw": the key's flag shows the body, element 1 its name, element 2 the style:
 // 0 a dot sized by its magnitude, 1 its disc with the phase, other values a symbol, a ring
-// round a dot).
+// round a dot). The user's asteroids and comets follow 'astr' and 'comt' "DrawAs": 0 their
+// symbol (an asteroid's ring round a dot, a comet's tail), other values a dot; the section's
+// status shows them.
 struct BodyStyle {
     bool shown = true;
     bool named = true;
@@ -78,15 +88,17 @@ struct SceneOptions {
     bool smooth = true;              // antialiased drawing (graphics mode 1); false: plain (mode 2)
     double faintMagnitude = 8.0;     // 'star' "Magnitude" faint element
     double nameLimit = 2.5;          // 'star' "NameLimit": the faintest star named
+    // 'star' "VariableDraw" elements 0-5, by VariableSlot (shown while showVariable is set).
+    std::array<std::uint8_t, kVariableSlots> variableStyles = Filled<std::uint8_t, kVariableSlots>(1);
     double deepSkyLimit = 8.5;      // faintest deep-sky object shown at zoom 1 (grows with the zoom)
     // Per kind of deep-sky object (DeepSkySlot), per body (planet numbers 1-9, 10 the Sun,
-    // 0 the moons) and per constellation (its number 0-87; bit 1 figure, 2 boundaries,
+    // 0 the moons, 11 the user's asteroids, 12 their comets) and per constellation (its number 0-87; bit 1 figure, 2 boundaries,
     // 4 name; 'cnst' "Patterns…", "Boundaries…", "Labels…" with its abbreviation). A figure
     // or name shows when its layer and its bit are on; a boundary line when the layer is on
     // ("Boundaries": all of them) or the bit of a constellation on either side.
     // Defaults: figures and names of all, boundaries of none.
     std::array<DeepSkyStyle, kDeepSkySlots> deepSkyStyles = Filled(DeepSkyStyle::SymbolAndName);
-    std::array<BodyStyle, 11> bodyStyles{};
+    std::array<BodyStyle, 13> bodyStyles{};
     std::array<std::uint8_t, 88> constellations = Filled<std::uint8_t, 88>(5);
 
     // BodyStyleOf: the style of a body (kinds other than Sun, planets and moons: the default).
@@ -142,6 +154,14 @@ struct ScenePoint {
     float x, y;
 };
 
+// How a variable star of a slot is marked, by its element of "VariableDraw": 0 not at all (a
+// plain star), 1 a ring round it in its slot's colour, other values its slot's symbol in that
+// colour (a square, a diamond, a triangle, a turned triangle, a hexagon and a cross for slots
+// 0 to 5). VariableMark gives the mark's closed outline round a star of radius r (empty for 0).
+std::vector<ScenePoint> VariableMark(int slot, int style, float x, float y, float r);
+// VariableColour: the 0xRRGGBB of a slot's marks in the window.
+std::uint32_t VariableColour(int slot);
+
 struct SceneLine {
     LineStyle style;
     std::vector<ScenePoint> points;
@@ -159,6 +179,7 @@ struct SceneStar {
     std::int16_t bv;   // 0.001 mag, StarFile::kNoColour unknown
     std::uint8_t flags;
     std::uint32_t hip;
+    std::uint8_t variableClass = 0;  // StarFile::VariableClass
 };
 
 struct SceneBody {
@@ -315,6 +336,9 @@ public:
     // Limiting magnitude in force (zoom, the faint element, daylight) and the sky's colour
     // at the zenith (0xRRGGBB).
     double LimitingMagnitude() const { return m_limit; }
+    // MarkLimit: the faintest star that gets a double or variable mark: to 3.5 at zoom 1 (a
+    // few in a wide field, not a mark on every other star), fainter ones as the field narrows.
+    double MarkLimit() const;
     std::uint32_t ZenithColour() const;
 
     const SceneInput& Input() const { return m_in; }
@@ -342,6 +366,9 @@ public:
     // Refract: a unit vector of the horizon frame (z the zenith) raised by refraction, as the
     // scene draws it when the atmosphere is on (unchanged below −3.4°, where it fades out).
     static void Refract(const double* horizon, double* apparent);
+    // Unrefract: the inverse of Refract: the unrefracted direction of a direction drawn
+    // raised by refraction (unit vectors of the horizon frame).
+    static void Unrefract(const double* apparent, double* horizon);
     // SkyColour: the colour of a point of the sky at an apparent altitude, for a Sun
     // altitude and the point's azimuth difference from the Sun (radians).
     static std::uint32_t SkyColour(double altitude, double sunAltitude, double azimuthFromSun);
@@ -361,6 +388,7 @@ private:
     void BuildGrids();
     void BuildConstellations();
     void BuildMilkyWayAndDeepSky();
+    void BuildMilkyWay();
     void BuildStars();
     void BuildBodies();
     void BuildMarks();
@@ -383,6 +411,18 @@ private:
     double m_centreJ2000[3];
     SceneBackground m_background;
     std::vector<SceneMilkyWay> m_milkyWay;
+    // The Milky Way's outline is projected again only when what places it changes: kept
+    // from the last build with the key it was projected for.
+    struct MilkyWayKey {
+        const SkyData* data = nullptr;
+        const MilkyWayPolygon* polygons = nullptr;
+        std::size_t count = 0;
+        double J2000ToCam[9] = {};
+        double width = 0, height = 0, zoom = 0;
+        bool operator==(const MilkyWayKey&) const = default;
+    };
+    MilkyWayKey m_milkyWayKey;
+    std::vector<SceneMilkyWay> m_milkyWayKept;
     std::vector<SceneLine> m_lines;
     std::vector<SceneDeepSky> m_deepSky;
     std::vector<SceneStar> m_stars;

@@ -118,6 +118,10 @@ struct MilkyWayPolygon {
     std::uint8_t level = 1;
     bool hole = false;
     std::vector<std::array<double, 3>> points;
+    // Outer rings, made on reading: a cap round capCentre of capRadius (radians) that holds
+    // the ring and its holes, and the longest edge among them (radians).
+    std::array<double, 3> capCentre{0, 0, 1};
+    double capRadius = 3.141592653589793, longestEdge = 3.141592653589793;
 };
 
 class SkyData {

@@ -158,9 +158,11 @@ public:
     bool PaintGlobe(void* hdc);
     // Printing (SkyDocumentPrint.cpp). FillCamera: what the document shows, as the chart
     // page reads it (command 9): instant, zone, observer, location mode, centre and target,
-    // place name, frames, view mode, direction, roll, field across the window's diagonal,
-    // zoom and the limiting-magnitude byte in force.
-    void FillCamera(Facetra::Camera& camera);
+    // place name, frames, view mode, direction, roll, field, zoom and the limiting-magnitude
+    // byte in force. The field is the chart's across its width (a chart of chartWidth by
+    // chartHeight units), as the window's status gives its own; without a chart size, the
+    // field across the window's diagonal.
+    void FillCamera(Facetra::Camera& camera, long chartWidth = 0, long chartHeight = 0);
     // PrintChart: the document's sky drawn for a printed chart into dc (a printer, PDF or
     // preview device context of our GDI) inside the chart box (left, top)-(left + width,
     // top + height) in the DC's logical (page) units: white paper, black and grey lines and
@@ -207,7 +209,13 @@ private:
     void EndTracking();       // view mode 0 (82) when the view was following the target
     static double WrapRoll(double roll);
     void KeepPointAt(const double* j2000, double x, double y);
-    SphViewCoor CoordinatesOf(const double* j2000) const;  // in the coordinate frame (167)
+    SphViewCoor CoordinatesOf(const double* j2000);  // in the coordinate frame (167)
+    // Raise / Unraise: a J2000 direction to where the picture draws it (raised by
+    // refraction while it refracts) and back. Refraction belongs to the horizon frame: the
+    // other frames read and set the direction of what is drawn (a star's apparent place).
+    void Raise(double* j2000);
+    void Unraise(double* j2000);
+    void RefractDirection(double* j2000, bool raise);
     void ReportTargetRecord();  // 410
     void ReportDirection();   // 154 in the coordinate frame (third = roll)
     void ReportField();       // 169

@@ -29,9 +29,23 @@ inline constexpr std::uint32_t kMaxZones = 1u << 16;
 
 // Flag bits of a record.
 inline constexpr std::uint8_t kDouble = 0x01;      // double or multiple star (BSC5 code)
-inline constexpr std::uint8_t kVariable = 0x02;    // variable star (BSC5 identification)
+inline constexpr std::uint8_t kVariable = 0x02;    // variable star (BSC5 identification or a GCVS class)
 inline constexpr std::uint8_t kAstrometry = 0x04;  // proper motion and parallax from Hipparcos
 inline constexpr std::uint8_t kBright = 0x08;      // in the Bright Star Catalogue (HR number set)
+
+// Variable-star classes of a record (from the GCVS type): 0 none, then these.
+enum VariableClass : std::uint8_t {
+    kNotVariable = 0,
+    kEclipsing = 1,
+    kCepheid = 2,
+    kRRLyrae = 3,
+    kMira = 4,
+    kOtherPulsating = 5,
+    kEruptive = 6,
+    kCataclysmic = 7,
+    kOtherVariable = 8,  // rotating, X-ray and unstated types
+};
+inline constexpr std::uint8_t kVariableClasses = 8;
 }  // namespace StarFile
 
 // One star, J2000 (equator and equinox), epoch J2000.
@@ -45,6 +59,7 @@ struct StarRecord {
     std::uint32_t hip = 0;       // Hipparcos number
     std::uint16_t hr = 0;        // Bright Star (HR) number, 0 when none
     std::uint8_t flags = 0;      // StarFile flag bits
+    std::uint8_t variableClass = 0;  // StarFile::VariableClass
 
     double Magnitude() const { return vmag * 0.01; }
 };

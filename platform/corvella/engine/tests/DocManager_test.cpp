@@ -14,6 +14,7 @@
 
 #include "CameraMath.h"
 #include "CmdIds.h"
+#include "EarthObserver.h"
 #include "EngineRecorder.h"
 #include "PublishedUserObjects.h"
 #include "QuorvanePath.h"
@@ -258,9 +259,9 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     Recorder w;
     const long id = Window(w);
     SendRaw(id, 102, new TCmdData<int>(0));
-    const std::vector<unsigned long> order = {80, 166, 74,  165, 81,  89,  151, 90,  91,  149, 76,
-                                              77, 78,  82,  64,  152, 153, 156, 154, 85,  70,  69,
-                                              155, 65, 75,  101, 172, 173, 183, 184, 169, 167, 56};
+    const std::vector<unsigned long> order = {80, 166, 74,  165, 103, 81,  89,  151, 90,  91,  149,
+                                              76, 77,  78,  82,  64,  152, 153, 156, 154, 85,  70,
+                                              69, 155, 65,  75,  101, 172, 173, 183, 184, 169, 167, 56};
     EXPECT_EQ(w.Ids(), order);
     EXPECT_EQ(w.Of(90)[0], "sso 706c6e74 3 1 Earth");
     // 167 names the view centre (azimuth 180°, altitude 30° of a new document) in Az/Alt.
@@ -271,7 +272,7 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     w.log.clear();
     app.DeferredRun(102, 4, new TCmdData<int>(0), id << 16, 1);
     std::vector<unsigned long> again = order;
-    again.erase(again.begin() + 4);  // no second 81
+    again.erase(again.begin() + 5);  // no second 81
     EXPECT_EQ(w.Ids(), again);
     // A catalogue target adds 410 after 64.
     Send(id, 64, SSO_ID(kPlnt, 4, "", 0));
@@ -743,6 +744,73 @@ TEST_F(Motion, ChangingTheDirectionFrameKeepsTheViewWhereItIs) {
         SendRaw(id, 152, new TCmdData<char>(frame));
         ExpectSameDirection(Under(id, w, 320, 200), before);
     }
+}
+
+// Refraction belongs to the horizon frame. Greenwich, 2024-01-16 1:00 UT: Jupiter sets, 6.1
+// degrees high, where the picture raises it by 8.3'. Its apparent place (the ephemeris's,
+// from the same observer record the engine makes) typed as RA/Dec puts it in the centre: the
+// centre reads back those RA/Dec, and in the horizon frame the centre is Jupiter's azimuth
+// and its altitude raised by Saemundsson's refraction (written out here), as the picture
+// draws it. Centring on Jupiter as the target reads its apparent place too; without the
+// atmosphere the altitude is the true one.
+TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
+    Recorder w;
+    const long id = Prepared(w);
+    const Facetra::Date date{2460325, 13.0 / 24.0, 1, 0};
+    Send(id, 80, date);
+    // Jupiter's apparent place and true horizontal place, from an ephemeris of the test's.
+    COrbitane orb;
+    char empty[1] = "";
+    orb.InitSys(empty);
+    OBSERVER place = Facetra::EarthObserverAs<OBSERVER>(0.0, 51.4769 * kDeg);
+    orb.SetObserver(&place);
+    orb.UpdateSys(date.day, date.fraction + ET_UT::Get(date.day, date.fraction) / 86400.0);
+    const SSO_ID jupiter(kPlnt, 5, "");
+    double apparent[3];
+    ASSERT_TRUE(orb.GetRADecVis(jupiter, apparent, 0.0));
+    double ra = apparent[1], dec = apparent[2], az = 0, alt = 0;
+    orb.FromRAToAzm(false, &ra, &dec, &az, &alt);
+    ASSERT_NEAR(alt / kDeg, 6.1, 0.1);
+    const double h = alt / kDeg;
+    const double refraction = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDeg) / 60.0 * kDeg;
+    constexpr double kArcsec = kDeg / 3600.0;
+    // The centre in a coordinate frame: the engine reports it when the frame changes.
+    auto centreIn = [&](char frame) {
+        Send(id, 153, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
+        w.log.clear();
+        Send(id, 153, frame);
+        const auto reports = w.Of(154);
+        EXPECT_FALSE(reports.empty());
+        return reports.empty() ? std::vector<double>{0, 0} : Numbers(reports.back());
+    };
+    auto expectOnJupiter = [&](const char* how) {
+        SCOPED_TRACE(how);
+        const auto equatorial = centreIn(kFrameCelestial);
+        EXPECT_NEAR(std::remainder(equatorial[0] - apparent[1], 2 * M_PI) * std::cos(apparent[2]), 0, kArcsec);
+        EXPECT_NEAR(equatorial[1], apparent[2], kArcsec);
+    };
+
+    // Typed in the celestial frame.
+    centreIn(kFrameCelestial);
+    Send(id, 154, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
+    expectOnJupiter("typed");
+    const auto horizon = centreIn(kFrameHorizon);
+    EXPECT_NEAR(std::remainder(horizon[0] - az, 2 * M_PI) * std::cos(alt), 0, kArcsec);
+    EXPECT_NEAR(horizon[1], alt + refraction, kArcsec);
+    EXPECT_GT(refraction, 8.0 / 60.0 * kDeg);
+
+    // Centred on the target.
+    Send(id, 154, View(az + 0.3, 0.5, kNoRoll, kFrameHorizon));
+    Send(id, 64, jupiter);
+    expectOnJupiter("target");
+
+    // No atmosphere: the picture draws the true place.
+    Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
+    centreIn(kFrameCelestial);
+    Send(id, 154, View(apparent[1] + 0.01, apparent[2], kNoRoll, kFrameCelestial));
+    Send(id, 154, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
+    expectOnJupiter("no atmosphere");
+    EXPECT_NEAR(centreIn(kFrameHorizon)[1], alt, kArcsec);
 }
 
 TEST_F(Motion, TheRubberBandMeasuresTheAngleBetweenItsEnds) {

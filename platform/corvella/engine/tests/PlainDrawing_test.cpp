@@ -78,6 +78,27 @@ public:
         DeleteObject(target);
     }
     void Paint() { app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0); }
+    // Sends an engine request for this window, as a panel does.
+    void Send(unsigned long inner, CmdDisp::CmdData* payload) {
+        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
+        app.Run(4, 4, env, 0);
+        delete env;
+    }
+    // 2000-01-01 21:00 UT over Greenwich, looking south-east at 30° altitude: a dark sky with
+    // Orion up. Every picture here is of this night, never of the hour the test runs.
+    void LookAtTheEveningSky() {
+        long day;
+        double fraction;
+        DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
+        Send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphViewCoor dir;
+        dir.lon = 150 * kDeg;
+        dir.lat = 30 * kDeg;
+        dir.third = 0;
+        dir.frame = 1;
+        Send(154, new TCmdData<SphViewCoor>(dir));
+        Send(186, new TCmdData<char*>(const_cast<char*>("Greenwich")));
+    }
 
     Testing::Recorder app, window;
     std::unique_ptr<DocManager> manager;
@@ -90,23 +111,7 @@ public:
 TEST_F(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
     const int w = 960, h = 600;
     Open(w, h);
-    // 2000-01-01 21:00 UT, looking south-east at 30° altitude: Orion is up.
-    long day;
-    double fraction;
-    DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
-    auto send = [&](unsigned long inner, CmdDisp::CmdData* payload) {
-        auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        app.Run(4, 4, env, 0);
-        delete env;
-    };
-    send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
-    SphViewCoor dir;
-    dir.lon = 150 * kDeg;
-    dir.lat = 30 * kDeg;
-    dir.third = 0;
-    dir.frame = 1;
-    send(154, new TCmdData<SphViewCoor>(dir));
-    send(186, new TCmdData<char*>(const_cast<char*>("Greenwich")));
+    LookAtTheEveningSky();
 
     Paint();
     const std::string png = std::string(QUORVANE_BUILD_DIR) + "/plain_sky.png";
@@ -141,7 +146,7 @@ TEST_F(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
             betelgeuse = &e;
     ASSERT_NE(betelgeuse, nullptr);
     window.log.clear();
-    send(72, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
+    Send(72, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
     EXPECT_EQ(window.Of(147).size(), 1u);
     EXPECT_GE(window.lastListCount, 1);
 }
@@ -169,6 +174,16 @@ Census Count(const PlainPicture& pic) {
 
 TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     Open(640, 400);
+    LookAtTheEveningSky();
+    // Variable stars unmarked: their rings are drawn in a flat grey that the census below would
+    // take for the grey of smoothed edges.
+    {
+        ViewSettings& s = manager->Document(id)->Settings();
+        const unsigned long previous = s.SetCurSection(Facetra::FourCC("star"));
+        const unsigned char off = 0;
+        ASSERT_TRUE(s.SetFieldItem("ShowVariable", &off, 0));
+        s.SetCurSection(previous);
+    }
     auto paint = [&] {
         Paint();
         return Count(*manager->Document(id)->Picture());

@@ -113,6 +113,7 @@ inline HDC StartPdfPage(const std::string& path) {
     qvwin::PdfSetup setup;
     setup.path = path;
     setup.landscape = true;
+    setup.marginMm = 0;  // the page's units from the paper's corner, as the tests measure it
     HDC dc = qvwin::CreatePdfDC(setup);
     EXPECT_NE(dc, nullptr);
     DOCINFO di{sizeof(DOCINFO), "chart", nullptr, nullptr, 0};

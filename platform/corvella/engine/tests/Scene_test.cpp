@@ -175,3 +175,134 @@ TEST(SceneLayers, ALayersBodiesAreDrawnAndANewGenerationIsComputedAgain) {
     scene.Build(in, Resources(), eph);
     EXPECT_EQ(calls, first + 1) << "a new generation: computed again";
 }
+
+// The Milky Way's outline, kept while the view holds: a scene built again for the same view
+// keeps the projected rings it had (not projected again); after any change that moves the
+// outline on the screen (direction, zoom, size, instant, frame) its rings and its picture are
+// those of a fresh scene, also when it comes back to a view it had drawn before; a narrow
+// field at the galactic pole keeps little of the band.
+TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
+    struct Change {
+        const char* name;
+        void (*apply)(QvDoc::SceneInput&);
+    };
+    const Change changes[] = {
+        {"direction", [](QvDoc::SceneInput& in) { in.viewLon += 3 * kDeg; }},
+        {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 1.1; }},
+        {"size", [](QvDoc::SceneInput& in) { in.width -= 40; }},
+        {"instant", [](QvDoc::SceneInput& in) { in.utFraction += 1.0 / 1440; }},
+        {"frame", [](QvDoc::SceneInput& in) { in.frame = QvDoc::kFrameGalactic; }},
+        {"nothing", [](QvDoc::SceneInput&) {}},
+    };
+    auto same = [](const QvDoc::Scene& a, const QvDoc::Scene& b) {
+        if (a.MilkyWay().size() != b.MilkyWay().size())
+            return false;
+        for (std::size_t k = 0; k < a.MilkyWay().size(); ++k) {
+            const auto &ra = a.MilkyWay()[k].rings, &rb = b.MilkyWay()[k].rings;
+            if (a.MilkyWay()[k].level != b.MilkyWay()[k].level || ra.size() != rb.size())
+                return false;
+            for (std::size_t r = 0; r < ra.size(); ++r) {
+                if (ra[r].size() != rb[r].size())
+                    return false;
+                for (std::size_t i = 0; i < ra[r].size(); ++i)
+                    if (ra[r][i].x != rb[r][i].x || ra[r][i].y != rb[r][i].y)
+                        return false;
+            }
+        }
+        return true;
+    };
+    QvDoc::SceneEphemeris eph;
+    QvDoc::Scene scene;
+    const auto start = Input(150, -30, 100, 70, 1.2);  // Sagittarius from 30° S
+    auto in = start;
+    Utc(in, 2024, 7, 10, 13, 0);
+    const auto first = in;
+    Render(scene, eph, in);
+    ASSERT_FALSE(scene.MilkyWay().empty());
+    const auto* kept = scene.MilkyWay().front().rings.front().data();
+    Render(scene, eph, in);
+    EXPECT_EQ(scene.MilkyWay().front().rings.front().data(), kept) << "the same view: the rings kept";
+    for (const Change& c : changes) {
+        c.apply(in);
+        const Picture got = Render(scene, eph, in);
+        QvDoc::Scene fresh;
+        const Picture want = Render(fresh, eph, in);
+        EXPECT_TRUE(same(scene, fresh)) << "after a change of " << c.name;
+        EXPECT_TRUE(got.bits == want.bits) << "after a change of " << c.name;
+    }
+    // Back to the first view, drawn by this scene before.
+    const Picture back = Render(scene, eph, first);
+    QvDoc::Scene fresh;
+    EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
+    EXPECT_TRUE(same(scene, fresh));
+    // A narrow field towards the galactic north pole: no polygon of the band but the faint
+    // one round the whole sky is kept, and of that only a few points off the picture.
+    auto pole = first;
+    pole.frame = QvDoc::kFrameGalactic;
+    pole.viewLat = 89 * kDeg;
+    pole.zoom = 8;
+    Render(scene, eph, pole, "scene_galactic_pole");
+    std::size_t points = 0, all = 0;
+    for (const auto& m : scene.MilkyWay())
+        for (const auto& ring : m.rings)
+            points += ring.size();
+    for (const auto& polygon : Resources().data.milkyWay)
+        all += polygon.points.size();
+    EXPECT_LE(scene.MilkyWay().size(), 1u);
+    EXPECT_LT(points, all / 20);
+}
+
+// Variable stars are marked by class as "VariableDraw" says (the picture kept as
+// scene_variables.png): Mintaka (an eclipsing binary) with the blue square, Betelgeuse (a
+// semi-regular star, other pulsating) with the violet hexagon; a class set to 0 draws its
+// stars plain, 1 rings them; with "ShowVariable" off no star is marked.
+TEST(ScenePictures, VariableStarsAreMarkedByTheirClass) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 52, 160, 32, 1.6);
+    Utc(in, 2000, 1, 1, 21, 0);
+    StarsOnly(in);
+    in.options.showVariable = true;
+    in.options.variableStyles.fill(2);
+    const std::uint32_t kMintaka = 25930, kBetelgeuse = 27989;
+    // Pixels of a slot's colour (stroked at 0.75 over the black sky) around a star, outside it.
+    auto marks = [&](const Picture& p, std::uint32_t hip, int slot) {
+        const QvDoc::SceneStar* star = nullptr;
+        for (const auto& s : scene.Stars())
+            if (s.hip == hip)
+                star = &s;
+        EXPECT_NE(star, nullptr) << "HIP " << hip;
+        if (star == nullptr)
+            return -1;
+        EXPECT_EQ(QvDoc::VariableSlot(star->variableClass), slot) << "HIP " << hip;
+        const std::uint32_t c = QvDoc::VariableColour(slot);
+        int n = 0;
+        const float inner = std::max(2.0f, star->radius) + 1.5f, outer = inner + 12;
+        for (int y = static_cast<int>(star->y - outer); y <= static_cast<int>(star->y + outer); ++y)
+            for (int x = static_cast<int>(star->x - outer); x <= static_cast<int>(star->x + outer); ++x) {
+                if (x < 0 || y < 0 || x >= p.width || y >= p.height || std::hypot(x - star->x, y - star->y) < inner)
+                    continue;
+                const std::uint32_t v = p.At(x, y);
+                bool near = true;
+                for (int shift : {16, 8, 0})
+                    near = near && std::abs(static_cast<int>((v >> shift) & 0xFF) -
+                                            static_cast<int>(0.75 * ((c >> shift) & 0xFF))) < 40;
+                n += near;
+            }
+        return n;
+    };
+    Picture p = Render(scene, eph, in, "scene_variables");
+    EXPECT_GT(marks(p, kMintaka, 0), 8) << "the eclipsing binary's symbol";
+    EXPECT_GT(marks(p, kBetelgeuse, 4), 8) << "the pulsating star's symbol";
+    // Eclipsing stars plain, the pulsating ones ringed.
+    in.options.variableStyles[0] = 0;
+    in.options.variableStyles[4] = 1;
+    p = Render(scene, eph, in);
+    EXPECT_EQ(marks(p, kMintaka, 0), 0);
+    EXPECT_GT(marks(p, kBetelgeuse, 4), 8);
+    in.options.showVariable = false;
+    in.options.variableStyles.fill(2);
+    p = Render(scene, eph, in);
+    EXPECT_EQ(marks(p, kMintaka, 0), 0);
+    EXPECT_EQ(marks(p, kBetelgeuse, 4), 0);
+}

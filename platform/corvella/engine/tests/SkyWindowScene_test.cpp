@@ -9,6 +9,7 @@
 #include "Camera.h"  // Facetra::Camera
 #include "CmdIds.h"
 #include "DocManager.h"
+#include "EarthObserver.h"
 #include "EngineRecorder.h"
 #include "PlainPicture.h"
 #include "QuorvanePath.h"
@@ -226,9 +227,15 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     EXPECT_EQ(camera->directionFrame, kFrameHorizon);
     EXPECT_EQ(camera->instant.day, doc.State().date.day);
     EXPECT_EQ(camera->observer.mode, 2);
-    EXPECT_NEAR(camera->observer.latitude, 51.48 * kDeg, 1e-12);
+    // The place as the ephemeris takes it: geocentric latitude, the geographic one beside it.
+    EXPECT_NEAR(camera->observer.latitude, Facetra::GeocentricLatitude(51.48 * kDeg), 1e-12);
+    EXPECT_NEAR(camera->observer.geodeticLatitude, 51.48 * kDeg, 1e-12);
     EXPECT_EQ(camera->limitingMagnitude, doc.FaintLimitByte());
-    EXPECT_DOUBLE_EQ(camera->field, 2 * doc.CornerAngle());
+    // The field across the chart's width, as the window's status gives its own across the
+    // window: the corner is CornerAngle from the centre on the stereographic projection, so
+    // the middle of a side at e of the half diagonal d is 2 atan(e/d tan(CornerAngle/2)) away.
+    EXPECT_NEAR(camera->field, 4 * std::atan(cw / std::hypot(cw, ch) * std::tan(doc.CornerAngle() / 2)), 1e-12);
+    EXPECT_LT(camera->field, 2 * doc.CornerAngle());
     EXPECT_STREQ(camera->centre.name, "Earth");
 
     // The view's chart box: origin at its corner, clipped to it.
@@ -391,6 +398,37 @@ TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
     EXPECT_TRUE(deepSky(42)->dot);
     EXPECT_FALSE(labelled("M42"));
     EXPECT_EQ(deepSky(31), nullptr) << "spiral galaxies off";
+}
+
+// The user's asteroids and comets follow their sections and "DrawAs" (0 their symbol: an
+// asteroid's ring, a comet's tail; other values a dot); star names follow "NameLimit"'s
+// status and the variable-star classes "VariableDraw".
+TEST(SkyWindowScene, DrawAsNameLimitAndVariableDrawReachTheScene) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    Testing::Recorder app, window;
+    DocManager manager(&app);
+    const long id = OpenDocument(manager, app, window);
+    SkyDocument& doc = *manager.Document(id);
+    ViewSettings& s = doc.Settings();
+    const std::uint32_t asteroid = SSO_Kind("uAST"), comet = SSO_Kind("uCMT");
+    SceneInput in = doc.MakeSceneInput();
+    EXPECT_EQ(in.options.BodyStyleOf(asteroid, 7).style, 2) << "the ring by default";
+    EXPECT_EQ(in.options.BodyStyleOf(comet, 7).style, 1) << "the tail by default";
+    EXPECT_TRUE(in.options.BodyStyleOf(asteroid, 7).shown);
+    EXPECT_TRUE(in.options.starNames);
+    const unsigned char dot = 1, symbol = 2;
+    s.SetCurSection(Facetra::FourCC("astr"));
+    ASSERT_TRUE(s.SetFieldItem("DrawAs", &dot, 0));
+    ASSERT_TRUE(s.SetSectionStatus(Facetra::FourCC("comt"), false));
+    s.SetCurSection(Facetra::FourCC("star"));
+    ASSERT_TRUE(s.SetKeyStatus("NameLimit", false));
+    ASSERT_TRUE(s.SetFieldItem("VariableDraw", &symbol, 3));
+    in = doc.MakeSceneInput();
+    EXPECT_EQ(in.options.BodyStyleOf(asteroid, 7).style, 0) << "a dot";
+    EXPECT_FALSE(in.options.BodyStyleOf(comet, 7).shown) << "the comets' section is off";
+    EXPECT_FALSE(in.options.starNames);
+    EXPECT_EQ(in.options.variableStyles[3], 2);
+    EXPECT_EQ(in.options.variableStyles[0], 1);
 }
 
 // Away from the Earth's surface the picture is turned by the document's own frame of the

@@ -1,9 +1,10 @@
 // The star file compiled by tools/starcat: every star of the list, sorted by zone then
-// magnitude, inside its zone's cap, joined with the Hipparcos and Bright Star catalogues;
-// damaged files are refused.
+// magnitude, inside its zone's cap, joined with the Hipparcos and Bright Star catalogues and
+// the variable-star classes of the GCVS; damaged files are refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -55,12 +56,14 @@ TEST(StarCatalog, StarsCarryTheirCatalogueValues) {
         float plx, pmRA, pmDec;
         std::uint16_t hr;
         std::uint8_t flags;
+        std::uint8_t variableClass;
         const char* name;
     } rows[] = {
         {32349, 101.2872, -16.7161, -1.44, 0.009, 379.21f, -546.01f, -1223.08f, 2491,
-         StarFile::kAstrometry | StarFile::kBright | StarFile::kDouble, "Sirius (ADS 5423)"},
+         StarFile::kAstrometry | StarFile::kBright | StarFile::kDouble, StarFile::kNotVariable, "Sirius (ADS 5423)"},
         {11767, 37.9545, 89.2641, 1.97, 0.636, 7.56f, 44.22f, -11.74f, 424,
-         StarFile::kAstrometry | StarFile::kBright | StarFile::kDouble | StarFile::kVariable, "Polaris"},
+         StarFile::kAstrometry | StarFile::kBright | StarFile::kDouble | StarFile::kVariable, StarFile::kCepheid,
+         "Polaris (DCEP)"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
@@ -76,7 +79,41 @@ TEST(StarCatalog, StarsCarryTheirCatalogueValues) {
         EXPECT_FLOAT_EQ(s->pmDec, r.pmDec);
         EXPECT_EQ(s->hr, r.hr);
         EXPECT_EQ(s->flags, r.flags);
+        EXPECT_EQ(s->variableClass, r.variableClass);
     }
+}
+
+// The class of each variable star follows the first GCVS type of stars/gcvs/gcvs_hip.tsv
+// (the reference: that file's type column); every classed star is flagged variable.
+TEST(StarCatalog, VariableStarsCarryTheClassOfTheirGcvsType) {
+    StarCatalog c;
+    ASSERT_TRUE(c.Load(kPath.c_str())) << c.Error();
+    namespace F = StarFile;
+    const struct {
+        std::uint32_t hip;
+        std::uint8_t variableClass;
+        const char* name;
+    } rows[] = {
+        {14576, F::kEclipsing, "Algol, EA/SD"},   {10826, F::kMira, "Mira, M"},
+        {110991, F::kCepheid, "delta Cep, DCEP"}, {95497, F::kRRLyrae, "RR Lyr, RRAB"},
+        {27989, F::kOtherPulsating, "Betelgeuse, SRC"}, {4427, F::kEruptive, "gamma Cas, GCAS"},
+        {28816, F::kCataclysmic, "SS Lep, ZAND"}, {62956, F::kOtherVariable, "Alioth, ACV"},
+        {91262, F::kOtherPulsating, "Vega, DSCTC"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const StarRecord* s = FindHip(c, r.hip);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->variableClass, r.variableClass);
+        EXPECT_TRUE(s->flags & F::kVariable);
+    }
+    std::size_t classed = 0;
+    for (const StarRecord& s : c.Stars())
+        if (s.variableClass != F::kNotVariable) {
+            ++classed;
+            ASSERT_TRUE(s.flags & F::kVariable) << "HIP " << s.hip;
+        }
+    EXPECT_EQ(classed, 3232u) << "the GCVS stars of the list, less the constant (CST) ones";
 }
 
 TEST(StarCatalog, DamagedFilesAreRefusedWithoutCrashing) {
@@ -95,6 +132,10 @@ TEST(StarCatalog, DamagedFilesAreRefusedWithoutCrashing) {
     damaged.back()[16] ^= 0x01;  // star count
     damaged.push_back(bytes);
     damaged.back()[StarFile::kHeaderBytes + 32] = 7;  // first index of zone 0
+    std::uint32_t zones = 0;
+    std::memcpy(&zones, bytes.data() + 12, 4);
+    damaged.push_back(bytes);
+    damaged.back()[StarFile::kHeaderBytes + zones * StarFile::kZoneBytes + 47] = StarFile::kVariableClasses + 1;
     for (const auto& d : damaged) {
         EXPECT_FALSE(c.Parse(d.data(), d.size()));
         EXPECT_FALSE(c.Error().empty());

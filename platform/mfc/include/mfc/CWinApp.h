@@ -33,8 +33,15 @@ class QVMFC_API CWinApp : public CCmdTarget {
   virtual CDocument* OpenDocumentFile(LPCSTR path);
   void OnFileNew();
   void OnFileOpen();
+  // Print Setup: the print dialog as a setup dialog; the paper, orientation and printer
+  // chosen are the application's print setup from then on.
   void OnFilePrintSetup();
   BOOL OnCmdMsg(UINT id, int code) override;
+  // The print setup that prints and previews start from: the one last chosen with Print
+  // Setup, kept in the settings ("Print Setup": "Paper", "Orientation", "Printer"), else A4
+  // portrait to the print dialog's own file.
+  PRINTSETUP GetPrintSetup();
+  void SetPrintSetup(const PRINTSETUP& setup);
 
   // ---- the command line given to AfxWinMain
   void ParseCommandLine(CCommandLineInfo& info);
@@ -86,6 +93,8 @@ class QVMFC_API CWinApp : public CCmdTarget {
   UINT m_nMaxRecent = 0;
   CString m_strRegistryKey;
   BOOL m_bShellOpen = FALSE;
+  PRINTSETUP m_printSetup;
+  bool m_printSetupRead = false;
 };
 
 // The program's entry: keeps the arguments for ParseCommandLine, runs InitInstance and the

@@ -39,6 +39,13 @@ QVWIN_API LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam
 QVWIN_API BOOL IsDialogMessage(HWND dialog, LPMSG msg);
 QVWIN_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 QVWIN_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+// Dialog base units, as Windows computes them from a font: across, the average width of the
+// letters "A".."Z" and "a".."z" (rounded); down, the font's height. GetDialogBaseUnits gives
+// them (low word across, high word down) for the default dialog font ("MS Sans Serif" 8 at
+// the display's pixels per inch); MapDialogRect turns a rectangle of dialog units (4 across
+// and 8 down to a base unit) into pixels with the units of the dialog's own font.
+QVWIN_API LONG GetDialogBaseUnits();
+QVWIN_API BOOL MapDialogRect(HWND dialog, LPRECT rect);
 
 namespace qvwin {
 // Creates a dialog window (not modal) from a template in memory; used by the MFC-shaped
@@ -198,4 +205,8 @@ using PrintDialogHook = std::function<bool(PRINTDLG& pd)>;
 QVWIN_API void SetPrintDialogHook(PrintDialogHook hook);
 // Paper size in millimetres (portrait) of a DMPAPER code; A4 for an unknown code.
 QVWIN_API void PaperSizeMm(short paper, int* widthMm, int* heightMm);
+// The folder a file or print dialog opens in when its caller names none: the folder of
+// the last file chosen in a dialog, else the user's documents folder (XDG_DOCUMENTS_DIR),
+// else the home folder.
+QVWIN_API std::string FileDialogStartFolder();
 }  // namespace qvwin

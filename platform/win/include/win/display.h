@@ -89,6 +89,10 @@ QVWIN_API bool SaveBitmapPng(HBITMAP bitmap, const std::string& path);
 // ---- device contexts on documents and images
 // An image of width x height pixels, white.
 QVWIN_API HDC CreateImageDC(int width, int height);
+// Paints the whole picture of an image DC into the rectangle (x, y, width, height) of dc,
+// scaled smoothly (each target pixel the mean of the picture's pixels under it), clipped
+// as dc is. For showing a page at any size; StretchBlt keeps whole pixels as GDI does.
+QVWIN_API bool PaintImageScaled(HDC dc, int x, int y, int width, int height, HDC image);
 // A printer-like device context writing a PDF file: StartDoc/StartPage/EndPage/EndDoc.
 // Logical units are printer dots of setup.dpi per inch; HORZRES/VERTRES give the page in dots.
 struct PdfSetup {
@@ -97,6 +101,13 @@ struct PdfSetup {
   int paperHeightMm = 297;
   bool landscape = false;
   int dpi = 300;
+  // The edge of the paper that is not printed on, as a printer has it: the device context's
+  // page (HORZRES, VERTRES, HORZSIZE, VERTSIZE) is the paper less this margin on each side,
+  // its origin the margin's inner corner (PHYSICALOFFSETX, PHYSICALOFFSETY).
+  int marginMm = 5;
+  // The paper's code (DMPAPER_*) when known: paper measured in inches then has its exact
+  // size (Letter 215.9 x 279.4 mm), not the whole millimetres above.
+  short paper = 0;
 };
 QVWIN_API HDC CreatePdfDC(const PdfSetup& setup);
 // Number of pages finished (EndPage) on a PDF device context.

@@ -142,6 +142,9 @@ struct FrameLayout {
   int border = 0;  // width of the border around the caption and the client area
 };
 QVWIN_API FrameLayout GetFrameLayout(HWND hwnd);
+// CaptionIcon: the icon a caption shows: the window's (WM_GETICON, the small one first),
+// else its class's, else that of its parent or owner, and so on up; null when none has one.
+QVWIN_API HICON CaptionIcon(HWND hwnd);
 
 // Draws a caption button (DFCS_CAPTIONCLOSE ... DFCS_CAPTIONRESTORE, with DFCS_PUSHED or
 // DFCS_INACTIVE) into rect; DrawFrameControl(DFC_CAPTION, ...) does the same.

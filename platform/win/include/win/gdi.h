@@ -510,6 +510,13 @@ QVWIN_API BOOL InvertRect(HDC hdc, const RECT* rect);
 QVWIN_API BOOL DrawFocusRect(HDC hdc, const RECT* rect);
 QVWIN_API BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags);
 QVWIN_API BOOL DrawFrameControl(HDC hdc, LPRECT rect, UINT type, UINT state);
+// Icons (LoadIcon's resource numbers): the icon's picture scaled to width by height (0:
+// SM_CXICON, SM_CYICON) at (x, y), over what is there where it is transparent. FALSE for a
+// handle without a picture.
+#define DI_NORMAL 0x0003
+QVWIN_API BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker,
+                          UINT flags);
+QVWIN_API BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 
 // ---- text
 QVWIN_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length);

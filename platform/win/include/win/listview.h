@@ -6,9 +6,13 @@
 // for each state change, NM_CLICK, NM_DBLCLK, LVN_ITEMACTIVATE (double click, Enter),
 // LVN_COLUMNCLICK and LVN_KEYDOWN; deletions report LVN_DELETEITEM / LVN_DELETEALLITEMS.
 //
-// Not done yet: the icon, small-icon and list views are drawn as one column of rows like the
-// report view without its header; LVS_OWNERDATA, label editing, check boxes, horizontal
-// scrolling, header drag and drop.
+// The icon (LVS_ICON, images of LVSIL_NORMAL, the label centred below) and small-icon
+// (LVS_SMALLICON, images of LVSIL_SMALL, the label at the right) views lay the items out in
+// a grid of equal cells, left to right, then downwards; the arrow keys move by cells.
+//
+// Not done yet: the list view (LVS_LIST) is drawn as one column of rows like the report view
+// without its header; LVS_ALIGNLEFT, dragging icons, LVS_OWNERDATA, label editing, check
+// boxes, horizontal scrolling, header drag and drop.
 #pragma once
 
 #include "win/messages.h"

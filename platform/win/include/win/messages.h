@@ -18,6 +18,10 @@
 #define WM_SETREDRAW 0x000B
 #define WM_SETTEXT 0x000C
 #define WM_SETICON 0x0080  // wParam 1 big, 0 small; lParam the icon
+#define WM_GETICON 0x007F  // wParam ICON_SMALL, ICON_BIG or ICON_SMALL2 (the small, else the big)
+#define ICON_SMALL 0
+#define ICON_BIG 1
+#define ICON_SMALL2 2
 #define WM_GETTEXT 0x000D
 #define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F

@@ -75,11 +75,14 @@ struct DialogItemTemplate {
 struct DialogTemplate {
   int id = 0;
   std::string caption;
-  int x = 0, y = 0, cx = 0, cy = 0;  // client-area size in pixels
+  int x = 0, y = 0, cx = 0, cy = 0;  // client-area size in pixels (dialog units when dialogUnits)
   DWORD style = 0;
   DWORD exStyle = 0;
   std::string fontFace = "MS Sans Serif";
   int fontPoints = 8;
+  // Positions and sizes are dialog units (base units of the dialog's font, as on Windows)
+  // rather than pixels at 96 pixels per inch.
+  bool dialogUnits = false;
   std::vector<DialogItemTemplate> items;
 };
 

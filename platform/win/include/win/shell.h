@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win/types.h"
 
@@ -59,6 +60,12 @@ namespace qvwin {
 // returns false once the first has answered (or after two seconds), so that it can end
 // without a window.
 QVWIN_API bool ClaimSingleInstance(const char* name, std::function<void()> raise);
+// The same, and a later process hands over its files: the first process's loop calls
+// raise() and then open(files) with the later process's list (paths as it gave them, any
+// number, none containing a zero byte). A later process without files only asks for
+// raise(); a first process without open() takes files as a plain raise().
+QVWIN_API bool ClaimSingleInstance(const char* name, std::function<void()> raise, const std::vector<std::string>& files,
+                                   std::function<void(const std::vector<std::string>&)> open);
 // Lets the claim go (the lock and the socket); done at exit as well.
 QVWIN_API void ReleaseSingleInstance();
 

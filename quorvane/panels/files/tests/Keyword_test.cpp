@@ -17,7 +17,7 @@ TEST(Keyword, FoldingFollowsTheTable) {
     };
     const Row rows[] = {
         {"M\xFCller", "Muller"},         {"\"Vega\"", "Vega"},          {"Stra\xDF" "e", "Strasse"},
-        {"\xC9toile \xE0 l'\xEE" "le", "Etoile a l'ile"}, {"\xD1u \xC7" "a", "\xD1u \xC7" "a"}, {"", ""},
+        {"\xC9toile \xE0 l'\xEE" "le", "Etoile a l'ile"}, {"\xD1u \xC7" "a", "Nu Ca"}, {"\xC6sir \x8Akoda \xF8", "AEsir Skoda o"}, {"", ""},
     };
     for (const Row& row : rows) EXPECT_EQ(FoldedText(row.text), row.folded) << row.text;
     // A text of 255 ß folds to 510 letters; in place it is cut to the buffer.
@@ -44,7 +44,15 @@ TEST(Keyword, CompareFoldsUpperCasesAndOrdersNumbers) {
     };
     const Row rows[] = {
         {"M\xFCller", "MULLER", false, 0},
-        {"\xD1u", "NU", false, 1},  // Ñ is not in the table and sorts after the letters
+        {"\xD1u", "NU", false, 0},
+        {"\xFE", "T", false, 1},  // th
+        // Blanks do not count: a designation typed with or without its space.
+        {"M31", "M 31", true, 0},
+        {"M31", "M 31", false, 0},
+        {"ngc224", "NGC 224", true, 0},
+        {"M3", "M 31", true, -1},
+        {"M 110", "M31", true, 1},
+        {"Leo Minor", "Leonis", false, -1},
         {"\"Sirius\"", "sirius", false, 0},
         {"NGC 9", "NGC 10", true, -1},
         {"NGC 9", "NGC 10", false, 1},

@@ -108,14 +108,24 @@ DEEP = ["Off", "Symbol and name", "Symbol", "Dot"]
 BODY = ["Dot", "Disc", "Symbol"]
 
 # Stars
-L = ["# Stars: the magnitude range (bound to \"Magnitude\", shown and typed in 510 and 511), the", "# double and variable stars."] + sheet("ftst", "FltStars", "Stars")
+VARIABLES = ["Eclipsing", "Cepheids", "RR Lyrae stars", "Mira stars", "Other pulsating", "Other variables"]
+MARKS = ["Dot", "Marked", "Symbol"]
+L = ["# Stars: the magnitude range (bound to \"Magnitude\", shown and typed in 510 and 511), the",
+     "# names to a magnitude (\"NameLimit\", typed in 513), the double stars and the variable",
+     "# stars (\"ShowVariable\"), each class marked as 82-87 say (\"VariableDraw\" elements 0-5:",
+     "# a plain dot, a ring, the class's symbol)."] + sheet("ftst", "FltStars", "Stars")
 L += [check(503, 8, 36, 150, "Magnitudes from", "Magnitude", 2, 510, 511),
       'control "edtx" 0 510 160 36 50 20 "" 1 1 1 1 "-1" "-1" 0 0 0 203',
       label(512, 214, 36, 20, "to"),
       'control "edtx" 0 511 236 36 50 20 "" 1 1 1 1 "-1" "-1" 0 0 0 203',
-      check(504, 8, 66, 270, "Mark double stars", "ShowBinary", 0, 0),
-      check(505, 8, 92, 270, "Mark variable stars", "ShowVariable", 0, 0),
-      note(506, 130, "The faint limit also follows the zoom: a wide field shows fewer stars than a narrow one.")]
+      check(507, 8, 62, 150, "Names to magnitude", "NameLimit", 2, 513, -1),
+      'control "edtx" 0 513 160 62 50 20 "" 1 1 1 1 "-1" "-1" 0 0 0 203',
+      check(504, 8, 90, 270, "Mark double stars", "ShowBinary", 0, 0),
+      check(505, 8, 116, 270, "Mark variable stars", "ShowVariable", 0, 0)]
+for k, text in enumerate(VARIABLES):
+    y = 142 + 26 * k
+    L += [label(520 + k, 24, y, 134, text), pop(82 + k, 160, y - 1, 130, MARKS, "VariableDraw", k)]
+L.append(note(506, 306, "The faint limit also follows the zoom: a wide field shows fewer stars than a narrow one."))
 write("FltStars", L)
 
 def deep(name, caption, element, rows, text):
@@ -189,20 +199,24 @@ for p in sorted(MOONS):
     write("Moons" + owners[p], L)
 
 # Favourites sheets
-FAV = [("FltAsteroids", "Asteroids", "astr", "media:menus:asteroids.omn", "asteroid"),
-       ("FltComets", "Comets", "comt", "media:menus:comets.omn", "comet"),
-       ("FltSpacecraft", "Spacecraft", "scft", "", "spacecraft")]
-for name, caption, tag, menu, one in FAV:
+FAV = [("FltAsteroids", "Asteroids", "astr", "media:menus:asteroids.omn", "asteroid", 30),
+       ("FltComets", "Comets", "comt", "media:menus:comets.omn", "comet", 40),
+       ("FltSpacecraft", "Spacecraft", "scft", "", "spacecraft", None)]
+for name, caption, tag, menu, one, draw in FAV:
     L = ["# %s: the object picked from the menu of 116 (the list file, the favourites, the user's own" % caption,
          "# objects) becomes the favourite; 115 is its item for the action buttons, 110 switches it."]
+    if draw is not None:
+        L.append("# %d: how they are drawn (\"DrawAs\": 0 their symbol, 1 a dot)." % draw)
     L += ['floating 0',
           'panel "fvst" 0 500 %d 4 %d %d %s 1 1 0 0 0 0 0 %s %s' % (SHEET_X, SHEET_W, SHEET_H, q(caption), q(menu), q(tag)),
           'control "sttx" 0 502 8 6 284 20 %s 1 1 0 2 "-1" "-1"' % q(caption),
           label(503, 8, 36, 120, "Favourite " + one),
           'control "sppb" 0 116 8 58 284 24 "" 1 1 -1 -1 2 "" "0,0,0" 1 0',
           'control "frad" 0 115 8 90 284 22 %s 1 1 0 0 4 0 "" 0 -1 1 0' % q("Favourite " + one),
-          'control "fchx" 0 110 8 120 284 20 %s 1 1 0 0 1 "" 0 0 0 0' % q("Active"),
-          note(506, 150, "Choose the %s from the menu, then go there, look at it or ask for its information." % one)]
+          'control "fchx" 0 110 8 120 284 20 %s 1 1 0 0 1 "" 0 0 0 0' % q("Active")]
+    if draw is not None:
+        L += [label(504, 8, 150, 120, "Drawn as"), pop(draw, 160, 149, 130, ["Symbol", "Dot"], "DrawAs", 0)]
+    L.append(note(506, 180 if draw is not None else 150, "Choose the %s from the menu, then go there, look at it or ask for its information." % one))
     write(name, L)
 
 # Constellations

@@ -73,9 +73,13 @@ struct Window {
         if (!envelope) return 1;
         if (auto* o = dynamic_cast<CmdDisp::TCmdData<SSO_ID>*>(envelope->m_payload))
             seen.push_back(std::to_string(envelope->m_innerId) + " " + Tag(o->m_value.kind) + " " + std::to_string(o->m_value.number));
+        if (auto* e = dynamic_cast<CmdDisp::TCmdData<CmdDisp::ElementModifier>*>(envelope->m_payload))
+            elements.push_back(std::string(e->m_value.name) + " " + std::to_string(e->m_value.index) + " " +
+                               std::to_string(e->m_value.value0));
         return 0;
     }
     std::vector<std::string> seen;
+    std::vector<std::string> elements;  // 106: "name index value"
 };
 
 class FilterLayoutsTest : public ::testing::Test {
@@ -282,6 +286,51 @@ TEST_F(FilterLayoutsTest, MarsOnThePlanetsSheetIsLookedAt) {
     EXPECT_EQ(filters->CurrentObject(), 4);
     filters->SendMessage(WM_COMMAND, QVGUI::FilterPanel::kLookAt, 0);
     EXPECT_EQ(window.seen, std::vector<std::string>{"64 plnt 4"});
+}
+
+// The stars' sheet: the six variable-star classes (82-87, "VariableDraw" elements 0-5: a dot,
+// marked, the class's symbol), the names' faintest magnitude (507 with its text 513,
+// "NameLimit" kept as 10 (m + 2)); the asteroids' and comets' sheets: "DrawAs" (30, 40).
+TEST_F(FilterLayoutsTest, VariableClassesNameLimitAndDrawAsAreBound) {
+    filters = new QVGUI::FilterPanel(&dispatcher, &owner, &settings, 0, 9);
+    filters->ShowTab();
+    Click(Page(397)->FindControl(12));
+    auto* sheet = dynamic_cast<QVGUI::BasePanel*>(filters->Sheet());
+    ASSERT_NE(sheet, nullptr);
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(82 + k);
+        auto* pop = dynamic_cast<QVGUI::FilterPopButton*>(sheet->FindControl(82 + k));
+        ASSERT_NE(pop, nullptr);
+        EXPECT_STREQ(pop->m_elementName, "VariableDraw");
+        window.elements.clear();
+        pop->SendMessage(WM_COMMAND, 2, 0);  // "Symbol"
+        qvwin::PumpMessages();
+        ASSERT_FALSE(window.elements.empty());
+        EXPECT_EQ(window.elements.front(), "VariableDraw " + std::to_string(k) + " 2");
+    }
+    ASSERT_NE(dynamic_cast<QVGUI::CheckBox*>(sheet->FindControl(505)), nullptr) << "ShowVariable";
+    // A names' limit typed and committed: 3.5 is sent as 55.
+    CWnd* limit = sheet->FindControl(513);
+    ASSERT_NE(limit, nullptr);
+    limit->SetWindowText("3.5");
+    window.elements.clear();
+    sheet->SendMessage(WM_COMMAND, 513, -513);
+    qvwin::PumpMessages();
+    EXPECT_NE(std::find(window.elements.begin(), window.elements.end(), "NameLimit 0 55"), window.elements.end());
+    for (const auto& [category, id] : {std::pair<long, long>{21, 30}, {22, 40}}) {
+        SCOPED_TRACE(id);
+        Click(Page(397)->FindControl(category));
+        auto* favourites = dynamic_cast<QVGUI::BasePanel*>(filters->Sheet());
+        ASSERT_NE(favourites, nullptr);
+        auto* pop = dynamic_cast<QVGUI::FilterPopButton*>(favourites->FindControl(id));
+        ASSERT_NE(pop, nullptr);
+        EXPECT_STREQ(pop->m_elementName, "DrawAs");
+        window.elements.clear();
+        pop->SendMessage(WM_COMMAND, 1, 0);  // "Dot"
+        qvwin::PumpMessages();
+        ASSERT_FALSE(window.elements.empty());
+        EXPECT_EQ(window.elements.front(), "DrawAs 0 1");
+    }
 }
 
 }  // namespace

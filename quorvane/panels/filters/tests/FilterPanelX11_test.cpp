@@ -4,7 +4,8 @@
 // filters : Planets", Mars picked and "Look at" clicked sends command 4 carrying 64 with
 // ('plnt', 4); the sky tab clicked shows its default category, and the constellations show
 // their 88 boxes with nothing to look at. The panel is left in the build folder as
-// filter_panel_x11.png and filter_panel_sky_x11.png and checked on its pixels: the category
+// filter_panel_x11.png, filter_panel_stars_x11.png (the stars' sheet with its variable-star
+// classes) and filter_panel_sky_x11.png and checked on its pixels: the category
 // icons, the chosen category's and planet's bands, the sheets' boxes.
 // Without DISPLAY (outside xvfb-run) the test is skipped.
 #include <gtest/gtest.h>
@@ -180,6 +181,29 @@ TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     const CRect boxes = ScreenRect(sheet->FindControl(510));
     EXPECT_GT(shot.Count(CRect(boxes.left, boxes.top, boxes.right, boxes.top + 9 * 26), RGB(255, 255, 255), 0), 9 * 40);
 
+
+    // The stars' sheet with the six variable-star classes (82-87), each showing how it is
+    // marked, and the names' faintest magnitude (513, "NameLimit" 40 is 2.00).
+    panel->SelectCategory(12);
+    ASSERT_TRUE(WaitFor(dpy, [&] {
+        return Text(panel) == "Sky filters : Stars" && panel->Sheet() != nullptr && panel->Sheet()->IsWindowVisible();
+    })) << Text(panel);
+    auto* stars = dynamic_cast<QVGUI::BasePanel*>(panel->Sheet());
+    ASSERT_NE(stars, nullptr);
+    for (long id = 82; id <= 87; ++id) {
+        CWnd* pop = stars->FindControl(id);
+        ASSERT_NE(pop, nullptr) << id;
+        EXPECT_TRUE(pop->IsWindowVisible()) << id;
+    }
+    ASSERT_NE(stars->FindControl(513), nullptr);
+    EXPECT_EQ(Text(stars->FindControl(513)), "2.00");
+    Settle(dpy, 200);
+    Screenshot starShot;
+    ASSERT_TRUE(starShot.Take(dpy, ScreenRect(panel)));
+    EXPECT_TRUE(starShot.SavePng(QUORVANE_TEST_BINARY_DIR "/filter_panel_stars_x11.png"));
+    // The six buttons are drawn: their faces in the button colour.
+    const CRect pops(ScreenRect(stars->FindControl(82)).TopLeft(), ScreenRect(stars->FindControl(87)).BottomRight());
+    EXPECT_GT(starShot.Count(pops, ::GetSysColor(COLOR_BTNFACE), 8), pops.Width() * pops.Height() / 4);
 
     // The sky page: its tab clicked shows the page's default category, the equatorial grid;
     // the constellations chosen there show their 88 boxes, and nothing to look at.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "HomeLocation.h"
 #include "TimeData.h"
 
 using QVGUI::TimeData;
@@ -144,6 +146,10 @@ TEST(TimeData, TheBoundsAndTheFirstDay) {
 }
 
 TEST(TimeData, LocalTimeShiftsByTheZoneAndDaylightSaving) {
+    // A home location without a summer-time rule: the shift is the one set by hand.
+    const Facetra::HomeLocation saved = g_HomeLoc;
+    g_HomeLoc.SetDefault();
+    g_HomeLoc.m_DaylightSaving = 0;
     const struct {
         float zone;
         int dst;
@@ -152,7 +158,9 @@ TEST(TimeData, LocalTimeShiftsByTheZoneAndDaylightSaving) {
     for (const auto& c : cases) {
         TimeData r = At(2000, 1, 1);
         r.zoneHours = c.zone;
+        r.dstOn = static_cast<std::uint8_t>(c.dst);
         r.dstShift = static_cast<std::int16_t>(c.dst);
+        EXPECT_EQ(r.DaylightInForce(), c.dst) << c.zone;
         long day = 0;
         double fraction = 0;
         r.LocalInstant(day, fraction);
@@ -166,6 +174,55 @@ TEST(TimeData, LocalTimeShiftsByTheZoneAndDaylightSaving) {
         back.SetFromLocal(local.year, local.month, local.day, local.hour, local.minute, 0);
         EXPECT_NEAR(back.Instant(), 2451545.0, 1e-9) << c.zone;
     }
+    g_HomeLoc = saved;
+}
+
+// Paris, +01:00, with the default (European) rule of the home location and the switch on
+// as the engine reports it (its shift 0): summer time is the rule's answer at the instant,
+// for a local reading typed and for the local clock shown. The rule changes the clocks at
+// 2:00 local time: in 2024 on 31 March at 1:00 UT and on 27 October at 0:00 UT.
+TEST(TimeData, SummerTimeIsTheHomeRulesAnswerAtTheInstant) {
+    const Facetra::HomeLocation saved = g_HomeLoc;
+    g_HomeLoc.SetDefault();
+    g_HomeLoc.m_ZoneOffset = 1;
+    const struct {
+        int year, month, day, hour, minute;  // typed on the local clock
+        bool on;                             // the zone's daylight-saving switch
+        int utDay, utHour, utMinute;         // the universal instant
+        int inForce;
+        int shownHour;                       // the local clock at that instant
+    } cases[] = {
+        {2024, 4, 8, 21, 30, true, 8, 19, 30, 1, 21},     // summer
+        {2024, 1, 15, 21, 30, true, 15, 20, 30, 0, 21},   // winter
+        {2024, 4, 8, 21, 30, false, 8, 20, 30, 0, 21},    // the switch off: standard time
+        {2024, 3, 31, 1, 59, true, 31, 0, 59, 0, 1},      // the last minute of winter
+        {2024, 3, 31, 3, 0, true, 31, 1, 0, 1, 3},        // the first of summer
+        {2024, 3, 31, 2, 30, true, 31, 1, 30, 1, 3},      // the skipped hour: read as standard
+        {2024, 10, 27, 0, 30, true, 26, 22, 30, 1, 0},    // summer time before the change
+        {2024, 10, 27, 1, 30, true, 27, 0, 30, 0, 1},     // the repeated hour: its second pass
+        {2024, 10, 27, 2, 30, true, 27, 1, 30, 0, 2},
+    };
+    for (const auto& c : cases) {
+        TimeData r;
+        r.zoneHours = 1;
+        r.dstOn = c.on ? 1 : 0;
+        r.dstShift = 0;
+        r.SetFromLocal(c.year, c.month, c.day, c.hour, c.minute, 0);
+        const std::string what = std::to_string(c.month) + "-" + std::to_string(c.day) + " " + std::to_string(c.hour) +
+                                 ":" + std::to_string(c.minute) + (c.on ? "" : " off");
+        EXPECT_EQ(r.day, c.utDay) << what;
+        EXPECT_EQ(r.hour, c.utHour) << what;
+        EXPECT_EQ(r.minute, c.utMinute) << what;
+        EXPECT_EQ(r.DaylightInForce(), c.inForce) << what;
+        long day = 0;
+        double fraction = 0;
+        r.LocalInstant(day, fraction);
+        TimeData local;
+        local.SetInstant(day, fraction, 0);
+        EXPECT_EQ(local.hour, c.shownHour) << what;
+        EXPECT_EQ(local.minute, c.minute) << what;
+    }
+    g_HomeLoc = saved;
 }
 
 TEST(TimeData, TheZoneList) {

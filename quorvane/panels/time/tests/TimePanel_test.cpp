@@ -9,6 +9,7 @@
 
 #include "CmdIds.h"
 #include "Edit.h"
+#include "ImageButton.h"
 #include "TimeTest.h"
 
 using namespace time_test;
@@ -74,7 +75,7 @@ TEST_F(TimeTest, ReportsAreShownAtOneRefreshPerBurst) {
     EXPECT_EQ(Text(panel, 504), "2000");
     EXPECT_EQ(Text(panel, 506), "12");
     EXPECT_EQ(Text(panel, 507), "00");
-    EXPECT_EQ(Text(panel, 1506), "08") << "local: -5 hours, daylight saving +1";
+    EXPECT_EQ(Text(panel, 1506), "07") << "local: -5 hours; the home location's rule has no summer time in January";
     EXPECT_EQ(Text(panel, 2502), "2451545.00000");
     EXPECT_EQ(Text(panel, 202), "6.000");
     EXPECT_EQ(Text(panel, 521), "-5.0");
@@ -105,7 +106,8 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
         EXPECT_EQ(panel->Current().julianDay, c.day);
         EXPECT_NEAR(panel->Current().fraction, c.fraction, 1e-6);
     }
-    // 12-hour clock: "12" a.m. is midnight, "12" p.m. noon, "1" p.m. 13 h (zone +1, DST 1).
+    // 12-hour clock: "12" a.m. is midnight, "12" p.m. noon, "1" p.m. 13 h (zone +1, no
+    // summer time in January).
     g_HomeLoc.m_Clock12 = 1;
     Report(0, 80, DateOf(2451545, 0.0, 0));
     qvwin::PumpMessages();
@@ -113,13 +115,71 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
         const char* hour;
         unsigned long ampm;
         int universalHour;
-    } hours[] = {{"12", 960, 22}, {"12", 961, 10}, {"01", 961, 11}};
+    } hours[] = {{"12", 960, 23}, {"12", 961, 11}, {"01", 961, 12}};
     for (const auto& h : hours) {
         Type(panel, 1506, h.hour);
         Type(panel, 1513, QVGUI::SharedText(h.ampm));
         Commit(panel, 1506);
         EXPECT_EQ(panel->Current().hour, h.universalHour) << h.hour << " " << QVGUI::SharedText(h.ampm);
     }
+}
+
+// Home Paris, +01:00, with the default summer-time rule, and the zone as the engine reports
+// it for such a home (switch on, shift 0): a local 2024-04-08 21:30 typed is 19:30 UT and the
+// daylight-saving button is pressed; a January evening is UT+1 with the button up; the button
+// switches summer time off and the same instant reads UT+1.
+TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
+    g_HomeLoc.m_ZoneOffset = 1;
+    TimePanel* panel = MakePanel();
+    auto pressed = [&] {
+        auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
+        return button != nullptr && button->m_state == 1;
+    };
+    Report(0, 80, DateOf(2451545, 0.0, 0));
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = 1;
+    zone.offsetHours = 1;
+    zone.daylightSaving = 1;
+    zone.daylightShiftHours = 0;
+    Report(0, 166, zone);
+    qvwin::PumpMessages();
+    const struct {
+        const char *day, *month, *hour;
+        long utDay;
+        double utFraction;
+        bool summer;
+    } cases[] = {{"08", "04", "21", 2460409, 0.3125, true}, {"15", "01", "21", 2460325, 0.3541666666666667, false}};
+    for (const auto& c : cases) {
+        Type(panel, 1502, c.day);
+        Type(panel, 1503, c.month);
+        Type(panel, 1504, "2024");
+        Type(panel, 1506, c.hour);
+        Type(panel, 1507, "30");
+        Sky().requests.clear();
+        Commit(panel, 1507);
+        const auto sent = Sky().Sent(80);
+        ASSERT_EQ(sent.size(), 1u) << c.month;
+        EXPECT_EQ(sent[0].date.day, c.utDay) << c.month;
+        EXPECT_NEAR(sent[0].date.fraction, c.utFraction, 1e-8) << c.month;
+        // The engine answers with the instant; the fields and the button follow it.
+        Report(0, 80, sent[0].date);
+        qvwin::PumpMessages();
+        EXPECT_EQ(Text(panel, 506), c.summer ? "19" : "20") << c.month;
+        EXPECT_EQ(Text(panel, 1506), "21") << c.month;
+        EXPECT_EQ(pressed(), c.summer) << c.month;
+    }
+    // Back in April, the button switches summer time off: the same instant is 20:30 local.
+    Report(0, 80, DateOf(2460409, 0.3125, 0));
+    qvwin::PumpMessages();
+    ASSERT_TRUE(pressed());
+    Sky().requests.clear();
+    panel->SendMessage(WM_COMMAND, 3000, 0);
+    qvwin::PumpMessages();
+    const auto zones = Sky().Sent(166);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones[0].zone.daylightSaving, 0);
+    EXPECT_FALSE(pressed());
+    EXPECT_EQ(Text(panel, 1506), "20");
 }
 
 TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {

@@ -1,6 +1,8 @@
 // The view panel in a sky window on a real X server, driven through XTest as a user would
 // (the engine stands in by recording the window's requests):
-// a zoom typed out of range and left for the next field, the Sun chosen from the object menu, the zoom
+// a zoom typed out of range and left for the next field, the Sun chosen from the object menu
+// (and its "Stars: Variables" submenu opened from the keyboard, left as
+// view_variables_menu_x11.png), the zoom
 // movement on the main timer, and the question before a direction step while the view is
 // held on its object, answered No with a click. The panel is left in the build folder as
 // view_panel_x11.png (the view-mode button released) and view_panel_held_x11.png (pressed),
@@ -125,6 +127,75 @@ private:
     std::atomic<bool> m_found{false};
 };
 
+// Keys typed from a second connection into a pop-up menu our own thread tracks: once the
+// screen around (x, y) changes (the menu opened), the keys go one by one; then the box
+// around the menus goes to png and Escape closes each opened level.
+class LaterKeys {
+public:
+    LaterKeys(int x, int y, std::vector<KeySym> keys, int levels, const CRect& box, const std::string& png) {
+        ::Display* dpy = XOpenDisplay(nullptr);
+        if (!dpy)
+            return;
+        Screenshot before;
+        const CRect around(x - 20, y - 20, x + 200, y + 300);
+        before.Take(dpy, around);
+        m_thread = std::thread([=, this] {
+            Screenshot now;
+            for (int i = 0; i < 200 && !m_opened; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                m_opened = now.Take(dpy, around) && now.rgb != before.rgb;
+            }
+            // The menu takes the keys once its loop runs: a moment after it shows.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            // Raw key events: this thread must not run the other thread's message loop.
+            auto press = [dpy](KeySym k) {
+                const KeyCode code = XKeysymToKeycode(dpy, k);
+                XTestFakeKeyEvent(dpy, code, 1, 0);
+                XTestFakeKeyEvent(dpy, code, 0, 0);
+                XFlush(dpy);
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+            };
+            for (KeySym k : keys)
+                press(k);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (m_opened && m_shot.Take(dpy, box))
+                m_shot.SavePng(png.c_str());
+            for (int i = 0; i < levels; ++i)
+                press(XK_Escape);
+            XCloseDisplay(dpy);
+        });
+    }
+    ~LaterKeys() { Join(); }
+    void Join() {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool Opened() const { return m_opened; }
+    const Screenshot& Shot() const { return m_shot; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_opened{false};
+    Screenshot m_shot;
+};
+
+// The position of the item with the text among a menu's selectable items (what the arrow
+// keys count), or -1.
+int KeyPosition(HMENU menu, const char* text) {
+    int selectable = 0;
+    for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+        // (A pop-up item's state carries its item count in the high byte, not flags.)
+        if (GetSubMenu(menu, k) == nullptr && (GetMenuState(menu, static_cast<UINT>(k), MF_BYPOSITION) & MF_SEPARATOR))
+            continue;
+        char item[128] = {};
+        GetMenuString(menu, static_cast<UINT>(k), item, sizeof item, MF_BYPOSITION);
+        if (std::string(item) == text)
+            return selectable;
+        ++selectable;
+    }
+    return -1;
+}
+
 std::string Text(QVGUI::ViewPanel* panel, long id) {
     char text[256] = {};
     if (CWnd* c = panel->FindControl(id))
@@ -228,6 +299,44 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     EXPECT_EQ(recorder.Sent(64).back().object.number, 10);
     Settle(dpy, 300);
     EXPECT_EQ(Text(panel, 512), "Sun");
+
+    // The object menu opened again and walked with the keys to "Stars", "Variables": the
+    // third level shows the seven classes; Escape closes all and nothing is chosen.
+    {
+        const HMENU top = panel->GetObjectMenu()->GetSafeHmenu();
+        const int stars = KeyPosition(top, "Stars");
+        ASSERT_GE(stars, 0);
+        HMENU starMenu = nullptr;
+        for (int k = 0; k < GetMenuItemCount(top) && !starMenu; ++k) {
+            char item[64] = {};
+            GetMenuString(top, static_cast<UINT>(k), item, sizeof item, MF_BYPOSITION);
+            if (std::string(item) == "Stars")
+                starMenu = GetSubMenu(top, k);
+        }
+        ASSERT_NE(starMenu, nullptr);
+        const int variables = KeyPosition(starMenu, "Variables");
+        ASSERT_GE(variables, 0);
+        std::vector<KeySym> keys(static_cast<std::size_t>(stars + 1), XK_Down);
+        keys.push_back(XK_Right);
+        keys.insert(keys.end(), static_cast<std::size_t>(variables + 1), XK_Down);
+        keys.push_back(XK_Right);
+        const CRect button = Rect(panel, 552);
+        const std::size_t sent = recorder.Sent(64).size();
+        LaterKeys walk(button.left + 30, button.bottom + 12, keys, 3,
+                       CRect(button.left - 10, button.bottom - 4, std::min<long>(button.left + 640, 1279), button.bottom + 500),
+                       QUORVANE_TEST_BINARY_DIR "/view_variables_menu_x11.png");
+        ClickControl(dpy, panel, 552);
+        walk.Join();
+        EXPECT_TRUE(walk.Opened()) << "the object menu did not open";
+        // Three levels side by side: the menu face reaches past the second level's right.
+        const Screenshot& shot = walk.Shot();
+        ASSERT_GT(shot.width, 380);
+        const CRect third(shot.left + 280, shot.top + 130, shot.left + 380, shot.top + 240);
+        EXPECT_GT(shot.Count(third, ::GetSysColor(COLOR_MENU), 8), third.Width() * third.Height() / 2)
+            << "the classes' submenu";
+        Settle(dpy, 300);
+        EXPECT_EQ(recorder.Sent(64).size(), sent) << "Escape chose nothing";
+    }
 
     // The zoom movement: each 65 is the previous one times the zoom step; after the stop, no more.
     TypeInto(dpy, panel, 541, "1", 542);

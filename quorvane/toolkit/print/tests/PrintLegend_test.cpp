@@ -173,6 +173,7 @@ TEST_F(PrintLegendTest, PageDrawnIntoAPdf) {
         qvwin::PdfSetup setup;
         setup.path = stem + ".pdf";
         setup.landscape = layout == 2;
+        setup.marginMm = 0;  // page units from the paper's corner, as the picture is measured
         HDC hdc = qvwin::CreatePdfDC(setup);
         ASSERT_NE(hdc, nullptr);
         CDC dc;

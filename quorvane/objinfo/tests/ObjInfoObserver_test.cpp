@@ -1,0 +1,317 @@
+// What the object information dialog shows for an observer at home, against python3-skyfield
+// on JPL DE405 and python3-sgp4 (observer_skyfield.txt, made by
+// tools/objinfo_refs/observer_skyfield.py): Mars, Jupiter, the Moon, Regulus and the ISS
+// from a two-line set of 2004, at Greenwich, Paris (in summer time) and Tromso. The observer
+// and the zone are the panel's own, made from the home location as it makes them without a
+// sky window; the sheet's state (the current page and the five columns), its rise and set
+// list and its five-day table are computed as the pages compute them.
+//
+// Tolerances: right ascension, declination, azimuth and altitude within 2" (the azimuth as
+// an arc on the sky: its difference times the cosine of the altitude); rising, transit and
+// setting within one minute, their azimuths within 0.1 degree (the program reads them from
+// the place of its iteration's last step, seconds from the crossing) and the transit's
+// altitude within 2"; the local clock of each event is the reference's at the place's own
+// offset (Paris UT+2 in April, Tromso UT+2 in September).
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EarthObserver.h"
+#include "HomeLocation.h"
+#include "ObjInfoReference.h"
+#include "ObjInfoTestHelpers.h"
+#include "TwoLineElements.h"
+#include "UserObjectEphemeris.h"
+#include "ephemix.h"
+
+using namespace objinfo_test;
+
+namespace {
+
+constexpr double kDeg = 3.14159265358979323846 / 180.0;
+constexpr double kArcsec = kDeg / 3600.0;
+constexpr double kMinute = 1.0 / 1440.0;
+
+// The two-line set of the reference (the ISS, 2004 August 23).
+constexpr const char* kIss =
+    "ISS (ZARYA)\n"
+    "1 25544U 98067A   04236.56031392  .00020137  00000-0  16538-3 0  9993\n"
+    "2 25544  51.6335 344.7760 0007976 126.2523 325.9359 15.70406856328906\n";
+
+struct Place {
+    const char* name;
+    double lat, lon;  // geographic, degrees
+    float zone;
+    int year, month, day;  // the first day of the five-day table
+};
+const Place kPlaces[] = {{"greenwich", 51.4769, -0.0005, 0, 2026, 12, 13},
+                         {"paris", 48.8566, 2.3522, 1, 2024, 4, 8},
+                         {"tromso", 69.6496, 18.9560, 1, 2025, 9, 15}};
+
+struct StateRow {
+    std::string place, body;
+    double jd, ra, dec, az, alt;
+};
+struct DayRow {
+    std::string place, body;
+    int day;
+    double start, end, rise, riseAz, transit, transitAlt, set, setAz;
+};
+
+void ReadReference(std::vector<StateRow>& states, std::vector<DayRow>& days) {
+    std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/observer_skyfield.txt");
+    ASSERT_TRUE(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        std::string kind;
+        row >> kind;
+        if (kind == "state") {
+            StateRow s;
+            ASSERT_TRUE(row >> s.place >> s.body >> s.jd >> s.ra >> s.dec >> s.az >> s.alt) << line;
+            states.push_back(s);
+        } else {
+            DayRow d;
+            ASSERT_TRUE(row >> d.place >> d.body >> d.day >> d.start >> d.end >> d.rise >> d.riseAz >> d.transit >>
+                        d.transitAlt >> d.set >> d.setAz)
+                << line;
+            days.push_back(d);
+        }
+    }
+}
+
+double Wrapped(double a) { return std::remainder(a, 2 * 3.14159265358979323846); }
+
+// The instant as the sheet's dates hold it (day number and the fraction from noon).
+Facetra::Date DateOf(double jd) {
+    const double whole = std::floor(jd);
+    return Facetra::Date{static_cast<long>(whole), jd - whole, 1, 0};
+}
+
+class ObserverTest : public EngineSheetTest {
+protected:
+    void SetUp() override {
+        EngineSheetTest::SetUp();
+        saved = g_HomeLoc;
+        // Regulus at its J2000 catalogue place, as the reference has it.
+        regulusStar = RefStar(7002, 10, 8, 22.311, 11, 58, 1.95, 1.4f);
+        orbitane->SetAimObject(Regulus(), &regulusStar);
+        // The ISS as the user-object editor stores a two-line set.
+        const UOCatalog::TwoLineImport iss = UOCatalog::ReadTwoLineText(kIss);
+        ASSERT_EQ(iss.records.size(), 1u);
+        issId = SSO_ID(SSO_Kind("uSCO"), iss.records[0].id, "");
+        UOCatalog::Designate(*orbitane, issId, iss.records[0], false);
+    }
+    void TearDown() override {
+        g_HomeLoc = saved;
+        EngineSheetTest::TearDown();
+    }
+    static SSO_ID Regulus() { return SSO_ID(SSO_Kind("star"), 7002, ""); }
+    SSO_ID Body(const std::string& name) const {
+        if (name == "mars")
+            return SSO_ID(SSO_Kind("plnt"), 4, "");
+        if (name == "jupiter")
+            return SSO_ID(SSO_Kind("plnt"), 5, "");
+        if (name == "moon")
+            return SSO_ID(SSO_Kind("moon"), 301, "");
+        if (name == "regulus")
+            return Regulus();
+        return issId;
+    }
+    // Home at the place, with the default summer-time rule; the panel takes its observer and
+    // zone from the home location (no sky window) and the sheet shares them.
+    void AtHome(const Place& p) {
+        g_HomeLoc.SetDefault();
+        g_HomeLoc.m_Longitude = p.lon * kDeg;
+        g_HomeLoc.m_Latitude = p.lat * kDeg;
+        g_HomeLoc.m_ZoneOffset = p.zone;
+        MakePanel(SSO_ID(SSO_Kind("plnt"), 4, ""));
+        ASSERT_NE(panel, nullptr);
+        panel->AttachDispatcher(&dispatcher, 0);
+        ASSERT_TRUE(panel->ObserverOnEarth());
+        sheet->m_observer = panel->m_observer;
+        zone = panel->m_timeZone;
+        delete panel;
+        panel = nullptr;
+    }
+
+    Facetra::HomeLocation saved;
+    SSO_StarLike regulusStar;
+    SSO_ID issId;
+};
+
+// Differences in arc seconds of one place against the reference's.
+struct Miss {
+    double ra, dec, az, alt;
+};
+Miss Compare(const tagCURVISIBILITY& r, const StateRow& s) {
+    return {std::fabs(Wrapped(r.ra - s.ra)) * std::cos(s.dec) / kArcsec, std::fabs(r.dec - s.dec) / kArcsec,
+            std::fabs(Wrapped(r.azimuth - s.az)) * std::cos(s.alt) / kArcsec, std::fabs(r.altitude - s.alt) / kArcsec};
+}
+
+TEST_F(ObserverTest, StateOfEachBodyAtEachPlace) {
+    std::vector<StateRow> states;
+    std::vector<DayRow> days;
+    ReadReference(states, days);
+    std::map<std::string, double> worst;
+    int compared = 0;
+    for (const Place& p : kPlaces) {
+        AtHome(p);
+        for (const StateRow& s : states) {
+            if (s.place != p.name)
+                continue;
+            const std::string what = s.place + " " + s.body + " " + std::to_string(s.jd);
+            sheet->m_object = Body(s.body);
+            // The current page: the state at the dialog's instant.
+            sheet->m_baseDate = DateOf(s.jd);
+            sheet->GetCurrentVisibility(111);
+            const tagCURVISIBILITY& r = sheet->m_briefPosition;
+            ASSERT_EQ(r.horizontal, 1) << what;
+            const Miss m = Compare(r, s);
+            EXPECT_LE(m.ra, 2.0) << what;
+            EXPECT_LE(m.dec, 2.0) << what;
+            EXPECT_LE(m.az, 2.0) << what << " azimuth " << r.azimuth / kDeg << " / " << s.az / kDeg;
+            EXPECT_LE(m.alt, 2.0) << what << " altitude " << r.altitude / kDeg << " / " << s.alt / kDeg;
+            double& w = worst[s.body];
+            w = std::max({w, m.ra, m.dec, m.az, m.alt});
+            // The columns page: the same instant as the first of its five days.
+            sheet->m_dateC = sheet->m_baseDate;
+            sheet->GetCurrentVisibility(555);
+            const Miss c = Compare(*sheet->m_weekPositions[0], s);
+            EXPECT_LE(std::max({c.ra, c.dec, c.az, c.alt}), 2.0) << what << " (columns)";
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 5 * 9);
+    for (const auto& [body, arcsec] : worst)
+        std::printf("%-8s largest difference %.2f\"\n", body.c_str(), arcsec);
+}
+
+TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
+    std::vector<StateRow> states;
+    std::vector<DayRow> days;
+    ReadReference(states, days);
+    double worstTime = 0, worstAzimuth = 0, worstAltitude = 0;
+    int events = 0;
+    for (const Place& p : kPlaces) {
+        AtHome(p);
+        const bool highLatitude = p.lat > 66;
+        long day0;
+        double fraction0;
+        DJ(&day0, &fraction0, static_cast<short>(p.year), static_cast<short>(p.month), static_cast<short>(p.day), 0, 0, 0);
+        for (const char* body : {"mars", "jupiter", "moon", "regulus"}) {
+            sheet->m_object = Body(body);
+            // The five-day table from the place's first date (0h UT begins its day) ...
+            sheet->m_dateA = Facetra::Date{day0, fraction0, 1, 0};
+            sheet->ComputeVisibilityTable(555);
+            // ... and the rise and set list of its first day.
+            sheet->m_baseDate = sheet->m_dateA;
+            sheet->ComputeVisibilityTable(111);
+            for (const DayRow& d : days) {
+                if (d.place != p.name || d.body != body)
+                    continue;
+                const VISIBILITY& row = *sheet->m_weekRows[static_cast<std::size_t>(d.day)];
+                const std::string what = d.place + " " + d.body + " day " + std::to_string(d.day);
+                auto event = [&](double ours, double want, const char* kind) {
+                    // An event within a minute of the local day's bounds may fall either side.
+                    const bool edge = std::fabs((want != 0 ? want : ours) - d.start) < kMinute ||
+                                      std::fabs((want != 0 ? want : ours) - d.end) < kMinute;
+                    if (edge)
+                        return false;
+                    if (want == 0 || ours == 0) {
+                        EXPECT_EQ(ours == 0, want == 0) << what << " " << kind << " " << ours << " / " << want;
+                        return false;
+                    }
+                    EXPECT_NEAR(ours, want, kMinute) << what << " " << kind;
+                    worstTime = std::max(worstTime, std::fabs(ours - want) * 86400.0);
+                    // The clock shown: the reference's at the place's offset that day (its
+                    // local day begins that many hours before 0h UT).
+                    const double midnightUT = std::ceil(d.start - 0.5) + 0.5;
+                    const double local = want + (midnightUT - d.start);
+                    const double minutes = std::fmod((local + 0.5) * 1440.0, 1440.0);
+                    char clock[32];
+                    std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(minutes) / 60,
+                                  static_cast<int>(minutes) % 60);
+                    const std::string shown = sheet->LocalClock(ours);
+                    int h = 0, m = 0;
+                    std::sscanf(shown.c_str(), "%d:%d", &h, &m);
+                    double apart = std::fabs(h * 60 + m - std::floor(minutes));
+                    apart = std::min(apart, 1440 - apart);
+                    EXPECT_LE(apart, 1.0) << what << " " << kind << " shown " << shown << " / " << clock;
+                    ++events;
+                    return true;
+                };
+                if (event(row.rising, d.rise, "rise")) {
+                    const double daz = std::fabs(Wrapped(row.risingAzimuth - d.riseAz)) / kDeg;
+                    EXPECT_LE(daz, 0.1) << what << " rise azimuth " << row.risingAzimuth / kDeg;
+                    worstAzimuth = std::max(worstAzimuth, daz);
+                }
+                if (event(row.setting, d.set, "set")) {
+                    const double daz = std::fabs(Wrapped(row.settingAzimuth - d.setAz)) / kDeg;
+                    EXPECT_LE(daz, 0.1) << what << " set azimuth " << row.settingAzimuth / kDeg;
+                    worstAzimuth = std::max(worstAzimuth, daz);
+                }
+                if (event(row.transit, d.transit, "transit") && !highLatitude) {
+                    const double dalt = std::fabs(row.transitAltitude - d.transitAlt) / kArcsec;
+                    EXPECT_LE(dalt, 2.0) << what << " transit altitude " << row.transitAltitude / kDeg;
+                    worstAltitude = std::max(worstAltitude, dalt);
+                }
+                // The list shows the first day as the table does.
+                if (d.day == 0) {
+                    EXPECT_EQ(sheet->m_briefRiseSet.rising, row.rising) << what;
+                    EXPECT_EQ(sheet->m_briefRiseSet.setting, row.setting) << what;
+                    EXPECT_EQ(sheet->m_briefRiseSet.settingAzimuth, row.settingAzimuth) << what;
+                    EXPECT_EQ(sheet->m_briefRiseSet.transit, row.transit) << what;
+                }
+                // Every row's moonrise and moonset are the Moon's own.
+                if (std::string(body) == "moon") {
+                    EXPECT_EQ(row.moonRise, row.rising) << what;
+                    EXPECT_EQ(row.moonSet, row.setting) << what;
+                }
+            }
+        }
+    }
+    EXPECT_GT(events, 120);
+    std::printf("%d events: times within %.1f s, azimuths within %.3f deg, transit altitudes within %.2f\"\n", events,
+                worstTime, worstAzimuth, worstAltitude);
+}
+
+// Home Paris with the default summer-time rule: the dialog's clock reads UT+2 at 2024-04-08
+// 19:30 UT, as the time panel does, and UT+1 in January.
+TEST_F(ObserverTest, LocalTimeInParisInSummerIsUniversalTimePlusTwo) {
+    AtHome(kPlaces[1]);
+    EXPECT_DOUBLE_EQ(sheet->GetLocalTimeOffset(2460409, 0.3125), 2.0 / 24.0);
+    EXPECT_EQ(sheet->LocalClock(2460409.3125), "21:30");
+    EXPECT_TRUE(sheet->m_onEarth);
+    EXPECT_DOUBLE_EQ(sheet->GetLocalTimeOffset(2460325, 0.3541666666666667), 1.0 / 24.0);
+    EXPECT_EQ(sheet->LocalClock(2460325.3541666666666667), "21:30");
+}
+
+// The panel's home observer is the one record every consumer makes from the place, and it
+// differs from the place's geographic latitude as the ellipsoid says.
+TEST_F(ObserverTest, TheHomeObserverIsTheEarthObserverOfThePlace) {
+    for (const Place& p : kPlaces) {
+        AtHome(p);
+        const OBSERVER o = Facetra::EarthObserverAs<OBSERVER>(p.lon * kDeg, p.lat * kDeg);
+        EXPECT_EQ(sheet->m_observer.mode, 2);
+        EXPECT_EQ(sheet->m_observer.placeKind, 0);
+        EXPECT_DOUBLE_EQ(sheet->m_observer.latitude, o.latitude) << p.name;
+        EXPECT_DOUBLE_EQ(sheet->m_observer.longitude, o.longitude) << p.name;
+        // 11.2' to 11.5' at these latitudes: 21 km on the ground.
+        const double shift = (p.lat * kDeg - sheet->m_observer.latitude) / kDeg * 60.0;
+        EXPECT_GT(shift, 7.0) << p.name;
+        EXPECT_LT(shift, 11.6) << p.name;
+        // The ephemeris finds the geographic latitude again.
+        OBSERVER copy = sheet->m_observer;
+        orbitane->SetObserver(&copy);
+        EXPECT_NEAR(copy.geodeticLatitude, p.lat * kDeg, 1e-12) << p.name;
+    }
+}
+
+}  // namespace
