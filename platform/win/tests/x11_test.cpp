@@ -721,6 +721,7 @@ TEST(X11, MenuBarAnswersTheKeyboard) {
   qvwin::SetIdleHook(nullptr);
   EXPECT_EQ(FindWindow("#32768", nullptr), nullptr) << "no menu window is left";
   DestroyWindow(owner);
+  DestroyMenu(bar);  // with its pop-ups
   qvwin::PumpMessages();
 }
 
