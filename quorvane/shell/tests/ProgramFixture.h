@@ -20,6 +20,21 @@
 #include "win/display.h"
 #include "win/win32.h"
 
+// Ends a program started by InitInstance as its exit would: the main window destroyed, its
+// last messages handled, ExitInstance, and the quit message it left taken off the queue.
+inline void EndProgram(std::unique_ptr<CQV_ClientApp>& app) {
+    if (!app)
+        return;
+    if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+        app->m_pMainWnd->DestroyWindow();
+    qvwin::PumpMessages();
+    app->ExitInstance();
+    app.reset();
+    MSG quit;
+    while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,16 +77,7 @@ protected:
     void TearDown() override {
         qvwin::SetPrintDialogHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
-        if (app_) {
-            if (app_->m_pMainWnd && app_->m_pMainWnd->m_hWnd)
-                app_->m_pMainWnd->DestroyWindow();
-            qvwin::PumpMessages();
-            app_->ExitInstance();
-            app_.reset();
-            MSG quit;
-            while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-            }
-        }
+        EndProgram(app_);
         qvwin::SetMessageBoxHook(nullptr);
         CMainFrame::GetServices() = CMainFrame::Services{};
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})

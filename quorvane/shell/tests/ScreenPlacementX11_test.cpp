@@ -27,6 +27,7 @@
 #include "CWndSoundView.h"
 #include "MediaPlayers.h"
 #include "MovieRecorder.h"
+#include "ProgramFixture.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
 #include "WndManager.h"
@@ -160,16 +161,7 @@ protected:
     void TearDown() override {
         qvwin::SetIdleHook(nullptr);
         qvwin::SetMessageBoxHook(nullptr);
-        if (app_) {
-            if (app_->m_pMainWnd && app_->m_pMainWnd->m_hWnd)
-                app_->m_pMainWnd->DestroyWindow();
-            qvwin::PumpMessages();
-            app_->ExitInstance();
-            app_.reset();
-            MSG quit;
-            while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-            }
-        }
+        EndProgram(app_);
         CWndSoundView::SetClock(nullptr);
         qvwin::SelectDisplay(qvwin::Display::headless);
         if (dpy_)
