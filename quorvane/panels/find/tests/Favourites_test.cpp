@@ -13,7 +13,7 @@
 #include "Favourites.h"
 #include "FindFormat.h"
 #include "ProgramStrings.h"
-#include "../../files/tests/ActionCaptions.h"
+#include "../../../files/tests/ActionCaptions.h"
 
 namespace fs = std::filesystem;
 

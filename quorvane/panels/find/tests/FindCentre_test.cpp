@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../../files/tests/ActionCaptions.h"
+#include "../../../files/tests/ActionCaptions.h"
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
 #include "Command.h"

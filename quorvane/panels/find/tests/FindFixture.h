@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../../files/tests/ActionCaptions.h"
+#include "../../../files/tests/ActionCaptions.h"
 #include "CFind.h"
 #include "CLList.h"
 #include "CPanPopupButton.h"

@@ -13,7 +13,7 @@
 #include "KWDIndex.h"
 #include "KeywordLookup.h"
 #include "ProgramStrings.h"
-#include "../../files/tests/ActionCaptions.h"
+#include "../../../files/tests/ActionCaptions.h"
 #include "QuorvanePath.h"
 #include "win/win32.h"
 
