@@ -108,10 +108,7 @@ bool ParseCommandText(const std::string& text, std::vector<ParsedCommand>& out) 
 
 }  // namespace
 
-CMainFrame::Services& CMainFrame::GetServices() {
-    static Services services;
-    return services;
-}
+CMainFrame::Services& CMainFrame::GetServices() { return GetFrameServices(); }
 
 CMainFrame::CMainFrame() {
     m_workspacePath = QVGUI::ProgramText(367);

@@ -10,7 +10,7 @@
 //
 // The dialogs of later parts of the program (brief object information, find, user objects,
 // sky diary, the browser frames and the players of the introduction and lectures) are
-// reached through CMainFrame::Services, which the program fills with what it has; a
+// reached through CMainFrame::Services (FrameServices.h), which the program fills with what it has; a
 // service that is not there leaves its command doing nothing.
 #ifndef QUORVANE_SHELL_CMAINFRAME_H
 #define QUORVANE_SHELL_CMAINFRAME_H
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "CmdDispatcher.h"
+#include "FrameServices.h"
 #include "TCmdData.h"
 #include "mfc/afxwin.h"
 #include "orbitane.h"
@@ -59,32 +60,8 @@ constexpr UINT kMaxRecent = 5;
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    // What later parts of the program offer the frame; each may be empty.
-    struct Services {
-        // Brief object information (template 140) for the object; returns the dialog's end.
-        std::function<int(CMainFrame*, CmdDisp::CmdDispatcher*, long windowId, const SSO_ID&)> briefInfo;
-        // The find dialog (template 257) with a preset category (-1 none); on OK fills the
-        // result's command text and name and returns IDOK.
-        std::function<int(CMainFrame*, long category, std::string& text, std::string& name)> find;
-        // The user-objects dialog (template 148) with a kind (-1 none).
-        std::function<int(CMainFrame*, CmdDisp::CmdDispatcher*, long windowId, long kind)> userObjects;
-        // The sky diary (template 143) on a page.
-        std::function<int(CMainFrame*, CmdDisp::CmdDispatcher*, long windowId, int page)> diary;
-        // A browser frame (help or encyclopaedia) made and set up; null when it failed.
-        std::function<CWnd*(CMainFrame*, bool help, CmdDisp::CmdDispatcher*)> makeBrowser;
-        // Selects a chapter or opens a link in a browser frame.
-        std::function<void(CWnd* browser, long chapter)> selectChapter;
-        std::function<void(CWnd* browser, const char* link)> openLink;
-        // The start logo script (modal); the introduction (modal); a lecture window
-        // (modeless, owned by the frame; null when it failed).
-        std::function<void(CWnd* owner, const char* script)> playLogo;
-        std::function<void(CMainFrame*, const char* table)> playIntroduction;
-        std::function<CWnd*(CMainFrame*, const char* script, const char* lecture, const char* picture,
-                            const char* caption)>
-            openLecture;
-        // The home-location modal panel; returns its end code (2001 on OK).
-        std::function<int(CMainFrame*)> homeLocation;
-    };
+    // What later parts of the program offer the frame (FrameServices.h).
+    using Services = FrameServices;
     static Services& GetServices();
 
     struct WindowRecord {

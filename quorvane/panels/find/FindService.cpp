@@ -1,16 +1,16 @@
 // The find dialog and panel offered to the program: the main frame's find service (command
 // 42) and the creator of the layout code "find".
 #include "CFind.h"
-#include "CMainFrame.h"
 #include "ClassCreatorTable.h"
 #include "FindPanel.h"
+#include "FrameServices.h"
 #include "Reader.h"
 
 namespace {
 
 void RegisterFind() {
     ClassCreatorTable::Provide(Reanimation::FourCC("find"), &QVGUI::FindPanel::CreateFromLayout);
-    CMainFrame::GetServices().find = [](CMainFrame* frame, long category, std::string& text, std::string& name) {
+    GetFrameServices().find = [](CWnd* frame, long category, std::string& text, std::string& name) {
         CFind::SetCategory(static_cast<int>(category));
         CFind dialog(CFind::kTemplate, frame);
         const int end = static_cast<int>(dialog.DoModal());

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "CEditSearch.h"
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "X11Test.h"  // Xlib after the test framework
 
 using namespace find_test;
@@ -117,7 +117,7 @@ TEST_F(FindDialogX11Test, MarsFoundAndCentredThroughTheFindService) {
         return true;
     });
     std::string text, name;
-    const int end = CMainFrame::GetServices().find(nullptr, -1, text, name);
+    const int end = GetFrameServices().find(nullptr, -1, text, name);
     qvwin::SetIdleHook(nullptr);
     EXPECT_EQ(next, steps.size());
     EXPECT_EQ(end, IDOK);

@@ -12,9 +12,9 @@
 #include "../../../toolkit/tests/LayoutBytes.h"
 
 #include "CEditSearch.h"
-#include "CMainFrame.h"
 #include "ClassCreatorTable.h"
 #include "FindPanel.h"
+#include "FrameServices.h"
 #include "Reader.h"
 #include "win/menu.h"
 
@@ -261,7 +261,7 @@ TEST_F(FindTest, TypingInAListStartsANewSearch) {
 }
 
 TEST_F(FindTest, MainFrameServiceRunsTheDialog) {
-    auto& find = CMainFrame::GetServices().find;
+    auto& find = GetFrameServices().find;
     ASSERT_TRUE(find);
     CFind::SetCategory(0);
     qvwin::SetIdleHook([]() {

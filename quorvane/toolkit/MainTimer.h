@@ -6,8 +6,8 @@
 // through (the engine asked for one with command 160 since the last, and Shift was not
 // freshly pressed) every subscribed item runs once, unless the linked time panels are busy
 // passing a change between them (g_bTimeLinkBusy).
-#ifndef QUORVANE_SHELL_MAINTIMER_H
-#define QUORVANE_SHELL_MAINTIMER_H
+#ifndef QUORVANE_TOOLKIT_MAINTIMER_H
+#define QUORVANE_TOOLKIT_MAINTIMER_H
 
 #include <cstdint>
 
@@ -65,4 +65,4 @@ extern void (*g_pfnUnlatchImageButton)(CWnd* control);
 bool StopTimerSubscription(CmdDisp::HandlersItem** item, CmdDisp::CmdDispatcher* dispatcher, long controlId,
                            CWnd* parent);
 
-#endif  // QUORVANE_SHELL_MAINTIMER_H
+#endif  // QUORVANE_TOOLKIT_MAINTIMER_H
