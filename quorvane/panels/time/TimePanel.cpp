@@ -50,19 +50,10 @@ const struct {
 constexpr long kUniFields[] = {502, 503, 504, 505, 506, 507};
 constexpr long kLocFields[] = {1502, 1503, 1504, 1505, 1506, 1507};
 constexpr unsigned long kUnitNameText = 5120;  // 5120-5130: unit names 0-10
-constexpr unsigned long kModeTexts[3] = {5098, 5099, 5102};
-
-bool Clock12() { return g_HomeLoc.m_Clock12 != 0; }
 
 long DateOrder() {
     const long order = g_HomeLoc.m_DateOrder;
     return order >= 0 && order <= 2 ? order : 1;
-}
-
-std::string Format2(long value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%2.2ld", std::labs(value));
-    return text;
 }
 
 std::string FormatStep(double value, int unit) {
@@ -75,6 +66,14 @@ std::string FormatStep(double value, int unit) {
 }
 
 }  // namespace
+
+bool TimePanel::Clock12() { return g_HomeLoc.m_Clock12 != 0; }
+
+std::string TimePanel::Format2(long value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%2.2ld", std::labs(value));
+    return text;
+}
 
 // ------------------------------------------------------------------ the list of panels
 

@@ -159,6 +159,13 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
 
 private:
+    // The captions of the three time modes (shared texts).
+    static constexpr unsigned long kModeTexts[3] = {5098, 5099, 5102};
+    // A field's two digits ("07") of the value's magnitude.
+    static std::string Format2(long value);
+    // Whether the home location reads the time on a 12-hour clock.
+    static bool Clock12();
+
     void RegisterHandlers();
     void BuildMenus();
     void BuildGroups();
