@@ -1,0 +1,208 @@
+// QVGUI::ViewPanel: the control groups, the shown-item flags and folders, and the saved
+// state.
+#include "ViewPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+
+#include "CmdDispatcher.h"
+#include "Command.h"
+#include "CtrlGroup.h"
+#include "Edit.h"
+#include "FacetraTypes.h"
+#include "ImageButton.h"
+#include "LonLatSlider.h"
+#include "MFolder.h"
+#include "MainTimer.h"
+#include "NavigPadWnd.h"
+#include "PanelStrings.h"
+#include "PanelTexts.h"
+#include "PayloadTypes.h"
+#include "SettingsData.h"
+#include "SphCoor.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
+#include "win/win32.h"
+
+namespace QVGUI {
+
+namespace {
+
+// The nine folders in the order of their states.
+constexpr long kFolders[ViewPanel::kFolderCount] = {501, 503, 506, 502, 509, 507, 504, 508, 505};
+// The same, each folder before the folder that holds it.
+constexpr long kFoldersInnerFirst[ViewPanel::kFolderCount] = {506, 503, 502, 509, 507, 504, 508, 505, 501};
+
+
+}  // namespace
+
+// ------------------------------------------------------------------ groups and folders
+
+void ViewPanel::BuildGroups() {
+    auto top = [this](long id) -> long {
+        auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id));
+        return reader ? reader->GetTop() : -1;
+    };
+    auto bottom = [this](long id) -> long {
+        auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id));
+        return reader ? reader->GetTop() + reader->GetHeight() : -1;
+    };
+    struct Band {
+        const char* name;
+        long folder;  // the group's folder, or 0
+        std::vector<long> ids;
+        long start;
+    };
+    const Band bands[kGroupCount] = {
+        {"ViewModeFldr", 501, {}, 2},
+        {"DirectionFldr", 502, {}, bottom(501)},
+        {"CenterObj", 0, {511, 512, 590, 581, 552}, top(511) - 2},
+        {"Coordinates", 503, {}, bottom(581)},
+        {"ControlCoord", 506, {}, bottom(503)},
+        {"DirctionSlider", 509, {}, bottom(502)},
+        {"SlopeFldr", 504, {}, bottom(509)},
+        {"BasePlane", 0, {516, 517, 556, 585}, top(516) - 2},
+        {"RollAngle", 0, {518, 562, 557, 586, 533, 534, 535, 536, 537, 538}, bottom(585)},
+        {"ControlSlope", 507, {}, bottom(586)},
+        {"ZoomFldr", 505, {}, bottom(504)},
+        {"ZoomVal", 0, {544, 541, 564, 558, 587}, top(587) - 2},
+        {"ControlZoom", 508, {}, bottom(587)},
+    };
+    std::vector<CtrlGroup> groups;
+    for (const Band& band : bands) {
+        CtrlGroup group;
+        if (band.folder != 0) {
+            auto* folder = dynamic_cast<MFolder*>(FindControl(band.folder));
+            if (!folder)
+                continue;
+            group.InitFromFolder(folder, band.start, band.name);
+        } else {
+            group.Init(this, band.ids.data(), static_cast<int>(band.ids.size()), band.start, band.name);
+        }
+        groups.push_back(group);
+    }
+    m_groups.Add(this, groups.data(), static_cast<int>(groups.size()));
+}
+
+namespace {
+constexpr const char* kGroupNames[ViewPanel::kGroupCount] = {
+    "ViewModeFldr", "DirectionFldr", "CenterObj", "Coordinates", "ControlCoord", "DirctionSlider", "SlopeFldr",
+    "BasePlane",    "RollAngle",     "ControlSlope", "ZoomFldr", "ZoomVal",      "ControlZoom"};
+}
+
+long ViewPanel::SetGroupStates(const std::int32_t* states, int count) {
+    if (!states || count < 0 || count > kGroupCount)
+        return 0;
+    std::int32_t folders[kFolderCount] = {};
+    GetFolderStates(folders, kFolderCount);
+    for (const char* name : kGroupNames)
+        m_groups.Toggle(name, true);
+    std::copy(states, states + count, m_groupStates);
+    std::int32_t closed[kFolderCount] = {};
+    ApplyFolderList(closed, kFolderCount);
+    auto hide = [this](int group) {
+        if (m_groupStates[group - 1] == 0)
+            m_groups.Toggle(kGroupNames[group - 1], false);
+    };
+    auto shown = [this](int group) { return m_groupStates[group - 1] != 0; };
+    // A folder's inner groups are looked at only while the folder itself stays.
+    if (!shown(11))
+        hide(11);
+    else
+        hide(13), hide(12);
+    if (!shown(7))
+        hide(7);
+    else
+        hide(10), hide(9), hide(8);
+    hide(6);
+    if (!shown(2))
+        hide(2);
+    else
+        hide(5), hide(4), hide(3);
+    hide(1);
+    ApplyFolderList(folders, kFolderCount);
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this); pad && ::IsWindow(pad->GetSafeHwnd()))
+        pad->Invalidate(TRUE);
+    return 1;
+}
+
+long ViewPanel::GetGroupStates(std::int32_t* states, int count) {
+    if (count > kGroupCount)
+        return 0;
+    if (count < 1 || !states)
+        return 1;
+    std::copy(m_groupStates, m_groupStates + count, states);
+    return 1;
+}
+
+long ViewPanel::GetFolderStates(std::int32_t* states, int count) {
+    if (!states || count < kFolderCount)
+        return kFolderCount;
+    for (int i = 0; i < kFolderCount; ++i) {
+        auto* folder = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
+        // A folder hidden with its group keeps the state it had while shown.
+        if (folder && ::IsWindow(folder->GetSafeHwnd()) && (folder->GetStyle() & WS_VISIBLE) != 0)
+            m_folderStates[i] = folder->IsClosed() ? 0 : 1;
+        states[i] = folder ? m_folderStates[i] : 0;
+    }
+    return kFolderCount;
+}
+
+bool ViewPanel::ApplyFolderList(std::int32_t* states, int count) {
+    bool all = true;
+    for (long id : kFolders)
+        all = all && dynamic_cast<MFolder*>(FindControl(id)) != nullptr;
+    if (states)
+        for (int i = 0; i < std::min(count, kFolderCount); ++i)
+            m_folderStates[i] = states[i] ? 1 : 0;
+    // Folders inside folders: a folder opens or closes only while those around it are open,
+    // so all are closed inner ones first, opened outer ones first, and those to stay closed
+    // closed again inner ones first.
+    auto state = [&](long id) {
+        for (int i = 0; i < std::min(count, kFolderCount); ++i)
+            if (kFolders[i] == id)
+                return states ? states[i] != 0 : false;
+        return false;
+    };
+    for (long id : kFoldersInnerFirst)
+        if (auto* folder = dynamic_cast<MFolder*>(FindControl(id)))
+            folder->SetClosed(1);
+    if (!states)
+        return all;
+    for (auto it = std::rbegin(kFoldersInnerFirst); it != std::rend(kFoldersInnerFirst); ++it)
+        if (auto* folder = dynamic_cast<MFolder*>(FindControl(*it)))
+            folder->SetClosed(0);
+    for (long id : kFoldersInnerFirst)
+        if (auto* folder = dynamic_cast<MFolder*>(FindControl(id)); folder && !state(id))
+            folder->SetClosed(1);
+    return all;
+}
+
+// ------------------------------------------------------------------ saved state
+
+void ViewPanel::SaveState(Facetra::SettingsData& writer) const {
+    std::int32_t pos[4] = {100, 100, 1, 0};
+    if (NavigPadWnd* pad = NavigPadWnd::PadOf(this); pad && ::IsWindow(pad->GetSafeHwnd())) {
+        RECT r;
+        pad->GetWindowRect(&r);
+        RECT place = r;
+        if (r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0)
+            place = pad->GetRememberedRect();
+        pos[0] = static_cast<std::int32_t>(place.left);
+        pos[1] = static_cast<std::int32_t>(place.top);
+        pos[2] = IsPageHidden() ? 0 : 1;
+        pos[3] = static_cast<std::int32_t>(r.left);
+    }
+    writer.SetField("ViewPos", pos);
+    std::int32_t folders[kFolderCount] = {};
+    const_cast<ViewPanel*>(this)->GetFolderStates(folders, kFolderCount);
+    writer.SetField("ViewFold", folders);
+    writer.SetField("ViewState", m_groupStates);
+}
+
+void ViewPanel::SetButtonPressed(long id, bool pressed) { SetPanelButtonPressed(*this, id, pressed); }
+
+}  // namespace QVGUI
