@@ -3,13 +3,8 @@
 // keyboard focus is), keys typed through XTest reaching the engine, and a caption dragged
 // with the pointer moving its window. The screenshot is left in the build folder as
 // sky_windows_x11.png. Without DISPLAY (outside xvfb-run) the test is skipped.
-#include <cairo.h>
-
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
 
 #include "DocManager.h"
 #include "QvWindow.h"
@@ -17,66 +12,14 @@
 #include "ShellTest.h"
 #include "WndManager.h"
 
-// Xlib after the test framework: its macros (None, Bool, Status, ...) clash with names there.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#undef None
-#undef Bool
-#undef Status
-#undef Always
-#undef Success
+#include "X11Test.h"  // Xlib after the test framework
 
 namespace {
 
 const char* const kScreenshot = QUORVANE_TEST_BINARY_DIR "/sky_windows_x11.png";
 
-// The screen as the X server shows it.
-struct ScreenImage {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> rgb;  // 0x00RRGGBB
-
-    bool Take(::Display* dpy, int w, int h) {
-        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, static_cast<unsigned>(w),
-                                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        width = w;
-        height = h;
-        rgb.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                rgb[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
-        XDestroyImage(image);
-        return true;
-    }
-    COLORREF At(int x, int y) const {
-        const std::uint32_t p = rgb[static_cast<std::size_t>(y * width + x)];
-        return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-    bool SavePng(const char* path) const {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_surface_flush(s);
-        unsigned char* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(data + y * stride, &rgb[static_cast<std::size_t>(y * width)], static_cast<std::size_t>(width) * 4);
-        cairo_surface_mark_dirty(s);
-        const bool ok = cairo_surface_write_to_png(s, path) == CAIRO_STATUS_SUCCESS;
-        cairo_surface_destroy(s);
-        return ok;
-    }
-};
-
-void Settle(::Display* dpy, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        qvwin::PumpMessages();
-        XSync(dpy, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
+using x11_test::Screenshot;
+using x11_test::Settle;
 
 void Key(::Display* dpy, KeySym sym, bool down) {
     XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, sym), down ? 1 : 0, 0);
@@ -101,11 +44,8 @@ POINT CaptionPoint(QVGUI::QvWindow* w, int x) {
 TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-    ::Display* dpy = XOpenDisplay(nullptr);
+    ::Display* dpy = x11_test::OpenServer();
     ASSERT_NE(dpy, nullptr);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     // The tree's resources: the program's icon is drawn into them at build time.
     qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
@@ -138,8 +78,8 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
 
     BOOL gradient = FALSE;
     SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0);
-    ScreenImage shot;
-    ASSERT_TRUE(shot.Take(dpy, screen.cx, screen.cy));
+    Screenshot shot;
+    ASSERT_TRUE(shot.Take(dpy, CRect(0, 0, screen.cx, screen.cy)));
     const POINT activeLeft = CaptionPoint(two, 2), inactiveLeft = CaptionPoint(one, 2);
     EXPECT_EQ(shot.At(activeLeft.x, activeLeft.y), GetSysColor(COLOR_ACTIVECAPTION)) << "window 2 is active";
     EXPECT_EQ(shot.At(inactiveLeft.x, inactiveLeft.y), GetSysColor(COLOR_INACTIVECAPTION)) << "window 1 is not";
@@ -199,7 +139,7 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     EXPECT_GT(std::abs(targeted.dirLon - 3.14159265358979), 1e-3) << "Jupiter was elsewhere";
     EXPECT_EQ(engine->Document(1)->State().target.number, before.target.number) << "the other window is untouched";
     Settle(dpy, 300);
-    ASSERT_TRUE(shot.Take(dpy, screen.cx, screen.cy));
+    ASSERT_TRUE(shot.Take(dpy, CRect(0, 0, screen.cx, screen.cy)));
     ASSERT_TRUE(shot.SavePng(kScreenshot));
     // The engine's drawing fills the client area: the sky is not the face colour.
     POINT sky{40, 40};

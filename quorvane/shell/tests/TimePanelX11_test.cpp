@@ -93,11 +93,8 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr)
             GTEST_SKIP() << "no X server (run under xvfb-run)";
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        dpy = XOpenDisplay(nullptr);
+        dpy = x11_test::OpenServer();
         ASSERT_NE(dpy, nullptr);
-        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-        ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         qvwin::SetResourceFolder(QUORVANE_TREE_DIR "/res");
         g_HomeLoc.SetDefault();

@@ -239,11 +239,8 @@ int DarkPixels(const Screenshot& shot, const CRect& r) {
 TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-    ::Display* dpy = XOpenDisplay(nullptr);
+    ::Display* dpy = x11_test::OpenServer();
     ASSERT_NE(dpy, nullptr);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     ClassCreatorTable::Clear();
     ClassCreatorTable::RegisterAll();

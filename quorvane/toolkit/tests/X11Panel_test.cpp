@@ -62,11 +62,8 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
         GTEST_SKIP() << "no X server (run under xvfb-run)";
     delete host;  // made before the display was chosen
     host = nullptr;
-    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-    ::Display* dpy = XOpenDisplay(nullptr);
+    ::Display* dpy = x11_test::OpenServer();
     ASSERT_NE(dpy, nullptr);
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor));
 
     RecordingPanel panel(nullptr, "media:layouts:floating.ldf");
     ASSERT_TRUE(::IsWindow(panel.GetSafeHwnd()));

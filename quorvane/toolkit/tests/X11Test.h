@@ -157,6 +157,24 @@ private:
     std::string name_, previous_;
 };
 
+// The X server of DISPLAY for a test on the x11 back end: the back end chosen, the test's
+// own connection opened and the XTest extension, which drives the pointer and keys, found
+// there. Null when any of them fails. Tests skip first when DISPLAY is not set (outside
+// xvfb-run).
+inline ::Display* OpenServer() {
+    if (!qvwin::SelectDisplay(qvwin::Display::x11))
+        return nullptr;
+    ::Display* dpy = XOpenDisplay(nullptr);
+    if (dpy == nullptr)
+        return nullptr;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(dpy, &eventBase, &errorBase, &major, &minor)) {
+        XCloseDisplay(dpy);
+        return nullptr;
+    }
+    return dpy;
+}
+
 // Lets both sides run: our message loop and the X server.
 inline void Settle(::Display* dpy, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
