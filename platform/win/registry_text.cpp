@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "QuotedText.h"
 #include "win/registry.h"
 
 namespace {
@@ -17,68 +18,16 @@ void SkipSpace(const std::string& s, size_t& i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using QuotedText::HexDigit;
 
 // A quoted text starting at s[i] == '"'; i ends after the closing quote.
 bool ReadQuoted(const std::string& s, size_t& i, std::string& out) {
-  if (i >= s.size() || s[i] != '"') return false;
-  ++i;
-  out.clear();
-  while (i < s.size()) {
-    char c = s[i++];
-    if (c == '"') return true;
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (i >= s.size()) return false;
-    char e = s[i++];
-    switch (e) {
-      case '"': out += '"'; break;
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'x': {
-        if (i + 2 > s.size()) return false;
-        int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out += static_cast<char>(hi * 16 + lo);
-        i += 2;
-        break;
-      }
-      default: return false;
-    }
-  }
-  return false;  // no closing quote
+  std::string why;
+  return QuotedText::Read(s, i, out, why);
 }
 
-void WriteQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char buf[5];
-          std::snprintf(buf, sizeof buf, "\\x%02x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  out += '"';
-}
+// Control bytes escaped, other bytes (UTF-8 texts) written as they are.
+void WriteQuoted(std::string& out, const std::string& text) { QuotedText::Append(out, text, {}); }
 
 // A whole unsigned decimal number of at most max; i ends after it.
 bool ReadNumber(const std::string& s, size_t& i, unsigned long long max, unsigned long long& out) {

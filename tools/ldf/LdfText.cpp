@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "QuotedText.h"
+
 namespace ldf {
 
 namespace {
@@ -66,57 +68,6 @@ std::vector<LogicalLine> SplitLines(const std::string& text) {
     return lines;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Reads a quoted string starting at s[pos] == '"'; pos ends after the closing quote.
-bool ReadQuoted(const std::string& s, std::size_t& pos, std::string& out, std::string& error) {
-    ++pos;
-    out.clear();
-    while (pos < s.size()) {
-        const char c = s[pos++];
-        if (c == '"')
-            return true;
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
-        if (pos >= s.size())
-            break;
-        const char e = s[pos++];
-        switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'x': {
-            const int hi = pos < s.size() ? HexDigit(s[pos]) : -1;
-            const int lo = pos + 1 < s.size() ? HexDigit(s[pos + 1]) : -1;
-            if (hi < 0 || lo < 0) {
-                error = "\\x needs two hex digits";
-                return false;
-            }
-            out += static_cast<char>(hi * 16 + lo);
-            pos += 2;
-            break;
-        }
-        default:
-            error = std::string("unknown escape \\") + e;
-            return false;
-        }
-    }
-    error = "missing closing quote";
-    return false;
-}
-
 bool IsDecimal(const std::string& t) {
     std::size_t i = (!t.empty() && t[0] == '-') ? 1 : 0;
     if (i >= t.size())
@@ -153,7 +104,7 @@ bool ReadFields(const std::string& s, std::size_t pos, Record& out, std::string&
         Field f;
         if (s[pos] == '"') {
             f.kind = 13;
-            if (!ReadQuoted(s, pos, f.text, error))
+            if (!QuotedText::Read(s, pos, f.text, error))
                 return false;
         } else {
             std::size_t end = pos;
@@ -167,7 +118,7 @@ bool ReadFields(const std::string& s, std::size_t pos, Record& out, std::string&
                     error = "bad field kind '" + token + "'";
                     return false;
                 }
-                if (!ReadQuoted(s, pos, f.text, error))
+                if (!QuotedText::Read(s, pos, f.text, error))
                     return false;
             } else if (IsDecimal(token)) {
                 f.kind = 10;
@@ -187,26 +138,11 @@ bool ReadFields(const std::string& s, std::size_t pos, Record& out, std::string&
 
 // ---- text form: writing ----
 
+// Control bytes and every byte from 0x7F as \xNN: the layout sources stay ASCII.
 std::string Quote(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c >= 0x7F) {
-                char hex[5];
-                std::snprintf(hex, sizeof hex, "\\x%02X", c);
-                out += hex;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
+    std::string out;
+    QuotedText::Append(out, text, {.escapeHighBytes = true, .upperHex = true});
+    return out;
 }
 
 std::string FormatRecord(const char* keyword, const Record& r) {
