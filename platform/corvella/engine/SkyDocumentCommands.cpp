@@ -43,6 +43,16 @@ bool ReadStep(unsigned long id, CmdDisp::CmdData* data, Facetra::Step& out, cons
     return Finite(out.value);
 }
 
+// The sign of a one-step payload (a char: forward, back or no step); false for another
+// payload.
+bool StepSign(CmdDisp::CmdData* data, int& sign) {
+    auto* p = As<CmdDisp::TCmdData<char>>(data);
+    if (p == nullptr)
+        return false;
+    sign = p->m_value > 0 ? 1 : (p->m_value < 0 ? -1 : 0);
+    return true;
+}
+
 double Clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 double WrapTwoPi(double a) {
@@ -202,10 +212,9 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
         return 0;
     }
     default: {  // 94 latitude, 95 longitude by one step (W/S, A/D)
-        auto* p = As<CmdDisp::TCmdData<char>>(data);
-        if (p == nullptr)
+        int sign = 0;
+        if (!StepSign(data, sign))
             return 1;
-        const int sign = p->m_value > 0 ? 1 : (p->m_value < 0 ? -1 : 0);
         if (sign == 0)
             return 0;
         if (id == 95) {
@@ -420,10 +429,9 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
     case 70:
     case 155: return SetStep(id, data, s.viewSteps[id == 69 ? 0 : (id == 70 ? 1 : 2)]);
     default: {  // 158, 159, 97, 67: one step
-        auto* p = As<CmdDisp::TCmdData<char>>(data);
-        if (p == nullptr)
+        int sign = 0;
+        if (!StepSign(data, sign))
             return 1;
-        const int sign = p->m_value > 0 ? 1 : (p->m_value < 0 ? -1 : 0);
         if (sign == 0)
             return 0;
         if (id == 67) {
