@@ -24,6 +24,7 @@
 #include "MainTimer.h"
 #include "NavigPadWnd.h"
 #include "ObjectFiles.h"
+#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "ResourceMenu.h"
 #include "PayloadTypes.h"
@@ -38,13 +39,7 @@ namespace QVGUI {
 
 namespace {
 
-using Item = CmdDisp::THandlesrItem<LocationPanel>;
-using Handler = long (LocationPanel::*)(unsigned long, CmdDisp::CmdData*);
-
-const struct {
-    unsigned long id;
-    Handler handler;
-} kHandlers[] = {
+const PanelHandler<LocationPanel> kHandlers[] = {
     {89, &LocationPanel::OnLocationMode}, {90, &LocationPanel::OnCentreObject}, {91, &LocationPanel::OnPosition},
     {76, &LocationPanel::OnLonStep},      {77, &LocationPanel::OnLatStep},      {78, &LocationPanel::OnDistStep},
     {149, &LocationPanel::OnDistance},    {150, &LocationPanel::OnLocationFlag}, {151, &LocationPanel::OnModeByte},
@@ -145,15 +140,8 @@ LocationPanel::~LocationPanel() {
 }
 
 void LocationPanel::RegisterHandlers() {
-    if (!m_pDispatcher)
-        return;
-    int i = 0;
-    for (const auto& h : kHandlers) {
-        auto* item = new Item(static_cast<std::uint32_t>(h.id), this, h.handler);
-        if (m_pDispatcher->Insert(h.id, item))
-            m_Handlers[i] = item;
-        ++i;
-    }
+    RegisterPanelHandlers(m_pDispatcher, this, kHandlers,
+                          [this](std::size_t k, CmdDisp::HandlersItem* item) { m_Handlers[k] = item; });
 }
 
 void LocationPanel::BuildMenus() {

@@ -23,6 +23,7 @@
 #include "ImgPopButton.h"
 #include "MFolder.h"
 #include "NavigPadWnd.h"
+#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
 #include "SettingsData.h"
@@ -36,13 +37,7 @@ namespace QVGUI {
 
 namespace {
 
-using Item = CmdDisp::THandlesrItem<TimePanel>;
-using Handler = long (TimePanel::*)(unsigned long, CmdDisp::CmdData*);
-
-const struct {
-    unsigned long id;
-    Handler handler;
-} kHandlers[] = {
+const PanelHandler<TimePanel> kHandlers[] = {
     {80, &TimePanel::CmdSetDate},     {166, &TimePanel::CmdSetTimeZone}, {74, &TimePanel::CmdSetTimeStep},
     {103, &TimePanel::CmdTimeFlag},   {165, &TimePanel::CmdTimeByte},    {81, &TimePanel::CmdUseSystemTime},
     {88, &TimePanel::CmdTimeValidity},
@@ -159,13 +154,8 @@ TimePanel::~TimePanel() {
 }
 
 void TimePanel::RegisterHandlers() {
-    if (!m_dispatcher)
-        return;
-    for (const auto& h : kHandlers) {
-        auto* item = new Item(static_cast<std::uint32_t>(h.id), this, h.handler);
-        if (m_dispatcher->Insert(h.id, item))
-            m_handlers.push_back(item);
-    }
+    RegisterPanelHandlers(m_dispatcher, this, kHandlers,
+                          [this](std::size_t, CmdDisp::HandlersItem* item) { m_handlers.push_back(item); });
 }
 
 int TimePanel::LoadBackground(int flag) {

@@ -20,6 +20,7 @@
 #include "MFolder.h"
 #include "MainTimer.h"
 #include "NavigPadWnd.h"
+#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
 #include "PayloadTypes.h"
@@ -33,14 +34,8 @@ namespace QVGUI {
 
 namespace {
 
-using Item = CmdDisp::THandlesrItem<ViewPanel>;
-using Handler = long (ViewPanel::*)(unsigned long, CmdDisp::CmdData*);
-
 // The handlers in the order they are registered.
-const struct {
-    unsigned long id;
-    Handler handler;
-} kHandlers[] = {
+const PanelHandler<ViewPanel> kHandlers[] = {
     {153, &ViewPanel::CmdViewByteB},  {64, &ViewPanel::CmdSetTarget},         {82, &ViewPanel::CmdSetViewMode},
     {154, &ViewPanel::CmdSetViewDirection}, {70, &ViewPanel::CmdViewStepB},  {69, &ViewPanel::CmdViewStepA},
     {156, &ViewPanel::CmdViewByteC},  {85, &ViewPanel::CmdViewValueC},        {155, &ViewPanel::CmdViewStepC},
@@ -102,13 +97,8 @@ ViewPanel::~ViewPanel() {
 
 void ViewPanel::RegisterHandlers() {
     m_handlers.assign(std::size(kHandlers), nullptr);
-    if (!m_dispatcher)
-        return;
-    for (std::size_t k = 0; k < std::size(kHandlers); ++k) {
-        auto* item = new Item(static_cast<std::uint32_t>(kHandlers[k].id), this, kHandlers[k].handler);
-        if (m_dispatcher->Insert(kHandlers[k].id, item))
-            m_handlers[k] = item;
-    }
+    RegisterPanelHandlers(m_dispatcher, this, kHandlers,
+                          [this](std::size_t k, CmdDisp::HandlersItem* item) { m_handlers[k] = item; });
 }
 
 int ViewPanel::LoadBackground(int flag) {
