@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/tests/SkyWindowStandIn.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FacetraTypes.h"
@@ -35,50 +36,31 @@ struct Request {
     int value = 0;
 };
 
-class SkyStandIn : public CWnd, public CmdDisp::CmdDispatcher {
+// The request an envelope (command 4) carries; false for another payload.
+inline bool Decode(CmdDisp::CmdData* data, Request& r) {
+    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    if (!command)
+        return false;
+    r.window = command->m_windowId;
+    r.inner = command->m_innerId;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<SphCoor>*>(command->m_payload))
+        r.position = p->m_value;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(command->m_payload))
+        r.mode = p->m_value;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<SSO_ID>*>(command->m_payload))
+        r.object = p->m_value;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
+        r.step = p->m_value;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<char*>*>(command->m_payload))
+        r.caption = p->m_value ? p->m_value : "";
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
+        r.value = p->m_value;
+    return true;
+}
+
+class SkyStandIn : public panel_test::SkyWindowStandIn<Request, &Decode> {
 public:
-    explicit SkyStandIn(unsigned long id) : m_id(id) {
-        CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr);
-        Insert(4, new CmdDisp::THandlesrItem<SkyStandIn>(4, this, &SkyStandIn::OnRequest));
-    }
-    ~SkyStandIn() override { DestroyWindow(); }
-    long OnRequest(unsigned long, CmdDisp::CmdData* data) {
-        auto* command = dynamic_cast<CmdDisp::Command*>(data);
-        if (!command)
-            return 1;
-        Request r;
-        r.window = command->m_windowId;
-        r.inner = command->m_innerId;
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<SphCoor>*>(command->m_payload))
-            r.position = p->m_value;
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(command->m_payload))
-            r.mode = p->m_value;
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<SSO_ID>*>(command->m_payload))
-            r.object = p->m_value;
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
-            r.step = p->m_value;
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<char*>*>(command->m_payload))
-            r.caption = p->m_value ? p->m_value : "";
-        if (auto* p = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
-            r.value = p->m_value;
-        requests.push_back(r);
-        return 0;
-    }
-    std::vector<unsigned long> Inner() const {
-        std::vector<unsigned long> out;
-        for (const Request& r : requests)
-            out.push_back(r.inner);
-        return out;
-    }
-    std::vector<Request> Sent(unsigned long inner) const {
-        std::vector<Request> out;
-        for (const Request& r : requests)
-            if (r.inner == inner)
-                out.push_back(r);
-        return out;
-    }
-    unsigned long m_id;
-    std::vector<Request> requests;
+    explicit SkyStandIn(unsigned long id) : SkyWindowStandIn(id, 20, 20, 400, 300) {}
 };
 
 // A sky window, its pad and the location panel on it.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/tests/SkyWindowStandIn.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
@@ -40,55 +41,45 @@ struct Request {
     int value = 0;  // 103, 165 (char), 102 (int)
 };
 
+// The request an envelope (command 4) carries; false for another payload.
+inline bool Decode(CmdDisp::CmdData* data, Request& r) {
+    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    if (!command)
+        return false;
+    r.window = command->m_windowId;
+    r.inner = command->m_innerId;
+    if (auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(command->m_payload))
+        r.date = d->m_value;
+    if (auto* z = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(command->m_payload))
+        r.zone = z->m_value;
+    if (auto* s = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
+        r.step = s->m_value;
+    if (auto* c = dynamic_cast<CmdDisp::TCmdData<char>*>(command->m_payload))
+        r.value = c->m_value;
+    if (auto* i = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
+        r.value = i->m_value;
+    return true;
+}
+
 // A sky window for the panels: a top-level window and its dispatcher. Command 4 is taken
 // here (as the sky window would forward it); with echo set a date it is sent comes back as
 // 80 on this dispatcher when it differs from the last date the engine holds.
-class SkyStandIn : public CWnd, public CmdDisp::CmdDispatcher {
+class SkyStandIn : public panel_test::SkyWindowStandIn<Request, &Decode> {
 public:
-    SkyStandIn(unsigned long id, int x) : m_id(id) {
-        CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, x, 100, 500, 400, nullptr, nullptr);
-        Insert(4, new CmdDisp::THandlesrItem<SkyStandIn>(4, this, &SkyStandIn::OnRequest));
-    }
-    // The window (with its pads and their panels) goes before the dispatcher they use.
-    ~SkyStandIn() override { DestroyWindow(); }
-    long OnRequest(unsigned long, CmdDisp::CmdData* data) {
-        auto* command = dynamic_cast<CmdDisp::Command*>(data);
-        if (!command)
-            return 1;
-        Request r;
-        r.window = command->m_windowId;
-        r.inner = command->m_innerId;
-        if (auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(command->m_payload))
-            r.date = d->m_value;
-        if (auto* z = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(command->m_payload))
-            r.zone = z->m_value;
-        if (auto* s = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
-            r.step = s->m_value;
-        if (auto* c = dynamic_cast<CmdDisp::TCmdData<char>*>(command->m_payload))
-            r.value = c->m_value;
-        if (auto* i = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
-            r.value = i->m_value;
-        requests.push_back(r);
+    SkyStandIn(unsigned long id, int x) : SkyWindowStandIn(id, x, 100, 500, 400) {}
+    bool echo = false;
+    Facetra::Date held{};
+    int echoes = 0;
+
+protected:
+    void Answer(const Request& r) override {
         if (echo && r.inner == 80 && !(r.date.day == held.day && r.date.fraction == held.fraction)) {
             held = r.date;
             ++echoes;
             CmdDisp::TCmdData<Facetra::Date> answer(held);
             Run(80, 4, &answer, 0);
         }
-        return 0;
     }
-    std::vector<Request> Sent(unsigned long inner) const {
-        std::vector<Request> out;
-        for (const Request& r : requests)
-            if (r.inner == inner)
-                out.push_back(r);
-        return out;
-    }
-    unsigned long m_id;
-    std::vector<Request> requests;
-    bool echo = false;
-    Facetra::Date held{};
-    int echoes = 0;
 };
 
 // The settable computer clock: milliseconds since 1970-01-01 00:00 UT.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../common/tests/SkyWindowStandIn.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
@@ -68,29 +69,9 @@ inline bool Decode(CmdDisp::CmdData* data, Request& r) {
 
 // A sky window for the panel: a top-level window and its dispatcher. Command 4 is taken
 // here, as the sky window would forward it to the engine.
-class SkyStandIn : public CWnd, public CmdDisp::CmdDispatcher {
+class SkyStandIn : public panel_test::SkyWindowStandIn<Request, &Decode> {
 public:
-    explicit SkyStandIn(unsigned long id) : m_id(id) {
-        CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr);
-        Insert(4, new CmdDisp::THandlesrItem<SkyStandIn>(4, this, &SkyStandIn::OnRequest));
-    }
-    ~SkyStandIn() override { DestroyWindow(); }
-    long OnRequest(unsigned long, CmdDisp::CmdData* data) {
-        Request r;
-        if (!Decode(data, r))
-            return 1;
-        requests.push_back(r);
-        return 0;
-    }
-    std::vector<Request> Sent(unsigned long inner) const {
-        std::vector<Request> out;
-        for (const Request& r : requests)
-            if (r.inner == inner)
-                out.push_back(r);
-        return out;
-    }
-    unsigned long m_id;
-    std::vector<Request> requests;
+    explicit SkyStandIn(unsigned long id) : SkyWindowStandIn(id, 100, 100, 500, 400) {}
 };
 
 // The application dispatcher's command 42 (find), recorded.
