@@ -3,6 +3,7 @@
 #include "BasePanel.h"
 #include "Edit.h"
 #include "ImageButton.h"
+#include "MFolder.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -35,6 +36,16 @@ void SetPanelButtonPressed(BasePanel& panel, long id, bool pressed) {
         else
             button->SetNormal();
     }
+}
+
+long ReadFolderStates(BasePanel& panel, const long* folders, int folderCount, std::int32_t* states, int count) {
+    if (!states || count < folderCount)
+        return folderCount;
+    for (int i = 0; i < folderCount; ++i) {
+        auto* folder = dynamic_cast<MFolder*>(panel.FindControl(folders[i]));
+        states[i] = folder && !folder->IsClosed() ? 1 : 0;
+    }
+    return folderCount;
 }
 
 }  // namespace QVGUI

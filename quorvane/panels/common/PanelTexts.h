@@ -1,5 +1,5 @@
-// The texts and button looks of a panel's controls, as the sky window's panels write and
-// read them.
+// The texts, button looks and folder states of a panel's controls, as the sky window's
+// panels write and read them.
 #ifndef QVPANELS_PANELTEXTS_H
 #define QVPANELS_PANELTEXTS_H
 
@@ -18,6 +18,9 @@ void WritePanelText(BasePanel& panel, long id, const std::string& text, std::uin
 std::string ReadPanelText(BasePanel& panel, long id);
 // SetPanelButtonPressed: the pressed or the normal look of image button id.
 void SetPanelButtonPressed(BasePanel& panel, long id, bool pressed);
+// ReadFolderStates: 1 for each open folder of the ids (0 closed or missing) in states when
+// count holds them all. Returned: the number of folders.
+long ReadFolderStates(BasePanel& panel, const long* folders, int folderCount, std::int32_t* states, int count);
 
 }  // namespace QVGUI
 

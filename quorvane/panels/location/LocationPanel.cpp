@@ -26,6 +26,7 @@
 #include "ObjectFiles.h"
 #include "PanelHandlers.h"
 #include "PanelStrings.h"
+#include "PanelTexts.h"
 #include "ResourceMenu.h"
 #include "PayloadTypes.h"
 #include "SettingsData.h"
@@ -544,13 +545,7 @@ void LocationPanel::SaveState(Facetra::SettingsData& settings) const {
 }
 
 long LocationPanel::GetFolderStates(std::int32_t* states, int count) {
-    if (!states || count < kFolderCount)
-        return kFolderCount;
-    for (int i = 0; i < kFolderCount; ++i) {
-        auto* folder = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
-        states[i] = folder && !folder->IsClosed() ? 1 : 0;
-    }
-    return kFolderCount;
+    return ReadFolderStates(*this, kFolders, kFolderCount, states, count);
 }
 
 bool LocationPanel::ApplyFolderList(std::int32_t* states, int count) {

@@ -170,13 +170,7 @@ constexpr long kFolders[TimePanel::kFolderCount] = {603, 602, 610, 601};
 }
 
 long TimePanel::GetFolderStates(std::int32_t* states, int count) {
-    if (!states || count < kFolderCount)
-        return kFolderCount;
-    for (int i = 0; i < kFolderCount; ++i) {
-        auto* folder = dynamic_cast<MFolder*>(FindControl(kFolders[i]));
-        states[i] = folder && !folder->IsClosed() ? 1 : 0;
-    }
-    return kFolderCount;
+    return ReadFolderStates(*this, kFolders, kFolderCount, states, count);
 }
 
 bool TimePanel::ApplyFolderList(std::int32_t* states, int count) {

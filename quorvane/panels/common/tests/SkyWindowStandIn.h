@@ -8,10 +8,23 @@
 #include <vector>
 
 #include "CmdDispatcher.h"
+#include "Command.h"
 #include "THandlesrItem.h"
 #include "mfc/CWnd.h"
 
 namespace panel_test {
+
+// The envelope (command 4's payload) data is, with its window and inner id put into the
+// request; null for another payload.
+template <class Request>
+CmdDisp::Command* Envelope(CmdDisp::CmdData* data, Request& r) {
+    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    if (command) {
+        r.window = command->m_windowId;
+        r.inner = command->m_innerId;
+    }
+    return command;
+}
 
 // Decode(data, request): false when data is not an envelope (command 4's payload); the
 // request is then answered 1 and not kept.

@@ -38,11 +38,9 @@ struct Request {
 
 // The request an envelope (command 4) carries; false for another payload.
 inline bool Decode(CmdDisp::CmdData* data, Request& r) {
-    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    auto* command = panel_test::Envelope(data, r);
     if (!command)
         return false;
-    r.window = command->m_windowId;
-    r.inner = command->m_innerId;
     if (auto* p = dynamic_cast<CmdDisp::TCmdData<SphCoor>*>(command->m_payload))
         r.position = p->m_value;
     if (auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(command->m_payload))

@@ -43,11 +43,9 @@ struct Request {
 
 // The request an envelope (command 4) carries; false for another payload.
 inline bool Decode(CmdDisp::CmdData* data, Request& r) {
-    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    auto* command = panel_test::Envelope(data, r);
     if (!command)
         return false;
-    r.window = command->m_windowId;
-    r.inner = command->m_innerId;
     if (auto* d = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(command->m_payload))
         r.date = d->m_value;
     if (auto* z = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(command->m_payload))

@@ -43,11 +43,9 @@ struct Request {
 
 // Decode: the request an envelope (command 4) carries; false for another payload.
 inline bool Decode(CmdDisp::CmdData* data, Request& r) {
-    auto* command = dynamic_cast<CmdDisp::Command*>(data);
+    auto* command = panel_test::Envelope(data, r);
     if (!command)
         return false;
-    r.window = command->m_windowId;
-    r.inner = command->m_innerId;
     CmdDisp::CmdData* p = command->m_payload;
     if (auto* d = dynamic_cast<CmdDisp::TCmdData<double>*>(p))
         r.number = d->m_value;
