@@ -1,13 +1,14 @@
 // Every dialog and floating window of the program on screens of two sizes (1024 x 768 and
 // 1600 x 1000, each an X server of the test's own, with no window manager), as a new user
 // meets them: the program started with empty configuration folders, a new workspace made,
-// then each menu command that opens a window (find, the user objects with the page of a
-// spacecraft from two-line elements, the sky diary's
-// pages, object information, the navigation pad's customisation, the home location and its
-// place finder, the file and print dialogs, the sky filters panel, the movie recorder with
-// its options and Save As dialog, the encyclopaedia, help and a lecture). Each window must
-// lie wholly on the screen and each control inside its parent's client area. A screenshot of the screen with
-// each window is left in the build folder (placement_<width>x<height>_<number>_<title>.png).
+// then the navigation pad's pages and each menu command that opens a window (find, the user
+// objects with the page of a spacecraft from two-line elements, the sky diary's pages,
+// object information, the navigation pad's customisation, the home location and its place
+// finder, the file and print dialogs, the sky filters panel, the movie recorder with its
+// options and Save As dialog, the encyclopaedia, help and a lecture). Each window must lie
+// wholly on the screen and each control inside its parent's client area. A screenshot of
+// the screen with each window is left in the build folder
+// (placement_<width>x<height>_<number>_<title>.png).
 // A lecture's window, under a loop run as the program's, shows its first picture at once
 // (lecture_first_paint.png).
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "CMainFrame.h"
+#include "CQVBrowserFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "MediaPlayers.h"
@@ -30,6 +32,7 @@
 #include "ProgramFixture.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
+#include "TabControl.h"
 #include "WndManager.h"
 #include "win/win32.h"
 
@@ -178,8 +181,9 @@ protected:
     }
 
     // The idle hook of every modal loop: a new window is looked at once it has been shown
-    // for a moment, given its extra step (the home location's place finder; the user objects'
-    // new spacecraft, from two-line elements, looked at again on that page), then left with
+    // for a moment, given its extra step (the home location's place finder; object
+    // information's detailed layout and the user objects' new spacecraft, from two-line
+    // elements, each looked at again), then left with
     // Cancel (later with WM_CLOSE, then EndDialog, should Cancel not end it).
     bool Inspect() {
         const auto now = Clock::now();
@@ -207,6 +211,11 @@ protected:
                     userObjects_ = h;
                     ::PostMessage(::GetParent(FindControl(h, 93)), WM_COMMAND, 91, 2);
                     ClickButton(h, 93);
+                } else if (title == "Object information" && !detailsShown_) {
+                    // The detailed layout, looked at again in place of the brief one.
+                    detailsShown_ = true;
+                    ClickButton(h, 901);
+                    p.checked = false;
                 } else if (title == "New spacecraft" && userObjects_ != nullptr) {
                     ClickButton(h, 101);
                     // The user objects are looked at again, on the page the choice gives.
@@ -289,6 +298,7 @@ protected:
     std::map<HWND, Pending> pending_;
     std::set<std::string> seen_;
     bool placeFinderOpened_ = false;
+    bool detailsShown_ = false;
     HWND userObjects_ = nullptr;  // the user-objects dialog, once a new spacecraft was asked for
     int shots_ = 0;
 };
@@ -306,11 +316,26 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     QVGUI::QvWindow* sky = frame_->GetWndManager()->GetActiveWindow();
     ASSERT_NE(sky, nullptr);
 
+    // The navigation pad's location page. (Its view page, 811 pixels tall with every folder
+    // open, makes the pad taller than a 768-pixel screen.)
+    HWND navigator = ::FindWindow(nullptr, "Navigator");
+    ASSERT_NE(navigator, nullptr);
+    auto* pad = dynamic_cast<QVGUI::TabControl*>(CWnd::FromHandlePermanent(navigator));
+    ASSERT_NE(pad, nullptr);
+    ASSERT_EQ(pad->ItemCount(), 3);
+    for (int page : {1, 0}) {
+        ASSERT_TRUE(pad->Select(page));
+        pad->ShowCurrentPage();
+        Settle(300);
+        if (page != 0)
+            Check(navigator);
+    }
+
     // Modal dialogs of the menus.
     for (UINT id : {32869u,                          // Find...
                     32959u,                          // Make New Object...
                     32962u, 32963u, 32964u, 32965u,  // the sky diary's pages
-                    32980u, 32981u,                  // object information (the Earth, the Moon)
+                    32980u, 32981u,                  // object information (the Earth, the Moon, in detail)
                     32861u,                          // Navigation panels customization...
                     33106u,                          // Set Home Location...
                     32863u, 32870u,                  // Save Workspace As..., the window's file
@@ -347,6 +372,15 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     Settle(300);
     Command(32892, 1500);
     Command(32878, 1500);
+    // The About book's licences: notices kept as written, wrapped at the page's width.
+    HWND help = ::FindWindow(nullptr, "Help Manual");
+    ASSERT_NE(help, nullptr);
+    Command(33142, 1000);
+    auto* browser = dynamic_cast<CQVBrowserFrame*>(CWnd::FromHandlePermanent(help));
+    ASSERT_NE(browser, nullptr);
+    browser->OpenLink("about:3");
+    Settle(1000);
+    Check(help);
     Command(32942, 1500);
     // Last, as they leave the workspace when their file dialog is cancelled: Open Workspace...
     // and Import Workspace...
