@@ -333,7 +333,11 @@ CWnd* CUSSCChoserPanel::FromLayout(std::FILE* stream, CWnd* parent) {
 CUSSCChoserPanel::CUSSCChoserPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
     if (!m_hWnd) return;
     FitDialogToPanel(parent, this);
-    if (parent && parent->m_hWnd) parent->SetWindowText(GetText());
+    if (parent && parent->m_hWnd) {
+        parent->SetWindowText(GetText());
+        // Its template is the user-objects dialog's: once fitted, it goes over that dialog's middle.
+        parent->CenterWindow(nullptr);
+    }
 }
 
 BOOL CUSSCChoserPanel::OnCommand(WPARAM wParam, LPARAM) {
