@@ -61,13 +61,18 @@ bool Exists(const std::string& path) {
 
 bool IsSeparator(char c) { return c == ':' || c == '/' || c == '\\'; }
 
-// Splits a data path into its components; false for a ".." component.
+// Splits a data path into its components; false for a ".." component. A component's
+// trailing blanks and dots are no part of its name, as with the program's Windows paths
+// ("media:layouts:UsrObjCraftChoose.ldf " names the file without the blank).
 bool Split(const char* dataPath, std::vector<std::string>& parts) {
     std::string current;
     for (const char* p = dataPath;; ++p) {
         if (*p == '\0' || IsSeparator(*p)) {
             if (current == "..")
                 return false;
+            if (current != ".")
+                while (!current.empty() && (current.back() == ' ' || current.back() == '.'))
+                    current.pop_back();
             if (!current.empty() && current != ".")
                 parts.push_back(current);
             current.clear();

@@ -58,6 +58,9 @@ CDiaryDialog::~CDiaryDialog() = default;
 BOOL CDiaryDialog::OnInitDialog() {
     CModalPanel::OnInitDialog();
     if (auto* panel = dynamic_cast<CDiaryPanel*>(m_content)) panel->SelectTab(m_startTab);
+    // The pages are laid out in pixels: the dialog takes their size should the dialog font
+    // have made the template a little larger or smaller.
+    FitDialogToPanel(this, m_content);
     CenterWindow(CWnd::GetDesktopWindow());
     return TRUE;
 }

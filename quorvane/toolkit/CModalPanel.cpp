@@ -5,6 +5,7 @@
 #include "CPrintView.h"
 #include "LayoutFile.h"
 #include "mfc/CWinApp.h"
+#include "win/placement.h"
 
 namespace QVGUI {
 
@@ -26,6 +27,24 @@ CModalPanel::CModalPanel(CWnd* parent, const char* layoutName, CmdDisp::CmdDispa
       m_layoutName(layoutName != nullptr ? layoutName : "") {}
 
 CModalPanel::~CModalPanel() { delete m_content; }
+
+void FitDialogClient(CWnd* dialog, int width, int height) {
+    if (dialog == nullptr || dialog->m_hWnd == nullptr) return;
+    CRect window(0, 0, width, height);
+    ::AdjustWindowRectEx(&window, dialog->GetStyle(), FALSE, dialog->GetExStyle());
+    CRect now;
+    dialog->GetWindowRect(&now);
+    if (now.Width() == window.Width() && now.Height() == window.Height()) return;
+    const RECT placed = qvwin::KeepOnWorkArea(RECT{now.left, now.top, now.left + window.Width(), now.top + window.Height()});
+    dialog->MoveWindow(placed.left, placed.top, window.Width(), window.Height(), TRUE);
+}
+
+void FitDialogToPanel(CWnd* dialog, CWnd* panel) {
+    if (panel == nullptr || panel->m_hWnd == nullptr) return;
+    CRect r;
+    panel->GetWindowRect(&r);
+    FitDialogClient(dialog, r.Width(), r.Height());
+}
 
 BOOL CModalPanel::OnInitDialog() {
     BeginWaitCursor();

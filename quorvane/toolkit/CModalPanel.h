@@ -29,6 +29,14 @@ namespace QVGUI {
 
 class BasePanel;
 
+// FitDialogClient: sizes dialog so that its client area is width x height, keeping its
+// top-left corner unless that would leave part of it off the work area; nothing when it has
+// no window. FitDialogToPanel: the same for a client area that holds panel exactly (a
+// content panel laid out in pixels then fills its dialog whatever the dialog font made of
+// the template).
+void FitDialogClient(CWnd* dialog, int width, int height);
+void FitDialogToPanel(CWnd* dialog, CWnd* panel);
+
 class CModalPanel : public CDialog {
 public:
     // The dialog is made from dialog template templateId with parent as its parent;

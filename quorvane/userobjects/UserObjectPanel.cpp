@@ -131,11 +131,7 @@ void CUserObjectPanel::FitWindow() {
         width += pageRect.Width();
         height = std::max(height, static_cast<int>(pageRect.Height()));
     }
-    CRect window(0, 0, width, height);
-    ::AdjustWindowRectEx(&window, GetStyle(), FALSE, GetExStyle());
-    CRect now;
-    GetWindowRect(&now);
-    MoveWindow(now.left, now.top, window.Width(), window.Height(), TRUE);
+    FitDialogClient(this, width, height);
 }
 
 bool CUserObjectPanel::LoadPage(int page) {
@@ -157,6 +153,8 @@ bool CUserObjectPanel::LoadPage(int page) {
     }
     m_page = sheet;
     m_pageIndex = page;
+    // The pages differ in height (the two-line elements' is the tallest): the dialog follows.
+    if (m_list) FitWindow();
     return true;
 }
 
@@ -256,22 +254,6 @@ CUserObjectExportDlg::CUserObjectExportDlg(CWnd* parent, const char* layout, UIN
 
 CUserObjectExportDlg::~CUserObjectExportDlg() = default;
 
-namespace {
-
-// Sizes a dialog so that its client area holds the panel.
-void FitDialogTo(CWnd* dialog, CWnd* panel) {
-    if (!dialog || !dialog->m_hWnd || !panel->m_hWnd) return;
-    CRect r;
-    panel->GetWindowRect(&r);
-    CRect window(0, 0, r.Width(), r.Height());
-    ::AdjustWindowRectEx(&window, dialog->GetStyle(), FALSE, dialog->GetExStyle());
-    CRect now;
-    dialog->GetWindowRect(&now);
-    dialog->MoveWindow(now.left, now.top, window.Width(), window.Height(), TRUE);
-}
-
-}  // namespace
-
 CWnd* CUserObjectExport::FromLayout(std::FILE* stream, CWnd* parent) {
     return PanelFromLayout<CUserObjectExport>(stream, parent);
 }
@@ -287,7 +269,7 @@ CUserObjectExport::~CUserObjectExport() {
 CUserObjectExport::CUserObjectExport(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
     if (!m_hWnd) return;
     s_current = this;
-    FitDialogTo(parent, this);
+    FitDialogToPanel(parent, this);
     CUserObjectExportDlg* dlg = Dialog();
     if (!dlg) return;
     Facetra::QV4Strings strings;
@@ -350,8 +332,12 @@ CWnd* CUSSCChoserPanel::FromLayout(std::FILE* stream, CWnd* parent) {
 
 CUSSCChoserPanel::CUSSCChoserPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
     if (!m_hWnd) return;
-    FitDialogTo(parent, this);
-    if (parent && parent->m_hWnd) parent->SetWindowText(GetText());
+    FitDialogToPanel(parent, this);
+    if (parent && parent->m_hWnd) {
+        parent->SetWindowText(GetText());
+        // Its template is the user-objects dialog's: once fitted, it goes over that dialog's middle.
+        parent->CenterWindow(nullptr);
+    }
 }
 
 BOOL CUSSCChoserPanel::OnCommand(WPARAM wParam, LPARAM) {

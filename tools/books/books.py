@@ -235,9 +235,20 @@ def read_source(path, number_hint):
     return meta, number, "\n".join(lines).strip()
 
 
+# The longest run without a blank that a preformatted text keeps on one line. The page's
+# style wraps such texts at their blanks (the window has no horizontal scroll bar); longer
+# runs (the notices' rules of dashes and stars) go on over as many lines as they need.
+PRE_RUN = 60
+
+
+def fold_runs(text, run=PRE_RUN):
+    return re.sub(r"\S{%d,}" % (run + 1),
+                  lambda m: "\n".join(m.group(0)[i:i + run] for i in range(0, len(m.group(0)), run)), text)
+
+
 def escape_pre(path):
     with open(path, encoding="utf-8", errors="replace") as f:
-        return "<PRE>" + html.escape(f.read().rstrip()) + "</PRE>"
+        return "<PRE>" + html.escape(fold_runs(f.read().rstrip())) + "</PRE>"
 
 
 # ---------------------------------------------------------------- figures from our tables

@@ -55,7 +55,10 @@ TEST_F(QuorvanePathTest, GetPathResolvesEverySeparatorIgnoringCase) {
         {"media:layouts:WELCOME.ldf", "/install/Media/Layouts/WELCOME.ldf"},
         {"catalogs:stars:tycho-2.sph", "/cd/catalogs/stars/Tycho-2.sph"},       // found in the media folder
         {"media:layouts", "/install/Media/Layouts"},
+        {"media:layouts:Diary.ldf ", "/install/Media/Layouts/Diary.LDF"},     // trailing blanks and dots
+        {"media. :layouts..:Diary.ldf. .", "/install/Media/Layouts/Diary.LDF"},  // are no part of a name
         {"media:layouts:Missing.ldf", nullptr},
+        {"media:layouts:... ", "/install/Media/Layouts"},
         {"media:layouts:..:..:cd:catalogs", nullptr},
         {"", nullptr},
         {":", nullptr},

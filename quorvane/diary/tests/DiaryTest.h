@@ -171,8 +171,9 @@ protected:
         ClassCreatorTable::RegisterAll();
         qvwin::ClearMessageBoxLog();
         savedHome = g_HomeLoc;
+        // The main window holds the diary's panel (718 x 471) whole, as its dialog does.
         host = new CWnd;
-        host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
+        host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 560, nullptr, nullptr);
         app.m_pMainWnd = host;
     }
     void TearDown() override {

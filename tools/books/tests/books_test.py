@@ -28,6 +28,16 @@ class Superscripts(unittest.TestCase):
         for given, expected in cases:
             self.assertEqual(books.superscripts(given), expected, given)
 
+    def test_long_runs_of_preformatted_text_are_folded(self):
+        cases = [
+            ("a " + "*" * 60 + " b", "a " + "*" * 60 + " b"),        # as long as a line may be
+            ("*" * 61, "*" * 60 + "\n*"),
+            ("x\n" + "=" * 130 + "\ny", "x\n" + "=" * 60 + "\n" + "=" * 60 + "\n" + "=" * 10 + "\ny"),
+            ("http://a.fr/?" + "n" * 40 + " tail", "http://a.fr/?" + "n" * 40 + " tail"),
+        ]
+        for given, expected in cases:
+            self.assertEqual(books.fold_runs(given), expected, given)
+
     def test_numbers_of_the_tables(self):
         self.assertEqual(books.superscripts(books.number_text(1.2671e8, 5)), "1.2671 &times; 10&#8312;")
         self.assertEqual(books.superscripts(books.number_text(6.6845871240557935e-9, 3)), "6.68 &times; 10&#8315;&#8313;")
