@@ -91,22 +91,33 @@ void SetupFont(Dc* dc, FontSetup& fs) {
                                                                                        : CAIRO_ANTIALIAS_GRAY);
   cairo_matrix_t ctm, fm;
   cairo_matrix_init_identity(&ctm);
-  // Em size: a negative height is the character height; a positive one is the cell height.
+  // Em size: a negative height is the character height (the em); a positive one is the
+  // cell height, ascent plus descent, as the face's own metrics give it. The face's
+  // proportions are read without hinting: hinted at one unit, cairo rounds the ascent
+  // and descent to a whole unit each and the em would come out about half its size.
+  // A height of 0 asks for the default size, a 13-unit cell.
   double scaleY = std::fabs(ScaleY(dc));
-  double h = static_cast<double>(font->log.lfHeight);
+  double h = font->log.lfHeight == 0 ? 13.0 : static_cast<double>(font->log.lfHeight);
+  bool cellHeight = h > 0;
   double em;
-  if (h < 0) {
+  if (!cellHeight) {
     em = -h;
   } else {
+    cairo_font_options_t* plain = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(plain, CAIRO_HINT_METRICS_OFF);
     cairo_matrix_init_scale(&fm, 1, 1);
-    cairo_scaled_font_t* unit = cairo_scaled_font_create(face, &fm, &ctm, opt);
+    cairo_scaled_font_t* unit = cairo_scaled_font_create(face, &fm, &ctm, plain);
+    cairo_font_options_destroy(plain);
     cairo_font_extents_t fe;
     cairo_scaled_font_extents(unit, &fe);
     cairo_scaled_font_destroy(unit);
     double cell = fe.ascent + fe.descent;
-    em = (h == 0 ? 13.0 : h) / (cell > 0 ? cell : 1.0);
+    em = h / (cell > 0 ? cell : 1.0);
   }
-  if (em < font->minEm) em = font->minEm;
+  if (em < font->minEm) {
+    em = font->minEm;
+    cellHeight = false;  // the face's smallest size decides the cell, not the height asked for
+  }
   fs.em = em;
   em *= scaleY;
   double emX = em;
@@ -117,8 +128,18 @@ void SetupFont(Dc* dc, FontSetup& fs) {
   cairo_font_options_destroy(opt);
   cairo_font_extents_t fe;
   cairo_scaled_font_extents(fs.scaled, &fe);
-  fs.ascent = vector ? fe.ascent : std::ceil(fe.ascent);
-  fs.descent = vector ? fe.descent : std::ceil(fe.descent);
+  if (vector) {
+    fs.ascent = fe.ascent;
+    fs.descent = fe.descent;
+  } else if (cellHeight) {
+    // Whole pixels, and the cell exactly the height asked for.
+    double cell = std::max(1.0, std::round(h * scaleY));
+    fs.ascent = std::min(cell, std::ceil(fe.ascent));
+    fs.descent = cell - fs.ascent;
+  } else {
+    fs.ascent = std::ceil(fe.ascent);
+    fs.descent = std::ceil(fe.descent);
+  }
   fs.height = fs.ascent + fs.descent;
   fs.externalLeading = std::max(0.0, std::round(fe.height - fe.ascent - fe.descent));
 }
@@ -308,10 +329,11 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {
   FontSetup fs;
   SetupFont(dc, fs);
   std::memset(tm, 0, sizeof *tm);
+  // The height as GetTextExtentPoint32 gives it; the descent is what the ascent leaves of it.
+  tm->tmHeight = std::lround(DeviceToLogicalY(dc, fs.height));
   tm->tmAscent = std::lround(DeviceToLogicalY(dc, fs.ascent));
-  tm->tmDescent = std::lround(DeviceToLogicalY(dc, fs.descent));
-  tm->tmHeight = tm->tmAscent + tm->tmDescent;
-  tm->tmInternalLeading = fs.font->log.lfHeight < 0 ? std::max<LONG>(0, tm->tmHeight - std::lround(fs.em)) : 0;
+  tm->tmDescent = tm->tmHeight - tm->tmAscent;
+  tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - std::lround(fs.em));
   tm->tmExternalLeading = std::lround(DeviceToLogicalY(dc, fs.externalLeading));
   static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
   double all = Advance(fs, kAlphabet);

@@ -326,10 +326,13 @@ void CQV_ClientView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     PrintLegend* legend = doc != nullptr ? doc->EnsureLegend() : nullptr;
     if (legend == nullptr || W <= 0 || H <= 0)
         return;
+    // The page from its origin to the chart box's right and to the footer line below the
+    // chart box (45 units): the page is anchored at its origin, so the units left of the
+    // legend block and above it count too, or a paper narrower than the page's proportions
+    // (Letter landscape) cuts the chart box's frame and the footer at the right.
     const PrnRect& box = legend->Client().Rect();
-    const PrnRect& block = legend->BlockRect();
-    const double w = (box.x + box.width) - block.x;
-    const double h = (box.y + box.height + 45) - block.y;
+    const double w = box.x + box.width;
+    const double h = box.y + box.height + 45;
     dc->SetMapMode(MM_ANISOTROPIC);
     if (H / h < W / w)
         dc->SetWindowExt(static_cast<int>(std::trunc(h * W / H + 0.5)), static_cast<int>(h));

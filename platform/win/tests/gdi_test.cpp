@@ -480,6 +480,98 @@ TEST_F(GdiTest, TextIsMeasuredAndDrawnWhereAsked) {
   DeleteObject(font);
 }
 
+// A font's height means what it means in GDI on every kind of device context: negative,
+// the character height (the em, so the cell less its internal leading); positive, the cell
+// height itself. Arial's free twin has the same metrics: its cell (usWinAscent plus
+// usWinDescent) is 2288/2048 of its em, its capital H 1409/2048 of the em high.
+TEST(Fonts, HeightsAreCharacterHeightsWhenNegativeAndCellHeightsWhenPositive) {
+  qvwin::SelectDisplay(qvwin::Display::headless);
+  const double kCell = 2288.0 / 2048, kCap = 1409.0 / 2048;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "FontHeightWindow";
+  RegisterClass(&wc);
+  HWND window = CreateWindowEx(0, "FontHeightWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 120, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 300, 120);
+  qvwin::PdfSetup pdf;
+  pdf.path = Out("font_heights.pdf");
+  struct Kind {
+    const char* name;
+    HDC dc;
+    double unitsPerPixel;  // logical units per device pixel
+    bool raster;
+  };
+  Kind kinds[] = {{"window", GetDC(window), 1, true},
+                  {"memory", CreateCompatibleDC(nullptr), 1, true},
+                  {"image", qvwin::CreateImageDC(300, 120), 1, true},
+                  {"image mapped as a print preview", qvwin::CreateImageDC(300, 120), 10, true},
+                  {"pdf", qvwin::CreatePdfDC(pdf), 1, false}};
+  HGDIOBJ oldBitmap = SelectObject(kinds[1].dc, bitmap);
+  SetMapMode(kinds[3].dc, MM_ANISOTROPIC);
+  SetWindowExtEx(kinds[3].dc, 3000, 1200, nullptr);
+  SetViewportExtEx(kinds[3].dc, 300, 120, nullptr);
+  for (Kind& k : kinds) {
+    ASSERT_NE(k.dc, nullptr) << k.name;
+    for (int pixels : {16, 40}) {
+      const int height = static_cast<int>(pixels * k.unitsPerPixel);
+      SCOPED_TRACE(std::string(k.name) + ", height " + std::to_string(height));
+      // One device pixel of rounding for the raster kinds, half of one for the PDF's vectors.
+      const double slack = k.unitsPerPixel * (k.raster ? 1.0 : 0.5) + 0.5;
+      struct Measure {
+        TEXTMETRIC tm{};
+        SIZE extent{};
+      };
+      auto measure = [&](int h) {
+        Measure m;
+        HFONT font = CreateFont(h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, PROOF_QUALITY, 0, "Arial");
+        HGDIOBJ old = SelectObject(k.dc, font);
+        GetTextMetrics(k.dc, &m.tm);
+        GetTextExtentPoint32(k.dc, "Magnitudes", 10, &m.extent);
+        SelectObject(k.dc, old);
+        DeleteObject(font);
+        return m;
+      };
+      const Measure cell = measure(height), character = measure(-height);
+      EXPECT_NEAR(cell.tm.tmHeight, height, slack) << "a positive height is the cell";
+      EXPECT_NEAR(cell.tm.tmHeight - cell.tm.tmInternalLeading, height / kCell, slack + k.unitsPerPixel);
+      EXPECT_NEAR(character.tm.tmHeight - character.tm.tmInternalLeading, height, slack + k.unitsPerPixel)
+          << "a negative height is the em";
+      EXPECT_NEAR(character.tm.tmHeight, height * kCell, slack + k.unitsPerPixel);
+      for (const Measure* m : {&cell, &character}) EXPECT_EQ(m->extent.cy, m->tm.tmHeight);
+      // The same text is narrower by the cell's ratio to the em.
+      EXPECT_NEAR(static_cast<double>(cell.extent.cx) / character.extent.cx, 1 / kCell, 0.04);
+      if (!k.raster) continue;
+      // What is drawn: a capital H of the cell-height font stands as high as Arial's.
+      HFONT font = CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, "Arial");
+      HGDIOBJ old = SelectObject(k.dc, font);
+      RECT all{0, 0, static_cast<LONG>(300 * k.unitsPerPixel), static_cast<LONG>(120 * k.unitsPerPixel)};
+      FillRect(k.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      SetBkMode(k.dc, TRANSPARENT);
+      TextOut(k.dc, static_cast<int>(10 * k.unitsPerPixel), static_cast<int>(10 * k.unitsPerPixel), "HH", 2);
+      SelectObject(k.dc, old);
+      DeleteObject(font);
+      // Ink in device pixels: logical units read back one device pixel apart.
+      int top = -1, bottom = -1;
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 150; ++x)
+          if (GetPixel(k.dc, static_cast<int>(x * k.unitsPerPixel), static_cast<int>(y * k.unitsPerPixel)) != kWhite) {
+            if (top < 0) top = y;
+            bottom = y + 1;
+            break;
+          }
+      EXPECT_NEAR(bottom - top, pixels / kCell * kCap, 1.5) << "cap height in pixels";
+    }
+  }
+  SelectObject(kinds[1].dc, oldBitmap);
+  DeleteObject(bitmap);
+  ReleaseDC(window, kinds[0].dc);
+  for (int i = 1; i < 5; ++i) DeleteDC(kinds[i].dc);
+  DestroyWindow(window);
+}
+
 TEST_F(GdiTest, SymbolFaceDrawsGreekForLatinLetters) {
   // The panels' fourth font: "Symbol" -14. Its letters must show (as Greek), and differ from
   // the same letters in a Latin face.

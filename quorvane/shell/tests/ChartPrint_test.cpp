@@ -242,7 +242,7 @@ TEST_F(ChartPrint, OnePageInEachOrientationWithTheChartInsideItsBox) {
         // Page units per pixel: the page is scaled by one factor into the printable area (the
         // paper less the printer's 5 mm margins) and anchored at its top left.
         const double m = std::ceil(5 / 25.4 * 300) / 300 * 30;  // the margin in pixels at 30 dpi
-        const double pageW = landscape ? 6215 : 3950, pageH = landscape ? 4685 : 5640;
+        const double pageW = landscape ? 6270 : 3955, pageH = landscape ? 4690 : 5645;
         const double u = std::max(pageW / (w - 2 * m), pageH / (h - 2 * m));
         auto dark = [&](double x0, double y0, double x1, double y1) {
             long n = 0, all = 0;
@@ -371,6 +371,17 @@ TEST_F(ChartPrint, PrintSetupChoosesThePaperOrientationAndPrinterOfThePrintsThat
     EXPECT_EQ(0, inked(0, 0, edge, h)) << "left margin";
     EXPECT_EQ(0, inked(w - edge, 0, w, h)) << "right margin";
     EXPECT_GT(inked(edge, edge, w - edge, edge + 40), 0) << "the page begins at the margin";
+    // The whole page is on the paper: near the right margin stand both upright lines of
+    // the chart box, its frame and its inner rectangle (columns inked over the middle half
+    // of the paper's height), not the inner rectangle alone.
+    int lines = 0;
+    bool inLine = false;
+    for (int x = w - edge - 1; x > w - edge - 40; --x) {
+        const bool full = inked(x, h / 4, x + 1, h * 3 / 4) > h / 2 * 9 / 10;
+        lines += full && !inLine;
+        inLine = full;
+    }
+    EXPECT_EQ(2, lines) << "the chart box's frame and inner rectangle at the right";
     // The setup is kept in the settings for the next start.
     std::ifstream in(qvwin::RegistryFilePath());
     std::stringstream text;
@@ -481,24 +492,65 @@ TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {
     ASSERT_NEAR(w1, pw, 1);
     ASSERT_NEAR(h1, ph, 1);
     // Compared in cells of 8 x 8 dots (text and lines are smoothed differently by the two
-    // rasterisers) over the chart, the middle of the sheet below the legend block: the
-    // cells' mean greys agree. (The legend's texts come out smaller in the preview than on
-    // paper, so the legend block is left out.)
+    // rasterisers) over the legend block and over the chart in the middle of the sheet: the
+    // cells' mean greys agree.
+    auto compareCells = [&](int top, int bottom, long& cells, long& differ, long& inked) {
+        cells = differ = inked = 0;
+        for (int cy = top; cy + 8 <= bottom; cy += 8)
+            for (int cx = std::min(w1, w2) / 10; cx + 8 <= std::min(w1, w2) * 9 / 10; cx += 8) {
+                long sa = 0, sb = 0;
+                for (int y = cy; y < cy + 8; ++y)
+                    for (int x = cx; x < cx + 8; ++x) {
+                        sa += a[static_cast<std::size_t>(y) * w1 + x];
+                        sb += b[static_cast<std::size_t>(y) * w2 + x];
+                    }
+                ++cells;
+                differ += std::abs(sa - sb) / 64 > 48;
+                inked += sb / 64 < 224;
+            }
+    };
     long cells = 0, differ = 0, inked = 0;
-    for (int cy = std::min(h1, h2) * 35 / 100; cy + 8 <= std::min(h1, h2) * 90 / 100; cy += 8)
-        for (int cx = std::min(w1, w2) / 10; cx + 8 <= std::min(w1, w2) * 9 / 10; cx += 8) {
-            long sa = 0, sb = 0;
-            for (int y = cy; y < cy + 8; ++y)
-                for (int x = cx; x < cx + 8; ++x) {
-                    sa += a[static_cast<std::size_t>(y) * w1 + x];
-                    sb += b[static_cast<std::size_t>(y) * w2 + x];
-                }
-            ++cells;
-            differ += std::abs(sa - sb) / 64 > 48;
-            inked += sb / 64 < 224;
-        }
+    compareCells(std::min(h1, h2) * 35 / 100, std::min(h1, h2) * 90 / 100, cells, differ, inked);
     EXPECT_GT(inked, cells / 50) << "the preview has the chart";
     EXPECT_LT(differ, cells / 100) << "preview and print differ in " << differ << " of " << cells << " cells";
+    compareCells(std::min(h1, h2) * 2 / 100, std::min(h1, h2) * 21 / 100, cells, differ, inked);
+    EXPECT_LT(differ, cells / 50) << "the legend blocks differ in " << differ << " of " << cells << " cells";
+    // The legend's texts are as large on the screen as on paper: the footer line below the
+    // chart box ("Printed with ...", the lowest ink of the page) measured in both pictures,
+    // the print's scaled to the preview's dots per inch.
+    struct Ink {
+        int top = -1, bottom = -1, left = -1, right = -1;
+    };
+    auto footer = [](const std::vector<unsigned char>& g, int w, int h) {
+        auto inkedRow = [&](int y) {
+            for (int x = 0; x < w; ++x)
+                if (g[static_cast<std::size_t>(y) * w + x] < 128)
+                    return true;
+            return false;
+        };
+        Ink ink;
+        int y = h - 1;
+        while (y >= 0 && !inkedRow(y))
+            --y;
+        ink.bottom = y + 1;
+        while (y >= 0 && inkedRow(y))
+            --y;
+        ink.top = y + 1;
+        for (y = ink.top; y < ink.bottom; ++y)
+            for (int x = 0; x < w; ++x)
+                if (g[static_cast<std::size_t>(y) * w + x] < 128) {
+                    ink.left = ink.left < 0 ? x : std::min(ink.left, x);
+                    ink.right = std::max(ink.right, x + 1);
+                }
+        return ink;
+    };
+    const double toPreview = static_cast<double>(pw) / w1;  // print pixels to preview pixels
+    const Ink printed = footer(a, w1, h1), shown = footer(b, w2, h2);
+    ASSERT_GT(printed.bottom - printed.top, 0);
+    EXPECT_NEAR(shown.bottom - shown.top, (printed.bottom - printed.top) * toPreview, 1.5) << "footer text height";
+    EXPECT_NEAR(shown.right - shown.left, (printed.right - printed.left) * toPreview,
+                0.03 * (printed.right - printed.left) * toPreview)
+        << "footer text width";
     std::remove((stem + ".pgm").c_str());
 }
 
