@@ -24,6 +24,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
+#include "TwoLineElements.h"
 #include "ephemix.h"
 #include "win/win32.h"
 
@@ -553,7 +554,7 @@ void CObjInfoPanel::MakeBriefFigures() {
 
 std::string CObjInfoPanel::ValidityNote() const {
     const double now = static_cast<double>(m_date.day) + m_date.fraction;
-    if (m_setValidity[1] <= 0.0 || (now >= m_setValidity[0] && now <= m_setValidity[1]))
+    if (!UOCatalog::OutsideValidity(m_setValidity[0], m_setValidity[1], now))
         return {};
     char note[256];
     Facetra::FormatChecked(note, sizeof note, Str(7144), "two-line elements valid%s to%s: the position now is not reliable",
