@@ -310,13 +310,20 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         m_object.flag = 0;  // a handle that names no list: a plain star
     }
     m_objectDB = p->m_value;
+    const std::uint32_t k = m_object.kind;
     if (m_objectDB == nullptr) {
+        // The find files and the object menus name minor planets and comets, but no catalogue
+        // of their orbits comes with the program: nothing places them (the user's own
+        // asteroids and comets have their elements).
+        if (k == Kind("astr") || k == Kind("comt")) {
+            m_objectMissing = 1;
+            return 1;
+        }
         CompleteAnswer();
         return 1;
     }
     m_objectRecord = m_objectDB->GetRecord(m_object.number);
-    const std::uint32_t kind = m_object.kind;
-    const bool messier = (kind == Kind("gala") || kind == Kind("clst") || kind == Kind("nebu") || kind == Kind("dsnv")) &&
+    const bool messier = (k == Kind("gala") || k == Kind("clst") || k == Kind("nebu") || k == Kind("dsnv")) &&
                          m_object.number >= 1 && m_object.number <= 110;
     // The engine and the find files name deep-sky objects by their Messier numbers, and some
     // catalogue objects by designation: find the record by name.
@@ -329,7 +336,6 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
             m_objectRecord = m_objectDB->GetRecord(number);
         }
     }
-    const std::uint32_t k = m_object.kind;
     if (m_objectRecord == nullptr && (k == Kind("scft") || k == Kind("uSCO") || k == Kind("uCMT"))) {
         m_objectMissing = 1;
         return 1;
