@@ -315,10 +315,8 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         // The find files and the object menus name minor planets and comets, but no catalogue
         // of their orbits comes with the program: nothing places them (the user's own
         // asteroids and comets have their elements).
-        if (k == Kind("astr") || k == Kind("comt")) {
+        if (k == Kind("astr") || k == Kind("comt"))
             m_objectMissing = 1;
-            return 1;
-        }
         CompleteAnswer();
         return 1;
     }
@@ -337,7 +335,9 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         }
     }
     if (m_objectRecord == nullptr && (k == Kind("scft") || k == Kind("uSCO") || k == Kind("uCMT"))) {
+        // The page fill that follows the answers closes the dialog with its message.
         m_objectMissing = 1;
+        CompleteAnswer();
         return 1;
     }
     m_setValidity[0] = m_setValidity[1] = 0.0;
