@@ -156,6 +156,12 @@ bool ParseTwoLineSet(const std::string& l1, const std::string& l2, TwoLineValues
     return true;
 }
 
+bool OutsideValidity(double from, double to, double jd) { return to > 0 && (jd < from || jd > to); }
+
+bool OutsideValidity(const CraftRecord& r, double jd) {
+    return r.elementKind == kElementsTwoLine && OutsideValidity(r.validFrom, r.validTo, jd);
+}
+
 CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v) {
     CraftRecord r;
     std::string full = name;

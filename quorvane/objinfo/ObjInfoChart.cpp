@@ -94,10 +94,15 @@ void CObjInfoSheet::SearchEvents(const SSO_ID& id, double start, double end, boo
                 break;
             if (r.rising == 0 && r.transit == 0 && r.setting == 0)
                 continue;
-            if (local)
-                ToLocalTimes(&r);
             searches[k].push_back(r);
             UpdateProgress(step, ++counter);
+        }
+        // The search's own place of a star lacks what the rest of the dialog shows of it.
+        for (VISIBILITY& r : searches[k]) {
+            if (id.kind == m_object.kind && id.number == m_object.number && !IsSolarSystemType())
+                StarEventsAsSeen(&r);
+            if (local)
+                ToLocalTimes(&r);
         }
     }
     std::vector<VISIBILITY> merged = MergeSearches(std::move(searches[0]), std::move(searches[1]));

@@ -20,6 +20,7 @@ namespace QVGUI {
 namespace {
 
 constexpr double kRadToDeg = 57.29577951308402;
+constexpr double kTwoPi = 6.283185307179586;
 
 CListBox* List(CWnd* owner, int id) {
     if (owner == nullptr)
@@ -73,7 +74,7 @@ double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
 // ---- places
 
 bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth,
-                                    double* altitude) {
+                                    double* altitude, bool asSeen) {
     if (m_orbitane == nullptr)
         return false;
     OBSERVER place = m_observer;
@@ -85,7 +86,7 @@ bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, doubl
         return false;
     *ra = out[1];
     *dec = out[2];
-    if (!IsSolarSystemType()) {
+    if (asSeen && !IsSolarSystemType()) {
         // A star-like object's place of date comes with its space motion and parallax but
         // without the Sun's light deflection and the observer's aberration (up to 20"): the
         // same direction, taken back to J2000 through the ecliptic of date, is placed as a
@@ -102,6 +103,55 @@ bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, doubl
     double r = *ra, d = *dec;
     m_orbitane->FromRAToAzm(false, &r, &d, azimuth, altitude);
     return true;
+}
+
+void CObjInfoSheet::StarEventsAsSeen(VISIBILITY* r) {
+    // The two places differ by 20" at most: the events move by seconds, and two Newton steps
+    // on the seen place close them to a rounding error.
+    constexpr double kSiderealTurnsPerDay = 1.00273790935;
+    constexpr double kDelta = 30.0 / 86400.0;
+    struct Seen {
+        double ra = 0, dec = 0, azimuth = 0, altitude = 0;
+    };
+    auto at = [this](double jd, bool asSeen, Seen& p) {
+        const double whole = std::floor(jd);
+        return HorizontalPlace(static_cast<long>(whole), jd - whole, &p.ra, &p.dec, &p.azimuth, &p.altitude, asSeen);
+    };
+    // Rising and setting: the seen altitude at the level the search's place crossed.
+    for (double* t : {&r->rising, &r->setting}) {
+        if (!Happens(*t))
+            continue;
+        Seen searched, seen, before, after;
+        if (!at(*t, false, searched))
+            continue;
+        double jd = *t;
+        for (int k = 0; k < 2; ++k) {
+            if (!at(jd, true, seen) || !at(jd - kDelta, true, before) || !at(jd + kDelta, true, after))
+                break;
+            const double rate = (after.altitude - before.altitude) / (2 * kDelta);
+            if (!(std::fabs(rate) > 1e-6))
+                break;
+            jd -= (seen.altitude - searched.altitude) / rate;
+        }
+        if (std::isfinite(jd) && std::fabs(jd - *t) < 0.01)
+            *t = jd;
+    }
+    // Transit: the seen right ascension on the meridian where the search's was.
+    if (Happens(r->transit)) {
+        Seen searched, seen;
+        double jd = r->transit;
+        if (at(jd, false, searched)) {
+            for (int k = 0; k < 2; ++k) {
+                if (!at(jd, true, seen))
+                    break;
+                // The meridian's right ascension moves with the sidereal day.
+                const double meridian = searched.ra + (jd - r->transit) * kSiderealTurnsPerDay * kTwoPi;
+                jd += std::remainder(seen.ra - meridian, kTwoPi) / (kSiderealTurnsPerDay * kTwoPi);
+            }
+            if (std::isfinite(jd) && std::fabs(jd - r->transit) < 0.01)
+                r->transit = jd;
+        }
+    }
 }
 
 // ---- dates

@@ -24,6 +24,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
+#include "TwoLineElements.h"
 #include "ephemix.h"
 #include "win/win32.h"
 
@@ -309,13 +310,18 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
         m_object.flag = 0;  // a handle that names no list: a plain star
     }
     m_objectDB = p->m_value;
+    const std::uint32_t k = m_object.kind;
     if (m_objectDB == nullptr) {
+        // The find files and the object menus name minor planets and comets, but no catalogue
+        // of their orbits comes with the program: nothing places them (the user's own
+        // asteroids and comets have their elements).
+        if (k == Kind("astr") || k == Kind("comt"))
+            m_objectMissing = 1;
         CompleteAnswer();
         return 1;
     }
     m_objectRecord = m_objectDB->GetRecord(m_object.number);
-    const std::uint32_t kind = m_object.kind;
-    const bool messier = (kind == Kind("gala") || kind == Kind("clst") || kind == Kind("nebu") || kind == Kind("dsnv")) &&
+    const bool messier = (k == Kind("gala") || k == Kind("clst") || k == Kind("nebu") || k == Kind("dsnv")) &&
                          m_object.number >= 1 && m_object.number <= 110;
     // The engine and the find files name deep-sky objects by their Messier numbers, and some
     // catalogue objects by designation: find the record by name.
@@ -328,9 +334,10 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
             m_objectRecord = m_objectDB->GetRecord(number);
         }
     }
-    const std::uint32_t k = m_object.kind;
     if (m_objectRecord == nullptr && (k == Kind("scft") || k == Kind("uSCO") || k == Kind("uCMT"))) {
+        // The page fill that follows the answers closes the dialog with its message.
         m_objectMissing = 1;
+        CompleteAnswer();
         return 1;
     }
     m_setValidity[0] = m_setValidity[1] = 0.0;
@@ -553,7 +560,7 @@ void CObjInfoPanel::MakeBriefFigures() {
 
 std::string CObjInfoPanel::ValidityNote() const {
     const double now = static_cast<double>(m_date.day) + m_date.fraction;
-    if (m_setValidity[1] <= 0.0 || (now >= m_setValidity[0] && now <= m_setValidity[1]))
+    if (!UOCatalog::OutsideValidity(m_setValidity[0], m_setValidity[1], now))
         return {};
     char note[256];
     Facetra::FormatChecked(note, sizeof note, Str(7144), "two-line elements valid%s to%s: the position now is not reliable",

@@ -111,8 +111,15 @@ public:
     double OffsetAt(double jd);
     // HorizontalPlace: the object's apparent place of date and its azimuth and altitude (no
     // refraction) for m_observer at the UT instant (day, fraction), stars with the
-    // aberration; the engine is left there. False when the ephemeris has no place for it.
-    bool HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth, double* altitude);
+    // aberration (asSeen false: the ephemeris's place of date, as the visibility search takes
+    // it); the engine is left there. False when the ephemeris has no place for it.
+    bool HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth, double* altitude,
+                         bool asSeen = true);
+    // StarEventsAsSeen: a star-like object's rising, transit and setting (UT) of a search
+    // record moved from the search's place, which lacks the aberration and the light
+    // deflection, to the place the observer sees (HorizontalPlace): the same altitude crossed,
+    // the hour angle 0.
+    void StarEventsAsSeen(VISIBILITY* record);
     static double StartOfDayJD(Facetra::Date date);
     void ShowDate(CWnd* control, long day, double fraction);
     void ShowRecordDate(CWnd* control, Facetra::Date date);

@@ -1,17 +1,24 @@
 // The user-object list panel and the refresh of the list file (see UserObjectPanel.h).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "CmdDispatcher.h"
+#include "FacetraTypes.h"
 #include "ImgPopButton.h"
 #include "PanelFromLayout.h"
 #include "QuorvanePath.h"
+#include "TCmdData.h"
+#include "THandlesrItem.h"
 #include "TwoLineElements.h"
 #include "UserDescDataBase.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
 #include "mfc/CFileDialog.h"
+#include "ephemix.h"
 #include "mfc/CString.h"
+#include "win/win32.h"
 
 namespace QVGUI {
 
@@ -50,6 +57,14 @@ CWnd* CUserObjectList::FromLayout(std::FILE* stream, CWnd* parent) {
 }
 
 CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
+    // The computer's clock until the sky window tells its instant.
+    SYSTEMTIME now{};
+    ::GetSystemTime(&now);
+    long day = 0;
+    double fraction = 0;
+    DJ(&day, &fraction, static_cast<short>(now.wYear), static_cast<short>(now.wMonth), static_cast<short>(now.wDay),
+       static_cast<short>(now.wHour), static_cast<short>(now.wMinute), now.wSecond + now.wMilliseconds / 1000.0);
+    m_instant = static_cast<double>(day) + fraction;
     if (!m_hWnd) return;
     if (parent && parent->m_hWnd) parent->SetWindowText(GetText());
     if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(91))) selector->SetCurrentItem(0);
@@ -57,6 +72,7 @@ CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(pa
 }
 
 CUserObjectList::~CUserObjectList() {
+    if (m_dates && m_dateItem) m_dates->Remove(m_dateItem);
     if (m_hWnd || !m_model.Maps().asteroids.empty() || m_model.Maps().Count(1) || m_model.Maps().Count(2) ||
         m_model.Maps().Count(3) || m_model.Maps().Count(4))
         WriteCatalogues();
@@ -111,12 +127,53 @@ bool CUserObjectList::WriteCatalogues() {
     return false;
 }
 
+void CUserObjectList::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
+    BasePanel::AttachDispatcher(dispatcher, context);
+    if (!dispatcher || context < 1 || m_dates) return;
+    auto* item = new CmdDisp::THandlesrItem<CUserObjectList>(601, this, &CUserObjectList::OnDate);
+    if (!dispatcher->Insert(601, item)) {
+        delete item;
+        return;
+    }
+    m_dates = dispatcher;
+    m_dateItem = item;
+    auto* ask = new CmdDisp::TCmdData<char>(1);
+    if (dispatcher->DeferredRun(602, 12, ask, context << 16, 1) == 0) delete ask;
+}
+
+long CUserObjectList::OnDate(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = dynamic_cast<CmdDisp::TCmdData<Facetra::Date>*>(data);
+    if (!p) return 1;
+    Facetra::Date d = p->m_value;
+    Adjust_JD(&d.day, &d.fraction);
+    SetInstant(static_cast<double>(d.day) + d.fraction);
+    return 0;
+}
+
+void CUserObjectList::SetInstant(double jd) {
+    if (!std::isfinite(jd) || jd == m_instant) return;
+    m_instant = jd;
+    if (m_kind != UOCatalog::kCraft) return;
+    CWnd* list = FindControl(92);
+    const LRESULT selected = list ? list->SendMessage(LB_GETCURSEL, 0, 0) : LB_ERR;
+    Refill();
+    if (list && selected != LB_ERR) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 void CUserObjectList::Refill() {
     CWnd* list = FindControl(92);
     if (!list) return;
     list->SendMessage(LB_RESETCONTENT, 0, 0);
-    for (const std::string& name : m_model.Names(m_kind))
-        list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    for (const std::string& name : m_model.Names(m_kind)) {
+        // A two-line set far from its epoch is drawn where it no longer is: said beside its name,
+        // as the information dialog says it in its caption.
+        const auto* craft =
+            m_kind == UOCatalog::kCraft ? static_cast<const UOCatalog::CraftRecord*>(m_model.Find(m_kind, name)) : nullptr;
+        std::string line = name;
+        if (craft && UOCatalog::OutsideValidity(*craft, m_instant)) line = Formatted(190, name);
+        if (line.empty()) line = name;
+        list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
 }
 
 void CUserObjectList::ShowKind(int kind) {
@@ -128,11 +185,12 @@ void CUserObjectList::ShowKind(int kind) {
 void CUserObjectList::EditSelected() {
     CWnd* list = FindControl(92);
     if (!list) return;
+    // The line's position names the object (a line may carry a note beside the name).
     const int n = static_cast<int>(list->SendMessage(LB_GETCURSEL, 0, 0));
-    if (n < 0 || list->SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(n), 0) >= 255) return;
-    char text[256] = {};
-    if (list->SendMessage(LB_GETTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text)) == LB_ERR) return;
-    const void* record = m_model.Find(m_kind, text);
+    std::int32_t id = 0;
+    std::string name;
+    if (n < 0 || !m_model.At(m_kind, n, id, name)) return;
+    const void* record = m_model.Find(m_kind, name);
     if (record && m_host && m_host->m_hWnd)
         m_host->SendMessage(WM_UO_EDIT, static_cast<WPARAM>(m_kind), reinterpret_cast<LPARAM>(record));
 }
@@ -255,8 +313,9 @@ void CUserObjectList::ImportFile(const std::string& path) {
 void CUserObjectList::SelectByName(const std::string& name) {
     CWnd* list = FindControl(92);
     if (!list) return;
-    const LRESULT at = list->SendMessage(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
-    list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    const std::vector<std::string> names = m_model.Names(m_kind);
+    const auto at = std::find(names.begin(), names.end(), name);
+    list->SendMessage(LB_SETCURSEL, at == names.end() ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(at - names.begin()), 0);
 }
 
 void CUserObjectList::SelectNone() {

@@ -43,7 +43,9 @@
 
 class COrbitane;
 namespace CmdDisp {
+class CmdData;
 class CmdDispatcher;
+class HandlersItem;
 }
 
 namespace QVGUI {
@@ -145,6 +147,12 @@ public:
     void SelectByName(const std::string& name);
     void SelectNone();
     int Kind() const { return m_kind; }
+    // AttachDispatcher: also asks the sky window's instant (602; 601 answers it).
+    void AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) override;
+    // The instant (Julian date, UT) the list judges two-line sets at: the computer's clock
+    // until the sky window tells its own. A set outside its validity then is marked (190).
+    void SetInstant(double jd);
+    double Instant() const { return m_instant; }
     UOPages::UserObjectListModel& Model() { return m_model; }
     // MakeDirectoryPath: every missing folder of a path; false when one cannot be made.
     static bool MakeDirectoryPath(const std::string& path);
@@ -154,9 +162,13 @@ public:
 private:
     void Refill();
     void Report(int stringId, const std::string& text);
+    long OnDate(unsigned long id, CmdDisp::CmdData* data);
 
     UOPages::UserObjectListModel m_model;
     int m_kind = 0;
+    double m_instant = 0;
+    CmdDisp::CmdDispatcher* m_dates = nullptr;
+    CmdDisp::HandlersItem* m_dateItem = nullptr;  // registered on m_dates; it deletes it
     bool m_unreadable[UOCatalog::kKindCount] = {};  // catalogues that exist but could not be read
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Reference places and rise, transit and set of Mars, Jupiter, the Moon, Regulus and the ISS
-for the object information lists at Greenwich, Paris (in summer time) and Tromso, from
-python3-skyfield on JPL DE405 and python3-sgp4 (through skyfield's EarthSatellite).
+"""Reference places and rise, transit and set of Mars, Jupiter, the Moon, Regulus, M 31, Ceres
+from its orbital elements and the ISS for the object information lists at Greenwich, Paris (in
+summer time) and Tromso, from python3-skyfield on JPL DE405 and python3-sgp4 (through
+skyfield's EarthSatellite).
 
 Skyfield reads JPL's SPK files only; here it is given DE405 as Debian ships it
 (casacore-data-jpl-de405, read by tools/de405/de405.py) through vector functions of its own
@@ -18,7 +19,12 @@ ellipsoid at their geographic latitude. Instants are UT (skyfield's built-in Del
     transit (no refraction); 0 where the day has none.
 
 Regulus is the catalogue place 10h08m22.311s +11d58'01.95" (J2000, Hipparcos), without
-proper motion or parallax. The ISS is the two-line set of 2004 August 23 below; its instants
+proper motion or parallax; M 31 the place of the program's deep-sky list (deepsky/dsos.14.json,
+RA 10.6847, Dec +41.26875 degrees, J2000), without motion. Ceres is a Kepler orbit about the
+Sun from one line of the Minor Planet Center's MPCORB format below (its elements rounded as
+published for the epoch 2025 May 5.0 TT), read by skyfield's own MPCORB reader and orbit
+(skyfield.data.mpc), with the Sun's GM of the Gaussian constant as the program takes it; the
+user types the same numbers into the asteroid editor. The ISS is the two-line set of 2004 August 23 below; its instants
 are taken as UT both for the propagation and for the Earth's rotation, as the program counts
 them (skyfield alone would propagate at UTC, 0.4 s off UT1 then: 3 km along the orbit). Its
 place is observed as any body's (light time from the barycentre, aberration), which is the
@@ -31,12 +37,14 @@ Lines:
   riseset <place> <body> <day> <local midnight JD (UT)> <next local midnight> <rise JD> <rise az rad>
           <transit JD> <transit alt rad> <set JD> <set az rad>
 """
+import io
 import math
 import os
 import sys
 
 import numpy as np
 from skyfield.api import EarthSatellite, Star, load, wgs84
+from skyfield.data import mpc
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -47,6 +55,29 @@ from state_skyfield import Ephemeris  # noqa: E402  (DE405 as skyfield's ephemer
 ISS = ("ISS (ZARYA)",
        "1 25544U 98067A   04236.56031392  .00020137  00000-0  16538-3 0  9993",
        "2 25544  51.6335 344.7760 0007976 126.2523 325.9359 15.70406856328906")
+
+# Ceres's line in the MPCORB format (column by column: skyfield's reader is fixed-width).
+CERES = [("designation_packed", "00001"), ("magnitude_H", "3.34"), ("magnitude_G", "0.15"),
+         ("epoch_packed", "K2555"), ("mean_anomaly_degrees", "188.70269"),
+         ("argument_of_perihelion_degrees", "73.27343"), ("longitude_of_ascending_node_degrees", "80.25221"),
+         ("inclination_degrees", "10.58780"), ("eccentricity", "0.0794013"),
+         ("mean_daily_motion_degrees", "0.21424651"), ("semimajor_axis_au", "2.7660512"),
+         ("designation", "(1) Ceres")]
+# The Sun's GM of the Gaussian constant, km^3/s^2.
+GM_SUN_KM3_S2 = 0.01720209895 ** 2 * 149597870.7 ** 3 / 86400.0 ** 2
+
+
+def ceres_orbit(ts):
+    """Ceres's orbit from its MPCORB line, through skyfield's reader."""
+    spans = dict(mpc._MPCORB_COLUMNS)
+    line = [" "] * 202
+    for name, value in CERES:
+        start, end = spans[name]
+        line[start:start + len(value)] = value
+    text = "".join(line).rstrip() + "\n"
+    row = mpc.load_mpcorb_dataframe(io.BytesIO(text.encode("ascii"))).iloc[0]
+    return mpc.mpcorb_orbit(row, ts, GM_SUN_KM3_S2)
+
 
 # name, geographic latitude and east longitude (degrees), standard zone (hours), European
 # summer time (last Sunday of March to last Sunday of October, changes at 1:00 UT).
@@ -118,8 +149,11 @@ def main():
     ts = load.timescale(builtin=True)
     earth = eph['earth']
     regulus = Star(ra_hours=(10, 8, 22.311), dec_degrees=(11, 58, 1.95))
+    m31 = Star(ra_hours=10.6847 / 15.0, dec_degrees=41.26875)
+    ceres = eph['sun'] + ceres_orbit(ts)
     iss = SatelliteAtUT(ISS[1], ISS[2], ISS[0], ts)
-    bodies = [("mars", eph['mars']), ("jupiter", eph['jupiter']), ("moon", eph['moon']), ("regulus", regulus)]
+    bodies = [("mars", eph['mars']), ("jupiter", eph['jupiter']), ("moon", eph['moon']), ("regulus", regulus),
+              ("m31", m31), ("ceres", ceres)]
 
     def apparent(here, body, jd):
         t = ts.ut1_jd(jd)

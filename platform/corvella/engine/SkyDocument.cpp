@@ -214,6 +214,23 @@ void SkyDocument::UpdateObserver() {
     m_orbitane->UpdateSys(day, fraction);
 }
 
+void SkyDocument::MoveObserver(const std::function<void()>& change) {
+    // The stored direction is the one drawn in the centre, raised by the refraction of the
+    // instant it was set at: in a sky frame the star there would slide off as that changes.
+    const bool sky = m_state.frames[0] != kFrameHorizon;
+    double seen[3] = {};
+    if (sky) {
+        DirectionVector(seen);
+        Unraise(seen);
+    }
+    change();
+    UpdateObserver();
+    if (sky) {
+        Raise(seen);
+        SetDirectionVector(seen);
+    }
+}
+
 // ---------------------------------------------------------------- camera
 
 void SkyDocument::FrameMatrix(int frame, double* FD) const {

@@ -105,8 +105,7 @@ long SkyDocument::OnTime(unsigned long id, CmdDisp::CmdData* data) {
         d.day = std::clamp(d.day, 0L, kMaxDay);
         if (d.day == s.date.day && d.fraction == s.date.fraction && d.timeMode == s.date.timeMode)
             return 0;
-        s.date = d;
-        UpdateObserver();
+        MoveObserver([&] { s.date = d; });
         PointAtTarget();
         Report<Facetra::Date>(80, s.date);
         Redraw();
@@ -193,8 +192,7 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
         const SphCoor& o = s.position;
         if (c.r == o.r && c.lon == o.lon && c.lat == o.lat && c.tag == o.tag && c.frame == o.frame)
             return 0;
-        s.position = c;
-        UpdateObserver();
+        MoveObserver([&] { s.position = c; });
         Report<SphCoor>(91, s.position);
         Redraw();
         return 0;

@@ -51,6 +51,11 @@ bool ParseTwoLineSet(const std::string& line1, const std::string& line2, TwoLine
 // MakeCraftRecord: the spacecraft record of a set (element kind 9, about the Earth), named
 // name + "(" + element-set number + ")" (without the brackets when the number is blank).
 CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v);
+// OutsideValidity: whether the instant jd (UT) lies outside the validity [from, to] of a
+// two-line set (day numbers as the records keep them); a set without an end (to <= 0) is
+// never outside. The record's form: false for a spacecraft on orbital elements.
+bool OutsideValidity(double from, double to, double jd);
+bool OutsideValidity(const CraftRecord& r, double jd);
 
 // Walks a two-line file's text set by set.
 class TwoLineReader {

@@ -1,7 +1,8 @@
 // User objects for the tests: a two-line file of two satellites, and objects typed with
 // published elements for the tests that place them: 4 Vesta
 // (JPL small-body database, osculating at JD 2460600.5), 1P/Halley by its perihelion time
-// of the 1986 apparition, and the ISS from a two-line element set of CelesTrak's form.
+// of the 1986 apparition, the ISS from a two-line element set of CelesTrak's form, and
+// 1 Ceres (object information and the find dialog place it).
 // tools/scenerefs/user_objects.py computes their reference places from the same elements
 // (platform/corvella/engine/tests/user_objects_ref.csv).
 #ifndef USEROBJECTS_TESTS_PUBLISHEDUSEROBJECTS_H
@@ -23,24 +24,42 @@ constexpr const char* kTwoSatellites =
     "1 44713U 19074A   24060.91667824  .00002117  00000-0  16056-3 0  9997\r\n"
     "2 44713  53.0545 184.1234 0001428  86.1234 273.9876 15.06391216236787\r\n";
 
+// An asteroid as a user types it: elements in degrees and AU, the mean anomaly at the epoch
+// (ecliptic and equinox J2000).
+inline UOCatalog::AsteroidRecord TypedAsteroid(const char* name, double a, double e, double inclination, double node,
+                                               double perihelionArg, double meanAnomaly, std::int32_t epochDay,
+                                               double epochFraction, double H, double G) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    UOCatalog::AsteroidRecord r = UOCatalog::DefaultAsteroid();
+    UOCatalog::SetName(r, name);
+    r.a = a;
+    r.e = e;
+    r.inclination = inclination * kDeg;
+    r.node = node * kDeg;
+    r.perihelionArg = perihelionArg * kDeg;
+    r.anomalyMode = 1;
+    r.anomaly = meanAnomaly * kDeg;
+    r.epochDay = epochDay;
+    r.epochFraction = epochFraction;
+    r.H = H;
+    r.G = G;
+    UOCatalog::SetIdFromName(r);
+    return r;
+}
+
+// 1 Ceres from its line of the Minor Planet Center's orbit list (epoch 2025 May 5.0 TT).
+// tools/objinfo_refs/observer_skyfield.py reads the same line through skyfield.
+inline UOCatalog::AsteroidRecord Ceres() {
+    return TypedAsteroid("Ceres", 2.7660512, 0.0794013, 10.58780, 80.25221, 73.27343, 188.70269, 2460800, 0.5, 3.34,
+                         0.15);
+}
+
 inline UOCatalog::Catalogues PublishedObjects() {
     constexpr double kDeg = 3.14159265358979323846 / 180.0;
     UOCatalog::Catalogues c;
-    // 4 Vesta, osculating at JD 2460600.5 (ecliptic and equinox J2000).
-    UOCatalog::AsteroidRecord v = UOCatalog::DefaultAsteroid();
-    UOCatalog::SetName(v, "4 Vesta");
-    v.a = 2.361545;
-    v.e = 0.0901755;
-    v.inclination = 7.143862 * kDeg;
-    v.node = 103.70953 * kDeg;
-    v.perihelionArg = 151.66287 * kDeg;
-    v.anomalyMode = 1;
-    v.anomaly = 26.8 * kDeg;
-    v.epochDay = 2460600;
-    v.epochFraction = 0.5;
-    v.H = 3.31;
-    v.G = 0.32;
-    UOCatalog::SetIdFromName(v);
+    // 4 Vesta, osculating at JD 2460600.5.
+    const UOCatalog::AsteroidRecord v =
+        TypedAsteroid("4 Vesta", 2.361545, 0.0901755, 7.143862, 103.70953, 151.66287, 26.8, 2460600, 0.5, 3.31, 0.32);
     c.asteroids.emplace(v.id, v);
     // 1P/Halley by its perihelion time (the record keeps a, the page shows q).
     UOCatalog::CometRecord h = UOCatalog::DefaultComet();

@@ -1,7 +1,9 @@
 // What the object information dialog shows for an observer at home, against python3-skyfield
 // on JPL DE405 and python3-sgp4 (observer_skyfield.txt, made by
-// tools/objinfo_refs/observer_skyfield.py): Mars, Jupiter, the Moon, Regulus and the ISS
-// from a two-line set of 2004, at Greenwich, Paris (in summer time) and Tromso. The observer
+// tools/objinfo_refs/observer_skyfield.py): Mars, Jupiter, the Moon, Regulus, M 31, Ceres as a
+// user asteroid typed from its published elements (the reference: skyfield's Kepler orbit of
+// the same elements) and the ISS from a two-line set of 2004, at Greenwich, Paris (in summer
+// time) and Tromso. The observer
 // and the zone are the panel's own, made from the home location as it makes them without a
 // sky window; the sheet's state (the current page and the five columns), its rise and set
 // list and its five-day table are computed as the pages compute them.
@@ -11,7 +13,9 @@
 // setting within one minute, their azimuths within 0.1 degree (the program reads them from
 // the place of its iteration's last step, seconds from the crossing) and the transit's
 // altitude within 2"; the local clock of each event is the reference's at the place's own
-// offset (Paris UT+2 in April, Tromso UT+2 in September).
+// offset (Paris UT+2 in April, Tromso UT+2 in September). A star's or a galaxy's events are
+// those of the place the dialog shows (with the aberration): within 2 s, the reference's
+// Delta T and rounding apart.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,6 +28,7 @@
 #include "HomeLocation.h"
 #include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
+#include "PublishedUserObjects.h"
 #include "TwoLineElements.h"
 #include "UserObjectEphemeris.h"
 #include "ephemix.h"
@@ -99,30 +104,45 @@ protected:
     void SetUp() override {
         EngineSheetTest::SetUp();
         saved = g_HomeLoc;
-        // Regulus at its J2000 catalogue place, as the reference has it.
+        // Regulus at its J2000 catalogue place and M 31 at the deep-sky list's, as the
+        // reference has them.
         regulusStar = RefStar(7002, 10, 8, 22.311, 11, 58, 1.95, 1.4f);
-        orbitane->SetAimObject(Regulus(), &regulusStar);
+        galaxy = RefStar(31, 0, 42, 44.328, 41, 16, 7.5, 3.44f);
         // The ISS as the user-object editor stores a two-line set.
         const UOCatalog::TwoLineImport iss = UOCatalog::ReadTwoLineText(kIss);
         ASSERT_EQ(iss.records.size(), 1u);
-        issId = SSO_ID(SSO_Kind("uSCO"), iss.records[0].id, "");
-        UOCatalog::Designate(*orbitane, issId, iss.records[0], false);
+        issRecord = iss.records[0];
+        issId = SSO_ID(SSO_Kind("uSCO"), issRecord.id, "");
+        // Ceres as the user types its published elements.
+        ceresRecord = UOCatalogTest::Ceres();
+        ceresId = SSO_ID(SSO_Kind("uAST"), ceresRecord.id, "");
     }
     void TearDown() override {
         g_HomeLoc = saved;
         EngineSheetTest::TearDown();
     }
-    static SSO_ID Regulus() { return SSO_ID(SSO_Kind("star"), 7002, ""); }
-    SSO_ID Body(const std::string& name) const {
-        if (name == "mars")
-            return SSO_ID(SSO_Kind("plnt"), 4, "");
-        if (name == "jupiter")
-            return SSO_ID(SSO_Kind("plnt"), 5, "");
-        if (name == "moon")
-            return SSO_ID(SSO_Kind("moon"), 301, "");
-        if (name == "regulus")
-            return Regulus();
-        return issId;
+    // The sheet's object, its record handed to the ephemeris as the dialog hands it.
+    void Select(const std::string& name) {
+        if (name == "mars") {
+            sheet->m_object = SSO_ID(SSO_Kind("plnt"), 4, "");
+        } else if (name == "jupiter") {
+            sheet->m_object = SSO_ID(SSO_Kind("plnt"), 5, "");
+        } else if (name == "moon") {
+            sheet->m_object = SSO_ID(SSO_Kind("moon"), 301, "");
+        } else if (name == "regulus") {
+            sheet->m_object = SSO_ID(SSO_Kind("star"), 7002, "");
+            orbitane->SetAimObject(sheet->m_object, &regulusStar);
+        } else if (name == "m31") {
+            sheet->m_object = SSO_ID(SSO_Kind("gala"), 31, "");
+            orbitane->SetAimObject(sheet->m_object, &galaxy);
+        } else if (name == "ceres") {
+            sheet->m_object = ceresId;
+            UOCatalog::Designate(*orbitane, ceresId, ceresRecord, false);
+        } else {
+            ASSERT_EQ(name, "iss");
+            sheet->m_object = issId;
+            UOCatalog::Designate(*orbitane, issId, issRecord, false);
+        }
     }
     // Home at the place, with the default summer-time rule; the panel takes its observer and
     // zone from the home location (no sky window) and the sheet shares them.
@@ -142,8 +162,10 @@ protected:
     }
 
     Facetra::HomeLocation saved;
-    SSO_StarLike regulusStar;
-    SSO_ID issId;
+    SSO_StarLike regulusStar, galaxy;
+    UOCatalog::CraftRecord issRecord;
+    UOCatalog::AsteroidRecord ceresRecord;
+    SSO_ID issId, ceresId;
 };
 
 // Differences in arc seconds of one place against the reference's.
@@ -167,7 +189,7 @@ TEST_F(ObserverTest, StateOfEachBodyAtEachPlace) {
             if (s.place != p.name)
                 continue;
             const std::string what = s.place + " " + s.body + " " + std::to_string(s.jd);
-            sheet->m_object = Body(s.body);
+            Select(s.body);
             // The current page: the state at the dialog's instant.
             sheet->m_baseDate = DateOf(s.jd);
             sheet->GetCurrentVisibility(111);
@@ -188,7 +210,7 @@ TEST_F(ObserverTest, StateOfEachBodyAtEachPlace) {
             ++compared;
         }
     }
-    EXPECT_GE(compared, 5 * 9);
+    EXPECT_GE(compared, 7 * 9);
     for (const auto& [body, arcsec] : worst)
         std::printf("%-8s largest difference %.2f\"\n", body.c_str(), arcsec);
 }
@@ -197,7 +219,7 @@ TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
     std::vector<StateRow> states;
     std::vector<DayRow> days;
     ReadReference(states, days);
-    double worstTime = 0, worstAzimuth = 0, worstAltitude = 0;
+    double worstTime = 0, worstStarTime = 0, worstAzimuth = 0, worstAltitude = 0;
     int events = 0;
     for (const Place& p : kPlaces) {
         AtHome(p);
@@ -205,8 +227,9 @@ TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
         long day0;
         double fraction0;
         DJ(&day0, &fraction0, static_cast<short>(p.year), static_cast<short>(p.month), static_cast<short>(p.day), 0, 0, 0);
-        for (const char* body : {"mars", "jupiter", "moon", "regulus"}) {
-            sheet->m_object = Body(body);
+        for (const char* body : {"mars", "jupiter", "moon", "regulus", "m31", "ceres"}) {
+            Select(body);
+            const bool fixed = std::string(body) == "regulus" || std::string(body) == "m31";
             // The five-day table from the place's first date (0h UT begins its day) ...
             sheet->m_dateA = Facetra::Date{day0, fraction0, 1, 0};
             sheet->ComputeVisibilityTable(555);
@@ -230,6 +253,10 @@ TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
                     }
                     EXPECT_NEAR(ours, want, kMinute) << what << " " << kind;
                     worstTime = std::max(worstTime, std::fabs(ours - want) * 86400.0);
+                    if (fixed) {
+                        EXPECT_NEAR(ours, want, 2.0 / 86400.0) << what << " " << kind;
+                        worstStarTime = std::max(worstStarTime, std::fabs(ours - want) * 86400.0);
+                    }
                     // The clock shown: the reference's at the place's offset that day (its
                     // local day begins that many hours before 0h UT).
                     const double midnightUT = std::ceil(d.start - 0.5) + 0.5;
@@ -277,9 +304,10 @@ TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
             }
         }
     }
-    EXPECT_GT(events, 120);
-    std::printf("%d events: times within %.1f s, azimuths within %.3f deg, transit altitudes within %.2f\"\n", events,
-                worstTime, worstAzimuth, worstAltitude);
+    EXPECT_GT(events, 180);
+    std::printf("%d events: times within %.1f s (stars and galaxies %.2f s), azimuths within %.3f deg, transit "
+                "altitudes within %.2f\"\n",
+                events, worstTime, worstStarTime, worstAzimuth, worstAltitude);
 }
 
 // Home Paris with the default summer-time rule: the dialog's clock reads UT+2 at 2024-04-08

@@ -341,22 +341,40 @@ TEST_F(PanelTest, ATwoLineSetOutOfItsValiditySaysSo) {
     }
 }
 
-TEST_F(PanelTest, AMissingSpacecraftClosesTheDialogAtTheNextFill) {
+// A body placed only by a record of its own closes the dialog with a message when the
+// record is missing: a spacecraft not in its catalogue, and Ceres or Halley of the find lists,
+// which name minor planets and comets without an orbit (no catalogue answers for them). The
+// answers of the sky window still end in the page fill (1812) that says so.
+TEST_F(PanelTest, ABodyWithoutItsRecordClosesTheDialogAtTheNextFill) {
     RecordBuilder b;
     b.Put(0, FieldType::I32, 1);
     auto db = b.Make("scft", 1);
-    MakePanel(SSO_ID(SSO_Kind("scft"), 99, ""));
-    panel->AttachDispatcher(&dispatcher, kWindow);
-    CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
-    EXPECT_EQ(dispatcher.Run(411, 4, &answer, 0), 1);
-    EXPECT_EQ(panel->m_objectMissing, 1);
-    qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
-    panel->FillCurrentPage(33300);
-    qvwin::SetMessageBoxHook(nullptr);
-    ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
-    EXPECT_EQ(qvwin::MessageBoxLog()[0].text, "The data of this object cannot be found.");
-    EXPECT_EQ(qvwin::MessageBoxLog()[0].caption, "Object information");
-    qvwin::ClearMessageBoxLog();
+    const struct {
+        std::uint32_t kind;
+        std::int32_t number;
+        bool catalogue;
+    } cases[] = {{SSO_Kind("scft"), 99, true}, {SSO_Kind("astr"), 1, false}, {SSO_Kind("comt"), 1, false}};
+    for (const auto& c : cases) {
+        FakeEngine engine(dispatcher);
+        MakePanel(SSO_ID(c.kind, c.number, ""));
+        panel->AttachDispatcher(&dispatcher, kWindow);
+        for (unsigned long id : {600ul, 601ul, 603ul, 412ul})
+            Answer(id);
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(c.catalogue ? db.get() : nullptr);
+        EXPECT_EQ(dispatcher.Run(411, 4, &answer, 0), 1) << c.kind;
+        EXPECT_EQ(panel->m_objectMissing, 1) << c.kind;
+        EXPECT_EQ(TakePosted(), std::vector<int>{1812}) << c.kind;
+        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
+        panel->FillCurrentPage(33300);
+        qvwin::SetMessageBoxHook(nullptr);
+        ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u) << c.kind;
+        EXPECT_EQ(qvwin::MessageBoxLog()[0].text, "The data of this object cannot be found.");
+        EXPECT_EQ(qvwin::MessageBoxLog()[0].caption, "Object information");
+        qvwin::ClearMessageBoxLog();
+        delete panel;
+        panel = nullptr;
+        dispatcher.RemoveAll();
+    }
 }
 
 TEST_F(PanelTest, AStarSystemListNamesItsMember) {

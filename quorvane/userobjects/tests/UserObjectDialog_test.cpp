@@ -197,8 +197,12 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
         std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", tle.c_str());
         return true;
     });
+    // The sets' epochs are 29 February 2024: the list judges them at 1 March 2024, 12 h UT.
     Run(0, {
-               [](QVGUI::CUserObjectPanel& d) { d.List()->SendMessage(WM_COMMAND, 94, 0); },
+               [](QVGUI::CUserObjectPanel& d) {
+                   d.List()->SetInstant(2460371.0);
+                   d.List()->SendMessage(WM_COMMAND, 94, 0);
+               },
                // Inside the selection dialog: both sets offered; a double-click moves one.
                [](QVGUI::CUserObjectPanel&) {
                    QVGUI::CUserObjectExport* panel = QVGUI::CUserObjectExport::s_current;
@@ -214,12 +218,28 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
                [](QVGUI::CUserObjectPanel& d) {
                    EXPECT_EQ(d.List()->Kind(), UOCatalog::kCraft);
                    EXPECT_EQ(ListNames(d), std::vector<std::string>{"ISS (ZARYA)(999)"});
-                   // Picked in the list, it opens on the two-line page.
+                   // Out of its validity (a day before its epoch, a year on) the list says so
+                   // beside the name, as the information dialog's caption does; its last day
+                   // (30 March, 0 h) is still within.
+                   struct Case {
+                       double jd;
+                       bool outside;
+                   } cases[] = {{2460369.5, true}, {2460399.5, false}, {2460399.6, true}, {2460736.0, true}};
+                   for (const Case& c : cases) {
+                       d.List()->SetInstant(c.jd);
+                       EXPECT_EQ(ListNames(d), std::vector<std::string>{c.outside ? "ISS (ZARYA)(999) (outside validity)"
+                                                                                  : "ISS (ZARYA)(999)"})
+                           << c.jd;
+                   }
+                   // Picked in the list, marked or not, it opens on the two-line page.
                    CWnd* list = d.List()->FindControl(92);
                    list->SendMessage(LB_SETCURSEL, 0, 0);
                    d.List()->SendMessage(WM_COMMAND, MAKEWPARAM(92, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list->m_hWnd));
                    EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)(999)");
                    EXPECT_EQ(Shown(d, 129), "15.498151");
+                   // A new instant keeps the selection.
+                   d.List()->SetInstant(2460371.0);
+                   EXPECT_EQ(list->SendMessage(LB_GETCURSEL, 0, 0), 0);
                },
            });
     UOCatalog::Catalogues back;

@@ -15,6 +15,7 @@
 #define QVENGINE_SKYDOCUMENT_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,6 +228,10 @@ private:
     void ClientToJ2000(double x, double y, double* j2000) const;
     bool SetZoom(double zoom);
     void UpdateObserver();
+    // MoveObserver: a new instant or place (change), then the observer updated; a view fixed
+    // to a sky frame keeps the direction of what it shows in its centre, drawn where the
+    // refraction of the new instant and place puts it.
+    void MoveObserver(const std::function<void()>& change);
     bool PointAtTarget();
     SSO_ID NamedCentre(SSO_ID id) const;
     void Restore(const Snapshot& s);

@@ -50,6 +50,29 @@ public:
         Send(id, 63, tPoint<long>{x, y});
         return Numbers(w.Of(167).at(0));
     }
+    // The centre in a coordinate frame: the engine reports it when the frame changes.
+    std::vector<double> CentreIn(long id, Recorder& w, char frame) {
+        Send(id, 153, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
+        w.log.clear();
+        Send(id, 153, frame);
+        const auto reports = w.Of(154);
+        EXPECT_FALSE(reports.empty());
+        return reports.empty() ? std::vector<double>{0, 0} : Numbers(reports.back());
+    }
+    // An ephemeris of the test's at Greenwich (the observer record the engine makes) at a
+    // UT instant.
+    static void AtGreenwich(COrbitane& orb, const Facetra::Date& date) {
+        char empty[1] = "";
+        orb.InitSys(empty);
+        OBSERVER place = Facetra::EarthObserverAs<OBSERVER>(0.0, 51.4769 * kDeg);
+        orb.SetObserver(&place);
+        orb.UpdateSys(date.day, date.fraction + ET_UT::Get(date.day, date.fraction) / 86400.0);
+    }
+    // Saemundsson's refraction at the true altitude h (radians), as the picture raises.
+    static double Refraction(double h) {
+        const double d = h / kDeg;
+        return 1.02 / std::tan((d + 10.3 / (d + 5.11)) * kDeg) / 60.0 * kDeg;
+    }
     static void ExpectSameDirection(const std::vector<double>& a, const std::vector<double>& b) {
         EXPECT_NEAR(a[0], b[0], 1e-9);
         EXPECT_NEAR(a[1], b[1], 1e-9);
@@ -136,29 +159,16 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     Send(id, 80, date);
     // Jupiter's apparent place and true horizontal place, from an ephemeris of the test's.
     COrbitane orb;
-    char empty[1] = "";
-    orb.InitSys(empty);
-    OBSERVER place = Facetra::EarthObserverAs<OBSERVER>(0.0, 51.4769 * kDeg);
-    orb.SetObserver(&place);
-    orb.UpdateSys(date.day, date.fraction + ET_UT::Get(date.day, date.fraction) / 86400.0);
+    AtGreenwich(orb, date);
     const SSO_ID jupiter(kPlnt, 5, "");
     double apparent[3];
     ASSERT_TRUE(orb.GetRADecVis(jupiter, apparent, 0.0));
     double ra = apparent[1], dec = apparent[2], az = 0, alt = 0;
     orb.FromRAToAzm(false, &ra, &dec, &az, &alt);
     ASSERT_NEAR(alt / kDeg, 6.1, 0.1);
-    const double h = alt / kDeg;
-    const double refraction = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDeg) / 60.0 * kDeg;
+    const double refraction = Refraction(alt);
     constexpr double kArcsec = kDeg / 3600.0;
-    // The centre in a coordinate frame: the engine reports it when the frame changes.
-    auto centreIn = [&](char frame) {
-        Send(id, 153, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
-        w.log.clear();
-        Send(id, 153, frame);
-        const auto reports = w.Of(154);
-        EXPECT_FALSE(reports.empty());
-        return reports.empty() ? std::vector<double>{0, 0} : Numbers(reports.back());
-    };
+    auto centreIn = [&](char frame) { return CentreIn(id, w, frame); };
     auto expectOnJupiter = [&](const char* how) {
         SCOPED_TRACE(how);
         const auto equatorial = centreIn(kFrameCelestial);
@@ -187,6 +197,48 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     Send(id, 154, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
     expectOnJupiter("no atmosphere");
     EXPECT_NEAR(centreIn(kFrameHorizon)[1], alt, kArcsec);
+}
+
+// A view fixed to the sky keeps its star in the centre as time runs. Greenwich, 2024-01-16
+// from 0:00 UT in steps of 10 minutes: a point of the equator of date setting in the west
+// (from 14 degrees high to 3, where refraction grows from 4' to 14') typed as the centre of
+// a celestial view stays the centre's RA/Dec, and in the horizon frame the centre is drawn
+// at its true altitude raised by refraction of each instant.
+TEST_F(Motion, ASkyFrameViewKeepsItsStarCentredAsTimeRuns) {
+    Recorder w;
+    const long id = Prepared(w);
+    constexpr double kArcsec = kDeg / 3600.0;
+    auto centreIn = [&](char frame) { return CentreIn(id, w, frame); };
+    Facetra::Date date{2460325, 0.5, 1, 0};
+    Send(id, 80, date);
+    SendRaw(id, 152, new TCmdData<char>(kFrameCelestial));
+    // The star: 4.5 hours of right ascension west of the meridian at the first instant.
+    const double lst = SiderialTime(true, date.day, date.fraction);
+    const double ra = std::remainder(lst - 4.5 * 15.0 * kDeg, 2 * M_PI), dec = 0.0;
+    centreIn(kFrameCelestial);
+    Send(id, 154, View(ra, dec, kNoRoll, kFrameCelestial));
+    double first = 0, last = 0;
+    for (int step = 0; step <= 7; ++step) {
+        SCOPED_TRACE(step);
+        if (step > 0) {
+            date.fraction += 10.0 / 1440.0;
+            Send(id, 80, date);
+        }
+        const auto equatorial = centreIn(kFrameCelestial);
+        EXPECT_NEAR(std::remainder(equatorial[0] - ra, 2 * M_PI), 0, 0.01 * kArcsec);
+        EXPECT_NEAR(equatorial[1], dec, 0.01 * kArcsec);
+        // Where the picture draws it: the true altitude of that RA/Dec, raised.
+        COrbitane orb;
+        AtGreenwich(orb, date);
+        double r = ra, d = dec, az = 0, alt = 0;
+        orb.FromRAToAzm(false, &r, &d, &az, &alt);
+        const auto horizon = centreIn(kFrameHorizon);
+        EXPECT_NEAR(std::remainder(horizon[0] - az, 2 * M_PI) * std::cos(alt), 0, kArcsec);
+        EXPECT_NEAR(horizon[1], alt + Refraction(alt), kArcsec);
+        (step == 0 ? first : last) = alt / kDeg;
+    }
+    EXPECT_GT(first, 13.0);
+    EXPECT_LT(last, 4.0);
 }
 
 TEST_F(Motion, TheRubberBandMeasuresTheAngleBetweenItsEnds) {

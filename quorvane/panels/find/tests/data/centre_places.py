@@ -9,6 +9,12 @@ category's file; RA and Dec are the topocentric apparent place of date (true equ
 equinox, refraction off) seen from Greenwich (51.4769 N, 0.0005 W, 0 m) at 2026-12-13 21:00 UT,
 from erfa.atco13 (its CIO-based right ascension less the equation of the origins).
 
+Ceres, a user asteroid that the user made a favourite, is found in the favourites: its place
+is skyfield's (python3-skyfield, JPL DE405 through tools/de405) for a Kepler orbit of the
+elements the user typed (tools/objinfo_refs/observer_skyfield.py reads them from their line of
+the Minor Planet Center's orbit list), observed from the same place and instant with light
+time and aberration.
+
 The catalogue values are those the sky engine reads: J2000 places of
 stars/hipparcos/hip_mag8_d3celestial.csv with the Hipparcos proper motions, no parallax and
 no radial velocity (the engine draws stars at infinity); deep-sky objects at the J2000 places
@@ -26,6 +32,11 @@ import os
 import sys
 
 import erfa
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = os.path.join(HERE, "..", "..", "..", "..", "..", "tools")
+sys.path.insert(0, os.path.join(TOOLS, "objinfo_refs"))
+sys.path.insert(0, os.path.join(TOOLS, "de405"))
 
 STARS = [("Sirius", "find_stars", 32349), ("Aldebaran", "find_stars", 21421)]
 DEEP_SKY = [("M_31", "find_deepsky_m", "M 31"), ("Andromeda", "find_all", "M 31"),
@@ -75,6 +86,20 @@ def apparent(ra, dec, pmra, pmde):
     return math.degrees(erfa.anp(rob - eo)), math.degrees(dob)
 
 
+def ceres_apparent():
+    from de405 import DE405
+    from observer_skyfield import ceres_orbit
+    from skyfield.api import load, wgs84
+    from state_skyfield import Ephemeris
+    eph = Ephemeris(DE405())
+    ts = load.timescale(builtin=True)
+    y, mo, d, h, mi = INSTANT
+    here = eph['earth'] + wgs84.latlon(LATITUDE, LONGITUDE, elevation_m=0.0)
+    t = ts.ut1(y, mo, d, h, mi)
+    ra, dec, _ = here.at(t).observe(eph['sun'] + ceres_orbit(ts)).apparent().radec('date')
+    return ra._degrees, dec.degrees
+
+
 def main():
     data = sys.argv[1]
     lines = ["# Written by centre_places.py (ERFA %s): keyword, category, apparent RA and Dec of date (deg)"
@@ -85,7 +110,8 @@ def main():
     for keyword, category, designation in DEEP_SKY:
         ra, dec = apparent(*deep_sky_values(data, designation))
         lines.append("%s %s %.8f %.8f" % (keyword, category, ra, dec))
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "centre_places.txt")
+    lines.append("Ceres Favorites %.8f %.8f" % ceres_apparent())
+    path = os.path.join(HERE, "centre_places.txt")
     with open(path + ".tmp", "w") as f:
         f.write("\n".join(lines) + "\n")
     os.replace(path + ".tmp", path)
