@@ -5,8 +5,6 @@
 
 #include "DocManager.h"
 
-#include "DocManager.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
