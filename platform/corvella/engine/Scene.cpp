@@ -64,7 +64,7 @@ double Scene::Refraction(double h) {
     return std::max(0.0, r) * kDeg;
 }
 
-void Scene::DateToBase(const double* date, double* base) const { Mul(m_dateToBase, date, base); }
+void Scene::DateToBase(const double* date, double* base) const { MV3prod(m_dateToBase, date, base); }
 
 void Scene::Refract(const double* horizon, double* apparent) {
     if (horizon[2] < -0.06) {
@@ -96,12 +96,12 @@ void Scene::Unrefract(const double* apparent, double* horizon) {
 
 void Scene::BaseToCamera(const double* base, double* cam) const {
     if (!m_refract) {
-        Mul(m_baseToCam, base, cam);
+        MV3prod(m_baseToCam, base, cam);
         return;
     }
     double b[3];
     Refract(base, b);
-    Mul(m_baseToCam, b, cam);
+    MV3prod(m_baseToCam, b, cam);
 }
 
 bool Scene::ProjectBase(const double* base, double& x, double& y) const {
@@ -119,19 +119,19 @@ bool Scene::ProjectDate(const double* date, double& x, double& y) const {
 bool Scene::ProjectHorizon(double az, double alt, double& x, double& y) const {
     double local[3], date[3];
     Spherical(-az, alt, local);
-    MulT(m_H, local, date);
+    V3Mprod(local, m_H, date);
     return ProjectDate(date, x, y);
 }
 
 void Scene::PointerDirection(double x, double y, double& ra, double& dec, double& az, double& alt) const {
     double cam[3], base[3], date[3];
     m_proj.Unproject(x, y, cam);
-    MulT(m_baseToCam, cam, base);
-    MulT(m_dateToBase, base, date);
+    V3Mprod(cam, m_baseToCam, base);
+    V3Mprod(base, m_dateToBase, date);
     ra = std::fmod(std::atan2(date[1], date[0]) + kTwoPi, kTwoPi);
     dec = std::asin(std::clamp(date[2], -1.0, 1.0));
     double local[3];
-    Mul(m_H, date, local);
+    MV3prod(m_H, date, local);
     az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
     alt = std::asin(std::clamp(local[2], -1.0, 1.0));
 }
@@ -142,7 +142,7 @@ double Scene::AngleBetween(double x0, double y0, double x1, double y1) const {
     m_proj.Unproject(x1, y1, b);
     double c[3];
     Vprod(a, b, c);
-    return std::atan2(std::sqrt(Dot(c, c)), Dot(a, b));
+    return std::atan2(std::sqrt(SV3prod(c, c)), SV3prod(a, b));
 }
 
 // ---- Scene: building ----
@@ -191,7 +191,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     if (frame == kFrameHorizon && !input.onEarthSurface && !given)
         frame = kFrameCelestial;
     if (given) {
-        MatMulT(input.frameMatrix, ephemeris.D, F);
+        ProductWithTranspose(input.frameMatrix, ephemeris.D, F);
     } else if (frame == kFrameHorizon) {
         std::memcpy(F, ephemeris.H, sizeof F);
     } else if (frame == kFrameEcliptic) {
@@ -199,16 +199,16 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     } else if (frame == kFrameGalactic) {
         double G[9];
         ephemeris.Orbitane().GetMtrx_Eq2K_GalCur(G);
-        MatMulT(G, ephemeris.D, F);
+        ProductWithTranspose(G, ephemeris.D, F);
     }
     double V[9];
     CameraMath::ViewMatrix(frame, input.viewLon, input.viewLat, input.roll, V);
-    MatMul(V, F, m_dateToCam);
+    M3prod(V, F, m_dateToCam);
     m_surface = input.onEarthSurface || input.onOtherSurface;
     if (input.onEarthSurface)
         std::memcpy(m_H, ephemeris.H, sizeof m_H);
     else if (input.onOtherSurface)
-        MatMulT(input.horizonMatrix, ephemeris.D, m_H);
+        ProductWithTranspose(input.horizonMatrix, ephemeris.D, m_H);
     else
         Identity(m_H);
     m_horizonBase = m_surface;
@@ -217,12 +217,12 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
         std::memcpy(m_dateToBase, m_H, sizeof m_dateToBase);
     else
         Identity(m_dateToBase);
-    MatMulT(m_dateToCam, m_dateToBase, m_baseToCam);
+    ProductWithTranspose(m_dateToCam, m_dateToBase, m_baseToCam);
     for (int k = 0; k < 3; ++k)
         m_aberration[k] = ephemeris.velocity[k] / kLightAuPerDay;
     double camCentre[3] = {0, 0, 1}, dateCentre[3];
-    MulT(m_dateToCam, camCentre, dateCentre);
-    MulT(ephemeris.D, dateCentre, m_centreJ2000);
+    V3Mprod(camCentre, m_dateToCam, dateCentre);
+    V3Mprod(dateCentre, ephemeris.D, m_centreJ2000);
 
     // Limiting magnitude.
     const SceneOptions& o = input.options;
@@ -313,7 +313,7 @@ void Scene::BuildBackground() {
             for (int c = 0; c < bg.cols; ++c) {
                 double cam[3], base[3];
                 m_proj.Unproject(c * bg.gridStep, r * bg.gridStep, cam);
-                MulT(m_baseToCam, cam, base);
+                V3Mprod(cam, m_baseToCam, base);
                 const double alt = std::asin(std::clamp(base[2], -1.0, 1.0));
                 const double az = -std::atan2(base[1], base[0]);
                 bg.colours[static_cast<std::size_t>(r) * bg.cols + c] =
@@ -327,7 +327,7 @@ void Scene::BuildBackground() {
     // when nz = 0); the ground is where n·c < 0.
     bg.ground = true;
     double zen[3] = {0, 0, 1}, n[3];
-    Mul(m_baseToCam, zen, n);
+    MV3prod(m_baseToCam, zen, n);
     const double k2 = 2.0 * m_proj.scale;
     if (std::fabs(n[2]) < 1e-9) {
         bg.groundIsLine = true;

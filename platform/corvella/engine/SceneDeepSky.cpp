@@ -48,7 +48,7 @@ void Scene::BuildMilkyWay() {
     key.data = &d;
     key.polygons = d.milkyWay.data();
     key.count = d.milkyWay.size();
-    MatMul(m_dateToCam, m_eph->D, key.J2000ToCam);
+    M3prod(m_dateToCam, m_eph->D, key.J2000ToCam);
     key.width = m_in.width;
     key.height = m_in.height;
     key.zoom = m_proj.zoom;
@@ -60,7 +60,7 @@ void Scene::BuildMilkyWay() {
     const double* J2000ToCam = key.J2000ToCam;
     auto outline = [&](const double* j2000, double& x, double& y) {
         double cam[3];
-        Mul(J2000ToCam, j2000, cam);
+        MV3prod(J2000ToCam, j2000, cam);
         return m_proj.Project(cam, x, y);
     };
     // The point behind the viewer (it projects to infinity) and the galactic pole on its
@@ -68,15 +68,15 @@ void Scene::BuildMilkyWay() {
     // is outside every polygon.
     double back[3];
     const double backCam[3] = {0, 0, -1};
-    MulT(J2000ToCam, backCam, back);
+    V3Mprod(backCam, J2000ToCam, back);
     double pole[3];
     Spherical(192.85948 * kDeg, 27.12825 * kDeg, pole);
-    if (Dot(pole, back) < 0)
+    if (SV3prod(pole, back) < 0)
         for (double& v : pole)
             v = -v;
     // The back-to-pole arc's circle, the same for every edge tested against it.
     double backPole[3];
-    Cross(back, pole, backPole);
+    Vprod(back, pole, backPole);
     for (std::size_t k = 0; k < d.milkyWay.size();) {
         // One polygon: its outer ring and the holes that follow it.
         std::size_t end = k + 1;
@@ -89,7 +89,7 @@ void Scene::BuildMilkyWay() {
         const MilkyWayPolygon& outer = d.milkyWay[k];
         const double margin = 2 * outer.longestEdge + kDeg, reach = outer.capRadius + margin + m_proj.cornerAngle;
         if (outer.capRadius + margin < M_PI / 2 && reach < M_PI &&
-            Dot(outer.capCentre.data(), m_centreJ2000) < std::cos(reach)) {
+            SV3prod(outer.capCentre.data(), m_centreJ2000) < std::cos(reach)) {
             k = end;
             continue;
         }
@@ -108,20 +108,20 @@ void Scene::BuildMilkyWay() {
             const auto& pts = d.milkyWay[r].points;
             if (pts.empty())
                 continue;
-            bool firstSide = Dot(backPole, pts[0].data()) >= 0, side = firstSide;
+            bool firstSide = SV3prod(backPole, pts[0].data()) >= 0, side = firstSide;
             for (std::size_t i = 0; i < pts.size(); ++i) {
                 const std::size_t j = (i + 1) % pts.size();
-                const bool nextSide = j == 0 ? firstSide : Dot(backPole, pts[j].data()) >= 0;
+                const bool nextSide = j == 0 ? firstSide : SV3prod(backPole, pts[j].data()) >= 0;
                 if (side != nextSide) {
                     const double* a = pts[i].data();
                     const double* b = pts[j].data();
                     double n2[3], t[3];
-                    Cross(a, b, n2);
-                    if ((Dot(n2, back) >= 0) != (Dot(n2, pole) >= 0)) {
-                        Cross(backPole, n2, t);
+                    Vprod(a, b, n2);
+                    if ((SV3prod(n2, back) >= 0) != (SV3prod(n2, pole) >= 0)) {
+                        Vprod(backPole, n2, t);
                         const double ab[3] = {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
                         const double pq[3] = {back[0] + pole[0], back[1] + pole[1], back[2] + pole[2]};
-                        crossings += (Dot(t, ab) >= 0) == (Dot(t, pq) >= 0);
+                        crossings += (SV3prod(t, ab) >= 0) == (SV3prod(t, pq) >= 0);
                     }
                 }
                 side = nextSide;
@@ -209,7 +209,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
     const SkyData& d = m_res->data;
     auto screen = [&](const double* j2000, double& x, double& y) {
         double date[3];
-        Mul(m_eph->D, j2000, date);
+        MV3prod(m_eph->D, j2000, date);
         return ProjectDate(date, x, y);
     };
     if (o.milkyWay)
@@ -267,10 +267,10 @@ void Scene::BuildMilkyWayAndDeepSky() {
             shown = shown && size >= std::max(12.0, std::min(m_in.width, m_in.height) / 40.0);
         if (!shown)
             continue;
-        if (Dot(obj.dir, m_centreJ2000) < cosReach)
+        if (SV3prod(obj.dir, m_centreJ2000) < cosReach)
             continue;
         double date[3], base[3], x, y;
-        Mul(m_eph->D, obj.dir, date);
+        MV3prod(m_eph->D, obj.dir, date);
         DateToBase(date, base);
         if (m_surface && base[2] < 0)
             continue;

@@ -64,7 +64,7 @@ void Scene::AddLabel(LabelKind kind, std::string text, float x, float y, float g
     if (kind == LabelKind::Grid && m_surface) {
         double cam[3], base[3];
         m_proj.Unproject(x, y, cam);
-        MulT(m_baseToCam, cam, base);
+        V3Mprod(cam, m_baseToCam, base);
         if (base[2] < 0)
             return;  // under the ground
     }
@@ -99,7 +99,7 @@ void Scene::BuildGrids() {
     double Fecl[9], Fgal[9], G[9];
     CameraMath::EclipticMatrix(m_ttDay, m_ttFraction, Fecl);
     m_eph->Orbitane().GetMtrx_Eq2K_GalCur(G);
-    MatMulT(G, m_eph->D, Fgal);
+    ProductWithTranspose(G, m_eph->D, Fgal);
     double I[9];
     Identity(I);
     const bool surface = m_surface;
@@ -114,15 +114,15 @@ void Scene::BuildGrids() {
             continue;
         // The view centre in the grid frame.
         double centreDate[3], c[3];
-        Mul(m_eph->D, m_centreJ2000, centreDate);
-        Mul(g.toDate, centreDate, c);
+        MV3prod(m_eph->D, m_centreJ2000, centreDate);
+        MV3prod(g.toDate, centreDate, c);
         const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDeg;
         const double clon = std::atan2(c[1], c[0]) / kDeg;
         auto toDate = [&](double lonDeg, double latDeg) {
             double v[3];
             Spherical(lonDeg * kDeg, latDeg * kDeg, v);
             std::array<double, 3> d;
-            MulT(g.toDate, v, d.data());
+            V3Mprod(v, g.toDate, d.data());
             return d;
         };
         // The main circle (horizon, equator, ecliptic, galactic equator), whole: finely where
@@ -208,12 +208,12 @@ void Scene::BuildConstellations() {
     const SkyData& d = m_res->data;
     auto toDate = [&](const double* j2000) {
         double u[3] = {j2000[0], j2000[1], j2000[2]};
-        const double ub = Dot(u, m_aberration);
+        const double ub = SV3prod(u, m_aberration);
         for (int k = 0; k < 3; ++k)
             u[k] += m_aberration[k] - u[k] * ub;
         Normalise(u);
         std::array<double, 3> out;
-        Mul(m_eph->D, u, out.data());
+        MV3prod(m_eph->D, u, out.data());
         return out;
     };
     const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kDeg));
@@ -228,7 +228,7 @@ void Scene::BuildConstellations() {
                 continue;
             bool near = false;
             for (const auto& p : l.points)
-                near = near || Dot(p.data(), m_centreJ2000) > cosReach;
+                near = near || SV3prod(p.data(), m_centreJ2000) > cosReach;
             if (!near)
                 continue;
             std::vector<std::array<double, 3>> pts;
@@ -245,10 +245,10 @@ void Scene::BuildConstellations() {
                 double a[3], b[3];
                 fig[k].Direction(m_eph->years, a);
                 fig[k + 1].Direction(m_eph->years, b);
-                if (Dot(a, m_centreJ2000) < cosReach && Dot(b, m_centreJ2000) < cosReach)
+                if (SV3prod(a, m_centreJ2000) < cosReach && SV3prod(b, m_centreJ2000) < cosReach)
                     continue;
                 // Subdivided to 1° along the great circle.
-                const double ang = std::acos(std::clamp(Dot(a, b), -1.0, 1.0));
+                const double ang = std::acos(std::clamp(SV3prod(a, b), -1.0, 1.0));
                 const int n = std::max(1, static_cast<int>(std::ceil(ang / kDeg)));
                 std::vector<std::array<double, 3>> pts;
                 for (int s = 0; s <= n; ++s) {

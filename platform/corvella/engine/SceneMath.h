@@ -1,11 +1,13 @@
-// Helpers shared by the files of QvDoc::Scene: the engine's constants, small vector and
-// matrix routines, the length tests of projected points and colour mixing.
+// Helpers shared by the files of QvDoc::Scene: the engine's constants, the product with a
+// transposed matrix, normalising, the length tests of projected points and colour mixing.
 #ifndef QVENGINE_SCENE_MATH_H
 #define QVENGINE_SCENE_MATH_H
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "mathvoro.h"
 
 namespace QvDoc::SceneMath {
 
@@ -16,34 +18,12 @@ constexpr double kKmPerAu = 149597870.7;
 constexpr double kMasToRad = kDeg / 3.6e6;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 
-inline void Mul(const double* M, const double* v, double* out) {
-    const double x = v[0], y = v[1], z = v[2];
-    out[0] = M[0] * x + M[1] * y + M[2] * z;
-    out[1] = M[3] * x + M[4] * y + M[5] * z;
-    out[2] = M[6] * x + M[7] * y + M[8] * z;
-}
-
-inline void MulT(const double* M, const double* v, double* out) {  // transpose(M) · v
-    const double x = v[0], y = v[1], z = v[2];
-    out[0] = M[0] * x + M[3] * y + M[6] * z;
-    out[1] = M[1] * x + M[4] * y + M[7] * z;
-    out[2] = M[2] * x + M[5] * y + M[8] * z;
-}
-
-inline void MatMul(const double* A, const double* B, double* C) {
-    double r[9];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[3 * i + j] = A[3 * i] * B[j] + A[3 * i + 1] * B[3 + j] + A[3 * i + 2] * B[6 + j];
-    std::memcpy(C, r, sizeof r);
-}
-
-inline void MatMulT(const double* A, const double* B, double* C) {  // A · transpose(B)
-    double r[9];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[3 * i + j] = A[3 * i] * B[3 * j] + A[3 * i + 1] * B[3 * j + 1] + A[3 * i + 2] * B[3 * j + 2];
-    std::memcpy(C, r, sizeof r);
+// ProductWithTranspose: C = A · transpose(B) of 3×3 matrices (as for a frame given from
+// J2000, taken from the equator of date: its matrix times the transposed precession).
+inline void ProductWithTranspose(const double* A, const double* B, double* C) {
+    double T[9];
+    Mtrans(B, T, 3, 3);
+    M3prod(A, T, C);
 }
 
 inline void Normalise(double* v) {
@@ -51,14 +31,6 @@ inline void Normalise(double* v) {
     if (r > 0)
         for (int k = 0; k < 3; ++k)
             v[k] /= r;
-}
-
-inline double Dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-inline void Cross(const double* a, const double* b, double* c) {
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
 // Whether the length of (dx, dy) is below (LengthBelow) or above (LengthAbove) a limit,

@@ -181,7 +181,7 @@ void Scene::BuildBodies() {
     const SceneOptions& o = m_in.options;
     const SceneEphemeris::Body* sun = m_eph->Find(SSO_Kind("plnt"), 10);
     double zen[3] = {0, 0, 1}, n[3];
-    Mul(m_baseToCam, zen, n);
+    MV3prod(m_baseToCam, zen, n);
     for (const SceneEphemeris::Body& b : m_eph->Bodies()) {
         const bool isSun = b.id.kind == SSO_Kind("plnt") && b.id.number == 10;
         const bool isMoon = b.id.kind == SSO_Kind("moon");
@@ -221,12 +221,12 @@ void Scene::BuildBodies() {
             drawnR = std::max(drawnR, 5.0);
         if (x < -drawnR || y < -drawnR || x > m_in.width + drawnR || y > m_in.height + drawnR)
             continue;
-        if (m_surface && Dot(cam, n) < -std::sin(angular))
+        if (m_surface && SV3prod(cam, n) < -std::sin(angular))
             continue;  // below the horizon
         double sunAngle = 0;
         if (sun && !isSun) {
             double t[3];
-            const double d = Dot(sun->date, b.date);
+            const double d = SV3prod(sun->date, b.date);
             for (int k = 0; k < 3; ++k)
                 t[k] = sun->date[k] - d * b.date[k];
             Normalise(t);

@@ -84,17 +84,17 @@ void Scene::StarToDate(const StarRecord& s, double* date) const {
         CalcProperMotionD(m_eph->years, observer, u, raDec, pm, 0.0, 0.0, distance);
     }
     // Annual (and diurnal) aberration: u + v/c − u (u·v/c), renormalised.
-    const double ub = Dot(u, m_aberration);
+    const double ub = SV3prod(u, m_aberration);
     for (int k = 0; k < 3; ++k)
         u[k] += m_aberration[k] - u[k] * ub;
     Normalise(u);
-    Mul(m_eph->D, u, date);
+    MV3prod(m_eph->D, u, date);
 }
 
 void Scene::ApparentHorizon(const StarRecord& s, double& az, double& alt) const {
     double date[3], local[3];
     StarToDate(s, date);
-    Mul(m_H, date, local);
+    MV3prod(m_H, date, local);
     az = std::fmod(-std::atan2(local[1], local[0]) + kTwoPi, kTwoPi);
     alt = std::asin(std::clamp(local[2], -1.0, 1.0));
 }
@@ -116,7 +116,7 @@ void Scene::BuildStars() {
     for (const StarZone& z : cat.Zones()) {
         if (z.count == 0)
             continue;
-        const double cosAng = Dot(z.centre, m_centreJ2000);
+        const double cosAng = SV3prod(z.centre, m_centreJ2000);
         if (std::acos(std::clamp(cosAng, -1.0, 1.0)) > cone + z.radius)
             continue;
         for (std::uint32_t k = z.first; k < z.first + z.count; ++k) {
@@ -139,8 +139,8 @@ void Scene::BuildStars() {
                 double cam[3];
                 BaseToCamera(base, cam);
                 double n[3], zen[3] = {0, 0, 1};
-                Mul(m_baseToCam, zen, n);
-                if (Dot(cam, n) < 0)
+                MV3prod(m_baseToCam, zen, n);
+                if (SV3prod(cam, n) < 0)
                     continue;
             }
             m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
