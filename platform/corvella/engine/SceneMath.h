@@ -18,6 +18,13 @@ constexpr double kKmPerAu = 149597870.7;
 constexpr double kMasToRad = kDeg / 3.6e6;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 
+// Mathvoro's 3-vector routines, in their inline forms: the scene runs them for every star
+// and every point of its lines.
+using mathvoro::MV3prod;
+using mathvoro::SV3prod;
+using mathvoro::V3Mprod;
+using mathvoro::Vprod;
+
 // ProductWithTranspose: C = A · transpose(B) of 3×3 matrices (as for a frame given from
 // J2000, taken from the equator of date: its matrix times the transposed precession).
 inline void ProductWithTranspose(const double* A, const double* B, double* C) {
