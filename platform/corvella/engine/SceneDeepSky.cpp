@@ -294,7 +294,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
         placed[static_cast<std::size_t>(gr) * gridCols + gc].push_back(m_deepSky.size());
         m_deepSky.push_back({&obj, static_cast<float>(x), static_cast<float>(y), rx, ry, angle, style == DeepSkyStyle::Dot});
         if (style == DeepSkyStyle::SymbolAndName && (obj.messier || (!obj.name.empty() && obj.magnitude < limit - 1))) {
-            std::string text = obj.messier ? "M" + std::to_string(obj.messier) : obj.designation;
+            std::string text = obj.messier ? std::string("M").append(std::to_string(obj.messier)) : obj.designation;
             if (!obj.name.empty() && m_proj.zoom >= 2)
                 text += " " + obj.name;
             std::uint32_t kind = cluster ? SSO_Kind("clst") : galaxy ? SSO_Kind("gala") : nonOptical ? SSO_Kind("dsnv")
