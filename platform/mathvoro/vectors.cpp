@@ -25,14 +25,7 @@ void Vnorm(const double* v, double* unit, int n, double* length) {
   if (length) *length = len;
 }
 
-void Vprod(const double* a, const double* b, double* out) {
-  const double x = a[1] * b[2] - a[2] * b[1];
-  const double y = a[2] * b[0] - a[0] * b[2];
-  const double z = a[0] * b[1] - a[1] * b[0];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
+void Vprod(const double* a, const double* b, double* out) { mathvoro::Vprod(a, b, out); }
 
 double SVprod(const double* a, const double* b, int n) {
   double sum = 0.0;
@@ -40,7 +33,7 @@ double SVprod(const double* a, const double* b, int n) {
   return sum;
 }
 
-double SV3prod(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double SV3prod(const double* a, const double* b) { return mathvoro::SV3prod(a, b); }
 
 double VectorsAngle(const double* a, const double* b) {
   double cross[3];
@@ -76,23 +69,9 @@ void M3prod(const double* A, const double* B, double* C) {
   for (int i = 0; i < 9; ++i) C[i] = out[i];
 }
 
-void MV3prod(const double* M, const double* v, double* out) {
-  const double x = M[0] * v[0] + M[1] * v[1] + M[2] * v[2];
-  const double y = M[3] * v[0] + M[4] * v[1] + M[5] * v[2];
-  const double z = M[6] * v[0] + M[7] * v[1] + M[8] * v[2];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
+void MV3prod(const double* M, const double* v, double* out) { mathvoro::MV3prod(M, v, out); }
 
-void V3Mprod(const double* v, const double* M, double* out) {
-  const double x = v[0] * M[0] + v[1] * M[3] + v[2] * M[6];
-  const double y = v[0] * M[1] + v[1] * M[4] + v[2] * M[7];
-  const double z = v[0] * M[2] + v[1] * M[5] + v[2] * M[8];
-  out[0] = x;
-  out[1] = y;
-  out[2] = z;
-}
+void V3Mprod(const double* v, const double* M, double* out) { mathvoro::V3Mprod(v, M, out); }
 
 void Mtrans(const double* M, double* T, int rows, int cols) {
   if (M == T) {

@@ -142,7 +142,8 @@ public:
                   bool dashed) {
         if (pts.size() < 2)
             return;
-        m_rgb = rgb;
+        for (int c = 0; c < 3; ++c)
+            m_channel[c] = static_cast<float>((rgb >> (8 * c)) & 0xFF);
         m_alpha = static_cast<float>(alpha);
         m_half = static_cast<float>(0.5 * width);
         m_dashed = dashed;
@@ -153,17 +154,19 @@ public:
     }
 
 private:
-    void Blend(int x, int y, float a) {
-        if (x < 0 || y < 0 || x >= m_w || y >= m_h || a <= 0)
-            return;
-        std::uint32_t& p = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(m_bits) +
-                                                             static_cast<std::size_t>(y) * m_stride)[x];
+    // Blend: the pixel p moved towards the line's colour by a (0 < a ≤ 1), channel by channel.
+    void Blend(std::uint32_t& p, float a) const {
         std::uint32_t out = 0;
-        for (int s = 0; s < 24; s += 8) {
-            const float d = static_cast<float>((p >> s) & 0xFF), c = static_cast<float>((m_rgb >> s) & 0xFF);
-            out |= static_cast<std::uint32_t>(d + (c - d) * a + 0.5f) << s;
+        for (int s = 0; s < 3; ++s) {
+            const float d = static_cast<float>((p >> (8 * s)) & 0xFF);
+            out |= static_cast<std::uint32_t>(d + (m_channel[s] - d) * a + 0.5f) << (8 * s);
         }
         p = out;
+    }
+
+    std::uint32_t* Row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(m_bits) +
+                                                static_cast<std::size_t>(y) * m_stride);
     }
 
     void Segment(ScenePoint a, ScenePoint b) {
@@ -213,6 +216,9 @@ private:
         const int step = last >= first ? 1 : -1;
         // Steps and pixels outside the picture are passed over before any coverage is taken.
         const int uLimit = steep ? m_h : m_w, vLimit = steep ? m_w : m_h;
+        // The pixels across the line at a step lie in one row (steep: the step's row) or one
+        // column; a steep line walks down rows, so the row a few steps ahead is fetched early.
+        const float edge = m_smooth ? 0.0f : std::max(0.5f, reach);
         for (int u = first; u != last; u += step) {
             float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
             if (along < -0.5f || u < 0 || u >= uLimit)
@@ -222,16 +228,28 @@ private:
             const float v = v0 + (static_cast<float>(u) - u0) * slope;
             const int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
             const int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
+            if (lo > hi)
+                continue;
+            if (steep) {
+                const int ahead = u + 8 * step;
+                if (ahead >= 0 && ahead < uLimit)
+                    __builtin_prefetch(Row(ahead) + lo, 1);
+            }
+            std::uint32_t* const row = steep ? Row(u) : nullptr;
             for (int q = lo; q <= hi; ++q) {
                 // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
                 const float d = std::fabs(static_cast<float>(q) - v);
-                float cover = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
-                if (reach < 0.5f)
-                    cover = std::min(cover, 2.0f * reach);
-                if (!m_smooth)
-                    cover = d <= std::max(0.5f, reach) ? 1.0f : 0.0f;
-                if (cover > 0)
-                    steep ? Blend(q, u, cover * m_alpha) : Blend(u, q, cover * m_alpha);
+                float cover;
+                if (m_smooth) {
+                    cover = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
+                    if (reach < 0.5f)
+                        cover = std::min(cover, 2.0f * reach);
+                } else {
+                    cover = d <= edge ? 1.0f : 0.0f;
+                }
+                const float a = cover * m_alpha;
+                if (cover > 0 && a > 0)
+                    Blend(steep ? row[q] : Row(q)[u], a);
             }
         }
     }
@@ -239,7 +257,7 @@ private:
     std::uint32_t* m_bits;
     int m_w, m_h, m_stride;
     bool m_smooth;
-    std::uint32_t m_rgb = 0;
+    float m_channel[3] = {0, 0, 0};  // the line's blue, green and red, 0…255
     float m_alpha = 1, m_half = 0.5f;
     bool m_dashed = false;
     float m_run = 0;

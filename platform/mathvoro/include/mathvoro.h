@@ -119,6 +119,42 @@ MATHVORO_API double GMS2Rad(const struct GMS* record, double* out, short mode);
 
 #ifdef __cplusplus
 }
+
+// The 3-vector routines a caller runs once per point (a star, a line's point) as inline
+// functions, for C++ callers that take them in their inner loops; the exported functions
+// above compute through these, so both give the same results bit for bit.
+namespace mathvoro {
+
+inline void Vprod(const double* a, const double* b, double* out) {
+  const double x = a[1] * b[2] - a[2] * b[1];
+  const double y = a[2] * b[0] - a[0] * b[2];
+  const double z = a[0] * b[1] - a[1] * b[0];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+}
+
+inline double SV3prod(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+inline void MV3prod(const double* M, const double* v, double* out) {
+  const double x = M[0] * v[0] + M[1] * v[1] + M[2] * v[2];
+  const double y = M[3] * v[0] + M[4] * v[1] + M[5] * v[2];
+  const double z = M[6] * v[0] + M[7] * v[1] + M[8] * v[2];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+}
+
+inline void V3Mprod(const double* v, const double* M, double* out) {
+  const double x = v[0] * M[0] + v[1] * M[3] + v[2] * M[6];
+  const double y = v[0] * M[1] + v[1] * M[4] + v[2] * M[7];
+  const double z = v[0] * M[2] + v[1] * M[5] + v[2] * M[8];
+  out[0] = x;
+  out[1] = y;
+  out[2] = z;
+}
+
+}  // namespace mathvoro
 #endif
 
 #endif  // MATHVORO_H

@@ -1,0 +1,409 @@
+// QvDoc::Scene's grids and labels: the coordinate grids (altitude-azimuth, right
+// ascension-declination, ecliptic, galactic) with their labels, the constellations'
+// boundaries, figures and names, the target and selection marks with the status text, and
+// the placing of every label.
+#include "Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "SceneMath.h"
+#include "ephemix.h"
+#include "mathvoro.h"
+
+namespace QvDoc {
+
+using namespace SceneMath;
+
+namespace {
+
+// Nice grid steps, degrees.
+double GridStep(double fieldDeg) {
+    static const double kSteps[] = {1.0 / 3600, 2.0 / 3600, 5.0 / 3600, 10.0 / 3600, 20.0 / 3600, 30.0 / 3600,
+                                    1.0 / 60,   2.0 / 60,   5.0 / 60,   10.0 / 60,   20.0 / 60,   0.5,
+                                    1,          2,          5,          10,          15,          30};
+    for (double s : kSteps)
+        if (fieldDeg / s <= 8.0)
+            return s;
+    return 30;
+}
+
+std::string AngleText(double deg, bool hours) {
+    char b[32];
+    if (hours) {
+        // Tenths of a minute of time, rounded before the hours are split off.
+        const long tenths = std::lround(std::fmod(std::fmod(deg / 15.0, 24.0) + 24.0, 24.0) * 600.0) % (24 * 600);
+        const long hh = tenths / 600, mt = tenths % 600;
+        if (mt % 10 == 0)
+            std::snprintf(b, sizeof b, "%ldh%02ld", hh, mt / 10);
+        else
+            std::snprintf(b, sizeof b, "%ldh%04.1f", hh, mt / 10.0);
+    } else {
+        // Rounded to whole minutes first, so that 52°59.7' reads 53°00', never 52°60'.
+        const long minutes = std::lround(std::fabs(deg) * 60.0);
+        const long d = minutes / 60, m = minutes % 60;
+        const char* sign = deg < 0 && minutes > 0 ? "-" : "";
+        if (m == 0)
+            std::snprintf(b, sizeof b, "%s%ld\xC2\xB0", sign, d);
+        else
+            std::snprintf(b, sizeof b, "%s%ld\xC2\xB0%02ld'", sign, d, m);
+    }
+    return b;
+}
+
+}  // namespace
+
+void Scene::AddLabel(LabelKind kind, std::string text, float x, float y, float gap, int priority, const SSO_ID& id,
+                     float magnitude) {
+    if (m_in.options.draft || text.empty())
+        return;
+    if (x < -50 || y < -50 || x > m_in.width + 50 || y > m_in.height + 50)
+        return;
+    if (kind == LabelKind::Grid && m_surface) {
+        double cam[3], base[3];
+        m_proj.Unproject(x, y, cam);
+        V3Mprod(cam, m_baseToCam, base);
+        if (base[2] < 0)
+            return;  // under the ground
+    }
+    SceneLabel l;
+    l.kind = kind;
+    l.text = std::move(text);
+    l.x = x;
+    l.y = y;
+    l.gap = gap;
+    l.priority = priority;
+    l.id = id;
+    l.magnitude = magnitude;
+    m_labels.push_back(std::move(l));
+}
+
+void Scene::BuildGrids() {
+    const SceneOptions& o = m_in.options;
+    // Field across the shorter side, for the spacing.
+    const double field = m_proj.FieldAcross(0.5 * static_cast<double>(std::min(m_in.width, m_in.height))) / kDeg;
+    const double step = GridStep(field);
+    const double sub = std::min(1.0, step / 8.0);
+    // Lines reach a little past the corners: two steps, at most 2° (at zoom 9999 the picture
+    // is 24″ across, and 2° of lines at a 1/8″ spacing would be billions of points).
+    const double reach = m_proj.cornerAngle / kDeg + std::min(2.0, 2 * step);
+
+    struct Grid {
+        bool on;
+        LineStyle style, main;
+        const double* toDate;  // grid frame → date (transposed use of a date → grid matrix)
+        bool hours, full, mainOnly;
+    };
+    double Fecl[9], Fgal[9], G[9];
+    CameraMath::EclipticMatrix(m_ttDay, m_ttFraction, Fecl);
+    m_eph->Orbitane().GetMtrx_Eq2K_GalCur(G);
+    ProductWithTranspose(G, m_eph->D, Fgal);
+    double I[9];
+    Identity(I);
+    const bool surface = m_surface;
+    const Grid grids[] = {
+        {surface && o.altAzGrid, LineStyle::AltAzGrid, LineStyle::Horizon, m_H, false, true, false},
+        {o.raDecGrid, LineStyle::RaDecGrid, LineStyle::Equator, I, true, true, false},
+        {o.ecliptic, LineStyle::Ecliptic, LineStyle::Ecliptic, Fecl, false, false, true},
+        {o.galactic, LineStyle::Galactic, LineStyle::Galactic, Fgal, false, false, true},
+    };
+    for (const Grid& g : grids) {
+        if (!g.on)
+            continue;
+        // The view centre in the grid frame.
+        double centreDate[3], c[3];
+        MV3prod(m_eph->D, m_centreJ2000, centreDate);
+        MV3prod(g.toDate, centreDate, c);
+        const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDeg;
+        const double clon = std::atan2(c[1], c[0]) / kDeg;
+        auto toDate = [&](double lonDeg, double latDeg) {
+            double v[3];
+            Spherical(lonDeg * kDeg, latDeg * kDeg, v);
+            std::array<double, 3> d;
+            V3Mprod(v, g.toDate, d.data());
+            return d;
+        };
+        // The main circle (horizon, equator, ecliptic, galactic equator), whole: finely where
+        // it comes within reach of the centre (|Δlon| ≤ w there), by degrees elsewhere.
+        {
+            std::vector<std::array<double, 3>> pts;
+            const double fine = std::min(1.0, sub);
+            double w = 180;
+            if (reach + step < 90) {
+                const double q = std::cos((reach + step) * kDeg) / std::max(std::cos(clat * kDeg), 1e-12);
+                w = q >= 1 ? 0 : std::acos(q) / kDeg;
+            }
+            if (w >= 179) {
+                for (double l = 0; l < 360; l += fine)
+                    pts.push_back(toDate(l, 0));
+            } else {
+                for (double l = clon - w; l < clon + w; l += fine)
+                    pts.push_back(toDate(l, 0));
+                for (double l = clon + w; l < clon + 360 - w; l += 1.0)
+                    pts.push_back(toDate(l, 0));
+            }
+            AddPath(g.main, pts, true);
+        }
+        if (g.mainOnly)
+            continue;
+        const double latLo = std::max(-90.0 + step, std::floor((clat - reach) / step) * step);
+        const double latHi = std::min(90.0 - step, std::ceil((clat + reach) / step) * step);
+        const double cosEdge = std::cos(std::min(89.0, std::max(std::fabs(latLo), std::fabs(latHi))) * kDeg);
+        const bool wholeTurn = reach >= 90.0 || std::fabs(clat) + reach >= 89.0 || reach / cosEdge >= 180.0;
+        const double lonSpan = wholeTurn ? 180.0 : reach / cosEdge;
+        const double lonStep = step;
+        // Parallels.
+        for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
+            if (std::fabs(lat) < 1e-9)
+                continue;  // the main circle
+            std::vector<std::array<double, 3>> pts;
+            for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub)
+                pts.push_back(toDate(l, lat));
+            AddPath(g.style, pts, wholeTurn);
+        }
+        // Meridians (ending one step from the poles).
+        const double l0 = std::floor((clon - lonSpan) / lonStep) * lonStep;
+        for (double lon = l0; lon < clon + lonSpan - 1e-9 && lon < l0 + 360 - 1e-9; lon += lonStep) {
+            std::vector<std::array<double, 3>> pts;
+            for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
+                 lat += sub)
+                pts.push_back(toDate(lon, lat));
+            const std::size_t first = m_lines.size();
+            AddPath(g.style, pts);
+            // Label each meridian where it first shows on the screen.
+            for (std::size_t k = first; k < m_lines.size(); ++k)
+                for (const auto& p : m_lines[k].points)
+                    if (p.x >= 2 && p.y >= 2 && p.x <= m_in.width - 30 && p.y <= m_in.height - 14) {
+                        const double shown = g.style == LineStyle::AltAzGrid ? std::fmod(720.0 - lon, 360.0)
+                                                                             : std::fmod(lon + 720.0, 360.0);
+                        AddLabel(LabelKind::Grid, AngleText(shown, g.hours), p.x, p.y, 2, 90, SSO_ID(), 0);
+                        k = m_lines.size();
+                        break;
+                    }
+        }
+        for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
+            double x, y;
+            const auto d = toDate(clon, lat);
+            if (ProjectDate(d.data(), x, y))
+                AddLabel(LabelKind::Grid, AngleText(lat, false), static_cast<float>(x), static_cast<float>(y), 2, 91,
+                         SSO_ID(), 0);
+        }
+    }
+    // Horizon line and the cardinal points ('gulc').
+    if (surface && o.altAzGrid) {
+        static const char* kCardinal[] = {"N", "E", "S", "W"};
+        for (int k = 0; k < 4; ++k) {
+            double x, y;
+            if (ProjectHorizon(k * M_PI / 2, 0.0, x, y))
+                AddLabel(LabelKind::Cardinal, kCardinal[k], static_cast<float>(x), static_cast<float>(y), 4, 5,
+                         SSO_ID(), 0);
+        }
+    }
+}
+
+void Scene::BuildConstellations() {
+    const SceneOptions& o = m_in.options;
+    const SkyData& d = m_res->data;
+    auto toDate = [&](const double* j2000) {
+        double u[3] = {j2000[0], j2000[1], j2000[2]};
+        const double ub = SV3prod(u, m_aberration);
+        for (int k = 0; k < 3; ++k)
+            u[k] += m_aberration[k] - u[k] * ub;
+        Normalise(u);
+        std::array<double, 3> out;
+        MV3prod(m_eph->D, u, out.data());
+        return out;
+    };
+    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kDeg));
+    auto has = [&](std::size_t index, std::uint8_t bit) { return index < o.constellations.size() && (o.constellations[index] & bit); };
+    // Boundaries: all of them, or those of the constellations chosen one by one.
+    bool someBoundaries = o.boundaries;
+    for (std::size_t k = 0; k < o.constellations.size() && !someBoundaries; ++k)
+        someBoundaries = has(k, 2);
+    if (someBoundaries)
+        for (const BoundaryLine& l : d.boundaries) {
+            if (!o.boundaries && !has(l.left, 2) && !has(l.right, 2))
+                continue;
+            bool near = false;
+            for (const auto& p : l.points)
+                near = near || SV3prod(p.data(), m_centreJ2000) > cosReach;
+            if (!near)
+                continue;
+            std::vector<std::array<double, 3>> pts;
+            for (const auto& p : l.points)
+                pts.push_back(toDate(p.data()));
+            AddPath(LineStyle::Boundary, pts);
+        }
+    if (o.figures)
+        for (std::size_t index = 0; index < d.patterns.figures.size(); ++index) {
+            if (!has(index, 1))
+                continue;
+            const auto& fig = d.patterns.figures[index];
+            for (std::size_t k = 0; k + 1 < fig.size(); k += 2) {
+                double a[3], b[3];
+                fig[k].Direction(m_eph->years, a);
+                fig[k + 1].Direction(m_eph->years, b);
+                if (SV3prod(a, m_centreJ2000) < cosReach && SV3prod(b, m_centreJ2000) < cosReach)
+                    continue;
+                // Subdivided to 1° along the great circle.
+                const double ang = std::acos(std::clamp(SV3prod(a, b), -1.0, 1.0));
+                const int n = std::max(1, static_cast<int>(std::ceil(ang / kDeg)));
+                std::vector<std::array<double, 3>> pts;
+                for (int s = 0; s <= n; ++s) {
+                    const double t = static_cast<double>(s) / n;
+                    const double sa = std::sin((1 - t) * ang), sb = std::sin(t * ang), sn = std::sin(ang);
+                    double v[3];
+                    for (int c = 0; c < 3; ++c)
+                        v[c] = sn > 1e-12 ? (sa * a[c] + sb * b[c]) / sn : a[c];
+                    pts.push_back(toDate(v));
+                }
+                AddPath(LineStyle::Figure, pts);
+            }
+        }
+    if (o.constellationNames && !o.draft)
+        for (const ConstellationLabel& l : d.labels) {
+            if (!has(l.index, 4))
+                continue;
+            double x, y;
+            const auto date = toDate(l.dir);
+            double base[3];
+            DateToBase(date.data(), base);
+            if (m_surface && base[2] < 0)
+                continue;
+            if (!ProjectBase(base, x, y))
+                continue;
+            std::string text = m_proj.zoom >= 0.9 ? l.name : l.abbreviation;
+            for (auto& ch : text)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            AddLabel(LabelKind::Constellation, text, static_cast<float>(x), static_cast<float>(y), -1, 40,
+                     SSO_ID(SSO_Kind("cnst"), l.index, l.name.c_str()), 0);
+        }
+}
+
+void Scene::BuildMarks() {
+    const SceneOptions& o = m_in.options;
+    auto locate = [&](const SSO_ID& id, Mark& mark) {
+        if (id.kind == kNoKind)
+            return;
+        for (const SceneBody& b : m_bodies)
+            if (b.id.kind == id.kind && b.id.number == id.number) {
+                mark = {true, b.x, b.y, std::max(8.0f, b.radius + 6)};
+                return;
+            }
+        for (const SceneStar& s : m_stars)
+            if (id.kind == SSO_Kind("star") && s.hip == static_cast<std::uint32_t>(id.number)) {
+                mark = {true, s.x, s.y, std::max(8.0f, s.radius + 5)};
+                return;
+            }
+    };
+    locate(m_in.target, m_targetMark);
+    locate(m_in.selection, m_selectionMark);
+    if (o.fieldCircles) {
+        static const struct {
+            double deg;
+            const char* text;
+        } kCircles[] = {{0.5, "0.5\xC2\xB0"}, {1, "1\xC2\xB0"}, {2, "2\xC2\xB0"}, {5, "5\xC2\xB0"}, {10, "10\xC2\xB0"}, {30, "30\xC2\xB0"}};
+        for (const auto& c : kCircles) {
+            const double r = 2 * m_proj.scale * std::tan(c.deg * kDeg / 4);
+            if (2 * r >= 0.1 * m_in.height && 2 * r <= 0.9 * m_in.height)
+                m_fieldCircles.push_back({static_cast<float>(r), c.text});
+        }
+    }
+    if (o.statusText) {
+        short y = 0, mo = 0, d = 0, hh = 0, mm = 0;
+        double dayFraction = 0, ss = 0;
+        const double shift = m_in.timeMode != 0 ? m_in.zoneHours / 24.0 : 0.0;
+        JD(m_in.utDay, m_in.utFraction + shift, &y, &mo, &d, &dayFraction, &hh, &mm, &ss);
+        const int secs = static_cast<int>(std::lround(dayFraction * 86400.0)) % 86400;
+        char b[160];
+        std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d %s", y, mo, d, secs / 3600, secs / 60 % 60,
+                      secs % 60, m_in.timeMode != 0 ? "local" : "UT");
+        m_status.push_back(b);
+        if (!m_in.placeName.empty())
+            m_status.push_back(m_in.placeName);
+        double ra, dec, az, alt;
+        PointerDirection(m_proj.CentreX(), m_proj.CentreY(), ra, dec, az, alt);
+        if (m_surface)
+            std::snprintf(b, sizeof b, "Centre: Az %s Alt %s", AngleText(az / kDeg, false).c_str(),
+                          AngleText(alt / kDeg, false).c_str());
+        else
+            std::snprintf(b, sizeof b, "Centre: RA %s Dec %s", AngleText(ra / kDeg, true).c_str(),
+                          AngleText(dec / kDeg, false).c_str());
+        m_status.push_back(b);
+        std::snprintf(b, sizeof b, "Field %s   Limit %.1f mag",
+                      AngleText(2 * m_proj.FieldAcross(0.5 * m_in.width) / kDeg / 2, false).c_str(), m_limit);
+        m_status.push_back(b);
+    }
+}
+
+// ---- Labels and picking ----
+
+void Scene::PlaceLabels(const std::function<void(const std::string&, float&, float&)>& measure,
+                        const std::function<float(const SceneLabel&)>& gap) {
+    constexpr int kCell = 8;
+    const int cols = m_in.width / kCell + 1, rows = m_in.height / kCell + 1;
+    std::vector<std::uint8_t> used(static_cast<std::size_t>(cols) * rows, 0);
+    auto cells = [&](float l, float t, float w, float h, bool mark) {
+        const int c0 = std::max(0, static_cast<int>(l) / kCell), c1 = std::min(cols - 1, static_cast<int>(l + w) / kCell);
+        const int r0 = std::max(0, static_cast<int>(t) / kCell), r1 = std::min(rows - 1, static_cast<int>(t + h) / kCell);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                auto& u = used[static_cast<std::size_t>(r) * cols + c];
+                if (mark)
+                    u = 1;
+                else if (u)
+                    return false;
+            }
+        return true;
+    };
+    // The status text's corner is kept free.
+    if (!m_status.empty()) {
+        float bw = 0, bh = 0;
+        for (const std::string& line : m_status) {
+            float tw = 0, th = 0;
+            measure(line, tw, th);
+            bw = std::max(bw, tw);
+            bh += th * 1.2f;
+        }
+        cells(0, 0, bw + 14, bh + 8, true);
+    }
+    std::vector<std::size_t> order(m_labels.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_labels[a].priority < m_labels[b].priority; });
+    for (std::size_t k : order) {
+        SceneLabel& l = m_labels[k];
+        float w = 0, h = 0;
+        measure(l.text, w, h);
+        const float g = gap ? gap(l) : l.gap;
+        // Candidate boxes: right, upper right, lower right, left, above, below; centred
+        // (constellation names, gap < 0).
+        std::vector<std::pair<float, float>> at;
+        if (g < 0)
+            at = {{l.x - w / 2, l.y - h / 2}, {l.x - w / 2, l.y + 4}, {l.x - w / 2, l.y - h - 4}};
+        else
+            at = {{l.x + g, l.y - h / 2}, {l.x + g * 0.7f, l.y - g * 0.7f - h}, {l.x + g * 0.7f, l.y + g * 0.7f},
+                  {l.x - g - w, l.y - h / 2}, {l.x - w / 2, l.y - g - h}, {l.x - w / 2, l.y + g}};
+        for (const auto& [bx, by] : at) {
+            if (bx < 0 || by < 0 || bx + w > m_in.width || by + h > m_in.height)
+                continue;
+            if (!cells(bx, by, w, h, false))
+                continue;
+            cells(bx, by, w, h, true);
+            l.bx = bx;
+            l.by = by;
+            l.bw = w;
+            l.bh = h;
+            l.placed = true;
+            if (l.id.kind != kNoKind)
+                m_pick.push_back({l.id, bx + w / 2, by + h / 2, std::max(w, h) / 2, l.magnitude,
+                                  l.kind == LabelKind::Body});
+            break;
+        }
+    }
+}
+
+}  // namespace QvDoc
