@@ -129,6 +129,28 @@ Shot TakeShot(Display* d, const std::string& path) {
     return s;
 }
 
+// Pixels of a window's picture on a grid of 8 pixels, below its caption and the text lines
+// at its top left (the clock's seconds change those whatever the view does).
+std::vector<unsigned long> Samples(Display* d, const Found& w) {
+    std::vector<unsigned long> out;
+    XImage* img = XGetImage(d, DefaultRootWindow(d), w.x, w.y, static_cast<unsigned>(w.width),
+                            static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
+    if (!img) return out;
+    for (int y = 80; y < w.height - 40; y += 8)
+        for (int x = 8; x < w.width - 8; x += 8) out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return out;
+}
+
+// Whether at least a fifth of the samples differ: the picture moved, not a few pixels of a
+// clock's drift.
+bool MostlyChanged(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+    if (a.size() != b.size() || a.empty()) return false;
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
+    return changed * 5 >= a.size();
+}
+
 void Click(Display* d, int x, int y) {
     XTestFakeMotionEvent(d, -1, x, y, 0);
     XTestFakeButtonEvent(d, 1, True, 0);
@@ -422,17 +444,16 @@ TEST_F(ProgramX11, DISABLED_LosingTheXServerEndsTheProgram) {
 }
 
 // A driven session of the program, as the sanitizer build runs it too: a first start with
-// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace, and the
-// main window's close box while it asks (refused: the box is task-modal), then "No" (Tab
-// from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close box refused
-// while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the file
-// dialog; then the main window's close box, which asks again, the close box twice more while
-// it asks, and "No": the program ends by itself with status 0 and without a sanitizer
-// report.
-// Disabled for now: since the windows' placement and keyboard changes came in, the program of
-// this session ends (status 0, no question) between Ctrl+N and the save box under this
-// driver, while the same keys sent by xdotool bring the box; the cause is not found yet.
-TEST_F(ProgramX11, DISABLED_ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
+// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace (never
+// saved), and the main window's close box while it asks (refused: the box is task-modal),
+// then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close
+// box refused while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the
+// file dialog; the view raised with the arrow keys, so that the workspace differs from the
+// file saved (an unchanged one would close without the question); then the main window's
+// close box, which asks again, the close box twice more while it asks, and "No": the program
+// ends by itself with status 0 and without a sanitizer report. Every step waits for the
+// window it brings.
+TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
     pids_.push_back(program);
@@ -512,6 +533,16 @@ TEST_F(ProgramX11, DISABLED_ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLo
     }
     PressKey(display_, XK_Return);
     EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display_, "Save WorkSpace").window == 0; }, 10000));
+
+    // The view raised: the sky window, activated by a click on its caption, draws another
+    // sky once the change is made.
+    Click(display_, again.x + again.width / 2, again.y + 8);
+    pointAt(again);
+    const std::vector<unsigned long> before = Samples(display_, again);
+    for (int i = 0; i < 3; ++i) PressKey(display_, XK_Up);
+    ASSERT_TRUE(WaitFor([&] { return MostlyChanged(before, Samples(display_, again)); }, 20000))
+        << "the view did not move";
 
     CloseBox(display_, strip.window);
     closeWhileAskedThenNo({strip.window, again.window});
