@@ -127,26 +127,17 @@ Shot TakeShot(Display* d, const std::string& path) {
     return s;
 }
 
-// Pixels of a window's picture on a grid of 8 pixels, below its caption and the text lines
-// at its top left (the clock's seconds change those whatever the view does).
-std::vector<unsigned long> Samples(Display* d, const Found& w) {
+// The pixels of the sky window's second text line at its top left ("Centre: Az ... Alt ..."),
+// which change with the view's direction only: the clock's line above it changes every
+// second, and the sky itself may be one dark fill at night.
+std::vector<unsigned long> CentreLine(Display* d, const Found& w) {
     std::vector<unsigned long> out;
-    XImage* img = XGetImage(d, DefaultRootWindow(d), w.x, w.y, static_cast<unsigned>(w.width),
-                            static_cast<unsigned>(w.height), AllPlanes, ZPixmap);
+    XImage* img = XGetImage(d, DefaultRootWindow(d), w.x, w.y, 260, 60, AllPlanes, ZPixmap);
     if (!img) return out;
-    for (int y = 80; y < w.height - 40; y += 8)
-        for (int x = 8; x < w.width - 8; x += 8) out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+    for (int y = 40; y < 52; ++y)
+        for (int x = 8; x < 260; ++x) out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
     XDestroyImage(img);
     return out;
-}
-
-// Whether at least a fifth of the samples differ: the picture moved, not a few pixels of a
-// clock's drift.
-bool MostlyChanged(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
-    if (a.size() != b.size() || a.empty()) return false;
-    size_t changed = 0;
-    for (size_t i = 0; i < a.size(); ++i) changed += a[i] != b[i];
-    return changed * 5 >= a.size();
 }
 
 void Click(Display* d, int x, int y) {
@@ -484,13 +475,13 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
     ASSERT_TRUE(WaitFor([&] { return FindWindow(display_, "Save WorkSpace").window == 0; }, 10000));
 
-    // The view raised: the sky window, activated by a click on its caption, draws another
-    // sky once the change is made.
+    // The view raised: the sky window, activated by a click on its caption, writes its new
+    // centre once the change is made.
     Click(display_, again.x + again.width / 2, again.y + 8);
     pointAt(again);
-    const std::vector<unsigned long> before = Samples(display_, again);
+    const std::vector<unsigned long> before = CentreLine(display_, again);
     for (int i = 0; i < 3; ++i) PressKey(display_, XK_Up);
-    ASSERT_TRUE(WaitFor([&] { return MostlyChanged(before, Samples(display_, again)); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return CentreLine(display_, again) != before; }, 20000))
         << "the view did not move";
 
     CloseBox(display_, strip.window);
