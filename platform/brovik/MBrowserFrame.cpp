@@ -86,6 +86,11 @@ void MNavigator::OnSize(UINT type, int cx, int cy) {
 
 // ---------------------------------------------------------------- split window
 
+// The caption's font is the split window's own.
+MHSplitWnd::~MHSplitWnd() {
+    if (m_font) ::DeleteObject(m_font);
+}
+
 BOOL MHSplitWnd::Create(CWnd* parent, UINT id, CWnd* left, CWnd* right, int leftWidth) {
     m_left = left;
     m_right = right;

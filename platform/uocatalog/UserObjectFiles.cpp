@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -329,15 +330,21 @@ std::map<std::uint32_t, AddressEntry> ParseAddressFile(const std::string& text) 
         std::string code, name, id;
         if (!(tokens >> code) || code[0] == '!' || code[0] == '#') continue;
         if (!(tokens >> name >> id)) break;
-        char* end = nullptr;
-        const long n = std::strtol(name.c_str(), &end, 10);
-        if (end == name.c_str()) break;
-        const long i = std::strtol(id.c_str(), &end, 10);
-        if (end == id.c_str()) break;
+        // A field number beyond an int's range is no number of a field either.
+        auto field = [](const std::string& text, int& out) {
+            char* end = nullptr;
+            errno = 0;
+            const long value = std::strtol(text.c_str(), &end, 10);
+            if (end == text.c_str() || errno == ERANGE || value < INT_MIN || value > INT_MAX) return false;
+            out = static_cast<int>(value);
+            return true;
+        };
+        int n = 0, i = 0;
+        if (!field(name, n) || !field(id, i)) break;
         code.resize(4, ' ');
         std::uint32_t value = 0;
         for (int k = 0; k < 4; ++k) value = (value << 8) | static_cast<unsigned char>(code[k]);
-        out.emplace(value, AddressEntry{static_cast<int>(n), static_cast<int>(i)});
+        out.emplace(value, AddressEntry{n, i});
     }
     return out;
 }

@@ -2,6 +2,7 @@
 #include "UserObjectRecords.h"
 
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "UserObjectIds.h"
@@ -210,7 +211,10 @@ DeepSkyRecord DefaultDeepSky() {
 void NormaliseEpoch(CraftRecord& r) {
     if (!std::isfinite(r.epochFraction) || std::fabs(r.epochFraction) > 1e7) return;
     const double whole = std::floor(r.epochFraction);
-    r.epochDay = static_cast<std::int32_t>(r.epochDay + static_cast<long>(whole));
+    // A day that would leave the field's range is a damaged record: left as it was.
+    const std::int64_t day = static_cast<std::int64_t>(r.epochDay) + static_cast<std::int64_t>(whole);
+    if (day < std::numeric_limits<std::int32_t>::min() || day > std::numeric_limits<std::int32_t>::max()) return;
+    r.epochDay = static_cast<std::int32_t>(day);
     r.epochFraction -= whole;
 }
 

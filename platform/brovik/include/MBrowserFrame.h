@@ -48,6 +48,7 @@ public:
     static constexpr int kBar = 5;
     static constexpr int kCaption = 20;
 
+    ~MHSplitWnd() override;
     BOOL Create(CWnd* parent, UINT id, CWnd* left, CWnd* right, int leftWidth);
     void ShowLeft(bool show);
     bool IsLeftShown() const { return m_showLeft; }

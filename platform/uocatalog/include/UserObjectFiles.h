@@ -109,8 +109,9 @@ bool WriteExchange(const std::string& path, const Catalogues& in, int kind, cons
 // ---- Address file "Catalogs\UserObjects\UO_Address.ini" ----
 // One entry a line: a kind code (its first four bytes), then the field number of the name
 // and of the id in that kind's descriptor database, separated by blanks or tabs. Blank
-// lines and lines starting with '!' or '#' are comments. A line lacking either number ends
-// the reading (entries read so far stay); a repeated code keeps its first entry.
+// lines and lines starting with '!' or '#' are comments. A line lacking either number (or
+// with one beyond an int's range) ends the reading (entries read so far stay); a repeated
+// code keeps its first entry.
 struct AddressEntry {
     int nameField = 0;
     int idField = 0;

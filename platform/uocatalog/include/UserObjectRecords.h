@@ -231,7 +231,9 @@ void WithKind(int kind, F&& f) {
 }
 
 // NormaliseEpoch: a spacecraft's epoch (day 138, fraction 222) moved so that the fraction
-// lies in [0, 1) (records of older versions kept the day of year in the fraction).
+// lies in [0, 1) (records of older versions kept the day of year in the fraction). A
+// fraction that is not a number, beyond 1e7 days, or that would move the day out of its
+// 32-bit field leaves the record as it was.
 void NormaliseEpoch(CraftRecord& r);
 
 }  // namespace UOCatalog

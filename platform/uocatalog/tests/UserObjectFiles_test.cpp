@@ -330,4 +330,24 @@ TEST(UserObjectAddressFile, EntriesCommentsAndTheLineThatEndsReading) {
     EXPECT_EQ(CodeText(kEngineCode[kDeepSky]), "uDSO");
 }
 
+// Field numbers beyond an int end the reading as a missing number does, instead of wrapping
+// round to some other field.
+TEST(UserObjectAddressFile, FieldNumbersBeyondAnIntEndTheReading) {
+    const char* const lines[] = {
+        "uCMT 2147483648 1\n",           // INT_MAX + 1
+        "uCMT 0 -2147483649\n",          // INT_MIN - 1
+        "uCMT 99999999999999999999 1\n", // beyond a long
+    };
+    for (const char* line : lines) {
+        const auto map = ParseAddressFile(std::string("uAST 0 1\n") + line + "uSTR 3 4\n");
+        EXPECT_EQ(map.size(), 1u) << line;
+        EXPECT_EQ(map.count(kEngineCode[kComet]), 0u) << line;
+        EXPECT_EQ(map.count(kEngineCode[kStar]), 0u) << line;
+    }
+    const auto edge = ParseAddressFile("uAST 2147483647 -2147483648\n");
+    ASSERT_EQ(edge.size(), 1u);
+    EXPECT_EQ(edge.at(kEngineCode[kAsteroid]).nameField, 2147483647);
+    EXPECT_EQ(edge.at(kEngineCode[kAsteroid]).idField, -2147483647 - 1);
+}
+
 }  // namespace

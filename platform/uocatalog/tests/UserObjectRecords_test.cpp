@@ -1,7 +1,9 @@
 // The five user-object records: byte-for-byte round trips and fields at their offsets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstring>
 #include <vector>
 
@@ -146,6 +148,43 @@ TEST(UserObjectRecords, OlderSpacecraftEpochsAreNormalised) {
     NormaliseEpoch(r);
     EXPECT_EQ(r.epochDay, 2460004);
     EXPECT_DOUBLE_EQ(r.epochFraction, 0.75);
+}
+
+// Damaged epochs (a fraction that is no number, huge, or one that would carry the day past its
+// 32-bit field) leave the record as it was instead of wrapping the day round.
+TEST(UserObjectRecords, DamagedSpacecraftEpochsAreLeftAsTheyWere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max(), bottom = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int32_t day;
+        double fraction;
+        std::int32_t dayAfter;
+        double fractionAfter;
+    };
+    const Case cases[] = {
+        {2460000, nan, 2460000, nan},
+        {2460000, inf, 2460000, inf},
+        {2460000, -inf, 2460000, -inf},
+        {2460000, 2.4e100, 2460000, 2.4e100},
+        {2460000, -1.9e279, 2460000, -1.9e279},
+        {2460000, 1e7 + 1, 2460000, 1e7 + 1},
+        {top, 1.5, top, 1.5},             // past the top of the field
+        {bottom, -0.5, bottom, -0.5},     // below its bottom
+        {top - 1, 1.25, top, 0.25},       // up to the top: moved
+        {bottom + 1, -0.75, bottom, 0.25},
+    };
+    for (const Case& c : cases) {
+        CraftRecord r;
+        r.epochDay = c.day;
+        r.epochFraction = c.fraction;
+        NormaliseEpoch(r);
+        EXPECT_EQ(r.epochDay, c.dayAfter) << c.day << " + " << c.fraction;
+        if (std::isnan(c.fractionAfter))
+            EXPECT_TRUE(std::isnan(r.epochFraction));
+        else
+            EXPECT_EQ(r.epochFraction, c.fractionAfter) << c.day << " + " << c.fraction;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,9 @@ protected:
     }
     // The panel of a layout for object (as the dialog would give it).
     QVGUI::CObjInfoPanel* MakePanel(const SSO_ID& object, const char* layout = "media:layouts:OBI_Brief.ldf") {
+        // One panel at a time: a test that makes another ends the one before.
+        delete panel;
+        panel = nullptr;
         CWnd* built = QVGUI::BuildLayoutFile(layout, host);
         panel = dynamic_cast<QVGUI::CObjInfoPanel*>(built);
         EXPECT_NE(panel, nullptr);

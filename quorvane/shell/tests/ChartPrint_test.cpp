@@ -463,6 +463,7 @@ TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {
     ASSERT_NE(view, nullptr);
     CPreviewDC* pdc = preview->PreviewDC();
     const int pw = pdc->ScreenWidth(), ph = pdc->ScreenHeight();
+    const int dpi = pdc->ImageDpi();  // the preview and its device context go with Close
     std::vector<unsigned char> b(static_cast<std::size_t>(pw) * ph);
     // Pixels are read in device units.
     ::SetMapMode(pdc->m_hDC, MM_TEXT);
@@ -482,7 +483,7 @@ TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {
     ::GetWindowRect(frame_->m_hWnd, &after);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
     Print(stem + ".pdf", DMORIENT_PORTRAIT);
-    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(pdc->ImageDpi()) + " -singlefile -gray '" + stem + ".pdf' '" +
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(dpi) + " -singlefile -gray '" + stem + ".pdf' '" +
                            stem + "'")
                               .c_str()),
               0);

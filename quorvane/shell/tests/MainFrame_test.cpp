@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <cairo.h>
@@ -659,8 +660,10 @@ struct Ticker {
 };
 
 TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
-    DWORD now = 1000;
-    qvwin::SetTickSource([&] { return now; });
+    // The clock outlives the test's body: TearDown ends the program on it.
+    auto clock = std::make_shared<DWORD>(1000);
+    DWORD& now = *clock;
+    qvwin::SetTickSource([clock] { return *clock; });
     // The frozen clock stops every timer, the players' too: the start logo and the
     // introduction would wait for ever, so this start goes without them.
     CMainFrame::GetServices().playLogo = [](CWnd*, const char*) {};

@@ -5,10 +5,7 @@
 // of the screen go to the build folder (program_x11_*.png).
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "X11Test.h"  // Xlib
 #include <cairo.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -24,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -127,6 +125,19 @@ Shot TakeShot(Display* d, const std::string& path) {
     cairo_surface_destroy(png);
     XDestroyImage(img);
     return s;
+}
+
+// The pixels of the sky window's second text line at its top left ("Centre: Az ... Alt ..."),
+// which change with the view's direction only: the clock's line above it changes every
+// second, and the sky itself may be one dark fill at night.
+std::vector<unsigned long> CentreLine(Display* d, const Found& w) {
+    std::vector<unsigned long> out;
+    XImage* img = XGetImage(d, DefaultRootWindow(d), w.x, w.y, 260, 60, AllPlanes, ZPixmap);
+    if (!img) return out;
+    for (int y = 40; y < 52; ++y)
+        for (int x = 8; x < 260; ++x) out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+    XDestroyImage(img);
+    return out;
 }
 
 void Click(Display* d, int x, int y) {
@@ -338,79 +349,30 @@ TEST_F(ProgramX11, StartNewWorkspaceAndASecondStart) {
     EXPECT_EQ(1, CountWindows(display_, "Sky Window"));
 }
 
-// An X server of the test's own (Xvfb on a free display number), to be killed under the
-// program.
-struct OwnServer {
-    pid_t pid = -1;
-    std::string name;  // ":N"
-    Display* display = nullptr;
-
-    bool Start() {
-        for (int attempt = 0; attempt < 3 && !display; ++attempt) {
-            int fds[2];
-            if (pipe(fds) != 0) return false;
-            pid = fork();
-            if (pid == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGKILL);
-                close(fds[0]);
-                const std::string fd = std::to_string(fds[1]);
-                execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-                      "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            close(fds[1]);
-            char number[16] = {};
-            ssize_t n;
-            do n = read(fds[0], number, sizeof number - 1);  // written once it listens
-            while (n < 0 && errno == EINTR);
-            close(fds[0]);
-            if (n > 0) {
-                name = ":" + std::to_string(std::atoi(number));
-                display = XOpenDisplay(name.c_str());
-            }
-            if (!display) Kill();
-        }
-        return display != nullptr;
-    }
-    void Kill() {
-        // The test's own connection must not see the end: its I/O error would end the test.
-        if (display) XCloseDisplay(display);
-        display = nullptr;
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-            // What a killed server leaves behind would hold its number from the next one.
-            if (!name.empty()) {
-                std::remove(("/tmp/.X" + name.substr(1) + "-lock").c_str());
-                std::remove(("/tmp/.X11-unix/X" + name.substr(1)).c_str());
-            }
-        }
-        pid = -1;
-    }
-    ~OwnServer() { Kill(); }
-};
-
 // The X server goes away under the running program, once in the introduction's modal loop
 // and once in the main loop (the welcome panel shown): the program ends within seconds with
 // its own non-zero status instead of spinning in Xlib, and leaves no claim behind.
-// Disabled for now: run beside other tests that start X servers of their own, the server of
-// this one sometimes fails at once ("Cannot write display number"); it passes alone.
-TEST_F(ProgramX11, DISABLED_LosingTheXServerEndsTheProgram) {
+TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
     for (const bool mainLoop : {false, true}) {
         SCOPED_TRACE(mainLoop ? "main loop" : "introduction");
         fs::remove_all(dir_ / "config");
         fs::create_directories(dir_ / "config");
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb to start";
-        OwnServer server;
-        ASSERT_TRUE(server.Start()) << "an X server of the test's own did not start";
-        const pid_t program = Launch(server.name.c_str());
+        // An X server of the test's own, on a display number the server picks itself.
+        auto server = std::make_unique<x11_test::PrivateServer>(1024, 768);
+        ASSERT_TRUE(server->Started()) << "an X server of the test's own did not start";
+        Display* own = XOpenDisplay(server->Name().c_str());
+        ASSERT_NE(own, nullptr);
+        const pid_t program = Launch(server->Name().c_str());
         pids_.push_back(program);
         if (mainLoop)
-            ASSERT_EQ("", ReachMainLoop(server.display, false));
+            EXPECT_EQ("", ReachMainLoop(own, false));
         else
-            ASSERT_TRUE(WaitFor([&] { return FindSized(server.display, 640, 480, 4).window != 0; }, 30000));
+            EXPECT_TRUE(WaitFor([&] { return FindSized(own, 640, 480, 4).window != 0; }, 30000));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        server.Kill();
+        // The test's own connection is closed first: its I/O error would end the test.
+        XCloseDisplay(own);
+        server.reset();
         int status = 0;
         const bool ended = WaitFor([&] { return waitpid(program, &status, WNOHANG) == program; }, 10000);
         ASSERT_TRUE(ended) << "the program still runs after its X server went away";
@@ -422,17 +384,16 @@ TEST_F(ProgramX11, DISABLED_LosingTheXServerEndsTheProgram) {
 }
 
 // A driven session of the program, as the sanitizer build runs it too: a first start with
-// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace, and the
-// main window's close box while it asks (refused: the box is task-modal), then "No" (Tab
-// from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close box refused
-// while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the file
-// dialog; then the main window's close box, which asks again, the close box twice more while
-// it asks, and "No": the program ends by itself with status 0 and without a sanitizer
-// report.
-// Disabled for now: since the windows' placement and keyboard changes came in, the program of
-// this session ends (status 0, no question) between Ctrl+N and the save box under this
-// driver, while the same keys sent by xdotool bring the box; the cause is not found yet.
-TEST_F(ProgramX11, DISABLED_ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
+// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace (never
+// saved), and the main window's close box while it asks (refused: the box is task-modal),
+// then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close
+// box refused while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the
+// file dialog; the view raised with the arrow keys, so that the workspace differs from the
+// file saved (an unchanged one would close without the question); then the main window's
+// close box, which asks again, the close box twice more while it asks, and "No": the program
+// ends by itself with status 0 and without a sanitizer report. Every step waits for the
+// window it brings.
+TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
     pids_.push_back(program);
@@ -512,6 +473,16 @@ TEST_F(ProgramX11, DISABLED_ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLo
     }
     PressKey(display_, XK_Return);
     EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return FindWindow(display_, "Save WorkSpace").window == 0; }, 10000));
+
+    // The view raised: the sky window, activated by a click on its caption, writes its new
+    // centre once the change is made.
+    Click(display_, again.x + again.width / 2, again.y + 8);
+    pointAt(again);
+    const std::vector<unsigned long> before = CentreLine(display_, again);
+    for (int i = 0; i < 3; ++i) PressKey(display_, XK_Up);
+    ASSERT_TRUE(WaitFor([&] { return CentreLine(display_, again) != before; }, 20000))
+        << "the view did not move";
 
     CloseBox(display_, strip.window);
     closeWhileAskedThenNo({strip.window, again.window});
