@@ -105,7 +105,7 @@ QvWindow::QvWindow(unsigned long windowId, CmdDisp::CmdDispatcher* appDispatcher
     RegisterHandlers();
     AttachToEngine();
     if (CreateSkyWindow(fromWorkspace) && BuildTimePanel(settings, fromWorkspace) && BuildLocationPanel(settings) &&
-        BuildViewPanel(settings)) {
+        BuildViewPanel(settings, fromWorkspace)) {
         GivePanelsDispatcher();
         BuildFilterPanel(settings, fromWorkspace);
         BuildToolPanel(settings, fromWorkspace);
@@ -266,8 +266,9 @@ bool QvWindow::BuildLocationPanel(Facetra::SettingsData& settings) {
 }
 
 // The view panel goes on the time panel's pad when their places are the same, else on the
-// location panel's pad when it shares that one's place, else on a pad of its own.
-bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings) {
+// location panel's pad when it shares that one's place, else on a pad of its own. Folders
+// saved in a workspace are opened and closed as saved.
+bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings, bool fromWorkspace) {
     std::int32_t pos[4] = {-1, -1, 1, 0}, timePos[4] = {-1, -1, 1, 0}, locPos[4] = {-1, -1, 1, 0};
     settings.GetField("ViewPos", pos);
     settings.GetField("TimePos", timePos);
@@ -295,6 +296,12 @@ bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings) {
     std::int32_t folders[ViewPanel::kFolderCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
     if (settings.GetField("ViewFold", folders))
         m_pViewPanel->ApplyFolderList(folders, ViewPanel::kFolderCount);
+    if (!fromWorkspace) {
+        // A new window opens the view panel's folders from the top only as far as lets its
+        // pad, once moved up, fit the work area; the lower ones start closed.
+        const RECT work = qvwin::WorkArea();
+        m_pViewPanel->CloseFoldersToFit(work.bottom - work.top - pad->FittedHeight(0));
+    }
     m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
                                     [](const auto& kept) {
                                         return kept.first == "ViewPos" || kept.first == "ViewFold" ||

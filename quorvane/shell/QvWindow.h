@@ -174,7 +174,7 @@ protected:
     bool CreateSkyWindow(bool fromWorkspace);
     bool BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspace);
     bool BuildLocationPanel(Facetra::SettingsData& settings);
-    bool BuildViewPanel(Facetra::SettingsData& settings);
+    bool BuildViewPanel(Facetra::SettingsData& settings, bool fromWorkspace);
     // TogglePanelPage: shows or hides a panel's page on its pad. Returned: 0 without a pad.
     long TogglePanelPage(BasePanel* panel);
     void GivePanelsDispatcher();

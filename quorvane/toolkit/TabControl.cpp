@@ -6,6 +6,7 @@
 #include "BasePanel.h"
 #include "LayoutFile.h"
 #include "TextFunctions.h"
+#include "win/placement.h"
 
 namespace QVGUI {
 
@@ -311,14 +312,32 @@ void TabControl::LayoutPages() {
         CRect window, page;
         GetWindowRect(&window);
         current->GetWindowRect(&page);
-        const int frame = window.Height() - client.Height();
-        // A child control stays where it is in its parent's client area.
-        if (CWnd* parent = GetParent(); parent != nullptr && (GetStyle() & WS_CHILD) != 0)
-            parent->ScreenToClient(&window);
-        const int height = page.Height() + tabHeight + 5 + frame;
-        if (height != window.Height())
-            MoveWindow(window.left, window.top, window.Width(), height, TRUE);
+        const int height = FittedHeight(page.Height());
+        if (height == window.Height())
+            return;
+        CRect placed(window.left, window.top, window.right, window.top + height);
+        if (CWnd* parent = GetParent(); parent != nullptr && (GetStyle() & WS_CHILD) != 0) {
+            // A child control stays where it is in its parent's client area.
+            parent->ScreenToClient(&placed);
+        } else {
+            // A floating one that grows past the bottom of the work area moves up to keep
+            // its bottom on it (one taller than the work area keeps its caption on it).
+            placed = qvwin::KeepOnWorkArea(placed);
+        }
+        MoveWindow(placed.left, placed.top, placed.Width(), placed.Height(), TRUE);
     }
+}
+
+int TabControl::FittedHeight(int pageHeight) {
+    if (m_tabRects.empty() && m_count > 0) {
+        CClientDC dc(this);
+        ComputeTabRects(&dc);
+    }
+    const int tabHeight = m_tabRects.empty() ? 0 : static_cast<int>(m_tabRects[0].bottom - m_tabRects[0].top);
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    return pageHeight + tabHeight + 5 + window.Height() - client.Height();
 }
 
 void TabControl::DrawTabs(CDC& dc) {

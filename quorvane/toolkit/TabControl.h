@@ -84,6 +84,9 @@ public:
     int ItemCount() const { return static_cast<int>(m_items.size()); }
     void RedrawCurrentPage();
     const std::vector<RECT>& TabRects() const { return m_tabRects; }
+    // FittedHeight: the window height that fitting (style 16) gives the control with a
+    // current page pageHeight tall (the tabs measured first when they have not been).
+    int FittedHeight(int pageHeight);
     CFont* GetTabFont() const { return m_font; }
 
     // ---- Reader operations, passed on to every page

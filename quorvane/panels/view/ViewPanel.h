@@ -105,6 +105,10 @@ public:
     // ApplyFolderList: closes the nine folders (last to first), then sets each to its entry.
     // Returned: false when a folder is missing.
     bool ApplyFolderList(std::int32_t* states, int count) override;
+    // CloseFoldersToFit: closes open folders, those inside sections first and the lowest
+    // first, until the panel is at most height pixels tall. Returned: false when it is still taller with every folder that
+    // can close closed.
+    bool CloseFoldersToFit(long height);
 
     // ---- panel operations
     // SetPositionPair: the direction dial's angles; flag 1 (the drag ended) sends them.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "CmdDispatcher.h"
 #include "Command.h"
@@ -179,6 +180,33 @@ bool ViewPanel::ApplyFolderList(std::int32_t* states, int count) {
         if (auto* folder = dynamic_cast<MFolder*>(FindControl(id)); folder && !state(id))
             folder->SetClosed(1);
     return all;
+}
+
+bool ViewPanel::CloseFoldersToFit(long height) {
+    for (;;) {
+        CRect panel;
+        GetWindowRect(&panel);
+        if (panel.Height() <= height)
+            return true;
+        // The folders inside sections (the step controls, the coordinates) close first,
+        // the lowest first, so that every section keeps its values in view; then the
+        // sections themselves, the lowest first.
+        MFolder* lowest = nullptr;
+        std::pair<bool, long> lowestKey{false, 0};
+        for (long id : kFolders) {
+            auto* folder = dynamic_cast<MFolder*>(FindControl(id));
+            if (!folder || !::IsWindow(folder->GetSafeHwnd()) || folder->IsClosed() ||
+                (folder->GetStyle() & WS_VISIBLE) == 0)
+                continue;
+            CRect r;
+            folder->GetWindowRect(&r);
+            const std::pair<bool, long> key{!folder->GetEnclosingFolders().empty(), r.top};
+            if (!lowest || key > lowestKey)
+                lowest = folder, lowestKey = key;
+        }
+        if (!lowest || !lowest->SetClosed(1) || !lowest->IsClosed())
+            return false;
+    }
 }
 
 // ------------------------------------------------------------------ saved state

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,7 +33,9 @@
 #include "ProgramFixture.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
+#include "MFolder.h"
 #include "TabControl.h"
+#include "ViewPanel.h"
 #include "WndManager.h"
 #include "win/win32.h"
 
@@ -278,6 +281,52 @@ protected:
         pending_.clear();
     }
 
+    // On the view page, the lowest open folder closed with a click on its icon, the pad put
+    // with its bottom on the bottom of the screen, and the folder opened again: the pad grows
+    // to its former height and moves up, its bottom kept on the screen.
+    void OpenFolderNearTheBottom(QVGUI::TabControl* pad) {
+        ASSERT_TRUE(pad->Select(2));
+        pad->ShowCurrentPage();
+        Settle(300);
+        auto* view = dynamic_cast<QVGUI::ViewPanel*>(pad->GetCurrentPage());
+        ASSERT_NE(view, nullptr);
+        std::int32_t folders[QVGUI::ViewPanel::kFolderCount] = {};
+        view->GetFolderStates(folders, QVGUI::ViewPanel::kFolderCount);
+        if (size_.width == 1600) {
+            EXPECT_EQ(std::count(std::begin(folders), std::end(folders), 0), 0) << "every folder open";
+        }
+        QVGUI::MFolder* lowest = nullptr;
+        for (long id : {501L, 502L, 503L, 504L, 505L, 506L, 507L, 508L, 509L}) {
+            auto* folder = dynamic_cast<QVGUI::MFolder*>(view->FindControl(id));
+            if (folder && !folder->IsClosed() && (folder->GetStyle() & WS_VISIBLE) != 0 &&
+                (!lowest || x11_test::ScreenRect(folder).top > x11_test::ScreenRect(lowest).top))
+                lowest = folder;
+        }
+        ASSERT_NE(lowest, nullptr);
+        const int tall = x11_test::ScreenRect(pad).Height();
+        auto clickIcon = [&] {
+            const CRect r = x11_test::ScreenRect(lowest);
+            x11_test::Click(dpy_, r.left + 4, r.top + 6);
+            Settle(300);
+        };
+        clickIcon();
+        ASSERT_TRUE(lowest->IsClosed());
+        CRect closed = x11_test::ScreenRect(pad);
+        ASSERT_LT(closed.Height(), tall);
+        pad->SetWindowPos(nullptr, closed.left, size_.height - closed.Height(), 0, 0,
+                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle(300);
+        clickIcon();
+        EXPECT_FALSE(lowest->IsClosed());
+        const CRect open = x11_test::ScreenRect(pad);
+        EXPECT_EQ(open.Height(), tall);
+        EXPECT_EQ(open.bottom, size_.height) << "the pad " << Rect(open) << " keeps its bottom on the screen";
+        Check(pad->m_hWnd);
+        ASSERT_TRUE(pad->Select(0));
+        pad->ShowCurrentPage();
+        Settle(300);
+    }
+
     void Command(UINT id, int ms = 600) {
         ::SendMessage(frame_->m_hWnd, WM_COMMAND, id, 0);
         Settle(ms);
@@ -316,20 +365,22 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     QVGUI::QvWindow* sky = frame_->GetWndManager()->GetActiveWindow();
     ASSERT_NE(sky, nullptr);
 
-    // The navigation pad's location page. (Its view page, 811 pixels tall with every folder
-    // open, makes the pad taller than a 768-pixel screen.)
+    // The navigation pad's location and view pages. The view page, 811 pixels tall with
+    // every folder open, starts in a new window with as many folders open, from the top,
+    // as let the pad fit the screen: all of them on the larger screen.
     HWND navigator = ::FindWindow(nullptr, "Navigator");
     ASSERT_NE(navigator, nullptr);
     auto* pad = dynamic_cast<QVGUI::TabControl*>(CWnd::FromHandlePermanent(navigator));
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(pad->ItemCount(), 3);
-    for (int page : {1, 0}) {
+    for (int page : {1, 2, 0}) {
         ASSERT_TRUE(pad->Select(page));
         pad->ShowCurrentPage();
         Settle(300);
         if (page != 0)
             Check(navigator);
     }
+    OpenFolderNearTheBottom(pad);
 
     // Modal dialogs of the menus.
     for (UINT id : {32869u,                          // Find...

@@ -10,6 +10,7 @@
 #include "TimePanel.h"
 #include "ShellTest.h"
 #include "ViewPanel.h"
+#include "win/placement.h"
 
 namespace {
 
@@ -29,17 +30,34 @@ protected:
     }
 };
 
+// A new window on the 1024 x 768 screen: every group shown, the sections open and the lower
+// folders inside them closed, so that the pad with the view page fits the work area.
 TEST_F(ViewWindowTest, ANewWindowPutsThePanelOnTheTimePanelsPadWithEverythingShown) {
     auto* window = new QVGUI::QvWindow(3, app, frame, nullptr, 1);
     qvwin::PumpMessages();
     QVGUI::ViewPanel* panel = window->GetViewPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(QVGUI::NavigPadWnd::PadOf(panel), QVGUI::NavigPadWnd::PadOf(window->GetTimePanel()));
+    QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(panel);
+    EXPECT_EQ(pad, QVGUI::NavigPadWnd::PadOf(window->GetTimePanel()));
     std::int32_t states[13] = {}, folders[9] = {};
     panel->GetGroupStates(states, 13);
     panel->GetFolderStates(folders, 9);
     EXPECT_EQ(std::vector<std::int32_t>(states, states + 13), std::vector<std::int32_t>(13, 1));
-    EXPECT_EQ(std::vector<std::int32_t>(folders, folders + 9), std::vector<std::int32_t>(9, 1));
+    // 501, 503, 506, 502, 509, 507, 504, 508, 505: the sections (501, 502, 509, 504, 505)
+    // and the coordinates (503) open; the step folders closed from the bottom up as far as
+    // needed, at least the roll and zoom steps (507, 508).
+    for (int section : {0, 1, 3, 4, 6, 8})
+        EXPECT_EQ(folders[section], 1) << section;
+    for (int inner : {5, 7})
+        EXPECT_EQ(folders[inner], 0) << inner;
+    ASSERT_TRUE(pad->Select(pad->FindTab(panel)));
+    pad->ShowCurrentPage();
+    qvwin::PumpMessages();
+    const RECT work = qvwin::WorkArea();
+    CRect r;
+    pad->GetWindowRect(&r);
+    EXPECT_GE(r.top, work.top);
+    EXPECT_LE(r.bottom, work.bottom) << "the pad " << r.top << "-" << r.bottom << " fits the work area";
     EXPECT_EQ(window->ViewPanelCheck(), 2);
     // The menu's toggle hides and shows the page.
     window->ToggleViewPanel();
@@ -92,6 +110,34 @@ TEST_F(ViewWindowTest, TheWorkspacePlacesThePanelAndTheSaveWritesItBack) {
     EXPECT_EQ(pos[3], 420);
     EXPECT_EQ(Field(saved, "ViewState", 13), std::vector<std::int32_t>({1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}));
     EXPECT_EQ(Field(saved, "ViewFold", 9), std::vector<std::int32_t>({1, 1, 0, 1, 1, 1, 1, 1, 1}));
+    delete window;
+}
+
+// Folders saved open in a workspace stay open on a screen too small for them: the pad keeps
+// its caption on the work area, moved up from its saved place.
+TEST_F(ViewWindowTest, SavedFoldersStayAsSavedAndThePadMovesInside) {
+    const std::string path = TempPath("view-folders.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
+                          {"TimePos", {700, 40, 1, 0}},
+                          {"ViewPos", {420, 500, 1, 0}},
+                          {"ViewFold", {1, 1, 1, 1, 1, 1, 1, 1, 1}}});
+    auto* window = new QVGUI::QvWindow(5, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    QVGUI::ViewPanel* panel = window->GetViewPanel();
+    ASSERT_NE(panel, nullptr);
+    std::int32_t folders[9] = {};
+    panel->GetFolderStates(folders, 9);
+    EXPECT_EQ(std::vector<std::int32_t>(folders, folders + 9), std::vector<std::int32_t>(9, 1));
+    QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(panel);
+    ASSERT_NE(pad, nullptr);
+    pad->Invalidate();
+    pad->UpdateWindow();
+    const RECT work = qvwin::WorkArea();
+    CRect r;
+    pad->GetWindowRect(&r);
+    EXPECT_EQ(r.left, 420);
+    EXPECT_EQ(r.top, work.top) << "taller than the work area, the pad keeps its caption on it";
+    EXPECT_GT(r.bottom, work.bottom);
     delete window;
 }
 

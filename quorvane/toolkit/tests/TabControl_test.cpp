@@ -6,6 +6,7 @@
 #include "LayoutBytes.h"
 #include "TabControl.h"
 #include "ToolkitTest.h"
+#include "win/placement.h"
 
 using namespace toolkit_test;
 
@@ -135,6 +136,50 @@ TEST_F(TabControlTest, LongPageListIsCutAndFitHeightFollowsThePage) {
     panel->ScreenToClient(&r);
     const int tabHeight = CRect(fit.TabRects()[0]).Height();
     EXPECT_EQ(r, CRect(30, 40, 230, 40 + 77 + tabHeight + 5));
+}
+
+// A floating control with style 16 (the navigation pad) that its page makes grow past the
+// bottom of the work area moves up to keep its bottom there; one taller than the work area
+// keeps its caption on it.
+TEST_F(TabControlTest, AFloatingFittedControlKeepsItsBottomOnTheWorkArea) {
+    const RECT work = qvwin::WorkArea();
+    QVGUI::TabControl pad;
+    const int top = static_cast<int>(work.bottom) - 150;
+    ASSERT_TRUE(pad.CreateControl(nullptr, 300, top, 500, top + 40, "Pad", QVGUI::TabControl::kFitHeight,
+                                  WS_POPUP | WS_CAPTION | WS_VISIBLE, WS_EX_TOOLWINDOW, 1));
+    auto* page = new PageRecorder(host, "Page");
+    page->MoveWindow(0, 0, 100, 60);
+    pad.AddPage(page, "", 0, 0, 0, 0, nullptr, 0, nullptr);
+    auto fitTo = [&](int pageHeight) {
+        CRect p;
+        page->GetWindowRect(&p);
+        page->MoveWindow(0, 0, p.Width(), pageHeight);
+        pad.Invalidate();
+        pad.UpdateWindow();
+        CRect r;
+        pad.GetWindowRect(&r);
+        return r;
+    };
+    struct Case {
+        int pageHeight;
+        bool movesUp;
+    } cases[] = {{60, false}, {400, true}, {200, false}};
+    const int workHeight = static_cast<int>(work.bottom - work.top);
+    for (const Case& c : cases) {
+        const CRect before = [&] { CRect w; pad.GetWindowRect(&w); return w; }();
+        const CRect r = fitTo(c.pageHeight);
+        EXPECT_EQ(r.Height(), pad.FittedHeight(c.pageHeight)) << c.pageHeight;
+        EXPECT_LE(r.bottom, work.bottom) << c.pageHeight;
+        EXPECT_EQ(r.left, 300) << c.pageHeight;
+        if (c.movesUp)
+            EXPECT_EQ(r.bottom, work.bottom) << c.pageHeight;
+        else
+            EXPECT_EQ(r.top, before.top) << c.pageHeight << ": a shrinking or fitting control stays";
+    }
+    const CRect huge = fitTo(workHeight + 100);
+    EXPECT_EQ(huge.top, work.top);
+    EXPECT_EQ(huge.Height(), pad.FittedHeight(workHeight + 100));
+    pad.DestroyWindow();
 }
 
 TEST_F(TabControlTest, SelectionNoticesAndDisabledTabs) {

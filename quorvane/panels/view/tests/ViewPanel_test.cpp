@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "NPMenu_b.h"
 #include "ObjectFiles.h"
@@ -553,6 +554,49 @@ TEST_F(ViewTest, GroupStatesHideGroupsWithTheirFolders) {
     std::int32_t now[9] = {};
     EXPECT_EQ(panel->GetFolderStates(now, 9), 9);
     EXPECT_EQ(std::vector<std::int32_t>(now, now + 9), std::vector<std::int32_t>(folders, folders + 9));
+}
+
+// Fitting the panel to a height closes one folder at a time: those inside sections first,
+// the lowest first, then the sections from the bottom up; a folder hidden with its group is
+// left alone; opening them all again gives back the full height.
+TEST_F(ViewTest, FoldersCloseInsideSectionsFirstAndFromTheBottomUntilThePanelFits) {
+    ViewPanel* panel = MakePanel();
+    auto height = [&] {
+        CRect r;
+        panel->GetWindowRect(&r);
+        return static_cast<long>(r.Height());
+    };
+    const long folderIds[9] = {501, 503, 506, 502, 509, 507, 504, 508, 505};  // the states' order
+    auto closed = [&] {
+        std::int32_t states[9] = {};
+        panel->GetFolderStates(states, 9);
+        std::set<long> ids;
+        for (int i = 0; i < 9; ++i)
+            if (states[i] == 0)
+                ids.insert(folderIds[i]);
+        return ids;
+    };
+    const long full = height();
+    EXPECT_TRUE(panel->CloseFoldersToFit(full));
+    EXPECT_TRUE(closed().empty());
+    const std::vector<long> order = {508, 507, 506, 503, 505, 504, 509, 502, 501};
+    std::set<long> expected;
+    for (long id : order) {
+        const long before = height();
+        EXPECT_TRUE(panel->CloseFoldersToFit(before - 1)) << id;
+        expected.insert(id);
+        EXPECT_EQ(closed(), expected) << "one pixel less closes " << id;
+        EXPECT_LT(height(), before);
+    }
+    EXPECT_FALSE(panel->CloseFoldersToFit(height() - 1)) << "nothing is left to close";
+    std::int32_t open[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    panel->ApplyFolderList(open, 9);
+    EXPECT_EQ(height(), full);
+
+    std::int32_t groups[13] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1};  // "ZoomFldr" hidden
+    panel->SetGroupStates(groups, 13);
+    EXPECT_TRUE(panel->CloseFoldersToFit(height() - 1));
+    EXPECT_EQ(closed(), std::set<long>{507});
 }
 
 TEST_F(ViewTest, TheFirstPaintAppliesTheViewOnce) {
