@@ -112,13 +112,35 @@ void Path(cairo_t* cr, const std::vector<ScenePoint>& pts, bool close) {
         cairo_close_path(cr);
 }
 
+#if defined(__SSE2__)
+// A pixel's blue, green, red and top bytes as four floats, and back: each lane truncated
+// (values 0…255.5), the top byte left 0. Blends that work the channels side by side with
+// these do the same float operations in the same order as one channel at a time.
+__m128 Channels(std::uint32_t p) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(p));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+std::uint32_t Packed(__m128 v) {
+    const __m128i q = _mm_cvttps_epi32(v);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0xFFFFFFu;
+}
+#endif
+
 void AddPixel(std::uint32_t& p, std::uint32_t rgb, float a) {
+#if defined(__SSE2__)
+    const __m128 v = _mm_add_ps(Channels(p), _mm_mul_ps(_mm_set1_ps(a), Channels(rgb)));
+    p = Packed(_mm_min_ps(_mm_set1_ps(255.0f), _mm_add_ps(v, _mm_set1_ps(0.5f))));
+#else
     std::uint32_t out = 0;
     for (int s = 0; s < 24; s += 8) {
         const float v = static_cast<float>((p >> s) & 0xFF) + a * static_cast<float>((rgb >> s) & 0xFF);
         out |= static_cast<std::uint32_t>(std::min(255.0f, v + 0.5f)) << s;
     }
     p = out;
+#endif
 }
 
 void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
@@ -161,18 +183,11 @@ public:
 
 private:
     // Blend: the pixel p moved towards the line's colour by a (0 < a ≤ 1), channel by channel.
-    // The three channels are worked side by side, each by the same float operations in the
-    // same order as one at a time (so the same values); a result lies in 0…255.5 and is
-    // truncated, and the pixel's top byte is left 0.
+    // The three channels are worked side by side (Channels, Packed).
     void Blend(std::uint32_t& p, float a) const {
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(p));
-        const __m128 d = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-        const __m128 v = _mm_add_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(m_colour, d), _mm_set1_ps(a))), _mm_set1_ps(0.5f));
-        __m128i q = _mm_cvttps_epi32(v);
-        q = _mm_packus_epi16(_mm_packs_epi32(q, q), zero);
-        p = static_cast<std::uint32_t>(_mm_cvtsi128_si32(q)) & 0xFFFFFFu;
+        const __m128 d = Channels(p);
+        p = Packed(_mm_add_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(m_colour, d), _mm_set1_ps(a))), _mm_set1_ps(0.5f)));
 #else
         std::uint32_t out = 0;
         for (int s = 0; s < 3; ++s) {
