@@ -127,6 +127,13 @@ constexpr int kWindowWidth = 1920, kWindowHeight = 1080;
 // One document of the engine, attached to its window's dispatcher, shown in a top-level
 // window whose WM_PAINT asks the engine to paint (command 68) into the paint DC.
 struct SkyWindow {
+    // The installation folder is set before the manager is made: the manager reads the
+    // settings schema ("Filters.data") from it, and without it the document draws unfiltered.
+    static bool InstallDir() {
+        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+        return true;
+    }
+    bool installed = InstallDir();
     CmdDisp::CmdDispatcher app, window;
     QvDoc::DocManager manager{&app};
     long id = 0;
@@ -164,7 +171,6 @@ struct SkyWindow {
         Send(154, new CmdDisp::TCmdData<SphViewCoor>(dir));
     }
     SkyWindow() {
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         CmdDisp::TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
         app.Run(0, 4, &io, 0);
         id = manager.DocumentIds().front();

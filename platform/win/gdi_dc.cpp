@@ -5,9 +5,13 @@
 // the other mixing modes (R2_XORPEN, ...) and the raster operations of BitBlt combine
 // pixels with the operation's truth table, on the 24-bit pixels of the target image.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "internal.h"
 
@@ -547,6 +551,22 @@ void CombineRow(uint8_t table, const uint32_t* pat, const uint32_t* src, uint32_
 // visited are those of the rectangle inside the clip, the target surface and (when read)
 // the source surface; they are worked through a row of each clip rectangle at a time. A
 // source in the target's own surface is read as it was before the operation.
+// One row of a plain source copy: each pixel made opaque. A whole picture is larger than the
+// caches, so the row is written with streaming stores past them (the target is read again
+// only when it is shown), sparing the read of every target line before its write.
+void CopyOpaqueRow(const uint32_t* in, uint32_t* out, int width) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i < width && (reinterpret_cast<uintptr_t>(out + i) & 15) != 0; ++i) out[i] = in[i] | 0xFF000000u;
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= width; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), alpha));
+  _mm_sfence();
+#endif
+  for (; i < width; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
 bool RasterOp(Dc* dst, RECT r, Dc* src, int srcX, int srcY, DWORD rop) {
   if (dst->kind == DcKind::window) RefreshWindowDc(dst);
   if (src && src->kind == DcKind::window) RefreshWindowDc(src);
@@ -604,7 +624,7 @@ bool RasterOp(Dc* dst, RECT r, Dc* src, int srcX, int srcY, DWORD rop) {
       const uint32_t* in = needsSrc ? reinterpret_cast<const uint32_t*>(srcData + (y + srcTop) * srcStride) + (c.x + srcLeft)
                                     : zeroRow.data();
       if (plainCopy) {
-        for (int i = 0; i < c.width; ++i) out[i] = in[i] | 0xFF000000u;
+        CopyOpaqueRow(in, out, c.width);
         continue;
       }
       if (pattern.ok()) {

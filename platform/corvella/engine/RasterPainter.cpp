@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "UserObjectLayer.h"
 
@@ -109,13 +112,35 @@ void Path(cairo_t* cr, const std::vector<ScenePoint>& pts, bool close) {
         cairo_close_path(cr);
 }
 
+#if defined(__SSE2__)
+// A pixel's blue, green, red and top bytes as four floats, and back: each lane truncated
+// (values 0…255.5), the top byte left 0. Blends that work the channels side by side with
+// these do the same float operations in the same order as one channel at a time.
+__m128 Channels(std::uint32_t p) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(p));
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+}
+
+std::uint32_t Packed(__m128 v) {
+    const __m128i q = _mm_cvttps_epi32(v);
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0xFFFFFFu;
+}
+#endif
+
 void AddPixel(std::uint32_t& p, std::uint32_t rgb, float a) {
+#if defined(__SSE2__)
+    const __m128 v = _mm_add_ps(Channels(p), _mm_mul_ps(_mm_set1_ps(a), Channels(rgb)));
+    p = Packed(_mm_min_ps(_mm_set1_ps(255.0f), _mm_add_ps(v, _mm_set1_ps(0.5f))));
+#else
     std::uint32_t out = 0;
     for (int s = 0; s < 24; s += 8) {
         const float v = static_cast<float>((p >> s) & 0xFF) + a * static_cast<float>((rgb >> s) & 0xFF);
         out |= static_cast<std::uint32_t>(std::min(255.0f, v + 0.5f)) << s;
     }
     p = out;
+#endif
 }
 
 void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
@@ -144,6 +169,9 @@ public:
             return;
         for (int c = 0; c < 3; ++c)
             m_channel[c] = static_cast<float>((rgb >> (8 * c)) & 0xFF);
+#if defined(__SSE2__)
+        m_colour = _mm_setr_ps(m_channel[0], m_channel[1], m_channel[2], 0.0f);
+#endif
         m_alpha = static_cast<float>(alpha);
         m_half = static_cast<float>(0.5 * width);
         m_dashed = dashed;
@@ -155,13 +183,19 @@ public:
 
 private:
     // Blend: the pixel p moved towards the line's colour by a (0 < a ≤ 1), channel by channel.
+    // The three channels are worked side by side (Channels, Packed).
     void Blend(std::uint32_t& p, float a) const {
+#if defined(__SSE2__)
+        const __m128 d = Channels(p);
+        p = Packed(_mm_add_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(m_colour, d), _mm_set1_ps(a))), _mm_set1_ps(0.5f)));
+#else
         std::uint32_t out = 0;
         for (int s = 0; s < 3; ++s) {
             const float d = static_cast<float>((p >> (8 * s)) & 0xFF);
             out |= static_cast<std::uint32_t>(d + (m_channel[s] - d) * a + 0.5f) << (8 * s);
         }
         p = out;
+#endif
     }
 
     std::uint32_t* Row(int y) const {
@@ -258,6 +292,9 @@ private:
     int m_w, m_h, m_stride;
     bool m_smooth;
     float m_channel[3] = {0, 0, 0};  // the line's blue, green and red, 0…255
+#if defined(__SSE2__)
+    __m128 m_colour = _mm_setzero_ps();  // the same, side by side
+#endif
     float m_alpha = 1, m_half = 0.5f;
     bool m_dashed = false;
     float m_run = 0;
