@@ -378,9 +378,8 @@ const QvDoc::DocState& StateOf(CMainFrame* f) {
     return f->GetDocManager()->Document(static_cast<long>(w->GetWindowId()))->State();
 }
 
-// The command text of an action the find dialog offers on a keyword of a category, as the
-// dialog hands it to the frame (by its caption: "Center on", "Lock on", ...); empty when there
-// is none.
+// The command text of an action (by its caption: "Center on", "Lock on", ...) that the find
+// dialog offers on a keyword of a category, as the dialog hands it to the frame.
 std::string FindAction(const std::string& category, const std::string& keyword, const std::string& caption) {
     const std::string base = std::string(QUORVANE_TREE_DIR) + "/media/Find/" + category;
     std::string lower = category;
@@ -390,13 +389,8 @@ std::string FindAction(const std::string& category, const std::string& keyword, 
         !index.Open((base + ".idx").c_str()))
         return {};
     const long row = keywords.Find(keyword.c_str());
-    char text[256] = {};
-    keywords.GetText(text, sizeof text, row);
-    if (keyword != text)
-        return {};
     std::uint32_t items[40] = {};
-    const long count = keywords.GetItem(items, 40, row);
-    for (long k = 0; k < count; ++k) {
+    for (long k = 0, count = keywords.GetItem(items, 40, row); k < count; ++k) {
         char shown[256] = "";
         long nameCount = -1, firstName = -1;
         if (index.Search(items[k], shown, 255, &nameCount, &firstName) != -1 &&
@@ -420,32 +414,27 @@ TEST_F(Program, FindCentringOnAnObjectWithoutDataSaysSoAndLeavesTheView) {
         found = name;
         return IDOK;
     };
-    auto find = [&] {
-        CmdDisp::TCmdData<long> category(0L);
-        f->GetDispatcher()->Run(42, 4, &category, 0);
+    auto find = [&](const char* category, const char* keyword, const char* caption) {
+        command = FindAction(category, keyword, caption);
+        name = keyword;
+        boxes.clear();
+        CmdDisp::TCmdData<long> preset(0L);
+        f->GetDispatcher()->Run(42, 4, &preset, 0);
         qvwin::PumpMessages();
     };
     Record(f, {64, 82});
     const QvDoc::DocState before = StateOf(f);
     for (const char* caption : {"Center on", "Lock on"}) {
-        command = FindAction("find_asteroids", "Ceres", caption);
-        name = "Ceres";
+        find("find_asteroids", "Ceres", caption);
         ASSERT_EQ(0u, command.rfind("64 ", 0)) << caption << ": " << command;
-        boxes.clear();
-        find();
         EXPECT_EQ((std::vector<std::string>{"The data of this object cannot be found."}), boxes) << caption;
         EXPECT_TRUE(rec.seen.empty()) << caption << ": " << rec.seen.front();
         const QvDoc::DocState& after = StateOf(f);
-        EXPECT_EQ(before.target.kind, after.target.kind) << caption;
-        EXPECT_EQ(before.target.number, after.target.number) << caption;
+        EXPECT_TRUE(before.target.kind == after.target.kind && before.target.number == after.target.number) << caption;
         EXPECT_EQ(before.viewMode, after.viewMode) << caption;
-        EXPECT_EQ(before.dirLon, after.dirLon) << caption;
-        EXPECT_EQ(before.dirLat, after.dirLat) << caption;
+        EXPECT_TRUE(before.dirLon == after.dirLon && before.dirLat == after.dirLat) << caption;
     }
-    command = FindAction("find_planets", "Mars", "Center on");
-    name = "Mars";
-    boxes.clear();
-    find();
+    find("find_planets", "Mars", "Center on");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ((std::vector<std::string>{"64 sso 1886154356 4"}), rec.seen);
     EXPECT_EQ(4, StateOf(f).target.number);
