@@ -76,6 +76,12 @@ std::string BodyNameText(long number) {
     return "";
 }
 
+bool ObjectHasNoData(std::uint32_t kind) { return kind == Kind("astr") || kind == Kind("comt"); }
+
+void SayObjectDataNotFound(HWND owner, const char* caption) {
+    ::MessageBox(owner, Str(5140), caption, MB_ICONEXCLAMATION);
+}
+
 // ---- construction
 
 CWnd* CObjInfoPanel::CreateFromLayout(std::FILE* stream, CWnd* parent) {
@@ -312,10 +318,7 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
     m_objectDB = p->m_value;
     const std::uint32_t k = m_object.kind;
     if (m_objectDB == nullptr) {
-        // The find files and the object menus name minor planets and comets, but no catalogue
-        // of their orbits comes with the program: nothing places them (the user's own
-        // asteroids and comets have their elements).
-        if (k == Kind("astr") || k == Kind("comt"))
+        if (ObjectHasNoData(k))
             m_objectMissing = 1;
         CompleteAnswer();
         return 1;
@@ -572,7 +575,7 @@ std::string CObjInfoPanel::ValidityNote() const {
 void CObjInfoPanel::FillCurrentPage(int tabId) {
     if (m_objectMissing) {
         CloseHost();
-        ::MessageBox(m_hWnd, Str(5140), Str(5041), MB_ICONEXCLAMATION);
+        SayObjectDataNotFound(m_hWnd, Str(5041));
         return;
     }
     if (CWnd* caption = FindControl(13)) {

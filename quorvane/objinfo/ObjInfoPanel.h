@@ -48,6 +48,14 @@ const std::vector<unsigned char>* StarSystemList(std::uint32_t handle);
 // the Sun 10, satellites planet x 100 + n); empty for a number without one.
 std::string BodyNameText(long number);
 
+// ObjectHasNoData: a minor planet or comet of the program's own lists ('astr', 'comt'). The
+// find files and the object menus name them, but no catalogue of their orbits comes with the
+// program, so nothing places or describes them; the user's own asteroids and comets have
+// kinds of their own and their elements. SayObjectDataNotFound tells the user so ("The data
+// of this object cannot be found.") in a box of the given caption.
+bool ObjectHasNoData(std::uint32_t kind);
+void SayObjectDataNotFound(HWND owner, const char* caption);
+
 class CObjInfoPanel : public BasePanel {
 public:
     static CWnd* CreateFromLayout(std::FILE* stream, CWnd* parent);

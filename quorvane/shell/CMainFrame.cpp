@@ -14,6 +14,7 @@
 #include "BasePanel.h"
 #include "DocManager.h"
 #include "MainTimer.h"
+#include "ObjInfoPanel.h"
 #include "ObjectFiles.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
@@ -434,6 +435,16 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
             c.numbers.insert(c.numbers.begin(), lastId);
         }
     }
+    // Centring, locking or standing on an object needs its place: for an object without data
+    // the user is told, and nothing of the text runs (the view stays as it was).
+    for (const ParsedCommand& c : commands)
+        if ((c.numbers[0] == 64 || c.numbers[0] == 90) && c.numbers.size() > 1 &&
+            QVGUI::ObjectHasNoData(static_cast<std::uint32_t>(c.numbers[1]))) {
+            QVGUI::SayObjectDataNotFound(m_hWnd, "Quorvane 4");
+            g_szPendingCommandText[0] = '\0';
+            g_szPendingCommandName[0] = '\0';
+            return 0;
+        }
     for (size_t k = 0; k < commands.size(); ++k) {
         const ParsedCommand& c = commands[k];
         const long id = c.numbers[0];

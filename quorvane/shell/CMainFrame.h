@@ -116,7 +116,8 @@ public:
 
     // Runs a command text (command 44 and the find dialog): up to 1023 characters, 10
     // commands of 14 numbers each, all checked before anything runs. Returned: 1 when it
-    // ran to its end, 0 when it stopped, was refused or was kept for the next window.
+    // ran to its end, 0 when it stopped, was refused (a text that centres on an object
+    // without data says so) or was kept for the next window.
     long RunCommandText(const char* text, const char* name);
 
     // ---- menu commands (CMainFrameMenu.cpp)

@@ -22,6 +22,10 @@
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "DocManager.h"
+#include "FindFormat.h"
+#include "IDXFile.h"
+#include "KWDIndex.h"
+#include "Keyword.h"
 #include "Command.h"
 #include "MainTimer.h"
 #include "PayloadTypes.h"
@@ -372,6 +376,68 @@ void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload
 const QvDoc::DocState& StateOf(CMainFrame* f) {
     QVGUI::QvWindow* w = f->GetWndManager()->GetActiveWindow();
     return f->GetDocManager()->Document(static_cast<long>(w->GetWindowId()))->State();
+}
+
+// The command text of an action (by its caption: "Center on", "Lock on", ...) that the find
+// dialog offers on a keyword of a category, as the dialog hands it to the frame.
+std::string FindAction(const std::string& category, const std::string& keyword, const std::string& caption) {
+    const std::string base = std::string(QUORVANE_TREE_DIR) + "/media/Find/" + category;
+    std::string lower = category;
+    KWDIndexQuery keywords;
+    IDXFile index;
+    if (!keywords.Open((base + ".kwd").c_str(), IsNumberedCatalogue(lower.data()) ? 1 : 0) ||
+        !index.Open((base + ".idx").c_str()))
+        return {};
+    const long row = keywords.Find(keyword.c_str());
+    std::uint32_t items[40] = {};
+    for (long k = 0, count = keywords.GetItem(items, 40, row); k < count; ++k) {
+        char shown[256] = "";
+        long nameCount = -1, firstName = -1;
+        if (index.Search(items[k], shown, 255, &nameCount, &firstName) != -1 &&
+            std::string(shown).rfind(caption + " ", 0) == 0)
+            return JoinCommandTexts(index, firstName, nameCount, 1024, 1023);
+    }
+    return {};
+}
+
+// Find names minor planets and comets of the program's lists that have no orbit: centring or
+// locking on Ceres says that its data cannot be found, and the view keeps its target, its
+// mode and its direction; Mars, found the same way, is centred.
+TEST_F(Program, FindCentringOnAnObjectWithoutDataSaysSoAndLeavesTheView) {
+    CMainFrame* f = Start();
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);
+    qvwin::PumpMessages();
+    ASSERT_EQ(1, f->GetWndManager()->GetCount());
+    std::string command, name;
+    CMainFrame::GetServices().find = [&](CWnd*, long, std::string& text, std::string& found) {
+        text = command;
+        found = name;
+        return IDOK;
+    };
+    auto find = [&](const char* category, const char* keyword, const char* caption) {
+        command = FindAction(category, keyword, caption);
+        name = keyword;
+        boxes.clear();
+        CmdDisp::TCmdData<long> preset(0L);
+        f->GetDispatcher()->Run(42, 4, &preset, 0);
+        qvwin::PumpMessages();
+    };
+    Record(f, {64, 82});
+    const QvDoc::DocState before = StateOf(f);
+    for (const char* caption : {"Center on", "Lock on"}) {
+        find("find_asteroids", "Ceres", caption);
+        ASSERT_EQ(0u, command.rfind("64 ", 0)) << caption << ": " << command;
+        EXPECT_EQ((std::vector<std::string>{"The data of this object cannot be found."}), boxes) << caption;
+        EXPECT_TRUE(rec.seen.empty()) << caption << ": " << rec.seen.front();
+        const QvDoc::DocState& after = StateOf(f);
+        EXPECT_TRUE(before.target.kind == after.target.kind && before.target.number == after.target.number) << caption;
+        EXPECT_EQ(before.viewMode, after.viewMode) << caption;
+        EXPECT_TRUE(before.dirLon == after.dirLon && before.dirLat == after.dirLat) << caption;
+    }
+    find("find_planets", "Mars", "Center on");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ((std::vector<std::string>{"64 sso 1886154356 4"}), rec.seen);
+    EXPECT_EQ(4, StateOf(f).target.number);
 }
 
 TEST_F(Program, AWorkspaceKeepsItsTimeAndPlaceByMenuLastWorkspaceAndCommandLine) {
