@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,17 @@ inline benchmark::internal::Benchmark* RegisterReported(const std::string& name,
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ns, cpuNs;
+  // With repetitions, the median of the repetitions stands for the run (also when only the
+  // aggregates are reported); without them, the single run does.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      ns[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-      cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * Scale(r.time_unit);
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = median ? r.run_name.str() : r.benchmark_name();
+      if (!median && medians_.count(name)) continue;
+      if (median) medians_.insert(name);
+      ns[name] = r.GetAdjustedRealTime() * Scale(r.time_unit);
+      cpuNs[name] = r.GetAdjustedCPUTime() * Scale(r.time_unit);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -67,6 +75,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  std::set<std::string> medians_;
+
   static double Find(const std::map<std::string, double>& times, const std::string& name) {
     for (const auto& [key, t] : times)
       if (key == name || key.rfind(name + "/iterations", 0) == 0) return t;

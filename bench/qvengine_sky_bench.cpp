@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "CmdDispData.h"
@@ -264,22 +265,29 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\nwhole catalogue's places: ERFA's time / ours = %s (above 1: ours takes less)\n",
                 reporter.Ratio("Places/ours", "Places/erfa", "-").c_str());
+    // A run left out by --benchmark_filter shows as "not run", not as 0.
+    const auto ms = [](double ns) {
+        char buf[32];
+        if (ns > 0)
+            std::snprintf(buf, sizeof buf, "%8.2f ms", ns * 1e-6);
+        else
+            std::snprintf(buf, sizeof buf, "%11s", "not run");
+        return std::string(buf);
+    };
     std::printf("full frame at 1920 x 1080, one core, against 16.7 ms (60 frames/s):\n");
     for (const char* z : {"0.26", "1", "10"}) {
         const double ns = reporter.Time(std::string("Frame1920x1080/zoom") + z);
-        std::printf("  zoom %-5s %8.2f ms per frame  (%5.2f of the 16.7 ms budget)\n", z, ns * 1e-6,
-                    ns * 1e-6 / 16.7);
+        std::printf("  zoom %-5s %s per frame  (%5.2f of the 16.7 ms budget)\n", z, ms(ns).c_str(), ns * 1e-6 / 16.7);
     }
     for (const auto& [field, goal] : {std::pair{100, 2.5}, std::pair{5, 0.8}})
-        std::printf("  field %3d° %8.2f ms per frame  (goal %.1f ms)\n", field,
-                    reporter.CpuTime("Frame1920x1080/field" + std::to_string(field)) * 1e-6, goal);
+        std::printf("  field %3d° %s per frame  (goal %.1f ms)\n", field,
+                    ms(reporter.CpuTime("Frame1920x1080/field" + std::to_string(field))).c_str(), goal);
     std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
                 qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
-    const double engine = reporter.CpuTime("Frame1920x1080/zoom1") * 1e-6;
-    for (const char* k : {"pan", "zoom", "repaint"}) {
-        const double ms = reporter.CpuTime(std::string("Window1920x1080/") + k) * 1e-6;
-        std::printf("  %-8s %8.2f ms per frame  (engine-only frame at zoom 1: %.2f ms; goal %s)\n", k, ms, engine,
+    const std::string engine = ms(reporter.CpuTime("Frame1920x1080/zoom1"));
+    for (const char* k : {"pan", "zoom", "repaint"})
+        std::printf("  %-8s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k,
+                    ms(reporter.CpuTime(std::string("Window1920x1080/") + k)).c_str(), engine.c_str(),
                     std::string(k) == "repaint" ? "2 ms" : "8 ms");
-    }
     return 0;
 }

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
                         long pixels = 0;
                         int largest = 0;
                         for (std::size_t i = 0; i < bits.size(); ++i)
-                            if (bits[i] != old[i]) {
+                            if (((bits[i] ^ old[i]) & 0xFFFFFFu) != 0) {  // the top byte holds no colour
                                 ++pixels;
                                 for (int s = 0; s < 24; s += 8)
                                     largest = std::max(largest, std::abs(static_cast<int>((bits[i] >> s) & 0xFF) -

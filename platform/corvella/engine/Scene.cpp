@@ -66,13 +66,48 @@ double Scene::Refraction(double h) {
 
 void Scene::DateToBase(const double* date, double* base) const { MV3prod(m_dateToBase, date, base); }
 
+// Refract runs for every point of every line drawn in the horizon frame, so it takes one
+// arcsine per point and no other transcendental function:
+//   Saemundsson's tan(h + d), d = 10.3°/(h + 5.11), comes from the addition formula, with
+//   tan h = sin h / cos h and tan d (d ≤ 2.6°) from its series;
+//   the raised direction is the old one turned towards the zenith by R, with sin R and
+//   cos R from their series (R < 0.7°).
+// Both series stop where the next term is below 1e-19, so the result is Refraction's to
+// rounding. Below −1° (where Refraction fades) and above 89° (where tan h grows without
+// bound), Refraction itself is taken.
 void Scene::Refract(const double* horizon, double* apparent) {
-    if (horizon[2] < -0.06) {
+    const double z = std::clamp(horizon[2], -1.0, 1.0);
+    if (z < -0.06) {
         std::memcpy(apparent, horizon, 3 * sizeof(double));
         return;
     }
-    const double alt = std::asin(std::clamp(horizon[2], -1.0, 1.0));
-    AtAltitude(horizon, std::min(alt + Refraction(alt), M_PI / 2), apparent);
+    // sin h and cos h from the vector's own parts: the horizontal part settles cos h near the
+    // zenith, where sqrt(1 − sin²h) would lose digits.
+    const double rxy = std::sqrt(horizon[0] * horizon[0] + horizon[1] * horizon[1]);
+    const double norm = std::sqrt(rxy * rxy + horizon[2] * horizon[2]);
+    const double sn = horizon[2] / norm, c = rxy / norm;
+    const double alt = std::asin(z), hd = alt / kDeg;
+    double r;
+    if (hd >= -1.0 && hd <= 89.0) {
+        const double d = 10.3 / (hd + 5.11) * kDeg, d2 = d * d;
+        const double td =
+            d * (1 + d2 * (1.0 / 3 + d2 * (2.0 / 15 + d2 * (17.0 / 315 + d2 * (62.0 / 2835 + d2 * (1382.0 / 155925))))));
+        const double th = sn / c;
+        r = std::max(0.0, 1.02 / 60.0 * (1 - th * td) / (th + td)) * kDeg;
+    } else {
+        r = Refraction(alt);
+    }
+    if (alt + r >= M_PI / 2 || rxy <= 1e-12) {
+        AtAltitude(horizon, std::min(alt + r, M_PI / 2), apparent);
+        return;
+    }
+    const double r2 = r * r;
+    const double sr = r * (1 - r2 / 6 * (1 - r2 / 20 * (1 - r2 / 42)));
+    const double cr = 1 - r2 / 2 * (1 - r2 / 12 * (1 - r2 / 30 * (1 - r2 / 56)));
+    const double k = (c * cr - sn * sr) / rxy;  // cos(h + R), per unit of the old horizontal part
+    apparent[0] = horizon[0] * k;
+    apparent[1] = horizon[1] * k;
+    apparent[2] = sn * cr + c * sr;
 }
 
 void Scene::Unrefract(const double* apparent, double* horizon) {

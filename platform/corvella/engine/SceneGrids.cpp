@@ -118,13 +118,20 @@ void Scene::BuildGrids() {
         MV3prod(g.toDate, centreDate, c);
         const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDeg;
         const double clon = std::atan2(c[1], c[0]) / kDeg;
-        auto toDate = [&](double lonDeg, double latDeg) {
-            double v[3];
-            Spherical(lonDeg * kDeg, latDeg * kDeg, v);
+        // A point of the grid frame, from the cosine and sine of its latitude and longitude
+        // (each line keeps one of them fixed, so it is taken once per line).
+        struct Angle {
+            double c, s;
+            explicit Angle(double deg) : c(std::cos(deg * kDeg)), s(std::sin(deg * kDeg)) {}
+        };
+        auto toDateAt = [&](const Angle& lon, const Angle& lat) {
+            const double v[3] = {lat.c * lon.c, lat.c * lon.s, lat.s};
             std::array<double, 3> d;
             V3Mprod(v, g.toDate, d.data());
             return d;
         };
+        auto toDate = [&](double lonDeg, double latDeg) { return toDateAt(Angle(lonDeg), Angle(latDeg)); };
+        const Angle equator(0);
         // The main circle (horizon, equator, ecliptic, galactic equator), whole: finely where
         // it comes within reach of the centre (|Δlon| ≤ w there), by degrees elsewhere.
         {
@@ -137,12 +144,12 @@ void Scene::BuildGrids() {
             }
             if (w >= 179) {
                 for (double l = 0; l < 360; l += fine)
-                    pts.push_back(toDate(l, 0));
+                    pts.push_back(toDateAt(Angle(l), equator));
             } else {
                 for (double l = clon - w; l < clon + w; l += fine)
-                    pts.push_back(toDate(l, 0));
+                    pts.push_back(toDateAt(Angle(l), equator));
                 for (double l = clon + w; l < clon + 360 - w; l += 1.0)
-                    pts.push_back(toDate(l, 0));
+                    pts.push_back(toDateAt(Angle(l), equator));
             }
             AddPath(g.main, pts, true);
         }
@@ -159,17 +166,19 @@ void Scene::BuildGrids() {
             if (std::fabs(lat) < 1e-9)
                 continue;  // the main circle
             std::vector<std::array<double, 3>> pts;
+            const Angle parallel(lat);
             for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub)
-                pts.push_back(toDate(l, lat));
+                pts.push_back(toDateAt(Angle(l), parallel));
             AddPath(g.style, pts, wholeTurn);
         }
         // Meridians (ending one step from the poles).
         const double l0 = std::floor((clon - lonSpan) / lonStep) * lonStep;
         for (double lon = l0; lon < clon + lonSpan - 1e-9 && lon < l0 + 360 - 1e-9; lon += lonStep) {
             std::vector<std::array<double, 3>> pts;
+            const Angle meridian(lon);
             for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
                  lat += sub)
-                pts.push_back(toDate(lon, lat));
+                pts.push_back(toDateAt(meridian, Angle(lat)));
             const std::size_t first = m_lines.size();
             AddPath(g.style, pts);
             // Label each meridian where it first shows on the screen.

@@ -1,6 +1,8 @@
 // The scene against independent references: star places from ERFA (atco13), the Moon's
 // phase and Jupiter's moons from python3-ephem, the sky's colour through twilight at the
 // Sun altitudes ephem finds, and picking of what was drawn.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -443,5 +445,103 @@ TEST(SceneGrids, LinesCrossThePictureAtEveryZoomWithoutHeapingPoints) {
         EXPECT_GE(altAz, 2) << "zoom " << zoom;
         EXPECT_GE(raDec, 2) << "zoom " << zoom;
         EXPECT_LT(points, 200000u) << "zoom " << zoom;
+    }
+}
+
+// Refraction raises a direction of the horizon frame along its vertical by Saemundsson's
+// R = 1.02′ / tan(h + 10.3/(h + 5.11)) (h in degrees, fading to 0 from −1° to −3°), as
+// written out here with the library's tangent, sine and cosine. The engine's own form, which
+// avoids those functions for speed, gives the same direction to 1e-15 rad (a pixel at the deepest zoom is 6e-8 rad),
+// keeps the azimuth, and Unrefract takes it back to 1e-12 rad.
+TEST(SceneRefraction, RaisedDirectionsAreSaemundssonsToRounding) {
+    constexpr double kDeg = M_PI / 180;
+    double worst = 0, worstBack = 0;
+    for (double altDeg = -4; altDeg <= 90; altDeg += 0.0137)
+        for (const double azDeg : {0.0, 37.5, 131.0, 222.2, 300.1}) {
+            const double alt = altDeg * kDeg, az = azDeg * kDeg;
+            const double v[3] = {std::cos(alt) * std::cos(az), std::cos(alt) * std::sin(az), std::sin(alt)};
+            double r = 0;
+            if (v[2] >= -0.06) {
+                const double use = std::max(altDeg, -1.0);
+                r = 1.02 / std::tan((use + 10.3 / (use + 5.11)) * kDeg) / 60.0;
+                if (altDeg < -1.0)
+                    r *= std::max(0.0, (altDeg + 3.0) / 2.0);
+                r = std::max(0.0, r) * kDeg;
+            }
+            const double up = std::min(alt + r, M_PI / 2);
+            const double want[3] = {std::cos(up) * std::cos(az), std::cos(up) * std::sin(az), std::sin(up)};
+            double got[3], back[3];
+            QvDoc::Scene::Refract(v, got);
+            const double dx = got[0] - want[0], dy = got[1] - want[1], dz = got[2] - want[2];
+            worst = std::max(worst, std::sqrt(dx * dx + dy * dy + dz * dz));
+            if (altDeg >= -1) {
+                QvDoc::Scene::Unrefract(got, back);
+                const double bx = back[0] - v[0], by = back[1] - v[1], bz = back[2] - v[2];
+                worstBack = std::max(worstBack, std::sqrt(bx * bx + by * by + bz * bz));
+            }
+        }
+    EXPECT_LT(worst, 1e-15);
+    EXPECT_LT(worstBack, 1e-12);
+}
+
+// The painter writes the band of the Milky Way into the picture itself, row by row. Against
+// cairo's even-odd fill of the same outlines (0x8C9AC8 at 7 % on a night's black, one fill a
+// level), in views round the zenith (no ground) at three hours: wherever cairo's pixel is wholly inside or outside the band (its neighbours all
+// alike), the pixels are the same; along the band's edges, where the two sample a pixel
+// differently, they differ by at most 3 of 255 and in a few pixels only.
+TEST(SceneMilkyWay, TheBandIsCairosFillWithinItsEdges) {
+    for (const int hour : {17, 21, 3}) {
+        auto in = Input(0, 52, 0, 90, 1, 900, 600);
+        Utc(in, 2024, 1, hour < 12 ? 16 : 15, hour, 0);
+        StarsOnly(in);
+        in.options.stars = false;
+        in.options.milkyWay = true;
+        QvDoc::Scene scene;
+        QvDoc::SceneEphemeris eph;
+        const Picture ours = Render(scene, eph, in);
+        std::vector<std::uint32_t> theirs(ours.bits.size(), 0u);
+        cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(theirs.data()),
+                                                                 CAIRO_FORMAT_RGB24, in.width, in.height, in.width * 4);
+        cairo_t* cr = cairo_create(s);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        const auto& band = scene.MilkyWay();
+        ASSERT_FALSE(band.empty());
+        for (std::size_t k = 0; k < band.size();) {
+            const auto level = band[k].level;
+            for (; k < band.size() && band[k].level == level; ++k)
+                for (const auto& ring : band[k].rings) {
+                    cairo_move_to(cr, ring[0].x, ring[0].y);
+                    for (const auto& p : ring)
+                        cairo_line_to(cr, p.x, p.y);
+                    cairo_close_path(cr);
+                }
+            cairo_set_source_rgba(cr, 0x8C / 255.0, 0x9A / 255.0, 0xC8 / 255.0, 0.07);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        long banded = 0, differing = 0;
+        int largest = 0;
+        for (int y = 1; y + 1 < in.height; ++y)
+            for (int x = 1; x + 1 < in.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * in.width + x;
+                const std::uint32_t a = ours.bits[i] & 0xFFFFFF, b = theirs[i] & 0xFFFFFF;
+                banded += b != 0;
+                bool alike = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        alike = alike && (theirs[i + dy * in.width + dx] & 0xFFFFFF) == b;
+                if (alike) {
+                    ASSERT_EQ(a, b) << hour << " h" << " at " << x << ", " << y;
+                } else if (a != b) {
+                    ++differing;
+                    for (int sh = 0; sh < 24; sh += 8)
+                        largest = std::max(largest, std::abs(static_cast<int>((a >> sh) & 0xFF) -
+                                                             static_cast<int>((b >> sh) & 0xFF)));
+                }
+            }
+        EXPECT_GT(banded, 1000) << hour << " h";
+        EXPECT_LE(largest, 3) << hour << " h";
+        EXPECT_LT(differing, banded / 50) << hour << " h";
     }
 }
