@@ -6,17 +6,18 @@
 //               computed once (eraApco13), then eraAtciqz (ICRS → CIRS, no proper motion) and
 //               eraAtioq (CIRS → observed) for each star.
 //   Frame       a whole 1920 × 1080 frame (the Scene and the window's painter: sky, Milky Way,
-//               deep-sky objects, figures, stars, bodies, labels) at zooms 0.26, 1 and 10,
-//               the ephemerides cached as while panning; time per frame against 16.7 ms
-//               (60 frames/s) on one core; and at fields of 100° and 5° across the width,
-//               against their goals of 2.5 and 0.8 ms.
+//               deep-sky objects, figures, stars, bodies, labels) at zooms 0.26, 1 and 10 and
+//               at zoom 1 in twilight (the sky's colour under everything), the ephemerides
+//               cached as while panning; time per frame against 16.7 ms (60 frames/s) on one
+//               core; and at fields of 100° and 5° across the width, against their goals of
+//               2.5 and 0.8 ms.
 //   Window      the whole path of a sky window of 1920 × 1080 with every layer on (stars,
 //               deep sky, Milky Way, figures, boundaries, grids, bodies): a command to the
 //               document, then the window's WM_PAINT through its window procedure (the
 //               engine's scene and painter, the picture copied by BitBlt into the window's
 //               surface, the surface shown), for a pan (the direction moved by a tenth of
-//               the field), a zoom (in and out by 10 %) and a repaint of an unchanged view;
-//               CPU per frame beside the engine-only frame and the 8 ms goal. The display is
+//               the field), a zoom (in and out by 10 %), a repaint of an unchanged view and
+//               the same pan in twilight; CPU per frame beside the engine-only frame and the 8 ms goal. The display is
 //               the one QUORVANE_DISPLAY names (headless: the off-screen surface the X window
 //               copies from; x11: that copy to the X server too).
 #include <erfa.h>
@@ -55,9 +56,9 @@ QvDoc::SkyResources& Resources() {
     return r;
 }
 
-QvDoc::SceneInput Input(double zoom) {
+QvDoc::SceneInput Input(double zoom, int hour = 21) {
     QvDoc::SceneInput in;
-    DJ(&in.utDay, &in.utFraction, 2024, 1, 15, 21, 0, 0);
+    DJ(&in.utDay, &in.utFraction, 2024, 1, 15, hour, 0, 0);
     in.longitude = 0;
     in.latitude = 52 * kDeg;
     in.frame = QvDoc::kFrameHorizon;
@@ -107,11 +108,11 @@ void BM_ErfaPlaces(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(radec.size()));
 }
 
-void BM_Frame(benchmark::State& state, double zoom) {
+void BM_Frame(benchmark::State& state, double zoom, int hour) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
     QvDoc::RasterPainter painter;
-    const QvDoc::SceneInput in = Input(zoom);
+    const QvDoc::SceneInput in = Input(zoom, hour);
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(in.width) * in.height);
     scene.Build(in, Resources(), eph);  // ephemerides computed once, as before a pan
     for (auto _ : state) {
@@ -171,7 +172,7 @@ struct SkyWindow {
         dir.frame = 1;
         Send(154, new CmdDisp::TCmdData<SphViewCoor>(dir));
     }
-    SkyWindow() {
+    explicit SkyWindow(int hour) {
         CmdDisp::TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
         app.Run(0, 4, &io, 0);
         id = manager.DocumentIds().front();
@@ -181,7 +182,7 @@ struct SkyWindow {
                         id << 16, 0);
         long day;
         double fraction;
-        DJ(&day, &fraction, 2024, 1, 15, 21, 0, 0.0);
+        DJ(&day, &fraction, 2024, 1, 15, hour, 0, 0.0);
         Send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         SphCoor place;
         place.r = 0;
@@ -217,12 +218,12 @@ struct SkyWindow {
 };
 
 void BM_Window(benchmark::State& state, int kind) {
-    SkyWindow w;
+    SkyWindow w(kind == 3 ? 17 : 21);
     const double step = QvDoc::Projection::Make(kWindowWidth, kWindowHeight, w.zoom).cornerAngle * 2 / 10;
     int n = 0;
     const long drawn = w.manager.Document(w.id)->DrawCount();
     for (auto _ : state) {
-        if (kind == 0) {
+        if (kind == 0 || kind == 3) {
             w.dirLon += step;
             w.Direction();
         } else if (kind == 1) {
@@ -245,8 +246,10 @@ int main(int argc, char** argv) {
     for (double z : {0.26, 1.0, 10.0}) {
         char name[32];
         std::snprintf(name, sizeof name, "Frame1920x1080/zoom%g", z);
-        benchmark::RegisterBenchmark(name, BM_Frame, z)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, BM_Frame, z, 21)->Unit(benchmark::kMillisecond);
     }
+    // The same at 17 h, in twilight: the sky's colour under everything.
+    benchmark::RegisterBenchmark("Frame1920x1080/twilight", BM_Frame, 1.0, 17)->Unit(benchmark::kMillisecond);
     // Zoom of a field across the width: the angle across 2e is 4·atan(e/d · tan(v/2)), with
     // tan(v/2) = tan(30°) / zoom.
     auto zoomForField = [](double fieldDeg) {
@@ -255,11 +258,12 @@ int main(int argc, char** argv) {
     };
     for (int field : {100, 5}) {
         const std::string name = "Frame1920x1080/field" + std::to_string(field);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, zoomForField(field))->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, zoomForField(field), 21)->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("Window1920x1080/pan", BM_Window, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/zoom", BM_Window, 1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/repaint", BM_Window, 2)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Window1920x1080/pan-twilight", BM_Window, 3)->Unit(benchmark::kMillisecond);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -279,14 +283,17 @@ int main(int argc, char** argv) {
         const double ns = reporter.Time(std::string("Frame1920x1080/zoom") + z);
         std::printf("  zoom %-5s %s per frame  (%5.2f of the 16.7 ms budget)\n", z, ms(ns).c_str(), ns * 1e-6 / 16.7);
     }
+    const double twilight = reporter.Time("Frame1920x1080/twilight");
+    std::printf("  twilight %s per frame  (%5.2f of the 16.7 ms budget; zoom 1 at 17 h)\n", ms(twilight).c_str(),
+                twilight * 1e-6 / 16.7);
     for (const auto& [field, goal] : {std::pair{100, 2.5}, std::pair{5, 0.8}})
         std::printf("  field %3d° %s per frame  (goal %.1f ms)\n", field,
                     ms(reporter.CpuTime("Frame1920x1080/field" + std::to_string(field))).c_str(), goal);
     std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
                 qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
     const std::string engine = ms(reporter.CpuTime("Frame1920x1080/zoom1"));
-    for (const char* k : {"pan", "zoom", "repaint"})
-        std::printf("  %-8s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k,
+    for (const char* k : {"pan", "zoom", "repaint", "pan-twilight"})
+        std::printf("  %-12s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k,
                     ms(reporter.CpuTime(std::string("Window1920x1080/") + k)).c_str(), engine.c_str(),
                     std::string(k) == "repaint" ? "2 ms" : "8 ms");
     return 0;

@@ -10,7 +10,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "EvenOddCoverage.h"
+#include "PixelBlend.h"
+#include "SkyFill.h"
 #include "UserObjectLayer.h"
 
 namespace QvDoc {
@@ -113,22 +114,6 @@ void Path(cairo_t* cr, const std::vector<ScenePoint>& pts, bool close) {
         cairo_close_path(cr);
 }
 
-#if defined(__SSE2__)
-// A pixel's blue, green, red and top bytes as four floats, and back: each lane truncated
-// (values 0…255.5), the top byte left 0. Blends that work the channels side by side with
-// these do the same float operations in the same order as one channel at a time.
-__m128 Channels(std::uint32_t p) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(p));
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-}
-
-std::uint32_t Packed(__m128 v) {
-    const __m128i q = _mm_cvttps_epi32(v);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes)) & 0xFFFFFFu;
-}
-#endif
 
 void AddPixel(std::uint32_t& p, std::uint32_t rgb, float a) {
 #if defined(__SSE2__)
@@ -159,135 +144,6 @@ void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
 // within half the width (plus half a pixel) of the line are blended by their coverage. A
 // polyline's segments are half-open, so a joint is blended once. Dashes follow the length
 // along the polyline (4 on, 3 off). Plain drawing: full coverage or none.
-// A colour to blend pixels towards: Blend moves the pixel p towards it by a (0 < a ≤ 1),
-// channel by channel, the three channels worked side by side (Channels, Packed).
-struct BlendColour {
-    explicit BlendColour(std::uint32_t rgb = 0) {
-        for (int c = 0; c < 3; ++c)
-            channel[c] = static_cast<float>((rgb >> (8 * c)) & 0xFF);
-#if defined(__SSE2__)
-        side = _mm_setr_ps(channel[0], channel[1], channel[2], 0.0f);
-#endif
-    }
-    void Blend(std::uint32_t& p, float a) const {
-#if defined(__SSE2__)
-        const __m128 d = Channels(p);
-        p = Packed(_mm_add_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(side, d), _mm_set1_ps(a))), _mm_set1_ps(0.5f)));
-#else
-        std::uint32_t out = 0;
-        for (int s = 0; s < 3; ++s) {
-            const float d = static_cast<float>((p >> (8 * s)) & 0xFF);
-            out |= static_cast<std::uint32_t>(d + (channel[s] - d) * a + 0.5f) << (8 * s);
-        }
-        p = out;
-#endif
-    }
-
-    float channel[3];  // blue, green and red, 0…255
-#if defined(__SSE2__)
-    __m128 side;  // the same, side by side
-#endif
-};
-
-// BandBlend: a faint fill's colour laid over pixels as cairo lays it, so that a fill written
-// straight into the bits leaves the pixels cairo's fill would: exactly where a pixel is
-// wholly covered, and in proportion to the coverage at the edges.
-//   cairo's result for each channel value is taken once, from a fill of every grey. It is
-//   the 8-bit "over" of the premultiplied colour s (alpha sa): s·m + d·(1 − sa·m) with
-//   coverage m, each product rounded as x·y/255; when that sum gives every value of the
-//   table, runs of pixels are worked eight channels at a time by it (Span). Otherwise each
-//   pixel is looked up in the table.
-class BandBlend {
-public:
-    BandBlend(std::uint32_t rgb, double alpha) {
-        std::uint32_t px[4 * 256];
-        for (int k = 0; k < 4; ++k)
-            for (int v = 0; v < 256; ++v)
-                px[k * 256 + v] = static_cast<std::uint32_t>(v) * 0x010101u;
-        cairo_surface_t* s =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px), CAIRO_FORMAT_RGB24, 256, 4, 1024);
-        cairo_t* cr = cairo_create(s);
-        cairo_move_to(cr, -10, -10);
-        cairo_line_to(cr, 1000, -10);
-        cairo_line_to(cr, -10, 1000);
-        cairo_close_path(cr);
-        Source(cr, rgb, alpha);
-        cairo_fill(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        cairo_surface_destroy(s);
-        for (int c = 0; c < 3; ++c)
-            for (int v = 0; v < 256; ++v)
-                m_over[c][v] = static_cast<std::uint8_t>(px[256 + v] >> (8 * c));
-        for (int sa = 0; sa < 256 && !m_exact; ++sa) {
-            bool all = true;
-            for (int c = 0; c < 3 && all; ++c)
-                for (unsigned v = 0; v < 256 && all; ++v)
-                    all = m_over[c][v] == m_over[c][0] + Mul(v, 255 - static_cast<unsigned>(sa));
-            if (all) {
-                m_exact = true;
-                m_alpha = static_cast<unsigned>(sa);
-            }
-        }
-    }
-
-    // The pixels row[0…n), each under the coverage cover.
-    void Span(std::uint32_t* row, float cover, int n) const {
-        int x = 0;
-#if defined(__SSE2__)
-        if (m_exact && cover > 0) {
-            // s·m and 1 − sa·m are the run's own; only d·(1 − sa·m) is taken pixel by pixel.
-            const unsigned m = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
-            const auto sm = [&](int c) { return static_cast<short>(Mul(m_over[c][0], m)); };
-            const __m128i src = _mm_setr_epi16(sm(0), sm(1), sm(2), 0, sm(0), sm(1), sm(2), 0);
-            const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - Mul(m_alpha, m)));
-            const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(0x80);
-            const __m128i colours = _mm_set1_epi32(0xFFFFFF);
-            auto two = [&](__m128i d) {  // two pixels: s·m + d·(1 − sa·m), the product rounded
-                const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv), round);
-                return _mm_add_epi16(src, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
-            };
-            for (; x + 4 <= n; x += 4) {
-                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-                const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(d, zero)), two(_mm_unpackhi_epi8(d, zero)));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colours));
-            }
-        }
-#endif
-        for (; x < n; ++x)
-            Blend(row[x], cover);
-    }
-
-    void Blend(std::uint32_t& p, float cover) const {
-        if (!(cover > 0))
-            return;
-        std::uint32_t out = 0;
-        const unsigned m = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
-        for (int c = 0; c < 3; ++c) {
-            const unsigned d = (p >> (8 * c)) & 0xFF, o = m_over[c][d];
-            unsigned v;
-            if (m_exact)
-                v = Mul(m_over[c][0], m) + Mul(d, 255 - Mul(m_alpha, m));
-            else
-                v = cover >= 1 ? o
-                               : static_cast<unsigned>(static_cast<float>(d) +
-                                                       (static_cast<float>(o) - static_cast<float>(d)) * cover + 0.5f);
-            out |= v << (8 * c);
-        }
-        p = out;
-    }
-
-private:
-    static unsigned Mul(unsigned a, unsigned b) {
-        const unsigned t = a * b + 0x80;
-        return (t + (t >> 8)) >> 8;
-    }
-
-    std::uint8_t m_over[3][256];  // channel, value under the fill → value with it
-    bool m_exact = false;         // the table is the 8-bit "over" of m_over[·][0] and m_alpha
-    unsigned m_alpha = 0;
-};
-
 class LineWriter {
 public:
     LineWriter(std::uint32_t* bits, int w, int h, int stride, bool smooth)
@@ -565,74 +421,17 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         cairo_set_font_options(cr, fo);
         cairo_font_options_destroy(fo);
     }
-    auto rowOf = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(y) * stride);
-    };
-
-    // 1. Sky colour, bilinear between the scene's grid colours; black without it.
+    // 1. Sky colour, bilinear between the scene's grid colours; black without it. 2. Milky
+    // Way: faint fills, brighter levels on top (less visible by day), written row by row as
+    // the sky is when smooth, filled by cairo when plain.
     const SceneBackground& bg = scene.Background();
-    if (bg.skyColour && bg.cols > 1 && bg.rows > 1 && !smooth) {
-        // Plain: each grid cell in its node's colour.
-        const int step = bg.gridStep;
-        for (int y = 0; y < h; ++y) {
-            std::uint32_t* row = rowOf(y);
-            const std::uint32_t* g = &bg.colours[static_cast<std::size_t>(std::min(bg.rows - 1, (y + step / 2) / step)) * bg.cols];
-            for (int x = 0; x < w; ++x)
-                row[x] = g[std::min(bg.cols - 1, (x + step / 2) / step)];
-        }
-    } else if (bg.skyColour && bg.cols > 1 && bg.rows > 1) {
-        const int step = bg.gridStep;
-        for (int y = 0; y < h; ++y) {
-            const int r = std::min(bg.rows - 2, y / step);
-            const float fy = static_cast<float>(y - r * step) / step;
-            std::uint32_t* row = rowOf(y);
-            for (int x = 0; x < w; ++x) {
-                const int c = std::min(bg.cols - 2, x / step);
-                const float fx = static_cast<float>(x - c * step) / step;
-                const std::uint32_t* g = &bg.colours[static_cast<std::size_t>(r) * bg.cols + c];
-                std::uint32_t out = 0;
-                for (int s = 0; s < 24; s += 8) {
-                    const float a = (g[0] >> s) & 0xFF, b = (g[1] >> s) & 0xFF;
-                    const float cc = (g[bg.cols] >> s) & 0xFF, d = (g[bg.cols + 1] >> s) & 0xFF;
-                    const float v = (a + (b - a) * fx) * (1 - fy) + (cc + (d - cc) * fx) * fy;
-                    out |= static_cast<std::uint32_t>(v + 0.5f) << s;
-                }
-                row[x] = out;
-            }
-        }
-    } else {
-        for (int y = 0; y < h; ++y)
-            std::fill(rowOf(y), rowOf(y) + w, 0u);
-    }
+    FillSkyAndBand(scene, bits, w, h, stride, smooth);
     cairo_surface_mark_dirty(surface);
-
-    // 2. Milky Way: faint fills, brighter levels on top (less visible by day).
-    const double mwAlpha = bg.skyColour ? 0.02 : 0.07;
-    // The polygons of one level do not overlap (only their holes lie inside them): one
-    // even-odd fill per level, the scene's levels in ascending order.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    const auto& milkyWay = scene.MilkyWay();
-    if (smooth) {
-        // Written into the bits row by row, every level's coverage of a row in turn: the
-        // band is a large share of the picture, and this keeps each row in the cache while
-        // the levels go over it.
-        std::vector<EvenOddCoverage> levels;
-        for (std::size_t k = 0; k < milkyWay.size();) {
-            levels.emplace_back(w, h);
-            const std::uint8_t level = milkyWay[k].level;
-            for (; k < milkyWay.size() && milkyWay[k].level == level; ++k)
-                for (const auto& ring : milkyWay[k].rings)
-                    if (ring.size() >= 3)
-                        levels.back().AddRing(ring);
-        }
-        const BandBlend band(0x8C9AC8, mwAlpha);
-        for (int y = 0; y < h && !levels.empty(); ++y) {
-            std::uint32_t* row = rowOf(y);
-            for (EvenOddCoverage& level : levels)
-                for (const EvenOddCoverage::Span& span : level.NextRow())
-                    band.Span(row + span.first, span.cover, span.last - span.first);
-        }
-    } else {
+    if (!smooth) {
+        // The polygons of one level do not overlap (only their holes lie inside them): one
+        // even-odd fill per level, the scene's levels in ascending order.
+        const auto& milkyWay = scene.MilkyWay();
         for (std::size_t k = 0; k < milkyWay.size();) {
             cairo_new_path(cr);
             const std::uint8_t level = milkyWay[k].level;
@@ -640,7 +439,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
                 for (const auto& ring : milkyWay[k].rings)
                     if (ring.size() >= 3)
                         Path(cr, ring, true);
-            Source(cr, 0x8C9AC8, mwAlpha);
+            Source(cr, kBandColour, BandAlpha(bg));
             cairo_fill(cr);
         }
     }

@@ -290,37 +290,49 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     BuildMarks();
 }
 
-std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimuthFromSun) {
+Scene::SkyModel Scene::SkyModelAt(double sunAltitude) {
     // Zenith and horizon colours at Sun altitudes 10°, 0°, −6°, −12°, −18° (day, sunset, end
     // of civil, nautical and astronomical twilight), interpolated between them.
     static const double kH[] = {10, 0, -6, -12, -18};
     static const std::uint32_t kZenith[] = {0x1E5AD2, 0x2D55AA, 0x14235A, 0x060A23, 0x000000};
     static const std::uint32_t kHorizon[] = {0x96C3F0, 0xB4AAA0, 0x463C50, 0x0F122D, 0x000000};
+    SkyModel m;
     const double h = sunAltitude / kDeg;
-    std::uint32_t zen, hor;
+    if (h <= kH[4])
+        return m;
+    m.dark = false;
     if (h >= kH[0]) {
-        zen = kZenith[0];
-        hor = kHorizon[0];
-    } else if (h <= kH[4]) {
-        return 0;
+        m.zenith = kZenith[0];
+        m.horizon = kHorizon[0];
     } else {
         int k = 0;
         while (h < kH[k + 1])
             ++k;
         const double t = (kH[k] - h) / (kH[k] - kH[k + 1]);
-        zen = Mix(kZenith[k], kZenith[k + 1], t);
-        hor = Mix(kHorizon[k], kHorizon[k + 1], t);
+        m.zenith = Mix(kZenith[k], kZenith[k + 1], t);
+        m.horizon = Mix(kHorizon[k], kHorizon[k + 1], t);
     }
-    const double a = std::max(0.0, altitude);
-    const double w = std::pow(1.0 - std::sin(a), 2.5);
-    std::uint32_t c = Mix(zen, hor, w);
     // The warm band of twilight towards the Sun's azimuth (strongest at sunset, gone at −9°
     // and above 4°).
-    if (h < 4 && h > -9) {
-        const double s = (h > -1 ? (4 - h) / 5 : (h + 9) / 8);
-        const double toward = std::pow(0.5 * (1 + std::cos(azimuthFromSun)), 2);
-        const double near = std::exp(-std::pow(a / (12 * kDeg), 2));
-        c = Mix(c, 0xF08C3C, 0.75 * s * toward * near);
+    m.twilight = h < 4 && h > -9;
+    if (m.twilight)
+        m.band = h > -1 ? (4 - h) / 5 : (h + 9) / 8;
+    return m;
+}
+
+std::uint32_t Scene::SkyColourAt(const SkyModel& m, double sinAltitude, double cosAzimuthFromSun) {
+    if (m.dark)
+        return 0;
+    // From the zenith's colour to the horizon's as (1 − sin a)^2.5, a the altitude (0 below
+    // the horizon).
+    const double s = std::clamp(sinAltitude, 0.0, 1.0), t = 1.0 - s;
+    std::uint32_t c = Mix(m.zenith, m.horizon, t * t * std::sqrt(t));
+    // Above 53° the band's weight is below 3e-9, under a millionth of a colour step: no
+    // channel can change, so it is not worked out there.
+    if (m.twilight && s < 0.8) {
+        const double toward = 0.5 * (1 + cosAzimuthFromSun);
+        const double q = std::asin(s) / (12 * kDeg);
+        c = Mix(c, 0xF08C3C, 0.75 * m.band * (toward * toward) * std::exp(-(q * q)));
     }
     // The sky is never a neutral grey: a tie of the three channels (rounding in deep
     // twilight) leans to blue.
@@ -328,6 +340,10 @@ std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimu
     if (b != 0 && r == g && g == b)
         c = b < 255 ? c + 1 : c - 0x010000;
     return c;
+}
+
+std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimuthFromSun) {
+    return SkyColourAt(SkyModelAt(sunAltitude), std::sin(altitude), std::cos(azimuthFromSun));
 }
 
 std::uint32_t Scene::ZenithColour() const {
@@ -344,15 +360,19 @@ void Scene::BuildBackground() {
         bg.cols = (m_in.width + bg.gridStep - 1) / bg.gridStep + 1;
         bg.rows = (m_in.height + bg.gridStep - 1) / bg.gridStep + 1;
         bg.colours.resize(static_cast<std::size_t>(bg.cols) * bg.rows);
+        // Azimuths run from north through east, the base frame's y axis to the west: a node
+        // at base direction (x, y) lies at azimuth −atan2(y, x), and its azimuth from the Sun's
+        // A has the cosine cos(atan2(y, x) + A) = (x·cos A − y·sin A) / √(x² + y²).
+        const SkyModel model = SkyModelAt(m_eph->sunAltitude);
+        const double cs = std::cos(m_eph->sunAzimuth), ss = std::sin(m_eph->sunAzimuth);
         for (int r = 0; r < bg.rows; ++r)
             for (int c = 0; c < bg.cols; ++c) {
                 double cam[3], base[3];
                 m_proj.Unproject(c * bg.gridStep, r * bg.gridStep, cam);
                 V3Mprod(cam, m_baseToCam, base);
-                const double alt = std::asin(std::clamp(base[2], -1.0, 1.0));
-                const double az = -std::atan2(base[1], base[0]);
-                bg.colours[static_cast<std::size_t>(r) * bg.cols + c] =
-                    SkyColour(alt, m_eph->sunAltitude, az - m_eph->sunAzimuth);
+                const double rxy = std::sqrt(base[0] * base[0] + base[1] * base[1]);
+                const double cosFromSun = rxy > 0 ? (base[0] * cs - base[1] * ss) / rxy : cs;
+                bg.colours[static_cast<std::size_t>(r) * bg.cols + c] = SkyColourAt(model, base[2], cosFromSun);
             }
     }
     if (!surface)

@@ -77,7 +77,7 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
     std::uint32_t out = 0;
     for (int s = 0; s < 24; s += 8) {
         const double ca = (a >> s) & 0xFF, cb = (b >> s) & 0xFF;
-        out |= static_cast<std::uint32_t>(std::lround(ca + (cb - ca) * t)) << s;
+        out |= static_cast<std::uint32_t>(ca + (cb - ca) * t + 0.5) << s;  // rounded: the sum is 0…255
     }
     return out;
 }

@@ -372,6 +372,17 @@ public:
     // SkyColour: the colour of a point of the sky at an apparent altitude, for a Sun
     // altitude and the point's azimuth difference from the Sun (radians).
     static std::uint32_t SkyColour(double altitude, double sunAltitude, double azimuthFromSun);
+    // The same in two steps, for the many points of one picture: SkyModelAt takes what
+    // depends on the Sun's altitude alone, SkyColourAt a point's colour from the sine of its
+    // altitude and the cosine of its azimuth from the Sun.
+    struct SkyModel {
+        bool dark = true;                 // the Sun 18° or more below the horizon: black
+        std::uint32_t zenith = 0, horizon = 0;
+        bool twilight = false;            // the warm band towards the Sun is shown
+        double band = 0;                  // its strength
+    };
+    static SkyModel SkyModelAt(double sunAltitude);
+    static std::uint32_t SkyColourAt(const SkyModel& model, double sinAltitude, double cosAzimuthFromSun);
 
 private:
     // Camera-frame direction of a J2000 direction (proper motion and aberration applied by

@@ -1,0 +1,235 @@
+// FillSkyAndBand: the sky's rows, and the Milky Way's band over them.
+#include "SkyFill.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "EvenOddCoverage.h"
+#include "PixelBlend.h"
+
+namespace QvDoc {
+
+namespace {
+
+// BandBlend: a faint fill's colour laid over pixels as cairo lays it, so that a fill written
+// straight into the bits leaves the pixels cairo's fill would: exactly where a pixel is
+// wholly covered, and in proportion to the coverage at the edges.
+//   cairo's result for each channel value is taken once, from a fill of every grey. It is
+//   the 8-bit "over" of the premultiplied colour s (alpha sa): s·m + d·(1 − sa·m) with
+//   coverage m, each product rounded as x·y/255; when that sum gives every value of the
+//   table, runs of pixels are worked eight channels at a time by it (Span). Otherwise each
+//   pixel is looked up in the table.
+class BandBlend {
+public:
+    BandBlend(std::uint32_t rgb, double alpha) {
+        std::uint32_t px[4 * 256];
+        for (int k = 0; k < 4; ++k)
+            for (int v = 0; v < 256; ++v)
+                px[k * 256 + v] = static_cast<std::uint32_t>(v) * 0x010101u;
+        cairo_surface_t* s =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(px), CAIRO_FORMAT_RGB24, 256, 4, 1024);
+        cairo_t* cr = cairo_create(s);
+        cairo_move_to(cr, -10, -10);
+        cairo_line_to(cr, 1000, -10);
+        cairo_line_to(cr, -10, 1000);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, alpha);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        cairo_surface_destroy(s);
+        for (int c = 0; c < 3; ++c)
+            for (int v = 0; v < 256; ++v)
+                m_over[c][v] = static_cast<std::uint8_t>(px[256 + v] >> (8 * c));
+        for (int sa = 0; sa < 256 && !m_exact; ++sa) {
+            bool all = true;
+            for (int c = 0; c < 3 && all; ++c)
+                for (unsigned v = 0; v < 256 && all; ++v)
+                    all = m_over[c][v] == m_over[c][0] + Mul(v, 255 - static_cast<unsigned>(sa));
+            if (all) {
+                m_exact = true;
+                m_alpha = static_cast<unsigned>(sa);
+            }
+        }
+    }
+
+    // The pixels row[0…n), each under the coverage cover.
+    void Span(std::uint32_t* row, float cover, int n) const {
+        int x = 0;
+#if defined(__SSE2__)
+        if (m_exact && cover > 0) {
+            // s·m and 1 − sa·m are the run's own; only d·(1 − sa·m) is taken pixel by pixel.
+            const unsigned m = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
+            const auto sm = [&](int c) { return static_cast<short>(Mul(m_over[c][0], m)); };
+            const __m128i src = _mm_setr_epi16(sm(0), sm(1), sm(2), 0, sm(0), sm(1), sm(2), 0);
+            const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - Mul(m_alpha, m)));
+            const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(0x80);
+            const __m128i colours = _mm_set1_epi32(0xFFFFFF);
+            auto two = [&](__m128i d) {  // two pixels: s·m + d·(1 − sa·m), the product rounded
+                const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, inv), round);
+                return _mm_add_epi16(src, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
+            };
+            for (; x + 4 <= n; x += 4) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                const __m128i out = _mm_packus_epi16(two(_mm_unpacklo_epi8(d, zero)), two(_mm_unpackhi_epi8(d, zero)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(out, colours));
+            }
+        }
+#endif
+        for (; x < n; ++x)
+            Blend(row[x], cover);
+    }
+
+    void Blend(std::uint32_t& p, float cover) const {
+        if (!(cover > 0))
+            return;
+        std::uint32_t out = 0;
+        const unsigned m = static_cast<unsigned>(std::min(cover, 1.0f) * 255.0f + 0.5f);
+        for (int c = 0; c < 3; ++c) {
+            const unsigned d = (p >> (8 * c)) & 0xFF, o = m_over[c][d];
+            unsigned v;
+            if (m_exact)
+                v = Mul(m_over[c][0], m) + Mul(d, 255 - Mul(m_alpha, m));
+            else
+                v = cover >= 1 ? o
+                               : static_cast<unsigned>(static_cast<float>(d) +
+                                                       (static_cast<float>(o) - static_cast<float>(d)) * cover + 0.5f);
+            out |= v << (8 * c);
+        }
+        p = out;
+    }
+
+private:
+    static unsigned Mul(unsigned a, unsigned b) {
+        const unsigned t = a * b + 0x80;
+        return (t + (t >> 8)) >> 8;
+    }
+
+    std::uint8_t m_over[3][256];  // channel, value under the fill → value with it
+    bool m_exact = false;         // the table is the 8-bit "over" of m_over[·][0] and m_alpha
+    unsigned m_alpha = 0;
+};
+
+// SkyRows: the sky's colour row by row (Fill), from the scene's grid of colours: each cell in
+// its node's colour when plain; bilinear between the nodes when smooth, each row first
+// between the node rows above and below it for every node column, then each pixel between
+// the two columns round it, in floats, rounded to the nearest value, four pixels at a time
+// with one channel in a register; black without a sky colour.
+class SkyRows {
+public:
+    SkyRows(const SceneBackground& bg, int w, bool smooth)
+        : m_bg(bg), m_w(w), m_coloured(bg.skyColour && bg.cols > 1 && bg.rows > 1), m_smooth(smooth) {
+        if (!m_coloured)
+            return;
+        const int step = bg.gridStep;
+        if (!smooth) {
+            m_node.resize(static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x)
+                m_node[static_cast<std::size_t>(x)] = std::min(bg.cols - 1, (x + step / 2) / step);
+            return;
+        }
+        m_fx.resize(static_cast<std::size_t>(w));
+        for (int x = 0; x < w; ++x) {
+            const int c = std::min(bg.cols - 2, x / step);
+            m_fx[static_cast<std::size_t>(x)] = static_cast<float>(x - c * step) / step;
+        }
+        m_column.resize(static_cast<std::size_t>(bg.cols) * 3);
+    }
+
+    void Fill(int y, std::uint32_t* row) {
+        const SceneBackground& bg = m_bg;
+        const int w = m_w, step = bg.gridStep;
+        if (!m_coloured) {
+            std::fill(row, row + w, 0u);
+            return;
+        }
+        if (!m_smooth) {
+            const std::uint32_t* g =
+                &bg.colours[static_cast<std::size_t>(std::min(bg.rows - 1, (y + step / 2) / step)) * bg.cols];
+            for (int x = 0; x < w; ++x)
+                row[x] = g[m_node[static_cast<std::size_t>(x)]];
+            return;
+        }
+        const int r = std::min(bg.rows - 2, y / step);
+        const float fy = static_cast<float>(y - r * step) / step;
+        const std::uint32_t* above = &bg.colours[static_cast<std::size_t>(r) * bg.cols];
+        const std::uint32_t* below = above + bg.cols;
+        for (int c = 0; c < bg.cols; ++c)
+            for (int k = 0; k < 3; ++k) {
+                const float a = (above[c] >> (8 * k)) & 0xFF, b = (below[c] >> (8 * k)) & 0xFF;
+                m_column[static_cast<std::size_t>(c) * 3 + k] = a + (b - a) * fy;
+            }
+        for (int c = 0, x = 0; x < w; ++c) {
+            const int end = c >= bg.cols - 2 ? w : std::min(w, (c + 1) * step);
+            const float* left = &m_column[static_cast<std::size_t>(std::min(c, bg.cols - 2)) * 3];
+            const float* right = left + 3;
+            const float span[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+#if defined(__SSE2__)
+            for (; x + 4 <= end; x += 4) {
+                const __m128 fx = _mm_loadu_ps(&m_fx[static_cast<std::size_t>(x)]);
+                __m128i out = _mm_setzero_si128();
+                for (int k = 0; k < 3; ++k) {
+                    const __m128 v =
+                        _mm_add_ps(_mm_add_ps(_mm_set1_ps(left[k]), _mm_mul_ps(_mm_set1_ps(span[k]), fx)), _mm_set1_ps(0.5f));
+                    out = _mm_or_si128(out, _mm_slli_epi32(_mm_cvttps_epi32(v), 8 * k));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+            }
+#endif
+            for (; x < end; ++x) {
+                const float fx = m_fx[static_cast<std::size_t>(x)];
+                std::uint32_t out = 0;
+                for (int k = 0; k < 3; ++k)
+                    out |= static_cast<std::uint32_t>(left[k] + span[k] * fx + 0.5f) << (8 * k);
+                row[x] = out;
+            }
+        }
+    }
+
+private:
+    const SceneBackground& m_bg;
+    int m_w;
+    bool m_coloured, m_smooth;
+    std::vector<int> m_node;       // plain: each column's node
+    std::vector<float> m_fx;       // smooth: each column's place between its two nodes, 0…1
+    std::vector<float> m_column;   // smooth: the row's value at each node column, three channels
+};
+
+}  // namespace
+
+void FillSkyAndBand(const Scene& scene, std::uint32_t* bits, int w, int h, int stride, bool smooth) {
+    SkyRows sky(scene.Background(), w, smooth);
+    // The band's levels, each an even-odd fill: the polygons of one level do not overlap
+    // (only their holes lie inside them); the levels in ascending order.
+    std::vector<EvenOddCoverage> levels;
+    const auto& milkyWay = scene.MilkyWay();
+    for (std::size_t k = 0; smooth && k < milkyWay.size();) {
+        levels.emplace_back(w, h);
+        const std::uint8_t level = milkyWay[k].level;
+        for (; k < milkyWay.size() && milkyWay[k].level == level; ++k)
+            for (const auto& ring : milkyWay[k].rings)
+                if (ring.size() >= 3)
+                    levels.back().AddRing(ring);
+    }
+    auto rowOf = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(y) * stride);
+    };
+    if (levels.empty()) {
+        for (int y = 0; y < h; ++y)
+            sky.Fill(y, rowOf(y));
+        return;
+    }
+    const BandBlend band(kBandColour, BandAlpha(scene.Background()));
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = rowOf(y);
+        sky.Fill(y, row);
+        for (EvenOddCoverage& level : levels)
+            for (const EvenOddCoverage::Span& span : level.NextRow())
+                band.Span(row + span.first, span.cover, span.last - span.first);
+    }
+}
+
+}  // namespace QvDoc
