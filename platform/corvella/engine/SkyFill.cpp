@@ -136,7 +136,15 @@ public:
             const int c = std::min(bg.cols - 2, x / step);
             m_fx[static_cast<std::size_t>(x)] = static_cast<float>(x - c * step) / step;
         }
-        m_column.resize(static_cast<std::size_t>(bg.cols) * 3);
+        // The nodes' channels as floats, one plane a channel, and a row's values at the node
+        // columns likewise (taken four columns at a time).
+        const std::size_t nodes = static_cast<std::size_t>(bg.cols) * bg.rows;
+        for (int k = 0; k < 3; ++k) {
+            m_node3[k].resize(nodes);
+            for (std::size_t i = 0; i < nodes; ++i)
+                m_node3[k][i] = static_cast<float>((bg.colours[i] >> (8 * k)) & 0xFF);
+            m_column[k].resize(static_cast<std::size_t>(bg.cols));
+        }
     }
 
     void Fill(int y, std::uint32_t* row) {
@@ -155,18 +163,29 @@ public:
         }
         const int r = std::min(bg.rows - 2, y / step);
         const float fy = static_cast<float>(y - r * step) / step;
-        const std::uint32_t* above = &bg.colours[static_cast<std::size_t>(r) * bg.cols];
-        const std::uint32_t* below = above + bg.cols;
-        for (int c = 0; c < bg.cols; ++c)
-            for (int k = 0; k < 3; ++k) {
-                const float a = (above[c] >> (8 * k)) & 0xFF, b = (below[c] >> (8 * k)) & 0xFF;
-                m_column[static_cast<std::size_t>(c) * 3 + k] = a + (b - a) * fy;
+        for (int k = 0; k < 3; ++k) {
+            const float* above = &m_node3[k][static_cast<std::size_t>(r) * bg.cols];
+            const float* below = above + bg.cols;
+            float* column = m_column[k].data();
+            int c = 0;
+#if defined(__SSE2__)
+            const __m128 f = _mm_set1_ps(fy);
+            for (; c + 4 <= bg.cols; c += 4) {
+                const __m128 a = _mm_loadu_ps(above + c), b = _mm_loadu_ps(below + c);
+                _mm_storeu_ps(column + c, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), f)));
             }
+#endif
+            for (; c < bg.cols; ++c)
+                column[c] = above[c] + (below[c] - above[c]) * fy;
+        }
         for (int c = 0, x = 0; x < w; ++c) {
             const int end = c >= bg.cols - 2 ? w : std::min(w, (c + 1) * step);
-            const float* left = &m_column[static_cast<std::size_t>(std::min(c, bg.cols - 2)) * 3];
-            const float* right = left + 3;
-            const float span[3] = {right[0] - left[0], right[1] - left[1], right[2] - left[2]};
+            const std::size_t at = static_cast<std::size_t>(std::min(c, bg.cols - 2));
+            float left[3], span[3];
+            for (int k = 0; k < 3; ++k) {
+                left[k] = m_column[k][at];
+                span[k] = m_column[k][at + 1] - left[k];
+            }
 #if defined(__SSE2__)
             for (; x + 4 <= end; x += 4) {
                 const __m128 fx = _mm_loadu_ps(&m_fx[static_cast<std::size_t>(x)]);
@@ -195,7 +214,8 @@ private:
     bool m_coloured, m_smooth;
     std::vector<int> m_node;       // plain: each column's node
     std::vector<float> m_fx;       // smooth: each column's place between its two nodes, 0…1
-    std::vector<float> m_column;   // smooth: the row's value at each node column, three channels
+    std::vector<float> m_node3[3];   // smooth: the nodes' blue, green and red as floats
+    std::vector<float> m_column[3];  // smooth: the row's value at each node column, by channel
 };
 
 }  // namespace
