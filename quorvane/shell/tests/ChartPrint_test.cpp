@@ -18,10 +18,13 @@
 #include "ProgramFixture.h"
 #include "CameraTexts.h"
 #include "DocManager.h"
+#include "PayloadTypes.h"
 #include "PrintLegend.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
 #include "SkyDocument.h"
+#include "SphCoor.h"
+#include "TCmdData.h"
 #include "ViewSettings.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
@@ -206,6 +209,20 @@ TEST(MagnitudeRange, BytesAndTheCameraLimit) {
 
 class ChartPrint : public ProgramFixture {
 protected:
+    // A new workspace's sky window, stopped at one instant and place, so that the chart is
+    // the same whatever the hour: 2026 December 12, 21:00 UT, over Greenwich.
+    QVGUI::QvWindow* NewSkyWindow() {
+        QVGUI::QvWindow* w = ProgramFixture::NewSkyWindow();
+        if (w == nullptr)
+            return nullptr;
+        ToEngine(w, 80, new CmdDisp::TCmdData<Facetra::Date>({2461387, 0.375, 1, 0}));
+        SphCoor greenwich;
+        greenwich.lon = 0;
+        greenwich.lat = 51.4769 * M_PI / 180;
+        greenwich.frame = 2;
+        ToEngine(w, 91, new CmdDisp::TCmdData<SphCoor>(greenwich));
+        return w;
+    }
     // Prints through the print dialog's hook into path, in the orientation given.
     void Print(const std::string& path, short orientation) {
         qvwin::SetPrintDialogHook([path, orientation](PRINTDLG& pd) {

@@ -29,6 +29,7 @@
 #include "Command.h"
 #include "MainTimer.h"
 #include "PayloadTypes.h"
+#include "ProgramFixture.h"
 #include "QuorvanePath.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
@@ -364,13 +365,6 @@ TEST_F(Program, WindowMenuListsTheWindowsWithTheActiveOneMarked) {
     const long first = f->GetWindowList()[0].id;
     ::SendMessage(f->m_hWnd, WM_COMMAND, static_cast<WPARAM>(5000 + first), 0);
     EXPECT_EQ(first, f->GetWndManager()->GetActiveWindowId());
-}
-
-// Sends a request to the engine as a panel of the window does.
-void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
-    CmdDisp::Command c(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(w->GetWindowId()), payload);
-    w->Run(4, 4, &c, 0);
-    qvwin::PumpMessages();
 }
 
 const QvDoc::DocState& StateOf(CMainFrame* f) {

@@ -14,6 +14,7 @@
 
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
+#include "Command.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
 #include "WndManager.h"
@@ -33,6 +34,13 @@ inline void EndProgram(std::unique_ptr<CQV_ClientApp>& app) {
     MSG quit;
     while (::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+}
+
+// Sends a request to the engine as a panel of the window w does.
+inline void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
+    CmdDisp::Command c(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(w->GetWindowId()), payload);
+    w->Run(4, 4, &c, 0);
+    qvwin::PumpMessages();
 }
 
 class ProgramFixture : public ::testing::Test {
