@@ -47,6 +47,9 @@ const std::vector<EvenOddCoverage::Span>& EvenOddCoverage::NextRow() {
     // Each sample line: the edges crossing it (an edge holds its upper end, not its lower,
     // so a vertex between two edges counts once), their crossings in order, covered between
     // the first and second, the third and fourth, and so on.
+    // A row no edge reaches is empty.
+    if (m_active.empty() && (m_nextEdge == m_edges.size() || m_edges[m_nextEdge].y0 > y + 1.0))
+        return m_rowSpans;
     for (int k = 0; k < kSamples; ++k) {
         const double ys = y + (k + 0.5) / kSamples;
         std::size_t kept = 0;
@@ -68,11 +71,25 @@ const std::vector<EvenOddCoverage::Span>& EvenOddCoverage::NextRow() {
                 m_active[j] = m_active[j - 1];
             m_active[j] = a;
         }
+        // When every edge crossing the row runs through the whole row, upright or wholly
+        // left or right of the picture there, and none starts in it, the other lines give
+        // the same spans (an edge off the picture counts at its side): they are taken once
+        // more for each.
+        const double last = y + (kSamples - 0.5) / kSamples;
+        bool same = k == 0 && (m_nextEdge == m_edges.size() || m_edges[m_nextEdge].y0 > last);
+        for (std::size_t i = 0; same && i < m_active.size(); ++i) {
+            const Edge& e = *m_active[i].edge;
+            const double x0 = m_active[i].x, x1 = e.x0 + (last - e.y0) * e.slope;
+            same = e.y1 > last && (e.slope == 0 || std::max(x0, x1) <= 0 || std::min(x0, x1) >= w);
+        }
         for (std::size_t i = 0; i + 1 < m_active.size(); i += 2) {
             const double a = std::clamp(m_active[i].x, 0.0, w), b = std::clamp(m_active[i + 1].x, 0.0, w);
             if (b > a)
-                m_spans.push_back({a, b});
+                for (int copies = same ? kSamples : 1; copies > 0; --copies)
+                    m_spans.push_back({a, b});
         }
+        if (same)
+            break;
     }
     if (m_spans.empty())
         return m_rowSpans;

@@ -242,7 +242,13 @@ void FillSkyAndBand(const Scene& scene, std::uint32_t* bits, int w, int h, int s
             sky.Fill(y, rowOf(y));
         return;
     }
-    const BandBlend band(kBandColour, BandAlpha(scene.Background()));
+    // The blend's table comes from a fill by cairo: taken once per thread and opacity.
+    thread_local std::vector<std::pair<double, BandBlend>> blends;
+    const double alpha = BandAlpha(scene.Background());
+    auto known = std::find_if(blends.begin(), blends.end(), [&](const auto& b) { return b.first == alpha; });
+    if (known == blends.end())
+        known = blends.insert(blends.end(), {alpha, BandBlend(kBandColour, alpha)});
+    const BandBlend& band = known->second;
     for (int y = 0; y < h; ++y) {
         std::uint32_t* row = rowOf(y);
         sky.Fill(y, row);

@@ -86,8 +86,9 @@ TEST(EvenOddCoverage, PixelsHoldTheirShareOfTheArea) {
 
 // Slanted edges: a triangle's coverage sums to its area (each sample line's span is exact,
 // and the lines sample the width, which is linear in y between vertices), pixels wholly
-// inside are 1 and pixels far outside 0; two crossing rings leave their common part empty;
-// points that are not finite are passed over, never read as coordinates.
+// inside are 1 and pixels far outside 0; a ring cut by the picture's edge covers what the
+// whole ring does there; two crossing rings leave their common part empty; points that are
+// not finite are passed over, never read as coordinates.
 TEST(EvenOddCoverage, SlantedEdgesCrossingRingsAndBadPoints) {
     constexpr int w = 64, h = 48;
     const Ring triangle = {{3.3f, 2.1f}, {60.7f, 17.9f}, {21.2f, 45.6f}};
@@ -104,6 +105,20 @@ TEST(EvenOddCoverage, SlantedEdgesCrossingRingsAndBadPoints) {
     EXPECT_FLOAT_EQ(x[8 * w + 8], 1.0f);
     EXPECT_FLOAT_EQ(x[18 * w + 18], 0.0f);
     EXPECT_FLOAT_EQ(x[30 * w + 30], 1.0f);
+
+    // A ring reaching far off the picture's left side, its slanted edges there wholly left
+    // of the picture along whole rows: the picture holds what the same ring moved 300 pixels
+    // right shows in a picture wide enough for all of it.
+    const Ring wide = {{-250.3f, -30.2f}, {30.6f, 8.4f}, {12.1f, 44.7f}, {-180.9f, 60.3f}};
+    Ring moved = wide;
+    for (ScenePoint& p : moved)
+        p.x += 300;
+    const std::vector<float> clipped = Cover(w, h, {wide}), whole = Cover(w + 300, h, {moved});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_NEAR(clipped[static_cast<std::size_t>(y) * w + x],
+                        whole[static_cast<std::size_t>(y) * (w + 300) + x + 300], 1e-4)
+                << x << ", " << y;
 
     const float nan = std::nanf(""), inf = INFINITY;
     const std::vector<float> bad = Cover(w, h, {{{nan, 3}, {10, inf}, {20, 20}}, Box(1, 1, 3, 3)});
