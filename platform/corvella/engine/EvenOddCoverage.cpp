@@ -44,12 +44,12 @@ const std::vector<EvenOddCoverage::Span>& EvenOddCoverage::NextRow() {
         return m_rowSpans;
     const int y = m_row++;
     const double w = m_width;
-    // Each sample line: the edges crossing it (an edge holds its upper end, not its lower,
-    // so a vertex between two edges counts once), their crossings in order, covered between
-    // the first and second, the third and fourth, and so on.
     // A row no edge reaches is empty.
     if (m_active.empty() && (m_nextEdge == m_edges.size() || m_edges[m_nextEdge].y0 > y + 1.0))
         return m_rowSpans;
+    // Each sample line: the edges crossing it (an edge holds its upper end, not its lower,
+    // so a vertex between two edges counts once), their crossings in order, covered between
+    // the first and second, the third and fourth, and so on.
     for (int k = 0; k < kSamples; ++k) {
         const double ys = y + (k + 0.5) / kSamples;
         std::size_t kept = 0;

@@ -81,8 +81,8 @@ TEST(ScenePictures, NoonSkyIsBlue) {
     EXPECT_TRUE(sun);
 }
 
-// Civil twilight looking west after sunset: the warm band towards the Sun's azimuth, darker
-// blue above, the first bright stars.
+// Civil twilight looking west after sunset: the warm band towards the Sun's azimuth (the sky's
+// colour for the point there and 50° aside), darker blue above, the first bright stars.
 TEST(ScenePictures, CivilTwilightHasAWarmBandTowardsTheSun) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
@@ -97,6 +97,22 @@ TEST(ScenePictures, CivilTwilightHasAWarmBandTowardsTheSun) {
     ASSERT_TRUE(scene.ProjectHorizon(eph.sunAzimuth, 2 * kDeg, x, y));
     const std::uint32_t low = p.At(static_cast<int>(x), static_cast<int>(y));
     EXPECT_GT((low >> 16) & 0xFF, low & 0xFF);
+    // The band is warmest at the Sun's own azimuth: there and 50° along the horizon from it,
+    // at the same height, the picture has the sky's colour for that point (within the
+    // bilinear steps between the colour grid's nodes), and is warmer at the Sun.
+    auto near = [](std::uint32_t a, std::uint32_t b) {
+        int most = 0;
+        for (int s = 0; s < 24; s += 8)
+            most = std::max(most, std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)));
+        return most;
+    };
+    EXPECT_LE(near(low, QvDoc::Scene::SkyColour(2 * kDeg, eph.sunAltitude, 0)), 6);
+    ASSERT_TRUE(scene.ProjectHorizon(eph.sunAzimuth - 50 * kDeg, 2 * kDeg, x, y));
+    ASSERT_TRUE(x >= 0 && x < 1000 && y >= 0 && y < 700);
+    const std::uint32_t aside = p.At(static_cast<int>(x), static_cast<int>(y));
+    EXPECT_LE(near(aside, QvDoc::Scene::SkyColour(2 * kDeg, eph.sunAltitude, -50 * kDeg)), 6);
+    auto warmth = [](std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF) - static_cast<int>(c & 0xFF); };
+    EXPECT_GT(warmth(low), warmth(aside) + 5);
     const std::uint32_t high = p.At(500, 3);
     EXPECT_GT(high & 0xFF, (high >> 16) & 0xFF);
 }
@@ -235,9 +251,11 @@ TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
     QvDoc::Scene fresh;
     EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
     EXPECT_TRUE(same(scene, fresh));
-    // A narrow field towards the galactic north pole: no polygon of the band but the faint
-    // one round the whole sky is kept, and of that only a few points off the picture.
+    // A narrow field towards the galactic north pole, at 8:40 UT in the dark with it 30° up: no
+    // polygon of the band but the faint one round the whole sky is kept, and of that only a
+    // few points off the picture.
     auto pole = first;
+    Utc(pole, 2024, 7, 10, 8, 40);
     pole.frame = QvDoc::kFrameGalactic;
     pole.viewLat = 89 * kDeg;
     pole.zoom = 8;
