@@ -2,7 +2,7 @@
 #include "mfc/CWinApp.h"
 
 #include "mfc/CDocTemplate.h"
-#include "win/settings_problems.h"
+#include "UserFile.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -51,6 +51,11 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
   return FALSE;
 }
 
+void ShowToldProblems(HWND owner) {
+  std::string text;
+  while (UserFile::TakeTold(text)) ::MessageBox(owner, text.c_str(), "Quorvane 4", MB_OK | MB_ICONEXCLAMATION);
+}
+
 BOOL CWinApp::OnIdle(LONG count) {
   if (count <= 0) {
     // Temporary objects handed out since the last idle time are released now.
@@ -58,11 +63,9 @@ BOOL CWinApp::OnIdle(LONG count) {
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
     CMenu::DeleteTempMap();
-    // Trouble with the settings file (unreadable and left alone, or changes that cannot be
-    // saved) is told once, here, where a message box breaks into nothing half done.
-    std::string problem;
-    if (m_pMainWnd && m_pMainWnd->m_hWnd && qvwin::TakeSettingsProblem(problem))
-      ::MessageBox(m_pMainWnd->m_hWnd, problem.c_str(), "Quorvane 4", MB_OK | MB_ICONEXCLAMATION);
+    // Trouble the readers told (a damaged settings, user or installed file; changes that
+    // cannot be saved) is shown once, here, where a message box breaks into nothing half done.
+    if (m_pMainWnd && m_pMainWnd->m_hWnd) ShowToldProblems(m_pMainWnd->m_hWnd);
     return TRUE;
   }
   return FALSE;

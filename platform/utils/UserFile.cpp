@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <set>
 
@@ -114,6 +115,43 @@ void Report(const std::string& error) {
     static std::set<std::string> told;
     std::lock_guard<std::mutex> lock(mutex);
     if (told.insert(error).second) std::fprintf(stderr, "Quorvane: %s\n", error.c_str());
+}
+
+namespace {
+
+struct Told {
+    std::mutex mutex;
+    std::set<std::string> seen;
+    std::deque<std::string> untaken;  // not yet shown, oldest first
+};
+
+Told& TheTold() {
+    static Told told;
+    return told;
+}
+
+}  // namespace
+
+void Tell(const std::string& text) {
+    Report(text);
+    Told& t = TheTold();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.seen.insert(text).second) t.untaken.push_back(text);
+}
+
+bool TakeTold(std::string& text) {
+    Told& t = TheTold();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.untaken.empty()) return false;
+    text = std::move(t.untaken.front());
+    t.untaken.pop_front();
+    return true;
+}
+
+std::string DamagedInstallationText(const std::string& path, const std::string& why) {
+    std::string text = "The installed file " + path + " is damaged";
+    if (!why.empty()) text += " (" + why + ")";
+    return text + ". Reinstalling the program mends it.";
 }
 
 }  // namespace UserFile

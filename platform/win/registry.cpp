@@ -13,7 +13,6 @@
 
 #include "UserFile.h"
 #include "internal.h"
-#include "win/settings_problems.h"
 #include "win/registry.h"
 
 struct HKEY__ {
@@ -34,16 +33,9 @@ std::string ConfigFolder() {
   return std::string(home && *home ? home : ".") + "/.config/quorvane";
 }
 
-std::vector<std::string> g_told;     // every trouble with the settings file told this run
-std::vector<std::string> g_untaken;  // those the program has not shown the user yet
-
-// Every registry call reads the file again: the same trouble is told once per run.
-void TellOnce(const std::string& text) {
-  if (std::find(g_told.begin(), g_told.end(), text) != g_told.end()) return;
-  g_told.push_back(text);
-  g_untaken.push_back(text);
-  qvwin::detail::LogError("registry: %s", text.c_str());
-}
+// Every registry call reads the file again: the same trouble is told once per run (UserFile
+// keeps each distinct text once) and queued for the program to show.
+void TellOnce(const std::string& text) { UserFile::Tell(text); }
 
 bool MakeFolders(const std::string& path) {
   for (size_t i = 1; i <= path.size(); ++i) {
@@ -326,11 +318,5 @@ namespace qvwin {
 
 std::string RegistryFilePath() { return ConfigFolder() + "/registry"; }
 
-bool TakeSettingsProblem(std::string& text) {
-  if (g_untaken.empty()) return false;
-  text = g_untaken.front();
-  g_untaken.erase(g_untaken.begin());
-  return true;
-}
 
 }  // namespace qvwin

@@ -179,8 +179,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
             delete logoOwner;
     };
 
-    // 3. First run: no home location stored yet.
-    if (!g_HomeLoc.GetRegData()) {
+    // 3. First run: no home location stored yet. Trouble met in reading the settings so far
+    // (a damaged or unreadable settings file) is shown first, before the first-start
+    // questions that such a file brings.
+    const bool firstRun = !g_HomeLoc.GetRegData();
+    ShowToldProblems(nullptr);
+    if (firstRun) {
         PlayIntroduction();
         if (services.homeLocation && QuorvanePath::GetPath("media:layouts:HomeLocation.ldf")) services.homeLocation(this);
         g_HomeLoc.SetRegData();

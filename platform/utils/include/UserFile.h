@@ -55,6 +55,20 @@ USERFILE_API std::FILE* OpenStreamOrTell(const char* path, std::uint64_t maxByte
 // (the same refused file met again at every redraw is told only the first time).
 USERFILE_API void Report(const std::string& error);
 
+// Tell: what the user is to read on screen, once per distinct text: written to the standard
+// error stream as Report writes, and queued for the program, which shows each queued text in
+// a message box where a box breaks into nothing half done (its idle time, and before its
+// first-start questions). A reader deep inside a redraw or a constructor tells; it never
+// opens a box itself.
+USERFILE_API void Tell(const std::string& text);
+
+// TakeTold: the oldest queued text not yet shown; false when there is none.
+USERFILE_API bool TakeTold(std::string& text);
+
+// DamagedInstallationText: the sentence told for a file of the installation that cannot be
+// used: it names the file, says why, and that reinstalling the program mends it.
+USERFILE_API std::string DamagedInstallationText(const std::string& path, const std::string& why);
+
 }  // namespace UserFile
 
 #endif  // UTILS_USERFILE_H

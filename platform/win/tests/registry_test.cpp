@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "win/settings_problems.h"
+#include "UserFile.h"
 #include "win/win32.h"
 
 namespace {
@@ -215,7 +215,7 @@ TEST_F(Registry, DamagedLinesAreSkippedAndTheOldFileIsKeptBeforeItIsRewritten) {
 // handed out once to be shown.
 TEST_F(Registry, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
   std::string problem;
-  while (qvwin::TakeSettingsProblem(problem)) {
+  while (UserFile::TakeTold(problem)) {
   }
   fs::create_directories(dir_ / "quorvane");
   const std::string path = qvwin::RegistryFilePath();
@@ -256,9 +256,9 @@ TEST_F(Registry, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
     EXPECT_FALSE(fs::exists(path + ".damaged"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
     // Told once, naming the file, however many calls met it.
-    ASSERT_TRUE(qvwin::TakeSettingsProblem(problem));
+    ASSERT_TRUE(UserFile::TakeTold(problem));
     EXPECT_EQ(0u, problem.find(path)) << problem;
-    EXPECT_FALSE(qvwin::TakeSettingsProblem(problem)) << problem;
+    EXPECT_FALSE(UserFile::TakeTold(problem)) << problem;
     if (S_ISREG(before.st_mode)) {
       chmod(path.c_str(), 0600);
       std::ifstream in(path);
@@ -276,9 +276,9 @@ TEST_F(Registry, AFileThatCannotBeReadIsLeftAsItIsAndToldOnce) {
     EXPECT_EQ(ERROR_WRITE_FAULT, RegSetValueEx(k, "A", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 1));
     EXPECT_EQ(ERROR_WRITE_FAULT, RegSetValueEx(k, "B", 0, REG_SZ, reinterpret_cast<const BYTE*>("y"), 1));
     RegCloseKey(k);
-    ASSERT_TRUE(qvwin::TakeSettingsProblem(problem));
+    ASSERT_TRUE(UserFile::TakeTold(problem));
     EXPECT_NE(std::string::npos, problem.find("cannot be saved")) << problem;
-    EXPECT_FALSE(qvwin::TakeSettingsProblem(problem));
+    EXPECT_FALSE(UserFile::TakeTold(problem));
     fs::permissions(dir_ / "quorvane", fs::perms::owner_all);
   }
 }

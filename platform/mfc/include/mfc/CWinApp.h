@@ -11,6 +11,10 @@ class CDocTemplate;
 class CDocument;
 class CCommandLineInfo;
 
+// Shows, each in its own message box owned by owner, every trouble the readers have told
+// (UserFile::Tell) and the program has not shown yet.
+QVMFC_API void ShowToldProblems(HWND owner);
+
 class QVMFC_API CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
  public:
