@@ -323,11 +323,21 @@ void PopModalWindow(HWND window) {
   if (it != s.rend()) s.erase(std::next(it).base());
 }
 
+bool ModalLoopRuns() {
+  for (HWND h : ModalWindows())
+    if (IsWindow(h)) return true;
+  return detail::LoopHandlerDepth() > 0;
+}
+
+HWND InnermostModalWindow() {
+  for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend(); ++it)
+    if (IsWindow(*it)) return *it;
+  return nullptr;
+}
+
 bool AcceptsCloseRequest(HWND h) {
   if (!h || !IsWindowEnabled(h)) return false;
-  HWND innermost = nullptr;
-  for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend() && !innermost; ++it)
-    if (IsWindow(*it)) innermost = *it;
+  const HWND innermost = InnermostModalWindow();
   if (!innermost) return true;
   const HWND root = GetAncestor(innermost, GA_ROOT);
   for (qvwin::detail::Window* w = qvwin::detail::Get(h); w; w = qvwin::detail::Get(w->owner))

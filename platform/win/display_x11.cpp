@@ -586,10 +586,14 @@ class X11 : public Backend {
       }
       case ClientMessage:
         if (e.xclient.message_type == wmProtocols_ && static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) {
-          // The close box of a disabled window (the owner of a modal dialog) does nothing,
-          // nor that of any window but the innermost modal loop's while one runs.
+          // The close box of any window but the innermost modal loop's waits while one runs
+          // and is carried out when the last loop has ended; that of a window disabled for
+          // another reason does nothing.
           HWND h = FromXid(e.xclient.window);
-          if (h && AcceptsCloseRequest(h)) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          if (h && AcceptsCloseRequest(h))
+            PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+          else if (h && ModalLoopRuns())
+            PostWhenNoModalLoop(h, WM_SYSCOMMAND, SC_CLOSE, 0);
         }
         break;
       case FocusIn: {

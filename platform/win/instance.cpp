@@ -3,7 +3,8 @@
 // they were started with.
 //
 // What a later process writes, then ends its side of the connection: "raise\n", or
-// "open\n" followed by each file's path ended by a zero byte. The first answers "ok\n".
+// "open\n" followed by each file's path ended by a zero byte. The first answers "ok\n" and
+// only then does what it was asked.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -63,12 +65,17 @@ bool Address(const std::string& path, sockaddr_un& a) {
 }
 
 // Reads what a later process sent, up to the end of its side of the connection; waits at
-// most a second for each part. False when it sent nothing whole.
+// most a second in all, so that a connection that sends nothing (or a byte at a time) cannot
+// hold the running copy. False when it sent nothing whole.
 bool ReadMessage(int fd, std::string& out) {
   char buf[4096];
+  using Clock = std::chrono::steady_clock;  // the real clock, whatever clock a test sets
+  const Clock::time_point until = Clock::now() + std::chrono::seconds(1);
   for (;;) {
+    const int left =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 1000) <= 0) return false;
+    if (left <= 0 || poll(&p, 1, left) <= 0) return false;
     ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) return false;
     if (n == 0) return true;
@@ -99,12 +106,12 @@ void Accept() {
       start = end + 1;
     }
   }
-  if (known) {
-    ssize_t ignored = write(fd, "ok\n", 3);
-    (void)ignored;
-  }
+  // The answer never raises SIGPIPE (the later process may have given up and closed its
+  // end): a failed answer only ends this connection. A process that did not wait for the
+  // answer was told that this copy did not answer, so nothing it asked for is done.
+  const bool answered = known && send(fd, "ok\n", 3, MSG_NOSIGNAL) == 3;
   close(fd);
-  if (!known) return;
+  if (!answered) return;
   // Copies: either may let the claim go.
   std::function<void()> raise = C().raise;
   std::function<void(const std::vector<std::string>&)> openFiles = C().open;

@@ -95,6 +95,7 @@ void InvalidateParentArea(Window* w);  // the area the window covers in its pare
 // The area (surface coordinates) a window covers, clipped by its ancestors' client areas.
 cairo_region_t* VisibleInSurface(const Window* w);
 void DropWindowFromQueue(HWND hwnd);
+int LoopHandlerDepth();  // nested loops (modal loops, menus) that take messages now
 // Menu bars of top-level windows (menu.cpp): the item under a point in window
 // coordinates (-1 on the bar but on no item, -2 off the bar), drawing and tracking.
 int MenuBarItemAt(Window* w, POINT windowPt);

@@ -9,6 +9,7 @@
 #include <poll.h>
 
 #include "internal.h"
+#include "win/modal.h"
 
 namespace qvwin::detail {
 
@@ -27,6 +28,8 @@ struct RawInput {
 
 struct QueueState {
   std::deque<MSG> posted;
+  // Messages that wait until no modal loop runs (PostWhenNoModalLoop), oldest first.
+  std::deque<MSG> deferred;
   std::deque<RawInput> raw;
   std::vector<Timer> timers;
   UINT_PTR nextTimerId = 1;
@@ -115,9 +118,24 @@ void PollWatched() {
 }
 
 // Looks for a message without waiting; fills msg and returns true when one is there.
+// A deferred message comes first once no modal loop runs, and only to a loop that is not
+// inside the handling of another message (a handler that pumps messages is half done): the
+// program's own loop takes it before any input that could start another loop.
+bool LookDeferred(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
+  auto& d = Q().deferred;
+  if (d.empty() || Q().sendDepth > 0 || qvwin::ModalLoopRuns()) return false;
+  while (!d.empty() && d.front().hwnd && !Get(d.front().hwnd)) d.pop_front();
+  if (d.empty() || !InFilter(d.front(), hwnd, lo, hi)) return false;
+  *msg = d.front();
+  msg->time = Now();
+  if (remove) d.pop_front();
+  return true;
+}
+
 bool Look(MSG* msg, HWND hwnd, UINT lo, UINT hi, bool remove) {
   CurrentBackend().pump();
   PollWatched();
+  if (LookDeferred(msg, hwnd, lo, hi, remove)) return true;
   auto& q = Q().posted;
   for (;;) {
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -187,6 +205,8 @@ DWORD Now() {
 }
 
 void PostInput(const MSG& msg) { Q().posted.push_back(msg); }
+
+int LoopHandlerDepth() { return static_cast<int>(Q().loopHandlers.size()); }
 
 void DropWindowFromQueue(HWND hwnd) {
   auto& q = Q().posted;
@@ -425,6 +445,14 @@ void PopLoopHandler() {
 }
 
 void WakeMessageLoop() { Q().wake = true; }
+
+void PostWhenNoModalLoop(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (h && !Get(h)) return;
+  // Kept aside even when no loop runs now: the caller may be a handler inside a pump.
+  for (const MSG& m : Q().deferred)
+    if (m.hwnd == h && m.message == msg && m.wParam == wParam && m.lParam == lParam) return;
+  Q().deferred.push_back(Make(h, msg, wParam, lParam));
+}
 
 int PumpMessages() {
   int n = 0;

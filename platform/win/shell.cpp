@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,10 @@ bool StartDetached(const std::vector<std::string>& args) {
   if (child < 0) return false;
   if (child == 0) {
     setsid();
+    // The program ignores SIGPIPE for itself; what it starts gets the usual default back.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &dfl, nullptr);
     pid_t grandchild = 0;
     int rc = posix_spawnp(&grandchild, argv[0], nullptr, nullptr, argv.data(), environ);
     _exit(rc == 0 ? 0 : 1);

@@ -38,7 +38,8 @@ class MainTimer;
 extern const char* const g_strMainWindowClass;  // "QV4WindowClass"
 extern char g_szCommandLineWorkspace[];          // the workspace named on the command line
 extern std::string g_strCommandLineWorkspace;    // its whole path (any length)
-// Workspaces handed over by later copies of the program, opened in turn by Open Workspace.
+// Workspaces handed over by later copies of the program, opened in turn (OpenHandedWorkspace)
+// once no modal loop runs.
 extern std::deque<std::string> g_pendingWorkspaces;
 // A workspace path made absolute, with its links and "." and ".." resolved as far as the
 // file exists: the one spelling the recent list keeps.
@@ -55,6 +56,8 @@ constexpr UINT kWindowItemFirst = 5000;
 constexpr UINT kWindowItemLast = 5020;
 constexpr UINT kRecentFirst = 5100;
 constexpr UINT kMaxRecent = 5;
+// Opens the next workspace handed over by a later start (no menu item carries it).
+constexpr UINT kOpenHandedWorkspace = 5200;
 }  // namespace MainFrameIds
 
 class CMainFrame : public CFrameWnd {
@@ -123,6 +126,7 @@ public:
     // ---- menu commands (CMainFrameMenu.cpp)
     void NewWorkspace();
     void OpenWorkspace();
+    void OpenHandedWorkspace();
     void ImportWorkspace();
     void SaveWorkspace();
     void SaveWorkspaceAs();

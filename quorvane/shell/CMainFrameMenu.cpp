@@ -15,6 +15,7 @@
 #include "PayloadTypes.h"
 #include "QvWindow.h"
 #include "UserFile.h"
+#include "win/modal.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
     switch (id) {
         case 32872: NewWorkspace(); return TRUE;
         case 32775: OpenWorkspace(); return TRUE;
+        case MainFrameIds::kOpenHandedWorkspace: OpenHandedWorkspace(); return TRUE;
         case 32873: ImportWorkspace(); return TRUE;
         case 32776: SaveWorkspace(); return TRUE;
         case 32863: SaveWorkspaceAs(); return TRUE;
@@ -282,14 +284,10 @@ void CMainFrame::NewWorkspace() {
 void CMainFrame::OpenWorkspace() {
     if (!DataPresent()) return;
     EnsureGraphEngine();
-    // A file named on the command line, or handed over by a later copy of the program.
+    // A file named on the command line.
     std::string path = g_strCommandLineWorkspace.empty() ? std::string(g_szCommandLineWorkspace) : g_strCommandLineWorkspace;
     g_szCommandLineWorkspace[0] = '\0';
     g_strCommandLineWorkspace.clear();
-    if (path.empty() && !g_pendingWorkspaces.empty()) {
-        path = g_pendingWorkspaces.front();
-        g_pendingWorkspaces.pop_front();
-    }
     bool opened = false;
     if (path.empty()) {
         if (Send<long>(28, 0) != 0) return;
@@ -299,6 +297,19 @@ void CMainFrame::OpenWorkspace() {
         opened = OpenWorkspaceFile(path, true);
     }
     if (opened && m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+}
+
+void CMainFrame::OpenHandedWorkspace() {
+    if (g_pendingWorkspaces.empty()) return;
+    const std::string path = g_pendingWorkspaces.front();
+    g_pendingWorkspaces.pop_front();
+    if (DataPresent()) {
+        EnsureGraphEngine();
+        if (OpenWorkspaceFile(path, true) && m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
+    }
+    // More files handed over by later starts: the next one once this one has settled.
+    if (!g_pendingWorkspaces.empty() && m_hWnd)
+        qvwin::PostWhenNoModalLoop(m_hWnd, WM_COMMAND, MainFrameIds::kOpenHandedWorkspace, 0);
 }
 
 bool CMainFrame::OpenWorkspaceFile(std::string path, bool ask) {

@@ -21,6 +21,7 @@
 #include "MovieRecOpts.h"
 #include "WelcomePanel.h"
 #include "win/display_lost.h"
+#include "win/modal.h"
 #include "win/single_instance.h"
 
 void (*g_pfnClipvaneOnIdle)() = nullptr;
@@ -56,22 +57,25 @@ CQV_ClientApp::CQV_ClientApp() : CWinApp("Quorvane") {
 
 namespace {
 
-// The first copy of the program is asked to come forward by a later one.
+// The first copy of the program is asked to come forward by a later one. While a modal
+// dialog runs, the dialog comes forward with it and keeps the keyboard: the main window
+// under it is disabled and must not take the activation from it.
 void RaiseMainWindow() {
     HWND main = ::FindWindow(g_strMainWindowClass, nullptr);
     if (!main) return;
     if (::IsIconic(main)) ::ShowWindow(main, SW_RESTORE);
-    ::SetForegroundWindow(main);
+    const HWND modal = qvwin::InnermostModalWindow();
+    ::SetForegroundWindow(modal ? ::GetAncestor(modal, GA_ROOT) : main);
 }
 
 // A later copy started with workspace files hands them over: each is opened in turn as
-// Open Workspace opens a file named on the command line.
+// Open Workspace opens a file named on the command line, with its save question, once no
+// modal loop runs (a dialog open now keeps its workspace until it ends).
 void OpenHandedFiles(const std::vector<std::string>& files) {
     HWND main = ::FindWindow(g_strMainWindowClass, nullptr);
-    for (const std::string& file : files) {
-        g_pendingWorkspaces.push_back(file);
-        if (main) ::PostMessage(main, WM_COMMAND, 32775, 0);
-    }
+    for (const std::string& file : files) g_pendingWorkspaces.push_back(file);
+    if (main && !files.empty())
+        qvwin::PostWhenNoModalLoop(main, WM_COMMAND, MainFrameIds::kOpenHandedWorkspace, 0);
 }
 
 }  // namespace
