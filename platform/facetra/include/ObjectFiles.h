@@ -6,9 +6,11 @@
 // comments):
 //     <kind code> <number> <name>
 // the kind code four characters ("plnt", "uAST"), the number a decimal 32-bit value, the
-// name the rest of the line (at most 255 bytes; a tab, CR or LF in a name is written as a
-// space). A line that cannot be read is reported on standard error and skipped. Write puts
-// the list into a temporary file beside the target and renames it over the old file.
+// name the rest of the line (at most 255 bytes, no control bytes; a tab, CR or LF in a name
+// is written as a space), every line ended. A file with a line that cannot be read, or cut
+// short, is damaged: kept whole beside itself (KeepDamagedCopy), told once on screen, and
+// its list starts empty. Write puts the list into a temporary file beside the target and
+// renames it over the old file.
 //
 // The lists read from a file are shared by every object of that file until Done() frees
 // them (the main frame calls it when it ends).
@@ -22,6 +24,17 @@
 #include "FacetraApi.h"
 
 namespace Facetra {
+
+// KeepDamagedCopy: a damaged user file's bytes kept beside it, under the first of
+// "<path>.damaged", "<path>.damaged.2"... that is free or holds those very bytes already.
+// Returned: the copy's path; empty when no copy could be made.
+FACETRA_API std::string KeepDamagedCopy(const std::string& path, const std::string& bytes);
+// KeepAndTellDamaged: KeepDamagedCopy, and the user told once (UserFile::Tell) that the file
+// at path is damaged (why: where or how, control bytes shown as '?'), where the copy is and
+// what is done meanwhile ("the list starts empty"); without a copy, that the file is left as
+// it is and not written over. Returned: the copy's path, or empty.
+FACETRA_API std::string KeepAndTellDamaged(const std::string& path, const std::string& bytes, const std::string& why,
+                                           const std::string& meanwhile);
 
 struct FACETRA_API ObjectDesc {
     std::string name;
