@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 
+#include "DamagedFiles.h"
 #include "QuorvanePath.h"
 #include "UserFile.h"
 
@@ -40,24 +41,6 @@ struct SharedList {
 std::map<std::string, std::unique_ptr<SharedList>>& Lists() {
     static std::map<std::string, std::unique_ptr<SharedList>> lists;
     return lists;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
-bool ReplaceWhole(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 long Code(const std::string& s) {
@@ -94,38 +77,7 @@ bool Printable(const std::string& text) {
     return true;
 }
 
-// The text with its control bytes shown as '?': a reason may quote a damaged name.
-std::string Shown(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (!Printable(std::string(1, c))) c = '?';
-    return out;
-}
-
 }  // namespace
-
-std::string KeepDamagedCopy(const std::string& path, const std::string& bytes) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string copy = path + (n == 1 ? ".damaged" : ".damaged." + std::to_string(n));
-        std::string old;
-        const UserFile::Status status = UserFile::Read(copy, bytes.size(), old, nullptr);
-        if (status == UserFile::Status::Read && old == bytes) return copy;  // kept already
-        if (status != UserFile::Status::Missing) continue;                 // another copy, or in the way
-        return ReplaceWhole(copy, bytes) ? copy : std::string();
-    }
-    return {};
-}
-
-std::string KeepAndTellDamaged(const std::string& path, const std::string& bytes, const std::string& why,
-                               const std::string& meanwhile) {
-    const std::string copy = KeepDamagedCopy(path, bytes);
-    if (copy.empty())
-        UserFile::Tell(path + " is damaged (" + Shown(why) +
-                       ") and could not be kept aside: it is left as it is and not written over.");
-    else
-        UserFile::Tell(path + " is damaged (" + Shown(why) + "). It is kept as " + copy + "; " + meanwhile + ".");
-    return copy;
-}
 
 ObjectListFile::ObjectListFile(const char* path) : m_path(Resolve(path)) {}
 
@@ -172,7 +124,7 @@ bool ObjectListFile::Write() {
     }
     size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && !MakeFolders(m_path.substr(0, slash))) return false;
-    return ReplaceWhole(m_path, text);
+    return WriteWholeFile(m_path, text);
 }
 
 std::vector<ObjectDesc> ObjectListFile::Parse(const std::string& text, std::vector<std::string>* errors) {
