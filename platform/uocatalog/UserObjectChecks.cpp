@@ -69,6 +69,15 @@ Checker& Orbit(Checker& c, const R& r, double argument, Range eccentricity) {
     return c;
 }
 
+// The place and brightness shared by stars and deep-sky objects.
+template <typename R>
+Checker& Position(Checker& c, const R& r, const char* sizeName, double size) {
+    return c.In("right ascension", r.ra, Range{0, 2 * std::numbers::pi})
+        .In("declination", r.dec, Range{-std::numbers::pi / 2, std::numbers::pi / 2})
+        .In("magnitude", r.magnitude, Limits::kMagnitude)
+        .Size(sizeName, size);
+}
+
 }  // namespace
 
 std::string RecordProblem(const AsteroidRecord& r) {
@@ -86,13 +95,13 @@ std::string RecordProblem(const AsteroidRecord& r) {
 std::string RecordProblem(const CometRecord& r) {
     Checker c;
     c.Name(r).Finite({r.a, r.e, r.inclination, r.perihelionArg, r.node, r.anomaly, r.A1, r.A2, r.H, r.epochFraction});
-    Orbit(c, r, r.perihelionArg, Limits::kCometEccentricity)
+    return Orbit(c, r, r.perihelionArg, Limits::kCometEccentricity)
         .In("distance", ShownDistance(r), Limits::kSolarDistance)
         .That(!(r.e >= 1 && r.distanceKind == 0), "a semi-major axis for an open orbit")
         .In("A1", r.A1, Limits::kA1)
         .In("A2", r.A2, Limits::kA2)
-        .In("absolute magnitude", r.H, Limits::kMagnitude);
-    return c.Problem();
+        .In("absolute magnitude", r.H, Limits::kMagnitude)
+        .Problem();
 }
 
 std::string RecordProblem(const CraftRecord& r) {
@@ -130,29 +139,19 @@ std::string RecordProblem(const CraftRecord& r) {
 std::string RecordProblem(const StarRecord& r) {
     constexpr double kMasPerRad = 648000000.0 / std::numbers::pi;
     Checker c;
-    c.Name(r)
-        .Finite({r.magnitude, r.pmRA, r.pmDec, r.UB, r.BV, r.ra, r.dec, r.diameter})
-        .In("right ascension", r.ra, Range{0, 2 * std::numbers::pi})
-        .In("declination", r.dec, Range{-std::numbers::pi / 2, std::numbers::pi / 2})
-        .In("magnitude", r.magnitude, Limits::kMagnitude)
-        .Size("diameter", r.diameter)
+    return Position(c.Name(r).Finite({r.magnitude, r.pmRA, r.pmDec, r.UB, r.BV, r.ra, r.dec, r.diameter}), r,
+                    "diameter", r.diameter)
         .In("proper motion in right ascension", r.pmRA * kMasPerRad, Limits::kProperMotion)
         .In("proper motion in declination", r.pmDec * kMasPerRad, Limits::kProperMotion)
         .In("radial velocity", r.radialVelocity, Limits::kRadialVelocity)
         .In("U-B", r.UB, Limits::kColourIndex)
-        .In("B-V", r.BV, Limits::kColourIndex);
-    return c.Problem();
+        .In("B-V", r.BV, Limits::kColourIndex)
+        .Problem();
 }
 
 std::string RecordProblem(const DeepSkyRecord& r) {
     Checker c;
-    c.Name(r)
-        .Finite({r.magnitude, r.size, r.ra, r.dec})
-        .In("right ascension", r.ra, Range{0, 2 * std::numbers::pi})
-        .In("declination", r.dec, Range{-std::numbers::pi / 2, std::numbers::pi / 2})
-        .In("magnitude", r.magnitude, Limits::kMagnitude)
-        .Size("size", r.size);
-    return c.Problem();
+    return Position(c.Name(r).Finite({r.magnitude, r.size, r.ra, r.dec}), r, "size", r.size).Problem();
 }
 
 }  // namespace UOCatalog
