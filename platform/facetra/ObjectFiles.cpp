@@ -1,8 +1,10 @@
 // Facetra's lists of favourite objects and of user objects.
 //
-// Nothing the user had is lost: a list whose lines could not all be read is kept whole as
-// "<file>.damaged" before it is first written again, and a file that exists but could not be
-// read at all (no permission, not a regular file, too large) is never written over.
+// Nothing the user had is lost: a list with a line that cannot be read (or cut short) is
+// damaged: it is kept whole as "<file>.damaged" as soon as it is read, the user is told once,
+// and the list starts empty (its readable lines may be garbage that happens to read); a
+// file that exists but could not be read at all (no permission, not a regular file, too
+// large), or whose damaged bytes could not be kept aside, is never written over.
 #include "ObjectFiles.h"
 
 #include <sys/stat.h>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <sstream>
 
+#include "DamagedFiles.h"
 #include "QuorvanePath.h"
 #include "UserFile.h"
 
@@ -32,31 +35,12 @@ constexpr std::uint64_t kMaxFileBytes = 32u << 20;
 struct SharedList {
     std::vector<ObjectDesc> objects;
     bool refused = false;  // the file exists but could not be read: it is never written over
-    std::string damaged;   // the file's bytes when lines were rejected, kept before it is replaced
 };
 
 // Shared lists by file path; a list is read on first use.
 std::map<std::string, std::unique_ptr<SharedList>>& Lists() {
     static std::map<std::string, std::unique_ptr<SharedList>> lists;
     return lists;
-}
-
-// Writes text to a temporary file beside path and renames it over path.
-bool ReplaceWhole(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
 }
 
 long Code(const std::string& s) {
@@ -86,6 +70,13 @@ std::string Resolve(const char* path) {
     return p ? p : std::string();
 }
 
+// Whether text holds no control byte (a name or code of random bytes nearly always does).
+bool Printable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 }  // namespace
 
 ObjectListFile::ObjectListFile(const char* path) : m_path(Resolve(path)) {}
@@ -101,9 +92,11 @@ std::vector<ObjectDesc>& ObjectListFile::List() {
             slot->refused = true;
         } else if (status == UserFile::Status::Read) {
             std::vector<std::string> errors;
-            slot->objects = Parse(text, &errors);
-            for (const std::string& e : errors) std::fprintf(stderr, "%s: %s\n", m_path.c_str(), e.c_str());
-            if (!errors.empty()) slot->damaged = std::move(text);
+            std::vector<ObjectDesc> objects = Parse(text, &errors);
+            if (errors.empty())
+                slot->objects = std::move(objects);
+            else if (KeepAndTellDamaged(m_path, text, errors.front(), "the list starts empty").empty())
+                slot->refused = true;
         }
     }
     return slot->objects;
@@ -131,14 +124,7 @@ bool ObjectListFile::Write() {
     }
     size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && !MakeFolders(m_path.substr(0, slash))) return false;
-    // Lines that could not be read are not lost: the file as it was is kept beside it.
-    if (!shared.damaged.empty()) {
-        if (!ReplaceWhole(m_path + ".damaged", shared.damaged)) return false;
-        std::fprintf(stderr, "Quorvane: %s: the lines that could not be read are kept in %s.damaged\n",
-                     m_path.c_str(), m_path.c_str());
-        shared.damaged.clear();
-    }
-    return ReplaceWhole(m_path, text);
+    return WriteWholeFile(m_path, text);
 }
 
 std::vector<ObjectDesc> ObjectListFile::Parse(const std::string& text, std::vector<std::string>* errors) {
@@ -148,12 +134,16 @@ std::vector<ObjectDesc> ObjectListFile::Parse(const std::string& text, std::vect
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
         auto fail = [&](const char* msg) {
             if (errors) errors->push_back("line " + std::to_string(lineNo) + ": " + msg);
         };
-        if (line.size() < 6 || line[4] != ' ') {
+        if (in.eof()) {  // the writer ends every line: a last line without its end was cut short
+            fail("cut short");
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.size() < 6 || line[4] != ' ' || !Printable(line.substr(0, 4))) {
             fail("expected: <kind code> <number> <name>");
             continue;
         }
@@ -169,6 +159,10 @@ std::vector<ObjectDesc> ObjectListFile::Parse(const std::string& text, std::vect
         std::string name = end == std::string::npos ? std::string() : line.substr(end + 1);
         if (name.size() > kMaxName) {
             fail("the name is longer than 255 bytes");
+            continue;
+        }
+        if (!Printable(name)) {
+            fail("the name holds control bytes");
             continue;
         }
         if (list.size() >= kMaxEntries) {

@@ -13,10 +13,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <sstream>
 
+#include "DamagedFiles.h"
 #include "UserFile.h"
+#include "UserObjectChecks.h"
 #include "UserObjectIds.h"
 
 namespace UOCatalog {
@@ -49,43 +50,14 @@ std::string SystemError(const std::string& what, const std::string& path, int co
     return what + " " + path + ": " + std::strerror(code);
 }
 
-// Copies a damaged file beside itself under the first free ".damaged" name.
-std::string KeepDamagedCopy(const std::string& path, const std::string& bytes) {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string copy = path + (n == 1 ? ".damaged" : ".damaged." + std::to_string(n));
-        std::error_code ec;
-        if (fs::exists(copy, ec)) {
-            std::string old;
-            if (ReadWholeFile(copy, old, nullptr) && old == bytes) return copy;  // kept already
-            continue;
-        }
-        if (WriteFileAtomically(copy, bytes, nullptr)) return copy;
-        return {};
-    }
-    return {};
+// "record N", with the record's name when it is one a person can read.
+template <typename R>
+std::string Label(std::size_t k, const R& r) {
+    const std::string name = NameOf(r);
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F) return "record " + std::to_string(k);
+    return "record " + std::to_string(k) + (name.empty() ? "" : " (\"" + name + "\")");
 }
-
-// Whether every number of a record that the program computes with is finite: infinities
-// and NaN (random bytes, a damaged copy) would reach the ephemeris and its conversions.
-bool Finite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v)) return false;
-    return true;
-}
-bool NumbersFinite(const AsteroidRecord& r) {
-    return Finite({r.a, r.e, r.inclination, r.node, r.anomaly, r.perihelionArg, r.H, r.diameter, r.G, r.epochFraction});
-}
-bool NumbersFinite(const CometRecord& r) {
-    return Finite({r.a, r.e, r.inclination, r.perihelionArg, r.node, r.anomaly, r.A1, r.A2, r.H, r.epochFraction});
-}
-bool NumbersFinite(const CraftRecord& r) {
-    return Finite({r.validFrom, r.validTo, r.a, r.inclination, r.e, r.node, r.anomaly, r.perigeeArg, r.epochFraction,
-                   r.ndot, r.nddot, r.meanMotion, r.bstar});
-}
-bool NumbersFinite(const StarRecord& r) {
-    return Finite({r.magnitude, r.pmRA, r.pmDec, r.UB, r.BV, r.ra, r.dec, r.diameter});
-}
-bool NumbersFinite(const DeepSkyRecord& r) { return Finite({r.magnitude, r.size, r.ra, r.dec}); }
 
 }  // namespace
 
@@ -98,10 +70,9 @@ LoadReport ParseRecords(const std::string& bytes, RecordMap<R>& map) {
     for (std::size_t k = 0; k < count; ++k) {
         R r;
         Decode(reinterpret_cast<const unsigned char*>(bytes.data()) + k * size, r);
-        if (!NumbersFinite(r)) {
+        if (const std::string problem = RecordProblem(r); !problem.empty()) {
             ++report.setAside;
-            if (report.reason.empty())
-                report.reason = "record " + std::to_string(k + 1) + ": \"" + NameOf(r) + "\" holds a value that is not a number";
+            if (report.reason.empty()) report.reason = Label(k + 1, r) + ": " + problem;
             continue;
         }
         if constexpr (R::kKind == kCraft) NormaliseEpoch(r);
@@ -139,12 +110,23 @@ LoadReport ReadCatalogue(const std::string& path, RecordMap<R>& map) {
         // Nothing of it could be read: it is neither copied nor written over, and the kind
         // starts empty for this session.
         report.damaged = true;
-        report.unreadable = true;
+        report.refused = true;
         report.reason = error + "; it is left as it is and not written over";
+        UserFile::Tell(report.reason);
         return report;
     }
-    report = ParseRecords(bytes, map);
-    if (report.damaged) report.damagedCopy = KeepDamagedCopy(path, bytes);
+    // A damaged catalogue gives no objects at all (a record that passes its checks may still
+    // be garbage among garbage), is kept whole beside itself and is not written over.
+    RecordMap<R> read;
+    report = ParseRecords(bytes, read);
+    if (!report.damaged) {
+        map.merge(read);
+        return report;
+    }
+    report.refused = true;
+    report.kept = 0;
+    report.damagedCopy = Facetra::KeepAndTellDamaged(path, bytes, report.reason,
+                                                     "its objects are left out and it is not written over");
     return report;
 }
 

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include "UserFile.h"
 #include "internal.h"
@@ -100,14 +99,10 @@ class Session {
   }
 
   // Writes the keys back; false (the old file untouched) when that fails. A settings file
-  // that exists but could not be read is never written over.
+  // that exists but could not be read, or whose damaged bytes could not be kept aside, is
+  // never written over.
   bool Write() {
     if (refused_) return false;
-    if (damaged_) {
-      // The damaged file is kept whole, as it was read, before its readable part replaces it.
-      if (!WriteWhole(path_ + ".damaged", original_)) return false;
-      damaged_ = false;
-    }
     return WriteWhole(path_, qvwin::FormatRegistryText(keys_));
   }
 
@@ -140,26 +135,41 @@ class Session {
     return ok;
   }
 
+  // A damaged file (a line that cannot be read, or the last line cut short) gives no keys at
+  // all: what was taken from its readable part could be half a setting. Its bytes are kept
+  // whole as "registry.damaged" and the file is replaced by an empty one, so the defaults
+  // are used from here on and the damage is met, and told, once.
   void Read() {
-    std::string error;
-    const UserFile::Status status = UserFile::Read(path_.c_str(), kMaxFileSize, original_, &error);
+    std::string error, bytes;
+    const UserFile::Status status = UserFile::Read(path_.c_str(), kMaxFileSize, bytes, &error);
     if (status == UserFile::Status::Missing) return;  // no file yet: no keys
     if (status == UserFile::Status::Refused) {
       TellOnce(error + "; the settings file is left as it is and changes are not saved");
       refused_ = true;
       return;
     }
-    qvwin::RegistryText parsed = qvwin::ParseRegistryText(original_);
-    for (const std::string& e : parsed.errors) qvwin::detail::LogError("registry: %s: %s", path_.c_str(), e.c_str());
-    damaged_ = !parsed.errors.empty();
-    keys_ = std::move(parsed.keys);
-    if (!damaged_) original_.clear();
+    qvwin::RegistryText parsed = qvwin::ParseRegistryText(bytes);
+    if (parsed.errors.empty()) {
+      keys_ = std::move(parsed.keys);
+      return;
+    }
+    const std::string copy = path_ + ".damaged";
+    // Where the damage starts ("line N"): the rest of the reason may quote the damaged bytes.
+    const std::string& first = parsed.errors.front();
+    const std::string why = " (from " + first.substr(0, first.find(':')) + ")";
+    if (!WriteWhole(copy, bytes)) {
+      refused_ = true;
+      TellOnce(path_ + ": the settings file is damaged" + why +
+               " and cannot be kept aside; it is left as it is, the default settings are used and changes are not saved");
+      return;
+    }
+    TellOnce(path_ + ": the settings file was damaged" + why + ". It is kept as " + copy +
+             " and the default settings are used.");
+    WriteWhole(path_, qvwin::FormatRegistryText(keys_));
   }
 
   std::string folder_, path_;
-  std::string original_;  // the bytes read while they may still be kept as the damaged copy
   int lockFd_ = -1;
-  bool damaged_ = false;
   bool refused_ = false;
   std::vector<RegistryKey> keys_;
 };

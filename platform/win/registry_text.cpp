@@ -200,6 +200,10 @@ RegistryText ParseRegistryText(const std::string& text) {
       current->values.push_back(std::move(v));
     }
   }
+  // Every line the writer makes ends with a newline: a last line without one was cut short,
+  // and what it seems to say (a number or a text missing its end) cannot be trusted.
+  if (!text.empty() && text.back() != '\n')
+    out.errors.push_back("line " + std::to_string(lineNo) + ": the file ends inside this line (cut short)");
   return out;
 }
 

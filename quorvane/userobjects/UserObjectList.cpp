@@ -18,6 +18,7 @@
 #include "mfc/CFileDialog.h"
 #include "ephemix.h"
 #include "mfc/CString.h"
+#include "mfc/CWinApp.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -76,7 +77,9 @@ CUserObjectList::~CUserObjectList() {
     if (m_hWnd || !m_model.Maps().asteroids.empty() || m_model.Maps().Count(1) || m_model.Maps().Count(2) ||
         m_model.Maps().Count(3) || m_model.Maps().Count(4))
         WriteCatalogues();
-    RefreshListFile();
+    // The list file is made from the catalogues: from a partial read it would lose the
+    // objects of the catalogue left out, so it stays as it was.
+    if (std::find(std::begin(m_refused), std::end(m_refused), true) == std::end(m_refused)) RefreshListFile();
 }
 
 int CUserObjectList::LoadBackground(int) {
@@ -107,14 +110,12 @@ bool CUserObjectList::ReadCatalogues() {
     UOCatalog::ReadAll(work, m_model.Maps(), reports);
     bool ok = true;
     for (int k = 0; k < UOCatalog::kKindCount; ++k) {
-        const UOCatalog::LoadReport& r = reports[k];
-        m_unreadable[k] = r.unreadable;
-        if (!r.damaged) continue;
-        ok = false;
-        std::string text = ProgramString(139) + "\n" + r.reason;
-        if (!r.damagedCopy.empty()) text += "\n" + Formatted(189, r.damagedCopy);
-        Report(139, text);
+        m_refused[k] = reports[k].refused;
+        ok = ok && !reports[k].damaged;
     }
+    // A refused catalogue was told by its reader (naming the file and the copy kept), once a
+    // run: the sky may have read it first, and shown it already.
+    if (!ok) ShowToldProblems(m_hWnd);
     return ok;
 }
 
@@ -122,7 +123,7 @@ bool CUserObjectList::WriteCatalogues() {
     const std::string& work = QuorvanePath::ms_WorkDir;
     if (work.empty()) return false;
     std::string error;
-    if (UOCatalog::WriteAll(work, m_model.Maps(), &error, m_unreadable)) return true;
+    if (UOCatalog::WriteAll(work, m_model.Maps(), &error, m_refused)) return true;
     Report(188, ProgramString(188) + "\n" + error);
     return false;
 }

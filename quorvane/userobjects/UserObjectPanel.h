@@ -127,8 +127,9 @@ public:
     int LoadBackground(int flag) override;
 
     // ReadCatalogues / WriteCatalogues: the five catalogue files of the user-data folder.
-    // Reading reports a damaged file once (string 139, the copy kept); writing reports a
-    // failure (string 188) and never replaces a catalogue that could not be read. Returned: false when something could not be read or written.
+    // Reading shows what the catalogue reader told of a damaged or unreadable file (the file
+    // and the copy kept); writing reports a failure (string 188) and never replaces a
+    // catalogue that was refused. Returned: false when something could not be read or written.
     bool ReadCatalogues();
     bool WriteCatalogues();
     void ShowKind(int kind);
@@ -169,7 +170,7 @@ private:
     double m_instant = 0;
     CmdDisp::CmdDispatcher* m_dates = nullptr;
     CmdDisp::HandlersItem* m_dateItem = nullptr;  // registered on m_dates; it deletes it
-    bool m_unreadable[UOCatalog::kKindCount] = {};  // catalogues that exist but could not be read
+    bool m_refused[UOCatalog::kKindCount] = {};  // catalogues damaged or unreadable: left as they are
 };
 
 class CUserObjectSheet : public BasePanel {

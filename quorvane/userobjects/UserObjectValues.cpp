@@ -5,6 +5,7 @@
 #include <numbers>
 #include <type_traits>
 
+#include "UserObjectChecks.h"
 #include "UserObjectIds.h"
 #include "ephemix.h"
 
@@ -19,9 +20,14 @@ constexpr double kRevPerDayPerRadPerMin = 1440.0 / (2.0 * std::numbers::pi);
 // Proper motion: radians a year <-> milliarcseconds a year.
 constexpr double kMasPerRad = 648000000.0 / std::numbers::pi;
 
+using UOCatalog::Range;
+namespace Limits = UOCatalog::Limits;
+
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 Check Fail(int id, double lo = 0, double hi = 0) { return Check{id, lo, hi}; }
+// The check of a value against a range the catalogue's record checks share.
+Check Within(double v, Range r, int id) { return r.Holds(v) ? Check{} : Fail(id, r.low, r.high); }
 
 // The name checks: the field's width less one, then a name at all.
 Check NameLength(const std::string& name, std::size_t longest) {
@@ -31,9 +37,9 @@ Check NameGiven(const std::string& name) { return name.empty() ? Fail(167) : Che
 
 // The checks of the shared orbital elements, then the name's.
 Check SSOChecks(const SSOValues& v, const std::string& name) {
-    if (!Within(v.inclination, 1e-06, 180)) return Fail(340, 1e-06, 180);
-    if (!Within(v.node, 0, 360)) return Fail(341, 0, 360);
-    if (!Within(v.perihelionArg, 0, 360)) return Fail(342, 0, 360);
+    if (Check c = Within(v.inclination, Limits::kInclination, 340); !c.Passed()) return c;
+    if (Check c = Within(v.node, Limits::kAngle, 341); !c.Passed()) return c;
+    if (Check c = Within(v.perihelionArg, Limits::kAngle, 342); !c.Passed()) return c;
     return NameGiven(name);
 }
 
@@ -45,15 +51,15 @@ double DistanceAU(const SSOValues& v) {
 double InShownUnit(double au, std::uint32_t unit) {
     return unit <= 1 ? Facetra::ConvertUnitFromAU(au, static_cast<char>(unit + 2)) : au;
 }
-Check DistanceWithin(const SSOValues& v, double lo, double hi) {
-    const double d = DistanceAU(v);
-    if (Within(d, lo, hi)) return {};
-    return Fail(344, InShownUnit(lo, v.unit), InShownUnit(hi, v.unit));
+Check DistanceWithin(const SSOValues& v, Range r) {
+    if (r.Holds(DistanceAU(v))) return {};
+    return Fail(344, InShownUnit(r.low, v.unit), InShownUnit(r.high, v.unit));
 }
 
 Check StellarChecks(const StellarValues& v, const std::string& name, std::size_t longest) {
-    if (!Within(v.magnitude, -2, 25)) return Fail(348, -2, 25);
-    if (v.size != -1.0 && !Within(v.size, 0.01, 1000)) return Fail(346, 0.01, 1000);
+    if (Check c = Within(v.magnitude, Limits::kMagnitude, 348); !c.Passed()) return c;
+    if (v.size != -1.0)
+        if (Check c = Within(v.size, Limits::kSize, 346); !c.Passed()) return c;
     if (Check c = NameLength(name, longest); !c.Passed()) return c;
     return NameGiven(name);
 }
@@ -308,12 +314,14 @@ AsteroidValues Show(const UOCatalog::AsteroidRecord& r, double gm) { return Show
 void Store(const AsteroidValues& v, const std::string& name, UOCatalog::AsteroidRecord& r) { StoreOrbit(v, name, r); }
 
 Check Validate(const AsteroidValues& v, const std::string& name) {
-    if (!Within(v.e, 0, 0.99999)) return Fail(343, 0, 0.99999);
-    if (Check c = DistanceWithin(v, 0.1, 150); !c.Passed()) return c;
-    if (v.anomalyMode <= 1 && !Within(v.anomaly, 0, 360)) return Fail(345, 0, 360);
-    if (v.diameter != -1.0 && !Within(v.diameter, 0.01, 1000)) return Fail(346, 0.01, 1000);
-    if (!Within(v.G, 0, 0.5)) return Fail(347, 0, 0.5);
-    if (!Within(v.H, -2, 25)) return Fail(348, -2, 25);
+    if (Check c = Within(v.e, Limits::kAsteroidEccentricity, 343); !c.Passed()) return c;
+    if (Check c = DistanceWithin(v, Limits::kAsteroidDistance); !c.Passed()) return c;
+    if (v.anomalyMode <= 1)
+        if (Check c = Within(v.anomaly, Limits::kAngle, 345); !c.Passed()) return c;
+    if (v.diameter != -1.0)
+        if (Check c = Within(v.diameter, Limits::kSize, 346); !c.Passed()) return c;
+    if (Check c = Within(v.G, Limits::kSlope, 347); !c.Passed()) return c;
+    if (Check c = Within(v.H, Limits::kMagnitude, 348); !c.Passed()) return c;
     if (Check c = NameLength(name, 15); !c.Passed()) return c;
     return SSOChecks(v, name);
 }
@@ -325,11 +333,11 @@ CometValues Show(const UOCatalog::CometRecord& r, double gm) { return ShowOrbit<
 void Store(const CometValues& v, const std::string& name, UOCatalog::CometRecord& r) { StoreOrbit(v, name, r); }
 
 Check Validate(const CometValues& v, const std::string& name) {
-    if (!Within(v.A1, -9.99, 9.99)) return Fail(349, -9.99, 9.99);
-    if (!Within(v.A2, -9.9999, 9.9999)) return Fail(350, -9.9999, 9.9999);
-    if (!Within(v.H, -2, 25)) return Fail(348, -2, 25);
-    if (Check c = DistanceWithin(v, 0.002, 150); !c.Passed()) return c;
-    if (!Within(v.e, 0, 3)) return Fail(343, 0, 3);
+    if (Check c = Within(v.A1, Limits::kA1, 349); !c.Passed()) return c;
+    if (Check c = Within(v.A2, Limits::kA2, 350); !c.Passed()) return c;
+    if (Check c = Within(v.H, Limits::kMagnitude, 348); !c.Passed()) return c;
+    if (Check c = DistanceWithin(v, Limits::kSolarDistance); !c.Passed()) return c;
+    if (Check c = Within(v.e, Limits::kCometEccentricity, 343); !c.Passed()) return c;
     if (v.e >= 1 && v.distanceKind == 0) return Fail(185);
     if (Check c = NameLength(name, 15); !c.Passed()) return c;
     return SSOChecks(v, name);
@@ -354,19 +362,20 @@ void Store(const CraftValues& v, const std::string& name, UOCatalog::CraftRecord
 }
 
 Check Validate(const CraftValues& v, const std::string& name, double radiusKm) {
-    if (v.anomalyMode <= 1 && v.e < 1 && !Within(v.anomaly, 0, 360)) return Fail(345, 0, 360);
+    if (v.anomalyMode <= 1 && v.e < 1)
+        if (Check c = Within(v.anomaly, Limits::kAngle, 345); !c.Passed()) return c;
     if (v.central < 9) {
         const double R = radiusKm;
         const double km = v.unit == 0 ? v.distance * 1000 : v.unit == 1 ? v.distance * 1e6 : v.distance * kKmPerAuCheck;
-        if (!Within(km, 0.1 * R, 150 * R)) {
+        if (!Within(km, Limits::kPlanetRadii.low * R, Limits::kPlanetRadii.high * R)) {
             if (v.unit == 0) return Fail(344, R * 0.0001, R * 0.15);
             if (v.unit == 1) return Fail(344, R * 1e-07, R * 0.00015);
             return Fail(344, Facetra::ConvertUnitToAU(0.1 * R, 1), Facetra::ConvertUnitToAU(150 * R, 1));
         }
-    } else if (Check c = DistanceWithin(v, 0.002, 150); !c.Passed()) {
+    } else if (Check c = DistanceWithin(v, Limits::kSolarDistance); !c.Passed()) {
         return c;
     }
-    if (!Within(v.e, 0, 5)) return Fail(343, 0, 5);
+    if (Check c = Within(v.e, Limits::kCraftEccentricity, 343); !c.Passed()) return c;
     if (v.e >= 1 && v.distanceKind == 0) return Fail(185);
     if (Check c = NameLength(name, 99); !c.Passed()) return c;
     return SSOChecks(v, name);
@@ -388,16 +397,16 @@ void StoreTwoLine(const TwoLineValues& v, const std::string& name, UOCatalog::Cr
 
 Check Validate(const TwoLineValues& v, const std::string& name) {
     if (!(v.inclination > 0 && v.inclination <= 180)) return Fail(340, 0, 180);
-    if (!Within(v.node, 0, 360)) return Fail(341, 0, 360);
-    if (!Within(v.perigeeArg, 0, 360)) return Fail(342, 0, 360);
-    if (!Within(v.anomaly, 0, 360)) return Fail(345, 0, 360);
-    if (!Within(v.meanMotion, 0.1, 18)) return Fail(351, 0.1, 18);
-    if (!Within(v.e, 0, 0.999999)) return Fail(343, 0, 0.999999);
+    if (Check c = Within(v.node, Limits::kAngle, 341); !c.Passed()) return c;
+    if (Check c = Within(v.perigeeArg, Limits::kAngle, 342); !c.Passed()) return c;
+    if (Check c = Within(v.anomaly, Limits::kAngle, 345); !c.Passed()) return c;
+    if (Check c = Within(v.meanMotion, Limits::kMeanMotion, 351); !c.Passed()) return c;
+    if (Check c = Within(v.e, Limits::kTwoLineEccentricity, 343); !c.Passed()) return c;
     // The set's own fields hold the derivatives (half the first, a sixth of the second) and
     // B* as decimals below 1 in magnitude.
-    if (!Within(v.ndot, -1, 1)) return Fail(330, -1, 1);
-    if (!Within(v.nddot, -1, 1)) return Fail(331, -1, 1);
-    if (!Within(v.bstar, -1, 1)) return Fail(332, -1, 1);
+    if (Check c = Within(v.ndot, Limits::kSetTerm, 330); !c.Passed()) return c;
+    if (Check c = Within(v.nddot, Limits::kSetTerm, 331); !c.Passed()) return c;
+    if (Check c = Within(v.bstar, Limits::kSetTerm, 332); !c.Passed()) return c;
     if (Check c = NameLength(name, 99); !c.Passed()) return c;
     return NameGiven(name);
 }
@@ -409,11 +418,11 @@ StarValues Show(const UOCatalog::StarRecord& r) { return ShowFields<StarValues>(
 void Store(const StarValues& v, const std::string& name, UOCatalog::StarRecord& r) { StoreFields(v, name, r); }
 
 Check Validate(const StarValues& v, const std::string& name) {
-    if (!Within(v.pmRA, -10000, 10000)) return Fail(354, -10000, 10000);
-    if (!Within(v.pmDec, -10000, 10000)) return Fail(355, -10000, 10000);
-    if (v.radialVelocity < -500 || v.radialVelocity > 500) return Fail(356, -500, 500);
-    if (!Within(v.UB, -5, 5)) return Fail(357, -5, 5);
-    if (!Within(v.BV, -5, 5)) return Fail(358, -5, 5);
+    if (Check c = Within(v.pmRA, Limits::kProperMotion, 354); !c.Passed()) return c;
+    if (Check c = Within(v.pmDec, Limits::kProperMotion, 355); !c.Passed()) return c;
+    if (Check c = Within(v.radialVelocity, Limits::kRadialVelocity, 356); !c.Passed()) return c;
+    if (Check c = Within(v.UB, Limits::kColourIndex, 357); !c.Passed()) return c;
+    if (Check c = Within(v.BV, Limits::kColourIndex, 358); !c.Passed()) return c;
     return StellarChecks(v, name, 15);
 }
 

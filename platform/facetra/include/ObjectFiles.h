@@ -6,9 +6,11 @@
 // comments):
 //     <kind code> <number> <name>
 // the kind code four characters ("plnt", "uAST"), the number a decimal 32-bit value, the
-// name the rest of the line (at most 255 bytes; a tab, CR or LF in a name is written as a
-// space). A line that cannot be read is reported on standard error and skipped. Write puts
-// the list into a temporary file beside the target and renames it over the old file.
+// name the rest of the line (at most 255 bytes, no control bytes; a tab, CR or LF in a name
+// is written as a space), every line ended. A file with a line that cannot be read, or cut
+// short, is damaged: kept whole beside itself (KeepDamagedCopy), told once on screen, and
+// its list starts empty. Write puts the list into a temporary file beside the target and
+// renames it over the old file.
 //
 // The lists read from a file are shared by every object of that file until Done() frees
 // them (the main frame calls it when it ends).

@@ -18,6 +18,7 @@
 #include "ObjectFiles.h"
 #include "QuorvanePath.h"
 #include "SysError.h"
+#include "UserFile.h"
 #include "win/registry.h"
 
 namespace {
@@ -163,9 +164,12 @@ TEST_F(ShellServices, ListReaderSkipsDamagedLines) {
     std::vector<std::string> errors;
     auto list = Facetra::ObjectListFile::Parse(
         "# comment\nplnt 4 Mars\r\nbad\nplnt x Mars\nmoon 99999999999 Far\nuAST -3 Mine\nplnt 5\n" + std::string("astr 1 ") +
-            std::string(300, 'n') + "\n",
+            std::string(300, 'n') + "\n" + "pl\x01t 6 Saturn\nplnt 7 Ura\x02us\n" + "moon 502 Euro",
         &errors);
-    EXPECT_EQ(4u, errors.size());
+    // Bad lines: a short one, numbers that are no 32-bit value, a name too long, control
+    // bytes in a code or a name, and the last line without its end (cut short).
+    ASSERT_EQ(7u, errors.size());
+    EXPECT_EQ("line 11: cut short", errors.back());
     ASSERT_EQ(3u, list.size());
     EXPECT_EQ("Mars", list[0].name);
     EXPECT_EQ(-3, list[1].number);
@@ -173,25 +177,45 @@ TEST_F(ShellServices, ListReaderSkipsDamagedLines) {
     EXPECT_EQ("", list[2].name);
 }
 
-// A favourites file with lines that cannot be read is kept whole as "Favorites.txt.damaged"
-// before "Add to Favorites" replaces it; one that exists but cannot be read at all (no
-// permission; for root a link to a file whose reads fail), a folder or a named pipe is
-// never written over.
+// A damaged favourites file (random bytes, a copy cut inside a line, one bad line) is kept
+// whole as "Favorites.txt.damaged" as soon as it is read and told once, naming both files;
+// its list starts empty, and "Add to Favorites" then replaces it. One that exists but cannot
+// be read at all (no permission; for root a link to a file whose reads fail), a folder or a
+// named pipe is never written over.
 TEST_F(ShellServices, FavouritesThatCannotBeReadAreNeverLost) {
     const fs::path file = dir_ / "work" / "Favorites.txt";
-    const std::string damaged = "plnt 4 Mars\nnot a favourite\nmoon 501 Io\n";
-    std::ofstream(file) << damaged;
-    {
-        Facetra::FavouriteObjectsFile f;
-        EXPECT_EQ(2, f.GetSize());
-        f.AddObject("Ceres", Code("astr"), 1);
-        ASSERT_TRUE(f.Write());
+    std::string problem;
+    while (UserFile::TakeTold(problem)) {
     }
-    EXPECT_EQ(damaged, Read(file.string() + ".damaged"));
-    EXPECT_NE(std::string::npos, Read(file).find("astr 1 Ceres"));
-    Facetra::FavouriteObjectsFile::Done();
-    fs::remove(file);
-    fs::remove(file.string() + ".damaged");
+    const std::string good = "plnt 4 Mars\nmoon 501 Io\n";
+    std::string noise(2048, '\0');
+    unsigned state = 7u;  // a fixed seed
+    for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } damaged[] = {{"random bytes", noise}, {"cut short", good.substr(0, 15)}, {"a bad line", good + "not a favourite\n"}};
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.name);
+        std::ofstream(file, std::ios::binary) << d.bytes;
+        {
+            Facetra::FavouriteObjectsFile f;
+            EXPECT_EQ(0, f.GetSize());
+            EXPECT_EQ(d.bytes, Read(file.string() + ".damaged"));  // kept at once
+            EXPECT_EQ(d.bytes, Read(file));
+            f.AddObject("Ceres", Code("astr"), 1);
+            ASSERT_TRUE(f.Write());
+        }
+        ASSERT_TRUE(UserFile::TakeTold(problem));
+        EXPECT_EQ(0u, problem.find(file.string() + " is damaged")) << problem;
+        EXPECT_NE(std::string::npos, problem.find(file.string() + ".damaged")) << problem;
+        EXPECT_FALSE(UserFile::TakeTold(problem)) << problem;
+        EXPECT_EQ(d.bytes, Read(file.string() + ".damaged"));
+        EXPECT_EQ("# <kind code> <number> <name>, one object a line\nastr 1 Ceres\n", Read(file));
+        Facetra::FavouriteObjectsFile::Done();
+        fs::remove(file);
+        fs::remove(file.string() + ".damaged");
+    }
 
     const std::string kept = "plnt 4 Mars\n";
     struct Odd {

@@ -9,12 +9,13 @@
 // stays byte for byte and the temporary file is removed.
 //
 // Loading a catalogue keys every record by Facetra::GetUniqueID of its own name and rewrites
-// its id field with it. A record that cannot be held (a second record of the same name, a
-// different name whose id is taken, a trailing partial record, a read error) makes the file
-// "damaged": before anything may replace it the file is copied whole to "<file>.damaged"
-// (".damaged.2", ".damaged.3"… when that name is taken), and the report says so once. A
-// file that exists but cannot be read at all (no permission, not a regular file, too large)
-// is reported as unreadable: it is neither copied nor written over.
+// its id field with it. A record that cannot be held (one that fails its checks,
+// UserObjectChecks.h; a second record of the same name; a different name whose id is taken;
+// a trailing partial record) makes the file "damaged": it is copied whole to
+// "<file>.damaged" (".damaged.2", ".damaged.3"… when that name is taken), the user is told
+// once naming the file (UserFile::Tell), its kind starts empty and the file is refused: it
+// is not written over. A file that exists but cannot be read at all (no permission, not a
+// regular file, too large) is refused and told too, and not copied.
 #ifndef USEROBJECTS_USEROBJECTFILES_H
 #define USEROBJECTS_USEROBJECTFILES_H
 
@@ -49,7 +50,7 @@ struct Catalogues {
 struct LoadReport {
     bool missing = false;       // no such file: the kind starts empty
     bool damaged = false;       // not every byte became a kept record
-    bool unreadable = false;    // the file exists but could not be read: never written over
+    bool refused = false;       // unreadable or damaged: its kind starts empty, never written over
     std::size_t kept = 0;       // records now in the map
     std::size_t setAside = 0;   // records not kept (same name twice, id taken)
     std::size_t trailingBytes = 0;
@@ -57,12 +58,14 @@ struct LoadReport {
     std::string damagedCopy;    // path of the copy kept of a damaged catalogue ("" none)
 };
 
-// ParseRecords: decodes whole records of kind R from bytes into map (first of a name wins;
-// a different name under a taken id is set aside). Spacecraft epochs are normalised.
+// ParseRecords: decodes whole records of kind R from bytes into map (records failing their
+// checks are set aside; the first of a name wins; a different name under a taken id is set
+// aside). Spacecraft epochs are normalised.
 template <typename R>
 LoadReport ParseRecords(const std::string& bytes, RecordMap<R>& map);
 
-// ReadCatalogue: loads the catalogue file at path into map; a damaged file is copied.
+// ReadCatalogue: loads the catalogue file at path into map; a damaged file is copied, told
+// and refused (nothing of it enters map).
 template <typename R>
 LoadReport ReadCatalogue(const std::string& path, RecordMap<R>& map);
 // FormatCatalogue / WriteCatalogue: the records in ascending id order.

@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "UserObjectChecks.h"
 #include "UserObjectEphemeris.h"
 #include "UserObjectFiles.h"
 #include "UserObjectIds.h"
@@ -143,12 +146,15 @@ TEST_F(UserObjectFilesTest, DamagedTailIsKeptAsideWithOneReport) {
     RecordMap<CraftRecord> map;
     const LoadReport r = ReadCatalogue(path, map);
     EXPECT_TRUE(r.damaged);
-    EXPECT_EQ(r.kept, 2u);
+    EXPECT_TRUE(r.refused);
+    EXPECT_TRUE(map.empty()) << "a damaged catalogue gives no objects";
     EXPECT_EQ(r.trailingBytes, 100u);
     EXPECT_EQ(r.damagedCopy, path + ".damaged");
     EXPECT_EQ(Slurp(path + ".damaged"), bytes);
-    // Ids come from the names, whatever the file held.
-    EXPECT_EQ(map.count(static_cast<std::int32_t>(Facetra::GetUniqueID("Probe A"))), 1u);
+    // The whole records before the cut read, their ids from the names whatever the file held.
+    RecordMap<CraftRecord> whole;
+    EXPECT_EQ(ParseRecords(bytes, whole).kept, 2u);
+    EXPECT_EQ(whole.count(static_cast<std::int32_t>(Facetra::GetUniqueID("Probe A"))), 1u);
     // Reading the same damaged file again keeps no second copy.
     RecordMap<CraftRecord> again;
     EXPECT_EQ(ReadCatalogue(path, again).damagedCopy, path + ".damaged");
@@ -170,14 +176,18 @@ TEST_F(UserObjectFilesTest, DuplicateNamesAndCollidingIdsLoseNothing) {
     }
     Put(path, bytes);
     RecordMap<AsteroidRecord> map;
-    const LoadReport r = ReadCatalogue(path, map);
-    EXPECT_EQ(r.kept, 2u);
-    EXPECT_EQ(r.setAside, 2u);
-    EXPECT_TRUE(r.damaged);
-    EXPECT_NE(r.reason.find("SAT 349192"), std::string::npos) << r.reason;
-    // The first of each stays; the whole file, with the others, is kept aside.
+    const LoadReport parsed = ParseRecords(bytes, map);
+    EXPECT_EQ(parsed.kept, 2u);
+    EXPECT_EQ(parsed.setAside, 2u);
+    EXPECT_TRUE(parsed.damaged);
+    EXPECT_NE(parsed.reason.find("SAT 349192"), std::string::npos) << parsed.reason;
+    // The first of each stays; the whole file, with the others, is kept aside and refused.
     EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("SAT 112789"))).a, 1.0);
     EXPECT_EQ(map.at(static_cast<std::int32_t>(Facetra::GetUniqueID("Twice"))).a, 3.0);
+    RecordMap<AsteroidRecord> read;
+    const LoadReport r = ReadCatalogue(path, read);
+    EXPECT_TRUE(r.refused);
+    EXPECT_TRUE(read.empty());
     EXPECT_EQ(Slurp(r.damagedCopy), bytes);
 }
 
@@ -221,7 +231,7 @@ TEST_F(UserObjectFilesTest, ACatalogueThatCannotBeReadIsNeverWrittenOver) {
         Catalogues c;
         LoadReport reports[kKindCount];
         ReadAll(m_dir, c, reports);
-        EXPECT_TRUE(reports[kAsteroid].unreadable);
+        EXPECT_TRUE(reports[kAsteroid].refused);
         EXPECT_TRUE(reports[kAsteroid].damaged);
         EXPECT_TRUE(reports[kAsteroid].damagedCopy.empty());
         EXPECT_EQ(reports[kAsteroid].reason.find(path), 0u) << reports[kAsteroid].reason;
@@ -250,31 +260,71 @@ TEST_F(UserObjectFilesTest, ACatalogueThatCannotBeReadIsNeverWrittenOver) {
     }
 }
 
-// Records holding infinities or NaN are set aside (and the file kept as damaged); huge but
-// finite values load and reach the ephemeris as defined numbers.
-TEST_F(UserObjectFilesTest, RecordsThatAreNotNumbersAreSetAside) {
-    const std::string path = CataloguePath(m_dir, kAsteroid);
-    AsteroidRecord nan = Asteroid("Not a number"), inf = Asteroid("Infinite"), huge = Asteroid("Huge");
-    nan.e = std::nan("");
-    inf.anomaly = -HUGE_VAL;
-    huge.anomalyMode = 2;
-    huge.anomaly = -2.4e100;
-    huge.H = 1.9e279;
-    std::string bytes(136 * 3, '\0');
-    Encode(nan, reinterpret_cast<unsigned char*>(bytes.data()));
-    Encode(inf, reinterpret_cast<unsigned char*>(bytes.data()) + 136);
-    Encode(huge, reinterpret_cast<unsigned char*>(bytes.data()) + 272);
-    Put(path, bytes);
-    RecordMap<AsteroidRecord> map;
-    const LoadReport r = ReadCatalogue(path, map);
-    EXPECT_EQ(r.kept, 1u);
-    EXPECT_EQ(r.setAside, 2u);
-    EXPECT_NE(r.reason.find("Not a number"), std::string::npos) << r.reason;
-    EXPECT_EQ(Slurp(r.damagedCopy), bytes);
-    ASSERT_EQ(map.size(), 1u);
-    const SSO_UserAsteroid e = ToEphemeris(map.begin()->second, 2.959122082855911e-4);
-    EXPECT_TRUE(std::isfinite(e.H));
-    EXPECT_GE(e.elements.epochDay, -1000000000L);
+// A record is held to the ranges of the editor pages: each kind's default record and the
+// editor's limits pass; a name missing or holding control bytes, a value that is not a
+// number or lies outside its range is set aside, and the file then kept as damaged.
+TEST_F(UserObjectFilesTest, RecordsFailingTheirChecksAreSetAside) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    struct Case {
+        const char* what;
+        int kind;
+        bool passes;
+        std::function<void(void*)> change;  // on the kind's default record, named "Sound"
+    };
+    auto asteroid = [](auto f) { return [f](void* r) { f(*static_cast<AsteroidRecord*>(r)); }; };
+    auto comet = [](auto f) { return [f](void* r) { f(*static_cast<CometRecord*>(r)); }; };
+    auto craft = [](auto f) { return [f](void* r) { f(*static_cast<CraftRecord*>(r)); }; };
+    auto star = [](auto f) { return [f](void* r) { f(*static_cast<StarRecord*>(r)); }; };
+    auto deepSky = [](auto f) { return [f](void* r) { f(*static_cast<DeepSkyRecord*>(r)); }; };
+    const Case cases[] = {
+        {"default asteroid", kAsteroid, true, asteroid([](AsteroidRecord&) {})},
+        {"asteroid on the editor's limits", kAsteroid, true, asteroid([&](AsteroidRecord& r) {
+             r.e = 0.99999, r.inclination = 180 * kDeg, r.node = 360 * kDeg, r.a = 150, r.G = 0.5, r.H = -2;
+         })},
+        {"perihelion distance below 0.1 AU", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.distanceKind = 1, r.a = 0.11, r.e = 0.5; })},
+        {"control byte in a name", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.name[2] = '\x07'; })},
+        {"no name", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.name[0] = 0; })},
+        {"eccentricity NaN", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.e = std::nan(""); })},
+        {"anomaly infinite", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.anomaly = -HUGE_VAL; })},
+        {"absolute magnitude 1.9e279", kAsteroid, false, asteroid([](AsteroidRecord& r) { r.H = 1.9e279; })},
+        {"default comet", kComet, true, comet([](CometRecord&) {})},
+        {"comet A2 beyond 9.9999", kComet, false, comet([](CometRecord& r) { r.A2 = 10; })},
+        {"comet open orbit on a semi-major axis", kComet, false, comet([](CometRecord& r) { r.e = 1.5; })},
+        {"default spacecraft", kCraft, true, craft([](CraftRecord&) {})},
+        {"spacecraft about an unknown body", kCraft, false, craft([](CraftRecord& r) { r.centralBody = 42; })},
+        {"spacecraft inside the smallest planet", kCraft, false, craft([](CraftRecord& r) { r.a = 50 / 149597870.66; })},
+        {"equatorial two-line set", kCraft, true, craft([](CraftRecord& r) {
+             r.elementKind = kElementsTwoLine, r.inclination = 0, r.meanMotion = 1.0027 * 2 * 3.14159265358979 / 1440;
+         })},
+        {"two-line set with a mean motion of 40 a day", kCraft, false, craft([](CraftRecord& r) {
+             r.elementKind = kElementsTwoLine, r.meanMotion = 40 * 2 * 3.14159265358979 / 1440;
+         })},
+        {"default star", kStar, true, star([](StarRecord&) {})},
+        {"star radial velocity 501 km/s", kStar, false, star([](StarRecord& r) { r.radialVelocity = 501; })},
+        {"star right ascension 7 rad", kStar, false, star([](StarRecord& r) { r.ra = 7; })},
+        {"default deep-sky object", kDeepSky, true, deepSky([](DeepSkyRecord&) {})},
+        {"deep-sky size 0", kDeepSky, false, deepSky([](DeepSkyRecord& r) { r.size = 0; })},
+        {"deep-sky magnitude 26", kDeepSky, false, deepSky([](DeepSkyRecord& r) { r.magnitude = 26; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WithKind(c.kind, [&](auto prototype) {
+            using R = decltype(prototype);
+            R r = DefaultRecord<R>();
+            SetName(r, "Sound");
+            c.change(&r);
+            EXPECT_EQ(RecordProblem(r).empty(), c.passes) << RecordProblem(r);
+            std::string bytes(kRecordSize[c.kind], '\0');
+            Encode(r, reinterpret_cast<unsigned char*>(bytes.data()));
+            RecordMap<R> map;
+            const LoadReport report = ParseRecords(bytes, map);
+            EXPECT_EQ(map.size(), c.passes ? 1u : 0u);
+            EXPECT_EQ(report.damaged, !c.passes);
+            if (!c.passes) {
+                EXPECT_EQ(report.reason.find("record 1"), 0u) << report.reason;
+            }
+        });
+    }
 }
 
 TEST_F(UserObjectFilesTest, ExchangeFilesRoundTripAndAreRecognised) {

@@ -174,39 +174,63 @@ TEST_F(Registry, FileIsReplacedWholeAndReadableByAPerson) {
   fs::permissions(dir_ / "quorvane", fs::perms::owner_all);
 }
 
-TEST_F(Registry, DamagedLinesAreSkippedAndTheOldFileIsKeptBeforeItIsRewritten) {
-  fs::create_directories(dir_ / "quorvane");
-  const std::string damaged =
-      "[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings]\n"
-      "\"StartupCheck\" = sz \"OFF\"\n"
-      "\"Broken\" = sz \"no end\n"
-      "\"Odd\" = hex 3 0g\n"
-      "garbage line\n"
-      "[\n"
-      "\"Lost\" = sz \"after a damaged key line\"\n"
-      "[Other]\n"
-      "\"N\" = dword 99999999999\n"
-      "\"M\" = dword 7\n";
-  std::ofstream(qvwin::RegistryFilePath()) << damaged;
-  qvwin::RegistryText parsed = qvwin::ParseRegistryText(damaged);
-  EXPECT_EQ(6u, parsed.errors.size());
-  ASSERT_EQ(2u, parsed.keys.size());
-  EXPECT_EQ(1u, parsed.keys[0].values.size());
-  EXPECT_EQ(1u, parsed.keys[1].values.size());
+// A damaged settings file (random bytes, a copy cut inside a line, one bad line among good
+// ones) gives the defaults, not the half of it that reads: it is kept byte for byte as
+// "registry.damaged", replaced by an empty file, and told once, naming the file, however
+// many calls meet it.
+TEST_F(Registry, ADamagedFileIsKeptAsideToldOnceAndTheDefaultsAreUsed) {
+  std::string problem;
+  while (UserFile::TakeTold(problem)) {
+  }
+  const std::string good = "# Quorvane settings.\n\n[SOFTWARE\\Kelto Multimedia\\Quorvane 4\\Settings]\n"
+                           "\"StartupCheck\" = sz \"OFF\"\n\"Count\" = dword 12345\n";
+  EXPECT_TRUE(qvwin::ParseRegistryText(good).errors.empty());
+  std::string noise(4096, '\0');
+  unsigned state = 20261213u;  // a fixed seed: the same bytes on every run
+  for (char& c : noise) c = static_cast<char>((state = state * 1103515245u + 12345u) >> 24);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"random bytes", noise},
+      {"cut inside a number", good.substr(0, good.size() - 3)},
+      {"cut inside a text", good.substr(0, good.find("OFF") + 2)},
+      {"one bad line", good + "garbage line\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "quorvane");
+    fs::create_directories(dir_ / "quorvane");
+    const std::string path = qvwin::RegistryFilePath();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_FALSE(qvwin::ParseRegistryText(c.bytes).errors.empty());
 
-  HKEY k = Create();
-  char buf[8] = {};
-  DWORD size = sizeof buf, type = 0;
-  ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(k, "StartupCheck", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size));
-  EXPECT_STREQ("OFF", buf);
-  EXPECT_FALSE(fs::exists(qvwin::RegistryFilePath() + ".damaged"));  // reading changes nothing
-  SetText(k, "StartupCheck", "ON");
-  RegCloseKey(k);
-  std::ifstream kept(qvwin::RegistryFilePath() + ".damaged");
-  std::stringstream s;
-  s << kept.rdbuf();
-  EXPECT_EQ(damaged, s.str());
-  EXPECT_TRUE(qvwin::ParseRegistryText(FileText()).errors.empty());
+    for (int call = 0; call < 3; ++call) {  // nothing of the file is used, at any call
+      HKEY k = nullptr;
+      EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyEx(HKEY_CURRENT_USER, kSettings, 0, KEY_READ, &k));
+    }
+    std::ifstream kept(path + ".damaged", std::ios::binary);
+    std::stringstream s;
+    s << kept.rdbuf();
+    EXPECT_EQ(c.bytes, s.str());
+    EXPECT_TRUE(qvwin::ParseRegistryText(FileText()).errors.empty());
+    ASSERT_TRUE(UserFile::TakeTold(problem));
+    EXPECT_EQ(0u, problem.find(path)) << problem;
+    EXPECT_NE(std::string::npos, problem.find(path + ".damaged")) << problem;
+    EXPECT_NE(std::string::npos, problem.find("default settings")) << problem;
+    for (unsigned char ch : problem) EXPECT_GE(ch, 0x20) << "no damaged byte is quoted";
+    EXPECT_FALSE(UserFile::TakeTold(problem)) << problem;
+
+    // Settings made now are saved, and the copy stays as it was.
+    HKEY k = Create();
+    SetText(k, "StartupCheck", "ON");
+    RegCloseKey(k);
+    EXPECT_NE(std::string::npos, FileText().find("\"StartupCheck\" = sz \"ON\""));
+    std::ifstream again(path + ".damaged", std::ios::binary);
+    std::stringstream s2;
+    s2 << again.rdbuf();
+    EXPECT_EQ(c.bytes, s2.str());
+  }
 }
 
 // A settings file that exists but cannot be read (no permission; for root, whose reads

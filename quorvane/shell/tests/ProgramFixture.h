@@ -69,14 +69,18 @@ protected:
             boxes.push_back(r.text);
             return IDOK;
         });
-        // A first start asks for the home location: its modal panel is left with Cancel.
-        qvwin::SetIdleHook([] {
+        // A first start asks for the home location: its modal panel is left with Cancel; the
+        // boxes shown before it are counted.
+        qvwin::SetIdleHook([this] {
             HWND home = ::FindWindow(nullptr, "Home location");
             if (home == nullptr)
                 return false;
+            if (boxesBeforeHome < 0)
+                boxesBeforeHome = static_cast<int>(boxes.size());
             ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
             return true;
         });
+        BeforeStart();
         char* argv[] = {const_cast<char*>("quorvane"), nullptr};
         AfxSetCommandLine(1, argv);
         app_ = std::make_unique<CQV_ClientApp>();
@@ -97,6 +101,8 @@ protected:
             unsetenv(v);
         std::filesystem::remove_all(dir_);
     }
+    // What a test puts in the private folders before the program starts.
+    virtual void BeforeStart() {}
     // New Workspace: one sky window, the active one.
     QVGUI::QvWindow* NewSkyWindow() {
         ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);
@@ -114,6 +120,7 @@ protected:
     std::unique_ptr<CQV_ClientApp> app_;
     CMainFrame* frame_ = nullptr;
     std::vector<std::string> boxes;
+    int boxesBeforeHome = -1;  // boxes shown when the home question came; -1: it did not
 };
 
 #endif  // QUORVANE_SHELL_TESTS_PROGRAMFIXTURE_H

@@ -16,9 +16,9 @@
 //   "Blob" = hex 3 01 ff 20          (type number, then the bytes)
 //
 // Texts are quoted; the escapes \" \\ \n \r \t and \xHH stand for those bytes. Key paths
-// and value names are compared without regard to case. A line that cannot be read is
-// reported on standard error and skipped; before such a file is first written again, it
-// is kept whole as "registry.damaged" beside it, so nothing it held is lost.
+// and value names are compared without regard to case. A file with a line that cannot be
+// read, or whose last line is cut short, is damaged: it is kept whole as "registry.damaged"
+// beside it, the user is told once, and the settings start again from the defaults.
 //
 // Not done yet: keys other than HKEY_CURRENT_USER (they neither open nor are created),
 // enumeration of keys and values, security attributes.
@@ -105,7 +105,7 @@ struct RegistryText {
   std::vector<std::string> errors;  // "line N: message"
 };
 // Reads the text of a registry file; never fails as a whole: lines that cannot be read are
-// listed in errors and skipped.
+// listed in errors and skipped; a last line without its end (a file cut short) is listed too.
 QVWIN_API RegistryText ParseRegistryText(const std::string& text);
 // The text that ParseRegistryText reads back as the same keys and values.
 QVWIN_API std::string FormatRegistryText(const std::vector<RegistryKey>& keys);
