@@ -78,11 +78,11 @@ LRESULT MListBox::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!m_scrollGroup || following || !::IsWindow(m_hWnd))
         return CListBox::WindowProc(msg, wParam, lParam);
     const HWND self = m_hWnd;
-    const LRESULT top = ::SendMessage(self, LB_GETTOPINDEX, 0, 0);
+    const LRESULT top = CListBox::WindowProc(LB_GETTOPINDEX, 0, 0);
     const LRESULT result = CListBox::WindowProc(msg, wParam, lParam);
     if (!::IsWindow(self) || msg == WM_NCDESTROY || msg == WM_DESTROY)
         return result;
-    const LRESULT now = ::SendMessage(self, LB_GETTOPINDEX, 0, 0);
+    const LRESULT now = CListBox::WindowProc(LB_GETTOPINDEX, 0, 0);
     if (now != top) {
         following = true;
         const std::vector<MListBox*> group = *m_scrollGroup;
