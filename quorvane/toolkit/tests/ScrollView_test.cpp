@@ -132,8 +132,7 @@ TEST_F(ScrollViewTest, LinePageAndThumbStepsStopAtTheEnds) {
 
 // The mouse wheel over the view or over a control of its content (which passes it up)
 // moves the content three lines of 16 pixels a notch (half a notch: one line), held at
-// the ends; a view whose
-// content fits is not moved by it.
+// the ends; a view whose content fits is not moved by it.
 TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotchOverTheContent) {
     CWnd* first = view->GetContent()->GetDlgItem(311);
     ASSERT_NE(first, nullptr);
