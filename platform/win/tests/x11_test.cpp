@@ -418,6 +418,96 @@ TEST(X11, FileDialogListsTheFolderAndTakesATypedName) {
   EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt"})) << "folders, then the files of the filter";
 }
 
+// The file dialog offers the types of its filter (the pairs the program gives, here as
+// the user objects' import gives them) and "All files (*.*)" where the filter lacks it;
+// the files listed are those of the type chosen in the list of types, and the type the
+// name was taken under goes back as the filter index. Pictures: file_dialog_1.png (the
+// two-line sets listed), file_dialog_0.png.
+TEST(X11, FileDialogListsTheFilesOfTheChosenType) {
+  using namespace std::string_literals;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetFileDialogHook(nullptr);
+  const std::filesystem::path dir = std::filesystem::path(QUORVANE_TEST_BINARY_DIR) / "file_types_fixture";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sub");
+  for (const char* f : {"iss.tle", "NORAD.TLE", "mine.ctl", "notes", "readme.txt", "old.text"})
+    std::ofstream(dir / f) << "x";
+  auto lines = [](HWND list) {
+    std::vector<std::string> out;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char t[128] = {};
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t));
+      out.push_back(t);
+    }
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  const Names everything{"[..]", "[sub]", "NORAD.TLE", "iss.tle", "mine.ctl", "notes", "old.text", "readme.txt"};
+  struct Case {
+    const char* what;
+    std::string filter;  // pairs of zero-terminated texts
+    Names types;
+    std::vector<Names> listed;  // the files under each type, in order
+    int take;                   // the type the name is taken under
+    const char* name;
+  } cases[] = {
+      {"the user objects' catalogues",
+       "User objects catalog (*.ctl)\0*.ctl\0TLE objects catalog (*.tle)\0*.tle\0All files (*.*)\0*.*\0"s,
+       {"User objects catalog (*.ctl)", "TLE objects catalog (*.tle)", "All files (*.*)"},
+       {{"[..]", "[sub]", "mine.ctl"}, {"[..]", "[sub]", "NORAD.TLE", "iss.tle"}, everything},
+       1,
+       "iss.tle"},
+      {"text of two patterns, without all files", "Text (*.txt)\0*.txt; *.text\0"s,
+       {"Text (*.txt)", "All files (*.*)"},
+       {{"[..]", "[sub]", "old.text", "readme.txt"}, everything},
+       0,
+       "readme.txt"},
+  };
+  for (const Case& c : cases) {
+    Names types;
+    std::vector<Names> listed;
+    std::vector<std::function<void(HWND)>> steps;
+    steps.push_back([&](HWND dlg) { types = lines(GetDlgItem(dlg, 1136)); });
+    for (size_t t = 0; t < c.types.size(); ++t)
+      steps.push_back([&, t](HWND dlg) {
+        // Chosen as a click in the list of types chooses it: the selection, then its notice.
+        HWND list = GetDlgItem(dlg, 1136);
+        SendMessage(list, LB_SETCURSEL, t, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1136, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        listed.push_back(lines(GetDlgItem(dlg, 1120)));
+      });
+    steps.push_back([&](HWND dlg) {
+      HWND list = GetDlgItem(dlg, 1136);
+      SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.take), 0);
+      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1136, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      SetDlgItemText(dlg, 1152, c.name);
+      UpdateWindow(dlg);
+      qvwin::SaveWindowPng(dlg, std::string(QUORVANE_TEST_BINARY_DIR) + "/file_dialog_" + std::to_string(c.take) + ".png");
+      qvwin::InjectKey(VK_RETURN);
+    });
+    Script("Import", steps);
+    char file[512] = {};
+    const std::string initial = dir.string();
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = c.filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = initial.c_str();
+    ofn.lpstrTitle = "Import";
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    EXPECT_TRUE(GetOpenFileName(&ofn)) << c.what;
+    qvwin::SetIdleHook(nullptr);
+    EXPECT_EQ(types, c.types) << c.what;
+    EXPECT_EQ(listed, c.listed) << c.what;
+    EXPECT_EQ(std::string(file), (dir / c.name).string()) << c.what;
+    EXPECT_EQ(ofn.nFilterIndex, static_cast<DWORD>(c.take + 1)) << c.what << ": the type it was taken under";
+  }
+}
+
 TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
   ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
