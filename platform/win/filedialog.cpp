@@ -81,6 +81,7 @@ std::vector<FileType> FileTypes(const OPENFILENAME* ofn, size_t& own) {
       const size_t semi = std::min(list.find(';', start), list.size());
       std::string p = list.substr(start, semi - start);
       p.erase(0, p.find_first_not_of(' '));
+      p.erase(p.find_last_not_of(' ') + 1);
       if (!p.empty()) type.patterns.push_back(p == "*.*" ? "*" : p);  // "*.*" takes names without a dot too
       start = semi + 1;
     }
