@@ -220,13 +220,25 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC pr
     // or on the work area when there is no owner or the owner cannot hold it (the main
     // frame's strip). Either way the dialog lies wholly on the work area.
     RECT owner = qvwin::WorkArea();
-    const bool owned = parent && GetWindowRect(GetAncestor(parent, GA_ROOT), &owner);
+    const HWND root = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
+    const bool owned = root && GetWindowRect(root, &owner);
     RECT placed{x, y, x + width, y + height};
     if (tpl.style & DS_CENTER) {
       placed = qvwin::CentreOnWorkArea(placed, owned ? &owner : nullptr);
     } else {
       OffsetRect(&placed, static_cast<int>(owner.left), static_cast<int>(owner.top));
       placed = qvwin::KeepOnWorkArea(placed);
+    }
+    // A dialog of a dialog that would lie on its owner's corner is moved down and right by
+    // a caption's height: the owner's caption and buttons stay in sight beside it.
+    char ownerClass[16] = {};
+    if (owned && GetClassName(root, ownerClass, sizeof ownerClass) && std::strcmp(ownerClass, WC_DIALOG) == 0 &&
+        placed.left == owner.left && placed.top == owner.top) {
+      const int step = GetSystemMetrics(SM_CYCAPTION);
+      OffsetRect(&placed, step, step);
+      placed = qvwin::KeepOnWorkArea(placed);
+      if (placed.left == owner.left && placed.top == owner.top)  // up and left at the work area's corner
+        placed = qvwin::KeepOnWorkArea(RECT{placed.left - step, placed.top - step, placed.right - step, placed.bottom - step});
     }
     x = static_cast<int>(placed.left);
     y = static_cast<int>(placed.top);

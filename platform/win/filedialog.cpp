@@ -1,6 +1,6 @@
 // The file and print dialogs shown on the x11 display (without a hook): a file dialog of
-// a folder list and a file name, and a print dialog of the output file, the paper, the
-// orientation and the page range.
+// a folder list, a file name and a list of the file types, and a print dialog of the
+// output file, the paper, the orientation and the page range.
 #include <fnmatch.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@ enum {
   kFolderText = 1090,
   kList = 1120,
   kName = 1152,
+  kTypes = 1136,
   kOutput = 1160,
   kPortrait = 1161,
   kLandscape = 1162,
@@ -49,37 +50,48 @@ qvwin::DialogItemTemplate Item(const char* cls, int id, const char* text, int x,
 
 // ---------------------------------------------------------------- file dialog
 
+// A file type the dialog offers: its description and the patterns of its names.
+struct FileType {
+  std::string text;
+  std::vector<std::string> patterns;
+};
+
 struct FileState {
   OPENFILENAME* ofn;
   bool save;
   fs::path folder;
-  std::vector<std::string> patterns;  // of the chosen filter, "*" when none
+  std::vector<FileType> types;  // the filter's pairs, then "All files (*.*)" where it lacks one
+  size_t own = 0;               // the types of the filter's own pairs
+  size_t type = 0;              // the chosen one
   bool done = false;
 };
 
-std::vector<std::string> Patterns(const OPENFILENAME* ofn) {
-  std::vector<std::string> out;
-  const char* f = ofn->lpstrFilter;
-  DWORD index = std::max<DWORD>(1, ofn->nFilterIndex);
-  // Pairs of zero-terminated texts: description, then patterns separated by ';'.
-  for (DWORD pair = 1; f && *f; ++pair) {
+// The file types of the filter (pairs of zero-terminated texts: the description, then
+// patterns separated by ';'; an empty text ends them), then "All files (*.*)" unless one
+// of them lets every name through already. own: the count of the filter's pairs.
+std::vector<FileType> FileTypes(const OPENFILENAME* ofn, size_t& own) {
+  std::vector<FileType> out;
+  bool all = false;
+  for (const char* f = ofn->lpstrFilter; f && *f;) {
     const char* patterns = f + std::strlen(f) + 1;
     if (!*patterns) break;
-    if (pair == index) {
-      std::string all = patterns;
-      size_t start = 0;
-      while (start <= all.size()) {
-        size_t semi = all.find(';', start);
-        std::string p = all.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
-        if (!p.empty()) out.push_back(p);
-        if (semi == std::string::npos) break;
-        start = semi + 1;
-      }
-      break;
+    FileType type{f, {}};
+    const std::string list = patterns;
+    for (size_t start = 0; start <= list.size();) {
+      const size_t semi = std::min(list.find(';', start), list.size());
+      std::string p = list.substr(start, semi - start);
+      p.erase(0, p.find_first_not_of(' '));
+      p.erase(p.find_last_not_of(' ') + 1);
+      if (!p.empty()) type.patterns.push_back(p == "*.*" ? "*" : p);  // "*.*" takes names without a dot too
+      start = semi + 1;
     }
+    if (type.patterns.empty()) type.patterns.push_back("*");
+    all = all || std::find(type.patterns.begin(), type.patterns.end(), "*") != type.patterns.end();
+    out.push_back(type);
     f = patterns + std::strlen(patterns) + 1;
   }
-  if (out.empty()) out.push_back("*");
+  own = out.size();
+  if (!all) out.push_back(FileType{"All files (*.*)", {"*"}});
   return out;
 }
 
@@ -95,7 +107,7 @@ void Fill(HWND dlg, FileState& st) {
     if (it->is_directory(ec)) {
       folders.push_back("[" + name + "]");
     } else {
-      for (const std::string& p : st.patterns)
+      for (const std::string& p : st.types[st.type].patterns)
         if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
           files.push_back(name);
           break;
@@ -148,6 +160,8 @@ void Accept(HWND dlg, FileState& st) {
     return;
   }
   std::memcpy(ofn->lpstrFile, out.c_str(), out.size() + 1);
+  // The type chosen goes back when it is one of the filter's own.
+  if (st.type < st.own) ofn->nFilterIndex = static_cast<DWORD>(st.type + 1);
   st.done = true;
   EndDialog(dlg, IDOK);
 }
@@ -159,6 +173,9 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtr(dlg, DWLP_USER, lParam);
       st = reinterpret_cast<FileState*>(lParam);
       SetDlgItemText(dlg, kName, st->ofn->lpstrFile);
+      for (const FileType& t : st->types)
+        SendDlgItemMessage(dlg, kTypes, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.text.c_str()));
+      SendDlgItemMessage(dlg, kTypes, LB_SETCURSEL, st->type, 0);
       Fill(dlg, *st);
       SetFocus(GetDlgItem(dlg, kName));
       SendDlgItemMessage(dlg, kName, EM_SETSEL, 0, -1);
@@ -168,6 +185,11 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       int id = LOWORD(wParam), code = HIWORD(wParam);
       if (id == IDOK) Accept(dlg, *st);
       if (id == IDCANCEL) EndDialog(dlg, IDCANCEL);
+      if (id == kTypes && code == LBN_SELCHANGE) {
+        const LRESULT i = SendDlgItemMessage(dlg, kTypes, LB_GETCURSEL, 0, 0);
+        if (i >= 0 && static_cast<size_t>(i) < st->types.size()) st->type = static_cast<size_t>(i);
+        Fill(dlg, *st);
+      }
       if (id == kList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
         HWND list = GetDlgItem(dlg, kList);
         int i = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
@@ -254,7 +276,10 @@ void RememberFolder(const fs::path& file) {
 }  // namespace
 
 bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
-  FileState st{&ofn, save, {}, Patterns(&ofn)};
+  size_t own = 0;
+  std::vector<FileType> types = FileTypes(&ofn, own);
+  FileState st{&ofn, save, {}, types, own};
+  st.type = std::min<size_t>(std::max<DWORD>(1, ofn.nFilterIndex), st.types.size()) - 1;
   st.folder = ofn.lpstrInitialDir && *ofn.lpstrInitialDir ? fs::path(ofn.lpstrInitialDir) : fs::path(qvwin::FileDialogStartFolder());
   if (ofn.lpstrFile && fs::path(ofn.lpstrFile).is_absolute() && fs::path(ofn.lpstrFile).has_parent_path()) {
     st.folder = fs::path(ofn.lpstrFile).parent_path();
@@ -264,13 +289,15 @@ bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
   qvwin::DialogTemplate tpl;
   tpl.caption = ofn.lpstrTitle ? ofn.lpstrTitle : (save ? "Save As" : "Open");
   tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  tpl.cx = 420, tpl.cy = 330;
+  tpl.cx = 420, tpl.cy = 390;
   tpl.items.push_back(Item("STATIC", kFolderText, "", 10, 10, 400, 18, SS_LEFTNOWORDWRAP | SS_NOPREFIX));
   tpl.items.push_back(Item("LISTBOX", kList, "", 10, 32, 400, 220, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
   tpl.items.push_back(Item("STATIC", -1, "File &name:", 10, 264, 70, 18, SS_LEFT));
   tpl.items.push_back(Item("EDIT", kName, "", 84, 260, 326, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", IDOK, save ? "&Save" : "&Open", 240, 295, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 295, 80, 24, WS_TABSTOP));
+  tpl.items.push_back(Item("STATIC", -1, "Files of &type:", 10, 294, 74, 18, SS_LEFT));
+  tpl.items.push_back(Item("LISTBOX", kTypes, "", 84, 290, 326, 56, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", IDOK, save ? "&Save" : "&Open", 240, 356, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 356, 80, 24, WS_TABSTOP));
   INT_PTR r = RunModalTemplate(tpl, ofn.hwndOwner, FileProc, reinterpret_cast<LPARAM>(&st));
   if (r == IDOK && st.done) RememberFolder(fs::path(ofn.lpstrFile));
   return r == IDOK && st.done;

@@ -347,6 +347,11 @@ struct Level {
   HWND hwnd = nullptr;
   std::vector<RECT> rects;  // item rectangles, client coordinates
   int hot = -1;
+  // A level opened under the pointer takes no mouse input until the pointer has left the
+  // item it opened over: the release of the click that opened a sub-menu over its parent
+  // does not choose the item beneath it.
+  bool armed = true;
+  int openedOver = -1;  // the item under the pointer when the level opened
 };
 
 struct Tracker {
@@ -359,6 +364,7 @@ struct Tracker {
   bool done = false;
   bool fromBar = false;  // a pop-up of the owner's menu bar: Left and Right reach its neighbours
   bool altDown = false;  // Alt went down in the menu: its release ends the menu mode
+  POINT pointer{-1, -1};  // the pointer's last screen point the menu saw
 };
 
 Tracker*& Active() {
@@ -446,8 +452,8 @@ SIZE LayOut(Level& level, const std::vector<SIZE>& sizes) {
   return SIZE{x + kBorder, bottom + kBorder};
 }
 
-// Creates the window of a level at a screen point (x, y is the corner given by flags).
-void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
+// A level of menu laid out, with no window yet; size is its window's size.
+Level MeasureLevel(Tracker& t, HMENU menu, SIZE& size) {
   Level level;
   level.menu = menu;
   HDC dc = qvwin::CreateImageDC(4, 4);
@@ -456,13 +462,15 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
   for (const auto& it : menu->items) sizes.push_back(MeasureItem(t.owner, it, dc));
   SelectObject(dc, old);
   DeleteDC(dc);
-  const SIZE size = LayOut(level, sizes);
-  int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
-  if (flags & TPM_RIGHTALIGN) x -= w;
-  else if (flags & TPM_CENTERALIGN) x -= w / 2;
-  if (flags & TPM_BOTTOMALIGN) y -= h;
-  else if (flags & TPM_VCENTERALIGN) y -= h / 2;
-  SIZE screen = qvwin::ScreenSize();
+  size = LayOut(level, sizes);
+  return level;
+}
+
+// Creates the window of a laid-out level with its top left at (x, y), moved onto the
+// screen where it would leave it.
+void ShowLevel(Tracker& t, Level level, SIZE size, int x, int y) {
+  const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+  const SIZE screen = qvwin::ScreenSize();
   x = std::clamp(x, 0, std::max(0, static_cast<int>(screen.cx) - w));
   y = std::clamp(y, 0, std::max(0, static_cast<int>(screen.cy) - h));
   level.hwnd = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP, x, y, w, h, nullptr, nullptr,
@@ -470,6 +478,18 @@ void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
   t.levels.push_back(level);
   ShowWindow(level.hwnd, SW_SHOWNA);
   UpdateWindow(level.hwnd);
+}
+
+// Creates the window of a level at a screen point (x, y is the corner given by flags).
+void OpenLevel(Tracker& t, HMENU menu, int x, int y, UINT flags) {
+  SIZE size;
+  Level level = MeasureLevel(t, menu, size);
+  const int w = static_cast<int>(size.cx), h = static_cast<int>(size.cy);
+  if (flags & TPM_RIGHTALIGN) x -= w;
+  else if (flags & TPM_CENTERALIGN) x -= w / 2;
+  if (flags & TPM_BOTTOMALIGN) y -= h;
+  else if (flags & TPM_VCENTERALIGN) y -= h / 2;
+  ShowLevel(t, std::move(level), size, x, y);
 }
 
 void CloseLevelsAfter(Tracker& t, size_t keep) {
@@ -491,7 +511,22 @@ void SetHot(Tracker& t, size_t li, int hot) {
   }
 }
 
-// Opens the sub-menu of the hot item of level li, to its right.
+// Where a sub-menu of size opens beside item (the parent's item rectangle) of a parent
+// level whose window is parent, all in screen coordinates, as Windows places it: to the
+// right of the parent, or to its left when it does not fit on the right; level with the
+// item, or upward to end at the item's bottom when it does not fit below (at the screen's
+// bottom when it does not fit that way either).
+POINT SubmenuPlace(const RECT& parent, const RECT& item, SIZE size, SIZE screen) {
+  POINT p{parent.right, item.top - kBorder};
+  if (p.x + size.cx > screen.cx) p.x = parent.left - size.cx;
+  if (p.y + size.cy > screen.cy) {
+    p.y = item.bottom + kBorder - size.cy;
+    if (p.y < 0) p.y = screen.cy - size.cy;
+  }
+  return p;
+}
+
+// Opens the sub-menu of the hot item of level li beside it (SubmenuPlace).
 void OpenSubmenu(Tracker& t, size_t li) {
   Level& l = t.levels[li];
   if (l.hot < 0) return;
@@ -499,11 +534,26 @@ void OpenSubmenu(Tracker& t, size_t li) {
   if (!(it.flags & MF_POPUP) || !Live(it.submenu) || !Selectable(l, static_cast<size_t>(l.hot))) return;
   if (t.levels.size() > li + 1 && t.levels[li + 1].menu == it.submenu) return;
   CloseLevelsAfter(t, li + 1);
-  SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(it.submenu), MAKELPARAM(l.hot, 0));
-  RECT r = l.rects[static_cast<size_t>(l.hot)];
-  POINT p{r.right + kBorder, r.top - kBorder};
-  ClientToScreen(l.hwnd, &p);
-  OpenLevel(t, it.submenu, static_cast<int>(p.x), static_cast<int>(p.y), 0);
+  HMENU submenu = it.submenu;
+  SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(submenu), MAKELPARAM(l.hot, 0));
+  RECT parent, item = t.levels[li].rects[static_cast<size_t>(t.levels[li].hot)];
+  GetWindowRect(t.levels[li].hwnd, &parent);
+  OffsetRect(&item, parent.left, parent.top);
+  SIZE size;
+  Level level = MeasureLevel(t, submenu, size);
+  const POINT at = SubmenuPlace(parent, item, size, qvwin::ScreenSize());
+  ShowLevel(t, std::move(level), size, static_cast<int>(at.x), static_cast<int>(at.y));
+  // Opened under the pointer: not armed until the pointer moves off that item.
+  Level& opened = t.levels.back();
+  RECT wr;
+  GetWindowRect(opened.hwnd, &wr);
+  if (PtInRect(&wr, t.pointer)) {
+    POINT c = t.pointer;
+    ScreenToClient(opened.hwnd, &c);
+    opened.armed = false;
+    for (size_t i = 0; i < opened.rects.size(); ++i)
+      if (Shown(opened, i) && PtInRect(&opened.rects[i], c)) opened.openedOver = static_cast<int>(i);
+  }
 }
 
 // Level and item under a screen point, deepest level first; level -1 when outside.
@@ -626,6 +676,7 @@ void OnMnemonic(Tracker& t, char ch) {
 void OnMouse(Tracker& t, const MSG& msg) {
   POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
   ClientToScreen(msg.hwnd, &p);
+  t.pointer = p;
   auto [li, index] = HitTest(t, p);
   bool up = msg.message == WM_LBUTTONUP || (msg.message == WM_RBUTTONUP && (t.flags & TPM_RIGHTBUTTON));
   bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
@@ -634,6 +685,9 @@ void OnMouse(Tracker& t, const MSG& msg) {
     return;
   }
   size_t level = static_cast<size_t>(li);
+  for (size_t k = 0; k < t.levels.size(); ++k)
+    if (k != level || index != t.levels[k].openedOver) t.levels[k].armed = true;
+  if (!t.levels[level].armed) return;
   if (msg.message == WM_MOUSEMOVE && index >= 0) {
     SetHot(t, level, index);
     CloseLevelsAfter(t, (t.levels[level].menu->items[static_cast<size_t>(index)].flags & MF_POPUP) ? level + 2 : level + 1);
@@ -742,6 +796,7 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   }
   if (Active()) return std::nullopt;  // one menu at a time
   Tracker t{menu, owner, flags, {}};
+  GetCursorPos(&t.pointer);
   t.fromBar = M().barWindow == owner && M().barWindow;
   Active() = &t;
   OpenLevel(t, menu, x, y, flags);

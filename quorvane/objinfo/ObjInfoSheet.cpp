@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "EarthObserver.h"
+#include "MListBox.h"
 #include "MPaintBox.h"
 #include "ObjInfoPanel.h"
 #include "ObjInfoText.h"
@@ -28,10 +30,24 @@ CWnd* CObjInfoSheet::CreateFromLayout(std::FILE* stream, CWnd* parent) {
     return sheet;
 }
 
+// The labels of the state and rise/set lists scroll with their values, and the five days'
+// columns of the sub-pages with one another, row beside row.
+void CObjInfoSheet::LinkValueLists() {
+    static const std::vector<int> kTogether[] = {{306, 307}, {406, 407}, {1021, 1022, 1023, 1024, 1025},
+                                                 {2021, 2022, 2023, 2024, 2025}};
+    for (const std::vector<int>& ids : kTogether) {
+        auto* first = dynamic_cast<MListBox*>(FindControl(ids.front()));
+        for (int id : ids)
+            if (first != nullptr)
+                first->ScrollWith(dynamic_cast<MListBox*>(FindControl(id)));
+    }
+}
+
 CObjInfoSheet::CObjInfoSheet(CWnd* parent, std::FILE* stream, const SSO_ID& object)
     : BasePanel(parent, stream), m_object(object) {
     LoadBackground(0);
     RaiseControls();
+    LinkValueLists();
     g_stepDays[0] = 1;
     g_stepDays[1] = 10;
     g_stepDays[2] = 30;

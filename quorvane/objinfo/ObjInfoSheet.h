@@ -47,6 +47,8 @@ public:
     ~CObjInfoSheet() override;
 
     // ---- binding and the common lines
+    // LinkValueLists: the lists of labels scroll with the lists of their values.
+    void LinkValueLists();
     void AttachPanel(CObjInfoPanel* panel);
     void ShowObserverPlace();
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

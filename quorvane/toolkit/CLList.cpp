@@ -1,6 +1,8 @@
 // CLList: a self-drawn list over the rows of an IndexQuery.
 #include "CLList.h"
 
+#include "WheelScroll.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -323,3 +325,5 @@ void CLList::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     UpdateScrollPos();
     Invalidate(TRUE);
 }
+
+BOOL CLList::OnMouseWheel(UINT, short delta, CPoint) { return QVGUI::ScrollLinesByWheel(*this, delta); }

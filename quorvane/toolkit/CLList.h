@@ -12,6 +12,7 @@
 // Rows are as high as the font's text; rowsDrawn rows are drawn (the last may be cut),
 // rowsFull fit whole. The scroll bar shows when there are at least rowsDrawn rows; its
 // thumb positions are read from the bar's 32-bit track position, so any row is reachable.
+// The mouse wheel over the list scrolls it three rows a notch.
 #ifndef QVTOOLKIT_CLLIST_H
 #define QVTOOLKIT_CLLIST_H
 
@@ -60,6 +61,8 @@ public:
     void OnChar(UINT ch, UINT repeat, UINT flags) override;
     UINT OnGetDlgCode() override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    // OnMouseWheel: three rows a notch, as the bar's arrows scroll them.
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
 

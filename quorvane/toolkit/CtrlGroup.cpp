@@ -1,6 +1,8 @@
 // QVGUI::CtrlGroup: a named set of a panel's controls that collapses and expands.
 #include "CtrlGroup.h"
 
+#include <algorithm>
+
 #include "BasePanel.h"
 #include "MFolder.h"
 
@@ -83,6 +85,16 @@ void CtrlGroup::ResolveControls(BasePanel* panel) {
 bool CtrlGroup::Expand(BasePanel* panel) { return Fold(panel, true); }
 bool CtrlGroup::Collapse(BasePanel* panel) { return Fold(panel, false); }
 
+// The innermost of the group's enclosing folders that is closed (the one whose top is
+// lowest), or null when all are open.
+MFolder* CtrlGroup::ClosedFolder() const {
+    MFolder* closed = nullptr;
+    for (MFolder* f : folders)
+        if (f->IsClosed() != 0 && (closed == nullptr || f->GetTop() > closed->GetTop()))
+            closed = f;
+    return closed;
+}
+
 bool CtrlGroup::Fold(BasePanel* panel, bool expand) {
     if ((expanded != 0) == expand)
         return false;
@@ -98,14 +110,27 @@ bool CtrlGroup::Fold(BasePanel* panel, bool expand) {
             else
                 r->Hide();
         }
+    // Inside a closed folder only what the folder holds moves, and the folder's open height
+    // changes; its header, the controls below it and the panel stay, or they would move a
+    // second time when the folder opens.
+    MFolder* closed = ClosedFolder();
+    const auto inClosed = [closed](CWnd* c) {
+        const std::vector<CWnd*>& inside = closed->GetInsideControls();
+        return std::find(inside.begin(), inside.end(), c) != inside.end();
+    };
     for (CWnd* c : below)
-        if (Reanimation::Reader* r = ReaderOf(c))
+        if (Reanimation::Reader* r = ReaderOf(c); r != nullptr && (closed == nullptr || inClosed(c)))
             r->ShiftBy(d, true, false, true);
-    for (MFolder* f : folders)
-        f->ShiftBy(d, false, true, true);
+    for (MFolder* f : folders) {
+        if (f == closed)
+            f->AddFullHeight(d);
+        else if (closed == nullptr || inClosed(f))
+            f->ShiftBy(d, false, true, true);
+    }
     if (panel != nullptr) {
         panel->RaiseControls();
-        panel->GrowHeight(d);
+        if (closed == nullptr)
+            panel->GrowHeight(d);
         if (::IsWindow(panel->GetSafeHwnd()))
             panel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }

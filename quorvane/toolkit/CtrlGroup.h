@@ -5,7 +5,9 @@
 // A group is made from explicit control ids (Init) or from the content of a folder
 // (InitFromFolder). Its extent is in the panel's client coordinates; a control whose top
 // is at or below the group's bottom counts as below it. Groups start expanded. A group
-// inside a hidden folder can be neither collapsed nor expanded.
+// inside a hidden folder can be neither collapsed nor expanded. Inside a closed folder a
+// fold changes only the folder's open height and the controls it holds: the folder's
+// header, what lies below the folder and the panel keep their places until it opens.
 #ifndef QVTOOLKIT_CTRLGROUP_H
 #define QVTOOLKIT_CTRLGROUP_H
 
@@ -56,6 +58,7 @@ public:
     std::int32_t bottom = 0;
 
 private:
+    MFolder* ClosedFolder() const;
     bool Fold(BasePanel* panel, bool expand);
 };
 

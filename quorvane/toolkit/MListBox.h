@@ -15,10 +15,17 @@
 //   18 1: LBS_MULTICOLUMN
 // A shorter record gives the base style only: WS_CHILD | WS_VISIBLE | WS_BORDER |
 // LBS_WANTKEYBOARDINPUT | LBS_NOTIFY.
+//
+// Lists that stand side by side, a list of labels beside the list of their values, can be
+// made to scroll together (ScrollWith): whichever of them scrolls, by its bar, the mouse
+// wheel (three lines a notch, over either list) or the keys, the others show the same top
+// row.
 #ifndef QVTOOLKIT_MLISTBOX_H
 #define QVTOOLKIT_MLISTBOX_H
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "BoxWindow.h"
 #include "Reader.h"
@@ -36,8 +43,19 @@ public:
     // Returned: whether the window exists.
     virtual bool CreateFromLayout(std::FILE* stream, CWnd* parent);
 
+    ~MListBox() override;
+    // ScrollWith: partner (and the lists already scrolling with it) and this list scroll
+    // together from now on; partner takes this list's top row. Null or this: nothing.
+    void ScrollWith(MListBox* partner);
+
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
     DWORD m_style = kBaseStyle;  // the style the window was made with
     DWORD m_exStyle = 0;
+
+private:
+    // The lists that scroll together, this one among them (null: it scrolls alone).
+    std::shared_ptr<std::vector<MListBox*>> m_scrollGroup;
 };
 
 }  // namespace QVGUI

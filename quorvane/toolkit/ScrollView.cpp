@@ -5,6 +5,7 @@
 
 #include "BasePanel.h"
 #include "LayoutFile.h"
+#include "WheelScroll.h"
 
 namespace QVGUI {
 
@@ -130,6 +131,17 @@ void ScrollView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
 void ScrollView::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
     Scroll(SB_VERT, code, pos);
     CWnd::OnVScroll(code, pos, bar);
+}
+
+BOOL ScrollView::OnMouseWheel(UINT flags, short delta, CPoint point) {
+    Reanimation::Reader* content = ContentReader();
+    if (content == nullptr || content->GetHeight() <= m_height)
+        return CWnd::OnMouseWheel(flags, delta, point);
+    int minPos = 0, maxPos = 0;
+    GetScrollRange(SB_VERT, &minPos, &maxPos);
+    const long next = std::clamp<long>(GetScrollPos(SB_VERT) + WheelLines(delta) * kWheelLinePixels, minPos, maxPos);
+    Scroll(SB_VERT, SB_THUMBPOSITION, static_cast<UINT>(next));
+    return TRUE;
 }
 
 void ScrollView::Scroll(int bar, UINT code, UINT pos) {

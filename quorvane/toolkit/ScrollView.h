@@ -5,7 +5,7 @@
 // range 0 .. content size - view size, and scrolling moves the content's window. The view
 // passes the Reader calls that panels make on their children on to its content, and posts
 // the content's commands to its own parent unchanged. A panel may replace the content at
-// run time (SetContent).
+// run time (SetContent). The mouse wheel over the view or its content scrolls it up and down.
 //
 // Fields from 10 on (read when the record has at least 14 fields):
 //   10 nonzero: extended style WS_EX_CLIENTEDGE
@@ -27,6 +27,7 @@ namespace QVGUI {
 class ScrollView : public CWnd, public Reanimation::Reader {
 public:
     static constexpr std::size_t kPathSize = 256;
+    static constexpr long kWheelLinePixels = 16;  // a line of the wheel: a row of text
 
     // Reads the record (or takes the pending one), creates the window and builds the content.
     ScrollView(std::FILE* stream, CWnd* parent);
@@ -51,6 +52,9 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    // OnMouseWheel: moves the content kWheelLinePixels a line (three lines a notch) while
+    // it is taller than the view; otherwise the wheel goes on to the parent.
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
 
     CWnd* m_content = nullptr;  // owned
     long m_hOffset = 0;

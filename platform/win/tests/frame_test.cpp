@@ -298,6 +298,64 @@ TEST_F(FrameTest, WindowsAndDialogsAreShownWhollyOnTheWorkArea) {
   EXPECT_EQ(r.bottom, 740) << "moved up onto the work area";
 }
 
+// A dialog opened from a dialog that would lie on its owner's corner (the movie options'
+// compressor dialog, placed at its owner's top left) or exactly over it (centred and of the
+// same size) is moved down and right by a caption's height, or up and left where the work
+// area ends; a dialog anywhere else, and one at the corner of a window that is no dialog,
+// stay where they are put.
+TEST_F(FrameTest, ADialogOfADialogDoesNotCoverItsOwner) {
+  const RECT work{0, 30, 1024, 740};
+  SystemParametersInfo(SPI_SETWORKAREA, 0, const_cast<RECT*>(&work), 0);
+  const int step = GetSystemMetrics(SM_CYCAPTION);
+  ASSERT_GT(step, 10);
+  auto dialog = [&](HWND owner, int x, int y, int cx, int cy, DWORD extra) {
+    qvwin::DialogTemplate t;
+    t.caption = "Dialog";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | extra;
+    t.x = x;
+    t.y = y;
+    t.cx = cx;
+    t.cy = cy;
+    HWND d = qvwin::CreateDialogFromTemplate(t, owner, nullptr, 0);
+    made_.push_back(d);
+    ShowWindow(d, SW_SHOW);
+    return d;
+  };
+  auto corner = [](HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return POINT{r.left, r.top};
+  };
+  HWND options = dialog(nullptr, 0, 0, 400, 300, DS_CENTER);
+  const POINT o = corner(options);
+  // A dialog in the bottom right corner of the work area.
+  HWND cornered = dialog(nullptr, 0, 0, 400, 300, 0);
+  RECT cr{};
+  GetWindowRect(cornered, &cr);
+  const int w = static_cast<int>(cr.right - cr.left), h = static_cast<int>(cr.bottom - cr.top);
+  ::MoveWindow(cornered, static_cast<int>(work.right) - w, static_cast<int>(work.bottom) - h, w, h, FALSE);
+  const POINT c = corner(cornered);
+  HWND frame = Make(100, 100, 500, 400);
+  struct Case {
+    const char* what;
+    HWND owner;
+    int x, y, cx, cy;
+    DWORD style;
+    POINT at;
+  } cases[] = {
+      {"at its owner dialog's corner", options, 0, 0, 300, 150, 0, {o.x + step, o.y + step}},
+      {"centred over its owner dialog, as large", options, 0, 0, 400, 300, DS_CENTER, {o.x + step, o.y + step}},
+      {"at the corner of a dialog in the work area's corner", cornered, 0, 0, 400, 300, 0, {c.x - step, c.y - step}},
+      {"placed inside its owner dialog", options, 40, 30, 200, 100, 0, {o.x + 40, o.y + 30}},
+      {"at the corner of a window that is no dialog", frame, 0, 0, 300, 150, 0, {100, 100}},
+  };
+  for (const Case& k : cases) {
+    const POINT at = corner(dialog(k.owner, k.x, k.y, k.cx, k.cy, k.style));
+    EXPECT_EQ(at.x, k.at.x) << k.what;
+    EXPECT_EQ(at.y, k.at.y) << k.what;
+  }
+}
+
 TEST(SystemParameters, WorkAreaMetricsGradientsAndErrors) {
   qvwin::SelectDisplay(qvwin::Display::headless);
   RECT r{};

@@ -11,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -415,6 +416,96 @@ TEST(X11, FileDialogListsTheFolderAndTakesATypedName) {
   qvwin::SetIdleHook(nullptr);
   EXPECT_EQ(std::string(file), (dir / "sub" / "c.txt").string());
   EXPECT_EQ(listed, (std::vector<std::string>{"[..]", "[sub]", "a.txt"})) << "folders, then the files of the filter";
+}
+
+// The file dialog offers the types of its filter (the pairs the program gives, here as
+// the user objects' import gives them) and "All files (*.*)" where the filter lacks it;
+// the files listed are those of the type chosen in the list of types, and the type the
+// name was taken under goes back as the filter index. Pictures: file_dialog_1.png (the
+// two-line sets listed), file_dialog_0.png.
+TEST(X11, FileDialogListsTheFilesOfTheChosenType) {
+  using namespace std::string_literals;
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetFileDialogHook(nullptr);
+  const std::filesystem::path dir = std::filesystem::path(QUORVANE_TEST_BINARY_DIR) / "file_types_fixture";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "sub");
+  for (const char* f : {"iss.tle", "NORAD.TLE", "mine.ctl", "notes", "readme.txt", "old.text"})
+    std::ofstream(dir / f) << "x";
+  auto lines = [](HWND list) {
+    std::vector<std::string> out;
+    const int n = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char t[128] = {};
+      SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(t));
+      out.push_back(t);
+    }
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  const Names everything{"[..]", "[sub]", "NORAD.TLE", "iss.tle", "mine.ctl", "notes", "old.text", "readme.txt"};
+  struct Case {
+    const char* what;
+    std::string filter;  // pairs of zero-terminated texts
+    Names types;
+    std::vector<Names> listed;  // the files under each type, in order
+    int take;                   // the type the name is taken under
+    const char* name;
+  } cases[] = {
+      {"the user objects' catalogues",
+       "User objects catalog (*.ctl)\0*.ctl\0TLE objects catalog (*.tle)\0*.tle\0All files (*.*)\0*.*\0"s,
+       {"User objects catalog (*.ctl)", "TLE objects catalog (*.tle)", "All files (*.*)"},
+       {{"[..]", "[sub]", "mine.ctl"}, {"[..]", "[sub]", "NORAD.TLE", "iss.tle"}, everything},
+       1,
+       "iss.tle"},
+      {"text of two patterns, without all files", "Text (*.txt)\0*.txt; *.text\0"s,
+       {"Text (*.txt)", "All files (*.*)"},
+       {{"[..]", "[sub]", "old.text", "readme.txt"}, everything},
+       0,
+       "readme.txt"},
+  };
+  for (const Case& c : cases) {
+    Names types;
+    std::vector<Names> listed;
+    std::vector<std::function<void(HWND)>> steps;
+    steps.push_back([&](HWND dlg) { types = lines(GetDlgItem(dlg, 1136)); });
+    for (size_t t = 0; t < c.types.size(); ++t)
+      steps.push_back([&, t](HWND dlg) {
+        // Chosen as a click in the list of types chooses it: the selection, then its notice.
+        HWND list = GetDlgItem(dlg, 1136);
+        SendMessage(list, LB_SETCURSEL, t, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1136, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        listed.push_back(lines(GetDlgItem(dlg, 1120)));
+      });
+    steps.push_back([&](HWND dlg) {
+      HWND list = GetDlgItem(dlg, 1136);
+      SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(c.take), 0);
+      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1136, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+      SetDlgItemText(dlg, 1152, c.name);
+      UpdateWindow(dlg);
+      qvwin::SaveWindowPng(dlg, std::string(QUORVANE_TEST_BINARY_DIR) + "/file_dialog_" + std::to_string(c.take) + ".png");
+      qvwin::InjectKey(VK_RETURN);
+    });
+    Script("Import", steps);
+    char file[512] = {};
+    const std::string initial = dir.string();
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = c.filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = initial.c_str();
+    ofn.lpstrTitle = "Import";
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    EXPECT_TRUE(GetOpenFileName(&ofn)) << c.what;
+    qvwin::SetIdleHook(nullptr);
+    EXPECT_EQ(types, c.types) << c.what;
+    EXPECT_EQ(listed, c.listed) << c.what;
+    EXPECT_EQ(std::string(file), (dir / c.name).string()) << c.what;
+    EXPECT_EQ(ofn.nFilterIndex, static_cast<DWORD>(c.take + 1)) << c.what << ": the type it was taken under";
+  }
 }
 
 TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
@@ -830,5 +921,160 @@ TEST(X11, TheWheelScrollsTheControlUnderThePointer) {
   EXPECT_EQ(GetFocus(), button) << "the wheel does not move the focus";
   XCloseDisplay(d);
   DestroyWindow(h);
+  qvwin::PumpMessages();
+}
+
+namespace {
+
+// The screen rectangles of the pop-up menu windows, the top level first (the sub-menu of
+// these tests has more items, so it is the taller).
+std::vector<RECT> MenuWindowRects() {
+  std::vector<RECT> out;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char cls[16] = {};
+    GetClassName(w, cls, sizeof cls);
+    RECT r;
+    if (std::string(cls) == "#32768" && IsWindowVisible(w) && GetWindowRect(w, &r)) out.push_back(r);
+  }
+  std::sort(out.begin(), out.end(), [](const RECT& a, const RECT& b) { return a.bottom - a.top < b.bottom - b.top; });
+  return out;
+}
+
+// Saves what the server shows in r (screen coordinates) as a PNG.
+bool SaveScreenPng(Display* d, RECT r, const std::string& path) {
+  const int w = static_cast<int>(r.right - r.left), h = static_cast<int>(r.bottom - r.top);
+  XSync(d, False);
+  XImage* img = XGetImage(d, DefaultRootWindow(d), static_cast<int>(r.left), static_cast<int>(r.top),
+                          static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (!img) return false;
+  cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  unsigned char* data = cairo_image_surface_get_data(shot);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = static_cast<uint32_t>(XGetPixel(img, x, y) & 0xFFFFFF);
+      std::memcpy(data + y * cairo_image_surface_get_stride(shot) + x * 4, &p, 4);
+    }
+  cairo_surface_mark_dirty(shot);
+  const bool ok = cairo_surface_write_to_png(shot, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(shot);
+  XDestroyImage(img);
+  return ok;
+}
+
+}  // namespace
+
+// A sub-menu opens as on Windows: to the right of its parent, to the left when it does not
+// fit on the right; level with its item, upward to end at the item's bottom when it does
+// not fit below. Where it can fit on neither side it covers the pointer, and the release
+// of the click on "Planets" that opened it chooses nothing; moving on to "Venus" and
+// clicking does. The pointer is moved through the X server (XTest), then clicks are
+// injected; each menu is tracked at a screen edge.
+TEST(X11, SubmenusOpenWhereTheyFitAndTheOpeningClickChoosesNothing) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMenuHook(nullptr);
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  HWND owner = MakeBarOwner("Submenus", 60, 60);
+  const SIZE screen = qvwin::ScreenSize();
+  const std::string wide(110, 'w');  // items wider than half the screen
+  struct Case {
+    const char* what;
+    bool wide;     // both levels wider than half the screen: the sub-menu fits on no side
+    int x, y;      // where the menu is tracked
+    UINT chosen;   // the command the script ends with (0: dismissed)
+    const char* png;
+  } cases[] = {
+      {"at the right edge", false, static_cast<int>(screen.cx) - 120, 200, 0, "submenu_right_edge.png"},
+      {"at the bottom edge", false, 200, static_cast<int>(screen.cy) - 60, 0, "submenu_bottom_edge.png"},
+      {"fitting on neither side", true, 340, 300, 32, nullptr},
+  };
+  for (const Case& c : cases) {
+    HMENU planets = CreatePopupMenu();
+    for (UINT id : {31u, 32u, 33u, 34u}) {
+      static const char* names[] = {"Mercury", "Venus", "Earth", "Mars"};
+      AppendMenu(planets, MF_STRING, id, (names[id - 31] + (c.wide ? " " + wide : std::string())).c_str());
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, 30, c.wide ? ("Sun " + wide).c_str() : "Sun");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(planets), "Planets");
+
+    std::vector<RECT> seen;  // the menu windows once the sub-menu is open
+    POINT over{};            // the pointer on "Planets"
+    // Each idle time plays the step at hand; a step that returns false is played again.
+    std::vector<std::function<bool()>> script = {
+        [&] {
+          const RECT top = MenuWindowRects().at(0);
+          const int itemHeight = static_cast<int>(top.bottom - top.top - 6) / 2;
+          over = POINT{top.left + 20, top.top + 3 + itemHeight + itemHeight / 2};
+          XTestFakeMotionEvent(d, -1, static_cast<int>(over.x), static_cast<int>(over.y), CurrentTime);
+          XFlush(d);
+          return true;
+        },
+        [&] {
+          Sleep(5);
+          if (MenuWindowRects().size() != 2) return false;
+          seen = MenuWindowRects();
+          if (c.png) {
+            RECT all, shown;
+            UnionRect(&all, &seen[0], &seen[1]);
+            InflateRect(&all, 8, 8);
+            const RECT whole{0, 0, screen.cx, screen.cy};
+            IntersectRect(&shown, &all, &whole);
+            EXPECT_TRUE(SaveScreenPng(d, shown, std::string(QUORVANE_TEST_BINARY_DIR) + "/" + c.png));
+          }
+          return true;
+        },
+        [&] {
+          qvwin::InjectClick(static_cast<int>(over.x), static_cast<int>(over.y));
+          return true;
+        },
+    };
+    POINT venus{};
+    if (c.chosen) {
+      script.push_back([&] {
+        const int itemHeight = static_cast<int>(seen.at(1).bottom - seen.at(1).top - 6) / 4;
+        venus = POINT{over.x, over.y + itemHeight};
+        qvwin::InjectMouseMove(static_cast<int>(venus.x), static_cast<int>(venus.y));
+        return true;
+      });
+      script.push_back([&] {
+        qvwin::InjectClick(static_cast<int>(venus.x), static_cast<int>(venus.y));
+        return true;
+      });
+    }
+    size_t step = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    qvwin::SetIdleHook([&] {
+      if (!FindWindow("#32768", nullptr)) return false;
+      if (step < script.size() && std::chrono::steady_clock::now() < deadline) {
+        if (script[step]()) ++step;
+      } else {
+        qvwin::InjectKey(VK_ESCAPE);  // a script that did not end the menu (or ran out of time)
+      }
+      return true;
+    });
+    const UINT got = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, c.x, c.y, 0, owner, nullptr));
+    qvwin::SetIdleHook(nullptr);
+    EXPECT_EQ(got, c.chosen) << c.what << ": the click on \"Planets\" chooses nothing";
+    ASSERT_EQ(seen.size(), 2u) << c.what << ": the sub-menu opened";
+    const RECT parent = seen[0], sub = seen[1];
+    const int itemHeight = static_cast<int>(parent.bottom - parent.top - 6) / 2;
+    const RECT item{parent.left + 3, parent.top + 3 + itemHeight, parent.right - 3, parent.top + 3 + 2 * itemHeight};
+    if (c.wide) {
+      EXPECT_EQ(sub.left, 0) << c.what << ": kept on the screen";
+      EXPECT_TRUE(PtInRect(&sub, over)) << c.what << ": the sub-menu covers the pointer";
+    } else if (std::string(c.what) == "at the right edge") {
+      EXPECT_EQ(sub.right, parent.left) << c.what << ": to the left of its parent";
+      EXPECT_EQ(sub.top, item.top - 3) << c.what << ": level with its item";
+    } else {
+      EXPECT_EQ(sub.left, parent.right) << c.what << ": to the right of its parent";
+      EXPECT_EQ(sub.bottom, item.bottom + 3) << c.what << ": upward, ending at its item's bottom";
+      EXPECT_LE(sub.bottom, screen.cy);
+    }
+    DestroyMenu(menu);
+  }
+  XCloseDisplay(d);
+  DestroyWindow(owner);
   qvwin::PumpMessages();
 }

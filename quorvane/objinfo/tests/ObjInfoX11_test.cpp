@@ -7,6 +7,8 @@
 // days at Moscow are checked on their pixels at the x of python3-ephem's times and dragged
 // over through XTest (objinfo_moon_day.png, objinfo_moon_30days.png, objinfo_moon_cursor.png);
 // the Sun's path on the curve page wraps at 0h of right ascension (objinfo_sun_path.png).
+// The mouse wheel turned through XTest over Mars's rise and set values scrolls their labels
+// with them.
 // Without DISPLAY the tests are skipped.
 #include <gtest/gtest.h>
 
@@ -456,3 +458,51 @@ TEST_F(ObjInfoX11Test, SunPathAcrossTheEquinox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The wheel turned through the X server (button 5 a notch down, 4 a notch up) over a
+// control of the dialog.
+void TurnWheel(::Display* dpy, CWnd* over, int button, int notches) {
+    const CRect r = ScreenRect(over);
+    XTestFakeMotionEvent(dpy, -1, r.CenterPoint().x, r.CenterPoint().y, CurrentTime);
+    for (int i = 0; i < notches; ++i) {
+        XTestFakeButtonEvent(dpy, static_cast<unsigned>(button), True, CurrentTime);
+        XTestFakeButtonEvent(dpy, static_cast<unsigned>(button), False, CurrentTime);
+    }
+    XFlush(dpy);
+}
+
+}  // namespace
+
+// Mars's rise and set list on the brief layout, its values turned by the mouse wheel
+// through the X server: the labels beside them follow row for row, three rows a notch;
+// turned back over the labels, both return to the top.
+TEST_F(ObjInfoX11Test, TheWheelScrollsTheValuesWithTheirLabels) {
+    long last = -1;
+    Run(SSO_ID(SSO_Kind("plnt"), 4, "Mars"), {[&](QVGUI::CObjInfoPanel* p) {
+            auto* tabs = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33300));
+            ASSERT_NE(tabs, nullptr);
+            auto* sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage());
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetControlId(), 100);
+            CWnd* labels = sheet->FindControl(406);
+            CWnd* values = sheet->FindControl(407);
+            ASSERT_TRUE(labels != nullptr && values != nullptr);
+            auto top = [](CWnd* list) { return static_cast<long>(list->SendMessage(LB_GETTOPINDEX, 0, 0)); };
+            ASSERT_TRUE(WaitUntil(dpy, [&] { return values->SendMessage(LB_GETCOUNT, 0, 0) > 10; }));
+            CRect r;
+            values->GetClientRect(&r);
+            const long rows = static_cast<long>(values->SendMessage(LB_GETCOUNT, 0, 0));
+            last = rows - r.Height() / static_cast<long>(values->SendMessage(LB_GETITEMHEIGHT, 0, 0));
+            ASSERT_GT(last, 0) << "more rows than the list shows";
+            const long want = std::min(3L, last);
+            TurnWheel(dpy, values, 5, 1);
+            EXPECT_TRUE(WaitUntil(dpy, [&] { return top(values) == want && top(labels) == want; }))
+                << "a notch down over the values: values " << top(values) << ", labels " << top(labels);
+            TurnWheel(dpy, labels, 4, 1);
+            EXPECT_TRUE(WaitUntil(dpy, [&] { return top(values) == 0 && top(labels) == 0; }))
+                << "a notch up over the labels: values " << top(values) << ", labels " << top(labels);
+        }});
+    EXPECT_GT(last, 0);
+}

@@ -98,6 +98,48 @@ TEST_F(ControlGroupsTest, CollapseTheFirstThenExpandItBack) {
     EXPECT_EQ(panel->GetHeight(), 260);
 }
 
+// A group folding while its folder is closed changes only the folder's open height and
+// what the folder holds: the closed folder's header, the button below it and the panel
+// stay where they are, and opening the folder lands everything where the same fold with
+// the folder open puts it (no band left, nothing moved twice).
+TEST_F(ControlGroupsTest, AFoldInsideAClosedFolderWaitsForTheFolderToOpen) {
+    // Closed, the folder is its header and what lies below it sits 6 pixels under it,
+    // however the groups inside have folded.
+    const long h = folder->GetHeaderHeight();
+    struct Step {
+        const char* what;
+        bool closed;           // the folder's state after the step
+        long folderHeight, fullHeight, belowTop, panelHeight, betaTop;
+    };
+    const Step steps[] = {
+        {"closed", true, h, 230, 6 + h, 30 + h, 60},
+        {"Alpha collapsed inside", true, h, 200, 6 + h, 30 + h, 30},
+        {"opened", false, 200, 200, 206, 230, 30},
+        {"closed again", true, h, 200, 6 + h, 30 + h, 30},
+        {"Alpha expanded inside", true, h, 230, 6 + h, 30 + h, 60},
+        {"opened again", false, 230, 230, 236, 260, 60},
+    };
+    for (const Step& s : steps) {
+        const std::string what = s.what;
+        if (what.rfind("closed", 0) == 0)
+            ASSERT_TRUE(folder->SetClosed(1));
+        else if (what.rfind("opened", 0) == 0)
+            ASSERT_TRUE(folder->SetClosed(0));
+        else
+            set.Toggle("Alpha", what.find("expanded") != std::string::npos);
+        EXPECT_EQ(folder->IsClosed(), s.closed ? 1 : 0) << s.what;
+        EXPECT_EQ(folder->GetHeight(), s.folderHeight) << s.what << ": the folder's shown height";
+        EXPECT_EQ(ClientRectOf(510).Height(), s.folderHeight) << s.what << ": the folder's window";
+        EXPECT_EQ(folder->GetFullHeight(), s.fullHeight) << s.what << ": the folder's open height";
+        EXPECT_EQ(Top(506), s.belowTop) << s.what << ": the button below the folder";
+        EXPECT_EQ(ClientRectOf(506).top, s.belowTop) << s.what << ": the button's window";
+        EXPECT_EQ(panel->GetHeight(), s.panelHeight) << s.what << ": the panel";
+        EXPECT_EQ(Top(503), s.betaTop) << s.what << ": B1 inside the folder";
+        EXPECT_EQ(panel->FindControl(503)->IsWindowVisible() != 0, !s.closed) << s.what;
+    }
+    EXPECT_TRUE(panel->FindControl(501)->IsWindowVisible()) << "A1 shows again with its group and folder";
+}
+
 TEST_F(ControlGroupsTest, HiddenFolderBlocksAndEqualTopsKeepTheirOrder) {
     folder->Hide();
     QVGUI::CtrlGroup alpha = set.Groups()[0];

@@ -130,6 +130,30 @@ TEST_F(ScrollViewTest, LinePageAndThumbStepsStopAtTheEnds) {
     EXPECT_EQ(ContentAt(view), CPoint(-7, -100)) << "the content's window moved by the offsets";
 }
 
+// The mouse wheel over the view or over a control of its content (which passes it up)
+// moves the content three lines of 16 pixels a notch (half a notch: one line), held at
+// the ends; a view whose content fits is not moved by it.
+TEST_F(ScrollViewTest, TheWheelScrollsThreeLinesANotchOverTheContent) {
+    CWnd* first = view->GetContent()->GetDlgItem(311);
+    ASSERT_NE(first, nullptr);
+    const struct {
+        CWnd* over;
+        short delta;
+        long offset;
+    } turns[] = {{first, -120, 48}, {view, -120, 96}, {first, -120, 100}, {first, 120, 52},
+                 {view, 60, 36},    {view, 1200, 0},  {first, 120, 0}};
+    for (const auto& t : turns) {
+        t.over->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(t.delta)), 0);
+        EXPECT_EQ(view->m_vOffset, t.offset) << "a turn of " << t.delta;
+        EXPECT_EQ(view->GetScrollPos(SB_VERT), t.offset);
+        EXPECT_EQ(ContentAt(view).y, -t.offset);
+    }
+    EXPECT_EQ(view->m_hOffset, 0) << "the wheel scrolls up and down only";
+    exact->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
+    EXPECT_EQ(exact->m_vOffset, 0) << "a content that fits does not move";
+    EXPECT_EQ(ContentAt(exact), CPoint(0, 0));
+}
+
 TEST_F(ScrollViewTest, SetContentReplacesResetsAndKeepsTheSameContent) {
     view->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
     view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
