@@ -219,9 +219,11 @@ bool TakeProperty(std::string& data, Atom& type) {
   return type != None;
 }
 
-// Asks the owner of a selection for it in a target: the bytes it sent and their type;
-// false when it refused or did not answer in time.
-bool Ask(Atom selection, Atom target, std::string& data, Atom& type) {
+enum class Answer { text, refused, silent };
+
+// Asks the owner of a selection for it in a target: the bytes it sent and their type, a
+// refusal, or silence (no answer in time, or an INCR transfer that stopped).
+Answer Ask(Atom selection, Atom target, std::string& data, Atom& type) {
   XSide& x = X();
   XDeleteProperty(x.d, x.window, x.property);
   XConvertSelection(x.d, selection, target, x.property, x.window, x.lastInput ? x.lastInput : CurrentTime);
@@ -230,10 +232,10 @@ bool Ask(Atom selection, Atom target, std::string& data, Atom& type) {
           [&](const XEvent& ev) {
             return ev.type == SelectionNotify && ev.xselection.requestor == x.window && ev.xselection.selection == selection;
           },
-          e) ||
-      e.xselection.property == None || !TakeProperty(data, type))
-    return false;
-  if (type != x.incr) return true;
+          e))
+    return Answer::silent;
+  if (e.xselection.property == None || !TakeProperty(data, type)) return Answer::refused;
+  if (type != x.incr) return Answer::text;
   // INCR: each piece comes as a new value of the property; an empty one ends the text.
   std::string whole;
   Atom pieceType = None;
@@ -244,7 +246,7 @@ bool Ask(Atom selection, Atom target, std::string& data, Atom& type) {
                      ev.xproperty.state == PropertyNewValue;
             },
             e))
-      return false;
+      return Answer::silent;
     std::string piece;
     if (!TakeProperty(piece, pieceType)) continue;
     if (piece.empty()) break;
@@ -252,7 +254,7 @@ bool Ask(Atom selection, Atom target, std::string& data, Atom& type) {
     type = pieceType;
   }
   data = std::move(whole);
-  return x.d != nullptr;
+  return x.d ? Answer::text : Answer::silent;
 }
 
 }  // namespace
@@ -274,15 +276,22 @@ void SetSelectionText(SelectionKind which, const std::string& text) {
 std::string SelectionText(SelectionKind which) {
   XSide& x = X();
   const int i = static_cast<int>(which);
-  if (!x.d || x.owner[i]) return Text(which);
+  if (!x.d) return Text(which);
+  // Asked of the server each time: another program may have taken the selection before
+  // its SelectionClear was read.
   const ::Window owner = XGetSelectionOwner(x.d, AtomOf(which));
   if (owner == x.window) return Text(which);
+  x.owner[i] = false;
   if (owner == None) return {};
   std::string data;
   Atom type = None;
+  // UTF-8, else Latin-1 from an owner that offers only that; an owner that does not answer
+  // is not asked again.
   for (Atom target : {x.utf8, static_cast<Atom>(XA_STRING)}) {
-    if (!x.d || !Ask(AtomOf(which), target, data, type)) continue;
-    return ToEditBreaks(type == XA_STRING ? SwapLatin1(data) : FromUtf8(data.data(), data.size()));
+    const Answer answer = Ask(AtomOf(which), target, data, type);
+    if (answer == Answer::text)
+      return ToEditBreaks(type == XA_STRING ? SwapLatin1(data) : FromUtf8(data.data(), data.size()));
+    if (answer == Answer::silent || !x.d) break;
   }
   return {};
 }

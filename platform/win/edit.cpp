@@ -550,7 +550,8 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (StyleOf(h) & ES_READONLY) return 0;
       // Reading another program's selection handles events meanwhile: the edit may be gone.
       const std::string text = SelectionText(SelectionKind::clipboard);
-      if (IsWindow(h) && ReplaceSelection(h, text, true)) Changed(h);
+      // Nothing to paste leaves the selection as it is.
+      if (IsWindow(h) && !text.empty() && ReplaceSelection(h, text, true)) Changed(h);
       return 0;
     }
     case EM_GETSEL: {
