@@ -22,6 +22,7 @@
 #include "QuorvanePath.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
+#include "UserObjectsWork.h"
 #include "win/win32.h"
 
 namespace {
@@ -31,14 +32,9 @@ namespace fs = std::filesystem;
 class UserObjectDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvuserobjects_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        work = pattern;
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        QuorvanePath::SetWorkDir(work.c_str());
-        ClassCreatorTable::Clear();
-        QVGUI::RegisterUserObjects();
-        ClassCreatorTable::RegisterAll();
+        files = std::make_unique<UserObjectsWork>();
+        ASSERT_FALSE(files->dir.empty());
+        work = files->dir;
         qvwin::ClearMessageBoxLog();
         host = new CWnd;
         host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
@@ -48,8 +44,7 @@ protected:
         qvwin::SetMessageBoxHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
         delete host;
-        ClassCreatorTable::Clear();
-        fs::remove_all(work);
+        files.reset();
     }
     // Runs the dialog on a kind; the steps run one per idle turn, the last ends it.
     void Run(short kind, const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
@@ -89,6 +84,7 @@ protected:
         if (CWnd* c = d.Page()->FindControl(id)) c->GetWindowText(text, sizeof text);
         return text;
     }
+    std::unique_ptr<UserObjectsWork> files;
     std::string work;
     CWnd* host = nullptr;
 };

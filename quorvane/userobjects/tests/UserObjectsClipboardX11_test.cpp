@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
-
-#include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "PublishedUserObjects.h"
-#include "QuorvanePath.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
+#include "UserObjectsWork.h"
 #include "win/display.h"
 #include "win/win32.h"
 
@@ -38,14 +35,8 @@ TEST(UserObjectsClipboardX11, TwoLineSetFromAnotherProgramFillsTheSpacecraftPage
     ::Display* dpy = OpenServer();
     ASSERT_NE(dpy, nullptr);
 
-    char pattern[] = "/tmp/qvuserobjects_clip_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string work = pattern;
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    QuorvanePath::SetWorkDir(work.c_str());
-    ClassCreatorTable::Clear();
-    QVGUI::RegisterUserObjects();
-    ClassCreatorTable::RegisterAll();
+    const UserObjectsWork files;
+    ASSERT_FALSE(files.dir.empty());
     qvwin::ClearMessageBoxLog();
     qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
 
@@ -96,6 +87,4 @@ TEST(UserObjectsClipboardX11, TwoLineSetFromAnotherProgramFillsTheSpacecraftPage
     XCloseDisplay(dpy);
     // The back end lets go of the server before the server ends.
     qvwin::SelectDisplay(qvwin::Display::headless);
-    ClassCreatorTable::Clear();
-    std::filesystem::remove_all(work);
 }
