@@ -22,6 +22,10 @@ using Clock = std::chrono::steady_clock;
 // and how long a transfer in pieces to another program may stand still before it is dropped.
 constexpr auto kAnswerWait = std::chrono::milliseconds(1000);
 constexpr auto kStalledTransfer = std::chrono::seconds(10);
+// What a paste takes in INCR pieces at the most, in bytes and in time: an owner that sends
+// without end does not hold the program up or fill its memory.
+constexpr size_t kLargestPaste = size_t{64} << 20;
+constexpr auto kLongestPaste = std::chrono::seconds(20);
 
 // A text sent in INCR pieces: the requestor deletes the property to ask for the next one;
 // an empty piece ends it.
@@ -105,7 +109,8 @@ bool WaitFor(Wanted wanted, XEvent& got) {
   const auto end = Clock::now() + kAnswerWait;
   XFlush(x.d);
   while (x.d) {
-    while (x.d && XPending(x.d)) {
+    // (A stream of other events does not stretch the wait past its end either.)
+    while (x.d && XPending(x.d) && Clock::now() < end) {
       XNextEvent(x.d, &got);
       if (wanted(got)) return true;
       Dispatch(got);
@@ -239,7 +244,13 @@ Answer Ask(Atom selection, Atom target, std::string& data, Atom& type) {
   // INCR: each piece comes as a new value of the property; an empty one ends the text.
   std::string whole;
   Atom pieceType = None;
+  const auto end = Clock::now() + kLongestPaste;
   while (x.d) {
+    if (whole.size() > kLargestPaste || Clock::now() > end) {
+      LogError("a paste of more than %zu MB or %lld s was given up", kLargestPaste >> 20,
+               static_cast<long long>(kLongestPaste.count()));
+      return Answer::silent;
+    }
     if (!WaitFor(
             [&](const XEvent& ev) {
               return ev.type == PropertyNotify && ev.xproperty.window == x.window && ev.xproperty.atom == x.property &&
