@@ -370,6 +370,10 @@ void OnKeyDown(HWND h, UINT vk) {
       if (ReplaceSelection(h, "", true)) Changed(h);
       break;
     }
+    case VK_INSERT:  // Ctrl+Insert copies, Shift+Insert pastes (where no accelerator took them)
+      if (ctrl && !shift) SetClipboardTextOfSelection(h);
+      if (shift && !ctrl && !(StyleOf(h) & ES_READONLY)) SendMessage(h, WM_PASTE, 0, 0);
+      break;
   }
 }
 

@@ -163,6 +163,13 @@ TEST_F(EditTest, ClipboardCutCopyPaste) {
   SendMessage(e, EM_SETSEL, 0, -1);
   SendMessage(e, WM_PASTE, 0, 0);
   EXPECT_EQ(Text(e), "one") << "nothing to paste keeps the selection";
+  // The keys of the other convention: Ctrl+Insert copies, Shift+Insert pastes.
+  SendMessage(e, EM_SETSEL, 0, 2);
+  Key(VK_INSERT, VK_CONTROL);
+  EXPECT_EQ(qvwin::ClipboardText(), "on");
+  SendMessage(e, EM_SETSEL, 3, 3);
+  Key(VK_INSERT, VK_SHIFT);
+  EXPECT_EQ(Text(e), "oneon");
 }
 
 TEST_F(EditTest, SelectingSetsPrimaryAndTheMiddleButtonPastesIt) {
