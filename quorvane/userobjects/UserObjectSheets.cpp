@@ -449,7 +449,10 @@ public:
     ~CUserObjectCraftTLE() override {
         const auto hook = NameFieldHooks().find(m_nameField);
         if (hook == NameFieldHooks().end()) return;
-        if (::IsWindow(m_nameField)) ::SetWindowLongPtr(m_nameField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->second.previous));
+        // The field's procedure goes back unless another has been put over ours meanwhile.
+        const auto ours = reinterpret_cast<LONG_PTR>(NameFieldProc);
+        if (::IsWindow(m_nameField) && ::GetWindowLongPtr(m_nameField, GWLP_WNDPROC) == ours)
+            ::SetWindowLongPtr(m_nameField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->second.previous));
         NameFieldHooks().erase(hook);
     }
     BOOL OnPageCommand(UINT id, LPARAM) override {
@@ -468,13 +471,15 @@ public:
     void Paste(HWND field) {
         const std::string text = qvwin::ClipboardText();
         if (!::IsWindow(field) || text.empty()) return;
-        const UOCatalog::TwoLineImport set = HoldsSet(text) ? UOCatalog::ReadTwoLineText(text) : UOCatalog::TwoLineImport{};
+        const UOCatalog::TwoLineImport set =
+            HoldsSet(text) ? UOCatalog::ReadTwoLineText(text) : UOCatalog::TwoLineImport{};
         if (!set.records.empty()) {
             ShowObject(&set.records.front());
             return;
         }
         if (set.refused > 0) {
-            const std::string why = "Two-line elements not taken: " + set.firstRefusedWhy + "\n" + set.firstRefusedLine;
+            const std::string why =
+                "Two-line elements not taken: " + set.firstRefusedWhy + "\n" + set.firstRefusedLine;
             ::MessageBox(m_hWnd, why.c_str(), ProgramString(168).c_str(), MB_ICONSTOP | MB_OK);
             return;
         }

@@ -143,6 +143,8 @@ TEST_F(ClipboardX11, TextAnotherProgramSetIsPasted) {
        "Vega \xE9 20\xB0\r\nline 2 \x80?"},
       // Latin-1 from an owner that refuses UTF8_STRING; a single line takes the first line.
       {"STRING", "Deneb \xE9\xB0\nsecond", false, "Deneb \xE9\xB0"},
+      // Broken UTF-8 (a lead byte without its continuation, a sequence cut short): '?'.
+      {"UTF8_STRING", "a\xC3(b\xE2\x82", false, "a?(b?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
