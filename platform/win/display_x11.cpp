@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "clipboard_x11.h"
 #include "internal.h"
 #include "win/display_lost.h"
 #include "win/modal.h"
@@ -135,8 +136,10 @@ class X11 : public Backend {
     motifHints_ = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
     netPid_ = XInternAtom(d_, "_NET_WM_PID", False);
+    AttachSelections(d_, [this](XEvent& e) { Handle(e); });
   }
   ~X11() override {
+    DetachSelections();
     for (auto& [h, x] : wins_) {
       if (x.target) cairo_surface_destroy(x.target);
       XDestroyWindow(d_, x.xid);
@@ -512,7 +515,11 @@ class X11 : public Backend {
   }
 
   void Handle(XEvent& e) {
+    NoteEventTime(e);
     switch (e.type) {
+      case SelectionRequest:
+      case SelectionClear:
+      case PropertyNotify: SelectionEvent(e); break;
       case Expose: {
         HWND h = FromXid(e.xexpose.window);
         if (Window* w = Get(h)) present(w);

@@ -1,10 +1,15 @@
 // Edit control (class "EDIT"): text, caret and selection, layout into lines, drawing,
 // keyboard and mouse editing, and the EM_* messages.
+//
+// Cut and copy set the CLIPBOARD selection, paste reads it; text the user selects (mouse
+// or Shift with the keys) becomes the PRIMARY selection, and a middle click pastes PRIMARY
+// at the point clicked.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <unordered_map>
 
+#include "clipboard_x11.h"
 #include "internal.h"
 
 namespace qvwin::detail {
@@ -41,11 +46,6 @@ struct EditState {
 std::unordered_map<HWND, EditState>& States() {
   static std::unordered_map<HWND, EditState> s;
   return s;
-}
-
-std::string& Clipboard() {
-  static std::string c;
-  return c;
 }
 
 DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
@@ -303,12 +303,22 @@ int WordBoundary(const std::string& t, int i, int step) {
   return i;
 }
 
+// The selected text, or "" when nothing is selected or the text is a password's.
+std::string SelectedText(const EditState& s) {
+  auto [a, b] = Selection(s);
+  if (a == b || s.password) return {};
+  return s.text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
+}
+
+// extend: the user stretches the selection, which becomes the PRIMARY selection.
 void MoveCaret(HWND h, int to, bool extend) {
   EditState& s = States()[h];
   s.caret = std::clamp(to, 0, static_cast<int>(s.text.size()));
   if (!extend) s.anchor = s.caret;
   ScrollToCaret(h);
   InvalidateRect(h, nullptr, FALSE);
+  if (std::string selected = SelectedText(s); extend && !selected.empty())
+    SetSelectionText(SelectionKind::primary, selected);
 }
 
 void OnKeyDown(HWND h, UINT vk) {
@@ -360,15 +370,18 @@ void OnKeyDown(HWND h, UINT vk) {
       if (ReplaceSelection(h, "", true)) Changed(h);
       break;
     }
+    case VK_INSERT:  // Ctrl+Insert copies, Shift+Insert pastes (where no accelerator took them)
+      if (ctrl && !shift) SetClipboardTextOfSelection(h);
+      if (shift && !ctrl && !(StyleOf(h) & ES_READONLY)) SendMessage(h, WM_PASTE, 0, 0);
+      break;
   }
 }
 
 }  // namespace
 
 void SetClipboardTextOfSelection(HWND h) {
-  EditState& s = States()[h];
-  auto [a, b] = Selection(s);
-  if (a < b && !s.password) Clipboard() = s.text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
+  if (std::string selected = SelectedText(States()[h]); !selected.empty())
+    SetSelectionText(SelectionKind::clipboard, selected);
 }
 
 namespace {
@@ -517,6 +530,17 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (GetCapture() == h) ReleaseCapture();
       return 0;
     case WM_CAPTURECHANGED: States()[h].dragging = false; return 0;
+    case WM_MBUTTONDOWN: {
+      // PRIMARY goes in where the middle button was pressed.
+      if (GetFocus() != h) SetFocus(h);
+      if (StyleOf(h) & ES_READONLY) return 0;
+      const std::string text = SelectionText(SelectionKind::primary);
+      if (!IsWindow(h) || text.empty()) return 0;
+      Measure m(h);
+      MoveCaret(h, IndexAt(h, m, Layout(h, m), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+      if (ReplaceSelection(h, text, true)) Changed(h);
+      return 0;
+    }
     case WM_COPY: SetClipboardTextOfSelection(h); return 0;
     case WM_CUT:
       if (StyleOf(h) & ES_READONLY) return 0;
@@ -526,10 +550,14 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (StyleOf(h) & ES_READONLY) return 0;
       if (Selection(States()[h]).first != Selection(States()[h]).second && ReplaceSelection(h, "", true)) Changed(h);
       return 0;
-    case WM_PASTE:
+    case WM_PASTE: {
       if (StyleOf(h) & ES_READONLY) return 0;
-      if (ReplaceSelection(h, Clipboard(), true)) Changed(h);
+      // Reading another program's selection handles events meanwhile: the edit may be gone.
+      const std::string text = SelectionText(SelectionKind::clipboard);
+      // Nothing to paste leaves the selection as it is.
+      if (IsWindow(h) && !text.empty() && ReplaceSelection(h, text, true)) Changed(h);
       return 0;
+    }
     case EM_GETSEL: {
       auto [a, b] = Selection(States()[h]);
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
@@ -657,6 +685,6 @@ void RegisterEditClass() { RegisterControlClass("EDIT", EditProc, CS_DBLCLKS | C
 }  // namespace qvwin::detail
 
 namespace qvwin {
-void SetClipboardText(const std::string& text) { qvwin::detail::Clipboard() = text; }
-std::string ClipboardText() { return qvwin::detail::Clipboard(); }
+void SetClipboardText(const std::string& text) { detail::SetSelectionText(detail::SelectionKind::clipboard, text); }
+std::string ClipboardText() { return detail::SelectionText(detail::SelectionKind::clipboard); }
 }  // namespace qvwin

@@ -214,6 +214,38 @@ std::string ToUtf8(const char* text, int length, bool symbol) {
   return out;
 }
 
+// Decodes UTF-8 one code point at a time; a malformed or overlong sequence, a surrogate or
+// a code point past U+10FFFF reads as one unrepresentable character.
+std::string FromUtf8(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  size_t i = 0;
+  while (text && i < length) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    uint32_t c = more == 0 ? b : more == 1 ? (b & 0x1Fu) : more == 2 ? (b & 0x0Fu) : (b & 0x07u);
+    size_t k = 1;
+    for (; more > 0 && k <= static_cast<size_t>(more) && i + k < length; ++k) {
+      const unsigned char n = static_cast<unsigned char>(text[i + k]);
+      if ((n & 0xC0) != 0x80) break;
+      c = (c << 6) | (n & 0x3Fu);
+    }
+    static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    const bool whole = more >= 0 && k == static_cast<size_t>(more) + 1;
+    const bool valid = whole && c >= kLeast[more] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    i += whole ? k : std::max<size_t>(k, 1);
+    char byte = '?';
+    if (valid && (c < 0x80 || (c >= 0xA0 && c <= 0xFF))) {
+      byte = static_cast<char>(c);
+    } else if (valid) {
+      for (int h = 0; h < 32; ++h)
+        if (kCp1252High[h] == c) byte = static_cast<char>(0x80 + h);
+    }
+    out += byte;
+  }
+  return out;
+}
+
 }  // namespace qvwin::detail
 
 using namespace qvwin::detail;

@@ -257,6 +257,9 @@ double ScaleY(const Dc* dc);
 std::string ToUtf8(const char* text, int length, bool symbol);
 // Each byte as the code point of the same number (for faces indexed by Symbol bytes).
 std::string BytesToUtf8(const char* text, int length);
+// Decodes UTF-8 to Windows-1252; a character the code page lacks, or a malformed sequence,
+// becomes '?'.
+std::string FromUtf8(const char* text, size_t length);
 
 // ---------------------------------------------------------------- messages
 

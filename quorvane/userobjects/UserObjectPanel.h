@@ -17,7 +17,8 @@
 // elements, "usst" spacecraft on two-line elements, "usos" star, "usod" deep-sky object):
 // each shows a record in its controls (ShowObject), writes them back (StoreObject) and checks
 // them (Validate: one message, the first failed check, in the page's order). Apply 165,
-// Discard 166, Close 167; 102 the name.
+// Discard 166, Close 167; 102 the name. A two-line set pasted into the name field of the
+// two-line page fills that page's fields.
 //
 // QVGUI::CUserObjectExportDlg with its panel QVGUI::CUserObjectExport ("usep"): the two-list
 // selection dialog of export (mode 0), import (1) and deletion (2). QVGUI::CUSSCChoserPanel

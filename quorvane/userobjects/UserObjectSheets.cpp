@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <unordered_map>
 
 #include "ImgPopButton.h"
 #include "PanelFromLayout.h"
+#include "TwoLineElements.h"
 #include "UserObjectPanel.h"
 #include "mfc/CMenu.h"
 #include "mfc/CString.h"
@@ -418,11 +420,41 @@ private:
     }
 };
 
+class CUserObjectCraftTLE;
+
+// The procedure before ours of a two-line page's name field, and its page.
+struct NameFieldHook {
+    WNDPROC previous;
+    CUserObjectCraftTLE* page;
+};
+std::unordered_map<HWND, NameFieldHook>& NameFieldHooks() {
+    static std::unordered_map<HWND, NameFieldHook> hooks;
+    return hooks;
+}
+LRESULT CALLBACK NameFieldProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
+
 class CUserObjectCraftTLE
     : public CUserObjectPage<CUserObjectCraftTLE, CUserObjectSheet, UOCatalog::CraftRecord,
                              UOPages::TwoLineValues> {
 public:
-    using CUserObjectPage::CUserObjectPage;
+    // The name field, the page's first, takes a pasted two-line set for the whole page.
+    CUserObjectCraftTLE(CWnd* parent, std::FILE* stream) : CUserObjectPage(parent, stream) {
+        CWnd* name = m_hWnd ? FindControl(102) : nullptr;
+        if (!name || !name->m_hWnd) return;
+        m_nameField = name->m_hWnd;
+        const auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_nameField, GWLP_WNDPROC));
+        NameFieldHooks()[m_nameField] = NameFieldHook{previous, this};
+        ::SetWindowLongPtr(m_nameField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameFieldProc));
+    }
+    ~CUserObjectCraftTLE() override {
+        const auto hook = NameFieldHooks().find(m_nameField);
+        if (hook == NameFieldHooks().end()) return;
+        // The field's procedure goes back unless another has been put over ours meanwhile.
+        const auto ours = reinterpret_cast<LONG_PTR>(NameFieldProc);
+        if (::IsWindow(m_nameField) && ::GetWindowLongPtr(m_nameField, GWLP_WNDPROC) == ours)
+            ::SetWindowLongPtr(m_nameField, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->second.previous));
+        NameFieldHooks().erase(hook);
+    }
     BOOL OnPageCommand(UINT id, LPARAM) override {
         if (EraCommand(id)) return TRUE;
         if (id != 125) return FALSE;
@@ -430,7 +462,39 @@ public:
         return TRUE;
     }
 
+    // Paste into the name field. Text holding a two-line set (a line 1, a line 2 after it; a
+    // name line before them or not, "0 " before the name as some files have) fills the page,
+    // each value in its field, after the checks a set read from a file passes (columns,
+    // checksums, one satellite); the page's own checks come with Apply, as for typed
+    // values. A set those checks refuse is reported and nothing changes; any other text
+    // goes into the field as usual.
+    void Paste(HWND field) {
+        const std::string text = qvwin::ClipboardText();
+        if (!::IsWindow(field) || text.empty()) return;
+        const UOCatalog::TwoLineImport set =
+            HoldsSet(text) ? UOCatalog::ReadTwoLineText(text) : UOCatalog::TwoLineImport{};
+        if (!set.records.empty()) {
+            ShowObject(&set.records.front());
+            return;
+        }
+        if (set.refused > 0) {
+            const std::string why =
+                "Two-line elements not taken: " + set.firstRefusedWhy + "\n" + set.firstRefusedLine;
+            ::MessageBox(m_hWnd, why.c_str(), ProgramString(168).c_str(), MB_ICONSTOP | MB_OK);
+            return;
+        }
+        ::SendMessage(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+
 private:
+    // Whether a text is meant as a two-line set: a line 1 with a line 2 after it.
+    static bool HoldsSet(const std::string& text) {
+        const std::size_t one = text.rfind("1 ", 0) == 0 ? 0 : text.find("\n1 ");
+        return one != std::string::npos && text.find("\n2 ", one) != std::string::npos;
+    }
+
+    HWND m_nameField = nullptr;
+
     friend CUserObjectPage;
     UOPages::TwoLineValues ValuesOf(const UOCatalog::CraftRecord& r) { return UOPages::ShowTwoLine(r); }
     void StoreValues(UOCatalog::CraftRecord& r) { UOPages::StoreTwoLine(m_values, m_name, r); }
@@ -452,6 +516,18 @@ private:
         ReadNumbers(kNumbers);
     }
 };
+
+LRESULT CALLBACK NameFieldProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const auto hook = NameFieldHooks().find(h);
+    if (hook == NameFieldHooks().end()) return ::DefWindowProc(h, msg, wParam, lParam);
+    const NameFieldHook found = hook->second;
+    if (msg == WM_NCDESTROY) NameFieldHooks().erase(hook);
+    if (msg == WM_PASTE && !(::GetWindowLongPtr(h, GWL_STYLE) & ES_READONLY)) {
+        found.page->Paste(h);
+        return 0;
+    }
+    return ::CallWindowProc(found.previous, h, msg, wParam, lParam);
+}
 
 // ---- Star and deep-sky pages ----
 

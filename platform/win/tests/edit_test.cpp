@@ -159,6 +159,40 @@ TEST_F(EditTest, ClipboardCutCopyPaste) {
   SendMessage(e, EM_SETSEL, 0, -1);
   SendMessage(e, WM_PASTE, 0, 0);
   EXPECT_EQ(Text(e), "one") << "a single-line edit keeps the first line";
+  qvwin::SetClipboardText("");
+  SendMessage(e, EM_SETSEL, 0, -1);
+  SendMessage(e, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(e), "one") << "nothing to paste keeps the selection";
+  // The keys of the other convention: Ctrl+Insert copies, Shift+Insert pastes.
+  SendMessage(e, EM_SETSEL, 0, 2);
+  Key(VK_INSERT, VK_CONTROL);
+  EXPECT_EQ(qvwin::ClipboardText(), "on");
+  SendMessage(e, EM_SETSEL, 3, 3);
+  Key(VK_INSERT, VK_SHIFT);
+  EXPECT_EQ(Text(e), "oneon");
+}
+
+TEST_F(EditTest, SelectingSetsPrimaryAndTheMiddleButtonPastesIt) {
+  // Without an X server PRIMARY is the program's own, as the clipboard is.
+  HWND e = Edit(ES_AUTOHSCROLL, "Vega Deneb");
+  SendMessage(e, EM_SETSEL, 10, 10);
+  for (int i = 0; i < 5; ++i) Key(VK_LEFT, VK_SHIFT);
+  HWND other = Edit(ES_AUTOHSCROLL, "Altair", 150, 22);
+  SetWindowPos(other, nullptr, 10, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RECT r;
+  GetWindowRect(other, &r);
+  qvwin::InjectMouseButton(static_cast<int>(r.left) + 3, static_cast<int>(r.top) + 10, 2, true);
+  qvwin::InjectMouseButton(static_cast<int>(r.left) + 3, static_cast<int>(r.top) + 10, 2, false);
+  qvwin::PumpMessages();
+  EXPECT_EQ(Text(other), "DenebAltair") << "pasted at the point clicked";
+  EXPECT_EQ(GetFocus(), other);
+  // A password's selection is never offered.
+  HWND pw = Edit(ES_PASSWORD | ES_AUTOHSCROLL, "secret");
+  SendMessage(pw, EM_SETSEL, 0, 0);
+  Key(VK_END, VK_SHIFT);
+  SendMessage(other, EM_SETSEL, 0, -1);
+  SendMessage(other, WM_MBUTTONDOWN, 0, MAKELPARAM(1, 8));
+  EXPECT_EQ(Text(other), "DenebDenebAltair");
 }
 
 TEST_F(EditTest, MultiLineBreaksAndWraps) {

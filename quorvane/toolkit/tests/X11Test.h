@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../../platform/win/tests/PrivateXServer.h"
 #include "mfc/CWnd.h"
 #include "win/display.h"
 #include "win/win32.h"
@@ -94,68 +95,8 @@ struct Screenshot {
     }
 };
 
-// An X server of the test's own (Xvfb) with one screen of the given size, for tests that
-// need a particular screen rather than the one xvfb-run gives; DISPLAY names it while the
-// object lives and is put back afterwards. Started() is false when Xvfb could not be run.
-class PrivateServer {
-public:
-    PrivateServer(int width, int height) {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        const std::string fd = std::to_string(fds[1]);
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server ends with the test, whatever becomes of the test.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (pid_ > 0 && poll(&p, 1, 15000) > 0) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty())
-            return;
-        if (const char* previous = std::getenv("DISPLAY"))
-            previous_ = previous;
-        name_ = ":" + number;
-        setenv("DISPLAY", name_.c_str(), 1);
-    }
-    ~PrivateServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!name_.empty()) {
-            if (previous_.empty())
-                unsetenv("DISPLAY");
-            else
-                setenv("DISPLAY", previous_.c_str(), 1);
-        }
-    }
-    PrivateServer(const PrivateServer&) = delete;
-    PrivateServer& operator=(const PrivateServer&) = delete;
-    bool Started() const { return !name_.empty(); }
-    const std::string& Name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_, previous_;
-};
+// An X server of the test's own (Xvfb): the platform's tests start theirs the same way.
+using PrivateServer = qvwin_test::PrivateServer;
 
 // The X server of DISPLAY for a test on the x11 back end: the back end chosen, the test's
 // own connection opened and the XTest extension, which drives the pointer and keys, found

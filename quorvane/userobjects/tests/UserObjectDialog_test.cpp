@@ -1,11 +1,13 @@
 // The user-objects dialog without an X server: the list and the page built from their
 // layouts, Apply putting an object into the list and the catalogue, checks reporting their
 // message, unapplied values kept over a switch of kinds, the selection dialog's moves, an
-// import of two-line elements, the catalogues read back equal after closing, and every page
-// reading back all it shows.
+// import of two-line elements, a two-line set pasted into the spacecraft page's name field
+// filling the page, the catalogues read back equal after closing, and every page reading
+// back all it shows.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "QuorvanePath.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
+#include "UserObjectsWork.h"
 #include "win/win32.h"
 
 namespace {
@@ -29,14 +32,9 @@ namespace fs = std::filesystem;
 class UserObjectDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/qvuserobjects_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        work = pattern;
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        QuorvanePath::SetWorkDir(work.c_str());
-        ClassCreatorTable::Clear();
-        QVGUI::RegisterUserObjects();
-        ClassCreatorTable::RegisterAll();
+        files = std::make_unique<UserObjectsWork>();
+        ASSERT_FALSE(files->dir.empty());
+        work = files->dir;
         qvwin::ClearMessageBoxLog();
         host = new CWnd;
         host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr);
@@ -46,8 +44,7 @@ protected:
         qvwin::SetMessageBoxHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
         delete host;
-        ClassCreatorTable::Clear();
-        fs::remove_all(work);
+        files.reset();
     }
     // Runs the dialog on a kind; the steps run one per idle turn, the last ends it.
     void Run(short kind, const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
@@ -87,6 +84,7 @@ protected:
         if (CWnd* c = d.Page()->FindControl(id)) c->GetWindowText(text, sizeof text);
         return text;
     }
+    std::unique_ptr<UserObjectsWork> files;
     std::string work;
     CWnd* host = nullptr;
 };
@@ -252,6 +250,69 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
 // Every page shows a record in its controls and reads all of them back: the record stored
 // from the page into a default record shows the same texts and selector states again, and
 // some controls show the values in the page's formats.
+TEST_F(UserObjectDialogTest, TwoLineSetPastedIntoTheNameFieldFillsThePage) {
+    // The second satellite of the file, as a text editor copies it.
+    const std::string line1 = "1 44713U 19074A   24060.91667824  .00002117  00000-0  16056-3 0  9997";
+    const std::string line2 = "2 44713  53.0545 184.1234 0001428  86.1234 273.9876 15.06391216236787";
+    std::string badLine2 = line2;
+    badLine2.back() = '8';
+    struct Case {
+        const char* what;
+        std::string pasted;
+        std::string name;        // the name field afterwards
+        bool filled;             // the set's values in their fields
+        std::string refusal;     // the message shown, if any
+    };
+    const Case cases[] = {
+        {"name line and set", "STARLINK-1007\r\n" + line1 + "\r\n" + line2 + "\r\n", "STARLINK-1007(999)", true, ""},
+        {"set alone", line1 + "\n" + line2, "NORAD 44713(999)", true, ""},
+        {"name with 0 before it", "0 STARLINK-1007\n" + line1 + "\n" + line2 + "\n", "STARLINK-1007(999)", true, ""},
+        {"bad checksum", line1 + "\n" + badLine2, "ISS (ZARYA)", false,
+         "Two-line elements not taken: bad checksum\n" + line1},
+        {"two lines of words", "Hubble\nSpace Telescope", "ISS (ZARYA)Hubble", false, ""},
+    };
+    const UOCatalog::CraftRecord iss = UOCatalog::ReadTwoLineText(UOCatalogTest::kTwoSatellites).records.at(0);
+    std::vector<std::function<void(QVGUI::CUserObjectPanel&)>> steps;
+    for (const Case& c : cases)
+        steps.push_back([&c, &iss](QVGUI::CUserObjectPanel& d) {
+            SCOPED_TRACE(c.what);
+            qvwin::ClearMessageBoxLog();
+            d.List()->SendMessage(WM_COMMAND, 91, UOCatalog::kCraft);
+            d.OnEditObject(&iss);
+            ASSERT_NE(d.Page(), nullptr);
+            CWnd* name = d.Page()->FindControl(102);
+            ASSERT_NE(name, nullptr);
+            name->SetWindowText("ISS (ZARYA)");
+            name->SendMessage(EM_SETSEL, 11, 11);
+            qvwin::SetClipboardText(c.pasted);
+            name->SendMessage(WM_PASTE, 0, 0);
+            EXPECT_EQ(Shown(d, 102), c.name);
+            EXPECT_EQ(Shown(d, 129), c.filled ? "15.063912" : "15.498151") << "mean motion";
+            EXPECT_EQ(Shown(d, 140), c.filled ? "53.054500" : "51.641600") << "inclination";
+            EXPECT_EQ(Shown(d, 153), c.filled ? "0.00002117" : "0.00016717") << "first derivative";
+            EXPECT_EQ(Shown(d, 157), c.filled ? "1.60560e-04" : "3.03270e-04") << "drag term";
+            EXPECT_EQ(Shown(d, 119), c.filled ? "22" : "12") << "epoch hour";
+            ASSERT_EQ(qvwin::MessageBoxLog().size(), c.refusal.empty() ? 0u : 1u);
+            if (!c.refusal.empty()) {
+                EXPECT_EQ(qvwin::MessageBoxLog()[0].text, c.refusal);
+            }
+        });
+    // A pasted set passes the page's checks on Apply and joins the list.
+    steps.push_back([](QVGUI::CUserObjectPanel& d) {
+        qvwin::SetClipboardText(UOCatalogTest::kTwoSatellites);
+        d.Page()->FindControl(102)->SendMessage(WM_PASTE, 0, 0);
+        EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)(999)") << "the first set of several";
+        d.Page()->SendMessage(WM_COMMAND, 165, 0);
+        EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+        // (The list may add that the set is outside its validity now: the name starts the row.)
+        const std::vector<std::string> names = ListNames(d);
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                [](const std::string& n) { return n.rfind("ISS (ZARYA)(999)", 0) == 0; }))
+            << ::testing::PrintToString(names);
+    });
+    Run(0, steps);
+}
+
 TEST_F(UserObjectDialogTest, EveryPageReadsBackWhatItShows) {
     constexpr double kDeg = 3.14159265358979323846 / 180.0;
     using AnyRecord = std::variant<UOCatalog::AsteroidRecord, UOCatalog::CometRecord, UOCatalog::CraftRecord,

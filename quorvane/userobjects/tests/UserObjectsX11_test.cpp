@@ -24,6 +24,7 @@
 #include "TCmdData.h"
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
+#include "UserObjectsWork.h"
 #include "win/display.h"
 #include "win/win32.h"
 
@@ -32,8 +33,6 @@
 using namespace x11_test;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 void ClickOn(::Display* dpy, CWnd* control) {
     const CRect r = ScreenRect(control);
@@ -69,14 +68,9 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     ::Display* dpy = XOpenDisplay(nullptr);
     ASSERT_NE(dpy, nullptr);
 
-    char pattern[] = "/tmp/qvuserobjects_x11_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string work = pattern;
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    QuorvanePath::SetWorkDir(work.c_str());
-    ClassCreatorTable::Clear();
-    QVGUI::RegisterUserObjects();
-    ClassCreatorTable::RegisterAll();
+    const UserObjectsWork files;
+    ASSERT_FALSE(files.dir.empty());
+    const std::string& work = files.dir;
 
     // The file chosen for the import (the file dialog's own test drives that dialog).
     const std::string tle = work + "/sats.tle";
@@ -277,6 +271,4 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     ASSERT_EQ(back.crafts.size(), 1u);
     EXPECT_EQ(back.crafts.begin()->second.elementKind, UOCatalog::kElementsTwoLine);
     XCloseDisplay(dpy);
-    ClassCreatorTable::Clear();
-    fs::remove_all(work);
 }

@@ -1,13 +1,19 @@
 // Edit control (class "EDIT"): single-line and multi-line text fields with caret,
-// selection, keyboard and mouse editing, and the clipboard of the program.
+// selection, keyboard and mouse editing, and the clipboard.
 //
 // A change made by the user sends EN_UPDATE then EN_CHANGE to the parent (WM_COMMAND with
 // MAKEWPARAM(id, code) and the edit in lParam); WM_SETTEXT does so for single-line edits.
 // Colours come from the parent's answer to WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC when the edit
 // is read-only or disabled). Text is Windows-1252; line breaks in multi-line edits are "\r\n".
 //
-// Not done yet: caret blinking, IME, EM_SETMARGINS, EM_POSFROMCHAR/EM_CHARFROMPOS, the X
-// selection (the clipboard is the program's own).
+// Clipboard: WM_CUT and WM_COPY (Ctrl+X, Ctrl+C) set the X server's CLIPBOARD selection,
+// WM_PASTE (Ctrl+V) reads it, whichever program owns it (UTF-8 or Latin-1 text; characters
+// Windows-1252 lacks come in as '?', line feeds as "\r\n"). Text the user selects with the
+// mouse or Shift and the keys becomes the PRIMARY selection, and a middle click pastes
+// PRIMARY where it is pressed. Without an X server (the headless display) both are kept in
+// the program. A password edit gives neither.
+//
+// Not done yet: caret blinking, IME, EM_SETMARGINS, EM_POSFROMCHAR/EM_CHARFROMPOS.
 #pragma once
 
 #include <string>
@@ -65,7 +71,8 @@
 #define EN_VSCROLL 0x0602
 
 namespace qvwin {
-// The program's clipboard text (cut, copy and paste of edit controls).
+// The CLIPBOARD selection's text (what cut, copy and paste of edit controls use): setting
+// it makes the program its owner on the X server; reading it asks the owner.
 QVWIN_API void SetClipboardText(const std::string& text);
 QVWIN_API std::string ClipboardText();
 }  // namespace qvwin
