@@ -64,13 +64,58 @@ std::int32_t ParseBlockNumber(const char* line) {
     return value;
 }
 
+bool CheckTextBlocks(const std::string& text, std::string& why) {
+    if (text.empty() || text.back() != '\n') {
+        why = "cut short: its last line has no end";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    std::int32_t last = -1;
+    bool blockText = true;
+    for (int number = 1; std::getline(in, line); ++number) {
+        auto fail = [&](const std::string& fault) {
+            why = "line " + std::to_string(number) + " " + fault;
+            return false;
+        };
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (char c : line)
+            if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
+                return fail("holds a control character");
+        const std::int32_t block = ParseBlockNumber(TrimBlanks(line).c_str());
+        if (block == -10) {
+            if (last < 0) return fail("is text before the first block number");
+            if (!TrimBlanks(line).empty()) blockText = true;
+            continue;
+        }
+        if (!blockText) return fail("starts a block before the one above holds text");
+        if (block <= last) return fail("numbers a block " + std::to_string(block) + " after " + std::to_string(last));
+        last = block;
+        blockText = false;
+    }
+    if (last < 0 || !blockText) {
+        why = "its last block holds no text";
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextBlockFile(const char* path, std::string& text) {
+    text.clear();
+    if (path == nullptr) return false;
+    std::string why;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &why);
+    if (status == UserFile::Status::Missing) return false;
+    if (status == UserFile::Status::Read && CheckTextBlocks(text, why)) return true;
+    text.clear();
+    UserFile::Tell(UserFile::DamagedInstallationText(path, why));
+    return false;
+}
+
 void ReadTextBlock(const char* path, std::string& out, std::int32_t block) {
     out.clear();
-    if (path == nullptr) return;
-    std::string text, error;
-    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &error);
-    if (status == UserFile::Status::Refused) UserFile::Report(error);
-    if (status != UserFile::Status::Read) return;
+    std::string text;
+    if (!ReadTextBlockFile(path, text)) return;
     std::istringstream in(text);
     std::string line;
     bool inside = false;
