@@ -110,7 +110,7 @@ bool KWDIndexQuery::CheckNode(const unsigned char* page, int offset, int depth, 
             const auto below = static_cast<int32_t>(U32(entry + 4));
             const uint32_t child = U32(entry + 8);
             if (depth >= kMaxDepth) return fail("a tree deeper than 32 levels");
-            if (child == 0 || child >= seen.size()) return fail("a child page past the end of the file");
+            if (child == 0 || child >= seen.size()) return fail("a child page outside the file");
             if (seen[child]) return fail("a child page reached twice");
             seen[child] = true;
             const unsigned char* childPage = m_file.GetPage(child);
