@@ -56,9 +56,9 @@ struct DiaryShower {
 // ParseBlockNumber: the block number of a number line, or -10 for a text line.
 std::int32_t ParseBlockNumber(const char* line);
 
-// CheckTextBlocks: whether text is a whole text-block file: it ends with a line end, its
-// first line is a number line, its block numbers rise, every block holds some text, and no
-// line holds a control character but a tab (or the carriage return of a line end).
+// CheckTextBlocks: whether text is a whole text-block file: it ends with a line end (a
+// copy cut short ends inside a line), it has a number line, and no line holds a control
+// character but a tab (or the carriage return of a line end).
 // Returned: false at the first fault, with why saying which line.
 bool CheckTextBlocks(const std::string& text, std::string& why);
 

@@ -71,30 +71,18 @@ bool CheckTextBlocks(const std::string& text, std::string& why) {
     }
     std::istringstream in(text);
     std::string line;
-    std::int32_t last = -1;
-    bool blockText = true;
+    bool numbered = false;
     for (int number = 1; std::getline(in, line); ++number) {
-        auto fail = [&](const std::string& fault) {
-            why = "line " + std::to_string(number) + " " + fault;
-            return false;
-        };
         if (!line.empty() && line.back() == '\r') line.pop_back();
         for (char c : line)
-            if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127)
-                return fail("holds a control character");
-        const std::int32_t block = ParseBlockNumber(TrimBlanks(line).c_str());
-        if (block == -10) {
-            if (last < 0) return fail("is text before the first block number");
-            if (!TrimBlanks(line).empty()) blockText = true;
-            continue;
-        }
-        if (!blockText) return fail("starts a block before the one above holds text");
-        if (block <= last) return fail("numbers a block " + std::to_string(block) + " after " + std::to_string(last));
-        last = block;
-        blockText = false;
+            if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127) {
+                why = "line " + std::to_string(number) + " holds a control character";
+                return false;
+            }
+        numbered = numbered || ParseBlockNumber(TrimBlanks(line).c_str()) != -10;
     }
-    if (last < 0 || !blockText) {
-        why = "its last block holds no text";
+    if (!numbered) {
+        why = "it has no block number";
         return false;
     }
     return true;
