@@ -85,6 +85,9 @@ void Load(const char* dataPath) {
         return;
     }
     g_table.path = path;
+    // A last line without its end was cut: the text it holds is not the whole string.
+    const bool cut = !text.empty() && text.back() != '\n';
+    if (cut) text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
     std::string errors;
     // Errors without a name (":<line>: message") are told as "line <line>: message".
     const bool parsed = QV4Strings::Parse(text, "", g_table.texts, errors);
@@ -94,7 +97,7 @@ void Load(const char* dataPath) {
         std::string why = "line " + errors.substr(1, end - 1);
         if (lines > 1) why += ", and " + std::to_string(lines - 1) + " more bad lines";
         UserFile::Tell(UserFile::DamagedInstallationText(path, why));
-    } else if (!text.empty() && text.back() != '\n') {
+    } else if (cut) {
         UserFile::Tell(UserFile::DamagedInstallationText(path, "cut short: its last line has no end"));
     }
 }

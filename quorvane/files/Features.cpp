@@ -106,7 +106,6 @@ IndexNames::IndexNames(const char* path, std::string& damage) {
                  " names of " + std::to_string(size);
         return;
     }
-    std::string previous;
     for (std::size_t k = 0; k < count; ++k) {
         const unsigned char* name = b + 4 + k * size;
         const int length = filebytes::TextLength(name, static_cast<int>(size));
@@ -114,12 +113,6 @@ IndexNames::IndexNames(const char* path, std::string& damage) {
             damage = "name " + std::to_string(k + 1) + " is not a text";
             return;
         }
-        std::string folded = FoldedText(reinterpret_cast<const char*>(name));
-        if (k > 0 && NameCompare(previous, folded) > 0) {
-            damage = "name " + std::to_string(k + 1) + " is out of order";
-            return;
-        }
-        previous = std::move(folded);
     }
     m_count = static_cast<uint16_t>(count);
     m_size = static_cast<uint16_t>(size);

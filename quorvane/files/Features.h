@@ -35,8 +35,7 @@ class IndexNames {
 public:
     explicit IndexNames(const char* path);
     // Checked: the file is taken only when it is exactly its header and n records of s >= 2
-    // bytes, each a readable name of at least one byte ended by a NUL, in the order Find
-    // searches; otherwise no name is kept and damage says why (empty for a missing file,
+    // bytes, each a readable name of at least one byte ended by a NUL; otherwise no name is kept and damage says why (empty for a missing file,
     // which is damage of its own kind: nothing is there).
     IndexNames(const char* path, std::string& damage);
     virtual ~IndexNames() = default;

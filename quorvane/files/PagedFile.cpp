@@ -1,6 +1,7 @@
 #include "PagedFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
@@ -59,9 +60,12 @@ bool PagedFile::Open(const char* path, std::string* why) {
     }
     struct stat info {};
     if (::fstat(m_file, &info) == 0 && info.st_size > 0) m_fileBytes = static_cast<uint64_t>(info.st_size);
-    if (!ReadWhole(m_pages))
+    errno = 0;
+    if (!ReadWhole(m_pages)) {
+        if (errno != 0) return fail(std::strerror(errno));  // a read that fails, not a short file
         return fail("cut short: " + std::to_string(m_fileBytes) + " bytes, less than one page of " +
                     std::to_string(kPageSize));
+    }
     return true;
 }
 
@@ -71,8 +75,11 @@ bool PagedFile::ReadWhole(unsigned char* to) {
     size_t got = 0;
     while (got < static_cast<size_t>(m_pageSize)) {
         const ssize_t r = ::read(m_file, to + got, static_cast<size_t>(m_pageSize) - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r < 0 && errno == EINTR) {
+            errno = 0;
+            continue;
+        }
+        if (r <= 0) return false;  // errno says why, or 0 at the end of the file
         got += static_cast<size_t>(r);
     }
     return true;

@@ -83,7 +83,7 @@ TEST(QV4Strings, SharedTableIsReplacedByAnotherFileAndFreedByDone) {
 }
 
 // A damaged table is told once, naming the file; its good lines are kept, so a table cut
-// short still gives its texts up to the cut, and random bytes give no text at all.
+// short still gives its texts before the line it was cut in, and random bytes give no text.
 TEST(QV4Strings, DamagedTableIsToldOnceNamingItAndKeepsOnlyGoodLines) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(QUORVANE_TEST_BINARY_DIR) / ("qv4damaged-" + std::to_string(getpid()));
@@ -102,8 +102,8 @@ TEST(QV4Strings, DamagedTableIsToldOnceNamingItAndKeepsOnlyGoodLines) {
     };
     const Row rows[] = {
         {"whole", [&](const fs::path& p) { put(p, good); }, nullptr, {1, 2, 3}},
-        {"cut inside the first id", [&](const fs::path& p) { put(p, good.substr(0, 1)); }, "cut short", {1}},
-        {"cut inside a text", [&](const fs::path& p) { put(p, good.substr(0, 9)); }, "cut short", {1, 2}},
+        {"cut inside the first id", [&](const fs::path& p) { put(p, good.substr(0, 1)); }, "cut short", {}},
+        {"cut inside a text", [&](const fs::path& p) { put(p, good.substr(0, 9)); }, "cut short", {1}},
         {"a control character", [&](const fs::path& p) { put(p, "1 one\n2 t\x01wo\n3 three\n"); },
          "line 2: a control character", {1, 3}},
         {"random bytes", [&](const fs::path& p) { put(p, noise); }, "line 1: ", {}},

@@ -58,13 +58,18 @@ protected:
         setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
         setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
         qvwin::SelectDisplay(qvwin::Display::headless);
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         QuorvanePath::SetWorkDir((dir_ / "work").c_str());
-        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
         qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
             boxes.push_back(r.text);
             return IDOK;
         });
+        StartProgram(QUORVANE_TREE_DIR);
+    }
+    // Starts the program on the installation tree installDir (main starts it on the tree it
+    // lies in): the fixture's first start, or another one after EndProgram.
+    void StartProgram(const std::string& installDir) {
+        QuorvanePath::SetInstallDir(installDir.c_str());
+        qvwin::SetResourceFolder(installDir + "/res");
         // A first start asks for the home location: its modal panel is left with Cancel.
         qvwin::SetIdleHook([] {
             HWND home = ::FindWindow(nullptr, "Home location");
