@@ -1,6 +1,7 @@
 // Facetra::QV4Strings (see QV4Strings.h).
 #include "QV4Strings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -76,14 +77,29 @@ void Load(const char* dataPath) {
         std::fprintf(stderr, "Facetra: string table \"%s\" not found\n", dataPath);
         return;
     }
+    // A table that cannot be read, or whose lines are not all strings, is damaged: that is
+    // told once, naming the file. The good lines are kept (a table cut short keeps its
+    // texts up to the cut), so fewer labels go without their text.
     if (UserFile::Read(path, kMaxFileSize, text, &error) != UserFile::Status::Read) {
-        std::fprintf(stderr, "Facetra: string table: %s\n", error.c_str());
+        UserFile::Tell(UserFile::DamagedInstallationText(path, error));
         return;
     }
     g_table.path = path;
+    // A last line without its end was cut: the text it holds is not the whole string.
+    const bool cut = !text.empty() && text.back() != '\n';
+    if (cut) text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
     std::string errors;
-    if (!QV4Strings::Parse(text, path, g_table.texts, errors))
-        std::fputs(errors.c_str(), stderr);
+    // Errors without a name (":<line>: message") are told as "line <line>: message".
+    const bool parsed = QV4Strings::Parse(text, "", g_table.texts, errors);
+    if (!parsed) {
+        const std::size_t end = errors.find('\n');
+        const std::size_t lines = static_cast<std::size_t>(std::count(errors.begin(), errors.end(), '\n'));
+        std::string why = "line " + errors.substr(1, end - 1);
+        if (lines > 1) why += ", and " + std::to_string(lines - 1) + " more bad lines";
+        UserFile::Tell(UserFile::DamagedInstallationText(path, why));
+    } else if (cut) {
+        UserFile::Tell(UserFile::DamagedInstallationText(path, "cut short: its last line has no end"));
+    }
 }
 
 }  // namespace
@@ -118,6 +134,12 @@ bool QV4Strings::Parse(const std::string& text, const char* name, std::map<unsig
         }
         if (digits < line.size() && line[digits] != ' ' && line[digits] != '\t') {
             report(lineNumber, "a blank must follow the id");
+            continue;
+        }
+        if (std::find_if(line.begin(), line.end(), [](char c) {
+                return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127;
+            }) != line.end()) {
+            report(lineNumber, "a control character in the text (write it as an escape)");
             continue;
         }
         std::string value;

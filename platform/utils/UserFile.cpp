@@ -150,7 +150,10 @@ bool TakeTold(std::string& text) {
 
 std::string DamagedInstallationText(const std::string& path, const std::string& why) {
     std::string text = "The installed file " + path + " is damaged";
-    if (!why.empty()) text += " (" + why + ")";
+    // A reason from Open or Read begins with the path itself: it is named once.
+    const std::string prefix = path + ": ";
+    const std::string reason = why.compare(0, prefix.size(), prefix) == 0 ? why.substr(prefix.size()) : why;
+    if (!reason.empty()) text += " (" + reason + ")";
     return text + ". Reinstalling the program mends it.";
 }
 

@@ -56,9 +56,21 @@ struct DiaryShower {
 // ParseBlockNumber: the block number of a number line, or -10 for a text line.
 std::int32_t ParseBlockNumber(const char* line);
 
-// ReadTextBlock: out = the text of block `block` of the file at path, every line of it
-// trimmed and followed by one blank; empty when the file or the block is missing. Lines
-// are read whole, however long.
+// CheckTextBlocks: whether text is a whole text-block file: it ends with a line end (a
+// copy cut short ends inside a line), it has a number line, and no line holds a control
+// character but a tab (or the carriage return of a line end).
+// Returned: false at the first fault, with why saying which line.
+bool CheckTextBlocks(const std::string& text, std::string& why);
+
+// ReadTextBlockFile: the whole text of the installed text-block file at path, when it
+// passes CheckTextBlocks. False, text empty, when it is missing (quietly), cannot be read
+// or is not whole: the last two are told (UserFile::Tell) as a damaged file of the
+// installation, naming it.
+bool ReadTextBlockFile(const char* path, std::string& text);
+
+// ReadTextBlock: out = the text of block `block` of the file at path (ReadTextBlockFile),
+// every line of it trimmed and followed by one blank; empty when the file is missing or
+// damaged or the block is missing. Lines are read whole, however long.
 void ReadTextBlock(const char* path, std::string& out, std::int32_t block);
 
 // ParseStarEntry / ParseShowerEntry: one entry of the lists above. Missing fields read as

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "CmdDispatcher.h"
+#include "DiaryData.h"
 #include "DiaryFeatures.h"
 #include "Features.h"
 #include "DiarySheet.h"
@@ -16,12 +17,14 @@
 #include "HomeLocation.h"
 #include "ImgPopButton.h"
 #include "LayoutFile.h"
+#include "QuorvanePath.h"
 #include "TCmdData.h"
 #include "win/win32.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "mfc/CWinApp.h"
 #include "mfc/CommonControls.h"
 
 namespace QVGUI {
@@ -57,6 +60,16 @@ CDiaryDialog::~CDiaryDialog() = default;
 
 BOOL CDiaryDialog::OnInitDialog() {
     CModalPanel::OnInitDialog();
+    // The explanations of the events are read when an event is chosen; a damaged file of
+    // them is told now, over the diary, and the diary without its layout does not open.
+    const char* texts = QuorvanePath::GetPath(DiaryText(6200).c_str());
+    std::string unused;
+    if (texts != nullptr) ReadTextBlockFile(texts, unused);
+    ShowToldProblems(m_hWnd);
+    if (m_content == nullptr) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
     if (auto* panel = dynamic_cast<CDiaryPanel*>(m_content)) panel->SelectTab(m_startTab);
     // The pages are laid out in pixels: the dialog takes their size should the dialog font
     // have made the template a little larger or smaller.

@@ -64,13 +64,46 @@ std::int32_t ParseBlockNumber(const char* line) {
     return value;
 }
 
+bool CheckTextBlocks(const std::string& text, std::string& why) {
+    if (text.empty() || text.back() != '\n') {
+        why = "cut short: its last line has no end";
+        return false;
+    }
+    std::istringstream in(text);
+    std::string line;
+    bool numbered = false;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        for (char c : line)
+            if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127) {
+                why = "line " + std::to_string(number) + " holds a control character";
+                return false;
+            }
+        numbered = numbered || ParseBlockNumber(TrimBlanks(line).c_str()) != -10;
+    }
+    if (!numbered) {
+        why = "it has no block number";
+        return false;
+    }
+    return true;
+}
+
+bool ReadTextBlockFile(const char* path, std::string& text) {
+    text.clear();
+    if (path == nullptr) return false;
+    std::string why;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &why);
+    if (status == UserFile::Status::Missing) return false;
+    if (status == UserFile::Status::Read && CheckTextBlocks(text, why)) return true;
+    text.clear();
+    UserFile::Tell(UserFile::DamagedInstallationText(path, why));
+    return false;
+}
+
 void ReadTextBlock(const char* path, std::string& out, std::int32_t block) {
     out.clear();
-    if (path == nullptr) return;
-    std::string text, error;
-    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, text, &error);
-    if (status == UserFile::Status::Refused) UserFile::Report(error);
-    if (status != UserFile::Status::Read) return;
+    std::string text;
+    if (!ReadTextBlockFile(path, text)) return;
     std::istringstream in(text);
     std::string line;
     bool inside = false;

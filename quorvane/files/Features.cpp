@@ -92,6 +92,33 @@ IndexNames::IndexNames(const char* path) {
     std::fclose(file);
 }
 
+IndexNames::IndexNames(const char* path, std::string& damage) {
+    damage.clear();
+    std::string bytes;
+    const UserFile::Status status = UserFile::Read(path, UserFile::kDefaultMaxBytes, bytes, &damage);
+    if (status == UserFile::Status::Missing) damage.clear();
+    if (status != UserFile::Status::Read) return;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t count = bytes.size() >= 4 ? U16(b) : 0;
+    const std::size_t size = bytes.size() >= 4 ? U16(b + 2) : 0;
+    if (bytes.size() < 4 || size < 2 || bytes.size() != 4 + count * size) {
+        damage = "cut short or not a names file: " + std::to_string(bytes.size()) + " bytes for " + std::to_string(count) +
+                 " names of " + std::to_string(size);
+        return;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const unsigned char* name = b + 4 + k * size;
+        const int length = filebytes::TextLength(name, static_cast<int>(size));
+        if (length <= 0 || !filebytes::Readable(name, length)) {
+            damage = "name " + std::to_string(k + 1) + " is not a text";
+            return;
+        }
+    }
+    m_count = static_cast<uint16_t>(count);
+    m_size = static_cast<uint16_t>(size);
+    m_names.assign(bytes.begin() + 4, bytes.end());
+}
+
 const char* IndexNames::GetName(int i) {
     if (i >= 0 && i < m_count) m_cursor = i;
     if (m_cursor < 0 || m_cursor >= m_count) return nullptr;
@@ -323,7 +350,9 @@ bool FindNearestFeature(std::string& nameOut, long bodyId, int variant, float la
     Features features(recordsPath);
     const int index = features.FindAt(static_cast<float>(lat), static_cast<float>(lon));
     if (index < 0) return false;
-    IndexNames list(names.c_str());
+    std::string damage;
+    IndexNames list(names.c_str(), damage);
+    if (!damage.empty()) UserFile::Tell(UserFile::DamagedInstallationText(names, damage));
     const char* name = index < list.Count() ? list.GetName(index) : nullptr;
     if (name == nullptr) return false;
     nameOut = name;

@@ -12,7 +12,8 @@
 //
 // The readers trust nothing: a name without its NUL ends at its record's last byte; a
 // record off the file, over 268 bytes, shorter than its three numbers or whose texts do not
-// end with a NUL fails alone.
+// end with a NUL fails alone. A names file that must be whole (an installed catalogue) is
+// read checked instead: any fault refuses it all, and the reader says which.
 #ifndef QVPANELFILES_FEATURES_H
 #define QVPANELFILES_FEATURES_H
 
@@ -33,6 +34,10 @@ const char* FeatureFilePath(int position, const char* extension);
 class IndexNames {
 public:
     explicit IndexNames(const char* path);
+    // Checked: the file is taken only when it is exactly its header and n records of s >= 2
+    // bytes, each a readable name of at least one byte ended by a NUL; otherwise no name is kept and damage says why (empty for a missing file,
+    // which is damage of its own kind: nothing is there).
+    IndexNames(const char* path, std::string& damage);
     virtual ~IndexNames() = default;
     // GetName: name i (i below the count moves the cursor there), then the name at the
     // cursor, which advances; null past the last name.
@@ -123,7 +128,8 @@ private:
 // FindNearestFeature: the name of the place of catalogue variant of body (2 Venus, 3 Earth,
 // 301 Moon, 4 Mars) within 0.1 degree of the point (radians; Mars searched as west
 // longitude made negative, Earth and the Moon from -180 to 180). False for another body,
-// a missing file or no place there.
+// a missing file or no place there; a damaged names file is told as one of the
+// installation to mend.
 bool FindNearestFeature(std::string& nameOut, long bodyId, int variant, float latitude, float longitude);
 
 // FeatureRecord: a place as the writers take it.

@@ -19,16 +19,12 @@ constexpr int kHeaderCounts = 16;  // offset of the page-count bytes in page 0
 constexpr int kCommandHeader = 8;
 constexpr int kNameHeader = 4;
 
+using filebytes::Readable;
+using filebytes::TextLength;
 using filebytes::U16;
 using filebytes::U32;
 using filebytes::Put16;
 using filebytes::Put32;
-
-// The length of a NUL-terminated text of at most limit bytes; -1 when no NUL ends it there.
-int TextLength(const unsigned char* text, int limit) {
-    const void* nul = limit > 0 ? std::memchr(text, 0, static_cast<std::size_t>(limit)) : nullptr;
-    return nul == nullptr ? -1 : static_cast<int>(static_cast<const unsigned char*>(nul) - text);
-}
 
 // Copies at most size - 1 bytes of text and a NUL; nothing when size < 1.
 void CopyCut(char* to, int size, const char* text, std::size_t length) {
@@ -53,6 +49,81 @@ int BaseIDXFile::SetRange(long, long) { return 0; }
 
 bool IDXFile::Open(const char* path) {
     return m_file.OpenWithMagic(path, kMagic);
+}
+
+bool IDXFile::OpenChecked(const char* path, std::string& why) {
+    if (m_file.OpenWithMagic(path, kMagic, &why) && Check(why)) return true;
+    m_file.Close();
+    return false;
+}
+
+bool IDXFile::Check(std::string& why) {
+    if (!m_file.WholePages(why)) return false;
+    const std::vector<unsigned char> header(m_file.GetPage(0), m_file.GetPage(0) + kPage);
+    const uint32_t records = U32(header.data() + 4);
+    const uint64_t all = static_cast<uint64_t>(records) + U32(header.data() + 8);
+    const uint32_t prefixPage = U32(header.data() + 12);
+    const uint32_t pages = m_file.PageCount();
+    uint64_t held = 0;
+    uint32_t lastData = 0;
+    for (int at = kHeaderCounts; at < kPage; ++at)
+        if (header[static_cast<std::size_t>(at)] != 0) {
+            lastData = static_cast<uint32_t>(at - kHeaderCounts + 1);
+            held += header[static_cast<std::size_t>(at)];
+        }
+    auto fail = [&why](const std::string& what) {
+        why = what;
+        return false;
+    };
+    if (held != all)
+        return fail("it counts " + std::to_string(all) + " records and names but its pages hold " + std::to_string(held));
+    if (lastData >= pages) return fail("data page " + std::to_string(lastData) + " lies past the end of the file");
+    if (prefixPage <= lastData || prefixPage >= pages) return fail("its prefix page lies off the file's pages");
+
+    // The prefixes: offsets after the table, texts on the page.
+    const unsigned char* prefixBytes = m_file.GetPage(prefixPage);
+    if (prefixBytes == nullptr) return fail("its prefix page cannot be read");
+    const std::vector<unsigned char> prefixes(prefixBytes, prefixBytes + kPage);
+    const uint32_t tableSize = U16(prefixes.data());
+    if (tableSize % 2 != 0 || tableSize > static_cast<uint32_t>(kPage)) return fail("a prefix table of odd size");
+    for (uint32_t k = 0; k < tableSize / 2; ++k) {
+        const uint32_t at = U16(prefixes.data() + 2 * k);
+        const int length = at >= tableSize && at < static_cast<uint32_t>(kPage)
+                               ? TextLength(prefixes.data() + at, kPage - static_cast<int>(at)) : -1;
+        if (length < 0 || !Readable(prefixes.data() + at, length))
+            return fail("prefix " + std::to_string(k + 1) + " is not a text on its page");
+    }
+
+    // The running sequence, page by page.
+    uint64_t k = 0;
+    for (uint32_t page = 1; page <= lastData; ++page) {
+        const int count = header[kHeaderCounts + page - 1];
+        const unsigned char* data = count > 0 ? m_file.GetPage(page) : nullptr;
+        if (count > 0 && data == nullptr) return fail("data page " + std::to_string(page) + " cannot be read");
+        int offset = 0;
+        for (int i = 0; i < count; ++i, ++k) {
+            const bool name = k >= records;
+            const std::string where = std::string(name ? "name " : "record ") +
+                                      std::to_string(name ? k - records + 1 : k + 1);
+            const int headerSize = name ? kNameHeader : kCommandHeader;
+            const int length = offset + 2 <= kPage ? U16(data + offset) : 0;
+            if (length <= headerSize || offset + length > kPage) return fail(where + " lies off its page");
+            const unsigned char* record = data + offset;
+            const int textLength = TextLength(record + headerSize, length - headerSize);
+            if (textLength < 0 || !Readable(record + headerSize, textLength)) return fail(where + " holds no text");
+            if (!name) {
+                const uint64_t end = static_cast<uint64_t>(U32(record + 4)) + U16(record + 2);
+                if (textLength != 1 || record[kCommandHeader] < '0' || record[kCommandHeader] > '9')
+                    return fail(where + " has no action kind");
+                if (end > all - records) return fail(where + " names names past the last");
+            } else {
+                const uint32_t prefix = U16(record + 2);
+                if (prefix == 0 || prefix > tableSize / 2) return fail(where + " has no prefix");
+            }
+            offset += length;
+        }
+    }
+    return true;
 }
 
 uint32_t IDXFile::RecordCount() {

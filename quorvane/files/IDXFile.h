@@ -14,7 +14,9 @@
 //           size), then the NUL-terminated prefixes. A name is "<prefix> <text>".
 //
 // The reader trusts nothing: a record, prefix or text that lies off its page or has no NUL
-// fails for itself alone, quietly.
+// fails for itself alone, quietly. OpenChecked goes further for a file that must be whole
+// (an installed index): it reads every page once and refuses the file at the first fault,
+// saying which.
 #ifndef QVPANELFILES_IDXFILE_H
 #define QVPANELFILES_IDXFILE_H
 
@@ -55,6 +57,15 @@ public:
     IDXFile() : m_file(kSlots) {}
     ~IDXFile() override { m_file.Close(); }
     bool Open(const char* path) override;
+    // OpenChecked: Open, then Check; false, closed, with why saying what is wrong, when the
+    // file does not open or is not a whole index.
+    bool OpenChecked(const char* path, std::string& why);
+    // Check: the open file is whole pages; its data pages lie in the file and hold, one
+    // after the other, exactly the records and names the header counts, each on its page
+    // with its NUL; each record's kind is one digit and its names are names of the file;
+    // each name's prefix is one of the prefix page, which lies after the data pages and
+    // whose texts lie on it. Every text is readable. False, with why, at the first fault.
+    bool Check(std::string& why);
     int Search(uint32_t recordNumber, char* text, int textSize, long* nameCount, long* firstName) override;
     bool GetEntry(uint32_t nameNumber, char* buffer, int bufferSize) override;
 

@@ -49,6 +49,83 @@ bool KWDIndexQuery::Open(const char* path, long flag) {
     return m_file.OpenWithMagic(path, kMagic);
 }
 
+bool KWDIndexQuery::OpenChecked(const char* path, long flag, std::string& why) {
+    m_natural = flag != 0;
+    if (m_file.OpenWithMagic(path, kMagic, &why) && Check(why)) return true;
+    m_file.Close();
+    return false;
+}
+
+bool KWDIndexQuery::Check(std::string& why) {
+    if (!m_file.WholePages(why)) return false;
+    std::vector<unsigned char> header(m_file.GetPage(0), m_file.GetPage(0) + kPage);
+    const auto count = static_cast<int32_t>(U32(header.data() + 12));
+    const uint32_t root = U32(header.data() + 16);
+    if (count < 0) {
+        why = "a keyword count below 0";
+        return false;
+    }
+    if (root < kHeaderSize || root + 2 > static_cast<uint32_t>(kPage)) {
+        why = "its root lies off the first page";
+        return false;
+    }
+    std::vector<bool> seen(m_file.PageCount(), false);
+    int64_t keywords = 0;
+    if (!CheckNode(header.data(), static_cast<int>(root), 0, seen, keywords, why)) return false;
+    if (keywords != count) {
+        why = "it counts " + std::to_string(count) + " keywords but holds " + std::to_string(keywords);
+        return false;
+    }
+    return true;
+}
+
+bool KWDIndexQuery::CheckNode(const unsigned char* page, int offset, int depth, std::vector<bool>& seen,
+                              int64_t& keywords, std::string& why) {
+    auto fail = [&](const std::string& what) {
+        why = what + " (node at depth " + std::to_string(depth) + ", byte " + std::to_string(offset) + ")";
+        return false;
+    };
+    const bool root = depth == 0;
+    bool leaf = false;
+    for (int k = 0;; ++k) {
+        if (offset + 2 > kPage) return fail("a node runs off its page");
+        const int length = U16(page + offset);
+        if (length == 0) {
+            // Only the root of an index without keywords is empty.
+            if (k == 0 && !(root && keywords == 0)) return fail("an empty node");
+            return true;
+        }
+        if (offset + kLeafHeader > kPage || length < kLeafHeader + 2 || offset + length > kPage)
+            return fail("an entry off its page");
+        const unsigned char* entry = page + offset;
+        const uint16_t second = U16(entry + 2);
+        if (k == 0) leaf = second != 0;
+        if (leaf != (second != 0)) return fail("a node of both keywords and branches");
+        const int textAt = leaf ? kLeafHeader + 4 * second : kBranchHeader;
+        const int textLength = textAt < length ? filebytes::TextLength(entry + textAt, length - textAt) : -1;
+        if (textLength <= 0 || !filebytes::Readable(entry + textAt, textLength)) return fail("a keyword that is not a text");
+        if (leaf) {
+            ++keywords;
+        } else {
+            const auto below = static_cast<int32_t>(U32(entry + 4));
+            const uint32_t child = U32(entry + 8);
+            if (depth >= kMaxDepth) return fail("a tree deeper than 32 levels");
+            if (child == 0 || child >= seen.size()) return fail("a child page outside the file");
+            if (seen[child]) return fail("a child page reached twice");
+            seen[child] = true;
+            const unsigned char* childPage = m_file.GetPage(child);
+            if (childPage == nullptr) return fail("a child page that cannot be read");
+            const std::vector<unsigned char> copy(childPage, childPage + kPage);
+            int64_t under = 0;
+            if (!CheckNode(copy.data(), 0, depth + 1, seen, under, why)) return false;
+            if (under != below) return fail("a branch counting " + std::to_string(below) + " keywords over " +
+                                             std::to_string(under));
+            keywords += under;
+        }
+        offset += length;
+    }
+}
+
 long KWDIndexQuery::GetCount() {
     const unsigned char* header = m_file.GetPage(0);
     if (header == nullptr) return 0;

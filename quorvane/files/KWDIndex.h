@@ -12,7 +12,9 @@
 //     leaf entry:   length (u16), item count n >= 1 (u16), n items (u32), keyword (NUL).
 //
 // The reader trusts nothing: an entry off its page or without its NUL ends its node, a
-// child that is page 0 or lies deeper than 32 levels is not followed.
+// child that is page 0 or lies deeper than 32 levels is not followed. OpenChecked goes
+// further for a file that must be whole (an installed index): it walks the whole tree once
+// and refuses the file at the first fault, saying which.
 #ifndef QVPANELFILES_KWDINDEX_H
 #define QVPANELFILES_KWDINDEX_H
 
@@ -34,6 +36,14 @@ public:
     ~KWDIndexQuery() override { m_file.Close(); }
     // Open: flag nonzero: keywords compare naturally. False (closed) without "INKW".
     bool Open(const char* path, long flag) override;
+    // OpenChecked: Open, then Check; false, closed, with why saying what is wrong, when the
+    // file does not open or is not a whole index.
+    bool OpenChecked(const char* path, long flag, std::string& why);
+    // Check: the open file is whole pages, its root lies in page 0, every node's entries
+    // lie on their page with their NUL and readable texts, every child page is in the file
+    // and met once at most 32 levels down, each branch entry counts the keywords below it,
+    // and the header counts them all. False, with why, at the first fault.
+    bool Check(std::string& why);
     long GetCount() override;
     // GetText: the keyword of entry index: its length without a buffer, else the bytes
     // copied (at most size - 1, then a NUL); 0 when there is no such entry.
@@ -54,6 +64,10 @@ private:
     // Entry: the leaf entry of keyword index, checked to lie on its page with its keyword's
     // NUL; null when there is none.
     const unsigned char* Entry(long index, int& length);
+    // CheckNode: Check of the node at offset of page (a copy), depth levels down; keywords
+    // grows by those found below it.
+    bool CheckNode(const unsigned char* page, int offset, int depth, std::vector<bool>& seen, int64_t& keywords,
+                   std::string& why);
 
     int32_t m_natural = 0;
     PagedFile m_file;

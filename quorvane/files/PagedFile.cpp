@@ -1,8 +1,10 @@
 #include "PagedFile.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -25,20 +27,24 @@ void PagedFile::Close() {
         m_file = -1;
     }
     m_head = 0;
+    m_fileBytes = 0;
 }
 
-bool PagedFile::Open(const char* path) {
+bool PagedFile::Open(const char* path, std::string* why) {
     Close();
     m_pageReads = 0;
+    m_fileBytes = 0;
+    auto fail = [&](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        Close();
+        return false;
+    };
     // The cache needs at least one slot to hold any page besides page 0.
-    if (m_slotCount < 1 || path == nullptr) return false;
+    if (m_slotCount < 1 || path == nullptr) return fail("nothing to open");
     const uint32_t count = static_cast<uint32_t>(m_slotCount);
     m_slots = new (std::nothrow) Slot[count];
     m_pages = new (std::nothrow) unsigned char[(static_cast<size_t>(count) + 1) * kPageSize];
-    if (m_slots == nullptr || m_pages == nullptr) {
-        Close();
-        return false;
-    }
+    if (m_slots == nullptr || m_pages == nullptr) return fail("out of memory");
     for (uint32_t i = 0; i < count; ++i)
         m_slots[i] = Slot{i + 1, 0, i + 1, i - 1};
     m_slots[0].previous = count - 1;
@@ -48,10 +54,17 @@ bool PagedFile::Open(const char* path) {
     std::string error;
     UserFile::Status status = UserFile::Status::Missing;
     m_file = UserFile::Open(path, kMaxFileBytes, &error, &status);
-    if (status == UserFile::Status::Refused) UserFile::Report(error);
-    if (m_file == -1 || !ReadWhole(m_pages)) {
-        Close();
-        return false;
+    if (m_file == -1) {
+        if (status == UserFile::Status::Refused && why == nullptr) UserFile::Report(error);
+        return fail(error);
+    }
+    struct stat info {};
+    if (::fstat(m_file, &info) == 0 && info.st_size > 0) m_fileBytes = static_cast<uint64_t>(info.st_size);
+    errno = 0;
+    if (!ReadWhole(m_pages)) {
+        if (errno != 0) return fail(std::strerror(errno));  // a read that fails, not a short file
+        return fail("cut short: " + std::to_string(m_fileBytes) + " bytes, less than one page of " +
+                    std::to_string(kPageSize));
     }
     return true;
 }
@@ -62,20 +75,38 @@ bool PagedFile::ReadWhole(unsigned char* to) {
     size_t got = 0;
     while (got < static_cast<size_t>(m_pageSize)) {
         const ssize_t r = ::read(m_file, to + got, static_cast<size_t>(m_pageSize) - got);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
+        if (r < 0 && errno == EINTR) {
+            errno = 0;
+            continue;
+        }
+        if (r <= 0) return false;  // errno says why, or 0 at the end of the file
         got += static_cast<size_t>(r);
     }
     return true;
 }
 
-bool PagedFile::OpenWithMagic(const char* path, uint32_t magic) {
-    if (!Open(path)) return false;
+bool PagedFile::OpenWithMagic(const char* path, uint32_t magic, std::string* why) {
+    if (!Open(path, why)) return false;
     const unsigned char* header = m_pages;
     const uint32_t found = static_cast<uint32_t>(header[0]) | static_cast<uint32_t>(header[1]) << 8 |
                            static_cast<uint32_t>(header[2]) << 16 | static_cast<uint32_t>(header[3]) << 24;
     if (found == magic) return true;
+    if (why != nullptr) {
+        const char text[5] = {static_cast<char>(magic), static_cast<char>(magic >> 8), static_cast<char>(magic >> 16),
+                              static_cast<char>(magic >> 24), 0};
+        *why = std::string("its first bytes are not \"") + text + "\"";
+    }
     Close();
+    return false;
+}
+
+bool PagedFile::WholePages(std::string& why) const {
+    if (m_file == -1) {
+        why = "not open";
+        return false;
+    }
+    if (m_fileBytes % kPageSize == 0) return true;
+    why = "cut short: " + std::to_string(m_fileBytes) + " bytes are not whole pages of " + std::to_string(kPageSize);
     return false;
 }
 

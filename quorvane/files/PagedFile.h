@@ -5,11 +5,14 @@
 // All buffers are allocated by Open; GetPage never allocates. A pointer from GetPage stays
 // valid until its slot is given to another page (any later GetPage of a page not cached);
 // page 0's pointer stays valid until Close. Callers holding two pages at once need at
-// least two slots. Nothing is shown on failure: every failure is a false or null result.
+// least two slots. Nothing is shown on failure: every failure is a false or null result
+// (a file that exists but cannot be read is reported on standard error unless the caller
+// asks for the reason, to tell it itself).
 #ifndef QVPANELFILES_PAGEDFILE_H
 #define QVPANELFILES_PAGEDFILE_H
 
 #include <cstdint>
+#include <string>
 
 class PagedFile {
 public:
@@ -32,14 +35,21 @@ public:
 
     // Open: closes what was open, opens path for reading and reads page 0. False, with the
     // object left closed, when the buffers cannot be had, the file cannot be opened or it is
-    // shorter than one page (or the slot count is below 1).
-    bool Open(const char* path);
+    // shorter than one page (or the slot count is below 1); why (when given) then says
+    // what was wrong.
+    bool Open(const char* path, std::string* why = nullptr);
     // OpenWithMagic: Open, then the first four bytes of page 0 must be magic (little-endian);
     // otherwise the file is closed again and false.
-    bool OpenWithMagic(const char* path, uint32_t magic);
+    bool OpenWithMagic(const char* path, uint32_t magic, std::string* why = nullptr);
     // Close: frees the buffers and closes the file. Harmless on a closed file.
     void Close();
     bool IsOpen() const { return m_file != -1; }
+    // FileBytes: the size of the open file when it was opened; PageCount: its whole pages.
+    uint64_t FileBytes() const { return m_fileBytes; }
+    uint32_t PageCount() const { return static_cast<uint32_t>(m_fileBytes / kPageSize); }
+    // WholePages: true when the open file is whole pages; else false, why saying so (a
+    // file cut short ends inside a page).
+    bool WholePages(std::string& why) const;
     // GetPage: the 2048 bytes of page n; null when no file is open or the page cannot be
     // read whole (a page past the end, a last page that is not whole). A failed read leaves
     // the file open and the other cached pages intact.
@@ -67,6 +77,7 @@ private:
     Slot* m_slots = nullptr;              // slot count entries
     int32_t m_pageSize = kPageSize;
     long m_pageReads = 0;
+    uint64_t m_fileBytes = 0;
 };
 
 #endif  // QVPANELFILES_PAGEDFILE_H

@@ -17,6 +17,7 @@
 #include "ObjInfoPanel.h"
 #include "ObjectFiles.h"
 #include "QV4Strings.h"
+#include "LayoutFile.h"
 #include "QuorvanePath.h"
 #include "HomeLocation.h"
 #include "PayloadTypes.h"
@@ -225,27 +226,23 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_pDispatcher->Run(27, 4, &frame, 0);
 
     // 11. The welcome panel, when it is switched on.
-    if (const char* path = QuorvanePath::GetPath("media:layouts:welcome.ldf")) {
-        char name[256] = {};
-        std::snprintf(name, sizeof name, "%s", path);
-        if (std::FILE* stream = UserFile::OpenStreamOrTell(name)) {
-            std::uint32_t floating = 0;
-            unsigned char word[4];
-            if (std::fread(word, 1, 4, stream) == 4) {
-                floating = word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<std::uint32_t>(word[3]) << 24);
-                QVGUI::BasePanel::ms_pendingFloating = floating;
-                CWnd* panel = QVGUI::BasePanel::CreateControlFromStream(stream, this);
-                // The creator closes the stream whether or not it built a panel.
-                m_pWelcome = dynamic_cast<QVGUI::WelcomePanel*>(panel);
-                if (m_pWelcome) {
-                    m_pWelcome->ParentControlsToFrames();
-                    m_pWelcome->AttachDispatcher(m_pDispatcher, -1);
-                } else {
-                    delete panel;
-                }
+    if (std::FILE* stream = QVGUI::OpenLayoutStream("media:layouts:welcome.ldf")) {
+        std::uint32_t floating = 0;
+        unsigned char word[4];
+        if (std::fread(word, 1, 4, stream) == 4) {
+            floating = word[0] | (word[1] << 8) | (word[2] << 16) | (static_cast<std::uint32_t>(word[3]) << 24);
+            QVGUI::BasePanel::ms_pendingFloating = floating;
+            CWnd* panel = QVGUI::BasePanel::CreateControlFromStream(stream, this);
+            // The creator closes the stream whether or not it built a panel.
+            m_pWelcome = dynamic_cast<QVGUI::WelcomePanel*>(panel);
+            if (m_pWelcome) {
+                m_pWelcome->ParentControlsToFrames();
+                m_pWelcome->AttachDispatcher(m_pDispatcher, -1);
             } else {
-                std::fclose(stream);
+                delete panel;
             }
+        } else {
+            std::fclose(stream);
         }
     }
 

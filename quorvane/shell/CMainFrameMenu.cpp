@@ -7,6 +7,7 @@
 
 #include "CMainFrame.h"
 #include "HomeLocation.h"
+#include "LayoutFile.h"
 #include "QuorvanePath.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
@@ -446,11 +447,7 @@ void CMainFrame::ToggleWelcomePanel() {
         delete panel;
         return;
     }
-    const char* path = QuorvanePath::GetPath("media:layouts:welcome.ldf");
-    if (!path) return;
-    char name[4096] = {};
-    std::snprintf(name, sizeof name, "%s", path);
-    std::FILE* stream = UserFile::OpenStreamOrTell(name);
+    std::FILE* stream = QVGUI::OpenLayoutStream("media:layouts:welcome.ldf");
     if (!stream) return;
     // The panel reads its file from the start, floating flag included.
     QVGUI::BasePanel::ms_pendingFields = nullptr;

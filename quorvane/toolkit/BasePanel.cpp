@@ -6,9 +6,8 @@
 
 #include "ClassCreatorTable.h"
 #include "FolderLinks.h"
+#include "LayoutFile.h"
 #include "LayoutMessage.h"
-#include "QuorvanePath.h"
-#include "UserFile.h"
 
 namespace QVGUI {
 
@@ -129,10 +128,7 @@ BasePanel::~BasePanel() {
 }
 
 bool BasePanel::OpenLayout(const char* path) {
-    const char* file = QuorvanePath::GetPath(path);
-    if (file == nullptr)
-        return false;
-    std::FILE* stream = UserFile::OpenStreamOrTell(file);
+    std::FILE* stream = OpenLayoutStream(path);
     if (stream == nullptr)
         return false;
     Build(m_host, stream);
@@ -345,8 +341,7 @@ void BasePanel::CloseStream() {
 bool BasePanel::LoadLayout(const char* path) {
     delete m_background;
     m_background = nullptr;
-    const char* file = QuorvanePath::GetPath(path);
-    std::FILE* stream = UserFile::OpenStreamOrTell(file);
+    std::FILE* stream = OpenLayoutStream(path);
     RegisterPanelClass();
     if (stream == nullptr)
         return false;

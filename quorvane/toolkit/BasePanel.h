@@ -14,7 +14,9 @@
 // the window takes its layout rectangle, and folder controls are linked to the controls
 // inside and below them.
 //
-// Bad layout data: a panel record of 10 fields or fewer (no border flag, no child count),
+// Bad layout data: a file opened by its data path is checked whole first (OpenLayoutStream):
+// one that is not a whole layout builds nothing and is told as a damaged file of the
+// installation, naming it. In a stream given as it is, a panel record of 10 fields or fewer (no border flag, no child count),
 // or one that ends early, is refused: no window, and the message box "Can not initialize
 // control as window !!!". A file whose child records end early or hold an impossible
 // count or length keeps the controls read before the damage and shows "Damaged layout
@@ -54,10 +56,11 @@ public:
     ~BasePanel() override;
 
     // OpenLayout: resolves the data path and builds the panel from the file. Returned:
-    // false when the path does not resolve or the file does not open (no window then).
+    // false when the path does not resolve or the file is not a whole layout (no window
+    // then; see OpenLayoutStream).
     bool OpenLayout(const char* path);
     // LoadLayout: rebuilds the controls of the existing panel from another layout file.
-    // Returned: false when the file does not open (the controls stay).
+    // Returned: false when the file is not a whole layout (the controls stay).
     bool LoadLayout(const char* path);
 
     // CreateControlFromStream: reads one record, makes it the pending record and calls the

@@ -9,10 +9,13 @@
 // draws), one string a line:
 //     <id> <text>
 // id is a decimal number 0 to 4294967295; the text is the rest of the line after the one
-// blank that follows the id, and may hold the escapes \n \t \\ and \xHH (one byte). Blank
-// lines and lines whose first character is '#' are comments. A line that cannot be read
-// (no id, bad escape, an id given twice) is reported on standard error as "file:line:
-// message" and skipped; the other lines are kept.
+// blank that follows the id, and may hold the escapes \n \t \\ and \xHH (one byte) but no
+// other control character than a tab. Blank lines and lines whose first character is '#'
+// are comments. A line that cannot be read (no id, bad escape, a control character, an id
+// given twice) is skipped, the other lines kept, and so is a last line without its end (the
+// table was cut short there); a table with such lines, or cut short, or that cannot be read
+// at all, is told (UserFile::Tell) as a damaged file of the installation, with its first bad
+// line ("line N: message").
 #ifndef FACETRA_QV4STRINGS_H
 #define FACETRA_QV4STRINGS_H
 

@@ -66,7 +66,8 @@ USERFILE_API void Tell(const std::string& text);
 USERFILE_API bool TakeTold(std::string& text);
 
 // DamagedInstallationText: the sentence told for a file of the installation that cannot be
-// used: it names the file, says why, and that reinstalling the program mends it.
+// used: it names the file, says why, and that reinstalling the program mends it (a why that
+// begins with "<path>: ", as Open and Read give it, is named without the path).
 USERFILE_API std::string DamagedInstallationText(const std::string& path, const std::string& why);
 
 }  // namespace UserFile

@@ -1,13 +1,16 @@
 // The sky diary's data files: number lines and text blocks, star and shower entries, the
 // generated lists as the program reads them, and the expansion of showers into events.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "DiaryStrings.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 #include "ephemix.h"
 #include "orbitane.h"
 
@@ -120,6 +124,70 @@ TEST(DiaryData, TheEventTextsHaveABlockForEveryKindAndNoDigitOnlyTextLine) {
         EXPECT_TRUE(letter) << line;
     }
     EXPECT_EQ(expected, 29);
+}
+
+// The installed event texts damaged in each way: no text is read from them, and the damage
+// is told once, naming the file; the file stays as it was.
+TEST(DiaryData, DamagedEventTextsGiveNoTextAndAreToldOnce) {
+    std::string whole;
+    {
+        std::ifstream in(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/diary/data/DiaryTexts.txt", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        whole = bytes.str();
+    }
+    ASSERT_GT(whole.size(), 1000u);
+    std::mt19937 random(5);
+    std::string noise(4000, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    struct Row {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* why;  // null: whole, block 2 read
+    };
+    const Row rows[] = {
+        {"whole", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole; }, nullptr},
+        {"cut in the first line", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, 1); },
+         "cut short"},
+        {"cut inside a block", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << whole.substr(0, 700); },
+         "cut short"},
+        {"random bytes", [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << noise; }, ""},
+        {"text without a block", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "just words\n"; },
+         "no block number"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "folder"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "symbolic links"},
+    };
+    int k = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path path = TempFile("texts" + std::to_string(k++) + ".txt", "");
+        fs::remove(path);
+        row.make(path);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        std::string told;
+        while (UserFile::TakeTold(told)) {
+        }
+        std::string out = "stale";
+        ReadTextBlock(path.c_str(), out, 2);
+        ReadTextBlock(path.c_str(), out, 2);  // read again, told no more
+        if (row.why == nullptr) {
+            EXPECT_NE(out.find("June solstice"), std::string::npos) << out;
+            EXPECT_FALSE(UserFile::TakeTold(told)) << told;
+        } else {
+            EXPECT_EQ(out, "");
+            ASSERT_TRUE(UserFile::TakeTold(told));
+            EXPECT_EQ(told.rfind("The installed file " + path.string() + " is damaged (", 0), 0u) << told;
+            EXPECT_NE(told.find(row.why), std::string::npos) << told;
+            EXPECT_NE(told.find("Reinstalling the program mends it."), std::string::npos) << told;
+            EXPECT_FALSE(UserFile::TakeTold(told)) << "told once: " << told;
+        }
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
 }
 
 TEST(DiaryData, StarEntriesParseWithTheirUnits) {

@@ -3,15 +3,18 @@
 // formatted, FindNearestFeature over an installation folder, and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "Features.h"
+#include "FileReplace.h"
 #include "FoldingTable.h"
 #include "ProgramStrings.h"
 #include "QuorvanePath.h"
@@ -244,10 +247,64 @@ TEST_F(FeaturesTest, DamagedRecordsFailAlone) {
     IndexNames cut(Path("cut.nms").c_str());
     ASSERT_EQ(cut.Count(), 2);
     EXPECT_STREQ(cut.GetName(1), "efg");
+    // The same names files read checked, as the place finder reads an installed one: each
+    // is refused whole, saying why.
+    for (const char* name : {"zero.nms", "cut.nms"}) {
+        std::string damage;
+        IndexNames checked(Path(name).c_str(), damage);
+        EXPECT_EQ(checked.Count(), 0) << name;
+        EXPECT_NE(damage.find("cut short or not a names file"), std::string::npos) << name << ": " << damage;
+    }
     Features none(Path("absent.top").c_str());
     EXPECT_EQ(none.Count(), 0);
     EXPECT_FALSE(none.LoadAll());
     EXPECT_EQ(none.FindAt(0, 0), -1);
+}
+
+// A names file of the installation read checked: the whole file is taken; cut in its header
+// or in a name, with a name without its NUL or with a control character, or random bytes of
+// its size, it is refused, saying why, and gives no name.
+TEST_F(FeaturesTest, CheckedNamesTakeWholeFilesOnly) {
+    Write("moon", 1, Moon());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(Path("moon.nms"), bytes));
+    const std::size_t size = static_cast<unsigned char>(bytes[2]) | static_cast<unsigned char>(bytes[3]) << 8;
+    std::mt19937 random(3);
+    std::string noise(bytes.size(), '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string noNul = bytes, control = bytes;
+    std::fill(noNul.begin() + 4, noNul.begin() + 4 + static_cast<long>(size), 'x');
+    control[5] = '\x07';
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const char* why;  // null: taken
+    };
+    const Row rows[] = {
+        {"whole", bytes, nullptr},
+        {"cut in the header", bytes.substr(0, 3), "cut short or not a names file: 3 bytes"},
+        {"cut in a name", bytes.substr(0, 4 + size + size / 2), "cut short or not a names file"},
+        {"a name without its NUL", noNul, "name 1 is not a text"},
+        {"a control character", control, "name 1 is not a text"},
+        {"random bytes", noise, ""},
+    };
+    for (const Row& row : rows) {
+        std::ofstream(Path("checked.nms"), std::ios::binary | std::ios::trunc) << row.bytes;
+        std::string damage;
+        IndexNames names(Path("checked.nms").c_str(), damage);
+        if (row.why == nullptr) {
+            EXPECT_EQ(damage, "");
+            EXPECT_EQ(names.Count(), 5);
+            continue;
+        }
+        EXPECT_NE(damage, "") << row.what;
+        EXPECT_NE(damage.find(row.why), std::string::npos) << row.what << ": " << damage;
+        EXPECT_EQ(names.Count(), 0) << row.what;
+        EXPECT_EQ(names.GetName(0), nullptr) << row.what;
+    }
+    std::string damage = "stale";
+    IndexNames absent(Path("absent.nms").c_str(), damage);
+    EXPECT_EQ(damage, "") << "a missing file is no damage of its own";
 }
 
 TEST_F(FeaturesTest, WriterRefusals) {

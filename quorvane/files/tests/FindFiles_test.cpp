@@ -1,6 +1,7 @@
-// The find files as the build installs them: every category opens with the order its name
-// asks for, its keywords are in order and find themselves, each keyword's actions read, and
-// the favourites' commands hold a section for every favourite kind. Counts are printed.
+// The find files as the build installs them: every category opens checked whole, with the
+// order its name asks for, its keywords are in order and find themselves, each keyword's
+// actions read, and the favourites' commands hold a section for every favourite kind.
+// Counts are printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +40,12 @@ TEST_F(FindFiles, EveryCategoryReadsInOrderAndFindsItsKeywords) {
     for (const char* category : kCategories) {
         std::string name = category;
         const bool natural = IsNumberedCatalogue(name.data());
+        // Each installed index passes the whole-file check the program makes.
+        std::string why;
         KWDIndexQuery keywords;
-        ASSERT_TRUE(keywords.Open(Path(category, "kwd").c_str(), natural)) << category;
+        ASSERT_TRUE(keywords.OpenChecked(Path(category, "kwd").c_str(), natural, why)) << category << ": " << why;
         IDXFile commands;
-        ASSERT_TRUE(commands.Open(Path(category, "idx").c_str())) << category;
+        ASSERT_TRUE(commands.OpenChecked(Path(category, "idx").c_str(), why)) << category << ": " << why;
         std::printf("%-28s %6ld keywords, %5u command records%s\n", category, keywords.GetCount(), commands.RecordCount(),
                     natural ? " (natural order)" : "");
         std::string previous;

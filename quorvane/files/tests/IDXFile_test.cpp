@@ -3,13 +3,16 @@
 // writer's refusals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "FileReplace.h"
 #include "IDXFile.h"
 #include "PagedFileWriter.h"
 #include "ProgramStrings.h"
@@ -215,39 +218,86 @@ TEST_F(DamagedIDXFile, EachDamageFailsItsOwnRecord) {
         std::string record2, name2, prefixes;
         int search2;        // Search (2, ...)
         std::string entry2; // GetEntry (2)
+        const char* why;    // what the checked open says; empty: the file is whole
     };
     const Row rows[] = {
-        {"whole", goodRecord, goodName, "", 5, "89 1"},
-        {"kind text 12", Record(11, std::string("12\0", 3)), goodName, "", -1, "89 1"},
-        {"kind text not a number", Record(10, std::string("x\0", 2)), goodName, "", 0, "89 1"},
-        {"record length 0", Record(0, ""), goodName, "", 0, "89 1"},
-        {"record length below its header", Record(6, ""), goodName, "", 0, "89 1"},
-        {"record past its page", Record(2040, std::string("5\0", 2)), goodName, "", 0, "89 1"},
-        {"kind text without NUL", Record(9, "5"), goodName, "", 0, "89 1"},
-        {"name of prefix 0", goodRecord, Name(6, 0, std::string("1\0", 2)), "", 5, "(false)"},
-        {"name of a prefix past the table", goodRecord, Name(6, 3, std::string("1\0", 2)), "", 5, "(false)"},
-        {"name text without NUL", goodRecord, Name(5, 2, "1"), "", 5, "(false)"},
-        {"prefix offset off the page", goodRecord, goodName, std::string("\x04\x00\x00\x09", 4), 5, "(false)"},
+        {"whole", goodRecord, goodName, "", 5, "89 1", ""},
+        {"kind text 12", Record(11, std::string("12\0", 3)), goodName, "", -1, "89 1", "record 2 has no action kind"},
+        {"kind text not a number", Record(10, std::string("x\0", 2)), goodName, "", 0, "89 1",
+         "record 2 has no action kind"},
+        {"record length 0", Record(0, ""), goodName, "", 0, "89 1", "record 2 lies off its page"},
+        {"record length below its header", Record(6, ""), goodName, "", 0, "89 1", "record 2 lies off its page"},
+        {"record past its page", Record(2040, std::string("5\0", 2)), goodName, "", 0, "89 1",
+         "record 2 lies off its page"},
+        {"kind text without NUL", Record(9, "5"), goodName, "", 0, "89 1", "record 2 holds no text"},
+        {"name of prefix 0", goodRecord, Name(6, 0, std::string("1\0", 2)), "", 5, "(false)", "name 2 has no prefix"},
+        {"name of a prefix past the table", goodRecord, Name(6, 3, std::string("1\0", 2)), "", 5, "(false)",
+         "name 2 has no prefix"},
+        {"name text without NUL", goodRecord, Name(5, 2, "1"), "", 5, "(false)", "name 2 holds no text"},
+        {"name text with a control character", goodRecord, Name(7, 2, std::string("\x7F" "1\0", 3)), "", 5, "89 \x7F" "1",
+         "name 2 holds no text"},
+        {"prefix offset off the page", goodRecord, goodName, std::string("\x04\x00\x00\x09", 4), 5, "(false)",
+         "prefix 2 is not a text on its page"},
         {"prefix number past the page in a table that claims more", goodRecord, Name(6, 2000, std::string("1\0", 2)),
-         std::string("\xFF\xFF\x08\x08", 4), 5, "(false)"},
-        {"prefix offset inside the table", goodRecord, goodName, std::string("\x04\x00\x01\x00", 4), 5, "(false)"},
+         std::string("\xFF\xFF\x08\x08", 4), 5, "(false)", "a prefix table of odd size"},
+        {"prefix offset inside the table", goodRecord, goodName, std::string("\x04\x00\x01\x00", 4), 5, "(false)",
+         "prefix 2 is not a text on its page"},
         {"prefix without NUL at the page's end", goodRecord, goodName,
-         std::string("\x04\x00\xFF\x07", 4) + std::string(2044, 'p'), 5, "(false)"},
+         std::string("\x04\x00\xFF\x07", 4) + std::string(2044, 'p'), 5, "(false)", "prefix 1 is not a text"},
     };
     for (const Row& row : rows) {
+        const std::string path = Make(row.record2, row.name2, row.prefixes);
         IDXFile file;
-        ASSERT_TRUE(file.Open(Make(row.record2, row.name2, row.prefixes).c_str())) << row.what;
+        ASSERT_TRUE(file.Open(path.c_str())) << row.what;
         char text[64] = "";
         EXPECT_EQ(file.Search(1, text, sizeof text, nullptr, nullptr), 3) << row.what;
         EXPECT_EQ(Entry(file, 1), row.prefixes.empty() ? "64 4" : Entry(file, 1)) << row.what;
         EXPECT_EQ(file.Search(2, text, sizeof text, nullptr, nullptr), row.search2) << row.what;
         EXPECT_EQ(Entry(file, 2), row.entry2) << row.what;
+
+        IDXFile checked;
+        std::string why;
+        EXPECT_EQ(checked.OpenChecked(path.c_str(), why), *row.why == '\0') << row.what << ": " << why;
+        EXPECT_NE(why.find(row.why), std::string::npos) << row.what << ": " << why;
+        if (*row.why != '\0') {
+            EXPECT_FALSE(checked.Paged().IsOpen()) << row.what << ": refused files stay closed";
+        }
     }
     // A prefix page past the end of the file; the header's counts above what the pages hold.
     IDXFile file;
     ASSERT_TRUE(file.Open(Make(goodRecord, goodName, "", 9).c_str()));
     EXPECT_EQ(Entry(file, 1), "(false)");
     EXPECT_EQ(file.Search(2, nullptr, 0, nullptr, nullptr), 1);
+    std::string why;
+    EXPECT_FALSE(file.OpenChecked(Make(goodRecord, goodName, "", 9).c_str(), why));
+    EXPECT_EQ(why, "its prefix page lies off the file's pages");
+    // Counts the pages do not hold; a data page past the end; a copy cut inside a page.
+    const std::string path = Make(goodRecord, goodName);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    struct Cut {
+        const char* what;
+        std::function<void(std::string&)> change;
+        const char* why;
+    };
+    const Cut cuts[] = {
+        {"three names counted", [](std::string& b) { b[8] = 3; }, "it counts 5 records and names but its pages hold 4"},
+        {"a third data page", [](std::string& b) { b[18] = 1; }, "it counts 4 records and names but its pages hold 5"},
+        {"data past the file", [](std::string& b) { b[16 + 5] = 4; b[8] = 6; }, "data page 6 lies past the end of the file"},
+        {"cut inside its prefix page", [](std::string& b) { b.resize(3 * 2048 + 7); }, "cut short: 6151 bytes"},
+        {"cut inside the header", [](std::string& b) { b.resize(11); }, "cut short: 11 bytes, less than one page"},
+    };
+    for (const Cut& cut : cuts) {
+        std::string changed = bytes;
+        cut.change(changed);
+        std::FILE* f = std::fopen(Path("cut.idx").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(changed.data(), 1, changed.size(), f);
+        std::fclose(f);
+        IDXFile cutFile;
+        EXPECT_FALSE(cutFile.OpenChecked(Path("cut.idx").c_str(), why)) << cut.what;
+        EXPECT_NE(why.find(cut.why), std::string::npos) << cut.what << ": " << why;
+    }
 }
 
 TEST_F(DamagedIDXFile, OpenRefusesAFileWithoutTheMagic) {

@@ -174,6 +174,8 @@ protected:
     }
 };
 
+// Each damage fails quietly in the lenient reader, and the checked open refuses the file
+// saying which fault it met (an empty why: the file is whole and taken).
 TEST_F(DamagedKWDIndex, EachDamageFailsQuietly) {
     struct Row {
         const char* what;
@@ -181,32 +183,62 @@ TEST_F(DamagedKWDIndex, EachDamageFailsQuietly) {
         std::function<void(PagedFileWriter&)> pages;
         const char* text0;
         long find;
+        const char* why;
     };
     const Row rows[] = {
-        {"whole", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); Leaf(p.Page(1) + 14, "beta"); }, "alpha", 1},
-        {"child page 0", 0, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); }, "(none)", 0},
-        {"child past the file", 9, [](PagedFileWriter&) {}, "(none)", 0},
-        {"a branch that leads to itself", 1, [](PagedFileWriter& p) { Branch(p.Page(1), 2, 1, "zzz"); }, "(none)", 0},
-        {"entry past its page", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 3000); }, "(none)", 0},
+        {"whole", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); Leaf(p.Page(1) + 14, "beta"); }, "alpha", 1, ""},
+        {"child page 0", 0, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); }, "(none)", 0,
+         "a child page outside the file"},
+        {"child past the file", 9, [](PagedFileWriter&) {}, "(none)", 0, "a child page outside the file"},
+        {"a branch that leads to itself", 1, [](PagedFileWriter& p) { Branch(p.Page(1), 2, 1, "zzz"); }, "(none)", 0,
+         "a child page reached twice"},
+        {"entry past its page", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 3000); }, "(none)", 0,
+         "an entry off its page"},
         {"keyword without NUL", 1,
-         [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 13); std::memset(p.Page(1) + 8, 'x', 2040); }, "(none)", 0},
-        {"entry shorter than its items", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 6); }, "(none)", 0},
+         [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 13); std::memset(p.Page(1) + 8, 'x', 2040); }, "(none)", 0,
+         "a keyword that is not a text"},
+        {"entry shorter than its items", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha", 6); }, "(none)", 0,
+         "a keyword that is not a text"},
+        {"a keyword with a control character", 1,
+         [](PagedFileWriter& p) { Leaf(p.Page(1), "al\x01pha"); Leaf(p.Page(1) + 15, "beta"); }, "al\x01pha", 1,
+         "a keyword that is not a text"},
+        {"a branch counting more than lies below", 1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); }, "alpha", 1,
+         "a branch counting 2 keywords over 1"},
+        {"a header counting more than the tree", 1,
+         [](PagedFileWriter& p) {
+             Put32(p.Page(0) + 12, 3);
+             Leaf(p.Page(1), "alpha");
+             Leaf(p.Page(1) + 14, "beta");
+         },
+         "alpha", 1, "it counts 3 keywords but holds 2"},
     };
     for (const Row& row : rows) {
+        const std::string path = Make(row.child, row.pages);
         KWDIndexQuery index;
-        ASSERT_TRUE(index.Open(Make(row.child, row.pages).c_str(), 0)) << row.what;
+        ASSERT_TRUE(index.Open(path.c_str(), 0)) << row.what;
         EXPECT_EQ(Text(index, 0), row.text0) << row.what;
         EXPECT_EQ(index.Find("b"), row.find) << row.what;
         uint32_t items[2];
         EXPECT_EQ(index.GetItem(items, 2, 0), std::string(row.text0) == "(none)" ? 0 : 1) << row.what;
+
+        KWDIndexQuery checked;
+        std::string why;
+        EXPECT_EQ(checked.OpenChecked(path.c_str(), 0, why), *row.why == '\0') << row.what << ": " << why;
+        EXPECT_NE(why.find(row.why), std::string::npos) << row.what << ": " << why;
+        if (*row.why != '\0') {
+            EXPECT_EQ(checked.GetCount(), 0) << row.what << ": refused files stay closed";
+        }
     }
-    // A file without "INKW", a root offset off page 0.
+    // A file without "INKW", a root offset off page 0, a copy cut inside its last page.
     PagedFileWriter pages;
     std::memcpy(pages.Page(0), "INKX", 4);
     ASSERT_TRUE(pages.Write(Path("bad.kwd")));
     KWDIndexQuery index;
+    std::string why;
     EXPECT_FALSE(index.Open(Path("bad.kwd").c_str(), 0));
     EXPECT_EQ(index.GetCount(), 0);
+    EXPECT_FALSE(index.OpenChecked(Path("bad.kwd").c_str(), 0, why));
+    EXPECT_EQ(why, "its first bytes are not \"INKW\"");
     std::memcpy(pages.Page(0), "INKW", 4);
     Put32(pages.Page(0) + 12, 5);
     Put32(pages.Page(0) + 16, 0xFFFFFF00);
@@ -214,6 +246,12 @@ TEST_F(DamagedKWDIndex, EachDamageFailsQuietly) {
     ASSERT_TRUE(index.Open(Path("offset.kwd").c_str(), 0));
     EXPECT_EQ(Text(index, 0), "(none)");
     EXPECT_EQ(index.Find("a"), 0);
+    EXPECT_FALSE(index.OpenChecked(Path("offset.kwd").c_str(), 0, why));
+    EXPECT_EQ(why, "its root lies off the first page");
+    const std::string whole = Make(1, [](PagedFileWriter& p) { Leaf(p.Page(1), "alpha"); Leaf(p.Page(1) + 14, "beta"); });
+    std::filesystem::resize_file(whole, 2 * 2048 + 100);
+    EXPECT_FALSE(index.OpenChecked(whole.c_str(), 0, why));
+    EXPECT_EQ(why, "cut short: 4196 bytes are not whole pages of 2048");
 }
 
 }  // namespace

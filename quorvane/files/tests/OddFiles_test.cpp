@@ -1,8 +1,10 @@
 // The readers of the find indexes, the feature catalogues and their names, and of whole
 // files, given what a user's folders may hold instead of the file: a named pipe with no
-// writer, a folder, a file nobody may read, random bytes, a cut-short copy, a 200 MB file.
-// Each returns within seconds with nothing read (or only what the bytes hold), and the thing
-// at the path is left as it was.
+// writer, a folder, a file nobody may read, a link to itself, random bytes, a cut-short copy,
+// a 200 MB file. Each returns within seconds with nothing read (or only what the bytes hold),
+// and the thing at the path is left as it was. The checked readers of installed files (the
+// find indexes, the names of a place catalogue) refuse every one of them, saying why, and
+// so do they random bytes behind their files' first bytes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,6 +21,8 @@
 
 #include "Features.h"
 #include "FileReplace.h"
+#include "IDXFile.h"
+#include "KWDIndex.h"
 #include "PagedFile.h"
 
 namespace {
@@ -53,6 +57,7 @@ const Odd kOdd[] = {
              fs::create_symlink("/proc/self/mem", p);
          }
      }},
+    {"link to itself", false, [](const fs::path& p) { fs::create_symlink(p.filename(), p); }},
     {"random bytes", true, [](const fs::path& p) { Put(p, RandomBytes(6000)); }},
     {"cut short", true, [](const fs::path& p) { Put(p, RandomBytes(2048).substr(0, 5)); }},
     {"200 MB", false,
@@ -82,6 +87,16 @@ TEST(OddFiles, EveryPanelFileReaderReturnsAtOnceAndChangesNothing) {
         Features features(path.c_str());
         IndexNames names(path.c_str());
 
+        std::string whyKeywords, whyCommands, damage;
+        KWDIndexQuery keywords;
+        EXPECT_FALSE(keywords.OpenChecked(path.c_str(), 0, whyKeywords));
+        IDXFile commands;
+        EXPECT_FALSE(commands.OpenChecked(path.c_str(), whyCommands));
+        IndexNames checkedNames(path.c_str(), damage);
+        EXPECT_EQ(checkedNames.Count(), 0);
+        for (const std::string* why : {&whyKeywords, &whyCommands, &damage})
+            EXPECT_FALSE(why->empty()) << "a refusal says why";
+
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
         if (!o.readable) {
             EXPECT_FALSE(opened);
@@ -98,6 +113,20 @@ TEST(OddFiles, EveryPanelFileReaderReturnsAtOnceAndChangesNothing) {
         EXPECT_EQ(after.st_mode, before.st_mode);
         EXPECT_EQ(after.st_size, before.st_size);
         EXPECT_EQ(after.st_mtime, before.st_mtime);
+    }
+    // Random bytes behind the first bytes a find index starts with: its pages are checked.
+    for (const char* magic : {"INKW", "IDXR"}) {
+        for (std::size_t size : {std::size_t{2048}, std::size_t{6144}, std::size_t{40960}}) {
+            const fs::path path = dir / (std::string(magic) + std::to_string(size));
+            Put(path, magic + RandomBytes(size).substr(4));
+            std::string why;
+            KWDIndexQuery keywords;
+            IDXFile commands;
+            const bool opened = magic[0] == 'I' && magic[1] == 'N' ? keywords.OpenChecked(path.c_str(), 0, why)
+                                                                     : commands.OpenChecked(path.c_str(), why);
+            EXPECT_FALSE(opened) << magic << " " << size;
+            EXPECT_FALSE(why.empty()) << magic << " " << size;
+        }
     }
     std::system(("chmod -R u+rwx '" + dir.string() + "'; rm -rf '" + dir.string() + "'").c_str());
 }

@@ -27,7 +27,9 @@ TEST_F(PlaceCatalogues, EveryCatalogueReadsWhole) {
         ASSERT_NE(names, nullptr) << kFeatureCatalogues[position];
         const std::string namesPath = names;
         ASSERT_NE(records, nullptr) << kFeatureCatalogues[position];
-        IndexNames list(namesPath.c_str());
+        std::string damage;
+        IndexNames list(namesPath.c_str(), damage);  // checked whole, as the place finder reads it
+        EXPECT_EQ(damage, "") << kFeatureCatalogues[position];
         Features places(records);
         std::printf("%-9s %6d places, type %d\n", kFeatureCatalogues[position], list.Count(), places.Type());
         EXPECT_GT(list.Count(), 0);

@@ -13,6 +13,7 @@
 #include "FindFormat.h"
 #include "IDXFile.h"
 #include "KWDIndex.h"
+#include "KeywordLookup.h"
 #include "Keyword.h"
 #include "QuorvanePath.h"
 #include "UserFile.h"
@@ -135,11 +136,8 @@ bool CFind::OpenCategory(int category, std::unique_ptr<IndexQuery>& query, std::
     std::string lower = entry->base;
     const long natural = IsNumberedCatalogue(lower.data()) ? 1 : 0;
     auto keywords = std::make_unique<KWDIndexQuery>();
-    if (!keywords->Open(kwd.c_str(), natural)) return false;
-    const char* idxPath = QuorvanePath::GetPath((base + ".idx").c_str());
-    if (!idxPath) return false;
     auto commands = std::make_unique<IDXFile>();
-    commands->Open(idxPath);  // an index that does not open leaves the actions empty
+    if (!OpenInstalledIndexes(base, natural, *keywords, *commands)) return false;
     query = std::move(keywords);
     index = std::move(commands);
     return true;
@@ -270,6 +268,7 @@ void CFind::ChooseCategory(int category) {
     std::unique_ptr<BaseIDXFile> index;
     if (!OpenCategory(category, query, index)) {
         ::MessageBeep(MB_OK);  // the category on show stays
+        ShowToldProblems(m_hWnd);  // a damaged index says so now, over the dialog
         return;
     }
     SetCategory(category);

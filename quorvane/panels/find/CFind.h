@@ -93,8 +93,9 @@ public:
 
 private:
     // OpenCategory: the keyword query and command index of the current category into
-    // query and index (favourites: built in memory, never fails). False: the keyword file
-    // does not open or the command index's path does not resolve.
+    // query and index (favourites: built in memory, never fails). False: either file is
+    // missing or not a whole index (OpenInstalledIndexes, which tells the damage): the
+    // dialog then does not open, or keeps the category on show.
     static bool OpenCategory(int category, std::unique_ptr<IndexQuery>& query, std::unique_ptr<BaseIDXFile>& index);
     void ChooseCategory(int category);
     void ShowCategoryCaption();

@@ -6,6 +6,7 @@
 #include "FindFormat.h"
 #include "Keyword.h"
 #include "QuorvanePath.h"
+#include "UserFile.h"
 #include "win/menu.h"
 
 namespace {
@@ -23,6 +24,22 @@ std::string Trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+bool OpenInstalledIndexes(const std::string& base, long natural, KWDIndexQuery& keywords, IDXFile& commands) {
+    const char* kwdPath = QuorvanePath::GetPath((base + ".kwd").c_str());
+    const char* idxPath = QuorvanePath::GetPath((base + ".idx").c_str());
+    if (kwdPath == nullptr || idxPath == nullptr) return false;
+    std::string why;
+    if (!keywords.OpenChecked(kwdPath, natural, why)) {
+        UserFile::Tell(UserFile::DamagedInstallationText(kwdPath, why));
+        return false;
+    }
+    if (!commands.OpenChecked(idxPath, why)) {
+        UserFile::Tell(UserFile::DamagedInstallationText(idxPath, why));
+        return false;
+    }
+    return true;
+}
 
 KeywordLookup::KeywordLookup(HWND owner, int book, const char* pageName)
     : m_owner(owner), m_book(book == 0 || book == 1 ? book : -1), m_page(Upper(Trimmed(pageName ? pageName : ""))) {}
@@ -56,14 +73,9 @@ bool KeywordLookup::MakeLines(const char* link) {
     m_category = text.substr(start, colon - start);
     m_keyword = text.substr(keyStart, keyEnd == std::string::npos ? std::string::npos : keyEnd - keyStart);
 
-    const std::string base = "MEDIA/FIND/" + m_category;
-    const char* kwd = QuorvanePath::GetPath((base + ".kwd").c_str());
-    if (!kwd) return false;
     std::string name = m_category;
     const bool natural = IsNumberedCatalogue(name.data());
-    if (!m_query.Open(kwd, natural ? 1 : 0)) return false;
-    const char* idx = QuorvanePath::GetPath((base + ".idx").c_str());
-    if (!idx || !m_index.Open(idx)) return false;
+    if (!OpenInstalledIndexes("MEDIA/FIND/" + m_category, natural ? 1 : 0, m_query, m_index)) return false;
 
     uint32_t items[IDXFileWithSort::kMaxSorted];
     const long position = m_query.Find(m_keyword.c_str());

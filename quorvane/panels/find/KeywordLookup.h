@@ -12,6 +12,12 @@
 #include "KWDIndex.h"
 #include "win/types.h"
 
+// OpenInstalledIndexes: opens the keyword index and the index of commands of a find category
+// of the installation, base being its data path without extension ("media:Find:find_all"),
+// each checked whole. False when either is missing (quietly) or damaged: a damaged one is
+// told (UserFile::Tell) as a file of the installation to mend, and the caller uses neither.
+bool OpenInstalledIndexes(const std::string& base, long natural, KWDIndexQuery& keywords, IDXFile& commands);
+
 class KeywordLookup {
 public:
     static constexpr int kFirstId = 999;

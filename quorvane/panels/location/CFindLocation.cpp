@@ -9,6 +9,8 @@
 #include "CPanPopupButtonMenu.h"
 #include "Features.h"
 #include "PanelStrings.h"
+#include "UserFile.h"
+#include "mfc/CWinApp.h"
 #include "win/win32.h"
 
 namespace {
@@ -120,7 +122,10 @@ BOOL CFindLocation::OnInitDialog() {
 
 bool CFindLocation::OpenVariant() {
     const char* namesPath = FeatureFilePath(Position(), "nms");
-    m_names = std::make_unique<IndexNames>(namesPath ? namesPath : "");
+    std::string damage;
+    m_names = std::make_unique<IndexNames>(namesPath ? namesPath : "", damage);
+    if (!damage.empty())
+        UserFile::Tell(UserFile::DamagedInstallationText(namesPath, damage));
     if (m_names->Count() == 0)
         return false;
     const char* recordsPath = FeatureFilePath(Position(), "top");
@@ -209,8 +214,10 @@ BOOL CFindLocation::OnCommand(WPARAM wParam, LPARAM lParam) {
             g_variant = variant;
             g_position = 0;
             g_name.clear();
-            if (!OpenVariant())
+            if (!OpenVariant()) {
+                ShowToldProblems(m_hWnd);  // a damaged catalogue says so over the dialog it ends
                 EndDialog(0);
+            }
         } else {
             SetFrameTitle();
         }

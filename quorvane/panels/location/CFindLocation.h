@@ -52,6 +52,9 @@ public:
     static constexpr double kAUPerKm = 6.684587124055793e-09;
 
 private:
+    // OpenVariant: the names and records of the catalogue variant on show. False when its
+    // names file is missing, empty or damaged (a damaged one is told, naming it): the
+    // dialog then ends.
     bool OpenVariant();
     void SetFrameTitle();
     void ReadCurrentRecord();

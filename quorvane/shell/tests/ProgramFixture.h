@@ -62,13 +62,19 @@ protected:
         // The start logo and the introduction play for real, on a clock that runs two seconds
         // a tick.
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         QuorvanePath::SetWorkDir((dir_ / "work").c_str());
-        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
         qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
             boxes.push_back(r.text);
             return IDOK;
         });
+        BeforeStart();
+        StartProgram(QUORVANE_TREE_DIR);
+    }
+    // Starts the program on the installation tree installDir (main starts it on the tree it
+    // lies in): the fixture's first start, or another one after EndProgram.
+    void StartProgram(const std::string& installDir) {
+        QuorvanePath::SetInstallDir(installDir.c_str());
+        qvwin::SetResourceFolder(installDir + "/res");
         // A first start asks for the home location: its modal panel is left with Cancel; the
         // boxes shown before it are counted.
         qvwin::SetIdleHook([this] {
@@ -80,7 +86,6 @@ protected:
             ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
             return true;
         });
-        BeforeStart();
         char* argv[] = {const_cast<char*>("quorvane"), nullptr};
         AfxSetCommandLine(1, argv);
         app_ = std::make_unique<CQV_ClientApp>();

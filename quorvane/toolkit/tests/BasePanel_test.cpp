@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
 
 #include "LayoutBytes.h"
+#include "LayoutFile.h"
 #include "ToolkitTest.h"
+#include "UserFile.h"
 
 using namespace toolkit_test;
 using QVGUI::BasePanel;
@@ -233,12 +238,10 @@ TEST_F(ToolkitTest, LoadLayoutRebuildsTheControlsAndResizesTheHost) {
 }
 
 TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
-    // A panel record of ten fields.
-    BasePanel shortPanel(host, "media:layouts:short.ldf");
-    EXPECT_EQ(shortPanel.GetSafeHwnd(), nullptr);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Can not initialize control as window !!!"});
-
-    // A file cut inside its third child record: the two before it are built.
+    // A damaged file opened by its data path builds nothing and is told once, naming it; the
+    // same bytes handed over as a stream keep the controls read before the damage and show
+    // the old message once. Rows: the whole order.ldf cut inside its third child record, and
+    // child counts beyond the records present, beyond what any panel holds, and negative.
     std::vector<unsigned char> whole;
     {
         std::FILE* f = std::fopen(LayoutPath("order.ldf").c_str(), "rb");
@@ -254,42 +257,61 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     parts.Record({"br3d", "0", "302", "5", "5", "290", "190", "", "1", "1"});
     const std::size_t cut = parts.bytes.size() + 30;
     ASSERT_LT(cut, whole.size());
-    LayoutBytes truncated;
-    truncated.bytes.assign(whole.begin(), whole.begin() + static_cast<long>(cut));
-    ASSERT_TRUE(truncated.Save(WrittenPath("truncated.ldf")));
-    qvwin::ClearMessageBoxLog();
-    BasePanel damaged(host, "media:written:truncated.ldf");
-    EXPECT_TRUE(::IsWindow(damaged.GetSafeHwnd()));
-    EXPECT_EQ(Ids(damaged.GetControls()), (std::vector<long>{302, 301}));
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << "reported once";
-
-    // Child counts beyond the records present, and beyond what any panel holds.
-    struct CountRow {
-        std::uint32_t count;
-        std::vector<long> ids;
+    auto withCount = [](std::uint32_t count) {
+        LayoutBytes b;
+        b.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Count", "1", "1", "0"}).U32(count);
+        b.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
+        return b;
     };
-    const CountRow counts[] = {{3, {1}}, {4096, {1}}, {4097, {}}, {0x7FFFFFFF, {}}};
-    for (const CountRow& row : counts) {
-        LayoutBytes huge;
-        huge.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Huge", "1", "1", "0"}).U32(row.count);
-        huge.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
-        ASSERT_TRUE(huge.Save(WrittenPath("hugecount.ldf")));
+    struct Row {
+        const char* what;
+        LayoutBytes bytes;
+        std::vector<long> streamIds;  // built from the stream
+        const char* why;              // in the told text
+    };
+    Row rows[] = {
+        {"cut in the third child", {}, {302, 301}, "control 3 of 5 is cut short"},
+        {"count 3, one record", withCount(3), {1}, "control 2 of 3 is cut short"},
+        {"count 4096, one record", withCount(4096), {1}, "control 2 of 4096 is cut short"},
+        {"count 4097", withCount(4097), {}, "a count of 4097 controls"},
+        {"count 0x7FFFFFFF", withCount(0x7FFFFFFF), {}, "a count of 2147483647 controls"},
+        {"count negative", withCount(0xFFFFFFF0u), {}, "a count of 4294967280 controls"},
+    };
+    rows[0].bytes.bytes.assign(whole.begin(), whole.begin() + static_cast<long>(cut));
+    int k = 0;
+    for (Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = "damaged" + std::to_string(k++) + ".ldf";
+        ASSERT_TRUE(row.bytes.Save(WrittenPath(name.c_str())));
+        std::string told;
+        while (UserFile::TakeTold(told)) {
+        }
         qvwin::ClearMessageBoxLog();
-        BasePanel many(host, "media:written:hugecount.ldf");
-        EXPECT_EQ(Ids(many.GetControls()), row.ids) << row.count;
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << row.count;
+        BasePanel refused(host, ("media:written:" + name).c_str());
+        EXPECT_EQ(refused.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(refused.GetControls().empty());
+        EXPECT_TRUE(Messages().empty()) << "no box from inside the build";
+        ASSERT_TRUE(UserFile::TakeTold(told));
+        EXPECT_NE(told.find("The installed file " + WrittenPath(name.c_str()) + " is damaged ("), std::string::npos)
+            << told;
+        EXPECT_NE(told.find(row.why), std::string::npos) << told;
+        EXPECT_NE(told.find("Reinstalling the program mends it."), std::string::npos) << told;
+        EXPECT_FALSE(UserFile::TakeTold(told)) << "told once: " << told;
+
+        BasePanel built(host, row.bytes.Open());
+        EXPECT_TRUE(::IsWindow(built.GetSafeHwnd()));
+        EXPECT_EQ(Ids(built.GetControls()), row.streamIds);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"}) << "shown once";
+        std::remove(WrittenPath(name.c_str()).c_str());
     }
 
-    // A child count that is negative as a signed count.
-    LayoutBytes negative;
-    negative.U32(0).Record({"tpnl", "0", "50", "0", "0", "300", "200", "Neg", "1", "1", "0"}).U32(0xFFFFFFF0u);
-    negative.Record({"sttx", "0", "1", "0", "0", "10", "10", "a", "1", "1", "0", "0", "-1", "-1"});
-    ASSERT_TRUE(negative.Save(WrittenPath("negcount.ldf")));
+    // A panel record of ten fields, given as a stream: no border flag, no child count.
+    std::FILE* shortStream = std::fopen(LayoutPath("short.ldf").c_str(), "rb");
+    ASSERT_NE(shortStream, nullptr);
     qvwin::ClearMessageBoxLog();
-    BasePanel none(host, "media:written:negcount.ldf");
-    EXPECT_TRUE(::IsWindow(none.GetSafeHwnd()));
-    EXPECT_TRUE(none.GetControls().empty());
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Damaged layout file !!!"});
+    BasePanel shortPanel(host, shortStream);
+    EXPECT_EQ(shortPanel.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Can not initialize control as window !!!"});
 
     // A huge window extent is held to what a display can show.
     LayoutBytes wide;
@@ -300,8 +322,48 @@ TEST_F(ToolkitTest, BadLayoutsAreRefusedWithAMessageAndNoCrash) {
     big.GetWindowRect(&rect);
     EXPECT_LE(rect.Width(), 8192);
 
-    for (const char* name : {"truncated.ldf", "hugecount.ldf", "negcount.ldf", "wide.ldf"})
-        std::remove(WrittenPath(name).c_str());
+    std::remove(WrittenPath("wide.ldf").c_str());
+}
+
+// The whole-file check of a layout: every layout of the tests is whole; random bytes and
+// copies cut in the floating flag, in the head record, after it, and inside a child record
+// are not.
+TEST_F(ToolkitTest, CheckLayoutBytesTakesWholeFilesOnly) {
+    std::string why;
+    for (const char* name : {"order.ldf", "fonts.ldf", "nested.ldf", "tabs.ldf", "folders.ldf"}) {
+        std::ifstream in(LayoutPath(name), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << name;
+        EXPECT_TRUE(QVGUI::CheckLayoutBytes(bytes, why)) << name << ": " << why;
+    }
+    std::ifstream in(LayoutPath("order.ldf"), std::ios::binary);
+    const std::string order((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::mt19937 random(7);
+    std::string noise(3000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"random bytes", noise, ""},
+        {"cut in the floating flag", order.substr(0, 2), "cut short in its header"},
+        {"cut in the head record", order.substr(0, 30), "its head record is cut short"},
+        {"cut in the last child", order.substr(0, order.size() - 3), "is cut short"},
+        {"a byte past the last child", order + "x", "1 bytes past its last control"},
+        {"a field of kind 11", LayoutBytes().U32(0).U32(1).U32(11).U32(0).U32(0).Str(), "a field of kind 11"},
+        {"a field of 2048 bytes", LayoutBytes().U32(0).U32(1).U32(10).U32(2048).Str() + std::string(2048, 'x'),
+         "a field of 2048 bytes"},
+        {"a NUL in a text", LayoutBytes().U32(0).U32(1).U32(13).U32(2).Str() + std::string("a\0", 2) + std::string(4, '\0'),
+         "a field that is not a text"},
+    };
+    for (const Row& row : rows) {
+        why.clear();
+        EXPECT_FALSE(QVGUI::CheckLayoutBytes(row.bytes, why)) << row.what;
+        EXPECT_NE(why.find(row.why), std::string::npos) << row.what << ": " << why;
+    }
 }
 
 TEST_F(ToolkitTest, APanelRecordAmongChildRecordsLeavesTheOuterStreamAlone) {

@@ -28,6 +28,8 @@ struct LayoutBytes {
             Field(i == 0 ? 13 : 10, fields[i]);
         return *this;
     }
+    // The bytes as a string.
+    std::string Str() const { return std::string(bytes.begin(), bytes.end()); }
     // A read-only stream over the bytes (valid while this object lives).
     std::FILE* Open() { return fmemopen(bytes.data(), bytes.size(), "rb"); }
     // Writes the bytes to a file.
