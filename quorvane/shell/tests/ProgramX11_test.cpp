@@ -9,6 +9,8 @@
 #include <cairo.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,8 +175,9 @@ protected:
         fs::remove_all(dir_);
     }
     // display: the X display the program is to use (null: the test's own); errors: a file
-    // for its standard error stream (null: the test's).
-    pid_t Launch(const char* display = nullptr, const char* errors = nullptr) {
+    // for its standard error stream (null: the test's); workspace: a file named on its
+    // command line.
+    pid_t Launch(const char* display = nullptr, const char* errors = nullptr, const char* workspace = nullptr) {
         pid_t p = fork();
         if (p == 0) {
             // The program ends with the test, whatever becomes of the test.
@@ -188,7 +191,7 @@ protected:
             setenv("QUORVANE_DISPLAY", "x11", 1);
             unsetenv("QUORVANE_RES");
             unsetenv("QUORVANE_HOME");
-            execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, static_cast<char*>(nullptr));
+            execl(QUORVANE_PROGRAM, QUORVANE_PROGRAM, workspace, static_cast<char*>(nullptr));
             _exit(127);
         }
         return p;
@@ -385,14 +388,13 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
 
 // A driven session of the program, as the sanitizer build runs it too: a first start with
 // fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace (never
-// saved), and the main window's close box while it asks (refused: the box is task-modal),
-// then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog, the close
-// box refused while it runs, Escape; Ctrl+S, the workspace saved under a name typed into the
-// file dialog; the view raised with the arrow keys, so that the workspace differs from the
-// file saved (an unchanged one would close without the question); then the main window's
-// close box, which asks again, the close box twice more while it asks, and "No": the program
-// ends by itself with status 0 and without a sanitizer report. Every step waits for the
-// window it brings.
+// saved), then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog,
+// Escape; Ctrl+S, the workspace saved under a name typed into the file dialog; the view
+// raised with the arrow keys, so that the workspace differs from the file saved (an unchanged
+// one would close without the question); then the main window's close box, which asks
+// again, the close boxes of the main and the sky window while it asks (they wait for the
+// box), and "No": the program ends by itself with status 0 and without a sanitizer report.
+// Every step waits for the window it brings.
 TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     const fs::path log = dir_ / "program-stderr.txt";
     const pid_t program = Launch(nullptr, log.c_str());
@@ -427,14 +429,13 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     PressKey(display_, XK_n);
     XTestFakeKeyEvent(display_, control, False, 0);
     XFlush(display_);
-    closeWhileAskedThenNo({strip.window});
+    closeWhileAskedThenNo({});
     Found again;
     ASSERT_TRUE(WaitFor([&] { return (again = FindWindow(display_, "Sky Window")).window != 0; }, 20000))
         << SanitizerReport(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    // Ctrl+F: the find dialog; the main window's close box is refused while it runs, and
-    // Escape closes it.
+    // Ctrl+F: the find dialog, which Escape closes.
     auto pointAt = [&](const Found& w) {
         XTestFakeMotionEvent(display_, -1, w.x + w.width / 2, w.y + w.height / 2, 0);
         XFlush(display_);
@@ -451,10 +452,6 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     Found find;
     ASSERT_TRUE(WaitFor([&] { return (find = FindWindow(display_, "Find")).window != 0; }, 20000));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    CloseBox(display_, strip.window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under the find dialog\n" << SanitizerReport(log);
-    EXPECT_NE(0u, FindWindow(display_, "Quorvane 4").window);
     pointAt(find);
     PressKey(display_, XK_Escape);
     EXPECT_TRUE(WaitFor([&] { return FindWindow(display_, "Find").window == 0; }, 10000));
@@ -493,6 +490,129 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ("", SanitizerReport(log));
+}
+
+// The main window's close box while a modal loop runs (Ctrl+N's save question; the find
+// dialog) waits for the loop: the program, its box or dialog stay; once the loop ends ("No";
+// Escape) the close is carried out and the program ends with status 0.
+TEST_F(ProgramX11, ACloseBoxDuringAModalLoopIsCarriedOutWhenTheLoopEnds) {
+    struct Loop {
+        const char* name;
+        KeySym key;           // with Ctrl: opens it
+        const char* window;   // its window
+        bool answerNo;        // ended by "No" (Tab, Space), else by Escape
+    };
+    for (const Loop& loop : {Loop{"save question", XK_n, "Save WorkSpace", true}, Loop{"find dialog", XK_f, "Find", false}}) {
+        SCOPED_TRACE(loop.name);
+        fs::remove_all(dir_ / "config");
+        fs::create_directories(dir_ / "config");
+        const pid_t program = Launch();
+        pids_.push_back(program);
+        ASSERT_EQ("", ReachMainLoop(display_, true));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const Found strip = FindWindow(display_, "Quorvane 4");
+        const Found sky = FindWindow(display_, "Sky Window");
+        ASSERT_NE(0u, sky.window);
+        XTestFakeMotionEvent(display_, -1, sky.x + sky.width / 2, sky.y + sky.height / 2, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+        XTestFakeKeyEvent(display_, control, True, 0);
+        PressKey(display_, loop.key);
+        XTestFakeKeyEvent(display_, control, False, 0);
+        XFlush(display_);
+        Found modal;
+        ASSERT_TRUE(WaitFor([&] { return (modal = FindWindow(display_, loop.window)).window != 0; }, 20000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        CloseBox(display_, strip.window);
+        CloseBox(display_, strip.window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "ended under its " << loop.name;
+        EXPECT_NE(0u, FindWindow(display_, loop.window).window) << "the close box ended the " << loop.name;
+        XTestFakeMotionEvent(display_, -1, modal.x + modal.width / 2, modal.y + modal.height / 2, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (loop.answerNo) {
+            PressKey(display_, XK_Tab);
+            PressKey(display_, XK_space);
+        } else {
+            PressKey(display_, XK_Escape);
+        }
+        // The close now runs; should it ask about saving, "No" again.
+        int status = -1;
+        bool ended = false;
+        for (int round = 0; round < 3 && !ended; ++round) {
+            Found asked;
+            ended = WaitFor(
+                [&] {
+                    if (waitpid(program, &status, WNOHANG) == program) return true;
+                    asked = FindWindow(display_, "Save WorkSpace");
+                    return asked.window != 0;
+                },
+                20000) && asked.window == 0;
+            if (!ended && asked.window) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                XTestFakeMotionEvent(display_, -1, asked.x + asked.width / 2, asked.y + asked.height / 2, 0);
+                XFlush(display_);
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                PressKey(display_, XK_Tab);
+                PressKey(display_, XK_space);
+                WaitFor([&] { return FindWindow(display_, "Save WorkSpace").window == 0; }, 5000);
+            }
+        }
+        ASSERT_TRUE(ended) << "the close box was dropped: the program still runs after the " << loop.name;
+        pids_.pop_back();
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
+}
+
+// Knocks on the running copy's socket that do not wait for its answer: a hundred connections
+// that send "raise" and close at once, then a later start, with a workspace, that gives up on
+// a first copy stopped for a while. The first copy, resumed, answers into closed connections:
+// it lives on, with its sky window, and does not open the file of a start that was told it
+// did not answer.
+TEST_F(ProgramX11, KnocksThatDoNotWaitForTheAnswerLeaveTheRunningCopyAlone) {
+    const pid_t program = Launch();
+    pids_.push_back(program);
+    ASSERT_EQ("", ReachMainLoop(display_, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const fs::path socket = dir_ / "runtime" / "quorvane.sock";
+    ASSERT_TRUE(fs::exists(socket));
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", socket.c_str());
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a)) << "knock " << i;
+        ASSERT_EQ(6, ::send(fd, "raise\n", 6, MSG_NOSIGNAL));
+        ::close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int status = 0;
+    ASSERT_EQ(0, waitpid(program, &status, WNOHANG))
+        << "the running copy ended, by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+
+    // A later start while the first copy is stopped: it gives up after its wait and says so
+    // (its box is ended with it), then the first copy goes on.
+    const fs::path handed = dir_ / "later.ws";
+    std::ofstream(handed) << "not opened\n";
+    ASSERT_EQ(0, kill(program, SIGSTOP));
+    const pid_t later = Launch(nullptr, nullptr, handed.c_str());
+    pids_.push_back(later);
+    const bool gaveUp = WaitFor([&] { return CountWindows(display_, "Quorvane 4") >= 2 || waitpid(later, nullptr, WNOHANG) == later; }, 20000);
+    kill(later, SIGKILL);
+    waitpid(later, nullptr, 0);
+    pids_.pop_back();
+    ASSERT_EQ(0, kill(program, SIGCONT));
+    ASSERT_TRUE(gaveUp) << "the later start did not give up on the stopped copy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_EQ(0, waitpid(program, &status, WNOHANG))
+        << "the running copy ended, by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(1, CountWindows(display_, "Sky Window"));
+    EXPECT_EQ(0, CountWindows(display_, "Quorvane 4 : later"));
+    EXPECT_EQ(1, CountWindows(display_, "Quorvane 4"));
 }
 
 struct Ended {
