@@ -147,6 +147,35 @@ TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
     EXPECT_NE(text.find("Test rock"), std::string::npos) << text;
 }
 
+// The list file is made from the catalogues: closing the dialog after one of them was refused
+// as damaged leaves the list file as it was, with the objects of that catalogue still named.
+TEST_F(UserObjectDialogTest, ARefusedCatalogueLeavesTheListFileAsItWas) {
+    Run(0, {[](QVGUI::CUserObjectPanel& d) {
+            Type(d, 102, "Test rock");
+            Type(d, 134, "0.1");
+            Type(d, 129, "2.5");
+            d.Page()->SendMessage(WM_COMMAND, 165, 0);
+            ASSERT_EQ(ListNames(d), std::vector<std::string>{"Test rock"});
+        }});
+    const std::string listPath = Facetra::UserObjectsFile(nullptr).GetPath();
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes(listPath);
+    ASSERT_NE(before.find("Test rock"), std::string::npos) << before;
+    // The asteroids' catalogue turned to bytes no reader takes (a fixed pattern).
+    const std::string catalogue = UOCatalog::CataloguePath(work, 0);
+    {
+        std::ofstream out(catalogue, std::ios::binary | std::ios::trunc);
+        for (unsigned i = 0, x = 12345; i < 700; ++i) out.put(static_cast<char>((x = x * 1103515245u + 12345u) >> 16));
+    }
+    const std::string damaged = bytes(catalogue);
+    Run(0, {[](QVGUI::CUserObjectPanel& d) { EXPECT_TRUE(ListNames(d).empty()); }});
+    EXPECT_EQ(before, bytes(listPath)) << "the list file was made again from a partial read";
+    EXPECT_EQ(damaged, bytes(catalogue)) << "the damaged catalogue was written over";
+}
+
 // A value that cannot be read, or lies outside its range, is refused with the message of its
 // field; nothing enters the list or the catalogue.
 TEST_F(UserObjectDialogTest, UnreadableOrOutOfRangeValuesAreRefusedAndNothingIsStored) {
