@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Reference constellations of 100,000 directions of date, from skyfield.
 
-Run with Debian's python3 (python3-skyfield works offline with its bundled data):
-    /usr/bin/python3 make_constellation_reference.py > constellation_reference.txt
+Run with Debian's python3 (python3-skyfield works offline with its bundled data), naming the
+constellation names file of the shared data folder (../shared/data beside the checkout):
+    /usr/bin/python3 make_constellation_reference.py \
+        ../../../../shared/data/constellations/constellation_names.dat > constellation_reference.txt
 
 Directions: 10 instants (TT Julian dates below) x 10,000 directions each, drawn from the
 SplitMix64 generator seeded with 2026 (the test draws the same numbers): right ascension
@@ -47,8 +49,9 @@ def main():
     ts = load.timescale(builtin=True)
     constellation_at = load_constellation_map()
     names = {}
-    for line in open(sys.argv[1] if len(sys.argv) > 1 else
-                     '/work/shared/data/constellations/constellation_names.dat', encoding='utf-8'):
+    if len(sys.argv) != 2:
+        sys.exit('usage: make_constellation_reference.py SHARED_DATA/constellations/constellation_names.dat')
+    for line in open(sys.argv[1], encoding='utf-8'):
         if line.startswith('#') or not line.strip():
             continue
         abbr, name = line.split(None, 1)

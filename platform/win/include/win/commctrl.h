@@ -1,8 +1,8 @@
 // Common controls: the progress bar (class "msctls_progress32"), the tab control
 // (class "SysTabControl32") and tooltips (class "tooltips_class32", qvwin::EnableToolTips).
 //
-// Not done yet: the other common controls (list view, tree view, up-down, image lists),
-// PBS_MARQUEE, tab images, TCS_BUTTONS and multi-row tabs.
+// The list view and image lists are declared in win/listview.h. Not done yet: the tree view
+// and up-down controls, PBS_MARQUEE, tab images, TCS_BUTTONS and multi-row tabs.
 #pragma once
 
 #include "win/messages.h"
