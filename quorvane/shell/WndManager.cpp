@@ -152,8 +152,12 @@ long WndManager::OnNewWorkspace(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     Send(7, 0L);
     m_savedFile.clear();
+    m_newBaseline.clear();
     m_windowNumber = 1;
     Send(0, request);
+    // What the new workspace is as made: closing it unchanged asks nothing.
+    if (!ComparableNow(m_newBaseline))
+        m_newBaseline.clear();
     return 0;
 }
 
@@ -367,23 +371,34 @@ bool ComparableCopy(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool WndManager::ComparableNow(std::string& bytes) {
+    // Written where nothing of the user's lies.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec)
+        return false;
+    const std::string probe = (folder / ("quorvane-compare-" + std::to_string(::getpid()) + "-now.ws")).string();
+    const bool done = WriteWorkspaceFile(probe, false) && ComparableCopy(probe, probe) && FileBytes(probe, bytes);
+    std::filesystem::remove(probe, ec);
+    return done;
+}
+
 bool WndManager::IsModified() {
     if (m_windows.empty())
         return false;
-    if (m_savedFile.empty())
-        return true;
-    // The workspace as it would be saved now against the file, both copied where nothing of
-    // the user's lies.
+    std::string now, before;
+    if (m_savedFile.empty()) {
+        // A new workspace never saved: changed when it differs from what it was when made.
+        return m_newBaseline.empty() || !ComparableNow(now) || now != m_newBaseline;
+    }
+    // The workspace as it would be saved now against the file, the file copied where nothing
+    // of the user's lies.
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
     if (ec)
         return true;
-    const std::string stem = (folder / ("quorvane-compare-" + std::to_string(::getpid()))).string();
-    const std::string probe = stem + "-now.ws", saved = stem + "-saved.ws";
-    std::string now, before;
-    const bool compared = WriteWorkspaceFile(probe, false) && ComparableCopy(probe, probe) &&
-                          ComparableCopy(m_savedFile, saved) && FileBytes(probe, now) && FileBytes(saved, before);
-    std::filesystem::remove(probe, ec);
+    const std::string saved = (folder / ("quorvane-compare-" + std::to_string(::getpid()) + "-saved.ws")).string();
+    const bool compared = ComparableNow(now) && ComparableCopy(m_savedFile, saved) && FileBytes(saved, before);
     std::filesystem::remove(saved, ec);
     return !compared || now != before;
 }

@@ -144,6 +144,11 @@ private:
     long m_windowNumber = 1;          // number inside the workspace of the window being made
     int m_eraseOnDestroy = 1;         // 0 while the whole workspace closes
     std::string m_savedFile;          // the workspace file last saved whole or opened; empty: none
+    // A new workspace as it was made (comparable bytes, see IsModified); empty: none taken.
+    std::string m_newBaseline;
+    // The workspace as it would be saved now, with what a save does not keep (a running
+    // clock's instant) taken out; false when it cannot be written.
+    bool ComparableNow(std::string& bytes);
 };
 
 // The most windows a workspace file opens.

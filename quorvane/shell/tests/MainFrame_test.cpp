@@ -14,7 +14,6 @@
 #include <sstream>
 
 #include <cairo.h>
-
 #include "CMainFrame.h"
 #include "CWndSoundView.h"
 #include "CQV_ClientApp.h"
@@ -531,8 +530,14 @@ TEST_F(Program, ClosingAsksOnlyWithWindowsOpen) {
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(nullptr, app_->m_pMainWnd);  // closed at once
     Stop();
+    // A new workspace as it was made closes without the question; changed, it asks.
+    ::SendMessage((f = Start())->m_hWnd, WM_COMMAND, 32872, 0);
+    ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(boxes.empty() && app_->m_pMainWnd == nullptr);
+    Stop();
     f = Start();
     ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32771, 0);
     qvwin::PumpMessages();
     answer = IDCANCEL;
     ::SendMessage(f->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -640,6 +645,7 @@ TEST_F(Program, ASecondCopyStartedWithAFileHandsItToTheFirst) {
     const std::string path = (dir_ / "handed.ws").string();
     CMainFrame* f = StartAndSaveAs(path);
     ::SendMessage(f->m_hWnd, WM_COMMAND, 32872, 0);  // a new workspace, unsaved
+    ::SendMessage(f->m_hWnd, WM_COMMAND, 32771, 0);  // and changed: a second sky window
     qvwin::PumpMessages();
     answer = IDNO;  // the question for the new workspace: not saved
     boxes.clear();

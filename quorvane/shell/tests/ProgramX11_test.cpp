@@ -232,6 +232,18 @@ protected:
         XFlush(d);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
+    // The view raised with the arrow keys: the sky window, activated by a click on its
+    // caption, writes its new centre once the change is made (a changed workspace asks to be
+    // saved).
+    void RaiseTheView(const Found& sky) {
+        Click(display_, sky.x + sky.width / 2, sky.y + 8);
+        XTestFakeMotionEvent(display_, -1, sky.x + sky.width / 2, sky.y + sky.height / 2, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<unsigned long> before = CentreLine(display_, sky);
+        for (int i = 0; i < 3; ++i) PressKey(display_, XK_Up);
+        ASSERT_TRUE(WaitFor([&] { return CentreLine(display_, sky) != before; }, 20000)) << "the view did not move";
+    }
     // The window manager's close request (the close box) for a top-level window.
     static void CloseBox(Display* d, Window w) {
         XEvent e{};
@@ -387,8 +399,8 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
 }
 
 // A driven session of the program, as the sanitizer build runs it too: a first start with
-// fresh folders to a sky window; Ctrl+N, which asks whether to save the workspace (never
-// saved), then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog,
+// fresh folders to a sky window; the view raised with the arrow keys, and Ctrl+N, which asks
+// whether to save the changed workspace (never saved), then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog,
 // Escape; Ctrl+S, the workspace saved under a name typed into the file dialog; the view
 // raised with the arrow keys, so that the workspace differs from the file saved (an unchanged
 // one would close without the question); then the main window's close box, which asks
@@ -424,6 +436,7 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     XTestFakeMotionEvent(display_, -1, sky.x + sky.width / 2, sky.y + sky.height / 2, 0);
     XFlush(display_);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    RaiseTheView(sky);
     const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
     XTestFakeKeyEvent(display_, control, True, 0);
     PressKey(display_, XK_n);
@@ -472,14 +485,7 @@ TEST_F(ProgramX11, ADrivenSessionEndsCleanlyAndCloseBoxesWaitForModalLoops) {
     EXPECT_TRUE(WaitFor([&] { return fs::exists(saved) && fs::file_size(saved) > 0; }, 20000));
     ASSERT_TRUE(WaitFor([&] { return FindWindow(display_, "Save WorkSpace").window == 0; }, 10000));
 
-    // The view raised: the sky window, activated by a click on its caption, writes its new
-    // centre once the change is made.
-    Click(display_, again.x + again.width / 2, again.y + 8);
-    pointAt(again);
-    const std::vector<unsigned long> before = CentreLine(display_, again);
-    for (int i = 0; i < 3; ++i) PressKey(display_, XK_Up);
-    ASSERT_TRUE(WaitFor([&] { return CentreLine(display_, again) != before; }, 20000))
-        << "the view did not move";
+    RaiseTheView(again);
 
     CloseBox(display_, strip.window);
     closeWhileAskedThenNo({strip.window, again.window});
@@ -513,6 +519,7 @@ TEST_F(ProgramX11, ACloseBoxDuringAModalLoopIsCarriedOutWhenTheLoopEnds) {
         const Found strip = FindWindow(display_, "Quorvane 4");
         const Found sky = FindWindow(display_, "Sky Window");
         ASSERT_NE(0u, sky.window);
+        if (loop.answerNo) RaiseTheView(sky);  // a changed workspace: Ctrl+N asks
         XTestFakeMotionEvent(display_, -1, sky.x + sky.width / 2, sky.y + sky.height / 2, 0);
         XFlush(display_);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
