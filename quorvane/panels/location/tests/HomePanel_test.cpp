@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "CMenuListBox.h"
 #include "CModalPanel.h"
 #include "ClassCreatorTable.h"
 #include "HomeLocation.h"
@@ -322,6 +323,17 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
         EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(986 + static_cast<unsigned long>(c.startMonth))) << c.place;
     }
     EXPECT_STREQ(std::getenv("TZ"), ":Asia/Tokyo") << "the computer's zone stays";
+    // The zone list opens on the zone in use (Tokyo's +09:00), also when the index stored
+    // is another zone's.
+    panel->Home().m_ZoneIndex = 0;
+    auto* list = new QVGUI::CMenuListBox;  // it deletes itself with its window
+    CRect button;
+    panel->FindControl(510)->GetWindowRect(&button);
+    ASSERT_TRUE(panel->FillDropList(list, 510, button));
+    EXPECT_EQ(list->GetCount(), 52);
+    EXPECT_EQ(list->GetCurSel(), 42);
+    list->DestroyWindow();
+    qvwin::PumpMessages();
     qvwin::SetWallClockSource(nullptr);
 }
 
