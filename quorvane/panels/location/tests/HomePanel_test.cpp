@@ -332,6 +332,7 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
     ASSERT_TRUE(panel->FillDropList(list, 510, button));
     EXPECT_EQ(list->GetCount(), 52);
     EXPECT_EQ(list->GetCurSel(), 42);
+    EXPECT_GT(list->GetTopIndex(), 0) << "scrolled to the zone, not on UTC-12:00";
     list->DestroyWindow();
     qvwin::PumpMessages();
     qvwin::SetWallClockSource(nullptr);
