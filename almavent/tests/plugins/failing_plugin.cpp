@@ -1,30 +1,23 @@
-// Test plug-in: adds the spacecraft 'scft' 78 on a circular heliocentric orbit of 1.5 AU in
-// the equator of J2000 whose state cannot be computed from JD 2461000.5 on: asked for a later
-// instant, its state function throws, as a faulty body's computation would.
-#include <cmath>
+// Test plug-in: adds the spacecraft 'scft' 78, standing 1.5 AU from the Sun, whose state
+// cannot be computed from JD 2461000.5 on: asked for a later instant, its state function
+// throws, as a faulty body's computation would.
 #include <stdexcept>
 
 #include "orbitane.h"
 
 namespace {
 
-constexpr double kOrbitAu = 1.5;
-constexpr double kPeriodDays = 670.95;
+constexpr double kDistanceAu = 1.5;
 constexpr double kLastGoodInstant = 2461000.5;
 
+// The body stands still at 1.5 AU from the Sun on the equinox's line of J2000: the Earth's
+// year alone takes it through conjunction, quadrature and opposition.
 unsigned char FailingState(long day, double fraction, int, bool withVelocity, double* out6) {
-  const double jd = static_cast<double>(day) + fraction;
-  if (jd > kLastGoodInstant) throw std::runtime_error("no state of body 78 after JD 2461000.5");
-  const double w = 6.283185307179586 / kPeriodDays;
-  const double t = (jd - 2451545.0) * w;
-  out6[0] = kOrbitAu * std::cos(t);
-  out6[1] = kOrbitAu * std::sin(t);
-  out6[2] = 0.0;
-  if (withVelocity) {
-    out6[3] = -kOrbitAu * w * std::sin(t);
-    out6[4] = kOrbitAu * w * std::cos(t);
-    out6[5] = 0.0;
-  }
+  if (static_cast<double>(day) + fraction > kLastGoodInstant)
+    throw std::runtime_error("no state of body 78 after JD 2461000.5");
+  out6[0] = kDistanceAu;
+  out6[1] = out6[2] = 0.0;
+  if (withVelocity) out6[3] = out6[4] = out6[5] = 0.0;
   return 0;
 }
 
@@ -46,7 +39,7 @@ extern "C" __attribute__((visibility("default"))) bool InitSS_Object(
   *parentKind = SSO_Kind("plnt");
   *parentNumber = 10;
   *radius = *rotationPeriod = *flattening = *gm = 0.0;
-  *orbitalPeriod = kPeriodDays;
+  *orbitalPeriod = 0.0;
   *position = FailingState;
   *magnitude = nullptr;
   *rotation = nullptr;
