@@ -13,39 +13,14 @@ Lines: season <code 1-4: March equinox, June solstice, September equinox, Decemb
 import os
 import sys
 
-import numpy as np
 from skyfield import almanac
 from skyfield.api import load
-from skyfield.vectorlib import VectorFunction
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'de405'))
+sys.path.insert(0, os.path.join(HERE, '..', 'objinfo_refs'))
 from de405 import DE405  # noqa: E402
-
-
-class Barycentric(VectorFunction):
-    """A body's barycentric state from DE405."""
-
-    def __init__(self, eph, name, target, ephemeris):
-        self.eph = eph
-        self.name = name
-        self.center = 0
-        self.target = target
-        self.ephemeris = ephemeris
-
-    def _at(self, t):
-        p, v = self.eph.state(t.tdb, self.name, 'ssb')
-        return np.asarray(p).T, np.asarray(v).T, None, None
-
-
-class Ephemeris(dict):
-    """Skyfield's look-up of bodies by name, over DE405."""
-
-    def __init__(self, eph):
-        super().__init__()
-        for name, target in [('sun', 10), ('earth', 399), ('moon', 301), ('mercury', 199), ('venus', 299),
-                             ('jupiter', 599), ('saturn', 699)]:
-            self[name] = Barycentric(eph, name, target, self)
+from state_skyfield import Ephemeris  # noqa: E402  (skyfield's bodies over DE405)
 
 
 def main():
