@@ -9,6 +9,8 @@
 // function that jumps across +-pi is not taken for a root); the Moon's phases are predicted
 // from the mean lunation and refined by secant steps. Entries are in UT.
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "internal.h"
@@ -25,6 +27,10 @@ constexpr double kFiveDegrees = 0.08726646259971389;
 constexpr double kCivilTwilight = -0.10471975511965667;   // -6 deg
 constexpr double kEighteenDegrees = 0.31415926535897;
 constexpr double kConjunctionRadius = 0.5235987755982834;  // 30 deg, first-stage group limit
+
+constexpr double kJ2000 = 2451545.0;                       // JD (TT) of J2000.0
+constexpr double kJulianCentury = 36525.0;                  // days
+constexpr double kPrecessionRateCorrection = -0.29965 * kArcsecond;  // rad per Julian century
 
 constexpr double kMeanNewMoon = 2451550.09766;  // JDE of the mean new moon of lunation 0 (2000)
 constexpr double kSynodicMonth = 29.530588861;  // days
@@ -70,6 +76,26 @@ struct CRozOvudaEvents::Impl {
   explicit Impl(CRozOvudaEvents& owner) : e(owner) {}
 
   COrbitane* engine() { return e.m_SolSys; }
+
+  // Runs one search; an error that stops it half way is recorded with a trace line (its
+  // entries found so far stay in the list, which is then incomplete).
+  template <class Fn>
+  void Guard(const char* search, Fn&& body) {
+    try {
+      body();
+    } catch (const std::exception& error) {
+      Fail(search, error.what());
+    } catch (...) {
+      Fail(search, "an unknown error");
+    }
+  }
+  // Allocates nothing: it runs in a handler, possibly of an exhausted memory.
+  void Fail(const char* search, const char* why) {
+    char line[256];
+    std::snprintf(line, sizeof line, "almavent: %s stopped: %s\n", search, why);
+    Trace(line);
+    if (e.m_failure[0] == '\0') e.m_failure = search;
+  }
 
   bool geocentric = false;  // the engine's observer is the Earth's centre
   void Geocentric() {
@@ -349,6 +375,7 @@ bool CRozOvudaEvents::ResListReset() {
     entry.detail = nullptr;
   }
   m_results.clear();
+  m_failure = "";
   return true;
 }
 
@@ -370,17 +397,27 @@ long CRozOvudaEvents::SearchEquinox() {
   if (m_SolSys == nullptr) return long(m_results.size());
   Impl I(*this);
   const SSO_ID sun(kPlnt, kSunNumber);
-  try {
+  I.Guard("SearchEquinox", [&] {
     // The Sun's apparent longitude passes 0, 90, 180 and 270 degrees.
     static const double targets[4] = {0.0, kHalfPi, kPi, 3.0 * kHalfPi};
     static const std::int32_t codes[4] = {kEventMarchEquinox, kEventJuneSolstice, kEventSeptemberEquinox,
                                           kEventDecemberSolstice};
     std::vector<std::pair<double, std::int32_t>> found;
+    // The engine nutates with a short series (0.8" off in longitude, some 20 s of the Sun's
+    // motion): the full IAU 1980 nutation in longitude replaces it, and the IAU 2000
+    // correction of the precession rate in longitude (-0.29965" a Julian century from
+    // J2000; IERS Conventions 2003, 5.5.2) is added, as the published instants have them.
     I.Crossings(
         [&](double t) {
           I.Geocentric();
           I.Move(t);
-          return I.Longitude(sun);
+          long day;
+          double fraction, eps0 = 0.0, dpsiShort = 0.0, depsShort = 0.0, dpsi = 0.0, deps = 0.0;
+          Split(t, &day, &fraction);
+          NutBretagnon(day, fraction, &eps0, &dpsiShort, &depsShort);
+          NutationSeidelman(day, fraction, eps0, dpsi, deps);
+          const double centuries = (t - kJ2000) / kJulianCentury;
+          return I.Longitude(sun) + dpsi - dpsiShort + kPrecessionRateCorrection * centuries;
         },
         targets, 4, 10.0, 0.1 * kArcsecond,
         [&](double root, double target) { found.push_back({root, std::int32_t(TargetCode(target, targets, codes, 4))}); });
@@ -410,8 +447,7 @@ long CRozOvudaEvents::SearchEquinox() {
     }
     std::sort(found.begin(), found.end());
     for (const auto& [when, code] : found) I.Add(when, code, I.SunRecord(when));
-  } catch (...) {
-  }
+  });
   I.Geocentric();
   return long(m_results.size());
 }
@@ -420,7 +456,7 @@ long CRozOvudaEvents::SearchInner(SSO_ID planet) {
   if (m_SolSys == nullptr) return long(m_results.size());
   Impl I(*this);
   const SSO_ID sun(kPlnt, kSunNumber);
-  try {
+  I.Guard("SearchInner", [&] {
     // Conjunctions with the Sun in longitude; inferior ones may be transits.
     static const double zero[1] = {0.0};
     std::vector<double> conj;
@@ -477,8 +513,7 @@ long CRozOvudaEvents::SearchInner(SSO_ID planet) {
       t = u;
       ft = fu;
     }
-  } catch (...) {
-  }
+  });
   I.Geocentric();
   return long(m_results.size());
 }
@@ -487,7 +522,7 @@ long CRozOvudaEvents::SearchOuter(SSO_ID planet) {
   if (m_SolSys == nullptr) return long(m_results.size());
   Impl I(*this);
   const SSO_ID sun(kPlnt, kSunNumber);
-  try {
+  I.Guard("SearchOuter", [&] {
     // Elongation in longitude passing 0 (conjunction), 180 deg (opposition), 90 and 270 deg
     // (quadratures).
     static const double targets[4] = {0.0, kPi, kHalfPi, 3.0 * kHalfPi};
@@ -500,8 +535,7 @@ long CRozOvudaEvents::SearchOuter(SSO_ID planet) {
                 });
     std::sort(found.begin(), found.end());
     for (const auto& [when, code] : found) I.Add(when, code, I.EventRecord(planet, sun, when));
-  } catch (...) {
-  }
+  });
   I.Geocentric();
   return long(m_results.size());
 }
@@ -510,7 +544,7 @@ long CRozOvudaEvents::SearchMoonPhases() {
   if (m_SolSys == nullptr) return long(m_results.size());
   Impl I(*this);
   const SSO_ID moon(kMoon, kMoonNumber);
-  try {
+  I.Guard("SearchMoonPhases", [&] {
     static const double targets[4] = {0.0, kHalfPi, kPi, 3.0 * kHalfPi};
     static const std::int32_t codes[4] = {kEventNewMoon, kEventFirstQuarter, kEventFullMoon, kEventLastQuarter};
     // Each phase is predicted from the mean lunation and its two largest periodic terms
@@ -565,18 +599,17 @@ long CRozOvudaEvents::SearchMoonPhases() {
         m_results.push_back(entry);
       }
     }
-  } catch (...) {
-  }
+  });
   I.Geocentric();
   return long(m_results.size());
 }
 
 long CRozOvudaEvents::SearchConjPlanetsIDMoon(SSO_ID planet) {
   if (m_SolSys == nullptr) return long(m_results.size());
-  try {
-    Impl(*this).PairEvents(SSO_ID(kMoon, kMoonNumber, "Moon"), planet, kEventMoonConjunction, kEventMoonOccultation);
-  } catch (...) {
-  }
+  Impl I(*this);
+  I.Guard("SearchConjPlanetsIDMoon", [&] {
+    I.PairEvents(SSO_ID(kMoon, kMoonNumber, "Moon"), planet, kEventMoonConjunction, kEventMoonOccultation);
+  });
   return long(m_results.size());
 }
 
@@ -588,13 +621,13 @@ long CRozOvudaEvents::SearchConjPlanetsMoon() {
 
 long CRozOvudaEvents::SearchConjPlanets_PlanetsID(SSO_ID planet) {
   if (m_SolSys == nullptr) return long(m_results.size());
-  try {
+  Impl I(*this);
+  I.Guard("SearchConjPlanets_PlanetsID", [&] {
     for (int j = planet.number + 1; j <= 9; ++j) {
       if (j == 3 || planet.number == 3) continue;
-      Impl(*this).PairEvents(planet, SSO_ID(kPlnt, j), kEventPlanetConjunction, kEventPlanetOccultation);
+      I.PairEvents(planet, SSO_ID(kPlnt, j), kEventPlanetConjunction, kEventPlanetOccultation);
     }
-  } catch (...) {
-  }
+  });
   return long(m_results.size());
 }
 
@@ -607,7 +640,7 @@ long CRozOvudaEvents::SearchConjPlanetsPlanets() {
 long CRozOvudaEvents::ConjStarSSO(SSO_ID body, StarObject* star) {
   if (m_SolSys == nullptr || star == nullptr) return long(m_results.size());
   Impl I(*this);
-  try {
+  I.Guard("ConjStarSSO", [&] {
     I.AtPlace();
     // sin of the star's right ascension minus the body's: 0 where they pass each other;
     // the passage half a turn away has a negative cosine and is not taken.
@@ -654,15 +687,15 @@ long CRozOvudaEvents::ConjStarSSO(SSO_ID body, StarObject* star) {
       t = u;
       ft = fu;
     }
-  } catch (...) {
-  }
+  });
   I.Geocentric();
   return long(m_results.size());
 }
 
 void CRozOvudaEvents::CalcShower(SHOWER* shower) {
   if (shower == nullptr || m_SolSys == nullptr) return;
-  try {
+  Impl I(*this);
+  I.Guard("CalcShower", [&] {
     long day;
     double fraction;
     Split(shower->date, &day, &fraction);
@@ -691,8 +724,7 @@ void CRozOvudaEvents::CalcShower(SHOWER* shower) {
       if (v.rising != 0.0) shower->moonEvent1 = v.rising + dt;
       if (v.setting != 0.0) shower->moonEvent2 = v.setting + dt;
     }
-  } catch (...) {
-  }
+  });
   OBSERVER g = Geocentre();
   m_SolSys->SetObserver(&g);
 }

@@ -386,7 +386,8 @@ class ALMAVENT_API CRozOvudaEvents {
 
   // InitSearch: the place (copied) and [start, end] Julian dates (dynamical time).
   void InitSearch(OBSERVER* place, double start, double end);
-  // ResListReset: frees every entry's detail record and empties the list; true.
+  // ResListReset: frees every entry's detail record, empties the list and clears a
+  // failure; true.
   bool ResListReset();
   // SearchAll: seasons and apsides, Mercury and Venus, Mars to Pluto, Moon phases, the
   // planets with the Moon and with each other; the number of entries (0 with no engine).
@@ -408,6 +409,11 @@ class ALMAVENT_API CRozOvudaEvents {
   void CalcShower(SHOWER* shower);
 
   const std::vector<ROZENTRY>& Results() const { return m_results; }
+  // Failed: true when a search since InitSearch (or ResListReset) stopped on an error, so
+  // that the list lacks what it would have found after that point; FailedSearch names the
+  // first such search ("SearchEquinox", "ConjStarSSO", ...), "" when none failed.
+  bool Failed() const { return m_failure[0] != '\0'; }
+  const char* FailedSearch() const { return m_failure; }
 
  private:
   struct Impl;
@@ -426,6 +432,7 @@ class ALMAVENT_API CRozOvudaEvents {
   SSO_ID m_id;
   bool m_owner = false;
   std::map<std::uint64_t, double> m_lightTimes;  // last light time by body: the next call's guess
+  const char* m_failure = "";  // the first search that stopped on an error since the list was reset
 };
 
 // ---- Visibility ----

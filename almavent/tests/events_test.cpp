@@ -105,6 +105,36 @@ TEST(DiaryEvents, SeasonsAndApsidesAgreeWithUsno) {
   }
 }
 
+// The equinoxes and solstices of 2024-2027 within a second of skyfield's almanac on DE405
+// (tools/almaventrefs/skyfield_seasons.py), in dynamical time and in UT, on the series alone
+// as the diary computes them.
+TEST(DiaryEvents, SeasonsAgreeWithSkyfieldToTheSecond) {
+  const auto rows = refs::Table("skyfield_seasons.txt", "season");
+  ASSERT_EQ(rows.size(), 16u);
+  CRozOvudaEvents diary(refs::Engine());
+  OBSERVER place = Geocentre();
+  diary.InitSearch(&place, refs::Date(2024, 1, 1), refs::Date(2028, 1, 1));
+  diary.SearchEquinox();
+  EXPECT_FALSE(diary.Failed());
+  std::vector<ROZENTRY> seasons;
+  for (const ROZENTRY& e : diary.Results())
+    if (e.code >= 1 && e.code <= 4) seasons.push_back(e);
+  ASSERT_EQ(seasons.size(), rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const double ut = std::stod(rows[k][2]), tt = std::stod(rows[k][3]);
+    const std::string when = rows[k][4] + " " + rows[k][5];
+    EXPECT_EQ(seasons[k].code, std::stoi(rows[k][1])) << when;
+    const double et = seasons[k].instant + refs::DeltaT(seasons[k].instant);
+    EXPECT_NEAR(et, tt, refs::kSecond) << "TT of " << when << ": " << (et - tt) * 86400.0 << " s";
+    // In UT the two ET - UT add their difference (skyfield's prediction and our table part
+    // by up to two seconds in 2027).
+    const double deltaTs = std::fabs(refs::DeltaT(seasons[k].instant) - (tt - ut));
+    EXPECT_NEAR(seasons[k].instant, ut, refs::kSecond + deltaTs)
+        << "UT of " << when << ": " << (seasons[k].instant - ut) * 86400.0 << " s";
+    std::printf("%s: %+.2f s TT, %+.2f s UT\n", when.c_str(), (et - tt) * 86400.0, (seasons[k].instant - ut) * 86400.0);
+  }
+}
+
 // The Earth's apsides do not move with the search window: every perihelion and aphelion of
 // 1800-2100, found from three different random cuttings of the years into windows, agree
 // within a second, and lie within two minutes of the USNO table.

@@ -1,8 +1,12 @@
 // The computer's time zone (GetTimeZoneInformation) from the C library's zone (TZ over the
 // tz database): the standard offset and this year's changes to and from daylight saving
 // time, as rules of a month, a week (5: the last) and a weekday.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "internal.h"
 #include "win/timezone.h"
@@ -59,6 +63,28 @@ void CopyName(char16_t* out, const char* name) {
 }
 
 }  // namespace
+
+DWORD GetTimeZoneInformationOfZone(const char* zoneName, TIME_ZONE_INFORMATION* info) {
+  if (info == nullptr || zoneName == nullptr || zoneName[0] == '\0' || zoneName[0] == '/' ||
+      std::strstr(zoneName, "..") != nullptr)
+    return TIME_ZONE_ID_INVALID;
+  // The C library takes a zone it does not find for UTC without a word: the zone's file must
+  // exist in the database first.
+  const char* folder = std::getenv("TZDIR");
+  const std::string file = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/usr/share/zoneinfo") + "/" + zoneName;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return TIME_ZONE_ID_INVALID;
+  const char* was = std::getenv("TZ");
+  const std::string saved = was != nullptr ? was : "";
+  ::setenv("TZ", (":" + std::string(zoneName)).c_str(), 1);
+  const DWORD result = GetTimeZoneInformation(info);
+  if (was != nullptr)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  tzset();
+  return result;
+}
 
 DWORD GetTimeZoneInformation(TIME_ZONE_INFORMATION* info) {
   if (info == nullptr) return TIME_ZONE_ID_INVALID;

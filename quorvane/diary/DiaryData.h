@@ -73,8 +73,14 @@ bool ReadTextBlockFile(const char* path, std::string& text);
 // damaged or the block is missing. Lines are read whole, however long.
 void ReadTextBlock(const char* path, std::string& out, std::int32_t block);
 
-// ParseStarEntry / ParseShowerEntry: one entry of the lists above. Missing fields read as
-// empty (0). Returned: false for a null entry.
+// StarDesignation: a star's name as the program writes designations: a Bright Star
+// Catalogue name of a Flamsteed number and Greek letter becomes the number, a space, the
+// letter spelled (with its superscript) and the constellation ("47Rho Leo" 47 Rho Leo,
+// "73Xi 2Cet" 73 Xi2 Cet, "Alp Tau" Alpha Tau); a proper name is kept as it is.
+std::string StarDesignation(const std::string& name);
+
+// ParseStarEntry / ParseShowerEntry: one entry of the lists above (a star's name through
+// StarDesignation). Missing fields read as empty (0). Returned: false for a null entry.
 bool ParseStarEntry(const char* entry, DiaryStar& star);
 bool ParseShowerEntry(const char* entry, DiaryShower& shower);
 

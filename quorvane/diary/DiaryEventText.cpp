@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kDegrees = 57.29577951308402;
 constexpr double kKilometresPerAU = 149597870.66;
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kHalfSecond = 0.5 / 86400.0;  // days
 
 struct Clock {
     int year = 0, month = 1, day = 1, hour = 0, minute = 0;
@@ -50,7 +52,10 @@ const std::string& MonthName(int month) {
 
 std::string CDiaryEvents::DateTexts(const std::string& format, const std::string& fallback, double jd,
                                     bool local) const {
-    const Clock c = Calendar(local ? jd + LocalOffset(jd) : jd);
+    // The time is shown to the minute, rounded: 20:50:14 reads 20:50, 20:50:31 reads 20:51.
+    // Half a second more keeps a minute on the dot from being cut to the one before it.
+    const double shown = local ? jd + LocalOffset(jd) : jd;
+    const Clock c = Calendar(std::floor(shown * kMinutesPerDay + 0.5) / kMinutesPerDay + kHalfSecond);
     const std::string day = DiaryFormat(6216, "i", c.day);
     const std::string time = DiaryFormat(6217, "ii", c.hour, c.minute);
     return DiaryFormatWith(format, fallback, "sss", day.c_str(), MonthName(c.month).c_str(), time.c_str());

@@ -19,6 +19,10 @@
 
 namespace QVGUI {
 
+namespace {
+constexpr unsigned long kIncompleteText = 6333;  // "The search stopped on an error ..."
+}  // namespace
+
 // Steps 0 to 26 search, one a tick; the step after them ends the search.
 CDiaryEvents::CDiaryEvents(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 110, kSteps) {
     m_found = 0;
@@ -133,7 +137,9 @@ void CDiaryEvents::StopSearch() {
         m_found = 0;
         for (std::size_t i = 0; i < m_events.size(); ++i) AddRow(i);
     }
-    m_text.clear();
+    // A search that stopped on an error leaves the list incomplete: the line under it says so.
+    const bool failed = m_searcher != nullptr && m_searcher->Failed();
+    m_text = failed ? DiaryText(kIncompleteText) : std::string();
     SetChildText(114, m_text);
     m_canPrint = !m_events.empty();
     CDiarySheet::StopSearch();
@@ -154,11 +160,12 @@ void CDiaryEvents::SelectionChanged() {
         SetChildText(111, text);
     }
     for (int i = 3; i <= 12; ++i) SetChildText(127 + i, m_fields[i]);
-    // The event's picture; an event without one leaves the box empty (not the picture of
-    // the event shown before).
+    // The event's picture; an event without one shows no box (neither an empty frame nor
+    // the picture of the event shown before).
     if (auto* box = dynamic_cast<MImageBox*>(FindControl(121))) {
         box->LoadImage(m_fields[2].c_str());
-        box->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        box->ShowWindow(m_fields[2].empty() ? SW_HIDE : SW_SHOW);
+        if (!m_fields[2].empty()) box->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     }
 }
 

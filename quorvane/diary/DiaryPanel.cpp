@@ -310,6 +310,12 @@ void CDiaryPanel::Refresh() {
     }
     if (m_changed & kDateChanged) {
         m_changed &= ~kDateChanged;
+        // The pages of whole years open on the year of the sky window's date.
+        const CivilTime sky = CalendarOf(m_date.day, m_date.fraction);
+        if (TabControl* tabs = Tabs())
+            for (long pageId : {300L, 400L})
+                if (auto* years = dynamic_cast<CDiaryYearsSheet*>(tabs->FindPageById(pageId)))
+                    years->ShowYear(sky.year);
         if (SyncMonth(false)) m_changed |= kSearchAgain;
     }
     if (m_changed & kSearchAgain) {

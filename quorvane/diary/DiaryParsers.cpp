@@ -31,7 +31,69 @@ void EachField(const char* entry, int count, Take take) {
     for (int i = 0; i < count && ClipField(';', cursor, field); ++i) take(i, field, field.c_str());
 }
 
+// The Bright Star Catalogue's three-letter Greek letters and the names the program spells
+// them with (the find lists and the books: "Alpha", "Xi").
+constexpr struct {
+    const char* abbreviation;
+    const char* spelled;
+} kGreekLetters[] = {
+    {"Alp", "Alpha"}, {"Bet", "Beta"},  {"Gam", "Gamma"},   {"Del", "Delta"}, {"Eps", "Epsilon"}, {"Zet", "Zeta"},
+    {"Eta", "Eta"},   {"The", "Theta"}, {"Iot", "Iota"},    {"Kap", "Kappa"}, {"Lam", "Lambda"},  {"Mu", "Mu"},
+    {"Nu", "Nu"},     {"Xi", "Xi"},     {"Omi", "Omicron"}, {"Pi", "Pi"},     {"Rho", "Rho"},     {"Sig", "Sigma"},
+    {"Tau", "Tau"},   {"Ups", "Upsilon"}, {"Phi", "Phi"},   {"Chi", "Chi"},   {"Psi", "Psi"},     {"Ome", "Omega"},
+};
+
+// The spelled Greek letter whose abbreviation opens text at pos (advanced past it), or null.
+const char* GreekLetterAt(const std::string& text, std::size_t& pos) {
+    for (const auto& g : kGreekLetters) {
+        const std::size_t n = std::strlen(g.abbreviation);
+        if (text.compare(pos, n, g.abbreviation) == 0 && !std::islower(static_cast<unsigned char>(text[pos + n]))) {
+            pos += n;
+            return g.spelled;
+        }
+    }
+    return nullptr;
+}
+
+bool IsConstellationAbbreviation(const std::string& text) {
+    return text.size() == 3 && std::isupper(static_cast<unsigned char>(text[0])) &&
+           std::isalpha(static_cast<unsigned char>(text[1])) && std::isalpha(static_cast<unsigned char>(text[2]));
+}
+
 }  // namespace
+
+std::string StarDesignation(const std::string& name) {
+    const std::string text = TrimBlanks(name);
+    std::size_t pos = 0;
+    while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+    const std::string flamsteed = text.substr(0, pos);
+    std::string letter;
+    std::size_t rest = pos;
+    if (const char* greek = GreekLetterAt(text, rest)) {
+        letter = greek;
+        while (rest < text.size() && text[rest] == ' ') ++rest;
+        // A superscript that tells stars of one letter apart ("Xi 2" is Xi2).
+        if (rest < text.size() && std::isdigit(static_cast<unsigned char>(text[rest]))) letter += text[rest++];
+    }
+    while (rest < text.size() && text[rest] == ' ') ++rest;
+    std::string constellation = text.substr(rest);
+    if (!IsConstellationAbbreviation(constellation)) {
+        // "5 Tau": the three letters were the constellation, not the letter tau.
+        if (!constellation.empty() || letter.empty() || flamsteed.empty()) return name;
+        constellation = text.substr(pos);
+        while (!constellation.empty() && constellation[0] == ' ') constellation.erase(0, 1);
+        letter.clear();
+        if (!IsConstellationAbbreviation(constellation)) return name;
+    }
+    if (flamsteed.empty() && letter.empty()) return name;
+    std::string out = flamsteed;
+    for (const std::string* part : {&letter, &constellation}) {
+        if (part->empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += *part;
+    }
+    return out;
+}
 
 std::string TrimBlanks(const std::string& text) {
     const char* blanks = " \t\r\n";
@@ -127,7 +189,7 @@ bool ParseStarEntry(const char* entry, DiaryStar& star) {
     GMS dec{0, 0, 0.0f, '+'};
     EachField(entry, 15, [&](int i, const std::string& field, const char* f) {
         switch (i) {
-            case 0: CopyCut(star.name, sizeof star.name, field); break;
+            case 0: CopyCut(star.name, sizeof star.name, StarDesignation(field)); break;
             case 1: star.kind = std::atoi(f); break;
             case 2: star.number = std::atoi(f); break;
             case 3: star.magnitude = static_cast<float>(std::atof(f)); break;

@@ -470,8 +470,9 @@ BOOL CDiaryYearsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     // Typing in a year field (EN_CHANGE) waits for the field's value-complete notice.
-    if ((id == static_cast<UINT>(ControlId(62)) || id == static_cast<UINT>(ControlId(72))) && HIWORD(wParam) != 0)
-        return TRUE;
+    const bool yearField = id == static_cast<UINT>(ControlId(62)) || id == static_cast<UINT>(ControlId(72));
+    if (yearField && HIWORD(wParam) != 0) return TRUE;
+    if (yearField) m_yearsChosen = true;
     if (IsParameter(id, lParam)) {
         BindResultList();
         m_canPrint = false;
@@ -502,7 +503,19 @@ void CDiaryYearsSheet::ReadInterval() {
     CDiarySheet::ReadInterval();
 }
 
+void CDiaryYearsSheet::ShowYear(long year) {
+    if (m_yearsChosen || year == 0) return;
+    const std::string text = DiaryFormat(6212, "i", static_cast<int>(std::labs(year)));
+    const std::string era = DiaryText(year > 0 ? 969 : 970);
+    for (long field : {ControlId(62), ControlId(72)}) {
+        SetChildText(field, text);
+        SetChildText(field + 1, era);
+        ClampYear(field, field + 1);
+    }
+}
+
 void CDiaryYearsSheet::StartSearch() {
+    m_yearsChosen = true;
     CDiarySheet::StartSearch();
     SetChildText(ControlId(90), DiaryText(6329));
     ShowCount();

@@ -209,6 +209,9 @@ public:
     // a result the page keeps, its row texts (none for one it passes over).
     virtual bool NextResult(double* instant, std::vector<std::string>* row) = 0;
     virtual std::size_t ResultCount() const = 0;
+    // ShowYear: both year fields and their eras show the year (negative before the common
+    // era) of the sky window's date, until the user has typed a year or searched.
+    void ShowYear(long year);
 
 protected:
     // SetUpList: the list's columns (the first half the width, the others sharing the other
@@ -219,6 +222,7 @@ protected:
 
 private:
     const long m_controlBase;
+    bool m_yearsChosen = false;  // the user typed a year or searched: ShowYear leaves the fields
 };
 
 // CDiaryMonthSheet: a page that searches the month of the panel's date at the panel's

@@ -240,7 +240,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     if (m_hits.GetCount() > 0 && m_hits.Get(0) != nullptr)
         in.selection = *m_hits.Get(0);
     in.placeName = m_state.placeName;
-    in.timeMode = m_state.date.timeMode == 1 ? 0 : 1;
+    in.timeMode = m_state.date.timeMode == 0 ? 1 : 0;  // local time; universal time and the Julian date are UT
     in.zoneHours = Facetra::LocalOffsetHours(m_state.zone, static_cast<double>(m_state.date.day) + m_state.date.fraction);
 
     ViewSettings& s = m_settings;

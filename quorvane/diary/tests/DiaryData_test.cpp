@@ -214,6 +214,29 @@ TEST(DiaryData, StarEntriesParseWithTheirUnits) {
     EXPECT_FALSE(ParseStarEntry(nullptr, s));
 }
 
+// The Bright Star Catalogue's names of the list read as the rest of the program writes
+// designations: the Flamsteed number, a space, the Greek letter spelled as the find lists
+// spell it, the constellation.
+TEST(DiaryData, StarNamesReadAsFlamsteedNumberAndSpelledGreekLetter) {
+    const struct {
+        const char* listed;
+        const char* shown;
+    } cases[] = {
+        {"47Rho Leo", "47 Rho Leo"},   {"77Sig Leo", "77 Sigma Leo"}, {"73Xi 2Cet", "73 Xi2 Cet"},
+        {"106Nu Psc", "106 Nu Psc"},   {"71Eps Psc", "71 Epsilon Psc"}, {"Alp Tau", "Alpha Tau"},
+        {"The1Tau", "Theta1 Tau"},     {"5 Tau", "5 Tau"},            {"17Tau Tau", "17 Tau Tau"},
+        {"Regulus", "Regulus"},        {"Al Kaff al Jidhmah", "Al Kaff al Jidhmah"}, {"HR 1234", "HR 1234"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StarDesignation(c.listed), c.shown) << c.listed;
+        DiaryStar s;
+        const std::string entry = std::string(c.listed) + ";1937006962;1;4.0;1;0;0;+;1;0;0";
+        ASSERT_TRUE(ParseStarEntry(entry.c_str(), s));
+        EXPECT_STREQ(s.name, c.shown) << c.listed;
+    }
+}
+
 TEST(DiaryData, ShowerEntriesParseAndAMissingFirstEntryLoadsNothing) {
     std::map<unsigned long, std::string> table = {
         {6101, "LYR ZHR 18;Lyrids;22;4;16;4;25;4;18;18;4;34"},

@@ -2,6 +2,8 @@
 // observer's data from a sky window (602 answered by 600, 601 and 603) or the home
 // location, the pages' searches against references (python3-ephem, the USNO tables) and
 // what showing a result sends to the sky window.
+#include <cctype>
+
 #include "DiaryTest.h"
 #include "DiaryPlanetsDraw.h"
 #include "MImageBox.h"
@@ -230,6 +232,40 @@ TEST_F(DiaryTest, YearFieldsAreClampedToTheirEra) {
     SetText(conj, 362, "5");
     SetText(conj, 363, "BC");
     EXPECT_EQ(ReadYear(conj, 362, 363), -5);
+}
+
+// The pages of whole years open on the sky window's year (December 2026: 2026, not the
+// layout's 2025), follow its date until the user types a year or searches, and show a year
+// before the common era with its era.
+TEST_F(DiaryTest, TheYearPagesOpenOnTheSkyWindowsYear) {
+    PlaceWindow(window, 48.85, 2.35, 1.0, 2026, 12, 21);
+    ASSERT_NE(Open(), nullptr);
+    auto* ecl = Tab<CDiaryEclipses>(2);
+    ASSERT_NE(ecl, nullptr);
+    panel->RequestObserverData();
+    Pump();
+    auto* conj = dynamic_cast<CDiaryConj*>(panel->Tabs()->FindPageById(300));
+    ASSERT_NE(conj, nullptr);
+    for (CDiarySheet* page : {static_cast<CDiarySheet*>(ecl), static_cast<CDiarySheet*>(conj)}) {
+        const long base = page == ecl ? 400 : 300;
+        EXPECT_EQ(page->ChildText(base + 62), "2026") << base;
+        EXPECT_EQ(page->ChildText(base + 72), "2026") << base;
+        EXPECT_EQ(page->ChildText(base + 63), "AD") << base;
+    }
+    // Another date of the sky window: the years follow it.
+    PlaceWindow(window, 48.85, 2.35, 1.0, -44, 3, 15);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_EQ(ecl->ChildText(462), "44");
+    EXPECT_EQ(ecl->ChildText(463), "BC");
+    // A year the user typed stays.
+    SetText(ecl, 462, "2030");
+    ecl->OnCommand(462, 0);
+    PlaceWindow(window, 48.85, 2.35, 1.0, 2026, 12, 21);
+    panel->RequestObserverData();
+    Pump();
+    EXPECT_EQ(ecl->ChildText(462), "2030");
+    EXPECT_EQ(conj->ChildText(362), "2026");
 }
 
 TEST_F(DiaryTest, SolarEclipsesOf2017AndLunarEclipsesOf2018) {
@@ -487,6 +523,22 @@ TEST_F(DiaryTest, EventTextsInLocalTimeAndTheirOrdinalDays) {
     EXPECT_EQ(events->m_fields[3], "June solstice");
     EXPECT_EQ(events->m_fields[6], "Distance of the Sun: 152036315 km");
     EXPECT_EQ(events->m_fields[7], "Apparent diameter of the Sun: 0\xB0 31' 23\"");
+    // The time is rounded to the minute, not cut (the December solstice of 2026 is at
+    // 20:50:14 UT); a minute rounded up can carry into the next day.
+    panel->m_timeZone.offsetHours = 0.0f;
+    const struct {
+        double jd;
+        const char* shown;
+    } rounded[] = {{Jd(2026, 12, 21, 20, 50) + 14.0 / 86400, "21 December, 20:50"},
+                   {Jd(2026, 12, 21, 20, 50) + 31.0 / 86400, "21 December, 20:51"},
+                   {Jd(2026, 12, 21, 20, 49) + 59.6 / 86400, "21 December, 20:50"},
+                   {Jd(2026, 12, 21, 20, 51), "21 December, 20:51"},
+                   {Jd(2026, 12, 31, 23, 59) + 45.0 / 86400, "1 January, 00:00"}};
+    for (const auto& r : rounded) {
+        events->FormatEvent(DiaryEvent{r.jd, 4, nullptr});
+        EXPECT_EQ(events->m_fields[4], r.shown) << r.jd;
+    }
+    panel->m_timeZone.offsetHours = 2.0f;
     // A kind whose template type is not 1-5 keeps universal time.
     EXPECT_FALSE(events->FormatEvent(DiaryEvent{Jd(2024, 5, 10, 23, 30), 0, nullptr}));
     EXPECT_EQ(events->m_fields[4], "10 May, 23:30");
@@ -594,7 +646,7 @@ TEST_F(DiaryTest, SolarEclipsesSeenFromNashvilleIn2017KeepAugustWithTheCanonsCon
     for (int i = 0; i < 5; ++i) EXPECT_NEAR(found[i], canon[i], 20.0 / 86400.0) << "contact " << i;
 }
 
-TEST_F(DiaryTest, EventsShowTheirPicturesAndAnEventWithoutOneAnEmptyBox) {
+TEST_F(DiaryTest, EventsShowTheirPicturesAndAnEventWithoutOneNoBox) {
     ASSERT_NE(Open(), nullptr);
     auto* events = Tab<CDiaryEvents>(0);
     ASSERT_NE(events, nullptr);
@@ -633,10 +685,16 @@ TEST_F(DiaryTest, EventsShowTheirPicturesAndAnEventWithoutOneAnEmptyBox) {
     const COLORREF copper = at(0, 0);
     EXPECT_GT(GetRValue(copper), GetGValue(copper) + 40);
     EXPECT_GT(GetGValue(copper), GetBValue(copper));
-    // The June solstice has no picture: the box no longer shows the eclipse.
+    EXPECT_TRUE(box->IsWindowVisible());
+    // The June solstice has no picture: no box, neither empty nor with the eclipse; the
+    // next picture brings it back.
     show(2);
     EXPECT_TRUE(events->m_fields[2].empty());
     EXPECT_EQ(box->m_image, nullptr);
+    EXPECT_FALSE(box->IsWindowVisible());
+    show(9);
+    EXPECT_NE(box->m_image, nullptr);
+    EXPECT_TRUE(box->IsWindowVisible());
     events->m_events.clear();
 }
 
@@ -735,6 +793,11 @@ TEST_F(DiaryTest, EventElongationsAreEastInTheEveningAndWestInTheMorningAsInEphe
                 for (const DiaryStar& s : stars) found = found || (it->second == s.name && r->secondMagnitude == s.magnitude);
                 EXPECT_TRUE(found) << it->second << " " << r->secondMagnitude;
                 EXPECT_NE(events->m_fields[7].find(" and "), std::string::npos);
+                // A designation reads "47 Rho Leo": the number stands apart from the letter.
+                for (std::size_t k = 1; k < it->second.size(); ++k)
+                    EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(it->second[k - 1])) &&
+                                 std::isalpha(static_cast<unsigned char>(it->second[k])))
+                        << it->second;
                 EXPECT_EQ(events->m_fields[7].find("20.0"), std::string::npos) << events->m_fields[7];
             }
             const int body = r->object.number;

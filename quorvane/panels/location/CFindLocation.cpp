@@ -280,6 +280,9 @@ void CFindLocation::OnOK() {
     m_Latitude = m_records->GetValue(0) * kRadPerDeg;
     m_Longitude = m_records->GetValue(1) * kRadPerDeg;
     m_Size = m_records->GetValue(2) * kAUPerKm;
+    // The Earth's towns and observatories give their country first among their texts.
+    const char* country = m_catalogue == 1 ? m_records->FormatValue(3) : nullptr;
+    m_Country = country != nullptr ? country : "";
     if (m_names)
         if (const char* name = m_names->GetName(static_cast<int>(g_position)))
             m_Name = name;

@@ -45,6 +45,8 @@ public:
     double m_Longitude = 0;
     double m_Size = 0;
     std::string m_Name;
+    // The country of a town or observatory on the Earth, as the catalogue names it.
+    std::string m_Country;
 
     // The names list's control id (the template's 1877 is its place holder).
     static constexpr int kListId = 1886;

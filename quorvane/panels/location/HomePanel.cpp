@@ -17,6 +17,7 @@
 #include "Edit.h"
 #include "ImgPopButton.h"
 #include "PanelStrings.h"
+#include "PlaceZone.h"
 #include "ResourceMenu.h"
 #include "TimeData.h"
 #include "ephemix.h"
@@ -29,6 +30,7 @@ namespace QVGUI {
 namespace {
 
 constexpr double kFullCircle = 6.2831853071795;
+constexpr double kMinutesPerRadian = 3437.7467707849392;  // minutes of arc
 constexpr long kZoneBox = 20, kDstBox = 22;
 
 std::string Format(const char* format, long value) {
@@ -153,20 +155,7 @@ std::string HomePanel::OffsetText(float hours) {
 }
 
 void HomePanel::FillFields() {
-    GMS r{};
-    Rad2GMS(m_Home.m_Longitude, &r, GMS_MODE_SIGNED);
-    const bool west = m_Home.m_Longitude > kFullCircle / 2 || r.sign == '-' || r.degrees < 0;
-    m_filledTexts[0] = Format("%3.3ld", std::abs(r.degrees));
-    m_filledTexts[1] = Format("%2.2ld", std::abs(r.minutes));
-    m_filledTexts[2] = SharedText(west ? 965 : 966);
-    Rad2GMS(m_Home.m_Latitude, &r, GMS_MODE_LATITUDE);
-    const bool south = m_Home.m_Latitude < 0;
-    m_filledTexts[3] = Format("%2.2ld", std::abs(r.degrees));
-    m_filledTexts[4] = Format("%2.2ld", std::abs(r.minutes));
-    m_filledTexts[5] = SharedText(south ? 968 : 967);
-    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
-    for (int i = 0; i < 6; ++i)
-        WriteText(kIds[i], m_filledTexts[i].c_str());
+    ShowPlaceTexts();
     RefreshZone();
     if (m_Home.m_UseSystemZone)
         TakeSystemZone();
@@ -185,16 +174,26 @@ void HomePanel::FillFields() {
 void HomePanel::RefreshOffset() { WriteText(500, OffsetText(m_Home.m_ZoneOffset).c_str()); }
 
 void HomePanel::ShowPlaceTexts() {
-    m_Home.ConvertToString();
-    WriteText(430, m_Home.m_Texts[0]);
-    WriteText(431, m_Home.m_Texts[1]);
-    WriteText(433, m_Home.m_Texts[3]);
-    WriteText(445, m_Home.m_Texts[4]);
-    WriteText(446, m_Home.m_Texts[5]);
-    WriteText(448, m_Home.m_Texts[7]);
+    // Whole degrees and minutes, rounded to the nearest minute as every angle the program
+    // shows (the place finder too): 2 deg 20' 55" reads 2 deg 21'.
+    auto degreesMinutes = [](double radians, long& degrees, long& minutes) {
+        const long total = std::lround(std::fabs(radians) * kMinutesPerRadian);
+        degrees = total / 60;
+        minutes = total % 60;
+    };
+    const double longitude = std::remainder(m_Home.m_Longitude, kFullCircle);
+    long degrees = 0, minutes = 0;
+    degreesMinutes(longitude, degrees, minutes);
+    m_filledTexts[0] = Format("%3.3ld", degrees);
+    m_filledTexts[1] = Format("%2.2ld", minutes);
+    m_filledTexts[2] = SharedText(longitude < 0 ? 965 : 966);
+    degreesMinutes(m_Home.m_Latitude, degrees, minutes);
+    m_filledTexts[3] = Format("%2.2ld", degrees);
+    m_filledTexts[4] = Format("%2.2ld", minutes);
+    m_filledTexts[5] = SharedText(m_Home.m_Latitude < 0 ? 968 : 967);
     static const long kIds[6] = {430, 431, 433, 445, 446, 448};
     for (int i = 0; i < 6; ++i)
-        m_filledTexts[i] = ReadText(kIds[i]);
+        WriteText(kIds[i], m_filledTexts[i].c_str());
 }
 
 // ------------------------------------------------------------------ zone and daylight saving
@@ -243,6 +242,10 @@ void HomePanel::RefreshDst() {
 void HomePanel::TakeSystemZone() {
     TIME_ZONE_INFORMATION zone{};
     ::GetTimeZoneInformation(&zone);
+    TakeZone(zone);
+}
+
+void HomePanel::TakeZone(const TIME_ZONE_INFORMATION& zone) {
     if (zone.StandardDate.wMonth != 0) {
         m_Home.m_StartMonth = zone.DaylightDate.wMonth - 1;
         m_Home.m_StartWeek = zone.DaylightDate.wDay - 1;
@@ -256,6 +259,24 @@ void HomePanel::TakeSystemZone() {
         m_Home.m_DaylightSaving = 0;
     }
     m_Home.m_ZoneOffset = static_cast<float>(-zone.Bias) / 60.0f;
+    // The list opens on the zone's entry (the first with its hours).
+    if (const long index = ZoneIndexOfHours(m_Home.m_ZoneOffset); index >= 0)
+        m_Home.m_ZoneIndex = index;
+}
+
+void HomePanel::TakeFoundPlace(double latitude, double longitude, const std::string& country) {
+    m_Home.m_Longitude = longitude < 0 ? longitude + kFullCircle : longitude;
+    m_Home.m_Latitude = latitude;
+    TIME_ZONE_INFORMATION zone{};
+    const std::string name = ZoneOfPlace(latitude, longitude, country);
+    if (!name.empty() && ::GetTimeZoneInformationOfZone(name.c_str(), &zone) != TIME_ZONE_ID_INVALID) {
+        m_Home.m_UseSystemZone = 0;
+        TakeZone(zone);
+        RefreshOffset();
+        SetFormat(m_Home.m_RuleFormat);
+        RefreshZone();
+    }
+    ShowPlaceTexts();
 }
 
 // ------------------------------------------------------------------ the rule menus
@@ -391,11 +412,10 @@ bool HomePanel::ReadFields() {
 
 void HomePanel::FindPlace() {
     CFindLocation dialog(259, nullptr, -1);
-    if (dialog.DoModal() == IDOK) {
-        m_Home.m_Longitude = dialog.m_Longitude < 0 ? dialog.m_Longitude + kFullCircle : dialog.m_Longitude;
-        m_Home.m_Latitude = dialog.m_Latitude;
-    }
-    ShowPlaceTexts();
+    if (dialog.DoModal() == IDOK)
+        TakeFoundPlace(dialog.m_Latitude, dialog.m_Longitude, dialog.m_Country);
+    else
+        ShowPlaceTexts();
 }
 
 BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -515,7 +535,12 @@ bool HomePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
         return false;
     for (unsigned long i = 0; i < 52; ++i)
         drop->AddString(SharedText(61585 + i));
-    drop->SetCurSel(static_cast<int>(m_Home.m_ZoneIndex));
+    // The list opens on the zone in use: its entry, or the first with its hours.
+    long current = m_Home.m_ZoneIndex;
+    if (ZoneHoursOfIndex(current) != m_Home.m_ZoneOffset || current < 0 || current >= 52)
+        current = ZoneIndexOfHours(m_Home.m_ZoneOffset);
+    if (current >= 0)
+        drop->SetCurSel(static_cast<int>(current));
     return true;
 }
 

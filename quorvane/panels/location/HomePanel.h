@@ -10,12 +10,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BasePanel.h"
 #include "HomeLocation.h"
 #include "mfc/CGdiObject.h"
 #include "mfc/CMenu.h"
+#include "win/timezone.h"
 
 namespace QVGUI {
 
@@ -49,6 +51,10 @@ public:
     void ApplyRuleTexts();
     // TakeSystemZone: the zone and daylight-saving rule of the computer.
     void TakeSystemZone();
+    // TakeFoundPlace: a place chosen in the place finder (radians, east longitude) and, where
+    // the tz database knows its zone (ZoneOfPlace, by its country), the zone's offset and
+    // daylight-saving rule in place of the computer's or the list's.
+    void TakeFoundPlace(double latitude, double longitude, const std::string& country);
 
     const Facetra::HomeLocation& Home() const { return m_Home; }
     Facetra::HomeLocation& Home() { return m_Home; }
@@ -69,6 +75,8 @@ private:
     void EnableAll(const std::vector<long>& ids, bool enable);
     void OnRuleMenu(bool start, UINT item);
     void SetFormat(long format);
+    // TakeZone: the offset and the daylight-saving rule (as this year's changes) of a zone.
+    void TakeZone(const TIME_ZONE_INFORMATION& zone);
     void FindPlace();
     void ShowPlaceTexts();
     template <class F>

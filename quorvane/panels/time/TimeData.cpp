@@ -1,7 +1,10 @@
 // QVGUI::TimeData: the time panel's record and its calendar arithmetic.
 #include "TimeData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "DaylightSaving.h"
 #include "ephemix.h"
@@ -241,6 +244,44 @@ void UniversalToLocal(long day, double fraction, float zoneHours, int dstShift, 
 
 void LocalToUniversal(long day, double fraction, float zoneHours, int dstShift, long& outDay, double& outFraction) {
     Shift(day, fraction, zoneHours, dstShift, -1, outDay, outFraction);
+}
+
+std::string JulianDateText(long day, double fraction, int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    long long digits = std::llround(fraction * static_cast<double>(scale));
+    if (digits >= scale) {  // 0.9999999999 at 9 decimals is the next day
+        digits -= scale;
+        day += 1;
+    }
+    char text[48];
+    if (decimals == 0)
+        std::snprintf(text, sizeof text, "%ld", day);
+    else
+        std::snprintf(text, sizeof text, "%ld.%0*lld", day, decimals, digits);
+    return text;
+}
+
+bool ParseJulianText(const std::string& text, long& day, double& fraction) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const double whole = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(whole) || std::fabs(whole) >= 1e9)
+        return false;
+    const std::size_t point = text.find('.');
+    const bool plainDecimals = point != std::string::npos && text.find_first_of("eExX", point) == std::string::npos;
+    if (!plainDecimals) {
+        day = static_cast<long>(std::trunc(whole));
+        fraction = whole - static_cast<double>(day);
+        return true;
+    }
+    // The day from the digits before the point, the fraction from those after it.
+    day = std::strtol(begin, nullptr, 10);
+    const double decimals = std::strtod(("0" + text.substr(point)).c_str(), nullptr);
+    fraction = std::signbit(whole) ? -decimals : decimals;
+    return true;
 }
 
 float ZoneHoursOfIndex(long index) { return index >= 0 && index < 52 ? kZoneHours[index] : 0.0f; }

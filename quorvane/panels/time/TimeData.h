@@ -120,6 +120,16 @@ struct TimeData {
 void UniversalToLocal(long day, double fraction, float zoneHours, int dstShift, long& outDay, double& outFraction);
 void LocalToUniversal(long day, double fraction, float zoneHours, int dstShift, long& outDay, double& outFraction);
 
+// JulianDateText: the Julian date day + fraction (fraction in 0..1) with decimals (0-9)
+// decimals, rounded, written from the day and the fraction apart so that no decimal is lost
+// to the size of the day number ("2461387.836805556").
+std::string JulianDateText(long day, double fraction, int decimals);
+// ParseJulianText: a typed Julian date into day (truncated toward zero) and fraction (of
+// the day's sign), every decimal typed kept: the digits after the point are read on their
+// own. Returned: false (day and fraction untouched) for a text that is not a finite number
+// within 1e9 days.
+bool ParseJulianText(const std::string& text, long& day, double& fraction);
+
 // The zone list: the hours of an index 0-51 (0 for any other index), and the first index
 // with the given hours (-1 when none has them).
 float ZoneHoursOfIndex(long index);

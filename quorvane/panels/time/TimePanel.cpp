@@ -37,6 +37,8 @@ namespace QVGUI {
 
 namespace {
 
+constexpr int kJulianFieldMargin = 3;  // pixels of the edit's inner margin on either side
+
 const PanelHandler<TimePanel> kHandlers[] = {
     {80, &TimePanel::CmdSetDate},     {166, &TimePanel::CmdSetTimeZone}, {74, &TimePanel::CmdSetTimeStep},
     {103, &TimePanel::CmdTimeFlag},   {165, &TimePanel::CmdTimeByte},    {81, &TimePanel::CmdUseSystemTime},
@@ -435,10 +437,29 @@ void TimePanel::FormatDate() {
         r.texts[kLocDay + i] = Format2(local[i]);
     r.texts[kLocEra] = SharedText(y < 1 ? 984 : 983);
 
-    char julian[64];
-    std::snprintf(julian, sizeof julian, "%1.5f", static_cast<double>(r.julianDay) + r.fraction);
-    r.texts[kJulianText] = julian;
+    r.texts[kJulianText] = JulianFieldText();
     r.texts[kModeText] = SharedText(kModeTexts[r.timeMode >= 0 && r.timeMode <= 2 ? r.timeMode : 0]);
+}
+
+std::string TimePanel::JulianFieldText() const {
+    // From 9 decimals (86 microseconds) down to 5: the most that the field shows whole.
+    constexpr int kMostDecimals = 9, kLeastDecimals = 5;
+    CWnd* field = const_cast<TimePanel*>(this)->FindControl(2502);
+    CDC dc;
+    if (field == nullptr || !field->GetSafeHwnd() || !dc.Attach(::CreateCompatibleDC(nullptr)))
+        return JulianDateText(m_current.julianDay, m_current.fraction, kMostDecimals);
+    CFont* old = dc.SelectObject(field->GetFont());
+    CRect client;
+    field->GetClientRect(&client);
+    const int room = client.Width() - 2 * kJulianFieldMargin;
+    std::string text;
+    for (int decimals = kMostDecimals; decimals >= kLeastDecimals; --decimals) {
+        text = JulianDateText(m_current.julianDay, m_current.fraction, decimals);
+        if (dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx <= room)
+            break;
+    }
+    dc.SelectObject(old);
+    return text;
 }
 
 void TimePanel::WriteDateFields() {
@@ -523,6 +544,9 @@ int TimePanel::ParseDateInput() {
     auto number = [this](long id) { return std::atol(ReadText(id).c_str()); };
     switch (r.timeMode) {
         case 1: {
+            // A time typed without seconds is on the minute; the date alone keeps the time.
+            if (ReadText(506) != r.texts[kUniHour] || ReadText(507) != r.texts[kUniMinute])
+                r.seconds = 0;
             r.day = static_cast<std::int32_t>(number(502));
             r.month = static_cast<std::int32_t>(number(503));
             r.year = static_cast<std::int32_t>(number(504));
@@ -535,11 +559,12 @@ int TimePanel::ParseDateInput() {
             break;
         }
         case 2: {
-            const double julian = std::atof(ReadText(2502).c_str());
-            if (std::isfinite(julian) && std::fabs(julian) < 1e9) {
-                const double whole = std::trunc(julian);
-                r.SetInstant(static_cast<long>(whole), julian - whole, 1);
-            }
+            // The text shown, read back, is the instant held (the field may show it rounded).
+            const std::string typed = ReadText(2502);
+            long day = 0;
+            double dayFraction = 0;
+            if (typed != r.texts[kJulianText] && ParseJulianText(typed, day, dayFraction))
+                r.SetInstant(day, dayFraction, 1);
             break;
         }
         default: {
@@ -555,9 +580,12 @@ int TimePanel::ParseDateInput() {
                 }
             }
             year = ReadText(1505) == SharedText(984) ? -std::labs(year) : std::labs(year);
-            // Seconds are not shown: the local instant keeps those of the record.
+            // Seconds are not shown: a time typed is on the minute, the date alone keeps them.
+            const bool timeTyped = ReadText(1506) != r.texts[kLocHour] || ReadText(1507) != r.texts[kLocMinute] ||
+                                   (Clock12() && ReadText(1513) != r.texts[kAmPmText]);
+            // (Zones are whole minutes from UT: the local seconds are the record's.)
             r.SetFromLocal(static_cast<int>(year), static_cast<int>(number(1503)), static_cast<int>(number(1502)), hour,
-                           static_cast<int>(number(1507)), r.seconds);
+                           static_cast<int>(number(1507)), timeTyped ? 0.0 : r.seconds);
             break;
         }
     }

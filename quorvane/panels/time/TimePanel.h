@@ -174,6 +174,9 @@ private:
     void Send(unsigned long innerId, CmdDisp::CmdData* payload);
     // Texts
     void FormatDate();
+    // JulianFieldText: the record's Julian date with as many decimals (9 to 5) as the Julian
+    // date field shows whole in its font.
+    std::string JulianFieldText() const;
     void WriteText(long id, const std::string& text);
     std::string ReadText(long id) const;
     void WriteDateFields();

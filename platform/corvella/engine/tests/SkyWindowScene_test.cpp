@@ -403,6 +403,40 @@ TEST(SkyWindowScene, TheElementsOfEachKindBodyAndConstellationRuleTheScene) {
 // The user's asteroids and comets follow their sections and "DrawAs" (0 their symbol: an
 // asteroid's ring, a comet's tail; other values a dot); star names follow "NameLimit"'s
 // status and the variable-star classes "VariableDraw".
+// The header's instant follows the time panel's mode: local time in the zone (+01:00, no
+// summer time in January), universal time, and universal time again in the Julian-date
+// mode (its instant is UT, never "local").
+TEST(SkyWindowScene, TheHeadersInstantIsLocalOnlyInLocalTime) {
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    SkyResources res;
+    ASSERT_TRUE(res.Load(QUORVANE_TREE_DIR)) << res.error;
+    SkyWindow sky(300, 200);
+    LookAtOrion(sky.app, sky.id);
+    SkyDocument& doc = *sky.manager.Document(sky.id);
+    ViewSettings& s = doc.Settings();
+    ASSERT_TRUE(s.SetSectionStatus(Facetra::FourCC("stif"), true));
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = 1;
+    zone.offsetHours = 1;
+    zone.daylightSaving = 0;
+    sky.Send(166, new TCmdData<Facetra::TimeZone>(zone));
+    long day;
+    double fraction;
+    DJ(&day, &fraction, 2026, 1, 15, 8, 5, 0.0);
+    const struct {
+        int mode;
+        const char* header;
+    } cases[] = {{0, "2026-01-15 09:05:00 local"}, {1, "2026-01-15 08:05:00 UT"}, {2, "2026-01-15 08:05:00 UT"}};
+    for (const auto& c : cases) {
+        sky.Send(80, new TCmdData<Facetra::Date>({day, fraction, c.mode, 0}));
+        Scene scene;
+        SceneEphemeris eph;
+        scene.Build(doc.MakeSceneInput(), res, eph);
+        ASSERT_FALSE(scene.StatusLines().empty()) << "mode " << c.mode;
+        EXPECT_EQ(scene.StatusLines()[0], c.header) << "mode " << c.mode;
+    }
+}
+
 TEST(SkyWindowScene, DrawAsNameLimitAndVariableDrawReachTheScene) {
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     Testing::Recorder app, window;

@@ -28,3 +28,7 @@ using LPTIME_ZONE_INFORMATION = TIME_ZONE_INFORMATION*;
 // GetTimeZoneInformation: the zone of the computer for the year of GetSystemTime.
 // Returned: TIME_ZONE_ID_UNKNOWN without daylight saving, else whether it is in force now.
 QVWIN_API DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION info);
+// GetTimeZoneInformationOfZone: the same for a zone of the tz database by its name
+// ("Europe/Paris"), the computer's own zone left as it was. Returned: TIME_ZONE_ID_INVALID
+// for a name the database does not hold.
+QVWIN_API DWORD GetTimeZoneInformationOfZone(const char* zoneName, LPTIME_ZONE_INFORMATION info);

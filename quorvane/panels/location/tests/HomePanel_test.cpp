@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "CMenuListBox.h"
 #include "CModalPanel.h"
 #include "ClassCreatorTable.h"
 #include "HomeLocation.h"
@@ -124,6 +125,45 @@ TEST_F(HomePanelTest, NinetyDegreesWestIsFilledAndReadBack) {
     EXPECT_EQ(Text(panel, 433), QVGUI::SharedText(966));
 }
 
+// The place is shown in whole degrees and minutes rounded to the nearest minute, as the place
+// finder shows it: a stored 2 deg 20' 55" E reads 2 deg 21', not 2 deg 20'.
+TEST_F(HomePanelTest, ShownAnglesAreRoundedToTheMinute) {
+    constexpr double kArcsecond = 4.84813681109536e-06;
+    const struct {
+        double lonSeconds, latSeconds;  // east and north positive
+        const char *lonDeg, *lonMin, *latDeg, *latMin;
+        unsigned long east, north;
+    } cases[] = {
+        {2 * 3600 + 20 * 60 + 55, 48 * 3600 + 51 * 60 + 24, "002", "21", "48", "51", 966, 967},
+        {2 * 3600 + 20 * 60 + 29, 48 * 3600 + 51 * 60 + 31, "002", "20", "48", "52", 966, 967},
+        {59 * 60 + 40, -(33 * 3600 + 59 * 60 + 31), "001", "00", "34", "00", 966, 968},
+        {-(179 * 3600 + 59 * 60 + 45), -20, "180", "00", "00", "00", 965, 968},
+    };
+    for (const auto& c : cases) {
+        const double lon = c.lonSeconds * kArcsecond;
+        g_HomeLoc.m_Longitude = lon < 0 ? lon + 2 * M_PI : lon;
+        g_HomeLoc.m_Latitude = c.latSeconds * kArcsecond;
+        HomePanel* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(Text(panel, 430), c.lonDeg) << c.lonSeconds;
+        EXPECT_EQ(Text(panel, 431), c.lonMin) << c.lonSeconds;
+        EXPECT_EQ(Text(panel, 433), QVGUI::SharedText(c.east)) << c.lonSeconds;
+        EXPECT_EQ(Text(panel, 445), c.latDeg) << c.latSeconds;
+        EXPECT_EQ(Text(panel, 446), c.latMin) << c.latSeconds;
+        EXPECT_EQ(Text(panel, 448), QVGUI::SharedText(c.north)) << c.latSeconds;
+        // The place found in the finder is shown by the same rule.
+        panel->TakeFoundPlace(g_HomeLoc.m_Latitude, lon, "");
+        EXPECT_EQ(Text(panel, 430), c.lonDeg) << c.lonSeconds;
+        EXPECT_EQ(Text(panel, 431), c.lonMin) << c.lonSeconds;
+        EXPECT_EQ(Text(panel, 446), c.latMin) << c.latSeconds;
+        // Read back unchanged, the stored seconds stay.
+        ASSERT_TRUE(panel->ReadFields());
+        EXPECT_NEAR(panel->Home().m_Latitude, g_HomeLoc.m_Latitude, 1e-12);
+        delete dialog;
+        dialog = nullptr;
+    }
+}
+
 TEST_F(HomePanelTest, CalendarDaysAreCheckedAgainstTheirMonthAndYear) {
     g_HomeLoc.m_UseSystemZone = 0;
     g_HomeLoc.m_DaylightSaving = 1;
@@ -235,6 +275,67 @@ TEST_F(HomePanelTest, TheComputersZoneGreysTheZoneAndRuleControls) {
     for (long id : rule)
         EXPECT_FALSE(Enabled(panel, id)) << id;
     EXPECT_TRUE(Enabled(panel, 510));
+}
+
+// A place chosen in the place finder brings the zone that the tz database gives its country
+// and place, with this year's daylight-saving rule (in 2026), whatever the computer's zone;
+// the zone list then opens on that zone's entry.
+TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
+    qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
+    setenv("TZ", ":Asia/Tokyo", 1);
+    tzset();
+    g_HomeLoc.m_UseSystemZone = 1;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    constexpr double kDeg = 0.017453292519943295;
+    const struct {
+        const char* place;
+        double latDeg, lonDeg;
+        const char* country;
+        const char* offset;
+        long zoneIndex;  // the first entry of the list with the zone's hours
+        bool summer;
+        long startMonth, startWeek, endMonth, endWeek;  // 0-11; 0-4 (4 the last); Sundays
+    } cases[] = {
+        {"Paris", 48.8567, 2.3508, "France", "+01:00", 22, true, 2, 4, 9, 4},           // the EU rule
+        {"New York", 40.7142, -74.0064, "United States", "-05:00", 10, true, 2, 1, 10, 0},  // the US rule
+        {"Strasbourg", 48.5833, 7.75, "France", "+01:00", 22, true, 2, 4, 9, 4},        // the country's zone, not nearer Zurich's
+        {"Reykjavik", 64.15, -21.95, "Iceland", "+00:00", 20, false, 0, 0, 0, 0},
+        {"Tokyo", 35.6895, 139.6917, "", "+09:00", 42, false, 0, 0, 0, 0},            // no country: the nearest zone
+    };
+    for (const auto& c : cases) {
+        panel->TakeFoundPlace(c.latDeg * kDeg, c.lonDeg * kDeg, c.country);
+        const Facetra::HomeLocation& h = panel->Home();
+        EXPECT_EQ(Text(panel, 500), c.offset) << c.place;
+        EXPECT_EQ(h.m_UseSystemZone, 0) << c.place;
+        EXPECT_EQ(h.m_ZoneIndex, c.zoneIndex) << c.place;
+        EXPECT_EQ(h.m_DaylightSaving != 0, c.summer) << c.place;
+        EXPECT_NEAR(h.m_Latitude, c.latDeg * kDeg, 1e-12) << c.place;
+        if (!c.summer)
+            continue;
+        EXPECT_EQ(h.m_RuleFormat, 0) << c.place;
+        EXPECT_EQ(h.m_StartMonth, c.startMonth) << c.place;
+        EXPECT_EQ(h.m_StartWeek, c.startWeek) << c.place;
+        EXPECT_EQ(h.m_StartWeekday, 0) << c.place;
+        EXPECT_EQ(h.m_EndMonth, c.endMonth) << c.place;
+        EXPECT_EQ(h.m_EndWeek, c.endWeek) << c.place;
+        EXPECT_EQ(h.m_EndWeekday, 0) << c.place;
+        EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(986 + static_cast<unsigned long>(c.startMonth))) << c.place;
+    }
+    EXPECT_STREQ(std::getenv("TZ"), ":Asia/Tokyo") << "the computer's zone stays";
+    // The zone list opens on the zone in use (Tokyo's +09:00), also when the index stored
+    // is another zone's.
+    panel->Home().m_ZoneIndex = 0;
+    auto* list = new QVGUI::CMenuListBox;  // it deletes itself with its window
+    CRect button;
+    panel->FindControl(510)->GetWindowRect(&button);
+    ASSERT_TRUE(panel->FillDropList(list, 510, button));
+    EXPECT_EQ(list->GetCount(), 52);
+    EXPECT_EQ(list->GetCurSel(), 42);
+    EXPECT_GT(list->GetTopIndex(), 0) << "scrolled to the zone, not on UTC-12:00";
+    list->DestroyWindow();
+    qvwin::PumpMessages();
+    qvwin::SetWallClockSource(nullptr);
 }
 
 TEST_F(HomePanelTest, OkStoresTheHomeLocationAndCancelLeavesIt) {

@@ -242,3 +242,33 @@ TEST(TimeData, TheZoneList) {
         EXPECT_EQ(QVGUI::ZoneHoursOfIndex(QVGUI::ZoneIndexOfHours(QVGUI::ZoneHoursOfIndex(i))),
                   QVGUI::ZoneHoursOfIndex(i));
 }
+
+// Julian dates written from the day and fraction apart (rounded, carrying into the next
+// day) and read back with every decimal; text that is not a date changes nothing.
+TEST(TimeData, JulianDatesWrittenAndReadToTheLastDecimal) {
+    const struct {
+        long day;
+        double fraction;
+        int decimals;
+        const char* text;
+    } written[] = {{2461387, 0.836805556, 9, "2461387.836805556"}, {2461387, 0.836805556, 5, "2461387.83681"},
+                   {2451544, 0.9999999999, 9, "2451545.000000000"}, {0, 0.25, 0, "0"}, {5373484, 0.0, 5, "5373484.00000"}};
+    for (const auto& w : written)
+        EXPECT_EQ(QVGUI::JulianDateText(w.day, w.fraction, w.decimals), w.text) << w.text;
+
+    const struct {
+        const char* text;
+        bool ok;
+        long day;
+        double fraction;
+    } read[] = {{"2461387.836805556", true, 2461387, 0.836805556}, {"2451545.000000011574", true, 2451545, 1.1574e-8},
+                {"-20.25", true, -20, -0.25}, {"2.4515455e6", true, 2451545, 0.5}, {" 12", true, 12, 0.0},
+                {"", false, 7, 0.5}, {"JD", false, 7, 0.5}, {"1e12", false, 7, 0.5}, {"nan", false, 7, 0.5}};
+    for (const auto& r : read) {
+        long day = 7;
+        double fraction = 0.5;
+        EXPECT_EQ(QVGUI::ParseJulianText(r.text, day, fraction), r.ok) << r.text;
+        EXPECT_EQ(day, r.day) << r.text;
+        EXPECT_NEAR(fraction, r.fraction, 1e-15) << r.text;
+    }
+}

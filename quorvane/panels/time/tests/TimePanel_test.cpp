@@ -4,6 +4,8 @@
 // history, the zone list, the time-limit message, running and stepping on the main timer
 // (both bounds), following the computer clock, and linked panels against an engine that
 // answers every new date.
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -217,6 +219,77 @@ TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
     EXPECT_EQ(panel->Current().year, -44);
     EXPECT_EQ(panel->Current().hour, 23);
     EXPECT_EQ(Sky().Sent(80).size(), 1u);
+}
+
+// A Julian date typed keeps every decimal (to the millisecond and better), whatever the
+// field then shows of it, and the field read back unchanged moves nothing; an hour and
+// minute typed without seconds are on the minute, a date typed alone keeps the time.
+TEST_F(TimeTest, TypedInstantsKeepTheirDecimalsAndATimeWithoutSecondsIsOnTheMinute) {
+    TimePanel* panel = MakePanel();
+    // UT from midnight (a Julian day begins at noon).
+    auto secondsOfDay = [](const Facetra::Date& d) { return std::fmod(d.fraction + 0.5, 1.0) * 86400.0; };
+    const struct {
+        const char* typed;
+        long midnight;   // the Julian date of the UT date's midnight, less one half
+        double seconds;  // UT from that midnight
+    } julian[] = {
+        {"2461387.836805556", 2461387, 8 * 3600 + 5 * 60 + 0.000},  // 2026-12-13 08:05:00.000
+        {"2461387.836815972", 2461387, 8 * 3600 + 5 * 60 + 0.900},  // 08:05:00.900
+        {"2451545.000000011574", 2451544, 12 * 3600 + 0.001},        // 2000-01-01 12:00:00.001
+        {"2451544.5", 2451544, 0.0},                                 // 2000-01-01 00:00
+    };
+    for (const auto& j : julian) {
+        Report(0, 80, DateOf(2451545, 0.0, 2));
+        qvwin::PumpMessages();
+        Sky().requests.clear();
+        Type(panel, 2502, j.typed);
+        Commit(panel, 2502);
+        const auto sent = Sky().Sent(80);
+        ASSERT_EQ(sent.size(), 1u) << j.typed;
+        const double seconds =
+            (static_cast<double>(sent[0].date.day - j.midnight) + sent[0].date.fraction - 0.5) * 86400.0;
+        EXPECT_NEAR(seconds, j.seconds, 1e-4) << j.typed;
+        // The engine answers; the field shows the date as its width allows and, read back as
+        // shown, leaves the instant as typed.
+        Report(0, 80, sent[0].date);
+        qvwin::PumpMessages();
+        const std::string shown = Text(panel, 2502);
+        EXPECT_NEAR(std::atof(shown.c_str()), std::atof(j.typed), 0.5e-5) << j.typed << " shown " << shown;
+        EXPECT_GE(shown.size() - shown.find('.') - 1, 5u) << shown;
+        Sky().requests.clear();
+        Commit(panel, 2502);
+        EXPECT_TRUE(Sky().Sent(80).empty()) << j.typed << " shown " << shown;
+        EXPECT_NEAR(static_cast<double>(panel->Current().julianDay - sent[0].date.day) + panel->Current().fraction -
+                        sent[0].date.fraction,
+                    0.0, 1e-12)
+            << j.typed;
+    }
+
+    // Universal and local time: 17:45:53 UT (18:45:53 at the home's +01:00 in January).
+    const struct {
+        int mode;
+        long hourField, minuteField, dayField;
+        const char *hour, *minute, *day;
+        double seconds;  // UT of the day sent
+    } typed[] = {
+        {1, 506, 507, 502, "17", "32", "01", 17 * 3600 + 32 * 60},          // time typed: second 0
+        {1, 506, 507, 502, "17", "45", "02", 17 * 3600 + 45 * 60 + 53},     // the date alone: seconds kept
+        {0, 1506, 1507, 1502, "18", "32", "01", 17 * 3600 + 32 * 60},
+        {0, 1506, 1507, 1502, "18", "45", "02", 17 * 3600 + 45 * 60 + 53},
+    };
+    g_HomeLoc.m_ZoneOffset = 1;
+    for (const auto& t : typed) {
+        Report(0, 80, DateOf(2451545, (5 * 3600 + 45 * 60 + 53) / 86400.0, t.mode));
+        qvwin::PumpMessages();
+        Sky().requests.clear();
+        Type(panel, t.dayField, t.day);
+        Type(panel, t.hourField, t.hour);
+        Type(panel, t.minuteField, t.minute);
+        Commit(panel, t.minuteField);
+        const auto sent = Sky().Sent(80);
+        ASSERT_EQ(sent.size(), 1u) << t.mode << " " << t.hour << ":" << t.minute;
+        EXPECT_NEAR(secondsOfDay(sent[0].date), t.seconds, 1e-3) << t.mode << " " << t.hour << ":" << t.minute;
+    }
 }
 
 TEST_F(TimeTest, StepMenuUnitsMultipliersPeriodsAndPrevious) {

@@ -1,0 +1,119 @@
+// ZoneOfPlace: the nearest principal city of the tz database's zones of a country.
+#include "PlaceZone.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace QVGUI {
+
+namespace {
+
+constexpr double kRadPerDeg = 0.017453292519943295;
+
+struct ZoneCity {
+    std::string countries;  // "FR,MC"
+    double latitude = 0, longitude = 0;  // radians
+    std::string name;
+};
+
+std::string Folder() {
+    const char* folder = std::getenv("TZDIR");
+    return folder != nullptr && folder[0] != '\0' ? folder : "/usr/share/zoneinfo";
+}
+
+// One ISO 6709 angle of the tables: sign, degrees (degreeDigits), minutes and perhaps seconds.
+bool ReadAngle(const std::string& text, std::size_t& pos, int degreeDigits, double& radians) {
+    if (pos >= text.size() || (text[pos] != '+' && text[pos] != '-'))
+        return false;
+    const double sign = text[pos] == '-' ? -1.0 : 1.0;
+    std::size_t end = pos + 1;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+        ++end;
+    const std::string digits = text.substr(pos + 1, end - pos - 1);
+    if (digits.size() != static_cast<std::size_t>(degreeDigits + 2) && digits.size() != static_cast<std::size_t>(degreeDigits + 4))
+        return false;
+    const double degrees = std::atof(digits.substr(0, degreeDigits).c_str());
+    const double minutes = std::atof(digits.substr(degreeDigits, 2).c_str());
+    const double seconds = digits.size() > static_cast<std::size_t>(degreeDigits + 2) ? std::atof(digits.substr(degreeDigits + 2).c_str()) : 0.0;
+    radians = sign * (degrees + minutes / 60.0 + seconds / 3600.0) * kRadPerDeg;
+    pos = end;
+    return true;
+}
+
+std::vector<ZoneCity> ReadZones() {
+    std::vector<ZoneCity> zones;
+    for (const char* table : {"/zone1970.tab", "/zone.tab"}) {
+        std::ifstream in(Folder() + table);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            ZoneCity z;
+            std::string place;
+            if (!std::getline(fields, z.countries, '\t') || !std::getline(fields, place, '\t') ||
+                !std::getline(fields, z.name, '\t'))
+                continue;
+            std::size_t pos = 0;
+            if (ReadAngle(place, pos, 2, z.latitude) && ReadAngle(place, pos, 3, z.longitude) && !z.name.empty())
+                zones.push_back(z);
+        }
+        if (!zones.empty())
+            break;
+    }
+    return zones;
+}
+
+// The two-letter code of a country named as iso3166.tab names it ("" when not found).
+std::string CountryCode(const std::string& country) {
+    if (country.empty())
+        return std::string();
+    std::ifstream in(Folder() + "/iso3166.tab");
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        if (line.compare(tab + 1, std::string::npos, country) == 0)
+            return line.substr(0, tab);
+    }
+    return std::string();
+}
+
+bool Lists(const std::string& countries, const std::string& code) {
+    std::istringstream list(countries);
+    std::string one;
+    while (std::getline(list, one, ','))
+        if (one == code)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string ZoneOfPlace(double latitude, double longitude, const std::string& country) {
+    const std::vector<ZoneCity> zones = ReadZones();
+    const std::string code = CountryCode(country);
+    bool countryListed = false;
+    for (const ZoneCity& z : zones)
+        countryListed = countryListed || (!code.empty() && Lists(z.countries, code));
+    std::string best;
+    double nearest = 10.0;
+    for (const ZoneCity& z : zones) {
+        if (countryListed && !Lists(z.countries, code))
+            continue;
+        const double c = std::sin(latitude) * std::sin(z.latitude) +
+                         std::cos(latitude) * std::cos(z.latitude) * std::cos(longitude - z.longitude);
+        const double distance = std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
+        if (distance < nearest) {
+            nearest = distance;
+            best = z.name;
+        }
+    }
+    return best;
+}
+
+}  // namespace QVGUI
