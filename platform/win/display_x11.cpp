@@ -483,7 +483,7 @@ class X11 : public Backend {
     XChangeProperty(d_, x.xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&netDialog_), 1);
     std::vector<Atom> state{netStateModal_};
     for (auto& [h, other] : wins_)
-      if (other.mapped && other.xid != x.xid && HasState(other.xid, netStateAbove_)) {
+      if (other.mapped && other.xid != x.xid && ListsAtom(other.xid, netState_, netStateAbove_)) {
         state.push_back(netStateAbove_);
         break;
       }
@@ -563,21 +563,6 @@ class X11 : public Backend {
     return 0;
   }
 
-  bool HasState(::Window xid, Atom state) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d_, xid, netState_, 0, 32, False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
-        !data)
-      return false;
-    bool found = false;
-    const Atom* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == state;
-    XFree(data);
-    return found;
-  }
-
   // A window manager runs when the root names a check window that names itself too (a
   // manager that has gone leaves the root's property naming a window that is no more).
   bool WindowManagerRunning() {
@@ -654,13 +639,16 @@ class X11 : public Backend {
     cairo_surface_destroy(png);
   }
 
-  bool Supports(Atom atom) const {
+  bool Supports(Atom atom) const { return ListsAtom(RootWindow(d_, screen_), netSupported_, atom); }
+
+  // Whether a window's list of atoms (_NET_SUPPORTED, _NET_WM_STATE) holds the atom.
+  bool ListsAtom(::Window xid, Atom property, Atom atom) const {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d_, RootWindow(d_, screen_), netSupported_, 0, 1024, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) != Success || !data)
+    if (XGetWindowProperty(d_, xid, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        !data)
       return false;
     bool found = false;
     const Atom* atoms = reinterpret_cast<const Atom*>(data);

@@ -30,7 +30,6 @@
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "ProgramFixture.h"
-#include "QuorvanePath.h"
 #include "UserFile.h"
 #include "WelcomePanel.h"
 #include "mfc/CWinApp.h"
@@ -269,33 +268,10 @@ protected:
         ASSERT_NE(dpy_, nullptr);
         ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
         dir_ = fs::temp_directory_path() / ("qvboxstacking-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
-        fs::remove_all(dir_);
-        for (const char* d : {"config", "data", "runtime", "tmp", "work"})
-            fs::create_directories(dir_ / d);
-        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        UsePrivateFolders(dir_);
         // The start logo and the introduction play through on a clock of two seconds a tick.
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
-        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
-        // A first start asks for the home location: its modal panel is left with Cancel.
-        qvwin::SetIdleHook([] {
-            HWND home = ::FindWindow(nullptr, "Home location");
-            if (home == nullptr)
-                return false;
-            ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
-            return true;
-        });
-        char* argv[] = {const_cast<char*>("quorvane"), nullptr};
-        AfxSetCommandLine(1, argv);
-        app_ = std::make_unique<CQV_ClientApp>();
-        ASSERT_TRUE(app_->InitInstance());
-        qvwin::SetIdleHook(nullptr);
-        frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+        frame_ = StartProgram(app_);
         ASSERT_NE(frame_, nullptr);
         Settle(800);
     }
@@ -309,7 +285,6 @@ protected:
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
             unsetenv(v);
         std::error_code ignored;
-        fs::permissions(dir_, fs::perms::owner_all, ignored);
         fs::remove_all(dir_, ignored);
         wm_.reset();
         server_.reset();
