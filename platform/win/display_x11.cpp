@@ -473,20 +473,22 @@ class X11 : public Backend {
   // ---- Message boxes above the program's windows.
 
   // What the window manager is told of a message box before it is shown: a modal dialog,
-  // transient for its owner's window (the group leader when it has none), kept above the
-  // windows that keep themselves above others when the program has such windows.
+  // transient for its owner's window (the group leader when it has none). When a window of
+  // the program keeps itself above others, the box does too, and is made transient for the
+  // group leader, that is for the whole program: a window manager restacks a transient of
+  // one window among that window's own transients only, and a window of the group clicked
+  // in the upper layer would then stay over the box.
   void MarkMessageBox(const XWin& x, Window* w) {
+    bool above = false;
+    for (auto& [h, other] : wins_)
+      above = above || (other.mapped && other.xid != x.xid && ListsAtom(other.xid, netState_, netStateAbove_));
     ::Window owner = leader_;
-    if (Window* o = w->owner ? TopLevelOf(Get(w->owner)) : nullptr)
+    if (Window* o = w->owner && !above ? TopLevelOf(Get(w->owner)) : nullptr)
       if (XWin* ox = Find(o->handle)) owner = ox->xid;
     XSetTransientForHint(d_, x.xid, owner);
     XChangeProperty(d_, x.xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&netDialog_), 1);
     std::vector<Atom> state{netStateModal_};
-    for (auto& [h, other] : wins_)
-      if (other.mapped && other.xid != x.xid && ListsAtom(other.xid, netState_, netStateAbove_)) {
-        state.push_back(netStateAbove_);
-        break;
-      }
+    if (above) state.push_back(netStateAbove_);
     XChangeProperty(d_, x.xid, netState_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state.data()),
                     static_cast<int>(state.size()));
   }
@@ -750,6 +752,10 @@ class X11 : public Backend {
       case ButtonRelease: {
         bool down = e.type == ButtonPress;
         int b = static_cast<int>(e.xbutton.button);
+        // A window manager raises a window clicked before the click comes here (even one
+        // that does not take the focus from the box): the box is raised again over it.
+        if (const HWND box = down ? RunningMessageBox() : nullptr; box && !OwnedBy(FromXid(e.xbutton.window), box))
+          if (XWin* x = Find(box); x && WindowManagerRunning()) Activate(*x);
         if (b == 4 || b == 5) {
           if (down) {
             // The wheel scrolls the control under the pointer (the focus when the pointer is

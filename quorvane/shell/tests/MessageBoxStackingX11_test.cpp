@@ -5,7 +5,7 @@
 //   the welcome panel, whose "Show this panel at start" is clicked while the settings cannot
 //     be saved (the settings file's temporary file is a folder): the box that says so;
 //   a sky window of a new workspace;
-//   a floating panel (the sky filters);
+//   a floating panel (the sky filters), which under openbox is kept above other windows;
 //   an override-redirect popup of the program, topmost, over the middle of the screen, with
 //     a box that has no owner.
 // Each time the box must be the top of the program's windows in the server's stacking
@@ -136,7 +136,8 @@ CPoint PointClearOf(HWND h, const RECT& clear) {
 // on the server, then (5 s at most) for the stacking and focus wanted; clicks the window
 // under it through XTest, as the user who meets a box that does not answer does, and waits
 // for them again; looks at the screen and presses Enter through XTest. Should the box still
-// be up 10 s later it is ended here. What it waited for in vain is in failures.
+// be up 5 s later, or 25 s after the start, it is ended here. What it waited for in vain is
+// in failures.
 class BoxDriver {
 public:
     BoxDriver(::Display* dpy, bool manager, HWND cover, bool clickCover, std::string shot)
@@ -144,6 +145,10 @@ public:
 
     bool operator()() {
         const auto now = Clock::now();
+        if (step_ != Step::done && now - start_ > std::chrono::seconds(25)) {
+            failures.push_back("the box was still up after 25 s");
+            step_ = Step::done;
+        }
         switch (step_) {
             case Step::waitShown:
                 box_ = FindBox();
@@ -186,13 +191,16 @@ public:
                 }
                 break;
             case Step::waitEnd:
-                if (now - since_ > std::chrono::seconds(10) && ::IsWindow(box_)) {
-                    failures.push_back("Enter did not end the box within 10 s");
-                    ::EndDialog(box_, IDCANCEL);
+                if (now - since_ > std::chrono::seconds(5)) {
+                    failures.push_back("Enter did not end the box within 5 s");
                     step_ = Step::done;
                 }
                 break;
-            case Step::done: break;
+            case Step::done:
+                // Whatever went wrong, the loop ends.
+                if (HWND box = FindBox())
+                    ::EndDialog(box, IDCANCEL);
+                break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return true;
@@ -442,6 +450,24 @@ TEST_P(MessageBoxStacking, TheBoxIsAboveEveryWindowOfTheProgramAndTakesTheKeys) 
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     Settle(300);
     Activate(filters);
+    if (manager_) {
+        // Kept above other windows by the window manager, as a panel may ask to be: the box
+        // must be kept above it all the same.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = qvwin::NativeWindow(filters);
+        e.xclient.message_type = XInternAtom(dpy_, "_NET_WM_STATE", 0);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // add
+        e.xclient.data.l[1] = static_cast<long>(XInternAtom(dpy_, "_NET_WM_STATE_ABOVE", 0));
+        e.xclient.data.l[3] = 2;  // from the user
+        XSendEvent(dpy_, DefaultRootWindow(dpy_), 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(dpy_);
+        Settle(300);
+        const std::vector<unsigned long> state =
+            x11_test::Property32(dpy_, qvwin::NativeWindow(filters), "_NET_WM_STATE");
+        ASSERT_NE(std::find(state.begin(), state.end(), XInternAtom(dpy_, "_NET_WM_STATE_ABOVE", 0)), state.end());
+    }
     BoxOver(filters, "floating_panel", true, [&] {
         ::MessageBox(frame_->m_hWnd, "The filters cannot be saved.", "Quorvane 4", kBoxType);
     });
