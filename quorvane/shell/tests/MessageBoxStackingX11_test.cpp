@@ -209,9 +209,7 @@ public:
     std::vector<std::string> failures;
     double onScreen = 0;  // the share of the box's pixels the screen shows as the box has them
 
-private:
-    enum class Step { waitShown, waitOnTop, waitOnTopAfterClick, painted, waitEnd, done };
-
+    // A shown modal box of the program (null when there is none).
     static HWND FindBox() {
         for (HWND h : ShownTopLevels()) {
             char cls[32] = {};
@@ -221,6 +219,9 @@ private:
         }
         return nullptr;
     }
+
+private:
+    enum class Step { waitShown, waitOnTop, waitOnTopAfterClick, painted, waitEnd, done };
 
     // The screen where the box lies shows what the box drew (its text and button), whatever
     // the windows under it show.
@@ -259,6 +260,17 @@ private:
     HWND box_ = nullptr;
 };
 
+// The idle hook between the boxes the test shows: a modal box that comes up unasked fails
+// the test and is ended, so that no loop waits for a user.
+bool EndUnaskedBoxes() {
+    HWND box = BoxDriver::FindBox();
+    if (box == nullptr)
+        return false;
+    ADD_FAILURE() << "a box came up unasked: \"" << Title(box) << "\"";
+    ::EndDialog(box, IDCANCEL);
+    return true;
+}
+
 class MessageBoxStacking : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -281,6 +293,7 @@ protected:
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
         frame_ = StartProgram(app_);
         ASSERT_NE(frame_, nullptr);
+        qvwin::SetIdleHook(EndUnaskedBoxes);
         Settle(800);
     }
     void TearDown() override {
@@ -365,7 +378,7 @@ protected:
         auto driver = std::make_shared<BoxDriver>(dpy_, manager_, cover, clickCover, shot);
         qvwin::SetIdleHook([driver] { return (*driver)(); });
         show();
-        qvwin::SetIdleHook(nullptr);
+        qvwin::SetIdleHook(EndUnaskedBoxes);
         for (const std::string& f : driver->failures)
             ADD_FAILURE() << f;
         EXPECT_GT(driver->onScreen, 0.97) << "the screen shows the box's own pixels where it lies (" << shot << ")";
