@@ -212,6 +212,7 @@ class X11 : public Backend {
     if (it == wins_.end()) return;
     if (it->second.target) cairo_surface_destroy(it->second.target);
     byXid_.erase(it->second.xid);
+    savedFocus_.erase(w->handle);
     XDestroyWindow(d_, it->second.xid);
     wins_.erase(it);
     XFlush(d_);
@@ -229,7 +230,7 @@ class X11 : public Backend {
       if (w->messageBox) {
         SavedFocus focus;
         XGetInputFocus(d_, &focus.window, &focus.revertTo);
-        savedFocus_.push_back(focus);
+        savedFocus_.emplace(w->handle, focus);  // the first showing's, should it be shown again
         Activate(*x);
       }
     } else {
@@ -274,18 +275,19 @@ class X11 : public Backend {
     XFlush(d_);
   }
 
-  void messageBoxEnded(Window* /*box*/, Window* returnTo) override {
-    SavedFocus before;
-    if (!savedFocus_.empty()) {
-      before = savedFocus_.back();
-      savedFocus_.pop_back();
+  void messageBoxEnded(Window* box, Window* returnTo) override {
+    SavedFocus before{PointerRoot, RevertToPointerRoot};
+    if (auto it = box ? savedFocus_.find(box->handle) : savedFocus_.end(); it != savedFocus_.end()) {
+      before = it->second;
+      savedFocus_.erase(it);
     }
     XWin* back = returnTo ? Find(returnTo->handle) : nullptr;
     if (back && !back->mapped) back = nullptr;
     if (WindowManagerRunning()) {
       // The window manager gives the focus to the window that was active before the box.
       if (back) RequestActivation(back->xid);
-    } else if (before.window == PointerRoot || before.window == 0 || Mapped(before.window)) {
+    } else if (before.window == PointerRoot || Mapped(before.window)) {
+      // Where it was: on the window that had it, or following the pointer.
       XSetInputFocus(d_, before.window, before.revertTo, CurrentTime);
     } else {
       XSetInputFocus(d_, back ? back->xid : PointerRoot, RevertToPointerRoot, CurrentTime);
@@ -824,7 +826,7 @@ class X11 : public Backend {
   Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_, netPid_ = 0;
   Atom netState_, netStateModal_, netStateAbove_, netActive_, netCheck_, clientLeader_, timestamp_;
   ::Window leader_ = 0;
-  std::vector<SavedFocus> savedFocus_;  // one for each message box shown, the latest last
+  std::unordered_map<HWND, SavedFocus> savedFocus_;  // by the message box that took it
   ::Window awaitedFocus_ = 0;            // the window the window manager was asked to activate
   std::chrono::steady_clock::time_point awaitedUntil_;
   std::unordered_map<int, Cursor> resourceCursors_;
