@@ -83,7 +83,7 @@ std::vector<Window*> AllTopLevels();     // in z-order, top first
 // The message box whose modal loop is the innermost one running, when it is shown (null
 // otherwise): nothing is stacked above it or activated in its place but what it owns.
 HWND RunningMessageBox();
-// Whether the top-level window h is owner or owns h, directly or through other windows.
+// Whether the top-level window h is owner, or is owned by it directly or through others.
 bool OwnedBy(HWND h, HWND owner);
 std::vector<Window*> PaintOrder(Window* top);  // parents first, siblings bottom to top
 RECT NonClientInsets(const Window* w);   // left, top, right, bottom edge widths
