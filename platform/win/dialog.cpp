@@ -350,36 +350,46 @@ HWND InnermostModalWindow() {
 bool AcceptsCloseRequest(HWND h) {
   if (!h || !IsWindowEnabled(h)) return false;
   const HWND innermost = InnermostModalWindow();
-  if (!innermost) return true;
-  const HWND root = GetAncestor(innermost, GA_ROOT);
-  for (qvwin::detail::Window* w = qvwin::detail::Get(h); w; w = qvwin::detail::Get(w->owner))
-    if (w->handle == root) return true;
-  return false;
+  return !innermost || qvwin::detail::OwnedBy(h, GetAncestor(innermost, GA_ROOT));
 }
 
 }  // namespace qvwin
 
 namespace qvwin::detail {
 
+HWND RunningMessageBox() {
+  Window* w = Get(qvwin::InnermostModalWindow());
+  return w && w->messageBox && IsVisibleTree(w) ? w->handle : nullptr;
+}
+
 bool ShowFileDialog(bool save, OPENFILENAME& ofn);
 bool ShowPrintDialog(PRINTDLG& pd);
 
+namespace {
+
 // Runs a dialog made from tpl modally: the owner is disabled, the loop runs until
 // EndDialog, the owner is enabled again and the dialog destroyed. -1 when it cannot be made.
-INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
+// A message box lies above every window of the program while it runs; afterwards the
+// window that was active before it is active again, with the focus where it was.
+INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param, bool messageBox) {
   HWND owner = parent ? GetAncestor(parent, GA_ROOT) : nullptr;
   bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+  const HWND activeBefore = GetActiveWindow(), focusBefore = GetFocus();
   qvwin::DialogTemplate modal = tpl;
   modal.style &= ~WS_VISIBLE;
   HWND dlg = qvwin::CreateDialogFromTemplate(modal, parent, proc, param);
   if (!dlg) return -1;
+  if (messageBox) Get(dlg)->messageBox = true;
   if (ownerWasEnabled) EnableWindow(owner, FALSE);
   INT_PTR result = -1;
+  bool shown = false;
   if (!qvwin::DialogEnded(dlg, &result)) {
+    // Named as the innermost loop's window before it shows, so that it is shown above all.
+    qvwin::PushModalWindow(dlg);
     ShowWindow(dlg, SW_SHOW);
+    shown = true;
     // A pump inside the loop hands the dialog's keys to it too.
     qvwin::PushLoopHandler([dlg](MSG& m) { return IsWindow(dlg) && IsDialogMessage(dlg, &m); });
-    qvwin::PushModalWindow(dlg);
     MSG msg;
     while (IsWindow(dlg) && !qvwin::DialogEnded(dlg, &result)) {
       if (!GetMessage(&msg, nullptr, 0, 0)) {
@@ -395,12 +405,30 @@ INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC 
     qvwin::PopLoopHandler();
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  HWND returnTo = owner && IsWindow(owner) ? owner : nullptr;
+  if (messageBox && activeBefore && activeBefore != dlg && IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
+    returnTo = activeBefore;
   if (IsWindow(dlg)) {
     qvwin::DialogEnded(dlg, &result);
+    if (messageBox && shown) {
+      ShowWindow(dlg, SW_HIDE);
+      CurrentBackend().messageBoxEnded(Get(dlg), Get(returnTo));
+    }
     DestroyWindow(dlg);
+  } else if (messageBox && shown) {
+    CurrentBackend().messageBoxEnded(nullptr, Get(returnTo));
   }
-  if (owner && IsWindow(owner)) SetActiveWindow(owner);
+  if (returnTo && IsWindow(returnTo)) SetActiveWindow(returnTo);
+  if (messageBox && focusBefore && returnTo && IsWindow(focusBefore) && GetAncestor(focusBefore, GA_ROOT) == returnTo &&
+      IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore))
+    SetFocus(focusBefore);
   return result;
+}
+
+}  // namespace
+
+INT_PTR RunModalTemplate(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LPARAM param) {
+  return RunModal(tpl, parent, proc, param, false);
 }
 
 }  // namespace qvwin::detail
@@ -600,7 +628,7 @@ int ShowMessageBoxWindow(HWND owner, const std::string& text, const std::string&
     tpl.items.push_back(b);
   }
   BoxState st{type, defaultId};
-  INT_PTR r = RunModalTemplate(tpl, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&st));
+  INT_PTR r = RunModal(tpl, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&st), true);
   return r < 0 ? defaultId : static_cast<int>(r);
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,13 @@ struct XWin {
   cairo_surface_t* target = nullptr;
   int width = 0, height = 0;
   bool mapped = false;
+  bool overrideRedirect = false;  // placed and stacked by the program, not the window manager
+};
+
+// Where the keyboard focus was when a message box took it.
+struct SavedFocus {
+  ::Window window = 0;
+  int revertTo = RevertToPointerRoot;
 };
 
 UINT VirtualKey(KeySym ks) {
@@ -136,6 +144,21 @@ class X11 : public Backend {
     motifHints_ = XInternAtom(d_, "_MOTIF_WM_HINTS", False);
     utf8_ = XInternAtom(d_, "UTF8_STRING", False);
     netPid_ = XInternAtom(d_, "_NET_WM_PID", False);
+    netState_ = XInternAtom(d_, "_NET_WM_STATE", False);
+    netStateModal_ = XInternAtom(d_, "_NET_WM_STATE_MODAL", False);
+    netStateAbove_ = XInternAtom(d_, "_NET_WM_STATE_ABOVE", False);
+    netActive_ = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+    netCheck_ = XInternAtom(d_, "_NET_SUPPORTING_WM_CHECK", False);
+    clientLeader_ = XInternAtom(d_, "WM_CLIENT_LEADER", False);
+    timestamp_ = XInternAtom(d_, "_QUORVANE_TIMESTAMP", False);
+    // The program's group leader: a window never shown that every top-level window names as
+    // its group (how a window manager tells the program's windows from others' and lets one
+    // of them take the focus from another), and the owner of a message box that has none.
+    XSetWindowAttributes a{};
+    a.event_mask = PropertyChangeMask;
+    leader_ = XCreateWindow(d_, RootWindow(d_, screen_), -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                            CWEventMask, &a);
+    SetIdentity(leader_);
     AttachSelections(d_, [this](XEvent& e) { Handle(e); });
   }
   ~X11() override {
@@ -144,6 +167,7 @@ class X11 : public Backend {
       if (x.target) cairo_surface_destroy(x.target);
       XDestroyWindow(d_, x.xid);
     }
+    XDestroyWindow(d_, leader_);
     XCloseDisplay(d_);
   }
 
@@ -176,6 +200,7 @@ class X11 : public Backend {
     }
     XWin x;
     x.xid = xid;
+    x.overrideRedirect = popup;
     x.width = width;
     x.height = height;
     wins_[w->handle] = x;
@@ -190,6 +215,7 @@ class X11 : public Backend {
     if (it == wins_.end()) return;
     if (it->second.target) cairo_surface_destroy(it->second.target);
     byXid_.erase(it->second.xid);
+    savedFocus_.erase(w->handle);
     XDestroyWindow(d_, it->second.xid);
     wins_.erase(it);
     XFlush(d_);
@@ -199,10 +225,17 @@ class X11 : public Backend {
     XWin* x = Find(w->handle);
     if (!x) return;
     if (shown) {
+      if (w->messageBox) MarkMessageBox(*x, w);
       XMapRaised(d_, x->xid);
       x->mapped = true;
       WaitMapped(x->xid);
       w->presentNeeded = true;
+      if (w->messageBox) {
+        SavedFocus focus;
+        XGetInputFocus(d_, &focus.window, &focus.revertTo);
+        savedFocus_.emplace(w->handle, focus);  // the first showing's, should it be shown again
+        Activate(*x);
+      }
     } else {
       XUnmapWindow(d_, x->xid);
       x->mapped = false;
@@ -237,6 +270,30 @@ class X11 : public Backend {
       c.sibling = xids[i - 1];
       c.stack_mode = Below;
       XReconfigureWMWindow(d_, xids[i], screen_, CWSibling | CWStackMode, &c);
+    }
+    // The window manager stacks only the windows it manages: a running message box is kept
+    // above the program's override-redirect windows here.
+    if (Window* box = Get(RunningMessageBox()))
+      if (XWin* x = Find(box->handle)) KeepOverrideRedirectBelow(*x, box);
+    XFlush(d_);
+  }
+
+  void messageBoxEnded(Window* box, Window* returnTo) override {
+    SavedFocus before{PointerRoot, RevertToPointerRoot};
+    if (auto it = box ? savedFocus_.find(box->handle) : savedFocus_.end(); it != savedFocus_.end()) {
+      before = it->second;
+      savedFocus_.erase(it);
+    }
+    XWin* back = returnTo ? Find(returnTo->handle) : nullptr;
+    if (back && !back->mapped) back = nullptr;
+    if (WindowManagerRunning()) {
+      // The window manager gives the focus to the window that was active before the box.
+      if (back) RequestActivation(back->xid);
+    } else if (before.window == PointerRoot || Mapped(before.window)) {
+      // Where it was: on the window that had it, or following the pointer.
+      XSetInputFocus(d_, before.window, before.revertTo, CurrentTime);
+    } else {
+      XSetInputFocus(d_, back ? back->xid : PointerRoot, RevertToPointerRoot, CurrentTime);
     }
     XFlush(d_);
   }
@@ -404,6 +461,148 @@ class X11 : public Backend {
     }
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(d_, xid, netPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (leader_) {
+      XWMHints* hints = XAllocWMHints();
+      if (hints) {
+        hints->flags = InputHint | WindowGroupHint;
+        hints->input = True;
+        hints->window_group = leader_;
+        XSetWMHints(d_, xid, hints);
+        XFree(hints);
+      }
+      XChangeProperty(d_, xid, clientLeader_, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&leader_), 1);
+    }
+  }
+
+  // ---- Message boxes above the program's windows.
+
+  // What the window manager is told of a message box before it is shown: a modal dialog,
+  // transient for its owner's window (the group leader when it has none). When a window of
+  // the program keeps itself above others, the box does too, and is made transient for the
+  // group leader, that is for the whole program: a window manager restacks a transient of
+  // one window among that window's own transients only, and a window of the group clicked
+  // in the upper layer would then stay over the box.
+  void MarkMessageBox(const XWin& x, Window* w) {
+    bool above = false;
+    for (auto& [h, other] : wins_)
+      above = above || (other.mapped && other.xid != x.xid && ListsAtom(other.xid, netState_, netStateAbove_));
+    ::Window owner = leader_;
+    if (Window* o = w->owner && !above ? TopLevelOf(Get(w->owner)) : nullptr)
+      if (XWin* ox = Find(o->handle)) owner = ox->xid;
+    XSetTransientForHint(d_, x.xid, owner);
+    XChangeProperty(d_, x.xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&netDialog_), 1);
+    std::vector<Atom> state{netStateModal_};
+    if (above) state.push_back(netStateAbove_);
+    XChangeProperty(d_, x.xid, netState_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state.data()),
+                    static_cast<int>(state.size()));
+  }
+
+  // Raises a shown message box over every window of the program and gives it the focus:
+  // through the window manager when one runs (which may not be fought with the focus set
+  // directly), else by the server's input focus.
+  void Activate(const XWin& x) {
+    XRaiseWindow(d_, x.xid);
+    if (Window* box = Get(FromXid(x.xid))) KeepOverrideRedirectBelow(x, box);
+    if (WindowManagerRunning())
+      RequestActivation(x.xid);
+    else
+      XSetInputFocus(d_, x.xid, RevertToPointerRoot, CurrentTime);
+    XFlush(d_);
+  }
+
+  // Asks the window manager to activate a window of the program (_NET_ACTIVE_WINDOW from an
+  // application, with the current server time so that it is not taken for a stale request).
+  void RequestActivation(::Window xid) {
+    awaitedFocus_ = xid;
+    awaitedUntil_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = netActive_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;
+    e.xclient.data.l[1] = static_cast<long>(ServerTime());
+    const Window* active = Get(GetActiveWindow());
+    const XWin* current = active ? Find(active->handle) : nullptr;
+    e.xclient.data.l[2] = current && current->xid != xid ? static_cast<long>(current->xid) : 0;
+    XSendEvent(d_, RootWindow(d_, screen_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  }
+
+  // The program's override-redirect windows that lie above the box (the window manager
+  // never stacks them) are put right below it, but for those the box owns (its menus). A
+  // window manager that then stacks its frames together leaves them lower still; they come
+  // back up with the program's next restacking after the box.
+  void KeepOverrideRedirectBelow(const XWin& x, Window* box) {
+    ::Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    const ::Window frame = RootChildOf(x.xid);
+    if (!frame || !XQueryTree(d_, RootWindow(d_, screen_), &rootOut, &parent, &children, &count)) return;
+    bool above = false;  // children come bottom first
+    for (unsigned i = 0; i < count; ++i) {
+      if (children[i] == frame) {
+        above = true;
+        continue;
+      }
+      const HWND h = FromXid(children[i]);
+      XWin* other = h ? Find(h) : nullptr;
+      if (!above || !other || !other->overrideRedirect || !other->mapped || OwnedBy(h, box->handle)) continue;
+      XWindowChanges c{};
+      c.sibling = frame;
+      c.stack_mode = Below;
+      XConfigureWindow(d_, other->xid, CWSibling | CWStackMode, &c);
+    }
+    if (children) XFree(children);
+  }
+
+  // The child of the root that holds a window: the window itself, or the window manager's
+  // frame around it.
+  ::Window RootChildOf(::Window xid) {
+    const ::Window root = RootWindow(d_, screen_);
+    for (int depth = 0; xid && depth < 16; ++depth) {
+      ::Window rootOut = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d_, xid, &rootOut, &parent, &children, &count)) return 0;
+      if (children) XFree(children);
+      if (parent == root) return xid;
+      xid = parent;
+    }
+    return 0;
+  }
+
+  // A window manager runs when the root names a check window that names itself too (a
+  // manager that has gone leaves the root's property naming a window that is no more).
+  bool WindowManagerRunning() {
+    auto checkOf = [this](::Window w) -> ::Window {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      ::Window found = 0;
+      if (XGetWindowProperty(d_, w, netCheck_, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+              Success &&
+          data) {
+        if (format == 32 && count == 1) found = *reinterpret_cast<const ::Window*>(data);
+        XFree(data);
+      }
+      return found;
+    };
+    const ::Window check = checkOf(RootWindow(d_, screen_));
+    return check != 0 && checkOf(check) == check;
+  }
+
+  // The server's time now: that of a change made to the leader's property.
+  Time ServerTime() {
+    XChangeProperty(d_, leader_, timestamp_, XA_CARDINAL, 32, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(d_, leader_, PropertyChangeMask, &e);
+    return e.xproperty.time;
+  }
+
+  bool Mapped(::Window xid) {
+    const HWND h = FromXid(xid);
+    XWin* x = h ? Find(h) : nullptr;
+    return x && x->mapped;
   }
 
   // Whether the window manager lists the atom in _NET_SUPPORTED (no window manager: no).
@@ -447,13 +646,16 @@ class X11 : public Backend {
     cairo_surface_destroy(png);
   }
 
-  bool Supports(Atom atom) const {
+  bool Supports(Atom atom) const { return ListsAtom(RootWindow(d_, screen_), netSupported_, atom); }
+
+  // Whether a window's list of atoms (_NET_SUPPORTED, _NET_WM_STATE) holds the atom.
+  bool ListsAtom(::Window xid, Atom property, Atom atom) const {
     Atom type = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d_, RootWindow(d_, screen_), netSupported_, 0, 1024, False, XA_ATOM, &type, &format, &count,
-                           &after, &data) != Success || !data)
+    if (XGetWindowProperty(d_, xid, property, 0, 1024, False, XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        !data)
       return false;
     bool found = false;
     const Atom* atoms = reinterpret_cast<const Atom*>(data);
@@ -559,6 +761,10 @@ class X11 : public Backend {
       case ButtonRelease: {
         bool down = e.type == ButtonPress;
         int b = static_cast<int>(e.xbutton.button);
+        // A window manager raises a window clicked before the click comes here (even one
+        // that does not take the focus from the box): the box is raised again over it.
+        if (const HWND box = down ? RunningMessageBox() : nullptr; box && !OwnedBy(FromXid(e.xbutton.window), box))
+          if (XWin* x = Find(box); x && WindowManagerRunning()) Activate(*x);
         if (b == 4 || b == 5) {
           if (down) {
             // The wheel scrolls the control under the pointer (the focus when the pointer is
@@ -605,6 +811,20 @@ class X11 : public Backend {
         break;
       case FocusIn: {
         HWND h = FromXid(e.xfocus.window);
+        // While the window manager has yet to activate the window asked for, the focus it
+        // gives other windows on the way (the owner of a box that has gone) moves nothing.
+        // (The focus that follows the pointer while it is nowhere in particular is not it.)
+        if (awaitedFocus_ && std::chrono::steady_clock::now() < awaitedUntil_ &&
+            (e.xfocus.window != awaitedFocus_ || e.xfocus.detail >= NotifyPointer))
+          break;
+        awaitedFocus_ = 0;
+        // Another window of the program took the focus from a running message box (the
+        // window manager focused a window clicked): the box is raised and focused again.
+        const HWND box = RunningMessageBox();
+        if (box && h && !OwnedBy(h, box)) {
+          if (XWin* x = Find(box)) Activate(*x);
+          break;
+        }
         if (h && GetActiveWindow() != h && IsWindowEnabled(h)) SetActiveWindow(h);
         break;
       }
@@ -615,6 +835,11 @@ class X11 : public Backend {
   int screen_;
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
   Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_, netPid_ = 0;
+  Atom netState_, netStateModal_, netStateAbove_, netActive_, netCheck_, clientLeader_, timestamp_;
+  ::Window leader_ = 0;
+  std::unordered_map<HWND, SavedFocus> savedFocus_;  // by the message box that took it
+  ::Window awaitedFocus_ = 0;            // the window the window manager was asked to activate
+  std::chrono::steady_clock::time_point awaitedUntil_;
   std::unordered_map<int, Cursor> resourceCursors_;
   std::unordered_map<HWND, XWin> wins_;
   std::unordered_map<::Window, HWND> byXid_;

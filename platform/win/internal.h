@@ -72,11 +72,19 @@ struct Window {
   // Dialogs: EndDialog state.
   bool dialogEnded = false;
   INT_PTR dialogResult = 0;
+  // A message box: while its loop runs it lies above every window of the program and is
+  // the active one.
+  bool messageBox = false;
 };
 
 Window* Get(HWND hwnd);                  // null when the handle is not a live window
 Window* TopLevelOf(Window* w);           // the window itself when top-level
 std::vector<Window*> AllTopLevels();     // in z-order, top first
+// The message box whose modal loop is the innermost one running, when it is shown (null
+// otherwise): nothing is stacked above it or activated in its place but what it owns.
+HWND RunningMessageBox();
+// Whether the top-level window h is owner, or is owned by it directly or through others.
+bool OwnedBy(HWND h, HWND owner);
 std::vector<Window*> PaintOrder(Window* top);  // parents first, siblings bottom to top
 RECT NonClientInsets(const Window* w);   // left, top, right, bottom edge widths
 POINT WindowOriginInSurface(const Window* w);  // window's top-left in its top-level surface
@@ -316,6 +324,9 @@ class Backend {
   // Asks the display's window manager to move (hit HTCAPTION) or size (a border hit code)
   // the window from the screen point with the left button down; false when it cannot.
   virtual bool beginMoveResize(Window*, int, POINT) { return false; }
+  // A message box (Window::messageBox) has ended and is hidden: the keyboard focus goes back
+  // to returnTo, the window that was active before it (null: where the display had it).
+  virtual void messageBoxEnded(Window* /*box*/, Window* /*returnTo*/) {}
 };
 
 Backend& CurrentBackend();

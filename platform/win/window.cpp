@@ -94,6 +94,10 @@ void ArrangeOwnedGroups() {
   });
   std::vector<HWND> order;
   for (const Group& g : groups) order.insert(order.end(), g.members.begin(), g.members.end());
+  // A running message box, with what it owns, lies above all of them, topmost ones too: no
+  // window of the program may cover the box that waits for the user.
+  if (const HWND box = RunningMessageBox())
+    std::stable_partition(order.begin(), order.end(), [box](HWND h) { return OwnedBy(h, box); });
   tops = std::move(order);
 }
 
@@ -123,6 +127,14 @@ void RestackTopLevel(HWND hwnd, HWND after) {
 Window* Get(HWND hwnd) {
   auto it = S().windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
   return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+bool OwnedBy(HWND h, HWND owner) {
+  // An owner chain that loops ends at the number of windows.
+  size_t steps = S().windows.size() + 1;
+  for (Window* w = Get(h); w && steps > 0; w = Get(w->owner), --steps)
+    if (w->handle == owner) return true;
+  return false;
 }
 
 Window* TopLevelOf(Window* w) {
@@ -1052,6 +1064,9 @@ HWND SetActiveWindow(HWND hwnd) {
   Window* w = hwnd ? Get(hwnd) : nullptr;
   if (hwnd && !w) return nullptr;
   if (w) w = TopLevelOf(w);
+  // While a message box runs it stays the active window: a window it does not own (one
+  // clicked, or focused by the window manager) activates the box again instead.
+  if (const HWND box = RunningMessageBox(); box && w && !OwnedBy(w->handle, box)) w = Get(box);
   HWND old = S().active;
   HWND target = w ? w->handle : nullptr;
   if (old == target) return old;
@@ -1088,6 +1103,7 @@ HWND SetFocus(HWND hwnd) {
   if (w) {
     Window* top = TopLevelOf(w);
     if (top->style & WS_DISABLED) return nullptr;
+    if (const HWND box = RunningMessageBox(); box && !OwnedBy(top->handle, box)) return nullptr;
     if (S().active != top->handle) {
       SetActiveWindow(top->handle);
       if (S().focus == hwnd) return old;

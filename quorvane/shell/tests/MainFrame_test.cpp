@@ -62,33 +62,17 @@ protected:
         dir_ = fs::temp_directory_path() /
                ("qvprogram-" + std::to_string(getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        for (const char* d : {"config", "data", "runtime", "tmp", "work"}) fs::create_directories(dir_ / d);
-        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        UsePrivateFolders(dir_);
         qvwin::SelectDisplay(qvwin::Display::headless);
         // The start logo and the introduction play for real, on a clock that runs two seconds
         // a tick.
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
-        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
         qvwin::ClearMessageBoxLog();
         qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
             boxes.push_back(r.text);
             return answer;
         });
-        // A first start asks for the home location: its modal panel is left with Cancel.
-        qvwin::SetIdleHook([] {
-            HWND home = ::FindWindow(nullptr, "Home location");
-            if (home == nullptr)
-                return false;
-            ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
-            return true;
-        });
+        qvwin::SetIdleHook(CancelHomeLocation);
     }
     void TearDown() override {
         Stop();

@@ -44,25 +44,58 @@ inline void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* 
     qvwin::PumpMessages();
 }
 
+// The folders of a program started by a test, all under dir (made afresh): its XDG folders
+// (config, data, runtime, tmp) named by the environment and its work folder; its
+// installation is the build's tree.
+inline void UsePrivateFolders(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    fs::remove_all(dir);
+    for (const char* d : {"config", "data", "runtime", "tmp", "work"})
+        fs::create_directories(dir / d);
+    fs::permissions(dir / "runtime", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
+    QuorvanePath::SetWorkDir((dir / "work").c_str());
+    qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
+}
+
+// An idle hook for a first start, which asks for the home location: its modal panel is left
+// with Cancel.
+inline bool CancelHomeLocation() {
+    HWND home = ::FindWindow(nullptr, "Home location");
+    if (home == nullptr)
+        return false;
+    ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
+    return true;
+}
+
+// Starts the program as main does, on the display selected, the home location's question
+// cancelled (idle: the idle hook that does it). The main frame, or null when it failed.
+inline CMainFrame* StartProgram(std::unique_ptr<CQV_ClientApp>& app, qvwin::IdleHook idle = CancelHomeLocation) {
+    qvwin::SetIdleHook(std::move(idle));
+    char* argv[] = {const_cast<char*>("quorvane"), nullptr};
+    AfxSetCommandLine(1, argv);
+    app = std::make_unique<CQV_ClientApp>();
+    const bool started = app->InitInstance();
+    qvwin::PumpMessages();
+    qvwin::SetIdleHook(nullptr);
+    return started ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
 class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         dir_ = fs::temp_directory_path() / ("qvprogram-" + std::to_string(getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        for (const char* d : {"config", "data", "runtime", "tmp", "work"})
-            fs::create_directories(dir_ / d);
-        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
-        setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
+        UsePrivateFolders(dir_);
         qvwin::SelectDisplay(qvwin::Display::headless);
         // The start logo and the introduction play for real, on a clock that runs two seconds
         // a tick.
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        QuorvanePath::SetWorkDir((dir_ / "work").c_str());
         qvwin::SetMessageBoxHook([this](const qvwin::MessageBoxRecord& r) {
             boxes.push_back(r.text);
             return IDOK;
@@ -71,28 +104,16 @@ protected:
         StartProgram(QUORVANE_TREE_DIR);
     }
     // Starts the program on the installation tree installDir (main starts it on the tree it
-    // lies in): the fixture's first start, or another one after EndProgram.
+    // lies in): the fixture's first start, or another one after EndProgram. The boxes shown
+    // before the home question are counted.
     void StartProgram(const std::string& installDir) {
         QuorvanePath::SetInstallDir(installDir.c_str());
         qvwin::SetResourceFolder(installDir + "/res");
-        // A first start asks for the home location: its modal panel is left with Cancel; the
-        // boxes shown before it are counted.
-        qvwin::SetIdleHook([this] {
-            HWND home = ::FindWindow(nullptr, "Home location");
-            if (home == nullptr)
-                return false;
-            if (boxesBeforeHome < 0)
+        frame_ = ::StartProgram(app_, [this] {
+            if (boxesBeforeHome < 0 && ::FindWindow(nullptr, "Home location") != nullptr)
                 boxesBeforeHome = static_cast<int>(boxes.size());
-            ::PostMessage(home, WM_COMMAND, IDCANCEL, 0);
-            return true;
+            return CancelHomeLocation();
         });
-        char* argv[] = {const_cast<char*>("quorvane"), nullptr};
-        AfxSetCommandLine(1, argv);
-        app_ = std::make_unique<CQV_ClientApp>();
-        ASSERT_TRUE(app_->InitInstance());
-        qvwin::PumpMessages();
-        qvwin::SetIdleHook(nullptr);
-        frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
         ASSERT_NE(frame_, nullptr);
     }
     void TearDown() override {

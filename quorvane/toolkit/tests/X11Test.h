@@ -9,9 +9,12 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -97,6 +100,125 @@ struct Screenshot {
 
 // An X server of the test's own (Xvfb): the platform's tests start theirs the same way.
 using PrivateServer = qvwin_test::PrivateServer;
+
+// The path of an executable found on PATH ("" when there is none).
+inline std::string OnPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string file = dirs.substr(start, end - start) + "/" + name;
+        if (end > start && access(file.c_str(), X_OK) == 0)
+            return file;
+        start = end + 1;
+    }
+    return "";
+}
+
+// A window property of 32-bit items (windows, atoms, cardinals) as a list.
+inline std::vector<unsigned long> Property32(::Display* dpy, Window w, const char* name) {
+    std::vector<unsigned long> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, 0), 0, 4096, 0, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == 0 &&
+        data != nullptr) {
+        if (format == 32)
+            out.assign(reinterpret_cast<const unsigned long*>(data), reinterpret_cast<const unsigned long*>(data) + count);
+        XFree(data);
+    }
+    return out;
+}
+
+// Whether a window manager manages the screen: the root names a check window in
+// _NET_SUPPORTING_WM_CHECK, and that window names itself.
+inline bool WindowManagerRuns(::Display* dpy) {
+    const std::vector<unsigned long> check = Property32(dpy, DefaultRootWindow(dpy), "_NET_SUPPORTING_WM_CHECK");
+    if (check.size() != 1 || check[0] == 0)
+        return false;
+    const std::vector<unsigned long> self = Property32(dpy, check[0], "_NET_SUPPORTING_WM_CHECK");
+    return self.size() == 1 && self[0] == check[0];
+}
+
+// A window manager, openbox, on an X server (a display name such as ":5"), as users run the
+// program: tests that run their cases with and without one start it beside a private
+// server. It is given a configuration of its own, written beside it, so that what the user
+// keeps in ~/.config does not change the test: a click focuses and raises a window, new
+// windows are focused, one desktop. Started() once it manages the screen; false when
+// openbox is not installed or did not take the screen within 15 s. It ends with the object.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display) {
+        const std::string program = OnPath("openbox");
+        if (program.empty())
+            return;
+        char dir[] = "/tmp/qvopenbox-XXXXXX";
+        if (mkdtemp(dir) == nullptr)
+            return;
+        dir_ = dir;
+        const std::string rc = dir_ + "/rc.xml";
+        if (FILE* f = std::fopen(rc.c_str(), "w")) {
+            std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                       "  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>\n"
+                       "  <desktops><number>1</number></desktops>\n"
+                       "  <mouse>\n"
+                       "    <context name=\"Client\"><mousebind button=\"Left\" action=\"Press\">\n"
+                       "      <action name=\"Focus\"/><action name=\"Raise\"/></mousebind></context>\n"
+                       "    <context name=\"Titlebar\"><mousebind button=\"Left\" action=\"Press\">\n"
+                       "      <action name=\"Focus\"/><action name=\"Raise\"/></mousebind></context>\n"
+                       "  </mouse>\n"
+                       "</openbox_config>\n",
+                       f);
+            std::fclose(f);
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            // Its own settings folders: nothing of the user's is read or written.
+            setenv("HOME", dir_.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+            setenv("XDG_CACHE_HOME", dir_.c_str(), 1);
+            execl(program.c_str(), "openbox", "--sm-disable", "--config-file", rc.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::Display* dpy = pid_ > 0 ? XOpenDisplay(display.c_str()) : nullptr;
+        if (dpy == nullptr)
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < end && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (WindowManagerRuns(dpy)) {
+                started_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(dpy);
+    }
+    ~WindowManager() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ignored;
+        if (!dir_.empty())
+            std::filesystem::remove_all(dir_, ignored);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Started() const { return started_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string dir_;
+    bool started_ = false;
+};
 
 // The X server of DISPLAY for a test on the x11 back end: the back end chosen, the test's
 // own connection opened and the XTest extension, which drives the pointer and keys, found
