@@ -277,8 +277,10 @@ struct Run {
 // and counts in *missing when given. Fonts indexed by Symbol bytes take every byte as it is.
 std::vector<Run> Runs(FontSetup& fs, const std::string& utf8, int* missing = nullptr) {
   std::vector<Run> runs;
+  // Plain ASCII, most text, is in every text face: it needs no look-up.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
   FT_Face own = nullptr;
-  if (!fs.direct && cairo_scaled_font_get_type(fs.scaled) == CAIRO_FONT_TYPE_FT)
+  if (!fs.direct && !ascii && cairo_scaled_font_get_type(fs.scaled) == CAIRO_FONT_TYPE_FT)
     own = cairo_ft_scaled_font_lock_face(fs.scaled);
   if (!own) {
     if (!utf8.empty()) runs.push_back(Run{fs.scaled, utf8});
