@@ -64,39 +64,6 @@ center { text-align: center; }
 a { color: #0000ee; text-decoration: underline; cursor: pointer; }
 )";
 
-// UTF-8 to the windowing layer's Windows-1252 bytes; characters it has no byte for
-// become '?'.
-std::string ToCp1252(const char* utf8) {
-    static const unsigned short kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-                                             0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-    std::string out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        unsigned c = *s++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (c >= 0x80 && c < 0xC0) {
-            out += '?';
-            continue;
-        }
-        c &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        for (int i = 0; i < extra && (*s & 0xC0) == 0x80; ++i) c = c << 6 | (*s++ & 0x3F);
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) {
-            out += static_cast<char>(c);
-        } else if (c == 0xA0) {
-            out += ' ';
-        } else {
-            char b = '?';
-            for (int i = 0; i < 32; ++i)
-                if (kHigh[i] == c) b = static_cast<char>(0x80 + i);
-            if (c == 0x2212) b = '-';  // minus sign
-            out += b;
-        }
-    }
-    return out;
-}
-
 COLORREF Colour(const litehtml::web_color& c) { return RGB(c.red, c.green, c.blue); }
 
 // A path of the local file system for url seen from base (the folder of the page, or a
@@ -183,10 +150,11 @@ public:
     int text_width(const litehtml::tchar_t* text, litehtml::uint_ptr handle) override {
         auto* entry = reinterpret_cast<FontEntry*>(handle);
         if (!entry) return 0;
-        const std::string bytes = ToCp1252(text);
+        // Pages are UTF-8 and measured and drawn as such: the text layer finds a face for
+        // what the page's font lacks (superscript digits, primes).
         HGDIOBJ old = ::SelectObject(m_measure, entry->font);
         SIZE s{};
-        ::GetTextExtentPoint32(m_measure, bytes.c_str(), static_cast<int>(bytes.size()), &s);
+        ::GetTextExtentUtf8(m_measure, text, -1, &s);
         ::SelectObject(m_measure, old);
         return s.cx;
     }
@@ -194,14 +162,14 @@ public:
                    litehtml::web_color color, const litehtml::position& pos) override {
         auto* entry = reinterpret_cast<FontEntry*>(handle);
         HDC dc = reinterpret_cast<HDC>(hdc);
-        if (!entry || !dc) return;
-        const std::string bytes = ToCp1252(text);
+        if (!entry || !dc || !text) return;
         const int saved = BeginClip(dc);
         HGDIOBJ old = ::SelectObject(dc, entry->font);
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, Colour(color));
         ::SetTextAlign(dc, TA_LEFT | TA_TOP);
-        ::TextOut(dc, pos.x, pos.y, bytes.c_str(), static_cast<int>(bytes.size()));
+        if (m_view->m_textRunObserver) m_view->m_textRunObserver(dc, text);
+        ::DrawTextUtf8(dc, pos.x, pos.y, text, -1);
         ::SelectObject(dc, old);
         ::RestoreDC(dc, saved);
     }
@@ -495,6 +463,14 @@ void MHtmlView::Layout() {
 }
 
 int MHtmlView::GetDocumentHeight() const { return m_document ? m_document->height() : 0; }
+
+std::string MHtmlView::GetText() const {
+    litehtml::tstring text;
+    if (!m_document) return text;
+    litehtml::element::ptr body = m_document->root()->select_one("body");
+    (body ? body : m_document->root())->get_text(text);
+    return text;
+}
 
 void MHtmlView::UpdateScrollBar() {
     if (!m_hWnd) return;

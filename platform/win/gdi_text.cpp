@@ -3,11 +3,16 @@
 //
 // Texts are Windows-1252 bytes, shown through UTF-8; a font of the face "Symbol" (or of
 // SYMBOL_CHARSET) shows its bytes with the Adobe Symbol encoding, so 'a' is alpha.
+// DrawTextUtf8 and GetTextExtentUtf8 take UTF-8 text as it is. A character the selected
+// face lacks is drawn in a face that has it (fontconfig's charset match, of the same weight
+// and slant), so text in any script shows the characters it holds.
 #include <cairo-ft.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "internal.h"
 
@@ -46,11 +51,50 @@ void AppendUtf8(std::string& out, uint32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+constexpr uint32_t kInvalid = 0xFFFFFFFFu;
+
+// The code point of the UTF-8 sequence at text[i], and i moved past it; a malformed or
+// overlong sequence, a surrogate or a code point past U+10FFFF reads as kInvalid and moves
+// i past the bytes that were read for it (at least one).
+uint32_t NextCodePoint(const char* text, size_t length, size_t& i) {
+  const unsigned char b = static_cast<unsigned char>(text[i]);
+  const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+  uint32_t c = more == 0 ? b : more == 1 ? (b & 0x1Fu) : more == 2 ? (b & 0x0Fu) : (b & 0x07u);
+  size_t k = 1;
+  for (; more > 0 && k <= static_cast<size_t>(more) && i + k < length; ++k) {
+    const unsigned char n = static_cast<unsigned char>(text[i + k]);
+    if ((n & 0xC0) != 0x80) break;
+    c = (c << 6) | (n & 0x3Fu);
+  }
+  static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+  const bool whole = more >= 0 && k == static_cast<size_t>(more) + 1;
+  const bool valid = whole && c >= kLeast[more] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+  i += whole ? k : std::max<size_t>(k, 1);
+  return valid ? c : kInvalid;
+}
+
+// UTF-8 as the text layer draws it: every malformed sequence becomes U+FFFD, so what is
+// measured and what is drawn are the same characters and cairo is never handed bad text.
+std::string ValidUtf8(const char* text, size_t length) {
+  std::string out;
+  out.reserve(length);
+  for (size_t i = 0; text && i < length;) {
+    const uint32_t c = NextCodePoint(text, length, i);
+    AppendUtf8(out, c == kInvalid ? 0xFFFD : c);
+  }
+  return out;
 }
 
 uint32_t CharToUnicode(unsigned char b, bool symbol) {
@@ -71,8 +115,11 @@ struct FontSetup {
   double externalLeading = 0;
   double em = 0;  // em in logical units, after the face's smallest size
   Font* font = nullptr;
+  // Faces drawing the characters the font lacks, at the font's size (made as needed).
+  std::vector<std::pair<cairo_font_face_t*, cairo_scaled_font_t*>> fallbacks;
   ~FontSetup() {
     if (scaled) cairo_scaled_font_destroy(scaled);
+    for (auto& f : fallbacks) cairo_scaled_font_destroy(f.second);
   }
 };
 
@@ -148,26 +195,139 @@ std::string Encode(const FontSetup& fs, const char* text, int length) {
   return fs.direct ? BytesToUtf8(text, length) : ToUtf8(text, length, fs.symbol);
 }
 
-double Advance(const FontSetup& fs, const std::string& utf8) {
-  if (utf8.empty()) return 0;
-  cairo_text_extents_t te;
-  cairo_scaled_font_text_extents(fs.scaled, utf8.c_str(), &te);
-  return te.x_advance;
+// ---------------------------------------------------------------- fallback faces
+
+// A face found for characters of one style that its own face lacks, with the characters
+// it holds.
+struct FallbackFace {
+  FcCharSet* chars;
+  cairo_font_face_t* face;
+};
+struct StyleFallbacks {
+  std::vector<FallbackFace> faces;  // in the order they were found
+  std::vector<uint32_t> none;       // characters no face has (sorted)
+};
+using StyleKey = std::tuple<std::string, bool, bool>;  // family, bold, italic
+
+// The faces live as long as the program: a few per style and script in use.
+std::map<StyleKey, StyleFallbacks>& Fallbacks() {
+  static auto* all = new std::map<StyleKey, StyleFallbacks>;
+  return *all;
 }
 
-double AdvanceOf(Dc* dc, const FontSetup& fs, const char* text, int length) {
-  (void)dc;
-  return Advance(fs, Encode(fs, text, length));
+// The face that draws c in the style of font, after `prefer` (the face of the character
+// before, to keep a run of such characters in one face); null when no face has c.
+cairo_font_face_t* FallbackFor(const Font* font, uint32_t c, cairo_font_face_t* prefer) {
+  StyleFallbacks& style = Fallbacks()[StyleKey{font->family, font->log.lfWeight >= 600, font->log.lfItalic != 0}];
+  for (const FallbackFace& f : style.faces)
+    if (f.face == prefer && FcCharSetHasChar(f.chars, c)) return f.face;
+  for (const FallbackFace& f : style.faces)
+    if (FcCharSetHasChar(f.chars, c)) return f.face;
+  if (std::binary_search(style.none.begin(), style.none.end(), c)) return nullptr;
+  // Fontconfig ranks coverage of the characters asked for above the family, so the match
+  // is the face nearest the font's own (its aliases, then the default faces) that has c.
+  FcPattern* pat = FcPatternCreate();
+  FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(font->family.c_str()));
+  FcPatternAddInteger(pat, FC_WEIGHT, font->log.lfWeight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pat, FC_SLANT, font->log.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcCharSet* want = FcCharSetCreate();
+  FcCharSetAddChar(want, c);
+  FcPatternAddCharSet(pat, FC_CHARSET, want);
+  FcCharSetDestroy(want);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  FcCharSet* has = nullptr;
+  cairo_font_face_t* face = nullptr;
+  if (match && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, c)) {
+    face = cairo_ft_font_face_create_for_pattern(match);
+    style.faces.push_back(FallbackFace{FcCharSetCopy(has), face});
+  } else {
+    style.none.insert(std::upper_bound(style.none.begin(), style.none.end(), c), c);
+  }
+  if (match) FcPatternDestroy(match);
+  return face;
+}
+
+// The scaled font of a fallback face at the size and options of the setup's font.
+cairo_scaled_font_t* ScaledFallback(FontSetup& fs, cairo_font_face_t* face) {
+  for (auto& f : fs.fallbacks)
+    if (f.first == face) return f.second;
+  cairo_matrix_t fm, ctm;
+  cairo_scaled_font_get_font_matrix(fs.scaled, &fm);
+  cairo_scaled_font_get_ctm(fs.scaled, &ctm);
+  cairo_font_options_t* opt = cairo_font_options_create();
+  cairo_scaled_font_get_font_options(fs.scaled, opt);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &fm, &ctm, opt);
+  cairo_font_options_destroy(opt);
+  fs.fallbacks.emplace_back(face, scaled);
+  return scaled;
+}
+
+// A piece of text drawn in one font.
+struct Run {
+  cairo_scaled_font_t* font;
+  std::string utf8;
+};
+
+// Splits valid UTF-8 into runs of the setup's font and of the faces that draw what it
+// lacks. A character no face has stays in the font (which draws its missing-glyph box)
+// and counts in *missing when given. Fonts indexed by Symbol bytes take every byte as it is.
+std::vector<Run> Runs(FontSetup& fs, const std::string& utf8, int* missing = nullptr) {
+  std::vector<Run> runs;
+  // Plain ASCII, most text, is in every text face: it needs no look-up.
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+  FT_Face own = nullptr;
+  if (!fs.direct && !ascii && cairo_scaled_font_get_type(fs.scaled) == CAIRO_FONT_TYPE_FT)
+    own = cairo_ft_scaled_font_lock_face(fs.scaled);
+  if (!own) {
+    if (!utf8.empty()) runs.push_back(Run{fs.scaled, utf8});
+    return runs;
+  }
+  cairo_font_face_t* last = nullptr;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t start = i;
+    const uint32_t c = NextCodePoint(utf8.data(), utf8.size(), i);
+    cairo_scaled_font_t* font = fs.scaled;
+    // Controls and blanks are drawn as the font's own (a blank is a blank in any face).
+    if (c >= 0x20 && c != 0xA0 && FT_Get_Char_Index(own, c) == 0) {
+      if (cairo_font_face_t* face = FallbackFor(fs.font, c, last)) {
+        font = ScaledFallback(fs, face);
+        last = face;
+      } else if (missing) {
+        ++*missing;
+      }
+    }
+    if (runs.empty() || runs.back().font != font) runs.push_back(Run{font, std::string()});
+    runs.back().utf8.append(utf8, start, i - start);
+  }
+  cairo_ft_scaled_font_unlock_face(fs.scaled);
+  return runs;
+}
+
+double Advance(FontSetup& fs, const std::string& utf8) {
+  double width = 0;
+  for (const Run& run : Runs(fs, utf8)) {
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(run.font, run.utf8.c_str(), &te);
+    width += te.x_advance;
+  }
+  return width;
 }
 
 // Draws UTF-8 text with its baseline at device (x, y).
-void ShowText(Dc* dc, const FontSetup& fs, double x, double y, const std::string& utf8, COLORREF colour) {
+void ShowText(Dc* dc, FontSetup& fs, double x, double y, const std::string& utf8, COLORREF colour) {
   if (utf8.empty()) return;
   cairo_t* cr = DeviceContext(dc);
-  cairo_set_scaled_font(cr, fs.scaled);
   SetSource(cr, colour);
   cairo_move_to(cr, x, y);
-  cairo_show_text(cr, utf8.c_str());
+  // Each run goes on from where the one before left the current point.
+  for (const Run& run : Runs(fs, utf8)) {
+    cairo_set_scaled_font(cr, run.font);
+    cairo_show_text(cr, run.utf8.c_str());
+  }
   cairo_destroy(cr);
 }
 
@@ -214,30 +374,16 @@ std::string ToUtf8(const char* text, int length, bool symbol) {
   return out;
 }
 
-// Decodes UTF-8 one code point at a time; a malformed or overlong sequence, a surrogate or
-// a code point past U+10FFFF reads as one unrepresentable character.
+// Decodes UTF-8 one code point at a time to Windows-1252.
 std::string FromUtf8(const char* text, size_t length) {
   std::string out;
   out.reserve(length);
-  size_t i = 0;
-  while (text && i < length) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    uint32_t c = more == 0 ? b : more == 1 ? (b & 0x1Fu) : more == 2 ? (b & 0x0Fu) : (b & 0x07u);
-    size_t k = 1;
-    for (; more > 0 && k <= static_cast<size_t>(more) && i + k < length; ++k) {
-      const unsigned char n = static_cast<unsigned char>(text[i + k]);
-      if ((n & 0xC0) != 0x80) break;
-      c = (c << 6) | (n & 0x3Fu);
-    }
-    static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    const bool whole = more >= 0 && k == static_cast<size_t>(more) + 1;
-    const bool valid = whole && c >= kLeast[more] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-    i += whole ? k : std::max<size_t>(k, 1);
+  for (size_t i = 0; text && i < length;) {
+    const uint32_t c = NextCodePoint(text, length, i);
     char byte = '?';
-    if (valid && (c < 0x80 || (c >= 0xA0 && c <= 0xFF))) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
       byte = static_cast<char>(c);
-    } else if (valid) {
+    } else if (c != kInvalid) {
       for (int h = 0; h < 32; ++h)
         if (kCp1252High[h] == c) byte = static_cast<char>(0x80 + h);
     }
@@ -252,12 +398,12 @@ using namespace qvwin::detail;
 
 static int TextLength(LPCSTR text, int length) { return text ? (length < 0 ? static_cast<int>(std::strlen(text)) : length) : 0; }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx) {
+// Text output in the selected font: pieces are UTF-8, drawn one after the other; with dx,
+// piece i advances by dx[i] logical units, else by its width in the font.
+static BOOL DrawPieces(HDC hdc, int x, int y, UINT options, const RECT* rect, FontSetup& fs,
+                       const std::vector<std::string>& pieces, const INT* dx) {
   Dc* dc = AsDc(hdc);
-  if (!dc) return FALSE;
-  int n = TextLength(text, static_cast<int>(length));
-  FontSetup fs;
-  SetupFont(dc, fs);
+  const int n = static_cast<int>(pieces.size());
   RECT devRect{};
   if (rect) {
     double l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
@@ -279,7 +425,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
     for (int i = 0; i < n; ++i) adv[static_cast<size_t>(i)] = dx[i] * std::fabs(ScaleX(dc));
     for (double a : adv) width += a;
   } else {
-    width = AdvanceOf(dc, fs, text, n);
+    for (const std::string& piece : pieces) width += Advance(fs, piece);
   }
   double left = px;
   switch (align & (TA_CENTER | TA_RIGHT)) {
@@ -315,14 +461,10 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   }
   if (dc->st.bkMode == OPAQUE && !(options & ETO_OPAQUE))
     FillDeviceRect(dc, left, baseline - fs.ascent, left + width, baseline + fs.descent, dc->st.bkColor);
-  if (dx) {
-    double cx = left;
-    for (int i = 0; i < n; ++i) {
-      ShowText(dc, fs, cx, baseline, Encode(fs, text + i, 1), dc->st.textColor);
-      cx += adv[static_cast<size_t>(i)];
-    }
-  } else {
-    ShowText(dc, fs, left, baseline, Encode(fs, text, n), dc->st.textColor);
+  double cx = left;
+  for (int i = 0; i < n; ++i) {
+    ShowText(dc, fs, cx, baseline, pieces[static_cast<size_t>(i)], dc->st.textColor);
+    if (dx) cx += adv[static_cast<size_t>(i)];
   }
   Decorate(dc, fs, left, baseline, width, dc->st.textColor);
   if (clip) {
@@ -339,20 +481,64 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
   return TRUE;
 }
 
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const INT* dx) {
+  Dc* dc = AsDc(hdc);
+  if (!dc) return FALSE;
+  const int n = TextLength(text, static_cast<int>(length));
+  FontSetup fs;
+  SetupFont(dc, fs);
+  std::vector<std::string> pieces;
+  if (dx) {
+    for (int i = 0; i < n; ++i) pieces.push_back(Encode(fs, text + i, 1));
+  } else if (n > 0) {
+    pieces.push_back(Encode(fs, text, n));
+  }
+  return DrawPieces(hdc, x, y, options, rect, fs, pieces, dx);
+}
+
+BOOL DrawTextUtf8(HDC hdc, int x, int y, LPCSTR text, int length) {
+  Dc* dc = AsDc(hdc);
+  if (!dc) return FALSE;
+  const int n = TextLength(text, length);
+  FontSetup fs;
+  SetupFont(dc, fs);
+  std::vector<std::string> pieces;
+  if (n > 0) pieces.push_back(ValidUtf8(text, static_cast<size_t>(n)));
+  return DrawPieces(hdc, x, y, 0, nullptr, fs, pieces, nullptr);
+}
+
 BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length) {
   return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(TextLength(text, length)), nullptr);
 }
 
-BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+// The extent of text in the selected font: encode gives the UTF-8 to measure.
+template <typename EncodeText>
+static BOOL TextExtent(HDC hdc, LPCSTR text, int length, LPSIZE size, EncodeText encode) {
   Dc* dc = AsDc(hdc);
   if (!dc || !size) return FALSE;
   FontSetup fs;
   SetupFont(dc, fs);
-  int n = TextLength(text, length);
-  double w = AdvanceOf(dc, fs, text, n);
+  const double w = Advance(fs, encode(fs, text, TextLength(text, length)));
   size->cx = std::lround(DeviceToLogicalX(dc, w));
   size->cy = std::lround(DeviceToLogicalY(dc, fs.height));
   return TRUE;
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, LPSIZE size) { return TextExtent(hdc, text, length, size, Encode); }
+
+BOOL GetTextExtentUtf8(HDC hdc, LPCSTR text, int length, LPSIZE size) {
+  return TextExtent(hdc, text, length, size,
+                    [](const FontSetup&, const char* t, int n) { return ValidUtf8(t, static_cast<size_t>(n)); });
+}
+
+int CountMissingGlyphsUtf8(HDC hdc, LPCSTR text, int length) {
+  Dc* dc = AsDc(hdc);
+  if (!dc) return -1;
+  FontSetup fs;
+  SetupFont(dc, fs);
+  int missing = 0;
+  Runs(fs, ValidUtf8(text, static_cast<size_t>(TextLength(text, length))), &missing);
+  return missing;
 }
 
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm) {

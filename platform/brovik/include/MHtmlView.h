@@ -8,6 +8,7 @@
 #ifndef BROVIK_MHTMLVIEW_H
 #define BROVIK_MHTMLVIEW_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,12 @@ public:
     // Draws the page at the scroll position into dc of size width x height (the paint
     // procedure; also used by tests).
     void DrawPage(HDC dc, int width, int height);
+    // The text of the page's body as read (entities decoded, UTF-8), hidden parts included.
+    std::string GetText() const;
+    // Called with every piece of the page's text as it goes to the text layer (UTF-8, on
+    // dc with its font selected), in drawing and printing alike; empty: none.
+    using TextRunObserver = std::function<void(HDC dc, const char* utf8)>;
+    void SetTextRunObserver(TextRunObserver observer) { m_textRunObserver = std::move(observer); }
 
     // ---- handlers
     void OnPaint() override;
@@ -83,6 +90,7 @@ private:
     void FollowLink(const std::string& url);
 
     MBrowserListener* m_listener = nullptr;
+    TextRunObserver m_textRunObserver;
     std::unique_ptr<MHtmlContainer> m_container;
     std::shared_ptr<litehtml::context> m_context;
     std::shared_ptr<litehtml::document> m_document;

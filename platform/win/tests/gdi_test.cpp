@@ -600,6 +600,99 @@ TEST_F(GdiTest, SymbolFaceDrawsGreekForLatinLetters) {
   }
 }
 
+// UTF-8 text: Arial's free twin has no superscripts 4 to 9 and no superscript minus; they
+// are drawn from a face that has them, raised as such characters are, and measured as
+// drawn. Nothing of the text turns into '?'.
+TEST_F(GdiTest, Utf8TextDrawsWhatTheFaceLacksFromAnotherFace) {
+  HFONT font = Font("Arial", -32);
+  SelectObject(dc_, font);
+  SetBkMode(dc_, TRANSPARENT);
+  TEXTMETRIC tm;
+  ASSERT_TRUE(GetTextMetrics(dc_, &tm));
+  const int top = 10, baseline = top + static_cast<int>(tm.tmAscent);
+  auto inkOf = [&](const char* utf8) {
+    Fill(0, 0, 200, 100, kWhite);
+    EXPECT_TRUE(DrawTextUtf8(dc_, 10, top, utf8, -1)) << utf8;
+    return Ink(dc_, RECT{0, 0, 200, 100}, kWhite);
+  };
+  const RECT question = inkOf("?");
+  EXPECT_GE(question.bottom, baseline - 1) << "a question mark stands on the baseline";
+  struct Row {
+    const char* utf8;
+    bool raised;  // a superscript: its ink ends well above the baseline
+  };
+  const Row rows[] = {{"\u2074", true}, {"\u2076", true}, {"\u2079", true}, {"\u207B", true}, {"\u2032", true},
+                      {"\u00B3", true}, {"\u00E9", false}, {"\u20AC", false}, {"\u2212", false}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(CountMissingGlyphsUtf8(dc_, r.utf8, -1), 0) << r.utf8;
+    const RECT ink = inkOf(r.utf8);
+    ASSERT_FALSE(IsRectEmpty(&ink)) << r.utf8 << " is drawn";
+    if (r.raised) {
+      EXPECT_LT(ink.bottom, baseline - tm.tmAscent / 4) << r.utf8 << " is raised, not a '?' or a box";
+    }
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentUtf8(dc_, r.utf8, -1, &size));
+    EXPECT_GT(size.cx, 0) << r.utf8;
+    EXPECT_LE(ink.right, 10 + size.cx + 2) << r.utf8 << " is measured as wide as it is drawn";
+  }
+  // A number with its exponent measures as its parts, in whichever faces they are drawn.
+  SIZE whole{}, ten{}, minus{}, six{};
+  GetTextExtentUtf8(dc_, "10\u207B\u2076", -1, &whole);
+  GetTextExtentUtf8(dc_, "10", -1, &ten);
+  GetTextExtentUtf8(dc_, "\u207B", -1, &minus);
+  GetTextExtentUtf8(dc_, "\u2076", -1, &six);
+  EXPECT_NEAR(whole.cx, ten.cx + minus.cx + six.cx, 2);
+  EXPECT_EQ(whole.cy, static_cast<LONG>(tm.tmHeight)) << "the font's cell, whatever face drew a character";
+  // The same text as Windows-1252 bytes: the two paths agree where the code page reaches.
+  SIZE utf8{}, bytes{};
+  GetTextExtentUtf8(dc_, "23\u00B0 caf\u00E9", -1, &utf8);
+  GetTextExtentPoint32(dc_, "23\xB0 caf\xE9", -1, &bytes);
+  EXPECT_EQ(utf8.cx, bytes.cx);
+  // A character that no face has is counted, and drawn as the font's box.
+  EXPECT_EQ(CountMissingGlyphsUtf8(dc_, "a\U0010FFFDb", -1), 1);
+  EXPECT_EQ(CountMissingGlyphsUtf8(nullptr, "a", -1), -1);
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+// Malformed UTF-8 is drawn and measured as one U+FFFD for each bad sequence; it never
+// reaches cairo as it is, and the characters after it are kept.
+TEST_F(GdiTest, MalformedUtf8IsDrawnAsReplacementCharacters) {
+  HFONT font = Font("Arial", -20);
+  SelectObject(dc_, font);
+  SIZE replacement{}, a{};
+  GetTextExtentUtf8(dc_, "\uFFFD", -1, &replacement);
+  GetTextExtentUtf8(dc_, "a", -1, &a);
+  ASSERT_GT(replacement.cx, 0);
+  struct Row {
+    std::string bytes;
+    int replacements;
+    const char* what;
+  };
+  const Row rows[] = {{"\xFF" "a", 1, "a byte that starts nothing"},
+                      {"\xE2\x81" "a", 1, "a sequence cut short"},
+                      {"\xC0\xAF" "a", 1, "an overlong slash"},
+                      {"\xED\xA0\x80" "a", 1, "a surrogate"},
+                      {"\xF4\x90\x80\x80" "a", 1, "past U+10FFFF"},
+                      {"\x80\x80" "a", 2, "two lone continuation bytes"},
+                      {"\xE2\x81", 1, "cut short at the end"}};
+  for (const Row& r : rows) {
+    const bool endsInA = r.bytes.back() == 'a';
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentUtf8(dc_, r.bytes.data(), static_cast<int>(r.bytes.size()), &size)) << r.what;
+    EXPECT_NEAR(size.cx, r.replacements * replacement.cx + (endsInA ? a.cx : 0), r.replacements + 1) << r.what;
+    Fill(0, 0, 200, 100, kWhite);
+    EXPECT_TRUE(DrawTextUtf8(dc_, 10, 10, r.bytes.data(), static_cast<int>(r.bytes.size()))) << r.what;
+    const RECT ink = Ink(dc_, RECT{0, 0, 200, 100}, kWhite);
+    EXPECT_FALSE(IsRectEmpty(&ink)) << r.what;
+  }
+  EXPECT_TRUE(DrawTextUtf8(dc_, 10, 10, nullptr, -1)) << "no text draws nothing";
+  EXPECT_FALSE(DrawTextUtf8(nullptr, 10, 10, "a", -1));
+  EXPECT_FALSE(GetTextExtentUtf8(dc_, "a", -1, nullptr));
+  SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
 TEST_F(GdiTest, DrawTextFlagsPlaceTheText) {
   HFONT font = Font("MS Sans Serif", -11);
   SelectObject(dc_, font);

@@ -8,7 +8,7 @@
 // Shapes are drawn without anti-aliasing, so pixels land where GDI puts them: a filled
 // rectangle covers left..right-1 and top..bottom-1, LineTo stops one pixel short of its end.
 // Texts are Windows-1252; a font whose face is "Symbol" maps its characters with the
-// Adobe Symbol encoding ('a' is alpha).
+// Adobe Symbol encoding ('a' is alpha). DrawTextUtf8 and GetTextExtentUtf8 take UTF-8.
 //
 // Not done yet: paths (BeginPath), arcs and pies, world transforms, palettes, metafiles.
 #pragma once
@@ -523,6 +523,14 @@ QVWIN_API BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int length);
 QVWIN_API BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
                           const INT* dx);
 QVWIN_API BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int length, LPSIZE size);
+// UTF-8 text (length in bytes, -1: up to the terminating zero), drawn as TextOut draws and
+// measured as GetTextExtentPoint32 measures. A character the selected font lacks is drawn
+// in a face that has it; a malformed sequence is drawn as U+FFFD.
+QVWIN_API BOOL DrawTextUtf8(HDC hdc, int x, int y, LPCSTR text, int length);
+QVWIN_API BOOL GetTextExtentUtf8(HDC hdc, LPCSTR text, int length, LPSIZE size);
+// The number of characters of UTF-8 text that neither the selected font nor any other
+// face can draw (they show as the font's missing-glyph box); -1 for a bad hdc.
+QVWIN_API int CountMissingGlyphsUtf8(HDC hdc, LPCSTR text, int length);
 QVWIN_API BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
 QVWIN_API int GetTextFace(HDC hdc, int size, LPSTR face);
 // Returns the height of the text drawn (or measured with DT_CALCRECT); 0 on failure.
