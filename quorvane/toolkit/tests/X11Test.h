@@ -349,6 +349,227 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// Whether a window is ready for input: shown on the X server (ShownOnServer) and nothing of
+// it is waiting to be painted. Asked from a loop's idle moment, when the loop has painted
+// what it had, this means the window shows its face and takes what is sent to it.
+inline bool ReadyOnServer(::Display* dpy, HWND hwnd) {
+    return hwnd != nullptr && ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && !::GetUpdateRect(hwnd, nullptr, FALSE) &&
+           ShownOnServer(dpy, hwnd);
+}
+
+// The pop-up menu level shown on top (the one opened last), or null.
+inline HWND OpenMenu() { return ::FindWindow("#32768", nullptr); }
+
+// Drives a modal loop (a pop-up menu, a message box, a dialog) from the inside, as the
+// loop's idle hook: steps run one after another, each once its condition holds. The hook is
+// asked when the loop has nothing left to do (the server's events handled, the windows
+// painted); a step that is not ready lets the loop sleep until the next event or timer, so a
+// condition is looked at again whenever something happens, without polling.
+//
+// Each step has a deadline (from the end of the step before): a step still waiting then ends
+// the loop from its own side (the open menu closed, or the active window asked to close),
+// and the test fails naming what it waited for. Only one script runs at a time; the
+// destructor takes the hook and the deadline away.
+class ModalScript {
+public:
+    using Ready = std::function<bool()>;
+    using Act = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
+
+    explicit ModalScript(::Display* dpy, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+        : dpy_(dpy), deadline_(deadline) {}
+    ~ModalScript() { Stop(); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    // A step: once ready() holds at an idle moment, act() runs. what names what is waited
+    // for, as a failure reports it.
+    ModalScript& Then(std::string what, Ready ready, Act act = nullptr) {
+        steps_.push_back(Step{std::move(what), std::move(ready), std::move(act), nullptr});
+        return *this;
+    }
+    // A step on a window: once find() gives a window that is ready for input
+    // (ReadyOnServer), act(window) runs. The window is then the one whose loop is to end
+    // after the last step.
+    ModalScript& OnWindow(std::string what, std::function<HWND()> find, std::function<void(HWND)> act) {
+        auto found = std::make_shared<HWND>(nullptr);
+        return Then(
+            std::move(what),
+            [this, find, found] {
+                *found = find();
+                return ReadyOnServer(dpy_, *found);
+            },
+            [this, act, found] {
+                subject_ = *found;
+                act(*found);
+            });
+    }
+    // The open menu level that differs from the one shown before: a menu opened, or a
+    // submenu opened from the open one.
+    ModalScript& OnNewMenu(std::string what, std::function<void(HWND)> act) {
+        // The level shown when the step begins is the one to leave behind.
+        auto previous = std::make_shared<HWND>(nullptr);
+        OnWindow(
+            std::move(what),
+            [previous] {
+                const HWND menu = OpenMenu();
+                return menu != *previous ? menu : nullptr;
+            },
+            std::move(act));
+        steps_.back().begin = [previous] { *previous = OpenMenu(); };
+        return *this;
+    }
+    // What ends the loop when a step runs out of time; by default the open menu is closed,
+    // else the active window is asked to close (WM_CLOSE, as its close box would).
+    void EndWith(Act end) { end_ = std::move(end); }
+
+    // Installs the hook and starts the first step's deadline. After the last step, the loop
+    // of the window acted on last has the same time to end.
+    void Start() {
+        Active() = this;
+        Begin();
+        qvwin::SetIdleHook([this] { return Idle(); });
+    }
+    // Takes the hook and the deadline away (the destructor does so too).
+    void Stop() {
+        if (Active() != this)
+            return;
+        qvwin::SetIdleHook(nullptr);
+        Disarm();
+        Active() = nullptr;
+    }
+    bool Finished() const { return next_ == steps_.size() && failure_.empty(); }
+    // Empty, or what the script waited for when its deadline passed.
+    const std::string& Failure() const { return failure_; }
+
+    // Ends the innermost modal loop from the inside: the open menu closes (its capture
+    // taken away), else the window (the active one when null) is asked to close, as its
+    // close box would; when force, its dialog or modal loop is ended with IDCANCEL, since a
+    // box without a Cancel button refuses the close request.
+    static void EndInnermostLoop(HWND window = nullptr, bool force = false) {
+        if (window == nullptr || window == OpenMenu()) {
+            if (OpenMenu() != nullptr) {
+                ::ReleaseCapture();
+                qvwin::WakeMessageLoop();
+                return;
+            }
+            window = ::GetActiveWindow();
+        }
+        if (window != nullptr && !force) {
+            ::PostMessage(window, WM_CLOSE, 0, 0);
+        } else if (window != nullptr) {
+            if (CWnd* w = CWnd::FromHandlePermanent(window))
+                w->EndModalLoop(IDCANCEL);
+            ::EndDialog(window, IDCANCEL);
+        }
+        qvwin::WakeMessageLoop();
+    }
+
+private:
+    struct Step {
+        std::string what;
+        Ready ready;
+        Act act;
+        Act begin;  // when the step becomes the one waited for
+    };
+
+    // The next step begins: its deadline runs from now (past the last step, the deadline of
+    // the loop's end).
+    void Begin() {
+        stepStarted_ = Clock::now();
+        Arm(deadline_);
+        if (next_ < steps_.size() && steps_[next_].begin)
+            steps_[next_].begin();
+    }
+
+    bool Idle() {
+        inLoop_ = true;
+        if (!failure_.empty()) {
+            // Out of time already (a loop that began late): end this one too.
+            if (timer_ == 0)
+                Arm(std::chrono::milliseconds(10));
+            return false;
+        }
+        bool acted = false;
+        // Steps that are ready now run at once; an action leaves the loop its events to
+        // handle before the next step is asked.
+        while (next_ < steps_.size() && !acted) {
+            Step& step = steps_[next_];
+            if (!step.ready())
+                return false;
+            if (step.act) {
+                step.act();
+                acted = true;
+            }
+            ++next_;
+            Begin();
+        }
+        if (acted)
+            XSync(dpy_, 0);
+        return acted;
+    }
+
+    // Deadlines run on a timer of the loop's own thread, so the loop itself ends.
+    void Arm(std::chrono::milliseconds after) {
+        Disarm();
+        timer_ = ::SetTimer(nullptr, 0, static_cast<UINT>(after.count()), &ModalScript::Expired);
+    }
+    void Disarm() {
+        if (timer_ != 0)
+            ::KillTimer(nullptr, timer_);
+        timer_ = 0;
+    }
+    static void Expired(HWND, UINT, UINT_PTR, DWORD) {
+        ModalScript* s = Active();
+        if (s == nullptr)
+            return;
+        const bool inLoop = s->inLoop_;
+        const bool done = s->next_ == s->steps_.size();
+        // Past the last step only the window acted on last tells whether its loop still runs.
+        const HWND subject = done && ::IsWindow(s->subject_) && ::IsWindowVisible(s->subject_) ? s->subject_ : nullptr;
+        if (done && subject == nullptr) {
+            s->Disarm();
+            return;
+        }
+        if (s->failure_.empty()) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s->stepStarted_);
+            s->failure_ = "gave up after " + std::to_string(waited.count()) + " ms waiting for " +
+                          (done ? "the loop to end after " + s->steps_.back().what : s->steps_[s->next_].what);
+            ADD_FAILURE() << s->failure_;
+        }
+        // A loop that has not asked the hook since the last look is not running (it ended,
+        // or never began): nothing to end.
+        s->inLoop_ = false;
+        if (!inLoop && subject == nullptr) {
+            s->Disarm();
+            return;
+        }
+        // Tried again, with force, every 2 s for as long as a loop still asks the hook.
+        s->Arm(std::chrono::seconds(2));
+        if (s->end_)
+            s->end_();
+        else
+            EndInnermostLoop(subject, s->endTries_ > 0);
+        ++s->endTries_;
+    }
+    static ModalScript*& Active() {
+        static ModalScript* active = nullptr;
+        return active;
+    }
+
+    ::Display* dpy_;
+    std::chrono::milliseconds deadline_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    Clock::time_point stepStarted_;
+    UINT_PTR timer_ = 0;
+    bool inLoop_ = false;
+    HWND subject_ = nullptr;
+    int endTries_ = 0;
+    std::string failure_;
+    Act end_;
+};
+
 // Types text through XTest: letters, digits, blanks and periods; capitals with Shift.
 inline void TypeText(::Display* dpy, const char* text) {
     for (const char* p = text; *p; ++p) {
