@@ -14,6 +14,7 @@
 
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
+#include "CWndSoundView.h"
 #include "Command.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
@@ -58,6 +59,9 @@ protected:
         setenv("XDG_RUNTIME_DIR", (dir_ / "runtime").c_str(), 1);
         setenv("TMPDIR", (dir_ / "tmp").c_str(), 1);
         qvwin::SelectDisplay(qvwin::Display::headless);
+        // The start logo and the introduction play through on a clock that runs two seconds
+        // a tick, not for half a minute of real time.
+        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         QuorvanePath::SetWorkDir((dir_ / "work").c_str());
         qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
@@ -87,6 +91,7 @@ protected:
         qvwin::SetFileDialogHook(nullptr);
         EndProgram(app_);
         qvwin::SetMessageBoxHook(nullptr);
+        CWndSoundView::SetClock(nullptr);
         CMainFrame::GetServices() = CMainFrame::Services{};
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
             unsetenv(v);
