@@ -521,12 +521,12 @@ public:
             std::move(what),
             [this, find, found] {
                 *found = find();
-                return ReadyOnServer(dpy_, *found);
-            },
-            [this, act, found] {
+                if (!ReadyOnServer(dpy_, *found))
+                    return false;
                 subject_ = *found;
-                act(*found);
-            });
+                return true;
+            },
+            [act, found] { act(*found); });
     }
     // The open menu level that differs from the one shown before: a menu opened, or a
     // submenu opened from the open one.
@@ -593,17 +593,18 @@ private:
             return false;
         bool acted = false;
         // Steps that are ready now run at once; an action leaves the loop its events to
-        // handle before the next step is asked.
+        // handle before the next step is asked. The next step begins before the action
+        // runs: a loop the action opens (a menu, a message box) asks for that one.
         while (next_ < steps_.size() && !acted) {
-            Step& step = steps_[next_];
+            const Step& step = steps_[next_];
             if (!step.ready())
                 return false;
+            ++next_;
+            Begin();
             if (step.act) {
                 step.act();
                 acted = true;
             }
-            ++next_;
-            Begin();
         }
         if (acted)
             XSync(dpy_, 0);
