@@ -10,7 +10,8 @@
 #
 # quorvane_add_tests(MODULE [DEPS target ...])
 #   Every tests/*_test.cpp of the current folder becomes one GoogleTest program
-#   MODULE_<file>, registered with CTest case by case.
+#   MODULE_<file>, registered with CTest case by case, each case with at most
+#   QUORVANE_TEST_TIMEOUT seconds.
 #
 # quorvane_add_subdirectories(dir ...)
 #   Adds the folders that exist and hold a CMakeLists.txt.
@@ -21,6 +22,9 @@
 # files under QUORVANE_INSTALL_APPDIR of the prefix.
 set(QUORVANE_TREE_DIR "${CMAKE_BINARY_DIR}/bin" CACHE PATH "Installation tree assembled by the build")
 set(QUORVANE_INSTALL_APPDIR "lib/quorvane" CACHE STRING "Folder of the program and its data under the prefix")
+
+# The time CTest gives one test case at most (CI passes the same bound to every test).
+set(QUORVANE_TEST_TIMEOUT 300 CACHE STRING "Seconds one test case may take at most")
 
 function(quorvane_add_subdirectories)
   foreach(dir IN LISTS ARGN)
@@ -91,10 +95,13 @@ function(quorvane_add_tests module)
     file(READ "${src}" text)
     set(lock "")
     if(text MATCHES "XTestFake|X11Test\\.h")
-      set(lock PROPERTIES RESOURCE_LOCK xserver)
+      set(lock RESOURCE_LOCK xserver)
     endif()
+    # Each case has QUORVANE_TEST_TIMEOUT seconds, whoever runs ctest: a test that waits for
+    # a window ends its wait itself long before.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" ${lock})
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+                         PROPERTIES TIMEOUT ${QUORVANE_TEST_TIMEOUT} ${lock})
   endforeach()
 endfunction()
 

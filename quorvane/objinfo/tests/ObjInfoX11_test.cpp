@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "ObjInfoReference.h"
@@ -75,12 +76,6 @@ public:
     Facetra::TimeZone zone{};
 };
 
-QVGUI::CModalPanel* g_dialog = nullptr;
-void EndStuckDialog(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_dialog != nullptr)
-        g_dialog->EndDialog(IDABORT);
-}
-
 // Runs our loop and the server until cond holds; false when it has not after 10 s (a bound
 // for a broken run, not a wait: under load the test waits as long as it takes).
 bool WaitUntil(::Display* dpy, const std::function<bool()>& cond) {
@@ -116,44 +111,27 @@ protected:
         if (host != nullptr)
             ObjInfoTest::TearDown();
     }
-    // Runs the dialog for object; steps run one after another from the idle loop, each
-    // after the screen has settled; the last ends the dialog.
+    // Runs the dialog for object; steps run one after another from the dialog's idle
+    // moments, once it shows on the server; then the dialog ends. A step that does not come
+    // round in time ends the dialog and fails the test (ModalScript).
     void Run(const SSO_ID& object, std::vector<std::function<void(QVGUI::CObjInfoPanel*)>> steps,
              const std::function<void(AnsweringEngine&)>& sky = nullptr) {
         AnsweringEngine engine(dispatcher);
         if (sky)
             sky(engine);
         QVGUI::CObjModalPanel dialog(host, "media:layouts:OBI_Brief.ldf", &dispatcher, 1, object);
-        std::size_t next = 0;
-        auto last = std::chrono::steady_clock::now();
-        qvwin::SetIdleHook([&]() {
-            const HWND h = dialog.GetSafeHwnd();
-            if (!::IsWindow(h) || !::IsWindowVisible(h) || !ShownOnServer(dpy, h))
-                return false;
-            if (next == 0 && g_dialog == nullptr) {
-                g_dialog = &dialog;
-                ::SetTimer(h, 77, 20000, &EndStuckDialog);
-                XRaiseWindow(dpy, qvwin::NativeWindow(h));
-            }
-            XSync(dpy, 0);
-            // Idle keeps being asked for (true) until the last step; the steps wait for the
-            // screen between them.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (std::chrono::steady_clock::now() - last < std::chrono::milliseconds(400))
-                return true;
-            last = std::chrono::steady_clock::now();
-            auto* panel = dynamic_cast<QVGUI::CObjInfoPanel*>(dialog.GetContent());
-            if (next < steps.size()) {
-                steps[next++](panel);
-                return true;
-            }
-            dialog.EndDialog(IDOK);
-            return false;
-        });
+        auto panel = [&] { return dynamic_cast<QVGUI::CObjInfoPanel*>(dialog.GetContent()); };
+        ModalScript script(dpy);
+        script.OnWindow("the object information dialog", [&] { return dialog.GetSafeHwnd(); },
+                        [&](HWND h) { XRaiseWindow(dpy, qvwin::NativeWindow(h)); });
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            script.Then("step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " in the dialog",
+                        [] { return true; }, [&, i] { steps[i](panel()); });
+        script.Then("the dialog's end", [] { return true; }, [&] { dialog.EndDialog(IDOK); });
+        script.Start();
         dialog.DoModal();
-        qvwin::SetIdleHook(nullptr);
-        g_dialog = nullptr;
-        EXPECT_EQ(next, steps.size());
+        script.Stop();
+        EXPECT_TRUE(script.Finished()) << script.Failure();
         dispatcher.RemoveAll();
     }
     void ClickControl(QVGUI::CObjInfoPanel* panel, int id) {

@@ -183,23 +183,28 @@ protected:
             shot.SavePng(file);
     }
 
-    // The idle hook of every modal loop: a new window is looked at once it has been shown
-    // for a moment, given its extra step (the home location's place finder; object
+    // The idle hook of every modal loop: a new window is looked at once it shows on the
+    // server and has painted, given its extra step (the home location's place finder; object
     // information's detailed layout and the user objects' new spacecraft, from two-line
     // elements, each looked at again), then left with
     // Cancel (later with WM_CLOSE, then EndDialog, should Cancel not end it).
     bool Inspect() {
+        shown_.Looped();
         const auto now = Clock::now();
         for (HWND h : VisibleTopLevels()) {
             if (known_.count(h))
                 continue;
             auto [it, added] = pending_.emplace(h, Pending{now});
             Pending& p = it->second;
-            if (added || now - p.since < std::chrono::milliseconds(400) ||
-                !x11_test::ShownOnServer(dpy_, h)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                return true;
+            // Looked at once it shows on the server and has painted; its mapping and
+            // exposure wake the loop. One that does not show in time fails the test and
+            // its loop is ended (LoopDeadline).
+            if (!p.checked && !x11_test::ReadyOnServer(dpy_, h)) {
+                if (added)
+                    shown_.Wait("\"" + Title(h) + "\" to show on the X server");
+                return false;
             }
+            shown_.Cancel();
             if (!p.checked) {
                 Check(h);
                 p.checked = true;
@@ -345,6 +350,7 @@ protected:
     CMainFrame* frame_ = nullptr;
     std::set<HWND> known_;
     std::map<HWND, Pending> pending_;
+    x11_test::LoopDeadline shown_{std::chrono::seconds(20)};  // for the window not yet shown
     std::set<std::string> seen_;
     bool placeFinderOpened_ = false;
     bool detailsShown_ = false;

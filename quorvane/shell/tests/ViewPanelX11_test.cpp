@@ -9,11 +9,10 @@
 // the question as view_question_x11.png. Without DISPLAY (outside xvfb-run) the test is skipped.
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ClassCreatorTable.h"
@@ -59,125 +58,23 @@ struct Recorder {
     std::vector<Request> requests;
 };
 
-// A click made from a second connection while our own thread waits in a modal loop (a menu
-// or a message box): once the window named name shows, a screenshot of it goes to png and
-// the point (dx, dy) from its centre (dy from its bottom edge when fromBottom) is clicked;
-// with no name, once the screen around (x, y) changes (the menu opened), (x, y) is clicked.
-class LaterClick {
-public:
-    LaterClick(const char* name, int dx, int dy, bool fromBottom, int x, int y, const std::string& png) {
-        // The connection and the picture before the click are taken here, before the click.
-        ::Display* dpy = XOpenDisplay(nullptr);
-        if (!dpy)
-            return;
-        Screenshot before;
-        if (!name)
-            before.Take(dpy, CRect(x - 20, y - 20, x + 200, y + 300));
-        m_thread = std::thread([=, this] {
-            int cx = x, cy = y;
-            CRect box;
-            for (int i = 0; i < 300 && name; ++i) {
-                const Window w = FindNamed(dpy, DefaultRootWindow(dpy), name);
-                XWindowAttributes a{};
-                Window child = 0;
-                int rx = 0, ry = 0;
-                if (w && XGetWindowAttributes(dpy, w, &a) && a.map_state == IsViewable &&
-                    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &rx, &ry, &child)) {
-                    box = CRect(rx, ry, rx + a.width, ry + a.height);
-                    cx = box.CenterPoint().x + dx;
-                    cy = fromBottom ? box.bottom - dy : box.CenterPoint().y + dy;
-                    m_found = true;
-                    break;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            if (!name) {
-                // No name (a pop-up menu): the pixels around the point change when it opens.
-                box = CRect(x - 20, y - 20, x + 200, y + 300);
-                Screenshot now;
-                for (int i = 0; i < 200 && !m_found; ++i) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    m_found = now.Take(dpy, box) && now.rgb != before.rgb;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            Screenshot shot;
-            if (m_found && shot.Take(dpy, box))
-                shot.SavePng(png.c_str());
-            XTestFakeMotionEvent(dpy, -1, cx, cy, 0);
-            XFlush(dpy);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            XTestFakeButtonEvent(dpy, 1, 1, 0);
-            XFlush(dpy);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            XTestFakeButtonEvent(dpy, 1, 0, 0);
-            XFlush(dpy);
-            XCloseDisplay(dpy);
-        });
-    }
-    ~LaterClick() { Join(); }
-    void Join() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool Found() const { return m_found; }
+// Saves the screen under a rectangle (kept on the screen) as a picture of the build folder.
+Screenshot SaveShot(::Display* dpy, CRect box, const char* png) {
+    box.left = std::max(0L, static_cast<long>(box.left));
+    box.top = std::max(0L, static_cast<long>(box.top));
+    box.right = std::min(static_cast<long>(DisplayWidth(dpy, DefaultScreen(dpy))), static_cast<long>(box.right));
+    box.bottom = std::min(static_cast<long>(DisplayHeight(dpy, DefaultScreen(dpy))), static_cast<long>(box.bottom));
+    Screenshot shot;
+    if (shot.Take(dpy, box))
+        shot.SavePng(png);
+    return shot;
+}
 
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_found{false};
-};
-
-// Keys typed from a second connection into a pop-up menu our own thread tracks: once the
-// screen around (x, y) changes (the menu opened), the keys go one by one; then the box
-// around the menus goes to png and Escape closes each opened level.
-class LaterKeys {
-public:
-    LaterKeys(int x, int y, std::vector<KeySym> keys, int levels, const CRect& box, const std::string& png) {
-        ::Display* dpy = XOpenDisplay(nullptr);
-        if (!dpy)
-            return;
-        Screenshot before;
-        const CRect around(x - 20, y - 20, x + 200, y + 300);
-        before.Take(dpy, around);
-        m_thread = std::thread([=, this] {
-            Screenshot now;
-            for (int i = 0; i < 200 && !m_opened; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                m_opened = now.Take(dpy, around) && now.rgb != before.rgb;
-            }
-            // The menu takes the keys once its loop runs: a moment after it shows.
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            // Raw key events: this thread must not run the other thread's message loop.
-            auto press = [dpy](KeySym k) {
-                const KeyCode code = XKeysymToKeycode(dpy, k);
-                XTestFakeKeyEvent(dpy, code, 1, 0);
-                XTestFakeKeyEvent(dpy, code, 0, 0);
-                XFlush(dpy);
-                std::this_thread::sleep_for(std::chrono::milliseconds(120));
-            };
-            for (KeySym k : keys)
-                press(k);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            if (m_opened && m_shot.Take(dpy, box))
-                m_shot.SavePng(png.c_str());
-            for (int i = 0; i < levels; ++i)
-                press(XK_Escape);
-            XCloseDisplay(dpy);
-        });
-    }
-    ~LaterKeys() { Join(); }
-    void Join() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool Opened() const { return m_opened; }
-    const Screenshot& Shot() const { return m_shot; }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_opened{false};
-    Screenshot m_shot;
-};
+// Raw key events, one level of the menus at a time: the loop of a menu takes them.
+void RawKeyList(::Display* dpy, const std::vector<KeySym>& keys) {
+    for (KeySym k : keys)
+        RawKeys(dpy, {k});
+}
 
 // The position of the item with the text among a menu's selectable items (what the arrow
 // keys count), or -1.
@@ -284,11 +181,17 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     // The Sun from the object menu: its first item, under the button's left edge.
     {
         const CRect button = Rect(panel, 552);
-        LaterClick choose(nullptr, 0, 0, false, button.left + 30, button.bottom + 12,
-                          QUORVANE_TEST_BINARY_DIR "/view_object_menu_x11.png");
+        const CPoint first(button.left + 30, button.bottom + 12);
+        ModalScript choose(dpy);
+        choose.OnNewMenu("the object menu", [&](HWND) {
+            SaveShot(dpy, CRect(first.x - 20, first.y - 20, first.x + 200, first.y + 300),
+                     QUORVANE_TEST_BINARY_DIR "/view_object_menu_x11.png");
+            RawClick(dpy, first.x, first.y);
+        });
+        choose.Start();
         ClickControl(dpy, panel, 552);
-        choose.Join();
-        EXPECT_TRUE(choose.Found()) << "the object menu did not open";
+        choose.Stop();
+        EXPECT_TRUE(choose.Finished()) << choose.Failure();
         Settle(dpy, 400);
     }
     ASSERT_FALSE(recorder.Sent(64).empty());
@@ -313,24 +216,38 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
         ASSERT_NE(starMenu, nullptr);
         const int variables = KeyPosition(starMenu, "Variables");
         ASSERT_GE(variables, 0);
-        std::vector<KeySym> keys(static_cast<std::size_t>(stars + 1), XK_Down);
-        keys.push_back(XK_Right);
-        keys.insert(keys.end(), static_cast<std::size_t>(variables + 1), XK_Down);
-        keys.push_back(XK_Right);
+        // Down to "Stars" (the menu opens with no item lit) and Right into it; down to
+        // "Variables" (a submenu opened by a key lights its first item) and Right into it.
+        std::vector<KeySym> toStars(static_cast<std::size_t>(stars + 1), XK_Down);
+        toStars.push_back(XK_Right);
+        std::vector<KeySym> toVariables(static_cast<std::size_t>(variables), XK_Down);
+        toVariables.push_back(XK_Right);
         const CRect button = Rect(panel, 552);
         const std::size_t sent = recorder.Sent(64).size();
-        LaterKeys walk(button.left + 30, button.bottom + 12, keys, 3,
-                       CRect(button.left - 10, button.bottom - 4, std::min<long>(button.left + 640, 1279), button.bottom + 500),
-                       QUORVANE_TEST_BINARY_DIR "/view_variables_menu_x11.png");
+        Screenshot shot;
+        ModalScript walk(dpy);
+        walk.OnNewMenu("the object menu", [&](HWND) { RawKeyList(dpy, toStars); })
+            .OnNewMenu("the \"Stars\" submenu", [&](HWND) { RawKeyList(dpy, toVariables); })
+            .OnNewMenu("the \"Variables\" submenu", [&](HWND) {
+                shot = SaveShot(dpy,
+                                CRect(button.left - 10, button.bottom - 4, std::min<long>(button.left + 640, 1279),
+                                      button.bottom + 500),
+                                QUORVANE_TEST_BINARY_DIR "/view_variables_menu_x11.png");
+                RawKeyList(dpy, {XK_Escape, XK_Escape, XK_Escape});
+            });
+        walk.Start();
         ClickControl(dpy, panel, 552);
-        walk.Join();
-        EXPECT_TRUE(walk.Opened()) << "the object menu did not open";
+        walk.Stop();
+        EXPECT_TRUE(walk.Finished()) << walk.Failure();
         // Three levels side by side: the menu face reaches past the second level's right.
-        const Screenshot& shot = walk.Shot();
         ASSERT_GT(shot.width, 380);
         const CRect third(shot.left + 280, shot.top + 130, shot.left + 380, shot.top + 240);
         EXPECT_GT(shot.Count(third, ::GetSysColor(COLOR_MENU), 8), third.Width() * third.Height() / 2)
             << "the classes' submenu";
+        // Seven rows, not the brightest stars' long list: no menu face below them.
+        const CRect below(shot.left + 280, shot.top + 270, shot.left + 380, shot.top + 400);
+        EXPECT_LT(shot.Count(below, ::GetSysColor(COLOR_MENU), 8), below.Width() * below.Height() / 10)
+            << "the third level is the seven classes of \"Variables\"";
         Settle(dpy, 300);
         EXPECT_EQ(recorder.Sent(64).size(), sent) << "Escape chose nothing";
     }
@@ -383,10 +300,20 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     const std::size_t directions = recorder.Sent(154).size();
     const std::size_t all = recorder.requests.size();
     {
-        LaterClick no("Object information", 40, 27, true, 0, 0, QUORVANE_TEST_BINARY_DIR "/view_question_x11.png");
+        // No: the second of the buttons along the bottom, right of the centre.
+        ModalScript no(dpy);
+        no.OnWindow(
+            "the question \"Object information\"", [] { return ::FindWindow(nullptr, "Object information"); },
+            [&](HWND box) {
+                CRect r;
+                ::GetWindowRect(box, &r);
+                SaveShot(dpy, r, QUORVANE_TEST_BINARY_DIR "/view_question_x11.png");
+                RawClick(dpy, r.CenterPoint().x + 40, r.bottom - 27);
+            });
+        no.Start();
         ClickControl(dpy, panel, 694);
-        no.Join();
-        EXPECT_TRUE(no.Found()) << "the question did not appear as a window";
+        no.Stop();
+        EXPECT_TRUE(no.Finished()) << no.Failure();
         Settle(dpy, 300);
     }
     EXPECT_EQ(recorder.Sent(154).size(), directions);

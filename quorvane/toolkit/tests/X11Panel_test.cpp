@@ -134,18 +134,6 @@ TEST_F(ToolkitTest, FloatingPanelOnTheXServer) {
     XCloseDisplay(dpy);
 }
 
-namespace {
-
-// Ends a modal panel that Escape failed to close, so that a fault fails the test instead
-// of hanging it.
-QVGUI::CModalPanel* g_modal = nullptr;
-void EndStuckModal(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_modal != nullptr)
-        g_modal->EndDialog(IDABORT);
-}
-
-}  // namespace
-
 TEST_F(ToolkitTest, ModalPanelOnTheXServerPrintsAndClosesOnEscape) {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no X server (run under xvfb-run)";
@@ -168,13 +156,9 @@ TEST_F(ToolkitTest, ModalPanelOnTheXServerPrintsAndClosesOnEscape) {
     QVGUI::CModalPanel dialog(host, "media:layouts:modal.ldf", &dispatcher, 5, 145);
     bool shown = false;
     bool printed = false;
-    qvwin::SetIdleHook([&]() {
-        const HWND h = dialog.GetSafeHwnd();
-        if (shown || !::IsWindow(h) || !::IsWindowVisible(h) || !ShownOnServer(dpy, h))
-            return false;
+    ModalScript script(dpy, std::chrono::seconds(10));
+    script.OnWindow("the modal panel on the X server", [&] { return dialog.GetSafeHwnd(); }, [&](HWND h) {
         shown = true;
-        g_modal = &dialog;
-        ::SetTimer(h, 77, 10000, &EndStuckModal);
         printed = dialog.PrintContent(dialog.GetContent());
         // Keys go to the X window under the pointer (no window manager gives the focus).
         XRaiseWindow(dpy, qvwin::NativeWindow(h));
@@ -186,12 +170,12 @@ TEST_F(ToolkitTest, ModalPanelOnTheXServerPrintsAndClosesOnEscape) {
         XTestFakeKeyEvent(dpy, escape, 1, 0);
         XTestFakeKeyEvent(dpy, escape, 0, 0);
         XFlush(dpy);
-        return false;
     });
+    script.Start();
     const INT_PTR result = dialog.DoModal();
-    qvwin::SetIdleHook(nullptr);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
     qvwin::SetPrintDialogHook(nullptr);
-    g_modal = nullptr;
     app.m_pMainWnd = nullptr;
     XCloseDisplay(dpy);
 
@@ -438,32 +422,21 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
     EXPECT_EQ(dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(402))->m_state, 0);
 
     // The pop-up: its second item clicked in the menu on the screen.
-    auto clickItem = [&](int index, int count) {
-        // The flag outlives this call: the hook stays installed until the caller removes it.
-        auto clicked = std::make_shared<bool>(false);
-        qvwin::SetIdleHook([&, clicked, index, count] {
-            const HWND menu = ::FindWindow("#32768", nullptr);
-            if (*clicked || menu == nullptr)
-                return false;
-            if (!ShownOnServer(dpy, menu))
-                return true;
-            *clicked = true;
+    {
+        ModalScript pick(dpy);
+        pick.OnNewMenu("the pop-up's menu", [&](HWND menu) {
             CRect r;
             ::GetWindowRect(menu, &r);
-            const int row = (r.Height() - 6) / count;
-            input.Click(r.left + 20, r.top + 3 + index * row + row / 2);
-            return true;
+            const int row = (r.Height() - 6) / 3;
+            input.Click(r.left + 20, r.top + 3 + 1 * row + row / 2);
         });
-        return [clicked] { return *clicked; };
-    };
-    {
-        auto clicked = clickItem(1, 3);
+        pick.Start();
         const CPoint p = Centre(popup);
         input.Click(p.x, p.y);
         EXPECT_TRUE(WaitFor(dpy, [&] { return !panel->commands.empty(); }));
-        EXPECT_TRUE(clicked());
+        pick.Stop();
+        EXPECT_TRUE(pick.Finished()) << pick.Failure();
     }
-    qvwin::SetIdleHook(nullptr);
     ASSERT_FALSE(panel->commands.empty());
     EXPECT_EQ(panel->commands.back(), (std::pair<int, LPARAM>{403, 1})) << "the parent gets the second item";
     char caption[64] = {};
@@ -507,46 +480,47 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
 
     // The filter pop-up's entry item: the entry panel opens, 7 is typed and accepted.
     auto* filter = dynamic_cast<QVGUI::FilterPopButton*>(panel->FindControl(405));
-    int phase = 0;
-    qvwin::SetIdleHook([&] {
-        const HWND menu = ::FindWindow("#32768", nullptr);
-        if (phase == 0 && menu != nullptr) {
-            if (!ShownOnServer(dpy, menu))
-                return true;
-            phase = 1;
+    {
+        ModalScript enter(dpy);
+        enter.OnNewMenu("the filter pop-up's menu", [&](HWND menu) {
             CRect r;
             ::GetWindowRect(menu, &r);
             const int row = (r.Height() - 6) / 5;
             input.Click(r.left + 20, r.top + 3 + 4 * row + row / 2);  // "Other"
-            return true;
-        }
-        GetMagStandIn* entry = GetMagStandIn::current;
-        if (phase == 1 && entry != nullptr && ::IsWindowVisible(entry->GetSafeHwnd()) &&
-            ShownOnServer(dpy, entry->GetTopLevelParent()->GetSafeHwnd())) {
-            phase = 2;
-            XRaiseWindow(dpy, qvwin::NativeWindow(entry->GetTopLevelParent()->GetSafeHwnd()));
-            const CRect edit = ScreenRect(&entry->edit);
-            input.Click(edit.left + 5, edit.top + 5);
-            input.Key(XK_7);
-            return true;
-        }
-        if (phase == 2 && entry != nullptr) {
-            char typed[8] = {};
-            entry->edit.GetWindowText(typed, sizeof typed);
-            if (std::strcmp(typed, "7") != 0)
-                return false;
-            phase = 3;
-            const CPoint ok = Centre(ScreenRect(entry->FindControl(GetMagStandIn::kOk)));
-            input.Click(ok.x, ok.y);
-            return true;
-        }
-        return false;
-    });
-    const CPoint c405 = Centre(rectOf(405));
-    input.Click(c405.x, c405.y);
-    EXPECT_TRUE(WaitFor(dpy, [&] { return filter->m_entered != 0; }));
-    qvwin::SetIdleHook(nullptr);
-    EXPECT_EQ(phase, 3);
+        });
+        enter.OnWindow(
+            "the entry panel",
+            [] {
+                GetMagStandIn* entry = GetMagStandIn::current;
+                return entry != nullptr && ::IsWindowVisible(entry->GetSafeHwnd())
+                           ? entry->GetTopLevelParent()->GetSafeHwnd()
+                           : nullptr;
+            },
+            [&](HWND top) {
+                XRaiseWindow(dpy, qvwin::NativeWindow(top));
+                const CRect edit = ScreenRect(&GetMagStandIn::current->edit);
+                input.Click(edit.left + 5, edit.top + 5);
+                input.Key(XK_7);
+            });
+        enter.Then(
+            "7 in the entry panel's field",
+            [] {
+                char typed[8] = {};
+                if (GetMagStandIn* entry = GetMagStandIn::current)
+                    entry->edit.GetWindowText(typed, sizeof typed);
+                return std::strcmp(typed, "7") == 0;
+            },
+            [&] {
+                const CPoint ok = Centre(ScreenRect(GetMagStandIn::current->FindControl(GetMagStandIn::kOk)));
+                input.Click(ok.x, ok.y);
+            });
+        enter.Start();
+        const CPoint c405 = Centre(rectOf(405));
+        input.Click(c405.x, c405.y);
+        EXPECT_TRUE(WaitFor(dpy, [&] { return filter->m_entered != 0; }));
+        enter.Stop();
+        EXPECT_TRUE(enter.Finished()) << enter.Failure();
+    }
     EXPECT_EQ(filter->m_dispatcher, &dispatcher) << "the panel passed its dispatcher on";
     EXPECT_EQ(filter->m_enteredValue, 7);
     ASSERT_FALSE(engine.values.empty());
@@ -592,23 +566,15 @@ TEST_F(X11ButtonsTest, OwnerDrawnMenusOnTheXServer) {
     // Takes the open menu's picture from inside its loop, then closes it.
     Screenshot shot;
     CRect shown;
-    auto captureThenClose = [&] {
-        auto taken = std::make_shared<bool>(false);
-        qvwin::SetIdleHook([&, taken] {
-            const HWND menu = ::FindWindow("#32768", nullptr);
-            if (menu == nullptr || *taken)
-                return false;
-            if (!ShownOnServer(dpy, menu))
-                return true;
+    // The script takes the picture once the menu has painted and shows on the server.
+    auto captureThenClose = [&](ModalScript& script) {
+        script.OnNewMenu("the menu", [&](HWND menu) {
             ::GetWindowRect(menu, &shown);
-            XSync(dpy, 0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            *taken = shot.Take(dpy, shown);
+            EXPECT_TRUE(shot.Take(dpy, shown));
             input.Move(shown.left + 5, shown.top + 5);
             input.Key(XK_Escape);
-            return true;
         });
-        return [taken] { return *taken; };
+        script.Start();
     };
 
     QVGUI::LocModMenu modes;
@@ -616,10 +582,11 @@ TEST_F(X11ButtonsTest, OwnerDrawnMenusOnTheXServer) {
                                          {61004, -2, 1, 0}, {61005, 103, 1, 14}, {61006, 104, 1, 14}};
     modes.Build(table, 6);
     {
-        auto taken = captureThenClose();
+        ModalScript script(dpy);
+        captureThenClose(script);
         modes.TrackPopupMenu(TPM_LEFTALIGN, 40, 120, host);
-        qvwin::SetIdleHook(nullptr);
-        ASSERT_TRUE(taken());
+        script.Stop();
+        ASSERT_TRUE(script.Finished()) << script.Failure();
     }
     Screenshot locShot = shot;
     const CRect locRect = shown;
@@ -666,10 +633,11 @@ TEST_F(X11ButtonsTest, OwnerDrawnMenusOnTheXServer) {
     ASSERT_TRUE(longMenu.InsertItems("Stars", items.data(), 130, true, 0));
     ASSERT_EQ(QVGUI::NPMenu_b::RowsPerColumn(), 1024 / (::GetSystemMetrics(SM_CYMENU) - 2));
     {
-        auto taken = captureThenClose();
+        ModalScript script(dpy);
+        captureThenClose(script);
         CMenu::FromHandle(stars)->TrackPopupMenu(TPM_LEFTALIGN, 300, 0, host);
-        qvwin::SetIdleHook(nullptr);
-        ASSERT_TRUE(taken());
+        script.Stop();
+        ASSERT_TRUE(script.Finished()) << script.Failure();
     }
     // The columns start where a new column's first item ("HIP 1060", "HIP 1120") stands.
     const int rows = QVGUI::NPMenu_b::RowsPerColumn();

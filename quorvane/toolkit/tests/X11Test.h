@@ -359,7 +359,8 @@ inline bool ShownOnServer(::Display* dpy, HWND hwnd) {
 
 // An idle hook for a pop-up menu's own loop: once the menu is shown on the X server, clicks
 // the point at(menu's screen rectangle) once; a menu still open 10 s after the click is
-// closed with Escape, so that a miss fails the test instead of hanging it. Calling it gives
+// closed with Escape, and one not shown within 20 s is closed too (the test fails), so
+// that a miss fails the test instead of hanging it. Calling it gives
 // false when no menu is open, so that it can be chained with other hooks. Copies share
 // their state.
 class MenuClicker {
@@ -382,7 +383,18 @@ public:
             return false;
         State& s = *state_;
         const auto now = std::chrono::steady_clock::now();
-        if (!s.clicked) {
+        if (s.seen != menu) {
+            s.seen = menu;
+            s.seenAt = now;
+        }
+        if (!s.clicked && now - s.seenAt > std::chrono::seconds(20)) {
+            // Never shown on the server: the menu is closed from its own loop.
+            ADD_FAILURE() << "gave up after 20 s waiting for the pop-up menu to show on the X server";
+            s.clicked = true;
+            s.clickedAt = now;
+            ::ReleaseCapture();
+            qvwin::WakeMessageLoop();
+        } else if (!s.clicked) {
             if (ShownOnServer(s.dpy, menu)) {
                 CRect r;
                 ::GetWindowRect(menu, &r);
@@ -408,8 +420,266 @@ private:
         Point at;
         bool clicked = false;
         std::chrono::steady_clock::time_point clickedAt;
+        HWND seen = nullptr;  // the menu waited for, since seenAt
+        std::chrono::steady_clock::time_point seenAt;
     };
     std::shared_ptr<State> state_;
+};
+
+// Whether a window is ready for input: shown on the X server (ShownOnServer) and nothing of
+// it is waiting to be painted. Asked from a loop's idle moment, when the loop has painted
+// what it had, this means the window shows its face and takes what is sent to it.
+inline bool ReadyOnServer(::Display* dpy, HWND hwnd) {
+    return hwnd != nullptr && ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && !::GetUpdateRect(hwnd, nullptr, FALSE) &&
+           ShownOnServer(dpy, hwnd);
+}
+
+// The pop-up menu level shown on top (the one opened last), or null.
+inline HWND OpenMenu() { return ::FindWindow("#32768", nullptr); }
+
+// Ends the innermost modal loop from the inside: the open menu closes (its capture taken
+// away), else the window (the active one when null) is asked to close, as its close box
+// would; when force, its dialog or modal loop is ended with IDCANCEL, since a box without a
+// Cancel button refuses the close request.
+inline void EndInnermostLoop(HWND window = nullptr, bool force = false) {
+    if (window == nullptr || window == OpenMenu()) {
+        if (OpenMenu() != nullptr) {
+            ::ReleaseCapture();
+            qvwin::WakeMessageLoop();
+            return;
+        }
+        window = ::GetActiveWindow();
+    }
+    if (window != nullptr && !force) {
+        ::PostMessage(window, WM_CLOSE, 0, 0);
+    } else if (window != nullptr) {
+        if (CWnd* w = CWnd::FromHandlePermanent(window))
+            w->EndModalLoop(IDCANCEL);
+        ::EndDialog(window, IDCANCEL);
+    }
+    qvwin::WakeMessageLoop();
+}
+
+// A deadline for what a test waits for inside a modal loop that its idle hook drives. It
+// runs on a timer of the loop's own thread, so that when it passes, the loop itself is
+// ended (EndInnermostLoop, or what EndWith gives) and the test fails naming what it waited
+// for; the end is tried again, with force, every 2 s while a loop still asks the hook. The
+// hook calls Looped() each time it is asked: a loop that has not asked since the last look
+// is not running, and nothing is ended. One deadline runs at a time.
+class LoopDeadline {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit LoopDeadline(std::chrono::milliseconds after = std::chrono::seconds(20)) : after_(after) {}
+    ~LoopDeadline() { Cancel(); }
+    LoopDeadline(const LoopDeadline&) = delete;
+    LoopDeadline& operator=(const LoopDeadline&) = delete;
+
+    // The time for what starts now. With a subject, what is the end of that window's loop:
+    // once the window is gone or hidden, the deadline passes without a failure.
+    void Wait(std::string what, HWND subject = nullptr) {
+        what_ = std::move(what);
+        subject_ = subject;
+        started_ = Clock::now();
+        Arm(after_);
+    }
+    void Cancel() {
+        if (timer_ != 0)
+            ::KillTimer(nullptr, timer_);
+        timer_ = 0;
+        if (Active() == this)
+            Active() = nullptr;
+    }
+    // Called by the hook whenever a loop asks it. A loop that asks after the deadline
+    // passed (one that began late) is ended too.
+    void Looped() {
+        inLoop_ = true;
+        if (!failure_.empty() && timer_ == 0)
+            Arm(std::chrono::milliseconds(10));
+    }
+    void EndWith(std::function<void()> end) { end_ = std::move(end); }
+    bool Passed() const { return !failure_.empty(); }
+    // Empty, or what was waited for when the deadline passed.
+    const std::string& Failure() const { return failure_; }
+
+private:
+    void Arm(std::chrono::milliseconds after) {
+        if (timer_ != 0)
+            ::KillTimer(nullptr, timer_);
+        Active() = this;
+        timer_ = ::SetTimer(nullptr, 0, static_cast<UINT>(after.count()), &LoopDeadline::Expired);
+    }
+    static void Expired(HWND, UINT, UINT_PTR, DWORD) {
+        LoopDeadline* d = Active();
+        if (d == nullptr)
+            return;
+        const bool inLoop = d->inLoop_;
+        d->inLoop_ = false;
+        const bool shown = d->subject_ != nullptr && ::IsWindow(d->subject_) && ::IsWindowVisible(d->subject_);
+        if (d->subject_ != nullptr && !shown) {
+            d->Cancel();  // the loop waited for has ended
+            return;
+        }
+        if (d->failure_.empty()) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - d->started_);
+            d->failure_ = "gave up after " + std::to_string(waited.count()) + " ms waiting for " + d->what_;
+            ADD_FAILURE() << d->failure_;
+        }
+        if (!inLoop && !shown) {
+            d->Cancel();  // a loop that begins late re-arms it (Looped)
+            return;
+        }
+        d->Arm(std::chrono::seconds(2));
+        if (d->end_)
+            d->end_();
+        else
+            EndInnermostLoop(d->subject_, d->tries_ > 0);
+        ++d->tries_;
+    }
+    static LoopDeadline*& Active() {
+        static LoopDeadline* active = nullptr;
+        return active;
+    }
+
+    std::chrono::milliseconds after_;
+    std::string what_;
+    HWND subject_ = nullptr;
+    Clock::time_point started_;
+    UINT_PTR timer_ = 0;
+    bool inLoop_ = false;
+    int tries_ = 0;
+    std::string failure_;
+    std::function<void()> end_;
+};
+
+// Drives a modal loop (a pop-up menu, a message box, a dialog) from the inside, as the
+// loop's idle hook: steps run one after another, each once its condition holds. The hook is
+// asked when the loop has nothing left to do (the server's events handled, the windows
+// painted); a step that is not ready lets the loop sleep until the next event or timer, so a
+// condition is looked at again whenever something happens, without polling. Each step has
+// a LoopDeadline from the end of the step before, and after the last step the loop of the
+// window acted on last has the same time to end. The destructor takes the hook away.
+class ModalScript {
+public:
+    using Ready = std::function<bool()>;
+    using Act = std::function<void()>;
+
+    explicit ModalScript(::Display* dpy, std::chrono::milliseconds deadline = std::chrono::seconds(20))
+        : dpy_(dpy), deadline_(deadline) {}
+    ~ModalScript() { Stop(); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    // A step: once ready() holds at an idle moment, act() runs. what names what is waited
+    // for, as a failure reports it.
+    ModalScript& Then(std::string what, Ready ready, Act act = nullptr) {
+        steps_.push_back(Step{std::move(what), std::move(ready), std::move(act), nullptr});
+        return *this;
+    }
+    // A step on a window: once find() gives a window that is ready for input
+    // (ReadyOnServer), act(window) runs. The window is then the one whose loop is to end
+    // after the last step.
+    ModalScript& OnWindow(std::string what, std::function<HWND()> find, std::function<void(HWND)> act) {
+        auto found = std::make_shared<HWND>(nullptr);
+        return Then(
+            std::move(what),
+            [this, find, found] {
+                *found = find();
+                if (!ReadyOnServer(dpy_, *found))
+                    return false;
+                subject_ = *found;
+                return true;
+            },
+            [act, found] { act(*found); });
+    }
+    // The open menu level that differs from the one shown before: a menu opened, or a
+    // submenu opened from the open one.
+    ModalScript& OnNewMenu(std::string what, std::function<void(HWND)> act) {
+        // The level shown when the step begins is the one to leave behind.
+        auto previous = std::make_shared<HWND>(nullptr);
+        OnWindow(
+            std::move(what),
+            [previous] {
+                const HWND menu = OpenMenu();
+                return menu != *previous ? menu : nullptr;
+            },
+            std::move(act));
+        steps_.back().begin = [previous] { *previous = OpenMenu(); };
+        return *this;
+    }
+    // What ends the loop when a step runs out of time (EndInnermostLoop by default).
+    void EndWith(Act end) { deadline_.EndWith(std::move(end)); }
+
+    // Installs the hook and starts the first step's deadline.
+    void Start() {
+        Begin();
+        qvwin::SetIdleHook([this] { return Idle(); });
+        running_ = true;
+    }
+    // Takes the hook and the deadline away (the destructor does so too).
+    void Stop() {
+        if (!running_)
+            return;
+        running_ = false;
+        qvwin::SetIdleHook(nullptr);
+        deadline_.Cancel();
+    }
+    bool Finished() const { return next_ == steps_.size() && !deadline_.Passed(); }
+    // Empty, or what the script waited for when its deadline passed.
+    const std::string& Failure() const { return deadline_.Failure(); }
+
+private:
+    struct Step {
+        std::string what;
+        Ready ready;
+        Act act;
+        Act begin;  // when the step becomes the one waited for
+    };
+
+    // The next step begins: its deadline runs from now.
+    void Begin() {
+        if (next_ == steps_.size()) {
+            // Only a window acted on tells whether the loop has ended.
+            if (subject_ != nullptr)
+                deadline_.Wait("the loop to end after " + steps_.back().what, subject_);
+            else
+                deadline_.Cancel();
+            return;
+        }
+        deadline_.Wait(steps_[next_].what);
+        if (steps_[next_].begin)
+            steps_[next_].begin();
+    }
+
+    bool Idle() {
+        deadline_.Looped();
+        if (deadline_.Passed())
+            return false;
+        bool acted = false;
+        // Steps that are ready now run at once; an action leaves the loop its events to
+        // handle before the next step is asked. The next step begins before the action
+        // runs: a loop the action opens (a menu, a message box) asks for that one.
+        while (next_ < steps_.size() && !acted) {
+            const Step& step = steps_[next_];
+            if (!step.ready())
+                return false;
+            ++next_;
+            Begin();
+            if (step.act) {
+                step.act();
+                acted = true;
+            }
+        }
+        if (acted)
+            XSync(dpy_, 0);
+        return acted;
+    }
+
+    ::Display* dpy_;
+    LoopDeadline deadline_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    HWND subject_ = nullptr;
+    bool running_ = false;
 };
 
 // Types text through XTest: letters, digits, blanks and periods; capitals with Shift.

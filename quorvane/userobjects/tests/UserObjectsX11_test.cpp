@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "CMainFrame.h"
 #include "ClassCreatorTable.h"
@@ -95,11 +96,10 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     auto inNestedLoop = [&]() -> bool {
         const HWND menu = ::FindWindow("#32768", nullptr);
         if (menu != nullptr && !menuKeys.empty()) {
-            // Keys reach the X window under the pointer: wait until the server shows the menu.
-            if (!ShownOnServer(dpy, menu)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                return true;
-            }
+            // Keys reach the X window under the pointer: wait until the server shows the menu
+            // (its mapping wakes the loop).
+            if (!ShownOnServer(dpy, menu))
+                return false;
             Settle(dpy, 100);
             const std::vector<KeySym> keys = std::move(menuKeys);
             menuKeys.clear();
@@ -131,7 +131,12 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
         EXPECT_TRUE(menuKeys.empty()) << "the menu opened";
         EXPECT_EQ(dialog->Kind(), kind);
     };
+    // Each step (with the menus and the selection it opens) has its time; a step that runs
+    // out ends the loop it waits in, and the test fails naming the step.
+    LoopDeadline deadline(std::chrono::seconds(25));
+    deadline.Wait("the user objects dialog");
     qvwin::SetIdleHook([&]() -> bool {
+        deadline.Looped();
         struct Depth {
             int& d;
             explicit Depth(int& x) : d(++x) {}
@@ -143,6 +148,9 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
             dialog = QVGUI::CUserObjectPanel::s_current;
             if (!dialog || !dialog->Page()) return false;
         }
+        if (deadline.Passed())
+            return false;
+        deadline.Wait("step " + std::to_string(step) + " of the user objects dialog");
         switch (step++) {
         case 0: {
             Settle(dpy, 300);
@@ -251,6 +259,7 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     CmdDisp::CmdDispatcher dispatcher;
     CMainFrame::GetServices().userObjects(nullptr, &dispatcher, 1, 0);
     qvwin::SetIdleHook(nullptr);
+    deadline.Cancel();
     qvwin::SetMessageBoxHook(nullptr);
     qvwin::SetFileDialogHook(nullptr);
     EXPECT_TRUE(qvwin::MessageBoxLog().empty()) << qvwin::MessageBoxLog()[0].text;

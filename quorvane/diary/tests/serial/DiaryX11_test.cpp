@@ -3,6 +3,7 @@
 // ecliptic at 6h +23.4 degrees), a rubber band dragged through XTest zooming the chart
 // five times (the grid step halves), and a tab change stopping a running search.
 #include <cstdio>
+#include <string>
 
 #include "CMainFrame.h"
 #include "DiaryPlanetsDraw.h"
@@ -54,8 +55,6 @@ TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
     PlaceWindow(window, 55.75, 37.62, 3.0, 2025, 2, 10);
     ASSERT_TRUE(CMainFrame::GetServices().diary) << "the program's Sky Diary commands open the diary";
 
-    int step = 0;
-    int wait = 0;
     CDiaryDialog* dialog = nullptr;
     CDiaryPanel* content = nullptr;
     CDiaryPlanets* planets = nullptr;
@@ -69,114 +68,85 @@ TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
         content = dialog ? dynamic_cast<CDiaryPanel*>(dialog->GetContent()) : nullptr;
         planets = content ? dynamic_cast<CDiaryPlanets*>(content->m_page) : nullptr;
         chart = planets ? dynamic_cast<CDiaryPlanetsDraw*>(planets->FindControl(202)) : nullptr;
+        return chart != nullptr && !planets->m_searching && planets->m_rows.size() == 7 ? dialog->GetSafeHwnd() : nullptr;
     };
     auto screen = [&](double ra, double dec) {
         POINT p = chart->Project(ra, dec);
         chart->ClientToScreen(&p);
         return p;
     };
-    qvwin::SetIdleHook([&]() -> bool {
-        XSync(dpy, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (++wait > 4000) {  // 20 s at the most
-            ADD_FAILURE() << "stuck at step " << step;
-            qvwin::InjectKey(VK_ESCAPE);
-            return false;
-        }
-        switch (step) {
-            case 0:  // the planets' search has run on its timer
-                find();
-                if (planets && !planets->m_searching && planets->m_rows.size() == 7 && chart) {
-                    step = 1;
-                    wait = 0;
+    // The planets' search runs on its timer; the chart is read once it has painted.
+    ModalScript script(dpy, std::chrono::seconds(25));
+    script.OnWindow("the diary's planets searched and their chart shown", find, [&](HWND) {
+        Screenshot s;
+        CRect r = ScreenRect(dialog);
+        EXPECT_TRUE(s.Take(dpy, r));
+        s.SavePng(kShot);
+        const DiaryRow* mars = nullptr;
+        for (const DiaryRow& row : planets->m_rows)
+            if (row.id.number == 4) mars = &row;
+        EXPECT_NE(mars, nullptr);
+        if (mars) {
+            const POINT m = screen(mars->ra, mars->dec);
+            std::string around;
+            for (int y = m.y - 3; y <= m.y + 3; ++y) {
+                for (int x = m.x - 3; x <= m.x + 3; ++x) {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "%06X ", static_cast<unsigned>(s.At(x, y)));
+                    around += b;
                 }
-                return true;
-            case 1: {  // let the chart paint, then read the screen
-                if (wait < 40) return true;
-                Screenshot s;
-                CRect r = ScreenRect(dialog);
-                EXPECT_TRUE(s.Take(dpy, r));
-                s.SavePng(kShot);
-                const DiaryRow* mars = nullptr;
-                for (const DiaryRow& row : planets->m_rows)
-                    if (row.id.number == 4) mars = &row;
-                EXPECT_NE(mars, nullptr);
-                if (mars) {
-                    const POINT m = screen(mars->ra, mars->dec);
-                    std::string around;
-                    for (int y = m.y - 3; y <= m.y + 3; ++y) {
-                        for (int x = m.x - 3; x <= m.x + 3; ++x) {
-                            char b[16];
-                            std::snprintf(b, sizeof b, "%06X ", static_cast<unsigned>(s.At(x, y)));
-                            around += b;
-                        }
-                        around += "\n";
-                    }
-                    EXPECT_GE(CountAround(s, m, 3, RGB(255, 63, 0), 40), 4)
-                        << "Mars at " << m.x - s.left << "," << m.y - s.top << "\n" << around;
-                }
-                const double ecliptic = 23.44 * kDeg;
-                EXPECT_GE(CountAround(s, screen(M_PI / 2, ecliptic), 2, RGB(212, 0, 0), 30), 1)
-                    << "the ecliptic at 6h +23.4";
-                shot = true;
-                // A band a fifth of the chart's size, dragged right and down.
-                stepBefore = chart->GridStep();
-                CRect client;
-                chart->GetClientRect(&client);
-                from = CPoint(client.Width() / 2 - client.Width() / 10, client.Height() / 2 - client.Height() / 10);
-                to = CPoint(from.x + client.Width() / 5, from.y + client.Height() / 5);
-                chart->ClientToScreen(&from);
-                chart->ClientToScreen(&to);
-                XTestFakeMotionEvent(dpy, -1, from.x, from.y, 0);
-                XTestFakeButtonEvent(dpy, 1, 1, 0);
-                XFlush(dpy);
-                step = 2;
-                wait = 0;
-                return true;
+                around += "\n";
             }
-            case 2:  // move in steps, then release
-                if (wait % 10 == 0 && wait / 10 <= 8) {
-                    const int i = wait / 10;
-                    XTestFakeMotionEvent(dpy, -1, from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8, 0);
-                    XFlush(dpy);
-                }
-                if (wait == 100) {
-                    XTestFakeButtonEvent(dpy, 1, 0, 0);
-                    XFlush(dpy);
-                }
-                if (wait == 160) {
-                    EXPECT_NEAR(chart->GridStep(), stepBefore / 2.0, 1e-12) << "the grid step halves at 5x";
-                    EXPECT_GE(chart->m_chartRect.bottom - chart->m_chartRect.top,
-                              5 * (chart->m_viewRect.bottom - chart->m_viewRect.top));
-                    Screenshot s;
-                    if (s.Take(dpy, ScreenRect(dialog))) s.SavePng(kZoomed);
-                    zoomed = true;
-                    // The events page searches when it is shown; going back stops it.
-                    content->SelectTab(0);
-                    step = 3;
-                    wait = 0;
-                }
-                return true;
-            case 3:
-                if (content->m_page && content->m_page->m_searching) {
-                    CDiarySheet* events = content->m_page;
-                    content->SelectTab(1);
-                    EXPECT_FALSE(events->m_searching) << "a tab change stops the search";
-                    stopped = !events->m_searching;
-                    step = 4;
-                    wait = 0;
-                }
-                return true;
-            case 4:
-                qvwin::InjectKey(VK_ESCAPE);
-                step = 5;
-                return true;
-            default:
-                return false;
+            EXPECT_GE(CountAround(s, m, 3, RGB(255, 63, 0), 40), 4)
+                << "Mars at " << m.x - s.left << "," << m.y - s.top << "\n" << around;
         }
+        const double ecliptic = 23.44 * kDeg;
+        EXPECT_GE(CountAround(s, screen(M_PI / 2, ecliptic), 2, RGB(212, 0, 0), 30), 1)
+            << "the ecliptic at 6h +23.4";
+        shot = true;
+        // A band a fifth of the chart's size, dragged right and down.
+        stepBefore = chart->GridStep();
+        CRect client;
+        chart->GetClientRect(&client);
+        from = CPoint(client.Width() / 2 - client.Width() / 10, client.Height() / 2 - client.Height() / 10);
+        to = CPoint(from.x + client.Width() / 5, from.y + client.Height() / 5);
+        chart->ClientToScreen(&from);
+        chart->ClientToScreen(&to);
+        XTestFakeMotionEvent(dpy, -1, from.x, from.y, 0);
+        XTestFakeButtonEvent(dpy, 1, 1, 0);
+        XFlush(dpy);
     });
+    // Moved in steps, each once the loop has taken the one before, then released.
+    for (int i = 1; i <= 8; ++i)
+        script.Then("the band's move " + std::to_string(i), [] { return true; }, [&, i] {
+            XTestFakeMotionEvent(dpy, -1, from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8, 0);
+            XFlush(dpy);
+        });
+    script.Then("the band's release", [] { return true; }, [&] {
+        XTestFakeButtonEvent(dpy, 1, 0, 0);
+        XFlush(dpy);
+    });
+    script.Then("the chart zoomed by the band", [&] { return chart->GridStep() != stepBefore; }, [&] {
+        EXPECT_NEAR(chart->GridStep(), stepBefore / 2.0, 1e-12) << "the grid step halves at 5x";
+        EXPECT_GE(chart->m_chartRect.bottom - chart->m_chartRect.top,
+                  5 * (chart->m_viewRect.bottom - chart->m_viewRect.top));
+        Screenshot s;
+        if (s.Take(dpy, ScreenRect(dialog))) s.SavePng(kZoomed);
+        zoomed = true;
+        // The events page searches when it is shown; going back stops it.
+        content->SelectTab(0);
+    });
+    script.Then("the events page's search", [&] { return content->m_page && content->m_page->m_searching; }, [&] {
+        CDiarySheet* events = content->m_page;
+        content->SelectTab(1);
+        EXPECT_FALSE(events->m_searching) << "a tab change stops the search";
+        stopped = !events->m_searching;
+        qvwin::InjectKey(VK_ESCAPE);
+    });
+    script.Start();
     CMainFrame::GetServices().diary(nullptr, &window, 5, 1);
-    qvwin::SetIdleHook(nullptr);
+    script.Stop();
+    EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_TRUE(shot);
     EXPECT_TRUE(zoomed);
     EXPECT_TRUE(stopped);
