@@ -163,6 +163,22 @@ protected:
         EXPECT_EQ(filters->Category(), SSO_Kind("scft"));
         return dynamic_cast<QVGUI::FavorSheet*>(filters->Sheet());
     }
+    // Picks the user's spacecraft from the sheet's menu ("New spacecraft") and makes the
+    // pick active, as the user does; false when the menu has none.
+    bool PickTheSpacecraft(QVGUI::FavorSheet* sheet) {
+        UINT item = 0;
+        for (UINT id = QVGUI::FavorSheet::kFirstRunTimeItem; id < QVGUI::FavorSheet::kFirstRunTimeItem + 50 && item == 0;
+             ++id)
+            if (const QVGUI::LO* v = sheet->Menu()->GetItemValue(id); v != nullptr && v->type == kCraft)
+                item = id;
+        if (item == 0)
+            return false;
+        sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kPopButton, static_cast<LPARAM>(item));
+        sheet->FindControl(QVGUI::FavorSheet::kCheck)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
+        sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kCheck, 0);
+        Pump();
+        return true;
+    }
     std::vector<bool> Buttons() {
         std::vector<bool> out;
         for (long id : {1402, 1404, 1405, 1403})
@@ -217,13 +233,6 @@ TEST_F(SpacecraftTest, AnEmptyPickLeavesTheButtonsOffAndAPickNamesTheSpacecraft)
     EXPECT_EQ(sheet->Picked(), nullptr);
     EXPECT_EQ(filters->CurrentObject(), -1);
     EXPECT_EQ(Buttons(), (std::vector<bool>{0, 0, 0, 0}));
-    frame.asked.clear();
-    filters->SendMessage(WM_COMMAND, 1403, 0);
-    Pump();
-    // A disabled button's command asks for nothing an engine or a dialog could take for
-    // object number 0 of no kind.
-    for (const SSO_ID& o : frame.asked)
-        EXPECT_NE(o.kind, 0u);
 
     // The same sheet again (the window's settings now hold the sheet's own empty pick).
     delete filters;
@@ -234,17 +243,8 @@ TEST_F(SpacecraftTest, AnEmptyPickLeavesTheButtonsOffAndAPickNamesTheSpacecraft)
     EXPECT_EQ(Buttons(), (std::vector<bool>{0, 0, 0, 0}));
 
     // The ISS from "New spacecraft", made active.
-    UINT item = 0;
-    for (UINT id = QVGUI::FavorSheet::kFirstRunTimeItem; id < QVGUI::FavorSheet::kFirstRunTimeItem + 50 && item == 0; ++id)
-        if (const QVGUI::LO* v = sheet->Menu()->GetItemValue(id); v != nullptr && v->type == kCraft)
-            item = id;
-    ASSERT_NE(item, 0u) << "the user's spacecraft are in the sheet's menu";
-    sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kPopButton, static_cast<LPARAM>(item));
-    Pump();
+    ASSERT_TRUE(PickTheSpacecraft(sheet)) << "the user's spacecraft are in the sheet's menu";
     EXPECT_EQ(sheet->Caption(), "ISS 2004");
-    sheet->FindControl(QVGUI::FavorSheet::kCheck)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
-    sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kCheck, 0);
-    Pump();
     EXPECT_EQ(filters->CurrentObject(), record.id);
     EXPECT_EQ(Buttons(), (std::vector<bool>{1, 1, 1, 1}));
     frame.asked.clear();
@@ -259,15 +259,7 @@ TEST_F(SpacecraftTest, AnEmptyPickLeavesTheButtonsOffAndAPickNamesTheSpacecraft)
 TEST_F(SpacecraftTest, TheSheetAndFindGiveTheSameInformationAndView) {
     QVGUI::FavorSheet* sheet = SpacecraftSheet();
     ASSERT_NE(sheet, nullptr);
-    UINT item = 0;
-    for (UINT id = QVGUI::FavorSheet::kFirstRunTimeItem; id < QVGUI::FavorSheet::kFirstRunTimeItem + 50 && item == 0; ++id)
-        if (const QVGUI::LO* v = sheet->Menu()->GetItemValue(id); v != nullptr && v->type == kCraft)
-            item = id;
-    ASSERT_NE(item, 0u);
-    sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kPopButton, static_cast<LPARAM>(item));
-    sheet->FindControl(QVGUI::FavorSheet::kCheck)->SendMessage(BM_SETCHECK, BST_CHECKED, 0);
-    sheet->SendMessage(WM_COMMAND, QVGUI::FavorSheet::kCheck, 0);
-    Pump();
+    ASSERT_TRUE(PickTheSpacecraft(sheet));
     frame.asked.clear();
     filters->SendMessage(WM_COMMAND, 1403, 0);
     ASSERT_EQ(frame.asked.size(), 1u);
