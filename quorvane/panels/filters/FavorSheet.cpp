@@ -139,8 +139,8 @@ void FavorSheet::SelectItem(UINT id) {
     m_caption = m_menu->m_data.GetText(id);
     m_pickedId = id;
     ShowPick();
-    // Nothing to pick: the element says so (number -1, no kind), as it does before any pick.
-    SendFavourite(static_cast<std::uint32_t>(m_hasPick ? m_picked.number : -1), 0, 0);
+    // Nothing to pick: the element says so (no kind), as it does before any pick.
+    SendFavourite(static_cast<std::uint32_t>(m_hasPick ? m_picked.number : 0), 0, 0);
     SendFavourite(m_hasPick ? m_picked.type : 0, 5, 0);
     SendFavourite(id, 6, 1);
 }

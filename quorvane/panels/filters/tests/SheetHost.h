@@ -55,7 +55,7 @@ public:
     bool GetSectionStatus(std::uint32_t) override { return false; }
     bool GetElementStatus(const char*) override { return false; }
     unsigned long current = 0;
-    std::int32_t favourite[7] = {-1, 0, 0, 0, 0, 0, 0};
+    std::int32_t favourite[7] = {};
 };
 
 }  // namespace filters_test
