@@ -164,9 +164,8 @@ bool OutsideValidity(const CraftRecord& r, double jd) {
 
 CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v) {
     CraftRecord r;
-    std::string full = name;
-    if (v.elementSet >= 0) full += "(" + std::to_string(v.elementSet) + ")";
-    SetName(r, full);
+    // The set's own name line, as the user knows the satellite by it.
+    SetName(r, name);
     r.elementKind = kElementsTwoLine;
     r.importMark = 1;
     r.centralBody = 2;  // the Earth

@@ -55,6 +55,19 @@ void HandUserObject(int kind, const SSO_ID& id, const unsigned char* record, COr
 
 }  // namespace
 
+int DeepSkyMagnitudeField(std::uint32_t kind, std::int32_t number) {
+    const int sub = static_cast<int>((static_cast<std::uint32_t>(number) >> 24) & 0xFF);
+    if (kind == SSO_Kind("gala"))
+        return 6;
+    if (kind == SSO_Kind("clst"))
+        return 7;
+    if (kind == SSO_Kind("nebu"))
+        return sub == 20 ? 3 : sub == 10 || sub == 90 ? 5 : -1;  // dark nebulae have none
+    if (kind == SSO_Kind("dsnv"))
+        return sub == 100 ? 5 : sub == 70 ? 6 : sub == 110 ? 11 : -1;
+    return -1;
+}
+
 long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* orbitane, short flag) {
     if (orbitane == nullptr || record == nullptr)
         return 0;
@@ -113,6 +126,12 @@ long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* or
             return 0;
         star.ra = ra;
         star.dec = dec;
+        // The catalogue's visual magnitude; without one the ephemeris is given none to show.
+        double magnitude;
+        const int field = DeepSkyMagnitudeField(k, id.number);
+        star.magnitude = field >= 0 && db->ReadNumber(field, magnitude) && !Absent(magnitude)
+                             ? static_cast<float>(magnitude)
+                             : kNoMagnitude;
         Hand(orbitane, id, &star, flag);
         return 1;
     }

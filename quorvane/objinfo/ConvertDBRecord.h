@@ -16,6 +16,8 @@
 #ifndef QUORVANE_OBJINFO_CONVERTDBRECORD_H
 #define QUORVANE_OBJINFO_CONVERTDBRECORD_H
 
+#include <cstdint>
+
 #include "orbitane.h"
 
 namespace Facetra {
@@ -23,6 +25,14 @@ namespace Facetra {
 class BaseDB;
 
 long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* orbitane, short flag);
+
+// The magnitude a deep-sky object gets when its catalogue has none: above the 25 past which
+// the pages show dashes.
+constexpr float kNoMagnitude = 99.0f;
+
+// DeepSkyMagnitudeField: the catalogue field of a deep-sky object's visual magnitude, by its
+// kind and the catalogue byte of its number (bits 24-31); -1 for a catalogue without one.
+int DeepSkyMagnitudeField(std::uint32_t kind, std::int32_t number);
 
 }  // namespace Facetra
 

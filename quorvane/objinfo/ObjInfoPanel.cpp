@@ -492,12 +492,6 @@ void CObjInfoPanel::MakeBriefFigures() {
         double v;
         return number(field, v) ? Format(" %7.3f", static_cast<double>(static_cast<float>(v))) : std::string();
     };
-    auto value = [&](int field, bool sixteen) {
-        double v;
-        if (!number(field, v))
-            return 1.0;
-        return sixteen ? static_cast<double>(static_cast<std::int16_t>(static_cast<long long>(v))) : v;
-    };
     auto arcmin = [](double v) {
         if (v < -12345)
             return std::string(Str(7140));
@@ -509,8 +503,23 @@ void CObjInfoPanel::MakeBriefFigures() {
         return v < 60 ? Format(" %4.2f\"", v) : Format(" %4.2f'", v / 60);
     };
     auto with = [](const std::string& text, const char* unit) { return text.empty() ? text : text + unit; };
-    auto geometric = [&](int a, int b, bool sixteen) {
-        return Format(" %s", arcmin(std::sqrt(std::fabs(value(a, sixteen)) * std::fabs(value(b, sixteen)))).c_str());
+    // The major and minor axes as the catalogue and the atlases give them, in arc minutes
+    // ("189.1' x 61.7'"); one axis alone when the other is missing.
+    auto axes = [&](int a, int b, bool sixteen) {
+        std::string text;
+        for (int field : {a, b}) {
+            double v;
+            if (!number(field, v))
+                continue;
+            v = sixteen ? static_cast<double>(static_cast<std::int16_t>(static_cast<long long>(v))) : v;
+            if (!std::isfinite(v) || v <= 0 || std::trunc(v) == 999999.0)
+                continue;
+            std::string one = Format("%.1f", v);
+            if (one.size() > 2 && one.compare(one.size() - 2, 2, ".0") == 0)
+                one.resize(one.size() - 2);
+            text += (text.empty() ? " " : " x ") + one + "'";
+        }
+        return text;
     };
     auto set = [](std::string& out, const std::string& text) {
         if (!text.empty())
@@ -521,7 +530,7 @@ void CObjInfoPanel::MakeBriefFigures() {
     if (k == Kind("nebu")) {
         double v;
         if (sub == 10) {
-            set(m_sizeText, geometric(3, 4, true));
+            set(m_sizeText, axes(3, 4, true));
         } else if (sub == 20) {
             if (number(12, v))
                 set(m_sizeText, Format(" %s", arcsec(static_cast<float>(v)).c_str()));
@@ -531,10 +540,10 @@ void CObjInfoPanel::MakeBriefFigures() {
                 set(m_sizeText, Format(" %s", arcmin(static_cast<float>(v)).c_str()));
             set(m_distanceText, with(i16(6), Str(7105)));
         } else if (sub == 31) {
-            set(m_sizeText, geometric(4, 5, false));
+            set(m_sizeText, axes(4, 5, false));
         }
     } else if (k == Kind("gala")) {
-        set(m_sizeText, geometric(4, 5, false));
+        set(m_sizeText, axes(4, 5, false));
     } else if (k == Kind("clst")) {
         if (sub == 40 || sub == 41) {
             set(m_sizeText, with(f32(13), "'"));

@@ -235,7 +235,7 @@ TEST(SettingsData, InstalledSchemaGivesTheProgramsKeysAndSizes) {
         {"WRKS", "wrks", "NumberOfWindows", 4}, {"WNDS", "wrks", "WndRect", 16},     {"WNDS", "wrks", "WndState", 1},
         {"WNDS", "wrks", "FilterState", 16},    {"WNDS", "wrks", "ActiveObjects", 12}, {"WNDS", "wrks", "TimePos", 16},
         {"WNDS", "wrks", "ToolState", 16},      {"QDOC", "star", "Magnitude", 2},    {"QDOC", "cnst", "PatternsAnd", 1},
-        {"QDOC", "scft", "Favourite", 5},       {"QDOC", "plnt", "PlutoDraw", 12},
+        {"QDOC", "scft", "Favourite", 28},      {"QDOC", "plnt", "PlutoDraw", 12},
     };
     for (const auto& r : rows) {
         SettingsData s(0, FourCC(*reinterpret_cast<const char(*)[5]>(r.kind)), "Filters.data");

@@ -49,7 +49,7 @@ bool ReadAlpha5(const std::string& field, long& number);
 // ParseTwoLineSet: the values of lines 1 and 2; false with *why when they are not a set.
 bool ParseTwoLineSet(const std::string& line1, const std::string& line2, TwoLineValues& out, std::string* why);
 // MakeCraftRecord: the spacecraft record of a set (element kind 9, about the Earth), named
-// name + "(" + element-set number + ")" (without the brackets when the number is blank).
+// name (the set's name line as it stands).
 CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v);
 // OutsideValidity: whether the instant jd (UT) lies outside the validity [from, to] of a
 // two-line set (day numbers as the records keep them); a set without an end (to <= 0) is

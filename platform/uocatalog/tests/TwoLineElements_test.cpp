@@ -102,8 +102,7 @@ TEST(TwoLineElements, CelesTrakThreeLineFile) {
     const TwoLineImport got = ReadTwoLineText(ReadFixture());
     EXPECT_EQ(got.refused, 0u) << got.firstRefusedWhy;
     ASSERT_EQ(got.records.size(), 4u);
-    const char* names[] = {"ISS (ZARYA)(999)", "HUBBLE SPACE TELESCOPE(999)", "OBJECT WITH ALPHA-5(12)",
-                           "STARLINK-1007(999)"};
+    const char* names[] = {"ISS (ZARYA)", "HUBBLE SPACE TELESCOPE", "OBJECT WITH ALPHA-5", "STARLINK-1007"};
     std::vector<Reference> refs;
     for (const Reference& r : LoadReferences())
         if (r.source == "fixture") refs.push_back(r);
@@ -165,13 +164,25 @@ TEST(TwoLineElements, RefusedSetsAreCountedAndReadingGoesOn) {
     EXPECT_EQ(got.records.size(), 3u);
 }
 
+// The name line is the object's name as it stands: no element-set number is added to it,
+// and the id is made from that name.
+TEST(TwoLineElements, TheNameLineIsTheName) {
+    const TwoLineImport got = ReadTwoLineText(
+        "ISS 2004\n"
+        "1 25544U 98067A   04006.54841435  .00012813  00000-0  10953-3 0  9990\n"
+        "2 25544  51.6305  89.7317 0011429 103.6752 256.5589 15.68844312292531\n");
+    ASSERT_EQ(got.records.size(), 1u) << got.firstRefusedWhy;
+    EXPECT_EQ(NameOf(got.records[0]), "ISS 2004");
+    EXPECT_EQ(got.records[0].id, Facetra::GetUniqueID("ISS 2004"));
+}
+
 TEST(TwoLineElements, NamelessFilesAndEpochYears) {
     // Sets without name lines, as the verification file has them.
     const TwoLineImport got = ReadTwoLineText(
         "1 00005U 58002B   00179.78495062  .00000023  00000-0  28098-4 0  4753\n"
         "2 00005  34.2682 348.7242 1859667 331.7664  19.3264 10.82419157413667     0.00      4320.0        360.00\n");
     ASSERT_EQ(got.records.size(), 1u);
-    EXPECT_EQ(NameOf(got.records[0]), "NORAD 5(475)");
+    EXPECT_EQ(NameOf(got.records[0]), "NORAD 5");
 
     struct Case {
         const char* year;

@@ -20,10 +20,12 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CatalogDB.h"
 #include "EarthObserver.h"
 #include "HomeLocation.h"
 #include "ObjInfoReference.h"
@@ -308,6 +310,59 @@ TEST_F(ObserverTest, RiseTransitAndSetOfTheFiveDayTableAndTheList) {
     std::printf("%d events: times within %.1f s (stars and galaxies %.2f s), azimuths within %.3f deg, transit "
                 "altitudes within %.2f\"\n",
                 events, worstTime, worstStarTime, worstAzimuth, worstAltitude);
+}
+
+// M 31 and M 42 as the find dialog and the engine name them (their Messier numbers), read
+// from the object information catalogues the build made from the deep-sky list: the
+// magnitude shown is the catalogue's (3.44 and 4), the size its major and minor axes in arc
+// minutes as atlases give them (189.1' x 61.7', 90' x 60'), and M 31 stands where the
+// reference places it at Greenwich.
+TEST_F(ObserverTest, DeepSkyObjectsShowTheirCatalogueMagnitudeAndAxes) {
+    std::vector<StateRow> states;
+    std::vector<DayRow> days;
+    ReadReference(states, days);
+    const struct {
+        const char* body;
+        std::uint32_t kind;
+        std::int32_t messier;
+        const char* catalogue;
+        float magnitude;
+        const char* axes;
+    } cases[] = {{"m31", SSO_Kind("gala"), 31, "catalogs:objinfo:galaxies.qdb", 3.44f, " 189.1' x 61.7'"},
+                 {"m42", SSO_Kind("nebu"), 42, "catalogs:objinfo:nebulae.qdb", 4.0f, " 90' x 60'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        auto db = std::make_shared<Dabrisk::CatalogDB>();
+        ASSERT_TRUE(db->Load(QuorvanePath::GetPath(c.catalogue))) << db->Error();
+        MakePanel(SSO_ID(c.kind, c.messier, ""));
+        panel->AttachDispatcher(&dispatcher, 7);
+        CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
+        dispatcher.Run(411, 4, &answer, 0);
+        DropMessages();
+        EXPECT_EQ(panel->m_objectMissing, 0);
+        EXPECT_EQ(panel->m_sizeText, c.axes);
+        panel->m_observer = Facetra::EarthObserverAs<OBSERVER>(kPlaces[0].lon * kDeg, kPlaces[0].lat * kDeg);
+        // At the instants of M 31's reference places (M 42 has none of its own).
+        int compared = 0;
+        for (const StateRow& s : states) {
+            if (s.place != "greenwich" || s.body != "m31")
+                continue;
+            panel->m_date = DateOf(s.jd);
+            QVGUI::CObjInfoSheet* page = Fill(33300, 200);
+            ASSERT_NE(page, nullptr);
+            const tagCURVISIBILITY& r = page->m_briefPosition;
+            EXPECT_NEAR(r.magnitude, c.magnitude, 1e-4);
+            EXPECT_NEAR(panel->m_currentMagnitude, c.magnitude, 1e-4);
+            if (std::string(c.body) == "m31") {
+                const Miss m = Compare(r, s);
+                EXPECT_LE(std::max({m.ra, m.dec, m.az, m.alt}), 2.0) << s.jd;
+            }
+            ++compared;
+        }
+        EXPECT_EQ(compared, 3);
+        delete panel;
+        panel = nullptr;
+    }
 }
 
 // Home Paris with the default summer-time rule: the dialog's clock reads UT+2 at 2024-04-08

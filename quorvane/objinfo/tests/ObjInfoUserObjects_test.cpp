@@ -101,7 +101,7 @@ TEST_F(UserObjectInfoTest, AsteroidCometAndSatelliteFromTheirRecords) {
         double limitArcsec;
     } cases[] = {{"asteroid", SSO_Kind("uAST"), "4 Vesta", "Asteroid", 5},
                  {"comet", SSO_Kind("uCMT"), "1P/Halley", "Comet", 5},
-                 {"satellite", SSO_Kind("uSCO"), "ISS(999)", "Spacecraft", 30}};
+                 {"satellite", SSO_Kind("uSCO"), "ISS", "Spacecraft", 30}};
     const auto rows = References();
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& c : cases) {

@@ -123,7 +123,7 @@ void FavorSheet::PostRadio() {
 }
 
 void FavorSheet::ShowPick() {
-    if (m_popButton) {
+    if (m_popButton && !m_caption.empty()) {
         m_popButton->SetWindowText(m_caption.c_str());
         m_popButton->Invalidate();
     }
@@ -139,6 +139,7 @@ void FavorSheet::SelectItem(UINT id) {
     m_caption = m_menu->m_data.GetText(id);
     m_pickedId = id;
     ShowPick();
+    // Nothing to pick: the element says so (no kind), as it does before any pick.
     SendFavourite(static_cast<std::uint32_t>(m_hasPick ? m_picked.number : 0), 0, 0);
     SendFavourite(m_hasPick ? m_picked.type : 0, 5, 0);
     SendFavourite(id, 6, 1);
@@ -156,6 +157,15 @@ void FavorSheet::OnCommandData(const char* prefix, FilterStateSource* store) {
     };
     m_restored.number = static_cast<std::int32_t>(read(0));
     m_restored.type = static_cast<std::uint32_t>(read(5));
+    if (m_restored.type == 0) {
+        // No kind: nothing was picked (a new window, or a workspace of an older layout whose
+        // element held zeros). The radio carries no object, so the panel's buttons stay off.
+        m_hasPick = false;
+        m_picked = LO{};
+        m_caption.clear();
+        ShowPick();
+        return;
+    }
     if (m_restored.number == -1) {
         SelectItem(kFirstRunTimeItem);
         return;

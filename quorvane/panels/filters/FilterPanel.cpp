@@ -252,13 +252,9 @@ void FilterPanel::ApplyWindowState(std::uint16_t state) {
 std::uint32_t FilterPanel::ObjectKind(bool sunAsPlanet) const {
     std::uint32_t kind = m_category;
     if ((kind == KindCode("comt") || kind == KindCode("astr") || kind == KindCode("scft")) && m_settings) {
-        // "Favourite" is five bytes: read into eight, the first four are the code.
-        unsigned char favourite[8] = {};
-        if (m_settings->GetField("Favourite", favourite)) {
-            std::uint32_t code = 0;
-            std::memcpy(&code, favourite, sizeof code);
-            if (code != 0) kind = code;
-        }
+        // "Favourite" holds the picked object's kind code in its element 5 (0: none picked).
+        std::int32_t code = 0;
+        if (m_settings->GetFieldItem("Favourite", &code, 5) && code != 0) kind = static_cast<std::uint32_t>(code);
     }
     if (sunAsPlanet && kind == KindCode("sun_")) kind = KindCode("plnt");
     return kind;

@@ -244,7 +244,7 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
                },
                [](QVGUI::CUserObjectPanel& d) {
                    EXPECT_EQ(d.List()->Kind(), UOCatalog::kCraft);
-                   EXPECT_EQ(ListNames(d), std::vector<std::string>{"ISS (ZARYA)(999)"});
+                   EXPECT_EQ(ListNames(d), std::vector<std::string>{"ISS (ZARYA)"});
                    // Out of its validity (a day before its epoch, a year on) the list says so
                    // beside the name, as the information dialog's caption does; its last day
                    // (30 March, 0 h) is still within.
@@ -254,15 +254,15 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
                    } cases[] = {{2460369.5, true}, {2460399.5, false}, {2460399.6, true}, {2460736.0, true}};
                    for (const Case& c : cases) {
                        d.List()->SetInstant(c.jd);
-                       EXPECT_EQ(ListNames(d), std::vector<std::string>{c.outside ? "ISS (ZARYA)(999) (outside validity)"
-                                                                                  : "ISS (ZARYA)(999)"})
+                       EXPECT_EQ(ListNames(d), std::vector<std::string>{c.outside ? "ISS (ZARYA) (outside validity)"
+                                                                                  : "ISS (ZARYA)"})
                            << c.jd;
                    }
                    // Picked in the list, marked or not, it opens on the two-line page.
                    CWnd* list = d.List()->FindControl(92);
                    list->SendMessage(LB_SETCURSEL, 0, 0);
                    d.List()->SendMessage(WM_COMMAND, MAKEWPARAM(92, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list->m_hWnd));
-                   EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)(999)");
+                   EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)");
                    EXPECT_EQ(Shown(d, 129), "15.498151");
                    // A new instant keeps the selection.
                    d.List()->SetInstant(2460371.0);
@@ -293,9 +293,9 @@ TEST_F(UserObjectDialogTest, TwoLineSetPastedIntoTheNameFieldFillsThePage) {
         std::string refusal;     // the message shown, if any
     };
     const Case cases[] = {
-        {"name line and set", "STARLINK-1007\r\n" + line1 + "\r\n" + line2 + "\r\n", "STARLINK-1007(999)", true, ""},
-        {"set alone", line1 + "\n" + line2, "NORAD 44713(999)", true, ""},
-        {"name with 0 before it", "0 STARLINK-1007\n" + line1 + "\n" + line2 + "\n", "STARLINK-1007(999)", true, ""},
+        {"name line and set", "STARLINK-1007\r\n" + line1 + "\r\n" + line2 + "\r\n", "STARLINK-1007", true, ""},
+        {"set alone", line1 + "\n" + line2, "NORAD 44713", true, ""},
+        {"name with 0 before it", "0 STARLINK-1007\n" + line1 + "\n" + line2 + "\n", "STARLINK-1007", true, ""},
         {"bad checksum", line1 + "\n" + badLine2, "ISS (ZARYA)", false,
          "Two-line elements not taken: bad checksum\n" + line1},
         {"two lines of words", "Hubble\nSpace Telescope", "ISS (ZARYA)Hubble", false, ""},
@@ -330,13 +330,13 @@ TEST_F(UserObjectDialogTest, TwoLineSetPastedIntoTheNameFieldFillsThePage) {
     steps.push_back([](QVGUI::CUserObjectPanel& d) {
         qvwin::SetClipboardText(UOCatalogTest::kTwoSatellites);
         d.Page()->FindControl(102)->SendMessage(WM_PASTE, 0, 0);
-        EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)(999)") << "the first set of several";
+        EXPECT_EQ(Shown(d, 102), "ISS (ZARYA)") << "the first set of several";
         d.Page()->SendMessage(WM_COMMAND, 165, 0);
         EXPECT_TRUE(qvwin::MessageBoxLog().empty());
         // (The list may add that the set is outside its validity now: the name starts the row.)
         const std::vector<std::string> names = ListNames(d);
         EXPECT_TRUE(std::any_of(names.begin(), names.end(),
-                                [](const std::string& n) { return n.rfind("ISS (ZARYA)(999)", 0) == 0; }))
+                                [](const std::string& n) { return n.rfind("ISS (ZARYA)", 0) == 0; }))
             << ::testing::PrintToString(names);
     });
     Run(0, steps);

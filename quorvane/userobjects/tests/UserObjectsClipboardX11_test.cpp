@@ -70,7 +70,7 @@ TEST(UserObjectsClipboardX11, TwoLineSetFromAnotherProgramFillsTheSpacecraftPage
             XTestFakeKeyEvent(dpy, v, 0, 0);
             XTestFakeKeyEvent(dpy, control, 0, 0);
             Settle(dpy, 300);
-            EXPECT_EQ(TextOf(name), "STARLINK-1007(999)");
+            EXPECT_EQ(TextOf(name), "STARLINK-1007");
             EXPECT_EQ(TextOf(dialog.Page()->FindControl(129)), "15.063912") << "mean motion";
             EXPECT_EQ(TextOf(dialog.Page()->FindControl(134)), "0.000143") << "eccentricity";
             EXPECT_EQ(TextOf(dialog.Page()->FindControl(144)), "184.123400") << "node";

@@ -73,7 +73,7 @@ TEST(UserObjectLayer, DrawnWhereEphemAndSgp4PutThem) {
         const auto picked = scene.Pick(b->x, b->y);
         ASSERT_FALSE(picked.empty());
         EXPECT_EQ(picked[0].id.kind, kind);
-        const char* name = r[0] == "asteroid" ? "4 Vesta" : r[0] == "comet" ? "1P/Halley" : "ISS(999)";
+        const char* name = r[0] == "asteroid" ? "4 Vesta" : r[0] == "comet" ? "1P/Halley" : "ISS";
         EXPECT_EQ(picked[0].id.number, Facetra::GetUniqueID(name)) << r[0];
         EXPECT_EQ(picked[0].id.name, name);
         if (r[0] == "asteroid") {
@@ -153,7 +153,7 @@ TEST(UserObjectLayer, DatabasesOfTheUserKinds) {
     EXPECT_EQ(db->GetRecord(id + 1), nullptr);
     EXPECT_EQ(db->GetField(0), nullptr) << "no current record";
     ASSERT_NE(QvDoc::UserObjectDatabase(SSO_Kind("uSCO")), nullptr);
-    EXPECT_NE(QvDoc::UserObjectDatabase(SSO_Kind("uSCO"))->GetRecord(Facetra::GetUniqueID("ISS(999)")), nullptr);
+    EXPECT_NE(QvDoc::UserObjectDatabase(SSO_Kind("uSCO"))->GetRecord(Facetra::GetUniqueID("ISS")), nullptr);
     EXPECT_EQ(QvDoc::UserObjectDatabase(SSO_Kind("star")), nullptr);
     QvDoc::UserObjectSource::Instance().Set({});
 }

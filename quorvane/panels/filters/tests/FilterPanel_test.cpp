@@ -252,14 +252,15 @@ TEST_F(FilterPanelTest, ActionCommands) {
     EXPECT_EQ(window.seen, (std::vector<std::string>{"4:64 " + plnt + " 10", "4:82 1"}));
     Press(1403);
     EXPECT_EQ(window.seen, (std::vector<std::string>{"176:39 " + plnt + " 10"}));
-    // A comet: its favourite kind (the first four of the five bytes) replaces 'comt'.
+    // A comet: its favourite kind (element 5 of "Favourite") replaces 'comt'.
     Click(page->FindControl(18));
     Pick(100);
     Press(1402);
     EXPECT_EQ(window.seen, (std::vector<std::string>{"4:89 (3, 0)", "4:90 " + std::to_string(kComt) + " 1", "4:102 0"}));
     const std::uint32_t userComet = QVGUI::KindCode("uCMT");
-    std::memcpy(settings.favourite, &userComet, 4);
-    settings.favourite[4] = 0x7F;
+    settings.favourite[0] = 1;
+    settings.favourite[5] = static_cast<std::int32_t>(userComet);
+    settings.favourite[6] = 0x7F;
     Press(1404);
     EXPECT_EQ(window.seen, (std::vector<std::string>{"4:64 " + std::to_string(userComet) + " 1"}));
 }

@@ -25,7 +25,8 @@ public:
 };
 
 // View settings: the planets' section on, every other off; the current section and the
-// five bytes of "Favourite" as the test sets them; no elements.
+// seven numbers of "Favourite" (0 the number, 5 the kind code) as the test sets them; no
+// elements.
 class Settings : public Facetra::SettingsData, public FilterStateSource {
 public:
     Settings() : Facetra::SettingsData(1, 0, std::shared_ptr<const Facetra::SettingsSchema>()) {}
@@ -37,7 +38,12 @@ public:
     unsigned long GetCurSection() override { return current; }
     bool GetField(const char* key, void* value) override {
         if (std::string(key) != "Favourite") return false;
-        std::memcpy(value, favourite, sizeof favourite);  // five bytes, as the schema has it
+        std::memcpy(value, favourite, sizeof favourite);
+        return true;
+    }
+    bool GetFieldItem(const char* key, void* out, int index) override {
+        if (std::string(key) != "Favourite" || index < 0 || index >= 7) return false;
+        std::memcpy(out, &favourite[index], sizeof favourite[index]);
         return true;
     }
     bool IsSectionEnabled(unsigned long code) override { return code == QVGUI::KindCode("plnt"); }
@@ -49,7 +55,7 @@ public:
     bool GetSectionStatus(std::uint32_t) override { return false; }
     bool GetElementStatus(const char*) override { return false; }
     unsigned long current = 0;
-    unsigned char favourite[5] = {};
+    std::int32_t favourite[7] = {};
 };
 
 }  // namespace filters_test
