@@ -134,7 +134,9 @@ using OPENFILENAMEA = OPENFILENAME;
 QVWIN_API BOOL GetOpenFileName(OPENFILENAME* ofn);
 QVWIN_API BOOL GetSaveFileName(OPENFILENAME* ofn);
 
-// ---- print dialog: chooses the output file, the paper and the orientation
+// ---- print dialog: chooses the printer or the output file, the paper and the orientation.
+// Before it asks, a setup that names no printer and no file gets the system's default
+// printer (qvwin::ProposeDefaultPrinter).
 #define DMORIENT_PORTRAIT 1
 #define DMORIENT_LANDSCAPE 2
 #define DMPAPER_LETTER 1
@@ -156,6 +158,8 @@ QVWIN_API BOOL GetSaveFileName(OPENFILENAME* ofn);
 
 // What the print dialog chose. Paper sizes are in millimetres (portrait).
 struct PRINTSETUP {
+  // The system's print destination printed on (win/printers.h); empty: printing to the file.
+  std::string printer;
   std::string outputPath;  // the PDF file to write
   short dmPaperSize = DMPAPER_A4;
   short dmOrientation = DMORIENT_PORTRAIT;
