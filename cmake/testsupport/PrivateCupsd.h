@@ -42,8 +42,9 @@ public:
         // A stopped printer that refuses jobs, saying stateMessage.
         bool stopped = false;
         std::string stateMessage;
-        // A PPD of the printer, for the papers it says it takes; none: a queue without a driver.
-        std::string ppd;
+        // The PPD file of the printer, for the papers it says it takes; none: a queue
+        // without a driver.
+        std::string ppdFile;
     };
 
     // Whether the server can be had here at all; a test without it skips saying why.
@@ -94,8 +95,9 @@ public:
             if (!p.stateMessage.empty())
                 conf += "StateMessage " + p.stateMessage + "\n";
             conf += std::string("Shared No\n") + (p.isDefault ? "</DefaultPrinter>\n" : "</Printer>\n");
-            if (!p.ppd.empty())
-                Write("conf/ppd/" + p.name + ".ppd", p.ppd);
+            std::error_code ec;
+            if (!p.ppdFile.empty())
+                std::filesystem::copy_file(p.ppdFile, root_ / "conf/ppd" / (p.name + ".ppd"), ec);
         }
         Write("conf/printers.conf", conf);
         const std::string confArg = r + "/conf/cupsd.conf", filesArg = r + "/conf/cups-files.conf";

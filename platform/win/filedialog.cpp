@@ -394,8 +394,8 @@ bool ShowPrintDialog(PRINTDLG& pd, const qvwin::PrintDestinationList& printers) 
   tpl.cx = 420, tpl.cy = 366;
   const DWORD kRadio = BS_AUTORADIOBUTTON;
   tpl.items.push_back(Item("STATIC", -1, "P&rinter:", 10, 14, 90, 18, SS_LEFT));
-  tpl.items.push_back(Item("LISTBOX", kPrinters, "", 100, 10, 310, 86, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
-  tpl.items.push_back(Item("STATIC", kPrinterNote, "", 100, 100, 310, 36, SS_LEFT | SS_NOPREFIX));
+  tpl.items.push_back(Item("LISTBOX", kPrinters, "", 100, 10, 310, 80, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("STATIC", kPrinterNote, "", 100, 94, 310, 44, SS_LEFT | SS_NOPREFIX));
   tpl.items.push_back(Item("STATIC", -1, "&File:", 10, 146, 90, 18, SS_LEFT));
   tpl.items.push_back(Item("EDIT", kOutput, "", 100, 142, 310, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
   tpl.items.push_back(Item("BUTTON", -1, "Paper", 10, 176, 190, 110, BS_GROUPBOX));

@@ -3,6 +3,7 @@
 #include "win/printers.h"
 
 #include <cups/cups.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,18 +34,29 @@ constexpr Paper kPapers[] = {
 constexpr int kIppPortrait = 3;
 constexpr int kIppLandscape = 4;
 
+// Why a connection to host failed, in words: libcups reports a server that refuses the
+// connection, or a local socket that nobody listens on, as a host that is down.
+std::string Unreachable(const std::string& host, http_t* http) {
+  if (!http) return "its address is unknown";
+  if (host[0] == '/' && access(host.c_str(), F_OK) != 0) return "no print server is running";
+  const int err = httpError(http);
+  if (err == EHOSTDOWN || err == ECONNREFUSED || err == ENOENT) return "it does not answer";
+  return err ? std::strerror(err) : "it does not answer";
+}
+
 // A connection to the server the environment names now. libcups keeps the server it read
 // first for the rest of the thread; forgetting it makes CUPS_SERVER and client.conf count
 // at every print. Null with *problem set when the server cannot be reached.
 http_t* Connect(std::string* server, std::string* problem) {
   cupsSetServer(nullptr);
-  *server = cupsServer();
-  errno = 0;
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kServerWaitMs, nullptr);
-  if (!http) {
-    const int err = errno;
-    *problem = "the print server \"" + *server + "\" cannot be reached (" +
-               (err ? std::strerror(err) : "no answer") + ")";
+  const std::string host = cupsServer();
+  // A local socket is named by its path; a host by its name and port.
+  *server = host[0] == '/' ? host : host + ":" + std::to_string(ippPort());
+  // Made without connecting (a wait of 0), so that a failed connection keeps its reason.
+  http_t* http = httpConnect2(host.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr);
+  if (!http || httpReconnect2(http, kServerWaitMs, nullptr) != 0) {
+    *problem = "the print server \"" + *server + "\" cannot be reached (" + Unreachable(host, http) + ")";
+    httpClose(http);
     return nullptr;
   }
   // A server that takes the connection and then says nothing ends the request.

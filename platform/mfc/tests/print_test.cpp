@@ -1,6 +1,7 @@
 // The framework's print loop: a view made from its run-time class prints through the
 // print dialog into a PDF file of the right number of pages and orientation, calling its
-// printing steps in order, with the main window disabled while it prints.
+// printing steps in order, with the main window disabled while it prints; or sends its
+// pages to a printer of the system, which may refuse them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ExternalTools.h"
+#include "PrivateCupsd.h"
 #include "mfc/afxwin.h"
+#include "win/printers.h"
 
 namespace {
 
@@ -79,6 +83,13 @@ class PrintTest : public ::testing::Test {
     });
     view_->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
   }
+  void PrintOn(const std::string& printer) {
+    qvwin::SetPrintDialogHook([printer](PRINTDLG& pd) {
+      pd.setup.printer = printer;
+      return true;
+    });
+    view_->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  }
   App app_;
   CWnd main_;
   CView* view_ = nullptr;
@@ -115,6 +126,33 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing) {
   Print(path, false);
   EXPECT_EQ(g_calls, std::vector<std::string>{"OnPreparePrinting"});
   EXPECT_FALSE(std::ifstream(path).good());
+}
+
+TEST_F(PrintTest, PagesGoToThePrinterOrItsRefusalIsSaid) {
+  if (!testsupport::PrivateCupsd::Installed()) GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+  testsupport::PrivateCupsd server({{"Office", "Office printer", true, false, "", ""},
+                                    {"Stopped", "Printer in the hall", false, true, "Out of paper", ""}});
+  ASSERT_TRUE(server.Running()) << server.Log();
+  g_maxPage = 2;
+  g_landscape = false;
+  qvwin::ClearMessageBoxLog();
+  PrintOn("Office");
+  ASSERT_TRUE(server.WaitForOutput("Office")) << server.Log();
+  EXPECT_EQ(testsupport::PdfPages(server.Output("Office")), 2);
+  EXPECT_TRUE(qvwin::MessageBoxLog().empty()) << "a print the printer took is not questioned";
+
+  g_calls.clear();
+  PrintOn("Stopped");
+  const std::vector<std::string> want = {"OnPreparePrinting", "OnBeginPrinting", "OnPrint 1", "OnPrint 2",
+                                         "OnEndPrinting"};
+  EXPECT_EQ(g_calls, want);
+  ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+  const std::string text = qvwin::MessageBoxLog()[0].text;
+  EXPECT_EQ(text.rfind("Printing on \"Stopped\" failed: ", 0), 0u) << text;
+  EXPECT_NE(text.find("not accepting jobs"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nothing was printed."), std::string::npos) << text;
+  EXPECT_FALSE(std::ifstream(server.Output("Stopped")).good());
+  EXPECT_TRUE(main_.IsWindowEnabled());
 }
 
 }  // namespace

@@ -39,22 +39,8 @@ std::string PdfInfo(const std::string& pdf, const std::string& name) {
   return info.substr(from, info.find('\n', from) - from);
 }
 
-// A PPD of a printer that takes US Letter (its default) and US Legal only.
-const char kLetterAndLegalPpd[] =
-    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"LETTER.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n"
-    "*ModelName: \"Letter and Legal\"\n*ShortNickName: \"Letter and Legal\"\n*NickName: \"Letter and Legal\"\n"
-    "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-    "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
-    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: Letter\n"
-    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-    "*PageSize Legal/US Legal: \"<</PageSize[612 1008]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: Letter\n"
-    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-    "*PageRegion Legal/US Legal: \"<</PageSize[612 1008]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
-    "*DefaultImageableArea: Letter\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
-    "*ImageableArea Legal/US Legal: \"18 36 594 972\"\n*DefaultPaperDimension: Letter\n"
-    "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension Legal/US Legal: \"612 1008\"\n";
+// The PPD of a printer that takes US Letter (its default) and US Legal only.
+const std::string kLetterAndLegalPpd = std::string(QUORVANE_TEST_SOURCE_DIR) + "/letter_legal.ppd";
 
 // Why the last PrintOnePage failed (PrintJobError).
 std::string g_lastError;
