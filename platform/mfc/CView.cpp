@@ -112,8 +112,14 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
   pd->m_pd.hwndOwner = m_hWnd;
   pd->m_pd.Flags |= PD_RETURNDC;
   if (info->m_bPreview) {
-    // The preview uses the printer's defaults and starts no document.
+    // The preview uses the printer's defaults and starts no document. Its paper is the one
+    // the print will have: the default printer's when nothing was chosen yet, and one the
+    // chosen printer takes.
     PRINTSETUP& s = pd->m_pd.setup;
+    const qvwin::PrintDestinationList printers = qvwin::ListPrintDestinations();
+    qvwin::ProposeDefaultPrinter(s, printers);
+    for (const qvwin::PrintDestination& d : printers.destinations)
+      if (d.name == s.printer) qvwin::FitSetupToPrinter(s, d);
     if (s.outputPath.empty()) s.outputPath = "quorvane-preview.pdf";
     qvwin::PaperSizeMm(s.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
     pd->m_pd.devMode = DEVMODE{};

@@ -20,6 +20,8 @@ std::vector<std::string> g_calls;
 int g_maxPage = 3;
 bool g_landscape = false;
 bool g_mainDisabledWhilePrinting = false;
+short g_paper = 0;         // the paper of the print setup printed with
+int g_paperWidthDots = 0;  // the width of the printer's paper
 
 struct PageView : CView {
   DECLARE_DYNCREATE(PageView)
@@ -30,8 +32,10 @@ struct PageView : CView {
     info->m_pPD->m_pd.setup.dmOrientation = g_landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     return DoPreparePrinting(info);
   }
-  void OnBeginPrinting(CDC* dc, CPrintInfo*) override {
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override {
     g_calls.push_back(dc->IsPrinting() ? "OnBeginPrinting" : "OnBeginPrinting on a screen DC");
+    g_paper = info->m_pPD->m_pd.setup.dmPaperSize;
+    g_paperWidthDots = dc->GetDeviceCaps(PHYSICALWIDTH);
   }
   void OnPrint(CDC* dc, CPrintInfo* info) override {
     g_calls.push_back("OnPrint " + std::to_string(info->m_nCurPage));
@@ -153,6 +157,23 @@ TEST_F(PrintTest, PagesGoToThePrinterOrItsRefusalIsSaid) {
   EXPECT_NE(text.find("Nothing was printed."), std::string::npos) << text;
   EXPECT_FALSE(std::ifstream(server.Output("Stopped")).good());
   EXPECT_TRUE(main_.IsWindowEnabled());
+}
+
+TEST_F(PrintTest, ThePreviewShowsThePaperOfTheDefaultPrinter) {
+  if (!testsupport::PrivateCupsd::Installed()) GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+  testsupport::PrivateCupsd server(
+      {{"Letter_Only", "Letter and Legal", true, false, "", std::string(QUORVANE_SOURCE_DIR) +
+                                                                "/platform/win/tests/letter_legal.ppd"}});
+  ASSERT_TRUE(server.Running()) << server.Log();
+  g_maxPage = 1;
+  view_->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  qvwin::PumpMessages();
+  HWND preview = ::FindWindow(nullptr, "Print Preview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(g_paper, DMPAPER_LETTER);
+  EXPECT_EQ(g_paperWidthDots, 2550) << "8.5 inches at 300 dots per inch";
+  ::DestroyWindow(preview);
+  qvwin::PumpMessages();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //
 // Message boxes and the file and print dialogs are answered by hooks when they are set.
 // Without a hook the x11 back end shows them (a message box of buttons, a file dialog of a
-// folder list and a name, a print dialog of file, paper, orientation and pages) and the
+// folder list and a name, a print dialog of printer or file, paper, orientation and pages) and the
 // headless back end answers with the default (message boxes), cancels (file dialogs) or
 // takes the proposal (print dialog). Every message box is recorded.
 //
