@@ -118,7 +118,8 @@ HDC CreateImageDC(int width, int height) {
 }
 
 HDC CreatePdfDC(const PdfSetup& setup) {
-  if ((setup.path.empty() && setup.printer.empty()) || setup.dpi <= 0 || setup.paperWidthMm <= 0 || setup.paperHeightMm <= 0) return nullptr;
+  if (setup.path.empty() && setup.printer.empty()) return nullptr;
+  if (setup.dpi <= 0 || setup.paperWidthMm <= 0 || setup.paperHeightMm <= 0) return nullptr;
   HDC h = NewSurfaceDc(DcKind::pdf);
   Dc* dc = AsDc(h);
   dc->dpi = setup.dpi;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <iterator>
 
-
 namespace {
 
 // How long a connection or a request may wait for the server, in milliseconds.
