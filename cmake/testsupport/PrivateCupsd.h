@@ -63,8 +63,11 @@ public:
         // The backend runs as the server's user (lp when it runs as root): it must reach
         // its script and write the output.
         chmod(dir, 0755);
-        for (const char* sub : {"conf/ppd", "spool", "cache", "state", "tmp", "log", "bin/backend", "out"})
+        // Modes set whatever the umask: the backend's user reads bin/ and writes out/.
+        for (const char* sub : {"conf", "conf/ppd", "spool", "cache", "state", "tmp", "log", "bin", "bin/backend", "out"}) {
             std::filesystem::create_directories(root_ / sub);
+            chmod((root_ / sub).c_str(), 0755);
+        }
         chmod((root_ / "out").c_str(), 0777);
         chmod((root_ / "tmp").c_str(), 0777);
         // The scheduler runs its helpers from ServerBin: the system's, but for the backend.
