@@ -226,6 +226,7 @@ constexpr struct {
 struct PrintState {
   PRINTDLG* pd;
   const qvwin::PrintDestinationList* printers;
+  short paper;  // the paper chosen, also one the buttons do not show (a printer of Legal alone)
 };
 
 // The destination of the printer list's selection; null for printing to a file.
@@ -246,16 +247,22 @@ std::string PrinterNote(const qvwin::PrintDestinationList& printers, const qvwin
 // Shows what the chosen printer takes: the file is asked for only when printing to a file,
 // and the papers and orientations the printer does not take are out of reach (a checked one
 // moves to one it takes).
-void ShowPrinterChoice(HWND dlg, const PrintState& st) {
+void ShowPrinterChoice(HWND dlg, PrintState& st) {
   const qvwin::PrintDestination* chosen = SelectedPrinter(dlg, st);
   SetDlgItemText(dlg, kPrinterNote, PrinterNote(*st.printers, chosen).c_str());
   EnableWindow(GetDlgItem(dlg, kOutput), chosen == nullptr);
   PRINTSETUP wanted;
-  wanted.dmPaperSize = DMPAPER_A4;
+  wanted.dmPaperSize = st.paper;
   for (const auto& b : kPaperButtons)
     if (IsDlgButtonChecked(dlg, b.id)) wanted.dmPaperSize = b.paper;
   wanted.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
   if (chosen) qvwin::FitSetupToPrinter(wanted, *chosen);
+  // A file is printed on one of the papers the buttons show.
+  const auto shown = [&](short paper) {
+    return std::any_of(std::begin(kPaperButtons), std::end(kPaperButtons), [&](const auto& b) { return b.paper == paper; });
+  };
+  if (!chosen && !shown(wanted.dmPaperSize)) wanted.dmPaperSize = DMPAPER_A4;
+  st.paper = wanted.dmPaperSize;
   for (const auto& b : kPaperButtons) {
     const bool taken = !chosen || chosen->papers.empty() ||
                        std::find(chosen->papers.begin(), chosen->papers.end(), b.paper) != chosen->papers.end();
@@ -307,6 +314,7 @@ bool TakePrintChoice(HWND dlg, const PrintState& st) {
   pd->setup.printer = chosen ? chosen->name : std::string();
   if (*path) pd->setup.outputPath = path;
   pd->setup.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  pd->setup.dmPaperSize = st.paper;
   for (const auto& b : kPaperButtons)
     if (IsDlgButtonChecked(dlg, b.id)) pd->setup.dmPaperSize = b.paper;
   return true;
@@ -321,8 +329,8 @@ INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       const PRINTDLG* pd = st->pd;
       SetDlgItemText(dlg, kOutput, pd->setup.outputPath.c_str());
       CheckDlgButton(dlg, pd->setup.dmOrientation == DMORIENT_LANDSCAPE ? kLandscape : kPortrait, BST_CHECKED);
-      int paper = pd->setup.dmPaperSize == DMPAPER_LETTER ? kLetter : pd->setup.dmPaperSize == DMPAPER_A3 ? kA3 : kA4;
-      CheckDlgButton(dlg, paper, BST_CHECKED);
+      for (const auto& b : kPaperButtons)
+        if (b.paper == pd->setup.dmPaperSize) CheckDlgButton(dlg, b.id, BST_CHECKED);
       CheckDlgButton(dlg, kAll, BST_CHECKED);
       SetDlgItemInt(dlg, kFrom, pd->nMinPage, FALSE);
       SetDlgItemInt(dlg, kTo, pd->nMaxPage, FALSE);
@@ -414,7 +422,7 @@ bool ShowPrintDialog(PRINTDLG& pd, const qvwin::PrintDestinationList& printers) 
   }
   tpl.items.push_back(Item("BUTTON", IDOK, setup ? "OK" : "Print", 240, 332, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
   tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 332, 80, 24, WS_TABSTOP));
-  PrintState st{&pd, &printers};
+  PrintState st{&pd, &printers, pd.setup.dmPaperSize};
   if (RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&st)) != IDOK) return false;
   if (pd.setup.printer.empty()) {
     std::error_code ec;
