@@ -93,15 +93,16 @@ function(quorvane_add_tests module)
     # Tests that drive the X server's one pointer and keyboard through XTest take turns:
     # clicks and keys of two such tests at once land in each other's windows.
     file(READ "${src}" text)
-    set(lock "")
+    # No test sends a job to the printers of the machine it runs on: the print server is
+    # one that does not exist, unless a test starts its own and names it.
+    set(props PROPERTIES ENVIRONMENT "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-server/cups.sock")
     if(text MATCHES "XTestFake|X11Test\\.h")
-      set(lock RESOURCE_LOCK xserver)
+      list(APPEND props RESOURCE_LOCK xserver)
     endif()
     # Each case has QUORVANE_TEST_TIMEOUT seconds, whoever runs ctest: a test that waits for
     # a window ends its wait itself long before.
     gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-                         PROPERTIES TIMEOUT ${QUORVANE_TEST_TIMEOUT} ${lock})
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" ${props} TIMEOUT ${QUORVANE_TEST_TIMEOUT})
   endforeach()
 endfunction()
 

@@ -3,6 +3,7 @@
 
 #include "mfc/CPreview.h"
 #include "mfc/CWinApp.h"
+#include "win/printers.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 IMPLEMENT_DYNAMIC(CPrintDialog, CObject)
@@ -38,6 +39,7 @@ HDC CPrintDialog::CreatePrinterDC() {
   qvwin::PaperSizeMm(m_pd.setup.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
   s.landscape = m_pd.setup.dmOrientation == DMORIENT_LANDSCAPE;
   s.paper = m_pd.setup.dmPaperSize;
+  s.printer = m_pd.setup.printer;
   s.dpi = m_pd.setup.dpi;
   return qvwin::CreatePdfDC(s);
 }
@@ -110,8 +112,14 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info) {
   pd->m_pd.hwndOwner = m_hWnd;
   pd->m_pd.Flags |= PD_RETURNDC;
   if (info->m_bPreview) {
-    // The preview uses the printer's defaults and starts no document.
+    // The preview uses the printer's defaults and starts no document. Its paper is the one
+    // the print will have: the default printer's when nothing was chosen yet, and one the
+    // chosen printer takes.
     PRINTSETUP& s = pd->m_pd.setup;
+    const qvwin::PrintDestinationList printers = qvwin::ListPrintDestinations();
+    qvwin::ProposeDefaultPrinter(s, printers);
+    for (const qvwin::PrintDestination& d : printers.destinations)
+      if (d.name == s.printer) qvwin::FitSetupToPrinter(s, d);
     if (s.outputPath.empty()) s.outputPath = "quorvane-preview.pdf";
     qvwin::PaperSizeMm(s.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
     pd->m_pd.devMode = DEVMODE{};
@@ -151,7 +159,8 @@ void CView::OnFilePrint() {
   di.lpszDocName = title.IsEmpty() ? "Quorvane" : static_cast<const char*>(title);
   std::string output = info.m_pPD->m_pd.setup.outputPath;
   di.lpszOutput = output.c_str();
-  bool ok = dc.StartDoc(&di) > 0;
+  bool started = dc.StartDoc(&di) > 0;
+  bool ok = started;
   UINT last = info.GetToPage();
   for (info.m_nCurPage = info.GetFromPage(); ok && info.m_nCurPage <= last; ++info.m_nCurPage) {
     OnPrepareDC(&dc, &info);
@@ -165,12 +174,23 @@ void CView::OnFilePrint() {
     if (dc.EndPage() <= 0) ok = false;
   }
   if (ok)
-    dc.EndDoc();
+    ok = dc.EndDoc() > 0;
   else
     dc.AbortDoc();
   if (disabled && main->m_hWnd) main->EnableWindow(TRUE);
   OnEndPrinting(&dc, &info);
+  // A document the printer or the file system refused is said so; one the view itself
+  // stopped (a page it could not start) is not an error of theirs.
+  const std::string reason = qvwin::PrintJobError(dc.m_hDC);
   dc.DeleteDC();
+  if ((!started || !ok) && !reason.empty()) ReportPrintFailure(info.m_pPD->m_pd.setup, reason);
+}
+
+void CView::ReportPrintFailure(const PRINTSETUP& setup, const std::string& reason) {
+  const std::string where =
+      setup.printer.empty() ? "to the file \"" + setup.outputPath + "\"" : "on \"" + setup.printer + "\"";
+  const std::string text = "Printing " + where + " failed: " + reason + "\nNothing was printed.";
+  ::MessageBox(m_hWnd, text.c_str(), "Print", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CView::OnFilePrintPreview() {

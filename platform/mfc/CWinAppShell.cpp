@@ -170,6 +170,7 @@ PRINTSETUP CWinApp::GetPrintSetup() {
     s.dmOrientation =
         GetProfileInt("Print Setup", "Orientation", s.dmOrientation) == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     s.outputPath = static_cast<const char*>(GetProfileString("Print Setup", "Printer", ""));
+    s.printer = static_cast<const char*>(GetProfileString("Print Setup", "Destination", ""));
     qvwin::PaperSizeMm(s.dmPaperSize, &s.paperWidthMm, &s.paperHeightMm);
     m_printSetup = s;
   }
@@ -183,6 +184,7 @@ void CWinApp::SetPrintSetup(const PRINTSETUP& setup) {
   WriteProfileInt("Print Setup", "Paper", m_printSetup.dmPaperSize);
   WriteProfileInt("Print Setup", "Orientation", m_printSetup.dmOrientation);
   WriteProfileString("Print Setup", "Printer", m_printSetup.outputPath.c_str());
+  WriteProfileString("Print Setup", "Destination", m_printSetup.printer.c_str());
 }
 
 BOOL CWinApp::OnCmdMsg(UINT id, int code) {

@@ -10,6 +10,7 @@
 #include "internal.h"
 #include "win/modal.h"
 #include "win/placement.h"
+#include "win/printers.h"
 
 namespace qvwin::detail {
 
@@ -363,7 +364,7 @@ HWND RunningMessageBox() {
 }
 
 bool ShowFileDialog(bool save, OPENFILENAME& ofn);
-bool ShowPrintDialog(PRINTDLG& pd);
+bool ShowPrintDialog(PRINTDLG& pd, const qvwin::PrintDestinationList& printers);
 
 namespace {
 
@@ -688,14 +689,16 @@ BOOL PrintDlg(PRINTDLG* pd) {
     pd->nFromPage = pd->nMinPage;
     pd->nToPage = pd->nMaxPage;
   }
+  const qvwin::PrintDestinationList printers = qvwin::ListPrintDestinations();
+  qvwin::ProposeDefaultPrinter(pd->setup, printers);
   if (D().printHook) {
     if (!D().printHook(*pd)) return FALSE;
   } else if (qvwin::CurrentDisplay() == qvwin::Display::x11) {
-    if (!ShowPrintDialog(*pd)) return FALSE;
-  } else if (pd->setup.outputPath.empty()) {
+    if (!ShowPrintDialog(*pd, printers)) return FALSE;
+  } else if (pd->setup.outputPath.empty() && pd->setup.printer.empty()) {
     pd->setup.outputPath = "quorvane-print.pdf";
   }
-  if (pd->setup.outputPath.empty()) return FALSE;
+  if (pd->setup.outputPath.empty() && pd->setup.printer.empty()) return FALSE;
   qvwin::PaperSizeMm(pd->setup.dmPaperSize, &pd->setup.paperWidthMm, &pd->setup.paperHeightMm);
   pd->devMode = DEVMODE{};
   pd->devMode.dmOrientation = pd->setup.dmOrientation;
@@ -708,6 +711,7 @@ BOOL PrintDlg(PRINTDLG* pd) {
     s.paperHeightMm = pd->setup.paperHeightMm;
     s.landscape = pd->setup.dmOrientation == DMORIENT_LANDSCAPE;
     s.paper = pd->setup.dmPaperSize;
+    s.printer = pd->setup.printer;
     s.dpi = pd->setup.dpi > 0 ? pd->setup.dpi : 300;
     pd->hDC = qvwin::CreatePdfDC(s);
     if (!pd->hDC) return FALSE;

@@ -1,6 +1,7 @@
 // The file and print dialogs shown on the x11 display (without a hook): a file dialog of
 // a folder list, a file name and a list of the file types, and a print dialog of the
-// output file, the paper, the orientation and the page range.
+// system's printers and printing to a PDF file, the paper, the orientation and the page
+// range. Also the printer a print dialog proposes before anyone chose one.
 #include <fnmatch.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "internal.h"
+#include "win/printers.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +38,8 @@ enum {
   kRange = 1167,
   kFrom = 1168,
   kTo = 1169,
+  kPrinters = 1170,
+  kPrinterNote = 1171,
 };
 
 qvwin::DialogItemTemplate Item(const char* cls, int id, const char* text, int x, int y, int cx, int cy, DWORD style) {
@@ -213,49 +217,132 @@ INT_PTR CALLBACK FileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 // ---------------------------------------------------------------- print dialog
 
+// The paper and orientation buttons, with the codes they stand for.
+constexpr struct {
+  int id;
+  short paper;
+} kPaperButtons[] = {{kA4, DMPAPER_A4}, {kLetter, DMPAPER_LETTER}, {kA3, DMPAPER_A3}};
+
+struct PrintState {
+  PRINTDLG* pd;
+  const qvwin::PrintDestinationList* printers;
+  short paper;  // the paper chosen, also one the buttons do not show (a printer of Legal alone)
+};
+
+// The destination of the printer list's selection; null for printing to a file.
+const qvwin::PrintDestination* SelectedPrinter(HWND dlg, const PrintState& st) {
+  const LRESULT i = SendDlgItemMessage(dlg, kPrinters, LB_GETCURSEL, 0, 0);
+  const auto& all = st.printers->destinations;
+  return i >= 0 && static_cast<size_t>(i) < all.size() ? &all[static_cast<size_t>(i)] : nullptr;
+}
+
+// The dialog's note under the printer list: why there is no printer, or what the chosen one is.
+std::string PrinterNote(const qvwin::PrintDestinationList& printers, const qvwin::PrintDestination* chosen) {
+  if (!printers.serverReached) return "No printer is available: " + printers.problem + ". You can print to a file.";
+  if (printers.destinations.empty()) return "No printer is set up on this computer. You can print to a file.";
+  if (!chosen) return "The page is written to a PDF file.";
+  return chosen->info.empty() ? chosen->name : chosen->info;
+}
+
+// Shows what the chosen printer takes: the file is asked for only when printing to a file,
+// and the papers and orientations the printer does not take are out of reach (a checked one
+// moves to one it takes).
+void ShowPrinterChoice(HWND dlg, PrintState& st) {
+  const qvwin::PrintDestination* chosen = SelectedPrinter(dlg, st);
+  SetDlgItemText(dlg, kPrinterNote, PrinterNote(*st.printers, chosen).c_str());
+  EnableWindow(GetDlgItem(dlg, kOutput), chosen == nullptr);
+  PRINTSETUP wanted;
+  wanted.dmPaperSize = st.paper;
+  for (const auto& b : kPaperButtons)
+    if (IsDlgButtonChecked(dlg, b.id)) wanted.dmPaperSize = b.paper;
+  wanted.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  if (chosen) qvwin::FitSetupToPrinter(wanted, *chosen);
+  // A file is printed on one of the papers the buttons show.
+  const auto shown = [&](short paper) {
+    return std::any_of(std::begin(kPaperButtons), std::end(kPaperButtons), [&](const auto& b) { return b.paper == paper; });
+  };
+  if (!chosen && !shown(wanted.dmPaperSize)) wanted.dmPaperSize = DMPAPER_A4;
+  st.paper = wanted.dmPaperSize;
+  for (const auto& b : kPaperButtons) {
+    const bool taken = !chosen || chosen->papers.empty() ||
+                       std::find(chosen->papers.begin(), chosen->papers.end(), b.paper) != chosen->papers.end();
+    EnableWindow(GetDlgItem(dlg, b.id), taken);
+    CheckDlgButton(dlg, b.id, b.paper == wanted.dmPaperSize ? BST_CHECKED : BST_UNCHECKED);
+  }
+  EnableWindow(GetDlgItem(dlg, kPortrait), !chosen || chosen->portrait);
+  EnableWindow(GetDlgItem(dlg, kLandscape), !chosen || chosen->landscape);
+  const bool landscape = wanted.dmOrientation == DMORIENT_LANDSCAPE;
+  CheckDlgButton(dlg, kPortrait, landscape ? BST_UNCHECKED : BST_CHECKED);
+  CheckDlgButton(dlg, kLandscape, landscape ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Fills the printer list: the destinations ("(default)" after the default one), then
+// printing to a file; the setup's printer is selected, else printing to a file.
+void FillPrinters(HWND dlg, const PrintState& st) {
+  const auto& all = st.printers->destinations;
+  size_t chosen = all.size();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::string text = all[i].name + (all[i].isDefault ? " (default)" : "");
+    SendDlgItemMessage(dlg, kPrinters, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (all[i].name == st.pd->setup.printer) chosen = i;
+  }
+  SendDlgItemMessage(dlg, kPrinters, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(qvwin::kPrintToFile));
+  SendDlgItemMessage(dlg, kPrinters, LB_SETCURSEL, chosen, 0);
+}
+
+// Takes the dialog's choice into the setup; false (with a message) when it is not complete.
+bool TakePrintChoice(HWND dlg, const PrintState& st) {
+  PRINTDLG* pd = st.pd;
+  const qvwin::PrintDestination* chosen = SelectedPrinter(dlg, st);
+  char path[MAX_PATH * 4] = {};
+  GetDlgItemText(dlg, kOutput, path, sizeof path);
+  if (!chosen && !*path) {
+    MessageBox(dlg, "Enter the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (IsDlgButtonChecked(dlg, kRange)) {
+    BOOL ok1 = FALSE, ok2 = FALSE;
+    UINT from = GetDlgItemInt(dlg, kFrom, &ok1, FALSE), to = GetDlgItemInt(dlg, kTo, &ok2, FALSE);
+    if (!ok1 || !ok2 || from < pd->nMinPage || to > pd->nMaxPage || from > to) {
+      MessageBox(dlg, "The page range is not valid.", "Print", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
+    pd->Flags |= PD_PAGENUMS;
+    pd->nFromPage = static_cast<WORD>(from);
+    pd->nToPage = static_cast<WORD>(to);
+  }
+  pd->setup.printer = chosen ? chosen->name : std::string();
+  if (*path) pd->setup.outputPath = path;
+  pd->setup.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  pd->setup.dmPaperSize = st.paper;
+  for (const auto& b : kPaperButtons)
+    if (IsDlgButtonChecked(dlg, b.id)) pd->setup.dmPaperSize = b.paper;
+  return true;
+}
+
 INT_PTR CALLBACK PrintProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* pd = reinterpret_cast<PRINTDLG*>(GetWindowLongPtr(dlg, DWLP_USER));
+  auto* st = reinterpret_cast<PrintState*>(GetWindowLongPtr(dlg, DWLP_USER));
   switch (msg) {
     case WM_INITDIALOG: {
       SetWindowLongPtr(dlg, DWLP_USER, lParam);
-      pd = reinterpret_cast<PRINTDLG*>(lParam);
+      st = reinterpret_cast<PrintState*>(lParam);
+      const PRINTDLG* pd = st->pd;
       SetDlgItemText(dlg, kOutput, pd->setup.outputPath.c_str());
       CheckDlgButton(dlg, pd->setup.dmOrientation == DMORIENT_LANDSCAPE ? kLandscape : kPortrait, BST_CHECKED);
-      int paper = pd->setup.dmPaperSize == DMPAPER_LETTER ? kLetter : pd->setup.dmPaperSize == DMPAPER_A3 ? kA3 : kA4;
-      CheckDlgButton(dlg, paper, BST_CHECKED);
+      for (const auto& b : kPaperButtons)
+        if (b.paper == pd->setup.dmPaperSize) CheckDlgButton(dlg, b.id, BST_CHECKED);
       CheckDlgButton(dlg, kAll, BST_CHECKED);
       SetDlgItemInt(dlg, kFrom, pd->nMinPage, FALSE);
       SetDlgItemInt(dlg, kTo, pd->nMaxPage, FALSE);
-      SetFocus(GetDlgItem(dlg, kOutput));
+      FillPrinters(dlg, *st);
+      ShowPrinterChoice(dlg, *st);
+      SetFocus(GetDlgItem(dlg, SelectedPrinter(dlg, *st) ? kPrinters : kOutput));
       return FALSE;
     }
     case WM_COMMAND:
       if (LOWORD(wParam) == IDCANCEL) EndDialog(dlg, IDCANCEL);
-      if (LOWORD(wParam) == IDOK) {
-        char path[MAX_PATH * 4] = {};
-        GetDlgItemText(dlg, kOutput, path, sizeof path);
-        if (!*path) {
-          MessageBox(dlg, "Enter the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
-          return TRUE;
-        }
-        pd->setup.outputPath = path;
-        pd->setup.dmOrientation = IsDlgButtonChecked(dlg, kLandscape) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        pd->setup.dmPaperSize = IsDlgButtonChecked(dlg, kLetter) ? DMPAPER_LETTER
-                                : IsDlgButtonChecked(dlg, kA3)   ? DMPAPER_A3
-                                                                 : DMPAPER_A4;
-        if (IsDlgButtonChecked(dlg, kRange)) {
-          BOOL ok1 = FALSE, ok2 = FALSE;
-          UINT from = GetDlgItemInt(dlg, kFrom, &ok1, FALSE), to = GetDlgItemInt(dlg, kTo, &ok2, FALSE);
-          if (!ok1 || !ok2 || from < pd->nMinPage || to > pd->nMaxPage || from > to) {
-            MessageBox(dlg, "The page range is not valid.", "Print", MB_OK | MB_ICONEXCLAMATION);
-            return TRUE;
-          }
-          pd->Flags |= PD_PAGENUMS;
-          pd->nFromPage = static_cast<WORD>(from);
-          pd->nToPage = static_cast<WORD>(to);
-        }
-        EndDialog(dlg, IDOK);
-      }
+      if (LOWORD(wParam) == kPrinters && HIWORD(wParam) == LBN_SELCHANGE) ShowPrinterChoice(dlg, *st);
+      if (LOWORD(wParam) == IDOK && TakePrintChoice(dlg, *st)) EndDialog(dlg, IDOK);
       return TRUE;
   }
   return FALSE;
@@ -303,38 +390,44 @@ bool ShowFileDialog(bool save, OPENFILENAME& ofn) {
   return r == IDOK && st.done;
 }
 
-bool ShowPrintDialog(PRINTDLG& pd) {
+bool ShowPrintDialog(PRINTDLG& pd, const qvwin::PrintDestinationList& printers) {
   if (pd.setup.outputPath.empty())
     pd.setup.outputPath = (fs::path(qvwin::FileDialogStartFolder()) / "quorvane-print.pdf").string();
-  // The setup dialog chooses the printer (the file printed to), the paper and the
+  // The setup dialog chooses the printer (or the file printed to), the paper and the
   // orientation for the prints to come: it has no page range and prints nothing.
   const bool setup = (pd.Flags & PD_PRINTSETUP) != 0;
   qvwin::DialogTemplate tpl;
   tpl.caption = setup ? "Print Setup" : "Print";
   tpl.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  tpl.cx = 380, tpl.cy = 230;
+  tpl.cx = 420, tpl.cy = 366;
   const DWORD kRadio = BS_AUTORADIOBUTTON;
-  tpl.items.push_back(Item("STATIC", -1, setup ? "&Printer (file):" : "&Print to file:", 10, 14, 90, 18, SS_LEFT));
-  tpl.items.push_back(Item("EDIT", kOutput, "", 100, 10, 270, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", -1, "Paper", 10, 44, 170, 110, BS_GROUPBOX));
-  tpl.items.push_back(Item("BUTTON", kA4, "A4", 20, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", kLetter, "Letter", 20, 88, 150, 20, kRadio));
-  tpl.items.push_back(Item("BUTTON", kA3, "A3", 20, 112, 150, 20, kRadio));
-  tpl.items.push_back(Item("BUTTON", -1, "Orientation", 200, 44, 170, 110, BS_GROUPBOX));
-  tpl.items.push_back(Item("BUTTON", kPortrait, "P&ortrait", 210, 64, 150, 20, kRadio | WS_GROUP | WS_TABSTOP));
-  tpl.items.push_back(Item("BUTTON", kLandscape, "&Landscape", 210, 88, 150, 20, kRadio));
+  tpl.items.push_back(Item("STATIC", -1, "P&rinter:", 10, 14, 90, 18, SS_LEFT));
+  tpl.items.push_back(Item("LISTBOX", kPrinters, "", 100, 10, 310, 80, LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("STATIC", kPrinterNote, "", 100, 94, 310, 44, SS_LEFT | SS_NOPREFIX));
+  tpl.items.push_back(Item("STATIC", -1, "&File:", 10, 146, 90, 18, SS_LEFT));
+  tpl.items.push_back(Item("EDIT", kOutput, "", 100, 142, 310, 22, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", -1, "Paper", 10, 176, 190, 110, BS_GROUPBOX));
+  tpl.items.push_back(Item("BUTTON", kA4, "A4", 20, 196, 170, 20, kRadio | WS_GROUP | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", kLetter, "Letter", 20, 220, 170, 20, kRadio));
+  tpl.items.push_back(Item("BUTTON", kA3, "A3", 20, 244, 170, 20, kRadio));
+  tpl.items.push_back(Item("BUTTON", -1, "Orientation", 220, 176, 190, 110, BS_GROUPBOX));
+  tpl.items.push_back(Item("BUTTON", kPortrait, "P&ortrait", 230, 196, 170, 20, kRadio | WS_GROUP | WS_TABSTOP));
+  tpl.items.push_back(Item("BUTTON", kLandscape, "&Landscape", 230, 220, 170, 20, kRadio));
   if (!setup) {
-    tpl.items.push_back(Item("BUTTON", kAll, "&All pages", 10, 164, 90, 20, kRadio | WS_GROUP | WS_TABSTOP));
-    tpl.items.push_back(Item("BUTTON", kRange, "Pa&ges", 110, 164, 70, 20, kRadio));
-    tpl.items.push_back(Item("EDIT", kFrom, "", 180, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP));
-    tpl.items.push_back(Item("STATIC", -1, "to", 236, 166, 20, 18, SS_CENTER));
-    tpl.items.push_back(Item("EDIT", kTo, "", 260, 162, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP));
+    tpl.items.push_back(Item("BUTTON", kAll, "&All pages", 10, 298, 90, 20, kRadio | WS_GROUP | WS_TABSTOP));
+    tpl.items.push_back(Item("BUTTON", kRange, "Pa&ges", 110, 298, 70, 20, kRadio));
+    tpl.items.push_back(Item("EDIT", kFrom, "", 180, 296, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP));
+    tpl.items.push_back(Item("STATIC", -1, "to", 236, 300, 20, 18, SS_CENTER));
+    tpl.items.push_back(Item("EDIT", kTo, "", 260, 296, 50, 22, ES_NUMBER | WS_BORDER | WS_TABSTOP));
   }
-  tpl.items.push_back(Item("BUTTON", IDOK, setup ? "OK" : "Print", 200, 198, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
-  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 290, 198, 80, 24, WS_TABSTOP));
-  if (RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&pd)) != IDOK) return false;
-  std::error_code ec;
-  RememberFolder(fs::absolute(pd.setup.outputPath, ec));
+  tpl.items.push_back(Item("BUTTON", IDOK, setup ? "OK" : "Print", 240, 332, 80, 24, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP));
+  tpl.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", 330, 332, 80, 24, WS_TABSTOP));
+  PrintState st{&pd, &printers, pd.setup.dmPaperSize};
+  if (RunModalTemplate(tpl, pd.hwndOwner, PrintProc, reinterpret_cast<LPARAM>(&st)) != IDOK) return false;
+  if (pd.setup.printer.empty()) {
+    std::error_code ec;
+    RememberFolder(fs::absolute(pd.setup.outputPath, ec));
+  }
   return true;
 }
 

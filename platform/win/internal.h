@@ -242,6 +242,10 @@ struct Dc : HDC__ {
   int pagesDone = 0;
   double paperWidthMm = 0, paperHeightMm = 0;  // the sheet as printed (landscape: turned)
   int marginPx = 0;  // unprinted edge of the paper on each side, device units; the page's origin
+  std::string printer;     // the destination a finished document is sent to; empty: pdfPath
+  std::string docTitle;    // StartDoc's document name: the PDF's title and the job's
+  std::string pdfData;     // the document as cairo writes it, until EndDoc hands it on
+  std::string printError;  // why the last StartDoc or EndDoc failed
   ~Dc();
 };
 

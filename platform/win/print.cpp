@@ -1,11 +1,22 @@
 // Device contexts on documents and images: PDF printing (StartDoc, StartPage, EndPage,
-// EndDoc) and images saved as PNG.
+// EndDoc) into a file or as a job to a printer, and images saved as PNG.
+//
+// A document is kept in memory while its pages are drawn. EndDoc then sends it to the
+// printer, or writes it beside the file it replaces and renames it over that file, so that a
+// print that fails halfway leaves the old file as it was.
 #include <cairo-pdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "internal.h"
+#include "win/printers.h"
 
 using namespace qvwin::detail;
 
@@ -44,9 +55,54 @@ void SetPrintableSize(Dc* dc) {
   dc->size = SIZE{std::max(1L, w), std::max(1L, h)};
 }
 
+// cairo's output of a document: appended to the device context's buffer.
+cairo_status_t AppendPdf(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// The folder a file of path goes into ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// Writes data to a new file beside path and renames it over path. Empty when done, else the
+// system's reason; the temporary file is removed on failure.
+std::string ReplaceFile(const std::string& path, const std::string& data) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return std::strerror(errno);
+  std::FILE* f = fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    std::remove(temp.c_str());
+    return std::strerror(err);
+  }
+  // mkstemp makes the file readable by its owner alone: a new document is readable by all,
+  // as files written by other programs are, and one that replaces a file keeps its modes.
+  struct stat old {};
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fflush(f) == 0 && ok;
+  int err = ok ? 0 : errno;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok) return std::string();
+  if (!err) err = errno;
+  std::remove(temp.c_str());
+  return std::strerror(err ? err : EIO);
+}
+
 }  // namespace
 
 namespace qvwin {
+
+std::string PrintJobError(HDC hdc) {
+  Dc* dc = AsDc(hdc);
+  return dc ? dc->printError : std::string();
+}
 
 HDC CreateImageDC(int width, int height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
@@ -62,7 +118,8 @@ HDC CreateImageDC(int width, int height) {
 }
 
 HDC CreatePdfDC(const PdfSetup& setup) {
-  if (setup.path.empty() || setup.dpi <= 0 || setup.paperWidthMm <= 0 || setup.paperHeightMm <= 0) return nullptr;
+  if (setup.path.empty() && setup.printer.empty()) return nullptr;
+  if (setup.dpi <= 0 || setup.paperWidthMm <= 0 || setup.paperHeightMm <= 0) return nullptr;
   HDC h = NewSurfaceDc(DcKind::pdf);
   Dc* dc = AsDc(h);
   dc->dpi = setup.dpi;
@@ -76,6 +133,7 @@ HDC CreatePdfDC(const PdfSetup& setup) {
   dc->marginPx = static_cast<int>(std::ceil(std::max(0, setup.marginMm) / 25.4 * setup.dpi - 1e-9));
   SetPrintableSize(dc);
   dc->pdfScale = 72.0 / setup.dpi;
+  dc->printer = setup.printer;
   return h;
 }
 
@@ -121,18 +179,27 @@ bool SaveBitmapPng(HBITMAP bitmap, const std::string& path) {
 
 }  // namespace qvwin
 
-// A document's pages are only written by EndDoc; AbortDoc removes the file.
+// A document's pages are kept until EndDoc; AbortDoc forgets them. A file that cannot be
+// made in its folder fails here, before anything is drawn.
 int StartDoc(HDC hdc, const DOCINFO* info) {
   Dc* dc = AsDc(hdc);
   if (!dc || dc->kind != DcKind::pdf || dc->docStarted) return -1;
   if (info && info->lpszOutput && *info->lpszOutput) dc->pdfPath = info->lpszOutput;
+  dc->printError.clear();
+  if (dc->printer.empty() && access(FolderOf(dc->pdfPath).c_str(), W_OK) != 0) {
+    dc->printError = std::strerror(errno);
+    return -1;
+  }
   double wPt = dc->paperWidthMm / 25.4 * 72.0, hPt = dc->paperHeightMm / 25.4 * 72.0;
-  cairo_surface_t* s = cairo_pdf_surface_create(dc->pdfPath.c_str(), wPt, hPt);
+  dc->pdfData.clear();
+  cairo_surface_t* s = cairo_pdf_surface_create_for_stream(AppendPdf, &dc->pdfData, wPt, hPt);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    dc->printError = cairo_status_to_string(cairo_surface_status(s));
     cairo_surface_destroy(s);
     return -1;
   }
-  if (info && info->lpszDocName) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
+  dc->docTitle = info && info->lpszDocName ? info->lpszDocName : "";
+  if (!dc->docTitle.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, dc->docTitle.c_str());
   dc->surface = s;
   dc->docStarted = true;
   dc->pagesDone = 0;
@@ -176,11 +243,22 @@ int EndDoc(HDC hdc) {
   if (!dc || !dc->docStarted) return 0;
   if (dc->pageStarted) EndPage(hdc);
   cairo_surface_finish(dc->surface);
-  bool ok = cairo_surface_status(dc->surface) == CAIRO_STATUS_SUCCESS;
+  const cairo_status_t status = cairo_surface_status(dc->surface);
   cairo_surface_destroy(dc->surface);
   dc->surface = nullptr;
   dc->docStarted = false;
-  return ok ? 1 : -1;
+  std::string document;
+  document.swap(dc->pdfData);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    dc->printError = cairo_status_to_string(status);
+  } else if (!dc->printer.empty()) {
+    const short paper = qvwin::PaperOfMediaSize(static_cast<int>(std::lround(dc->paperWidthMm * 100)),
+                                                static_cast<int>(std::lround(dc->paperHeightMm * 100)));
+    qvwin::SendPrintJob(dc->printer, dc->docTitle, document, paper, &dc->printError);
+  } else {
+    dc->printError = ReplaceFile(dc->pdfPath, document);
+  }
+  return dc->printError.empty() ? 1 : -1;
 }
 
 int AbortDoc(HDC hdc) {
@@ -191,6 +269,6 @@ int AbortDoc(HDC hdc) {
   dc->surface = nullptr;
   dc->docStarted = false;
   dc->pageStarted = false;
-  std::remove(dc->pdfPath.c_str());
+  dc->pdfData.clear();
   return 1;
 }

@@ -1,6 +1,7 @@
 // The framework's print loop: a view made from its run-time class prints through the
 // print dialog into a PDF file of the right number of pages and orientation, calling its
-// printing steps in order, with the main window disabled while it prints.
+// printing steps in order, with the main window disabled while it prints; or sends its
+// pages to a printer of the system, which may refuse them.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ExternalTools.h"
+#include "PrivateCupsd.h"
 #include "mfc/afxwin.h"
+#include "win/printers.h"
 
 namespace {
 
@@ -16,6 +20,8 @@ std::vector<std::string> g_calls;
 int g_maxPage = 3;
 bool g_landscape = false;
 bool g_mainDisabledWhilePrinting = false;
+short g_paper = 0;         // the paper of the print setup printed with
+int g_paperWidthDots = 0;  // the width of the printer's paper
 
 struct PageView : CView {
   DECLARE_DYNCREATE(PageView)
@@ -26,8 +32,10 @@ struct PageView : CView {
     info->m_pPD->m_pd.setup.dmOrientation = g_landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     return DoPreparePrinting(info);
   }
-  void OnBeginPrinting(CDC* dc, CPrintInfo*) override {
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override {
     g_calls.push_back(dc->IsPrinting() ? "OnBeginPrinting" : "OnBeginPrinting on a screen DC");
+    g_paper = info->m_pPD->m_pd.setup.dmPaperSize;
+    g_paperWidthDots = dc->GetDeviceCaps(PHYSICALWIDTH);
   }
   void OnPrint(CDC* dc, CPrintInfo* info) override {
     g_calls.push_back("OnPrint " + std::to_string(info->m_nCurPage));
@@ -79,6 +87,13 @@ class PrintTest : public ::testing::Test {
     });
     view_->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
   }
+  void PrintOn(const std::string& printer) {
+    qvwin::SetPrintDialogHook([printer](PRINTDLG& pd) {
+      pd.setup.printer = printer;
+      return true;
+    });
+    view_->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+  }
   App app_;
   CWnd main_;
   CView* view_ = nullptr;
@@ -115,6 +130,50 @@ TEST_F(PrintTest, CancelledDialogPrintsNothing) {
   Print(path, false);
   EXPECT_EQ(g_calls, std::vector<std::string>{"OnPreparePrinting"});
   EXPECT_FALSE(std::ifstream(path).good());
+}
+
+TEST_F(PrintTest, PagesGoToThePrinterOrItsRefusalIsSaid) {
+  if (!testsupport::PrivateCupsd::Installed()) GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+  testsupport::PrivateCupsd server({{"Office", "Office printer", true, false, "", ""},
+                                    {"Stopped", "Printer in the hall", false, true, "Out of paper", ""}});
+  ASSERT_TRUE(server.Running()) << server.Log();
+  g_maxPage = 2;
+  g_landscape = false;
+  qvwin::ClearMessageBoxLog();
+  PrintOn("Office");
+  ASSERT_TRUE(server.WaitForOutput("Office")) << server.Log();
+  EXPECT_EQ(testsupport::PdfPages(server.Output("Office")), 2);
+  EXPECT_TRUE(qvwin::MessageBoxLog().empty()) << "a print the printer took is not questioned";
+
+  g_calls.clear();
+  PrintOn("Stopped");
+  const std::vector<std::string> want = {"OnPreparePrinting", "OnBeginPrinting", "OnPrint 1", "OnPrint 2",
+                                         "OnEndPrinting"};
+  EXPECT_EQ(g_calls, want);
+  ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
+  const std::string text = qvwin::MessageBoxLog()[0].text;
+  EXPECT_EQ(text.rfind("Printing on \"Stopped\" failed: ", 0), 0u) << text;
+  EXPECT_NE(text.find("not accepting jobs"), std::string::npos) << text;
+  EXPECT_NE(text.find("Nothing was printed."), std::string::npos) << text;
+  EXPECT_FALSE(std::ifstream(server.Output("Stopped")).good());
+  EXPECT_TRUE(main_.IsWindowEnabled());
+}
+
+TEST_F(PrintTest, ThePreviewShowsThePaperOfTheDefaultPrinter) {
+  if (!testsupport::PrivateCupsd::Installed()) GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+  testsupport::PrivateCupsd server(
+      {{"Letter_Only", "Letter and Legal", true, false, "", std::string(QUORVANE_SOURCE_DIR) +
+                                                                "/platform/win/tests/letter_legal.ppd"}});
+  ASSERT_TRUE(server.Running()) << server.Log();
+  g_maxPage = 1;
+  view_->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+  qvwin::PumpMessages();
+  HWND preview = ::FindWindow(nullptr, "Print Preview");
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(g_paper, DMPAPER_LETTER);
+  EXPECT_EQ(g_paperWidthDots, 2550) << "8.5 inches at 300 dots per inch";
+  ::DestroyWindow(preview);
+  qvwin::PumpMessages();
 }
 
 }  // namespace

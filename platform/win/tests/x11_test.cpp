@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PrivateCupsd.h"
 #include "win/win32.h"
 
 namespace {
@@ -552,6 +553,94 @@ TEST(X11, PrintDialogChoosesFilePaperAndOrientation) {
   EXPECT_EQ(setup.setup.outputPath, out);
   EXPECT_EQ(setup.setup.dmOrientation, DMORIENT_PORTRAIT);
   EXPECT_EQ(setup.setup.dmPaperSize, DMPAPER_A3);
+}
+
+// The items of a list box, and the one selected.
+std::vector<std::string> ListItems(HWND list, std::string* selected) {
+  std::vector<std::string> items;
+  const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0), cur = SendMessage(list, LB_GETCURSEL, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[256] = {};
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    items.push_back(text);
+    if (i == cur) *selected = text;
+  }
+  return items;
+}
+
+// Chooses item i of the dialog's printer list as a click does (LBN_SELCHANGE).
+void ChoosePrinter(HWND dlg, int i) {
+  HWND list = GetDlgItem(dlg, 1170);
+  SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1170, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+TEST(X11, PrintDialogListsThePrintersWithTheDefaultChosenAndPrintingToAFile) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  if (!testsupport::PrivateCupsd::Installed()) GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetPrintDialogHook(nullptr);
+  const std::string ppd = std::string(QUORVANE_TEST_SOURCE_DIR) + "/letter_legal.ppd";
+  {
+    testsupport::PrivateCupsd server({{"Office", "Office printer", true, false, "", ""},
+                                      {"Letter_Only", "Letter and Legal", false, false, "", ppd}});
+    ASSERT_TRUE(server.Running()) << server.Log();
+    std::vector<std::string> items;
+    std::string selected, note, letterNote;
+    bool fileAskedForPrinter = true, fileAskedForFile = false, a4Offered = true, letterChecked = false;
+    Script("Print", {[&](HWND dlg) {
+      HWND list = GetDlgItem(dlg, 1170);
+      items = ListItems(list, &selected);
+      char text[512] = {};
+      GetDlgItemText(dlg, 1171, text, sizeof text);
+      note = text;
+      fileAskedForPrinter = IsWindowEnabled(GetDlgItem(dlg, 1160));
+      ChoosePrinter(dlg, 2);  // printing to a file
+      fileAskedForFile = IsWindowEnabled(GetDlgItem(dlg, 1160));
+      ChoosePrinter(dlg, 0);  // the printer of Letter and Legal: the A4 the dialog had moves to Letter
+      a4Offered = IsWindowEnabled(GetDlgItem(dlg, 1163));
+      letterChecked = IsDlgButtonChecked(dlg, 1164) == BST_CHECKED;
+      GetDlgItemText(dlg, 1171, text, sizeof text);
+      letterNote = text;
+      qvwin::InjectKey(VK_RETURN);
+    }});
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    ASSERT_TRUE(PrintDlg(&pd));
+    qvwin::SetIdleHook(nullptr);
+    EXPECT_EQ(items, (std::vector<std::string>{"Letter_Only", "Office (default)", "Print to file (PDF)"}));
+    EXPECT_EQ(selected, "Office (default)");
+    EXPECT_EQ(note, "Office printer");
+    EXPECT_FALSE(fileAskedForPrinter) << "a printer needs no file";
+    EXPECT_TRUE(fileAskedForFile);
+    EXPECT_FALSE(a4Offered) << "the printer does not take A4";
+    EXPECT_TRUE(letterChecked);
+    EXPECT_EQ(letterNote, "Letter and Legal");
+    EXPECT_EQ(pd.setup.printer, "Letter_Only");
+    EXPECT_EQ(pd.setup.dmPaperSize, DMPAPER_LETTER);
+  }
+  // No server: the dialog says so and offers printing to a file alone.
+  std::vector<std::string> items;
+  std::string selected, note;
+  bool fileAsked = false;
+  Script("Print Setup", {[&](HWND dlg) {
+    items = ListItems(GetDlgItem(dlg, 1170), &selected);
+    char text[512] = {};
+    GetDlgItemText(dlg, 1171, text, sizeof text);
+    note = text;
+    fileAsked = IsWindowEnabled(GetDlgItem(dlg, 1160));
+    qvwin::InjectKey(VK_ESCAPE);
+  }});
+  PRINTDLG setup{};
+  setup.lStructSize = sizeof setup;
+  setup.Flags = PD_PRINTSETUP;
+  EXPECT_FALSE(PrintDlg(&setup));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(items, std::vector<std::string>{"Print to file (PDF)"});
+  EXPECT_EQ(selected, "Print to file (PDF)");
+  EXPECT_EQ(note.rfind("No printer is available: the print server \"", 0), 0u) << note;
+  EXPECT_NE(note.find("You can print to a file."), std::string::npos) << note;
+  EXPECT_TRUE(fileAsked);
 }
 
 }  // namespace

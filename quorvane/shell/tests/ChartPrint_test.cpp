@@ -1,6 +1,7 @@
 // Printing the chart of the active sky window: the page description from the view
 // settings, the magnitude range, and the whole flow through the print dialog into a PDF
-// (pdftotext and pdftoppm read it back), portrait and landscape, and the print preview.
+// (pdftotext and pdftoppm read it back), portrait and landscape, and the print preview;
+// the chart sent to a printer of a print server of the test's own.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "ExternalTools.h"
 #include "ProgramFixture.h"
+#include "PrivateCupsd.h"
 #include "CameraTexts.h"
 #include "DocManager.h"
 #include "PayloadTypes.h"
@@ -405,6 +407,56 @@ TEST_F(ChartPrint, PrintSetupChoosesThePaperOrientationAndPrinterOfThePrintsThat
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Print Setup"), std::string::npos);
     EXPECT_NE(text.str().find("\"Orientation\" = dword 2"), std::string::npos) << text.str();
+}
+
+// The chart sent to the system's default printer arrives there as one page titled with the
+// workspace's name; a printer that refuses it is named with the server's reason, and nothing
+// is printed.
+TEST_F(ChartPrint, TheChartGoesToThePrinterTitledWithTheWorkspace) {
+    if (!testsupport::PrivateCupsd::Installed())
+        GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+    testsupport::PrivateCupsd server({{"Office", "Office printer", true, false, "", ""},
+                                      {"Stopped", "Printer in the hall", false, true, "Out of paper", ""}});
+    ASSERT_TRUE(server.Running()) << server.Log();
+    ASSERT_NE(NewSkyWindow(), nullptr);
+    const std::string workspace = (dir_ / "work" / "Orion tonight.ws").string();
+    qvwin::SetFileDialogHook([workspace](bool, OPENFILENAME& ofn) {
+        std::snprintf(ofn.lpstrFile, ofn.nMaxFile, "%s", workspace.c_str());
+        return true;
+    });
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32863, 0);  // Save Workspace As
+    qvwin::PumpMessages();
+    qvwin::SetFileDialogHook(nullptr);
+    ASSERT_TRUE(fs::exists(workspace));
+    std::string proposed;
+    qvwin::SetPrintDialogHook([&proposed](PRINTDLG& pd) {
+        proposed = pd.setup.printer;
+        return true;
+    });
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
+    qvwin::PumpMessages();
+    EXPECT_EQ(proposed, "Office") << "the default printer is proposed";
+    ASSERT_TRUE(server.WaitForOutput("Office")) << server.Log();
+    const std::string pdf = server.Output("Office");
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const std::string info = Output("pdfinfo '" + pdf + "'");
+    EXPECT_NE(info.find("Title:           Orion tonight\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    EXPECT_NE(Output("pdftotext '" + pdf + "' -").find("Printed with Quorvane 4 desktop planetarium"), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    qvwin::SetPrintDialogHook([](PRINTDLG& pd) {
+        pd.setup.printer = "Stopped";
+        return true;
+    });
+    ::SendMessage(frame_->m_hWnd, WM_COMMAND, ID_FILE_PRINT, 0);
+    qvwin::PumpMessages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Printing on \"Stopped\" failed: ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("not accepting jobs"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("Nothing was printed."), std::string::npos) << boxes[0];
+    EXPECT_FALSE(fs::exists(server.Output("Stopped")));
+    EXPECT_FALSE(g_bPrinting) << "the windows draw again";
 }
 
 TEST_F(ChartPrint, PreviewDrawsThePrintedPage) {

@@ -12,6 +12,8 @@
 //      info) (the base calls OnDraw), EndPage. Without a maximum page only page 1 prints
 //      unless OnPrepareDC keeps m_bContinuePrinting set.
 //   4. EndDoc (AbortDoc when a step failed), OnEndPrinting(dc, info).
+//   5. A document the printer refused (or a file that could not be written) is said so in a
+//      message box naming the printer (or the file) and the reason.
 #pragma once
 
 #include "mfc/CDocument.h"
@@ -29,7 +31,7 @@ struct CCreateContext {
   CFrameWnd* m_pCurrentFrame = nullptr;
 };
 
-// The print dialog: chooses output file, paper, orientation and page range.
+// The print dialog: chooses the printer or output file, paper, orientation and page range.
 class QVMFC_API CPrintDialog : public CObject {
   DECLARE_DYNAMIC(CPrintDialog)
  public:
@@ -37,7 +39,8 @@ class QVMFC_API CPrintDialog : public CObject {
   ~CPrintDialog() override;
   // IDOK or IDCANCEL.
   virtual INT_PTR DoModal();
-  // The PDF device context of the choice (owned by the caller); null before DoModal.
+  // The PDF device context of the choice (owned by the caller); null before DoModal. It
+  // sends its document to the chosen printer, or writes the chosen file.
   HDC GetPrinterDC() const { return m_pd.hDC; }
   HDC CreatePrinterDC();
   BOOL PrintAll() const { return (m_pd.Flags & (PD_PAGENUMS | PD_SELECTION)) == 0; }
@@ -91,6 +94,8 @@ class QVMFC_API CView : public CWnd {
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
   // The print command: dialog and printing loop (see the file head).
   void OnFilePrint();
+  // The message of a print that failed: where it went and why; nothing was printed.
+  void ReportPrintFailure(const PRINTSETUP& setup, const std::string& reason);
   // The print preview command: the printer's defaults without a dialog (OnPreparePrinting
   // with info->m_bPreview set), then a CPreviewView shows page 1 (mfc/CPreview.h).
   void OnFilePrintPreview();

@@ -42,8 +42,9 @@ class QVMFC_API CWinApp : public CCmdTarget {
   void OnFilePrintSetup();
   BOOL OnCmdMsg(UINT id, int code) override;
   // The print setup that prints and previews start from: the one last chosen with Print
-  // Setup, kept in the settings ("Print Setup": "Paper", "Orientation", "Printer"), else A4
-  // portrait to the print dialog's own file.
+  // Setup, kept in the settings ("Print Setup": "Paper", "Orientation", "Printer" the file,
+  // "Destination" the system's printer, empty for printing to the file), else A4 portrait
+  // on the system's default printer or, without one, to the print dialog's own file.
   PRINTSETUP GetPrintSetup();
   void SetPrintSetup(const PRINTSETUP& setup);
 

@@ -8,7 +8,7 @@
 //
 // Message boxes and the file and print dialogs are answered by hooks when they are set.
 // Without a hook the x11 back end shows them (a message box of buttons, a file dialog of a
-// folder list and a name, a print dialog of file, paper, orientation and pages) and the
+// folder list and a name, a print dialog of printer or file, paper, orientation and pages) and the
 // headless back end answers with the default (message boxes), cancels (file dialogs) or
 // takes the proposal (print dialog). Every message box is recorded.
 //
@@ -134,7 +134,9 @@ using OPENFILENAMEA = OPENFILENAME;
 QVWIN_API BOOL GetOpenFileName(OPENFILENAME* ofn);
 QVWIN_API BOOL GetSaveFileName(OPENFILENAME* ofn);
 
-// ---- print dialog: chooses the output file, the paper and the orientation
+// ---- print dialog: chooses the printer or the output file, the paper and the orientation.
+// Before it asks, a setup that names no printer and no file gets the system's default
+// printer (qvwin::ProposeDefaultPrinter).
 #define DMORIENT_PORTRAIT 1
 #define DMORIENT_LANDSCAPE 2
 #define DMPAPER_LETTER 1
@@ -156,6 +158,8 @@ QVWIN_API BOOL GetSaveFileName(OPENFILENAME* ofn);
 
 // What the print dialog chose. Paper sizes are in millimetres (portrait).
 struct PRINTSETUP {
+  // The system's print destination printed on (win/printers.h); empty: printing to the file.
+  std::string printer;
   std::string outputPath;  // the PDF file to write
   short dmPaperSize = DMPAPER_A4;
   short dmOrientation = DMORIENT_PORTRAIT;

@@ -93,7 +93,8 @@ QVWIN_API HDC CreateImageDC(int width, int height);
 // scaled smoothly (each target pixel the mean of the picture's pixels under it), clipped
 // as dc is. For showing a page at any size; StretchBlt keeps whole pixels as GDI does.
 QVWIN_API bool PaintImageScaled(HDC dc, int x, int y, int width, int height, HDC image);
-// A printer-like device context writing a PDF file: StartDoc/StartPage/EndPage/EndDoc.
+// A printer-like device context writing a PDF file or sending a PDF print job to a printer:
+// StartDoc/StartPage/EndPage/EndDoc.
 // Logical units are printer dots of setup.dpi per inch; HORZRES/VERTRES give the page in dots.
 struct PdfSetup {
   std::string path;
@@ -108,6 +109,9 @@ struct PdfSetup {
   // The paper's code (DMPAPER_*) when known: paper measured in inches then has its exact
   // size (Letter 215.9 x 279.4 mm), not the whole millimetres above.
   short paper = 0;
+  // A print destination of the system (win/printers.h): EndDoc sends the document there as
+  // a print job instead of writing path.
+  std::string printer;
 };
 QVWIN_API HDC CreatePdfDC(const PdfSetup& setup);
 // Number of pages finished (EndPage) on a PDF device context.

@@ -1,6 +1,7 @@
 // The panel print view: pages of a panel printed through the print dialog into a PDF,
 // read back with pdfinfo, pdftotext and pdftoppm: the page count, the header texts, the
-// title block, and the header's place by the panel's orientation.
+// title block, and the header's place by the panel's orientation; the same pages sent to a
+// printer of a print server of the test's own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ExternalTools.h"
+#include "PrivateCupsd.h"
 #include "BasePanel.h"
 #include "CPrintView.h"
 #include "PrnObjects.h"
@@ -149,6 +151,24 @@ TEST_F(PrintViewTest, LandscapePutsTheHeaderInAColumn) {
     EXPECT_GT(view->m_bodyWidth, view->m_bodyHeight);
     ASSERT_EQ(std::system(("pdftoppm -r 30 -singlefile -gray -png '" + pdf + "' '" + std::string(QUORVANE_BINARY_DIR) +
                            "/panel_print_landscape'").c_str()), 0);
+}
+
+TEST_F(PrintViewTest, APanelPrintoutGoesToThePrinterChosen) {
+    if (!testsupport::PrivateCupsd::Installed())
+        GTEST_SKIP() << testsupport::PrivateCupsd::NotInstalled();
+    testsupport::PrivateCupsd server({{"Office", "Office printer", true, false, "", ""}});
+    ASSERT_TRUE(server.Running()) << server.Log();
+    panel.pages = 2;
+    // The dialog proposes the server's default printer and is taken as it comes.
+    qvwin::SetPrintDialogHook([](PRINTDLG& pd) { return pd.setup.printer == "Office"; });
+    view->SetPanel(&panel);
+    view->Print();
+    ASSERT_TRUE(server.WaitForOutput("Office")) << server.Log();
+    const std::string pdf = server.Output("Office");
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string text = Output("pdftotext -layout '" + pdf + "' -");
+    for (const char* word : {"Sky Diary", "Page 2/2", "Greenwich", "Body page 2", "Printed with Quorvane 4"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
 }  // namespace
