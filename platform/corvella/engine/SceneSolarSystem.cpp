@@ -172,6 +172,11 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     for (const BodyLayer& l : Layers())
         if (l.addBodies)
             l.addBodies(*m_orb, m_bodies);
+    // Orbitane's places of date from another body are on the mean equator; the sky is drawn on
+    // the true one.
+    const bool onEarth = observer.bodyKind == SSO_Kind("plnt") && observer.bodyNumber == 3;
+    for (Body& b : m_bodies)
+        CameraMath::TrueEquatorOfPlace(ttDay, ttFraction, onEarth, b.date);
     // Far to near, so nearer bodies are drawn over farther ones.
     std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
     return ok;
