@@ -244,7 +244,7 @@ protected:
     long m_filterExpansion = 0;
     long m_activeObjects[3] = {-1, -1, -1};
     RECT m_wndRect{0, 0, 0, 0};                 // normal window rectangle (screen)
-    SIZE m_clientSize{0, 0};
+    SIZE m_clientSize{0, 0};                    // the sky area: the client less the status bar
     SIZE m_fullScreen{0, 0};
     bool m_shiftHeld = false;
     bool m_spaceHeld = false;
