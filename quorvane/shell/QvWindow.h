@@ -132,6 +132,9 @@ public:
     void SetViewModeOff() override;
     TimePanel* GetTimePanel() const { return m_pTimePanel; }
     ViewPanel* GetViewPanel() const { return m_pViewPanel; }
+    // SkyAreaSize: the part of the client area the engine draws the sky in (above the status
+    // bar), as the last size message gave it.
+    SIZE SkyAreaSize() const { return m_clientSize; }
     ToolPanel* GetToolPanel() const { return m_pToolPanel; }
     NavigPadWnd* GetFirstPad() const { return m_pFirstPad; }
 

@@ -17,6 +17,7 @@
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "ShellTest.h"
+#include "../../../platform/corvella/engine/tests/Centroid.h"
 #include "WndManager.h"
 
 namespace {
@@ -68,6 +69,25 @@ protected:
     void Tick() {
         now += 600;
         qvwin::PumpMessages();
+    }
+    // An engine request through the window's envelope (command 4).
+    static void Send(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
+        CmdDisp::Command envelope(inner, 4, 0, payload);
+        w->Run(4, 4, &envelope, 0);
+    }
+    // The window's sky at Greenwich (51.48° N, on the ground) at a UT instant.
+    static void AtGreenwich(QVGUI::QvWindow* w, int y, int mo, int d, int h, int mi) {
+        long day;
+        double fraction;
+        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
+           static_cast<short>(h), static_cast<short>(mi), 0.0);
+        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphCoor place;
+        place.r = 0;
+        place.lon = 0;
+        place.lat = 51.48 * M_PI / 180;
+        place.frame = 2;
+        Send(w, 91, new CmdDisp::TCmdData<SphCoor>(place));
     }
     void Zoom(QVGUI::QvWindow* w, double value) {
         CmdDisp::Command envelope(65, 4, 0, new CmdDisp::TCmdData<double>(value));
@@ -253,10 +273,7 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
     } direction;
     w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
     w->Insert(169, new CmdDisp::THandlesrItem<Direction>(169, &direction, &Direction::On));
-    auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) {
-        CmdDisp::Command envelope(inner, 4, 0, payload);
-        w->Run(4, 4, &envelope, 0);
-    };
+    auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
     // Stars to magnitude 8 (Mira's catalogue magnitude is its mean, 6.47).
     {
         QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(w->GetWindowId()))->Settings();
@@ -278,16 +295,7 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
                               &dec),
                   9);
         SCOPED_TRACE(name);
-        long day;
-        double fraction;
-        DJ(&day, &fraction, y, mo, d, h, mi, 0.0);
-        send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
-        SphCoor place;
-        place.r = 0;
-        place.lon = 0;
-        place.lat = 51.48 * M_PI / 180;
-        place.frame = 2;
-        send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        AtGreenwich(w, y, mo, d, h, mi);
         send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
         send(153, new CmdDisp::TCmdData<char>(0));
         send(65, new CmdDisp::TCmdData<double>(9999.0));
@@ -332,26 +340,16 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
 
 namespace {
 
-// The luminance-weighted centroid of the window's pixels whose centres (at + 0.5) lie within
-// radius of (x, y) (client coordinates); false on black. A circle, not a square: the marks of
-// double and variable stars stand a few pixels off the star.
-bool DrawnCentroid(HWND hwnd, double x, double y, int radius, double& cx, double& cy) {
-    double sw = 0, sx = 0, sy = 0;
-    for (int py = static_cast<int>(y) - radius; py <= static_cast<int>(y) + radius; ++py)
-        for (int px = static_cast<int>(x) - radius; px <= static_cast<int>(x) + radius; ++px) {
+// The luminance-weighted centroid of the window's pixels within radius of (x, y) (client
+// coordinates); false on black. A circle, not a square: the marks of double and variable
+// stars stand a few pixels off the star.
+bool DrawnCentroid(HWND hwnd, double x, double y, double radius, double& cx, double& cy) {
+    return LumaCentroid(
+        [hwnd](int px, int py) {
             const COLORREF c = qvwin::WindowPixel(hwnd, px, py);
-            if (c == CLR_INVALID || std::hypot(px + 0.5 - x, py + 0.5 - y) > radius)
-                continue;
-            const double w = 0.2126 * GetRValue(c) + 0.7152 * GetGValue(c) + 0.0722 * GetBValue(c);
-            sw += w;
-            sx += w * (px + 0.5);
-            sy += w * (py + 0.5);
-        }
-    if (sw <= 0)
-        return false;
-    cx = sx / sw;
-    cy = sy / sw;
-    return true;
+            return c == CLR_INVALID ? 0.0 : 0.2126 * GetRValue(c) + 0.7152 * GetGValue(c) + 0.0722 * GetBValue(c);
+        },
+        x, y, radius, cx, cy);
 }
 
 }  // namespace
@@ -394,20 +392,8 @@ TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheS
         QVGUI::QvWindow* w = NewWindow();
         ASSERT_NE(w, nullptr);
         w->MoveWindow(0, 0, size.cx, size.cy);
-        auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) {
-            CmdDisp::Command envelope(inner, 4, 0, payload);
-            w->Run(4, 4, &envelope, 0);
-        };
-        long day;
-        double fraction;
-        DJ(&day, &fraction, 2026, 12, 13, 21, 0, 0.0);
-        send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
-        SphCoor place;
-        place.r = 0;
-        place.lon = 0;
-        place.lat = 51.48 * M_PI / 180;
-        place.frame = 2;
-        send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
+        AtGreenwich(w, 2026, 12, 13, 21, 0);
         for (const char* off : {"atef", "cnst", "clst", "nebu", "gala", "dsnv", "mkwy", "stif", "fovi", "plnt", "sun_",
                                 "moon", "gucl", "gulc", "guec", "gugl"}) {
             const long code = (off[0] << 24) | (off[1] << 16) | (off[2] << 8) | off[3];
