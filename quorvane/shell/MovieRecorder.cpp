@@ -11,6 +11,7 @@
 #include "Command.h"
 #include "ImageButton.h"
 #include "MovieRecOpts.h"
+#include "QvWindow.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
@@ -52,6 +53,9 @@ RECT ClientRectIn(const CWnd* child, const CWnd* parent) {
 }
 
 SIZE ClientSize(const CWnd* w) {
+    // A sky window's frames are of its sky, above its status bar.
+    if (const auto* sky = dynamic_cast<const QvWindow*>(w))
+        return sky->SkyAreaSize();
     RECT r{0, 0, 0, 0};
     if (w != nullptr && w->m_hWnd != nullptr)
         w->GetClientRect(&r);

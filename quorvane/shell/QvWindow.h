@@ -132,6 +132,9 @@ public:
     void SetViewModeOff() override;
     TimePanel* GetTimePanel() const { return m_pTimePanel; }
     ViewPanel* GetViewPanel() const { return m_pViewPanel; }
+    // SkyAreaSize: the part of the client area the engine draws the sky in (above the status
+    // bar), as the last size message gave it.
+    SIZE SkyAreaSize() const { return m_clientSize; }
     ToolPanel* GetToolPanel() const { return m_pToolPanel; }
     NavigPadWnd* GetFirstPad() const { return m_pFirstPad; }
 
@@ -244,7 +247,7 @@ protected:
     long m_filterExpansion = 0;
     long m_activeObjects[3] = {-1, -1, -1};
     RECT m_wndRect{0, 0, 0, 0};                 // normal window rectangle (screen)
-    SIZE m_clientSize{0, 0};
+    SIZE m_clientSize{0, 0};                    // the sky area: the client less the status bar
     SIZE m_fullScreen{0, 0};
     bool m_shiftHeld = false;
     bool m_spaceHeld = false;

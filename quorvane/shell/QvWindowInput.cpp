@@ -1,4 +1,5 @@
 // QVGUI::QvWindow: keys, mouse tools, painting, sizing, timer 1 and the status bar.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -313,7 +314,17 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     if (m_wndState != 1 && m_wndState != 2)
         GetWindowRect(&m_wndRect);
     m_beingSized = false;
-    m_clientSize = SIZE{cx, cy};
+    // The engine draws the sky area, above the status bar (docked at the bottom at the height
+    // its font gives it): its picture, its centre, the pointer's directions and the movie's
+    // frames are those of the sky the user sees.
+    int bar = 0;
+    if (m_pStatusBar && ::IsWindow(m_pStatusBar->GetSafeHwnd())) {
+        RECT r;
+        m_pStatusBar->GetWindowRect(&r);
+        bar = static_cast<int>(r.bottom - r.top);
+    }
+    const int sky = std::max(0, cy - bar);
+    m_clientSize = SIZE{cx, sky};
     m_fullScreen = SIZE{::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
     thread::SyncEvent taken(false, false, nullptr);
     Deferred(61, 12, new CmdDisp::TCmdData<void*>(&taken, m_hWnd));
@@ -321,7 +332,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     taken.reset();
     tRect<long> view;
     view.left = cx;
-    view.top = cy;
+    view.top = sky;
     view.right = m_fullScreen.cx;
     view.bottom = m_fullScreen.cy;
     Deferred(59, 24, new CmdDisp::TCmdData<tRect<long>>(view));
@@ -359,10 +370,8 @@ void QvWindow::OnTimer(UINT_PTR id) {
                           under == m_pMovieRecorder->AreaWindow()->GetSafeHwnd();
     if (InClient(m_hWnd, client) && (under == m_hWnd || overArea))
         return;
-    // The pointer has left the window: the engine gets the centre once, the timer stops.
-    RECT r;
-    GetClientRect(&r);
-    SendPoint(63, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    // The pointer has left the window: the engine gets the sky's centre once, the timer stops.
+    SendPoint(63, POINT{m_clientSize.cx / 2, m_clientSize.cy / 2});
     KillTimer(1);
     m_mouseTimerRunning = false;
 }
@@ -475,10 +484,10 @@ void QvWindow::BeginBand(POINT start, long tool) {
         m_pRubberRect->m_toolSource = &m_bandTool;
     }
     m_bandTool = tool;
-    RECT client;
-    GetClientRect(&client);
+    // The band takes the shape of the sky area, which it is zoomed to.
+    RECT sky{0, 0, m_clientSize.cx, m_clientSize.cy};
     CDC* dc = GetDC();
-    m_pRubberRect->Begin(&start, dc, &client);
+    m_pRubberRect->Begin(&start, dc, &sky);
     ReleaseDC(dc);
 }
 

@@ -24,8 +24,8 @@ DELTA_T = 69.2  # seconds; a second more or less moves these places by microarcs
 MAS = math.pi / 180 / 3.6e6
 
 
-def main():
-    data = sys.argv[1]
+def read_catalogue(data):
+    """The J2000 places (degrees) and the parallax and proper motions (mas, mas/yr) by HIP."""
     places, motion = {}, {}
     with open(f"{data}/stars/hipparcos/hip_mag8_d3celestial.csv") as f:
         for row in csv.DictReader(line for line in f if not line.startswith("#")):
@@ -37,16 +37,27 @@ def main():
                 motion[int(field[1])] = (float(field[11]), float(field[12]), float(field[13]))
             except (ValueError, IndexError):
                 continue
-    y, mo, d, h, mi = INSTANT
+    return places, motion
+
+
+def write_places(data, stars, instant):
+    """The CSV of the geocentric apparent places of date of the stars (HIP, name) at the UT
+    instant (year, month, day, hour, minute) on standard output."""
+    places, motion = read_catalogue(data)
+    y, mo, d, h, mi = instant
     ut1, ut2 = erfa.dtf2d("UTC", y, mo, d, h, mi, 0.0)
     tt1, tt2 = ut1, ut2 + DELTA_T / 86400.0
     out = csv.writer(sys.stdout, lineterminator="\n")
     out.writerow(["hip", "name", "year", "month", "day", "hour", "minute", "ra_deg", "dec_deg"])
-    for hip, name in STARS:
+    for hip, name in stars:
         ra, dec = (math.radians(v) for v in places[hip])
         plx, pmra, pmde = motion[hip]
         ri, di, eo = erfa.atci13(ra, dec, pmra * MAS / math.cos(dec), pmde * MAS, plx / 1000.0, 0.0, tt1, tt2)
         out.writerow([hip, name, y, mo, d, h, mi, "%.9f" % math.degrees(erfa.anp(ri - eo)), "%.9f" % math.degrees(di)])
+
+
+def main():
+    write_places(sys.argv[1], STARS, INSTANT)
 
 
 if __name__ == "__main__":

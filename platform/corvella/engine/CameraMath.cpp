@@ -42,6 +42,15 @@ void DateMatrix(long day, double fraction, double* D) {
     M3prod(N, P, D);
 }
 
+void TrueEquatorOfPlace(long day, double fraction, bool onEarth, double* v) {
+    if (onEarth)
+        return;
+    // D = N·P: the mean equator of date is turned to the true one by the nutation alone.
+    double N[9], eps0, deps, dpsi;
+    Nutation(day, fraction, N, &eps0, &deps, &dpsi);
+    MV3prod(N, v, v);
+}
+
 void EclipticMatrix(long day, double fraction, double* F) { RotX(EclipseAngle(day, fraction), F); }
 
 void HorizonMatrix(long day, double fraction, double lon, double lat, double* F) {

@@ -373,12 +373,14 @@ const RasterPainter::Kernel& RasterPainter::KernelFor(float radius) const {
 void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x, float y, float radius,
                          std::uint32_t rgb, bool smooth) const {
     if (!smooth) {
-        // A disc of the full colour (at least the pixel holding the point).
+        // A disc of the full colour around the point: the pixels whose centres (at + 0.5)
+        // lie within it, so that it is centred on the point (a point on a pixel's corner
+        // takes the four pixels around it).
+        const int half = static_cast<int>(radius) + 1;
         const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
-        const int half = static_cast<int>(radius);
-        for (int dy = -half; dy <= half; ++dy)
-            for (int dx = -half; dx <= half; ++dx) {
-                const int px = cx + dx, py = cy + dy;
+        for (int py = cy - half; py <= cy + half; ++py)
+            for (int px = cx - half; px <= cx + half; ++px) {
+                const float dx = static_cast<float>(px) + 0.5f - x, dy = static_cast<float>(py) + 0.5f - y;
                 if (px < 0 || py < 0 || px >= w || py >= h || dx * dx + dy * dy > radius * radius + 0.5f)
                     continue;
                 reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride)[px] = rgb;
@@ -386,19 +388,30 @@ void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x
         return;
     }
     const Kernel& k = KernelFor(radius);
-    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));  // pixel holding the point
+    // The kernel is centred on the point itself, not on the pixel holding it: its weights
+    // are shared among the four pixels whose centres (at + 0.5) surround the point, by the
+    // point's place between them, so that a star drawn at the view's centre has its
+    // centroid there.
+    const float gx = x - 0.5f, gy = y - 0.5f;
+    const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
+    const float fx = gx - static_cast<float>(cx), fy = gy - static_cast<float>(cy);
     const int n = 2 * k.half + 1;
-    for (int dy = -k.half; dy <= k.half; ++dy) {
+    auto weight = [&](int dx, int dy) {  // the kernel's weight, 0 outside it
+        if (dx < -k.half || dx > k.half || dy < -k.half || dy > k.half)
+            return 0.0f;
+        return k.weight[static_cast<std::size_t>(dy + k.half) * n + (dx + k.half)];
+    };
+    for (int dy = -k.half; dy <= k.half + 1; ++dy) {
         const int py = cy + dy;
         if (py < 0 || py >= h)
             continue;
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
-        const float* wrow = &k.weight[static_cast<std::size_t>(dy + k.half) * n];
-        for (int dx = -k.half; dx <= k.half; ++dx) {
+        for (int dx = -k.half; dx <= k.half + 1; ++dx) {
             const int px = cx + dx;
             if (px < 0 || px >= w)
                 continue;
-            const float a = wrow[dx + k.half];
+            const float a = (1 - fy) * ((1 - fx) * weight(dx, dy) + fx * weight(dx - 1, dy)) +
+                            fy * ((1 - fx) * weight(dx, dy - 1) + fx * weight(dx - 1, dy - 1));
             if (a > 0.004f)
                 AddPixel(row[px], rgb, a);
         }

@@ -172,6 +172,11 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     for (const BodyLayer& l : Layers())
         if (l.addBodies)
             l.addBodies(*m_orb, m_bodies);
+    // Orbitane's places of date from another body are on the mean equator; the sky is drawn on
+    // the true one.
+    const bool onEarth = observer.bodyKind == SSO_Kind("plnt") && observer.bodyNumber == 3;
+    for (Body& b : m_bodies)
+        CameraMath::TrueEquatorOfPlace(ttDay, ttFraction, onEarth, b.date);
     // Far to near, so nearer bodies are drawn over farther ones.
     std::stable_sort(m_bodies.begin(), m_bodies.end(), [](const Body& a, const Body& b) { return a.distance > b.distance; });
     return ok;
@@ -182,6 +187,12 @@ void Scene::BuildBodies() {
     const SceneEphemeris::Body* sun = m_eph->Find(SSO_Kind("plnt"), 10);
     double zen[3] = {0, 0, 1}, n[3];
     MV3prod(m_baseToCam, zen, n);
+    // The discs drawn, with their distances: what lies behind one is hidden by it.
+    struct Disc {
+        float x, y, r;
+        double distance;
+    };
+    std::vector<Disc> discs;
     for (const SceneEphemeris::Body& b : m_eph->Bodies()) {
         const bool isSun = b.id.kind == SSO_Kind("plnt") && b.id.number == 10;
         const bool isMoon = b.id.kind == SSO_Kind("moon");
@@ -260,11 +271,24 @@ void Scene::BuildBodies() {
             sb.skyRgb = SkyColour(std::asin(std::clamp(base[2], -1.0, 1.0)), m_eph->sunAltitude,
                                   -std::atan2(base[1], base[0]) - m_eph->sunAzimuth);
         m_bodies.push_back(sb);
+        if (style.style == 1 && r >= 1.5)
+            discs.push_back({sb.x, sb.y, sb.radius, b.distance});
         m_pick.push_back({b.id, sb.x, sb.y, static_cast<float>(drawnR), b.magnitude, true});
         if (style.named)
             AddLabel(LabelKind::Body, b.id.name, sb.x, sb.y, static_cast<float>(drawnR) + 3,
                      isSun ? 0 : (b.id.number == 301 ? 1 : (isMoon || isUser ? 4 : 2)), b.id, b.magnitude);
     }
+    // A star's, a deep-sky object's or a body's label goes with the object when a nearer disc
+    // covers its point (the planets and Messier objects behind the Sun seen from near it).
+    std::erase_if(m_labels, [&](const SceneLabel& l) {
+        if (l.kind != LabelKind::Star && l.kind != LabelKind::DeepSky && l.kind != LabelKind::Body)
+            return false;
+        const SceneEphemeris::Body* body = l.kind == LabelKind::Body ? m_eph->Find(l.id.kind, l.id.number) : nullptr;
+        const double distance = body != nullptr ? body->distance : HUGE_VAL;
+        return std::any_of(discs.begin(), discs.end(), [&](const Disc& d) {
+            return d.distance < distance && std::hypot(l.x - d.x, l.y - d.y) < d.r;
+        });
+    });
 }
 
 }  // namespace QvDoc

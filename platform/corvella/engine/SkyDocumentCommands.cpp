@@ -269,6 +269,9 @@ bool SkyDocument::PointAtTarget() {
     date[0] = std::cos(out[2]) * std::cos(out[1]);
     date[1] = std::cos(out[2]) * std::sin(out[1]);
     date[2] = std::sin(out[2]);
+    const OBSERVER observer = Observer();
+    CameraMath::TrueEquatorOfPlace(day, fraction, observer.bodyKind == SSO_Kind("plnt") && observer.bodyNumber == 3,
+                                    date);
     V3Mprod(date, D, j);
     // The view goes where the target is drawn, not below it (at zoom 9999 a minute of
     // refraction is far outside the picture).

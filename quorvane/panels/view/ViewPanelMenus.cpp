@@ -73,13 +73,10 @@ void ViewPanel::BuildObjectMenu() {
         m_objectMenu->CreatePopupMenu();
     for (const char* file : kObjectMenuFiles)
         m_objectMenu->LoadFile(file);
-    for (const auto& body : kFixedBodies) {
-        const LO object{KindCode(body.kind), body.number};
-        const char* name = SharedText(body.text);
-        m_objectMenu->SetItemValue(body.item, name, object);
-        if (*name)
-            m_objectMenu->ModifyMenu(body.item, MF_BYCOMMAND | MF_STRING, body.item, name);
-    }
+    // The items keep the captions of the menu's layout ("The Moon"); the objects are named by
+    // the shared strings.
+    for (const auto& body : kFixedBodies)
+        m_objectMenu->SetItemValue(body.item, SharedText(body.text), LO{KindCode(body.kind), body.number});
     GiveMenu(dynamic_cast<ImgPopButton*>(FindControl(552)), m_objectMenu.get());
 }
 

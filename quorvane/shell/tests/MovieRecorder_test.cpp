@@ -13,6 +13,7 @@
 #include "MovieRecorder.h"
 #include "PlainPicture.h"
 #include "ProgramFixture.h"
+#include "ShellTest.h"
 #include "SkyDocument.h"
 
 namespace {
@@ -29,16 +30,17 @@ protected:
         sky = NewSkyWindow();
         if (sky == nullptr)
             return nullptr;
-        // The window's frame (its own caption and borders) around a client area of w x h.
+        // The window's frame (its own caption and borders) and status bar around a sky of w x h.
         RECT outer{}, client{};
         sky->GetWindowRect(&outer);
         sky->GetClientRect(&client);
-        const long fw = (outer.right - outer.left) - client.right, fh = (outer.bottom - outer.top) - client.bottom;
+        const long fw = (outer.right - outer.left) - client.right,
+                   fh = (outer.bottom - outer.top) - shell_test::StatusBarTop(sky);
         sky->MoveWindow(40, 80, static_cast<int>(w + fw), static_cast<int>(h + fh));
         qvwin::PumpMessages();
         sky->GetClientRect(&client);
         EXPECT_EQ(client.right, w);
-        EXPECT_EQ(client.bottom, h);
+        EXPECT_EQ(shell_test::StatusBarTop(sky), h);
         sky->OpenMovieRecorder();
         qvwin::PumpMessages();
         return sky->GetMovieRecorder();
@@ -94,7 +96,7 @@ TEST_F(MovieRecorderTest, ThirtyFramesAtTenPerSecondUncompressedAndMotionJpeg) {
     QVGUI::CMovieRecorder* r = Open(150, 120);
     ASSERT_NE(r, nullptr);
     ASSERT_NE(r->m_hWnd, nullptr);
-    // A window smaller than 200 x 200: the first area is its whole client area.
+    // A sky smaller than 200 x 200: the first area is the whole sky.
     const auto& area = r->Capture();
     EXPECT_EQ(area.left, 0);
     EXPECT_EQ(area.top, 0);

@@ -246,15 +246,18 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
         qvwin::PumpMessages();
         EXPECT_EQ(StatusText(row.part), row.want);
     }
-    // 169: the field of the whole client area from the engine's angle v (centre to a
-    // corner): each extent e gives 4 atan(e / d tan(v / 2)), d the half diagonal.
-    window->MoveWindow(0, 60, 800 + 2 * GetSystemMetrics(SM_CXFRAME),
-                       600 + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION));
-    qvwin::PumpMessages();
+    // 169: the field of the whole sky area (the client above the status bar) from the
+    // engine's angle v (centre to a corner): each extent e gives 4 atan(e / d tan(v / 2)),
+    // d the half diagonal. The window is sized for a sky of 800 x 600.
     RECT client;
     window->GetClientRect(&client);
+    const int bar = client.bottom - shell_test::StatusBarTop(window);
+    window->MoveWindow(0, 60, 800 + 2 * GetSystemMetrics(SM_CXFRAME),
+                       600 + bar + 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    qvwin::PumpMessages();
+    window->GetClientRect(&client);
     ASSERT_EQ(client.right, 800);
-    ASSERT_EQ(client.bottom, 600);
+    ASSERT_EQ(shell_test::StatusBarTop(window), 600);
     struct Field {
         double vDeg;
         const char* want;
@@ -321,9 +324,13 @@ TEST_F(QvWindowTest, PaintAndSizeWaitForTheEngineAndTellItTheView) {
             EXPECT_EQ(r.address, 5 << 16) << r.id;
         }
     }
+    // The engine's view is the sky area: the client above the status bar.
     RECT client;
     window->GetClientRect(&client);
-    std::string want = "rect " + std::to_string(client.right) + " " + std::to_string(client.bottom) + " " +
+    const int sky = shell_test::StatusBarTop(window);
+    EXPECT_LT(sky, client.bottom) << "the status bar takes the client's bottom";
+    EXPECT_GT(sky, client.bottom - 40);
+    std::string want = "rect " + std::to_string(client.right) + " " + std::to_string(sky) + " " +
                        std::to_string(GetSystemMetrics(SM_CXFULLSCREEN)) + " " +
                        std::to_string(GetSystemMetrics(SM_CYFULLSCREEN));
     std::string got;
@@ -352,7 +359,7 @@ protected:
         qvwin::PumpMessages();
         RECT c;
         window->GetClientRect(&c);
-        client = SIZE{c.right, c.bottom};
+        client = SIZE{c.right, shell_test::StatusBarTop(window)};  // the sky area
     }
     POINT Screen(int x, int y) {
         POINT p{x, y};

@@ -157,6 +157,24 @@ inline CWnd* MakeFrame() {
     return frame;
 }
 
+// The top of the window's status bar in client coordinates: the visible sky lies above it.
+inline int StatusBarTop(CWnd* w) {
+    for (HWND child = GetWindow(w->GetSafeHwnd(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassName(child, name, sizeof name);
+        if (std::string(name) != "msctls_statusbar32" || !IsWindowVisible(child))
+            continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        POINT top{r.left, r.top};
+        ScreenToClient(w->GetSafeHwnd(), &top);
+        return top.y;
+    }
+    RECT client;
+    w->GetClientRect(&client);
+    return client.bottom;
+}
+
 // The headless display with a work area of 1024 x 740, and the installation tree of the
 // build (for "Filters.data", "QV4Strings.txt" and the star catalogue).
 inline void PrepareHeadless() {

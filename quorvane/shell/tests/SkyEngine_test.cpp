@@ -17,6 +17,7 @@
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "ShellTest.h"
+#include "../../../platform/corvella/engine/tests/Centroid.h"
 #include "WndManager.h"
 
 namespace {
@@ -68,6 +69,25 @@ protected:
     void Tick() {
         now += 600;
         qvwin::PumpMessages();
+    }
+    // An engine request through the window's envelope (command 4).
+    static void Send(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
+        CmdDisp::Command envelope(inner, 4, 0, payload);
+        w->Run(4, 4, &envelope, 0);
+    }
+    // The window's sky at Greenwich (51.48° N, on the ground) at a UT instant.
+    static void AtGreenwich(QVGUI::QvWindow* w, int y, int mo, int d, int h, int mi) {
+        long day;
+        double fraction;
+        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
+           static_cast<short>(h), static_cast<short>(mi), 0.0);
+        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        SphCoor place;
+        place.r = 0;
+        place.lon = 0;
+        place.lat = 51.48 * M_PI / 180;
+        place.frame = 2;
+        Send(w, 91, new CmdDisp::TCmdData<SphCoor>(place));
     }
     void Zoom(QVGUI::QvWindow* w, double value) {
         CmdDisp::Command envelope(65, 4, 0, new CmdDisp::TCmdData<double>(value));
@@ -253,10 +273,7 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
     } direction;
     w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
     w->Insert(169, new CmdDisp::THandlesrItem<Direction>(169, &direction, &Direction::On));
-    auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) {
-        CmdDisp::Command envelope(inner, 4, 0, payload);
-        w->Run(4, 4, &envelope, 0);
-    };
+    auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
     // Stars to magnitude 8 (Mira's catalogue magnitude is its mean, 6.47).
     {
         QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(w->GetWindowId()))->Settings();
@@ -278,16 +295,7 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
                               &dec),
                   9);
         SCOPED_TRACE(name);
-        long day;
-        double fraction;
-        DJ(&day, &fraction, y, mo, d, h, mi, 0.0);
-        send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
-        SphCoor place;
-        place.r = 0;
-        place.lon = 0;
-        place.lat = 51.48 * M_PI / 180;
-        place.frame = 2;
-        send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        AtGreenwich(w, y, mo, d, h, mi);
         send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
         send(153, new CmdDisp::TCmdData<char>(0));
         send(65, new CmdDisp::TCmdData<double>(9999.0));
@@ -329,3 +337,119 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
 }
 
 }  // namespace
+
+namespace {
+
+// The luminance-weighted centroid of the window's pixels within radius of (x, y) (client
+// coordinates); false on black. A circle, not a square: the marks of double and variable
+// stars stand a few pixels off the star.
+bool DrawnCentroid(HWND hwnd, double x, double y, double radius, double& cx, double& cy) {
+    return LumaCentroid(
+        [hwnd](int px, int py) {
+            const COLORREF c = qvwin::WindowPixel(hwnd, px, py);
+            return c == CLR_INVALID ? 0.0 : 0.2126 * GetRValue(c) + 0.7152 * GetGValue(c) + 0.0722 * GetBValue(c);
+        },
+        x, y, radius, cx, cy);
+}
+
+}  // namespace
+
+// The view's centre is the middle of the sky the user sees, above the status bar. The
+// Pleiades from Greenwich on 2026-12-13 21:00 UT, right ascension and declination of date,
+// the atmosphere off, zoom 20 (a field about 3.9° across the diagonal), stars only and
+// unnamed: Alcyone centred by the find dialog's "Center on" command (64 with the star) is
+// drawn within 0.5 px of the visible sky's middle in a 1024 x 768 and a 1600 x 1000 window,
+// and in the screenshot the cluster's stars lie where their ERFA apparent places
+// (star_field_erfa.py -> star_field_erfa.csv) project about that middle, within a pixel
+// (about 20"). The screenshots are kept as sky_centre_<w>x<h>.png.
+TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheStarFieldAgreesWithErfa) {
+    struct Star {
+        long hip;
+        std::string name;
+        double ra, dec;  // radians
+    };
+    std::vector<Star> stars;
+    {
+        std::ifstream refs(std::string(QUORVANE_SOURCE_DIR) + "/quorvane/shell/tests/star_field_erfa.csv");
+        ASSERT_TRUE(refs.good());
+        std::string line;
+        std::getline(refs, line);
+        while (std::getline(refs, line)) {
+            char name[32] = {};
+            long hip = 0;
+            int y, mo, d, h, mi;
+            double ra, dec;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%ld,%31[^,],%d,%d,%d,%d,%d,%lf,%lf", &hip, name, &y, &mo, &d, &h,
+                                  &mi, &ra, &dec),
+                      9);
+            stars.push_back({hip, name, ra * M_PI / 180, dec * M_PI / 180});
+        }
+    }
+    ASSERT_EQ(stars.size(), 9u);
+    const double zoom = 20.0;
+    for (const SIZE size : {SIZE{1024, 768}, SIZE{1600, 1000}}) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        QVGUI::QvWindow* w = NewWindow();
+        ASSERT_NE(w, nullptr);
+        w->MoveWindow(0, 0, size.cx, size.cy);
+        auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
+        AtGreenwich(w, 2026, 12, 13, 21, 0);
+        for (const char* off : {"atef", "cnst", "clst", "nebu", "gala", "dsnv", "mkwy", "stif", "fovi", "plnt", "sun_",
+                                "moon", "gucl", "gulc", "guec", "gugl"}) {
+            const long code = (off[0] << 24) | (off[1] << 16) | (off[2] << 8) | off[3];
+            send(104, new CmdDisp::TCmdData<tPoint<long>>({code, 0}));
+        }
+        {
+            // Stars to magnitude 6.5, none named.
+            QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(w->GetWindowId()))->Settings();
+            settings.SetCurSection(Facetra::FourCC("star"));
+            const unsigned char faint = 85, named = 0;
+            ASSERT_TRUE(settings.SetFieldItem("Magnitude", &faint, 1));
+            ASSERT_TRUE(settings.SetFieldItem("NameLimit", &named, 0));
+            send(100, new CmdDisp::TCmdData<int>(0));
+        }
+        send(152, new CmdDisp::TCmdData<char>(0));  // the view held in right ascension and declination
+        send(153, new CmdDisp::TCmdData<char>(0));
+        send(65, new CmdDisp::TCmdData<double>(zoom));
+        send(64, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(QVGUI::KindCode("star"), 17702, "Alcyone")));
+        w->Invalidate();
+        qvwin::PumpMessages();
+        EXPECT_TRUE(qvwin::SaveWindowPng(w->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/sky_centre_" +
+                                                                std::to_string(size.cx) + "x" +
+                                                                std::to_string(size.cy) + ".png"));
+        RECT client;
+        w->GetClientRect(&client);
+        const int sky = shell_test::StatusBarTop(w);
+        ASSERT_LT(sky, client.bottom) << "the status bar is shown";
+        const double mx = client.right / 2.0, my = sky / 2.0;
+        double cx, cy;
+        ASSERT_TRUE(DrawnCentroid(w->GetSafeHwnd(), mx, my, 4, cx, cy)) << "nothing drawn in the middle";
+        const double centreOff = std::hypot(cx - mx, cy - my);
+        EXPECT_LT(centreOff, 0.5) << "Alcyone drawn at " << cx << "," << cy << ", the visible sky's middle is " << mx << "," << my;
+
+        // The star field about the visible middle: stereographic, north up, east to the left,
+        // k = d / (2 tan(v/2)) pixels with d half the visible sky's diagonal and
+        // tan(v/2) = tan(30°) / zoom.
+        const double k = std::hypot(mx, my) / (2 * std::tan(M_PI / 6) / zoom);
+        const Star& centre = stars.front();
+        double worst = 0;
+        for (const Star& s : stars) {
+            SCOPED_TRACE(s.name);
+            const double da = s.ra - centre.ra;
+            const double cosc = std::sin(centre.dec) * std::sin(s.dec) + std::cos(centre.dec) * std::cos(s.dec) * std::cos(da);
+            const double xi = 2 * std::cos(s.dec) * std::sin(da) / (1 + cosc);
+            const double eta =
+                2 * (std::cos(centre.dec) * std::sin(s.dec) - std::sin(centre.dec) * std::cos(s.dec) * std::cos(da)) /
+                (1 + cosc);
+            const double x = mx - k * xi, y = my - k * eta;
+            ASSERT_TRUE(DrawnCentroid(w->GetSafeHwnd(), x, y, 3, cx, cy)) << "no star drawn at " << x << "," << y;
+            const double off = std::hypot(cx - x, cy - y);
+            EXPECT_LT(off, 1.0) << "drawn at " << cx << "," << cy << " for " << x << "," << y;
+            worst = std::max(worst, off);
+        }
+        std::printf("%ld x %ld: Alcyone %.2f px from the visible middle; Pleiades worst %.2f px (%.1f\") from ERFA\n",
+                    size.cx, size.cy, centreOff, worst, worst / k * 180 / M_PI * 3600);
+        w->DestroyWindow();
+        qvwin::PumpMessages();
+    }
+}

@@ -241,7 +241,13 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
         EXPECT_TRUE(walk.Finished()) << walk.Failure();
         // Three levels side by side: the menu face reaches past the second level's right.
         ASSERT_GT(shot.width, 380);
-        const CRect third(shot.left + 280, shot.top + 130, shot.left + 380, shot.top + 240);
+        // The levels open level with the highlighted "Stars" row of the first.
+        int row = shot.top;
+        while (row < shot.top + shot.height - 1 &&
+               shot.Count(CRect(shot.left + 100, row, shot.left + 101, row + 1), ::GetSysColor(COLOR_HIGHLIGHT), 8) == 0)
+            ++row;
+        ASSERT_LT(row, shot.top + shot.height - 120) << "no highlighted row in the first level";
+        const CRect third(shot.left + 280, row + 10, shot.left + 380, row + 120);
         EXPECT_GT(shot.Count(third, ::GetSysColor(COLOR_MENU), 8), third.Width() * third.Height() / 2)
             << "the classes' submenu";
         // Seven rows, not the brightest stars' long list: no menu face below them.

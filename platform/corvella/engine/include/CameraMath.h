@@ -37,6 +37,12 @@ namespace CameraMath {
 // DateMatrix: D for a TT instant (Julian day number and fraction).
 void DateMatrix(long day, double fraction, double* D);
 
+// TrueEquatorOfPlace: turns a direction of date as Orbitane gives its places (equator of
+// date with nutation for an observer on the Earth, the mean equator of date, precession alone,
+// for an observer anywhere else) into the true equator of date the sky is drawn in, in place.
+// onEarth: the observer's carrying body is the Earth (then the direction is kept as it is).
+void TrueEquatorOfPlace(long day, double fraction, bool onEarth, double* v);
+
 // EclipticMatrix: true equator of date → ecliptic of date (rotation about x by the true
 // obliquity of the TT instant).
 void EclipticMatrix(long day, double fraction, double* F);

@@ -1,6 +1,7 @@
 // The engine's command protocol, headless: the movements and pointer tools, globe views,
 // damaged workspace records, the direction frames and the field at every zoom.
 #include "DocManagerFixture.h"
+#include "PlainPicture.h"
 
 namespace QvDoc {
 namespace {
@@ -354,6 +355,84 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
     CameraMath::VectorToFrameAngles(kFrameHorizon, h, az, alt);
     EXPECT_NEAR(alt, doc.State().position.lat, 1e-9);
     EXPECT_NEAR(std::remainder(az, 2 * M_PI), 0.0, 1e-9);  // due north
+}
+
+// ---------------------------------------------------------------- bodies seen from another body
+
+// Standing at longitude 0, latitude 0 on Mars and on the Moon, at three instants, the view
+// pointed at the Earth, the Moon, the Sun and planets reports their apparent places (light
+// time, aberration) on the true equator of date, the equator the sky is drawn on, within 2″
+// of python3-skyfield on DE405 (other_bodies_skyfield.py -> other_bodies_skyfield.csv).
+TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
+    std::ifstream refs(std::string(QUORVANE_TEST_SOURCE_DIR) + "/other_bodies_skyfield.csv");
+    ASSERT_TRUE(refs.good());
+    std::string line;
+    std::getline(refs, line);
+    Recorder w;
+    const long id = Window(w);
+    Send(id, 153, static_cast<char>(0));  // right ascension and declination of date
+    HDC screen = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 640, 400);
+    HGDIOBJ old = SelectObject(screen, bitmap);
+    int rows = 0, drawnRows = 0;
+    double worst = 0;
+    while (std::getline(refs, line)) {
+        char observerKind[8] = {}, targetKind[8] = {};
+        int observer, y, mo, d, h, mi, target;
+        double ra, dec, raMean, decMean, distance;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%4[^,],%d,%d,%d,%d,%d,%d,%4[^,],%d,%lf,%lf,%lf,%lf,%lf", observerKind,
+                              &observer, &y, &mo, &d, &h, &mi, targetKind, &target, &ra, &dec, &raMean, &decMean,
+                              &distance),
+                  14)
+            << line;
+        SCOPED_TRACE(line);
+        auto kind = [](const char* code) { return std::strcmp(code, "moon") == 0 ? SSO_Kind("moon") : kPlnt; };
+        long day;
+        double fraction;
+        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
+           static_cast<short>(h), static_cast<short>(mi), 0.0);
+        Send(id, 80, Facetra::Date{day, fraction, 1, 0});
+        Send(id, 89, tPoint<long>{0, 0});
+        Send(id, 90, SSO_ID(kind(observerKind), observer, "", 0));
+        Send(id, 91, SphCoor{0, 0, 0, 0, 2});
+        // Another target first: the same target again keeps a view already on it.
+        Send(id, 64, SSO_ID(kPlnt, target == 10 ? 5 : 10, "", 0));
+        w.log.clear();
+        Send(id, 64, SSO_ID(kind(targetKind), target, "", 0));
+        const auto reports = w.Of(154);
+        ASSERT_FALSE(reports.empty()) << "the view was not pointed at the target";
+        const std::vector<double> v = Numbers(reports.back());
+        ASSERT_GE(v.size(), 4u);
+        EXPECT_EQ(v[3], 0) << "celestial frame";
+        const double dra = std::remainder(v[0] - ra, 2 * M_PI) * std::cos(dec), ddec = v[1] - dec;
+        const double arcsec = std::hypot(dra, ddec) * 180 / M_PI * 3600;
+        EXPECT_LT(arcsec, 2.0);
+        worst = std::max(worst, arcsec);
+        ++rows;
+        // And the body is drawn there when it stands above the horizon: in the middle of a
+        // field of about 4', within 2″.
+        Send(id, 65, 2000.0);
+        app.DeferredRun(68, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
+        const SkyDocument& doc = *manager->Document(id);
+        const PlainPicture::PickEntry* drawn = nullptr;
+        for (const auto& e : const_cast<PlainPicture*>(doc.Picture())->Picks())
+            if (e.id.number == target && !drawn)
+                drawn = &e;
+        if (drawn == nullptr)
+            continue;  // below the horizon
+        ++drawnRows;
+        const double field = 4 * std::atan(std::tan(M_PI / 6) / 2000.0);  // across the diagonal
+        const double pixelsPerArcsec = std::hypot(640.0, 400.0) / (field * 180 / M_PI * 3600);
+        EXPECT_LT(std::hypot(drawn->x - 320.0, drawn->y - 200.0), 2 * pixelsPerArcsec)
+            << "drawn at " << drawn->x << "," << drawn->y;
+    }
+    SelectObject(screen, old);
+    DeleteDC(screen);
+    DeleteObject(bitmap);
+    EXPECT_EQ(rows, 27);
+    EXPECT_GT(drawnRows, 10);
+    std::printf("bodies seen from Mars and the Moon: worst %.3f\" from skyfield, %d of them drawn\n", worst,
+                drawnRows);
 }
 
 // ---------------------------------------------------------------- zoom and field

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Centroid.h"
 #include "SceneFixture.h"
 
 using namespace SceneTest;
@@ -24,21 +25,11 @@ const QvDoc::SceneBody* DrawnMoon(const QvDoc::Scene& scene) {
 
 // Luminance-weighted centroid of the pixels within radius of (x, y), background 0.
 bool Centroid(const Picture& p, double x, double y, int radius, double& cx, double& cy) {
-    double sw = 0, sx = 0, sy = 0;
-    for (int py = static_cast<int>(y) - radius; py <= static_cast<int>(y) + radius; ++py)
-        for (int px = static_cast<int>(x) - radius; px <= static_cast<int>(x) + radius; ++px) {
-            if (px < 0 || py < 0 || px >= p.width || py >= p.height)
-                continue;
-            const double w = Picture::Luma(p.At(px, py));
-            sw += w;
-            sx += w * (px + 0.5);
-            sy += w * (py + 0.5);
-        }
-    if (sw <= 0)
-        return false;
-    cx = sx / sw;
-    cy = sy / sw;
-    return true;
+    return LumaCentroid(
+        [&p](int px, int py) {
+            return px < 0 || py < 0 || px >= p.width || py >= p.height ? 0.0 : Picture::Luma(p.At(px, py));
+        },
+        x, y, radius, cx, cy);
 }
 
 }  // namespace

@@ -324,3 +324,60 @@ TEST(ScenePictures, VariableStarsAreMarkedByTheirClass) {
     EXPECT_EQ(marks(p, kMintaka, 0), 0);
     EXPECT_EQ(marks(p, kBetelgeuse, 4), 0);
 }
+
+// In the orbit of the Sun, 0.02 AU out on the side away from the Earth (2026-03-28, the Sun
+// at an ecliptic longitude near 7° seen from the Earth), looking at the Sun: the Earth, the
+// Moon and the Virgo galaxies behind the solar disc are hidden by it, and so are their
+// labels, while the Sun keeps its own (scene_sun_orbit.png).
+TEST(ScenePictures, LabelsOfObjectsBehindTheSolarDiscAreNotDrawn) {
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = Input(0, 0, 0, 0, 1.5, 900, 700);
+    Utc(in, 2026, 3, 28, 0, 0);
+    in.onEarthSurface = false;
+    in.observer.mode = 3;  // a heliocentric point on the ecliptic of date
+    in.observer.bodyKind = SSO_Kind("plnt");
+    in.observer.bodyNumber = 10;
+    in.observer.r = 0.02;
+    in.observer.longitude = 7 * kDeg;
+    in.observer.latitude = 0;
+    in.frame = QvDoc::kFrameCelestial;
+    in.options.atmosphere = false;
+    scene.Build(in, Resources(), eph);
+    const QvDoc::SceneEphemeris::Body* sun = eph.Find(SSO_Kind("plnt"), 10);
+    ASSERT_NE(sun, nullptr);
+    in.viewLon = std::atan2(sun->date[1], sun->date[0]);
+    in.viewLat = std::asin(sun->date[2]);
+    Render(scene, eph, in, "scene_sun_orbit");
+
+    const QvDoc::SceneBody* disc = nullptr;
+    for (const auto& b : scene.Bodies())
+        if (b.sun)
+            disc = &b;
+    ASSERT_NE(disc, nullptr);
+    EXPECT_GT(disc->radius, 100.0f);
+    auto behind = [&](float x, float y) { return std::hypot(x - disc->x, y - disc->y) < disc->radius; };
+    // What the disc hides: the Earth, the Moon and galaxies of Virgo, all drawn beneath it.
+    int hidden = 0;
+    for (const auto& b : scene.Bodies())
+        if (!b.sun && behind(b.x, b.y))
+            hidden += b.id.number == 3 || b.id.number == 301;
+    EXPECT_EQ(hidden, 2) << "the Earth and the Moon stand behind the Sun";
+    int galaxies = 0;
+    for (const auto& d : scene.DeepSky())
+        galaxies += d.object->messier != 0 && behind(d.x, d.y);
+    EXPECT_GE(galaxies, 2) << "Messier objects behind the Sun";
+    bool sunNamed = false;
+    for (const auto& l : scene.Labels()) {
+        if (!l.placed)
+            continue;
+        if (l.kind == QvDoc::LabelKind::Body && l.id.number == 10) {
+            sunNamed = true;
+            continue;
+        }
+        if (l.kind == QvDoc::LabelKind::Body || l.kind == QvDoc::LabelKind::Star || l.kind == QvDoc::LabelKind::DeepSky) {
+            EXPECT_FALSE(behind(l.x, l.y)) << "the label \"" << l.text << "\" of an object behind the Sun";
+        }
+    }
+    EXPECT_TRUE(sunNamed);
+}

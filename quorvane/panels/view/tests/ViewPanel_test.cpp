@@ -488,6 +488,38 @@ TEST_F(ViewTest, ObjectMenuChoices) {
     EXPECT_EQ(sky->Sent(64).back().object.name, planets[3]);
 }
 
+// The fixed entries head the object menu in the order of its layout, each with its caption,
+// and picking one sends its body as the centre object under that caption.
+TEST_F(ViewTest, TheFixedEntriesHeadTheObjectMenuAndSendTheirBodies) {
+    ViewPanel* panel = MakePanel();
+    CMenu* menu = panel->GetObjectMenu();
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        UINT item;
+        const char* caption;
+        char kind[5];
+        std::int32_t number;
+    } kHead[] = {{1003, "Sun", "plnt", 10},       {1001, "Earth", "plnt", 3},   {1002, "The Moon", "moon", 301},
+                 {1005, "Phobos", "moon", 401},   {1006, "Deimos", "moon", 402}, {1004, "Charon", "moon", 901},
+                 {33033, "Find object...", "", 0}};
+    ASSERT_GT(menu->GetMenuItemCount(), std::size(kHead));
+    for (UINT k = 0; k < std::size(kHead); ++k) {
+        const auto& e = kHead[k];
+        SCOPED_TRACE(e.caption);
+        EXPECT_EQ(menu->GetMenuItemID(static_cast<int>(k)), e.item);
+        char text[64] = {};
+        menu->GetMenuString(k, text, sizeof text, MF_BYPOSITION);
+        EXPECT_STREQ(text, e.caption);
+        if (e.item == 33033)
+            continue;
+        Command(panel, 552, static_cast<LPARAM>(e.item));
+        ASSERT_FALSE(sky->Sent(64).empty());
+        EXPECT_EQ(sky->Sent(64).back().object.kind, QVGUI::KindCode(e.kind));
+        EXPECT_EQ(sky->Sent(64).back().object.number, e.number);
+        EXPECT_EQ(sky->Sent(64).back().object.name, e.caption);
+    }
+}
+
 TEST_F(ViewTest, FavouritesAndUserObjectsAreReadEachTimeTheMenuOpens) {
     const std::filesystem::path work = std::filesystem::path(QUORVANE_TEST_BINARY_DIR) / "view-user";
     std::filesystem::remove_all(work);
