@@ -4,7 +4,7 @@
 # desktop-file-validate (no error, no hint), the icon of every size, and, with the installed
 # tree as the only data folder of a fresh user, "*.ws" files known as workspaces (the install
 # step brought the prefix's MIME database up to date) whose default program is the installed
-# entry. Last, the installed program started on the X server of DISPLAY with the source, build
+# entry. Last, the installed program started on an X server of its own (Xvfb) with the source, build
 # and shared data folders hidden (a mount namespace lays empty folders over them): it plays
 # the introduction from its own tree and comes to the question of the home location, with no
 # other window (no message box).
@@ -54,8 +54,9 @@ default=$(xdg-mime query default application/x-quorvane-workspace)
 [ "$default" = "quorvane.desktop" ] || fail "the default program of workspaces is '$default'"
 echo "installed entry, icons and workspace type pass"
 
-# ---- The installed program started with the source, build and shared data folders hidden.
-[ -n "${DISPLAY:-}" ] || { echo "SKIP: no DISPLAY for the installed program's start (run under xvfb-run)"; exit 77; }
+# ---- The installed program started with the source, build and shared data folders hidden,
+# on an X server of its own (its windows would be taken for theirs by tests sharing one).
+command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb for the installed program's start"; exit 77; }
 shared=$(sed -n 's/^QUORVANE_SHARED_DATA:PATH=//p' "$build/CMakeCache.txt")
 # Inner folders first: the build folder may lie inside the source folder.
 hidden=("$build")
@@ -69,6 +70,14 @@ if ! unshare --mount "${as_root[@]}" true 2>/dev/null; then
 fi
 mkdir -p "$scratch/run/config" "$scratch/run/data" "$scratch/run/runtime"
 chmod 700 "$scratch/run/runtime"
+exec 5> "$scratch/display"
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp > "$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+exec 5>&-
+trap 'kill $xvfb 2>/dev/null; rm -rf "$scratch"' EXIT
+for _ in $(seq 1 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=:$(head -n1 "$scratch/display")
 # In the namespace: the folders hidden, the program started in a fresh user's folders, its
 # windows listed until the home location question shows (90 s at most), then the program
 # ended. Prints the program's top-level windows of each look, and "ENDED" should it end.
