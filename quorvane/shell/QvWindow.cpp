@@ -106,6 +106,7 @@ QvWindow::QvWindow(unsigned long windowId, CmdDisp::CmdDispatcher* appDispatcher
     AttachToEngine();
     if (CreateSkyWindow(fromWorkspace) && BuildTimePanel(settings, fromWorkspace) && BuildLocationPanel(settings) &&
         BuildViewPanel(settings, fromWorkspace)) {
+        SelectSavedPages(settings);
         GivePanelsDispatcher();
         BuildFilterPanel(settings, fromWorkspace);
         BuildToolPanel(settings, fromWorkspace);
@@ -311,6 +312,30 @@ bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings, bool fromWorkspac
     return true;
 }
 
+// Each pad opens on the page that was current when the workspace was saved; the pad fits its
+// height to that page when it next lays out. A hidden page or one on no pad stays as it is.
+void QvWindow::SelectSavedPages(Facetra::SettingsData& settings) {
+    std::int32_t current[3] = {0, 0, 0};
+    if (!settings.GetField("PadPage", current))
+        return;
+    const CWnd* const pages[3] = {m_pTimePanel, m_pLocationPanel, m_pViewPanel};
+    for (int i = 0; i < 3; ++i) {
+        NavigPadWnd* pad = current[i] != 0 ? NavigPadWnd::PadOf(pages[i]) : nullptr;
+        if (pad && pad->Select(pad->FindTab(pages[i])) && ::IsWindow(pad->GetSafeHwnd()))
+            pad->ShowCurrentPage();
+    }
+}
+
+void QvWindow::SavePadPages(Facetra::SettingsData& settings) const {
+    const CWnd* const pages[3] = {m_pTimePanel, m_pLocationPanel, m_pViewPanel};
+    std::int32_t current[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const NavigPadWnd* pad = NavigPadWnd::PadOf(pages[i]);
+        current[i] = pad && pad->ItemCount() > 0 && pad->GetCurrentPage() == pages[i] ? 1 : 0;
+    }
+    settings.SetField("PadPage", current);
+}
+
 void QvWindow::GivePanelsDispatcher() {
     if (m_pTimePanel)
         m_pTimePanel->SetAppDispatcher(m_pAppDispatcher);
@@ -434,6 +459,7 @@ bool QvWindow::SaveSettings(unsigned long number, const char* path) {
         m_pViewPanel->SaveState(settings);
     if (m_pToolPanel)
         m_pToolPanel->SaveState(settings);
+    SavePadPages(settings);
     if (!m_pFilterPanel && !m_filterStepRan)
         return settings.Write(path);
     RememberFilterPanel();

@@ -131,6 +131,7 @@ public:
     bool IsViewModeOn() override;
     void SetViewModeOff() override;
     TimePanel* GetTimePanel() const { return m_pTimePanel; }
+    LocationPanel* GetLocationPanel() const { return m_pLocationPanel; }
     ViewPanel* GetViewPanel() const { return m_pViewPanel; }
     // SkyAreaSize: the part of the client area the engine draws the sky in (above the status
     // bar), as the last size message gave it.
@@ -178,6 +179,9 @@ protected:
     bool BuildTimePanel(Facetra::SettingsData& settings, bool fromWorkspace);
     bool BuildLocationPanel(Facetra::SettingsData& settings);
     bool BuildViewPanel(Facetra::SettingsData& settings, bool fromWorkspace);
+    // The pads' current pages: shown again as saved ("PadPage"), and written.
+    void SelectSavedPages(Facetra::SettingsData& settings);
+    void SavePadPages(Facetra::SettingsData& settings) const;
     // TogglePanelPage: shows or hides a panel's page on its pad. Returned: 0 without a pad.
     long TogglePanelPage(BasePanel* panel);
     void GivePanelsDispatcher();

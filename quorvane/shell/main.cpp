@@ -33,6 +33,7 @@ void PrintUsage(std::FILE* to) {
                  "\n"
                  "Options:\n"
                  "  -h, --help   show this text and end\n"
+                 "  --version    show the program's name and version and end\n"
                  "\n"
                  "Environment:\n"
                  "  DISPLAY            the X server to show the windows on (needed)\n"
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             PrintUsage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Quorvane %s\n", QUORVANE_VERSION);
             return 0;
         }
         if (argv[i][0] == '-' && argv[i][1] == '-') {

@@ -4,6 +4,7 @@
 // window's direction tool.
 #include <filesystem>
 
+#include "LocationPanel.h"
 #include "NavigPadWnd.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
@@ -153,6 +154,67 @@ TEST_F(ViewWindowTest, AHiddenPanelStaysOffItsPadsTabs) {
     std::filesystem::remove(saved);
     ASSERT_TRUE(window->SaveSettings(1, saved.c_str()));
     EXPECT_EQ(Field(saved, "ViewPos", 4)[2], 0);
+    delete window;
+}
+
+// The pad holding the three panels, saved with each of its pages current (its height
+// fitted to that page), opens again on that page at that height; a workspace saved before
+// pads kept their page opens on the first one.
+TEST_F(ViewWindowTest, AReopenedWorkspaceShowsThePadOnItsSavedPageAtItsSavedHeight) {
+    const std::string path = TempPath("pad-page.ws");
+    WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
+                          {"TimePos", {600, 40, 1, 0}},
+                          {"LocPos", {600, 40, 1, 0}},
+                          {"ViewPos", {600, 40, 1, 0}},
+                          {"ViewFold", {1, 1, 0, 1, 0, 0, 0, 0, 0}}});
+    auto pageOf = [](QVGUI::QvWindow* window, int which) -> CWnd* {
+        if (which == 0)
+            return window->GetTimePanel();
+        if (which == 1)
+            return window->GetLocationPanel();
+        return window->GetViewPanel();
+    };
+    auto heightOf = [](QVGUI::NavigPadWnd* pad) {
+        pad->UpdateWindow();
+        qvwin::PumpMessages();
+        RECT r;
+        pad->GetWindowRect(&r);
+        return r.bottom - r.top;
+    };
+    int heights[3] = {};
+    for (int which : {2, 1, 0}) {
+        SCOPED_TRACE(which);
+        auto* window = new QVGUI::QvWindow(7, app, frame, path.c_str(), 1);
+        qvwin::PumpMessages();
+        QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(window->GetTimePanel());
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->ItemCount(), 3);
+        ASSERT_TRUE(pad->SelectAndNotify(pad->FindTab(pageOf(window, which))));
+        pad->ShowCurrentPage();
+        heights[which] = heightOf(pad);
+        const std::string saved = TempPath("pad-page-saved.ws");
+        std::filesystem::remove(saved);
+        ASSERT_TRUE(window->SaveSettings(1, saved.c_str()));
+        delete window;
+        qvwin::PumpMessages();
+
+        window = new QVGUI::QvWindow(8, app, frame, saved.c_str(), 1);
+        qvwin::PumpMessages();
+        pad = QVGUI::NavigPadWnd::PadOf(window->GetTimePanel());
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->GetCurrentPage(), pageOf(window, which));
+        EXPECT_TRUE(pageOf(window, which)->IsWindowVisible());
+        EXPECT_EQ(heightOf(pad), heights[which]);
+        delete window;
+        qvwin::PumpMessages();
+    }
+    EXPECT_NE(heights[2], heights[0]) << "the view page and the time page are of other heights";
+    auto* window = new QVGUI::QvWindow(9, app, frame, path.c_str(), 1);
+    qvwin::PumpMessages();
+    QVGUI::NavigPadWnd* pad = QVGUI::NavigPadWnd::PadOf(window->GetTimePanel());
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->GetCurrentPage(), window->GetTimePanel());
+    EXPECT_EQ(heightOf(pad), heights[0]);
     delete window;
 }
 

@@ -251,7 +251,7 @@ void Emblem(CDC* dc, long l, long t, long r, long b) {
     layered("4", d / 2, cx, cy - d / 6, l + d - d / 10, cy + d / 3);
     if (wide) {
         const long gap = d / 6;
-        const long fh = std::min<long>(h * 45 / 100, (w - d - gap) / 5);
+        const long fh = std::min<long>(h * 60 / 100, (w - d - gap) / 6);
         if (fh > 4)
             layered("QUORVANE", fh, l + d + gap, t, r, b);
     } else {
@@ -269,6 +269,10 @@ int CQV4Icon::Draw(CDC* dc, double scale) {
     CPrnWindow::Draw(dc, scale);
     long r[4];
     GetRect(r);
+    // The title band holds no caption here. A wide box (the landscape legend's, 200 high)
+    // gives it to the emblem, which then fills the box's whole height; a tall one keeps it.
+    if (m_caption.IsEmpty() && r[2] - r[0] > r[3] - r[1] + m_titleBand)
+        r[1] -= m_titleBand;
     Emblem(dc, r[0], r[1], r[2], r[3]);
     return 1;
 }

@@ -28,6 +28,49 @@ protected:
     void SetUp() override { Facetra::QV4Strings strings(QUORVANE_SOURCE_DIR "/quorvane/res/QV4Strings.txt"); }
     void TearDown() override { Facetra::QV4Strings::Done(); }
 
+    static int PageWidth(int layout) { return layout == 1 ? 3950 : 6215; }
+    static int PageHeight(int layout) { return layout == 1 ? 5640 : 4685; }
+
+    // The page of legend (its layout and scale set) with its captions drawn into stem.pdf on
+    // paper of its layout, without margin, and rasterised at dpi (grey; stem.png beside it).
+    // labels: the symbols drawn. Empty when the PDF could not be made.
+    static std::vector<unsigned char> PrintPage(PrintLegend& legend, const std::string& stem, int dpi, int& w, int& h,
+                                                long& labels) {
+        const int layout = legend.Layout();
+        qvwin::PdfSetup setup;
+        setup.path = stem + ".pdf";
+        setup.landscape = layout == 2;
+        setup.marginMm = 0;  // page units from the paper's corner, as the picture is measured
+        HDC hdc = qvwin::CreatePdfDC(setup);
+        if (hdc == nullptr)
+            return {};
+        CDC dc;
+        dc.Attach(hdc);
+        DOCINFO di{sizeof(DOCINFO), "legend", nullptr, nullptr, 0};
+        if (dc.StartDoc(&di) <= 0 || dc.StartPage() <= 0)
+            return {};
+        legend.SetCaptionLine1("Saturday\n12 December 2026\n21:00:00");
+        legend.SetCaptionLine2("Greenwich");
+        legend.SetCaptionLine3("Orion\nZoom 1.6");
+        // Page units to dots, one factor, as the chart view maps them.
+        const int pw = PageWidth(layout), ph = PageHeight(layout);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        const int W = dc.GetDeviceCaps(HORZRES), H = dc.GetDeviceCaps(VERTRES);
+        if (static_cast<double>(H) / ph < static_cast<double>(W) / pw)
+            dc.SetWindowExt(static_cast<int>(ph * static_cast<double>(W) / H + 0.5), ph);
+        else
+            dc.SetWindowExt(pw, static_cast<int>(pw * static_cast<double>(H) / W + 0.5));
+        dc.SetViewportExt(W, H);
+        legend.InitPrintData(&dc, 0);
+        Print_Start();
+        EXPECT_EQ(legend.Draw(1.0), 1);
+        labels = Print_LabelCount();
+        if (dc.EndPage() <= 0 || dc.EndDoc() <= 0)
+            return {};
+        dc.DeleteDC();
+        return testsupport::RasterisePdf(stem + ".pdf", stem, dpi, w, h);
+    }
+
     // Every entry's state, by entry id.
     static std::map<long, long> States(PrintLegend& legend) {
         std::map<long, long> out;
@@ -170,43 +213,15 @@ TEST_F(PrintLegendTest, PortraitIsARowLandscapeAColumn) {
 TEST_F(PrintLegendTest, PageDrawnIntoAPdf) {
     for (int layout : {1, 2}) {
         const std::string stem = std::string(QUORVANE_BINARY_DIR) + (layout == 1 ? "/legend_portrait" : "/legend_landscape");
-        qvwin::PdfSetup setup;
-        setup.path = stem + ".pdf";
-        setup.landscape = layout == 2;
-        setup.marginMm = 0;  // page units from the paper's corner, as the picture is measured
-        HDC hdc = qvwin::CreatePdfDC(setup);
-        ASSERT_NE(hdc, nullptr);
-        CDC dc;
-        dc.Attach(hdc);
-        DOCINFO di{sizeof(DOCINFO), "legend", nullptr, nullptr, 0};
-        ASSERT_GT(dc.StartDoc(&di), 0);
-        ASSERT_GT(dc.StartPage(), 0);
         PrintLegend legend;
         legend.SetLayout(layout);
         legend.SetMagnitudeRange(-1.0, 6.5);
-        legend.SetCaptionLine1("Saturday\n12 December 2026\n21:00:00");
-        legend.SetCaptionLine2("Greenwich");
-        legend.SetCaptionLine3("Orion\nZoom 1.6");
-        // Page units to dots, one factor, as the chart view maps them.
-        const int pw = layout == 1 ? 3950 : 6215, ph = layout == 1 ? 5640 : 4685;
-        dc.SetMapMode(MM_ANISOTROPIC);
-        const int W = dc.GetDeviceCaps(HORZRES), H = dc.GetDeviceCaps(VERTRES);
-        if (static_cast<double>(H) / ph < static_cast<double>(W) / pw)
-            dc.SetWindowExt(static_cast<int>(ph * static_cast<double>(W) / H + 0.5), ph);
-        else
-            dc.SetWindowExt(pw, static_cast<int>(pw * static_cast<double>(H) / W + 0.5));
-        dc.SetViewportExt(W, H);
-        legend.InitPrintData(&dc, 0);
-        Print_Start();
-        EXPECT_EQ(legend.Draw(1.0), 1);
-        // A symbol per row of the scale and per entry in state 1 (all but spacecraft).
-        EXPECT_EQ(Print_LabelCount(), legend.MagnitudeCount() + 34);
-        ASSERT_GT(dc.EndPage(), 0);
-        ASSERT_GT(dc.EndDoc(), 0);
-        dc.DeleteDC();
-
+        long labels = 0;
         int w = 0, h = 0;
-        const auto g = testsupport::RasterisePdf(stem + ".pdf", stem, 30, w, h);
+        const auto g = PrintPage(legend, stem, 30, w, h, labels);
+        // A symbol per row of the scale and per entry in state 1 (all but spacecraft).
+        EXPECT_EQ(labels, legend.MagnitudeCount() + 34);
+        const int pw = PageWidth(layout), ph = PageHeight(layout);
         ASSERT_GT(w, 0);
         // Page units per pixel of the 30 dpi picture.
         const double u = std::max(static_cast<double>(pw) / w, static_cast<double>(ph) / h);
@@ -228,6 +243,45 @@ TEST_F(PrintLegendTest, PageDrawnIntoAPdf) {
             EXPECT_GT(dark(0, 0, 3950, 1225), 5 * dark(0, 1300, 3950, 5600) + 0.05);
         else
             EXPECT_GT(dark(0, 0, 1100, 4645), 5 * dark(1200, 0, 6200, 4645) + 0.05);
+    }
+}
+
+// The logo box of each layout is filled by the emblem, not left an empty black box with the
+// emblem in a corner: the drawn (not black) pixels inside the box's frame reach from near its
+// top to near its bottom and across most of its width. The picture: legend_logo_*.png.
+TEST_F(PrintLegendTest, TheLogoFillsItsBoxInBothLayouts) {
+    for (int layout : {1, 2}) {
+        SCOPED_TRACE(layout);
+        const std::string stem =
+            std::string(QUORVANE_BINARY_DIR) + (layout == 1 ? "/legend_logo_portrait" : "/legend_logo_landscape");
+        PrintLegend legend;
+        legend.SetLayout(layout);
+        long labels = 0;
+        int w = 0, h = 0;
+        const auto g = PrintPage(legend, stem, 150, w, h, labels);
+        ASSERT_GT(w, 0);
+        const double u = std::max(static_cast<double>(PageWidth(layout)) / w, static_cast<double>(PageHeight(layout)) / h);
+        // Inside the box's white frame (margin 5) and the black line within it.
+        const CPrnWindow* logo = legend.Items()[0];
+        const long inset = 2 * logo->Margin() + 10;
+        const int x0 = static_cast<int>((logo->X() + inset) / u), x1 = static_cast<int>((logo->X() + logo->Width() - inset) / u);
+        const int y0 = static_cast<int>((logo->Y() + inset) / u), y1 = static_cast<int>((logo->Y() + logo->Height() - inset) / u);
+        int top = y1, bottom = y0, left = x1, right = x0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (g[static_cast<std::size_t>(y) * w + x] > 20) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_LT(top, bottom) << "nothing drawn in the logo box";
+        const double height = y1 - y0, width = x1 - x0;
+        // The emblem's disc touches the box's sides in the portrait layout (the name below it)
+        // and its top and bottom in the landscape one (the name beside it).
+        EXPECT_GT((right - left) / width, 0.85) << "drawn from x " << left << " to " << right << " of " << x0 << "-" << x1;
+        if (layout == 2) {
+            EXPECT_LT((top - y0) / height, 0.1) << "drawn from y " << top << " of " << y0 << "-" << y1;
+            EXPECT_GT((bottom - y0) / height, 0.9) << "drawn to y " << bottom << " of " << y0 << "-" << y1;
+        }
     }
 }
 
