@@ -250,8 +250,9 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
         const CRect third(shot.left + 280, row + 10, shot.left + 380, row + 120);
         EXPECT_GT(shot.Count(third, ::GetSysColor(COLOR_MENU), 8), third.Width() * third.Height() / 2)
             << "the classes' submenu";
-        // Seven rows, not the brightest stars' long list: no menu face below them.
-        const CRect below(shot.left + 280, shot.top + 270, shot.left + 380, shot.top + 400);
+        // Seven rows, not the brightest stars' long list: no menu face below them (counted
+        // from the highlighted "Stars" row, wherever the object menu's fixed entries put it).
+        const CRect below(shot.left + 280, row + 140, shot.left + 380, std::min(row + 260, shot.top + shot.height - 1));
         EXPECT_LT(shot.Count(below, ::GetSysColor(COLOR_MENU), 8), below.Width() * below.Height() / 10)
             << "the third level is the seven classes of \"Variables\"";
         Settle(dpy, 300);
