@@ -204,12 +204,22 @@ struct CQVVisibility::Impl {
                      double* out) {
     if (!(t2 > t1)) return false;
     const double h = 1e-4;  // days: the slope's base (8.6 s)
+    double gap = 0.0;       // sin(altitude) - sin(limit) at the last instant F was taken
     auto F = [&](double t) {
       double p[3], az = 0.0, alt = 0.0;
       Position(id, t, p);
       Horizontal(p, &az, &alt);
-      return alt - (fixed > -9.0 ? fixed : Horizon(id, p[0]));
+      const double limit = fixed > -9.0 ? fixed : Horizon(id, p[0]);
+      gap = std::sin(alt) - std::sin(limit);
+      return alt - limit;
     };
+    // How fast sin(altitude) can change, per day: the turning sky gives at most cos(latitude)
+    // times its rate (6.30 rad a day, the object's own motion against the stars aside), the
+    // declination's change (the Moon's 0.11 rad a day) and the Moon's parallax turning with
+    // the observer (0.11 rad a day) the rest, with a margin. From an instant where the gap is
+    // g, no crossing can come sooner than |g| / rate: the steps that end before are not looked
+    // at, which leaves the same steps taken and the same crossings found in fewer places.
+    const double rate = 6.4 * std::fabs(std::cos(latitude)) + 0.4;
     auto slope = [&](double t) { return F(t + h) - F(t); };
     auto take = [&](double a, double fa, double b, double fb) {
       const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
@@ -219,10 +229,25 @@ struct CQVVisibility::Impl {
       *out = root;
       return true;
     };
-    double a = t1, fa = F(a), sa = F(a + h) - fa;
+    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa;
     while (a < t2) {
+      // The grid's points as the steps reach them, up to the last step that ends too soon
+      // for a crossing.
+      const double reach = a + std::fabs(ga) / rate;
+      double next = a;
+      for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
+        next = b;
+        if (!(next < t2)) return false;
+      }
+      if (next != a) {
+        a = next;
+        fa = F(a);
+        ga = gap;
+        sa = F(a + h) - fa;
+        continue;
+      }
       const double b = std::min(a + step, t2);
-      const double fb = F(b), sb = F(b + h) - fb;
+      const double fb = F(b), gb = gap, sb = F(b + h) - fb;
       if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
@@ -242,6 +267,7 @@ struct CQVVisibility::Impl {
       }
       a = b;
       fa = fb;
+      ga = gb;
       sa = sb;
     }
     return false;

@@ -1,14 +1,16 @@
 // The one-year and five-day rise, transit and set tables of the Sun, the Moon and Mars at
 // latitudes from the equator to the polar circles and beyond, north and south, against the
-// tables this sheet computed before their searches took the altitude's extremes to skip days
-// and hours without a crossing (latitude_tables.txt). Every row keeps the same events; each
-// time and angle is the same number.
+// tables this sheet computed before its searches skipped the hours in which the altitude
+// cannot reach the horizon (latitude_tables.txt). Every row keeps the same events, at the
+// same times (to a fraction of a second) with the same azimuths and altitudes.
 //
 // The expected file is written by this program itself from the code it is built with:
 //   QUORVANE_WRITE_LATITUDE_TABLES=<file> qvobjinfo_ObjInfoLatitudes_test
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -103,28 +105,37 @@ TEST_F(LatitudeTables, EveryRowAsBefore) {
     for (std::string line; std::getline(file, line);)
         expected.push_back(line);
     ASSERT_EQ(lines.size(), expected.size());
+    // Times (days) and angles (radians) of one event found again agree to what the searches'
+    // last steps leave (light times of the engine's previous call, a root's last step).
+    const double tolerance[] = {0, 1e-9, 1e-6, 1e-6, 1e-6, 1e-6, 1e-6, 1e-5, 1e-6, 1e-5, 1e-6, 1e-6,
+                                1e-6, 1e-6, 1e-6, 1e-6};
+    double worst[std::size(kFieldNames)] = {};
     int reported = 0;
     for (std::size_t i = 0; i < lines.size() && reported < 20; ++i) {
-        if (lines[i] == expected[i])
-            continue;
-        // Which field of which row differs, in readable numbers.
         std::istringstream got(lines[i]), want(expected[i]);
         std::string head[4], wantHead[4];
         for (int k = 0; k < 4; ++k)
             got >> head[k], want >> wantHead[k];
         ASSERT_EQ(head[0] + head[1] + head[2] + head[3], wantHead[0] + wantHead[1] + wantHead[2] + wantHead[3]);
-        for (const char* name : kFieldNames) {
+        const std::string where = head[0] + " table, " + head[1] + ", " + head[2] + ", row " + head[3] + ": ";
+        for (std::size_t k = 0; k < std::size(kFieldNames); ++k) {
             std::string a, b;
             got >> a;
             want >> b;
-            if (a != b) {
-                ADD_FAILURE() << head[0] << " table, " << head[1] << ", " << head[2] << ", row " << head[3] << ": "
-                              << name << " " << std::setprecision(12) << std::strtod(a.c_str(), nullptr) << " where it was "
-                              << std::strtod(b.c_str(), nullptr);
+            const double x = std::strtod(a.c_str(), nullptr), y = std::strtod(b.c_str(), nullptr);
+            if ((x == 0) != (y == 0)) {
+                ADD_FAILURE() << where << kFieldNames[k] << (x == 0 ? " is gone" : " is new") << " (" << std::setprecision(12)
+                              << (x == 0 ? y : x) << ")";
+                ++reported;
+            } else if (!(std::fabs(x - y) <= tolerance[k])) {
+                ADD_FAILURE() << where << kFieldNames[k] << " " << std::setprecision(12) << x << " where it was " << y;
                 ++reported;
             }
+            worst[k] = std::max(worst[k], std::fabs(x - y));
         }
     }
+    for (std::size_t k = 0; k < std::size(kFieldNames); ++k)
+        std::printf("%-16s largest difference %.3g\n", kFieldNames[k], worst[k]);
 }
 
 }  // namespace
