@@ -220,6 +220,17 @@ struct CQVVisibility::Impl {
     // g, no crossing can come sooner than |g| / rate: the steps that end before are not looked
     // at, which leaves the same steps taken and the same crossings found in fewer places.
     const double rate = 6.4 * std::fabs(std::cos(latitude)) + 0.4;
+    // And how fast its rate can change, per day squared (the sky's 40 rad/day² times
+    // cos(latitude), the Moon's parallax and declination the rest): from a gap g changing at
+    // g', the gap cannot close sooner than the root of |g| - |g'| d - curve d² / 2 (a gap that
+    // widens: + |g'| d).
+    const double curve = 41.0 * std::fabs(std::cos(latitude)) + 2.0;
+    auto clear = [&](double g, double g1) {
+      const double error = curve * h;  // of the slope taken over h
+      const double v = (g > 0.0) == (g1 > 0.0) ? std::fabs(g1) - error : -(std::fabs(g1) + error);
+      const double byCurve = (v + std::sqrt(v * v + 2.0 * curve * std::fabs(g))) / curve;
+      return std::max(std::fabs(g) / rate, byCurve);
+    };
     auto slope = [&](double t) { return F(t + h) - F(t); };
     auto take = [&](double a, double fa, double b, double fb) {
       const bool up = fa < 0.0 && fb >= 0.0, down = fa >= 0.0 && fb < 0.0;
@@ -229,11 +240,11 @@ struct CQVVisibility::Impl {
       *out = root;
       return true;
     };
-    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa;
+    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa, ga1 = (gap - ga) / h;
     while (a < t2) {
       // The grid's points as the steps reach them, up to the last step that ends too soon
       // for a crossing.
-      const double reach = a + std::fabs(ga) / rate;
+      const double reach = a + clear(ga, ga1);
       double next = a;
       for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
         next = b;
@@ -244,10 +255,11 @@ struct CQVVisibility::Impl {
         fa = F(a);
         ga = gap;
         sa = F(a + h) - fa;
+        ga1 = (gap - ga) / h;
         continue;
       }
       const double b = std::min(a + step, t2);
-      const double fb = F(b), gb = gap, sb = F(b + h) - fb;
+      const double fb = F(b), gb = gap, sb = F(b + h) - fb, gb1 = (gap - gb) / h;
       if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
@@ -268,6 +280,7 @@ struct CQVVisibility::Impl {
       a = b;
       fa = fb;
       ga = gb;
+      ga1 = gb1;
       sa = sb;
     }
     return false;
