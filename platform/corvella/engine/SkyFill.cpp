@@ -186,6 +186,16 @@ public:
                 left[k] = m_column[k][at];
                 span[k] = m_column[k][at + 1] - left[k];
             }
+            if (span[0] == 0 && span[1] == 0 && span[2] == 0) {
+                // One colour across the cell (a small field's sky in twilight is one colour
+                // nearly everywhere): the value every pixel of it would get, once.
+                std::uint32_t out = 0;
+                for (int k = 0; k < 3; ++k)
+                    out |= static_cast<std::uint32_t>(left[k] + 0.5f) << (8 * k);
+                std::fill(row + x, row + end, out);
+                x = end;
+                continue;
+            }
 #if defined(__SSE2__)
             for (; x + 4 <= end; x += 4) {
                 const __m128 fx = _mm_loadu_ps(&m_fx[static_cast<std::size_t>(x)]);
