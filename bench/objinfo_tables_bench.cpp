@@ -15,6 +15,7 @@
 
 #include "ClassCreatorTable.h"
 #include "ObjInfoPanel.h"
+#include "ObjInfoReference.h"
 #include "ObjInfoSheet.h"
 #include "QuorvanePath.h"
 #include "almavent.h"
@@ -25,23 +26,12 @@
 
 namespace {
 
-constexpr double kDeg = 0.017453292519943295;
-constexpr long kDay = 2460676;  // 2025-01-01 (the day's number at 12h UT)
-
 struct Latitude {
     const char* name;
     double lat;
 };
 const Latitude kLatitudes[] = {{"0", 0}, {"40", 40}, {"60", 60}, {"69.6", 69.6}, {"78", 78}, {"-70", -70}};
 const char* const kBodies[] = {"sun", "moon", "mars"};
-
-SSO_ID BodyId(const std::string& body) {
-    if (body == "sun")
-        return SSO_ID(SSO_Kind("plnt"), 10, "");
-    if (body == "moon")
-        return SSO_ID(SSO_Kind("moon"), 301, "");
-    return SSO_ID(SSO_Kind("plnt"), 4, "");
-}
 
 // One sheet with its engine and visibility search, as the dialog gives them.
 struct Sheet {
@@ -64,27 +54,18 @@ struct Sheet {
         sheet->m_orbitane = &orbitane;
         sheet->m_visibility = visibility;
         sheet->m_timeZone = &zone;
-        zone.localTimeAvailable = 1;
-        zone.offsetHours = 1;
     }
     ~Sheet() {
         delete sheet;
         delete visibility;
     }
-    // An observer at sea level on the ellipsoid.
-    void At(double latDeg, const std::string& body) {
-        OBSERVER o;
-        o.placeKind = 0;
-        o.mode = 2;
-        o.bodyKind = SSO_Kind("plnt");
-        o.bodyNumber = 3;
-        const double b = 1.0 - 1.0 / 298.257;
-        o.latitude = std::atan(b * b * std::tan(latDeg * kDeg));
-        o.longitude = 18.96 * kDeg;
-        o.r = 0;
-        sheet->m_observer = o;
-        sheet->m_object = BodyId(body);
-        sheet->m_dateA = Facetra::Date{kDay, 0.5, 1, 0};
+    // At sea level on the ellipsoid, 19° E, one hour east of Greenwich.
+    void At(const Latitude& l, const std::string& body) {
+        const objinfo_test::RefPlace place{l.name, l.lat, 18.96, 1, false};
+        sheet->m_observer = objinfo_test::RefObserver(place);
+        zone = objinfo_test::RefZone(place);
+        sheet->m_object = objinfo_test::RefBody(body);
+        sheet->m_dateA = Facetra::Date{objinfo_test::kRefDay, 0.5, 1, 0};
     }
 };
 
@@ -93,7 +74,7 @@ Sheet& TheSheet() {
     return s;
 }
 
-void BM_Table(benchmark::State& state, double lat, std::string body, int mode) {
+void BM_Table(benchmark::State& state, Latitude lat, std::string body, int mode) {
     Sheet& s = TheSheet();
     s.At(lat, body);
     for (auto _ : state)
@@ -111,20 +92,13 @@ int main(int argc, char** argv) {
     for (const char* table : {"Year", "Week"})
         for (const Latitude& l : kLatitudes)
             for (const char* body : kBodies)
-                benchmark::RegisterBenchmark(Name(table, l, body).c_str(), BM_Table, l.lat, std::string(body),
+                benchmark::RegisterBenchmark(Name(table, l, body).c_str(), BM_Table, l, std::string(body),
                                              std::string(table) == "Year" ? 366 : 555)
                     ->Unit(benchmark::kMillisecond);
     bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ms = [](double ns) {
-        char buf[32];
-        if (ns > 0)
-            std::snprintf(buf, sizeof buf, "%8.1f ms", ns * 1e-6);
-        else
-            std::snprintf(buf, sizeof buf, "%11s", "not run");
-        return std::string(buf);
-    };
+    const auto ms = [](double ns) { return bench::Milliseconds(ns, "%8.1f ms"); };
     std::printf("\none-year table, CPU (over the same at 40°; goal at most 1.5):\n  latitude");
     for (const char* body : kBodies)
         std::printf("  %-19s", body);

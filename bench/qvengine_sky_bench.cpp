@@ -333,14 +333,7 @@ int main(int argc, char** argv) {
     std::printf("\nwhole catalogue's places: ERFA's time / ours = %s (above 1: ours takes less)\n",
                 reporter.Ratio("Places/ours", "Places/erfa", "-").c_str());
     // A run left out by --benchmark_filter shows as "not run", not as 0.
-    const auto ms = [](double ns) {
-        char buf[32];
-        if (ns > 0)
-            std::snprintf(buf, sizeof buf, "%8.2f ms", ns * 1e-6);
-        else
-            std::snprintf(buf, sizeof buf, "%11s", "not run");
-        return std::string(buf);
-    };
+    const auto ms = [](double ns) { return bench::Milliseconds(ns); };
     std::printf("full frame at 1920 x 1080, one core, against 16.7 ms (60 frames/s):\n");
     for (const char* z : {"0.26", "1", "10"}) {
         const double ns = reporter.Time(std::string("Frame1920x1080/zoom") + z);

@@ -33,14 +33,6 @@ const Latitude kLatitudes[] = {{"equator", 0}, {"lat40", 40}, {"lat60", 60}, {"t
 
 const char* const kBodies[] = {"sun", "moon", "mars"};
 
-SSO_ID BodyId(const std::string& body) {
-    if (body == "sun")
-        return SSO_ID(SSO_Kind("plnt"), 10, "");
-    if (body == "moon")
-        return SSO_ID(SSO_Kind("moon"), 301, "");
-    return SSO_ID(SSO_Kind("plnt"), 4, "");
-}
-
 // The fields of a row that the tables show (the search's own extras aside).
 std::vector<double> Fields(const VISIBILITY& v) {
     return {static_cast<double>(v.rowDay), v.rowFraction, v.rowAzimuth, v.rowAltitude, v.rising, v.transit,
@@ -59,7 +51,7 @@ protected:
         const RefPlace place{l.name, l.lat, 18.96, 1, false};
         sheet->m_observer = RefObserver(place);
         zone = RefZone(place);
-        sheet->m_object = BodyId(body);
+        sheet->m_object = RefBody(body);
         sheet->m_dateA = Facetra::Date{kRefDay, 0.5, 1, 0};
     }
     // Lines "<table> <latitude> <body> <row> <fields...>" of every table, the numbers in
