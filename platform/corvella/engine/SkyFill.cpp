@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "EvenOddCoverage.h"
@@ -178,6 +179,16 @@ public:
             for (; c < bg.cols; ++c)
                 column[c] = above[c] + (below[c] - above[c]) * fy;
         }
+        // A row whose values at the node columns are those of the row before is that row
+        // again (between two node rows of one colour, the whole band of rows is): copied.
+        const std::size_t cols = static_cast<std::size_t>(bg.cols);
+        bool again = !m_lastRow.empty();
+        for (int k = 0; k < 3 && again; ++k)
+            again = std::memcmp(m_column[k].data(), m_lastColumn[k].data(), cols * sizeof(float)) == 0;
+        if (again) {
+            std::memcpy(row, m_lastRow.data(), static_cast<std::size_t>(w) * sizeof(std::uint32_t));
+            return;
+        }
         for (int c = 0, x = 0; x < w; ++c) {
             const int end = c >= bg.cols - 2 ? w : std::min(w, (c + 1) * step);
             const std::size_t at = static_cast<std::size_t>(std::min(c, bg.cols - 2));
@@ -185,16 +196,6 @@ public:
             for (int k = 0; k < 3; ++k) {
                 left[k] = m_column[k][at];
                 span[k] = m_column[k][at + 1] - left[k];
-            }
-            if (span[0] == 0 && span[1] == 0 && span[2] == 0) {
-                // One colour across the cell (a small field's sky in twilight is one colour
-                // nearly everywhere): the value every pixel of it would get, once.
-                std::uint32_t out = 0;
-                for (int k = 0; k < 3; ++k)
-                    out |= static_cast<std::uint32_t>(left[k] + 0.5f) << (8 * k);
-                std::fill(row + x, row + end, out);
-                x = end;
-                continue;
             }
 #if defined(__SSE2__)
             for (; x + 4 <= end; x += 4) {
@@ -216,6 +217,9 @@ public:
                 row[x] = out;
             }
         }
+        m_lastRow.assign(row, row + w);
+        for (int k = 0; k < 3; ++k)
+            m_lastColumn[k] = m_column[k];
     }
 
 private:
@@ -226,6 +230,8 @@ private:
     std::vector<float> m_fx;       // smooth: each column's place between its two nodes, 0…1
     std::vector<float> m_node3[3];   // smooth: the nodes' blue, green and red as floats
     std::vector<float> m_column[3];  // smooth: the row's value at each node column, by channel
+    std::vector<float> m_lastColumn[3];    // smooth: the same of the last row worked out
+    std::vector<std::uint32_t> m_lastRow;  // smooth: that row's pixels (before the band)
 };
 
 }  // namespace
