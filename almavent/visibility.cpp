@@ -10,6 +10,7 @@
 // limb of the Sun and the Moon; the Sun's twilight is at -18 deg. The engine computes in
 // dynamical time; every record is in UT (ET - UT of the day, added once).
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "internal.h"
@@ -76,6 +77,9 @@ struct CQVVisibility::Impl {
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
   bool known = true;      // the engine gave every place asked for
+  // The altitudes the scans of this object took (instant, altitude, distance): the setting's
+  // scan walks the grid the rising's walked, from the same instant.
+  std::vector<std::array<double, 3>> scanned;
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -95,6 +99,22 @@ struct CQVVisibility::Impl {
     Split(t, &day, &fraction);
     v.m_SolSys->UpdateSys(day, fraction);
     known = Apparent(v.m_SolSys, v.m_lightTimes, id, out) && known;
+  }
+
+  // Altitude (geometric) and distance at an ET instant for the scans: one they took already
+  // is taken again as it was.
+  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance) {
+    for (const auto& e : scanned)
+      if (e[0] == t) {
+        *altitude = e[1];
+        *distance = e[2];
+        return;
+      }
+    double p[3], az = 0.0;
+    Position(id, t, p);
+    Horizontal(p, &az, altitude);
+    *distance = p[0];
+    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0]});
   }
 
   double LocalSiderealTime(double t) {
@@ -206,10 +226,9 @@ struct CQVVisibility::Impl {
     const double h = 1e-4;  // days: the slope's base (8.6 s)
     double gap = 0.0;       // sin(altitude) - sin(limit) at the last instant F was taken
     auto F = [&](double t) {
-      double p[3], az = 0.0, alt = 0.0;
-      Position(id, t, p);
-      Horizontal(p, &az, &alt);
-      const double limit = fixed > -9.0 ? fixed : Horizon(id, p[0]);
+      double alt = 0.0, distance = 0.0;
+      ScanAltitude(id, t, &alt, &distance);
+      const double limit = fixed > -9.0 ? fixed : Horizon(id, distance);
       gap = std::sin(alt) - std::sin(limit);
       return alt - limit;
     };
