@@ -244,8 +244,7 @@ struct CQVVisibility::Impl {
     // g', the gap cannot close sooner than the root of |g| - |g'| d - curve d² / 2 (a gap that
     // widens: + |g'| d).
     const double curve = 41.0 * std::fabs(std::cos(latitude)) + 2.0;
-    auto clear = [&](double g, double g1) {
-      const double error = curve * h;  // of the slope taken over h
+    auto clear = [&](double g, double g1, double error) {  // error: of g1, the slope
       const double v = (g > 0.0) == (g1 > 0.0) ? std::fabs(g1) - error : -(std::fabs(g1) + error);
       const double byCurve = (v + std::sqrt(v * v + 2.0 * curve * std::fabs(g))) / curve;
       return std::max(std::fabs(g) / rate, byCurve);
@@ -259,27 +258,45 @@ struct CQVVisibility::Impl {
       *out = root;
       return true;
     };
-    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa, ga1 = (gap - ga) / h;
+    // At the step's start a: the altitude's gap and its slope (taken over h, or the secant
+    // from the point before, within curve times the distance of the slope at a), and F's
+    // slope sa when taken (it is needed only for a step that is looked at).
+    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa, ga1 = (gap - ga) / h, error = curve * h;
+    bool haveSa = true;
     while (a < t2) {
       // The grid's points as the steps reach them, up to the last step that ends too soon
       // for a crossing.
-      const double reach = a + clear(ga, ga1);
+      const double reach = a + clear(ga, ga1, error);
       double next = a;
       for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
         next = b;
         if (!(next < t2)) return false;
       }
       if (next != a) {
+        const double from = a, gFrom = ga;
         a = next;
         fa = F(a);
         ga = gap;
-        sa = F(a + h) - fa;
-        ga1 = (gap - ga) / h;
+        ga1 = (ga - gFrom) / (a - from);
+        error = curve * (a - from);
+        haveSa = false;
         continue;
       }
+      if (!haveSa) sa = F(a + h) - fa;
       const double b = std::min(a + step, t2);
-      const double fb = F(b), gb = gap, sb = F(b + h) - fb, gb1 = (gap - gb) / h;
-      if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
+      const double fb = F(b), gb = gap;
+      double sb = 0.0, gb1 = (gb - ga) / (b - a), errorB = curve * (b - a);
+      bool haveSb = false;
+      auto slopeAtB = [&] {
+        if (!haveSb) {
+          sb = F(b + h) - fb;
+          gb1 = (gap - gb) / h;
+          errorB = curve * h;
+          haveSb = true;
+        }
+        return sb;
+      };
+      if ((fa < 0.0) == (fb < 0.0) && sa * slopeAtB() < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
         for (int halving = 0; halving < 64 && hi - lo > 1e-5; ++halving) {
@@ -300,7 +317,9 @@ struct CQVVisibility::Impl {
       fa = fb;
       ga = gb;
       ga1 = gb1;
+      error = errorB;
       sa = sb;
+      haveSa = haveSb;
     }
     return false;
   }
