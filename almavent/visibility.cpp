@@ -79,7 +79,7 @@ struct CQVVisibility::Impl {
   bool known = true;      // the engine gave every place asked for
   // The altitudes the scans of this object took (instant, altitude, distance): the setting's
   // scan walks the grid the rising's walked, from the same instant.
-  std::vector<std::array<double, 3>> scanned;
+  std::vector<std::array<double, 4>> scanned;  // and the azimuth
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -103,18 +103,20 @@ struct CQVVisibility::Impl {
 
   // Altitude (geometric) and distance at an ET instant for the scans: one they took already
   // is taken again as it was.
-  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance) {
+  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr) {
     for (const auto& e : scanned)
       if (e[0] == t) {
         *altitude = e[1];
         *distance = e[2];
+        if (azimuth) *azimuth = e[3];
         return;
       }
     double p[3], az = 0.0;
     Position(id, t, p);
     Horizontal(p, &az, altitude);
     *distance = p[0];
-    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0]});
+    if (azimuth) *azimuth = az;
+    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az});
   }
 
   double LocalSiderealTime(double t) {
@@ -435,10 +437,12 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     if (scanned) {
       // Far north or south the Moon's declination changes enough in a day that its risings
       // and settings need not pair with the transit: the altitude is scanned instead.
+      // The horizontal places at the crossings are the scans' own last ones.
       upR = I.Scan(m_object, ds, fixed, 1, &rise);
       upS = I.Scan(m_object, ds, fixed, -1, &set);
-      if (upR) altR = I.Altitude(m_object, rise, &azR);
-      if (upS) altS = I.Altitude(m_object, set, &azS);
+      double distance = 0.0;
+      if (upR) I.ScanAltitude(m_object, rise, &altR, &distance, &azR);
+      if (upS) I.ScanAltitude(m_object, set, &altS, &distance, &azS);
     } else if (std::cos(I.latitude) > kPolarCosine) {
       rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
       I.Horizontal(I.last, &azR, &altR);
