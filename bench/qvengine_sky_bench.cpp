@@ -20,8 +20,9 @@
 //               the same pan in twilight; CPU per frame beside the engine-only frame and the goals. The display is
 //               the one QUORVANE_DISPLAY names (headless: the off-screen surface the X window
 //               copies from; x11: that copy to the X server too).
-//   Sweep       the whole frame at fields of 0.5° to 180° across the width, at night and in
-//               twilight: the cost should grow with the field at every step.
+//   Sweep       the whole frame with every layer and the altitude-azimuth grid at fields of
+//               0.5° to 180° across the width, at night and in twilight: the cost should grow
+//               with the field at every step.
 //   Idle        a painted sky window left alone in the message loop for 10 s (--idle_seconds),
 //               a descriptor watched: the process's CPU per second, against 0.3 ms.
 // Every frame benchmark paints once before it times.
@@ -118,11 +119,14 @@ void BM_ErfaPlaces(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(radec.size()));
 }
 
-void BM_Frame(benchmark::State& state, double zoom, int hour) {
+void BM_Frame(benchmark::State& state, double zoom, int hour, bool everyLayer) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
     QvDoc::RasterPainter painter;
-    const QvDoc::SceneInput in = Input(zoom, hour);
+    QvDoc::SceneInput in = Input(zoom, hour);
+    // Every layer, the altitude-azimuth grid among them.
+    if (everyLayer)
+        in.options.altAzGrid = in.options.boundaries = true;
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(in.width) * in.height);
     scene.Build(in, Resources(), eph);  // ephemerides computed once, as before a pan
     // One frame painted before the timing: the first pays for what the painter makes once.
@@ -310,18 +314,19 @@ int main(int argc, char** argv) {
     for (double z : {0.26, 1.0, 10.0}) {
         char name[32];
         std::snprintf(name, sizeof name, "Frame1920x1080/zoom%g", z);
-        benchmark::RegisterBenchmark(name, BM_Frame, z, 21)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, BM_Frame, z, 21, false)->Unit(benchmark::kMillisecond);
     }
     // The same at 17 h, in twilight: the sky's colour under everything.
-    benchmark::RegisterBenchmark("Frame1920x1080/twilight", BM_Frame, 1.0, 17)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Frame1920x1080/twilight", BM_Frame, 1.0, 17, false)->Unit(benchmark::kMillisecond);
     for (int field : {100, 5}) {
         const std::string name = "Frame1920x1080/field" + std::to_string(field);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, ZoomForField(field), 21)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, ZoomForField(field), 21, false)->Unit(benchmark::kMillisecond);
     }
-    // The whole frame from a field of 0.5° to 180°, at night and in twilight.
+    // The whole frame with every layer and the altitude-azimuth grid from a field of 0.5° to
+    // 180°, at night and in twilight.
     for (int hour : {21, 17})
         for (double field : kSweep)
-            benchmark::RegisterBenchmark(SweepName(field, hour).c_str(), BM_Frame, ZoomForField(field), hour)
+            benchmark::RegisterBenchmark(SweepName(field, hour).c_str(), BM_Frame, ZoomForField(field), hour, true)
                 ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/pan", BM_Window, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/zoom", BM_Window, 1)->Unit(benchmark::kMillisecond);
@@ -359,8 +364,8 @@ int main(int argc, char** argv) {
                                                        : "8 ms");
     // The field sweep: the cost should grow with the field at every step; the smallest
     // field in twilight within 0.3 ms of the same at night.
-    std::printf("frame by field across the width, CPU (night | twilight); '<' where it costs less than the "
-                "field before:\n");
+    std::printf("frame by field across the width, every layer and the altitude-azimuth grid, CPU (night | "
+                "twilight); '<' where it costs less than the field before:\n");
     double lastNight = 0, lastTwilight = 0;
     for (double field : kSweep) {
         const double night = reporter.CpuTime(SweepName(field, 21)), twilight = reporter.CpuTime(SweepName(field, 17));
