@@ -51,9 +51,13 @@ constexpr int kMaxIterations = 30;                     // near the circumpolar l
 constexpr double kPolarCosine = 0.0087;                // cos 89.5 deg: closer to a pole, no hour angles
 constexpr double kHighLatitudeCosine = 0.5;            // cos 60 deg: beyond, the Moon's day is scanned
 constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
+constexpr double kSiderealRate = 6.300388098984891;    // radians a day: the hour angle's rate
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
+// Kinds of objects that can move across the sky faster than the Moon.
+const std::uint32_t kSwiftKinds[] = {SSO_Kind("astr"), SSO_Kind("uAST"), SSO_Kind("comt"),
+                                     SSO_Kind("uCMT"), kUSCO,            kSCFT};
 
 // The five outputs of COrbitane::PhaseElongation for the place into a record's fields of the
 // same names (the Moon's age truncated where the record keeps whole days).
@@ -77,9 +81,10 @@ struct CQVVisibility::Impl {
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
   bool known = true;      // the engine gave every place asked for
-  // The altitudes the scans of this object took (instant, altitude, distance): the setting's
-  // scan walks the grid the rising's walked, from the same instant.
-  std::vector<std::array<double, 4>> scanned;  // and the azimuth
+  // The altitudes the scans of this object took (instant, altitude, distance, azimuth, the
+  // sky's turning part of the rate of sin(altitude)): the setting's scan walks the grid the
+  // rising's walked, from the same instant.
+  std::vector<std::array<double, 5>> scanned;
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -103,20 +108,26 @@ struct CQVVisibility::Impl {
 
   // Altitude (geometric) and distance at an ET instant for the scans: one they took already
   // is taken again as it was.
-  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr) {
+  // The rate of sin(altitude) is, per day, -cos(latitude)·cos(delta)·sin(H) times the hour
+  // angle's rate (the sidereal day's), the object's own motion aside.
+  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr,
+                    double* turning = nullptr) {
     for (const auto& e : scanned)
       if (e[0] == t) {
         *altitude = e[1];
         *distance = e[2];
         if (azimuth) *azimuth = e[3];
+        if (turning) *turning = e[4];
         return;
       }
     double p[3], az = 0.0;
     Position(id, t, p);
     Horizontal(p, &az, altitude);
     *distance = p[0];
+    const double rate = -std::cos(latitude) * std::cos(p[2]) * std::sin(LocalSiderealTime(t) - p[1]) * kSiderealRate;
     if (azimuth) *azimuth = az;
-    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az});
+    if (turning) *turning = rate;
+    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate});
   }
 
   double LocalSiderealTime(double t) {
@@ -226,27 +237,35 @@ struct CQVVisibility::Impl {
                      double* out) {
     if (!(t2 > t1)) return false;
     const double h = 1e-4;  // days: the slope's base (8.6 s)
-    double gap = 0.0;       // sin(altitude) - sin(limit) at the last instant F was taken
+    // The gap g = sin(altitude) - sin(limit) at the last instant F took, and its rate as the
+    // turning sky gives it (g1).
+    double gap = 0.0, gapRate = 0.0;
     auto F = [&](double t) {
       double alt = 0.0, distance = 0.0;
-      ScanAltitude(id, t, &alt, &distance);
+      ScanAltitude(id, t, &alt, &distance, nullptr, &gapRate);
       const double limit = fixed > -9.0 ? fixed : Horizon(id, distance);
       gap = std::sin(alt) - std::sin(limit);
       return alt - limit;
     };
-    // How fast sin(altitude) can change, per day: the turning sky gives at most cos(latitude)
-    // times its rate (6.30 rad a day, the object's own motion against the stars aside), the
-    // declination's change (the Moon's 0.11 rad a day) and the Moon's parallax turning with
-    // the observer (0.11 rad a day) the rest, with a margin. From an instant where the gap is
-    // g, no crossing can come sooner than |g| / rate: the steps that end before are not looked
-    // at, which leaves the same steps taken and the same crossings found in fewer places.
-    const double rate = 6.4 * std::fabs(std::cos(latitude)) + 0.4;
-    // And how fast its rate can change, per day squared (the sky's 40 rad/day² times
-    // cos(latitude), the Moon's parallax and declination the rest): from a gap g changing at
-    // g', the gap cannot close sooner than the root of |g| - |g'| d - curve d² / 2 (a gap that
-    // widens: + |g'| d).
-    const double curve = 41.0 * std::fabs(std::cos(latitude)) + 2.0;
-    auto clear = [&](double g, double g1, double error) {  // error: of g1, the slope
+    // Where the altitude cannot reach its limit, no step can find a crossing: the steps that
+    // end before the gap could close are not looked at, which leaves the same steps taken and
+    // the same crossings found from fewer places. From an instant with gap g and rate g1, the
+    // gap cannot close sooner than the root of |g| - (|g1| + error) d - curve d² / 2 (a gap
+    // that widens: + (|g1| - error) d), nor sooner than |g| / rate.
+    //   rate: the most sin(altitude) changes in a day: cos(latitude) times the sky's 6.30
+    //     rad a day and its own motion (the Moon's declination, 0.11 rad a day, and its
+    //     parallax turning with the observer, 0.11 rad a day), with a margin;
+    //   error: what g1 leaves out, the declination's change (times at most 1.42) and the
+    //     right ascension's (the Moon's 0.3 rad a day, its parallax's 0.12) times cos(latitude);
+    //   curve: the most the rate changes, per day squared: the sky's 40 rad/day² times
+    //     cos(latitude), the Moon's motion the rest.
+    // Asteroids, comets and spacecraft may pass close by and sweep the sky faster than the
+    // Moon: their days are looked at step by step.
+    const double cosLat = std::fabs(std::cos(latitude));
+    const double rate = 6.4 * cosLat + 0.4, error = 0.5 * cosLat + 0.35, curve = 41.0 * cosLat + 2.0;
+    const bool swift = std::find(std::begin(kSwiftKinds), std::end(kSwiftKinds), id.kind) != std::end(kSwiftKinds);
+    auto clear = [&](double g, double g1) {
+      if (swift) return 0.0;
       const double v = (g > 0.0) == (g1 > 0.0) ? std::fabs(g1) - error : -(std::fabs(g1) + error);
       const double byCurve = (v + std::sqrt(v * v + 2.0 * curve * std::fabs(g))) / curve;
       return std::max(std::fabs(g) / rate, byCurve);
@@ -260,42 +279,35 @@ struct CQVVisibility::Impl {
       *out = root;
       return true;
     };
-    // At the step's start a: the altitude's gap and its slope (taken over h, or the secant
-    // from the point before, within curve times the distance of the slope at a), and F's
-    // slope sa when taken (it is needed only for a step that is looked at).
-    double a = t1, fa = F(a), ga = gap, sa = F(a + h) - fa, ga1 = (gap - ga) / h, error = curve * h;
-    bool haveSa = true;
+    // At the step's start a: F, the gap and its rate, and F's slope sa once taken (only a
+    // step that is looked at needs it).
+    double a = t1, fa = F(a), ga = gap, ga1 = gapRate, sa = 0.0;
+    bool haveSa = false;
     while (a < t2) {
       // The grid's points as the steps reach them, up to the last step that ends too soon
       // for a crossing.
-      const double reach = a + clear(ga, ga1, error);
+      const double reach = a + clear(ga, ga1);
       double next = a;
       for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
         next = b;
         if (!(next < t2)) return false;
       }
       if (next != a) {
-        const double from = a, gFrom = ga;
         a = next;
         fa = F(a);
         ga = gap;
-        ga1 = (ga - gFrom) / (a - from);
-        error = curve * (a - from);
+        ga1 = gapRate;
         haveSa = false;
         continue;
       }
       if (!haveSa) sa = F(a + h) - fa;
       const double b = std::min(a + step, t2);
-      const double fb = F(b), gb = gap;
-      double sb = 0.0, gb1 = (gb - ga) / (b - a), errorB = curve * (b - a);
+      const double fb = F(b), gb = gap, gb1 = gapRate;
+      double sb = 0.0;
       bool haveSb = false;
       auto slopeAtB = [&] {
-        if (!haveSb) {
-          sb = F(b + h) - fb;
-          gb1 = (gap - gb) / h;
-          errorB = curve * h;
-          haveSb = true;
-        }
+        if (!haveSb) sb = F(b + h) - fb;
+        haveSb = true;
         return sb;
       };
       if ((fa < 0.0) == (fb < 0.0) && sa * slopeAtB() < 0.0) {
@@ -319,7 +331,6 @@ struct CQVVisibility::Impl {
       fa = fb;
       ga = gb;
       ga1 = gb1;
-      error = errorB;
       sa = sb;
       haveSa = haveSb;
     }
