@@ -84,7 +84,7 @@ struct CQVVisibility::Impl {
   // The altitudes the scans of this object took (instant, altitude, distance, azimuth, the
   // sky's turning part of the rate of sin(altitude)): the setting's scan walks the grid the
   // rising's walked, from the same instant.
-  std::vector<std::array<double, 5>> scanned;
+  std::vector<std::array<double, 7>> scanned;  // and the rate's own rate likewise; delta
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -110,24 +110,28 @@ struct CQVVisibility::Impl {
   // is taken again as it was.
   // The rate of sin(altitude) is, per day, -cos(latitude)·cos(delta)·sin(H) times the hour
   // angle's rate (the sidereal day's), the object's own motion aside.
+  // and its own rate -cos(latitude)·cos(delta)·cos(H) times the square of the hour angle's.
   void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr,
-                    double* turning = nullptr) {
+                    double* turning = nullptr, double* delta = nullptr) {
     for (const auto& e : scanned)
       if (e[0] == t) {
         *altitude = e[1];
         *distance = e[2];
         if (azimuth) *azimuth = e[3];
-        if (turning) *turning = e[4];
+        if (turning) turning[0] = e[4], turning[1] = e[5];
+        if (delta) *delta = e[6];
         return;
       }
     double p[3], az = 0.0;
     Position(id, t, p);
     Horizontal(p, &az, altitude);
     *distance = p[0];
-    const double rate = -std::cos(latitude) * std::cos(p[2]) * std::sin(LocalSiderealTime(t) - p[1]) * kSiderealRate;
+    const double H = LocalSiderealTime(t) - p[1], k = -std::cos(latitude) * std::cos(p[2]) * kSiderealRate;
+    const double rate = k * std::sin(H), rate2 = k * std::cos(H) * kSiderealRate;
     if (azimuth) *azimuth = az;
-    if (turning) *turning = rate;
-    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate});
+    if (turning) turning[0] = rate, turning[1] = rate2;
+    if (delta) *delta = p[2];
+    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate, rate2, p[2]});
   }
 
   double LocalSiderealTime(double t) {
@@ -231,6 +235,28 @@ struct CQVVisibility::Impl {
   bool Crossing(const SSO_ID& id, double t1, double t2, double elevation, short direction, double* out) {
     return FirstCrossing(id, t1, t2, 1.0 / 24.0, elevation, direction, out);
   }
+  // Whether the object stays above its limit, or below it, all through [t1, t2] (ET), by the
+  // altitude's extremes: at a declination delta the altitude lies between -(90° - |phi + delta|)
+  // and 90° - |phi - delta| (the culminations), and over the window the declination moves at
+  // most as fast as the Moon's (0.11 rad a day, and its parallax turning with the observer,
+  // 0.035 rad) or, for the Sun, the planets and the stars, 0.04 rad a day, from its place at
+  // t1 (which the scan takes first). The limit of the Sun and the Moon lies within their
+  // angular radius (at most 0.006 rad) below the horizon's.
+  bool AlwaysOneSide(const SSO_ID& id, double t1, double t2, double fixed) {
+    double alt = 0.0, distance = 0.0, delta = 0.0;
+    ScanAltitude(id, t1, &alt, &distance, nullptr, nullptr, &delta);
+    const bool moon = IsMoon(id);
+    const double moves = (moon ? 0.11 : 0.04) * (t2 - t1) + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
+    const double lo = std::max(-kHalfPi, delta - moves), hi = std::min(kHalfPi, delta + moves);
+    const double phi = latitude;
+    // The least sin(altitude) over the declinations, -cos(phi + delta), and the most, cos(phi - delta).
+    const double least = (phi + lo <= 0.0 && phi + hi >= 0.0) ? -1.0 : std::min(-std::cos(phi + lo), -std::cos(phi + hi));
+    const double most = (lo <= phi && phi <= hi) ? 1.0 : std::max(std::cos(phi - lo), std::cos(phi - hi));
+    const double high = fixed > -9.0 ? fixed : Horizon(id, 1e300);
+    const double low = fixed > -9.0 ? fixed : high - ((IsSun(id) || moon) ? 0.006 : 0.0);
+    return least > std::sin(high) + 1e-9 || most < std::sin(low) - 1e-9;
+  }
+
   // The two above on a grid of `step` days; the limit is `fixed`, or the object's horizon
   // at its distance when fixed < -9.
   bool FirstCrossing(const SSO_ID& id, double t1, double t2, double step, double fixed, short direction,
@@ -239,10 +265,10 @@ struct CQVVisibility::Impl {
     const double h = 1e-4;  // days: the slope's base (8.6 s)
     // The gap g = sin(altitude) - sin(limit) at the last instant F took, and its rate as the
     // turning sky gives it (g1).
-    double gap = 0.0, gapRate = 0.0;
+    double gap = 0.0, gapRate[2] = {};
     auto F = [&](double t) {
       double alt = 0.0, distance = 0.0;
-      ScanAltitude(id, t, &alt, &distance, nullptr, &gapRate);
+      ScanAltitude(id, t, &alt, &distance, nullptr, gapRate);
       const double limit = fixed > -9.0 ? fixed : Horizon(id, distance);
       gap = std::sin(alt) - std::sin(limit);
       return alt - limit;
@@ -261,14 +287,36 @@ struct CQVVisibility::Impl {
     //     cos(latitude), the Moon's motion the rest.
     // Asteroids, comets and spacecraft may pass close by and sweep the sky faster than the
     // Moon: their days are looked at step by step.
+    // The Sun, the planets, their moons and the stars move against the sky at most 0.04 rad
+    // a day in declination and 0.05 in right ascension, with next to no parallax: their
+    // bounds are the sky's own with far smaller margins.
     const double cosLat = std::fabs(std::cos(latitude));
-    const double rate = 6.4 * cosLat + 0.4, error = 0.5 * cosLat + 0.35, curve = 41.0 * cosLat + 2.0;
+    const bool moon = IsMoon(id);
+    const double rate = moon ? 6.4 * cosLat + 0.4 : 6.35 * cosLat + 0.07;
+    const double error = moon ? 0.5 * cosLat + 0.35 : 0.06 * cosLat + 0.07;
+    const double curve = moon ? 41.0 * cosLat + 2.0 : 40.5 * cosLat + 0.3;
+    // And with the rate's own rate g2 as the sky gives it: |g| + s·g1·d + s·g2·d²/2 (s the
+    // sign of g) stays above what the three leave out, error·d + error2·d²/2 + jerk·d³/6
+    // (error2: the Moon's motion in the rate's rate, jerk: the most the rate's rate changes,
+    // per day cubed), over the half steps where it is looked at and, by its slope, between.
+    const double error2 = moon ? 7.0 * cosLat + 1.0 : 1.0 * cosLat + 0.1;
+    const double jerk = moon ? 330.0 * cosLat + 35.0 : 300.0 * cosLat + 5.0;
     const bool swift = std::find(std::begin(kSwiftKinds), std::end(kSwiftKinds), id.kind) != std::end(kSwiftKinds);
-    auto clear = [&](double g, double g1) {
+    auto clear = [&](double g, const double* g1) {
       if (swift) return 0.0;
-      const double v = (g > 0.0) == (g1 > 0.0) ? std::fabs(g1) - error : -(std::fabs(g1) + error);
+      const double v = (g > 0.0) == (g1[0] > 0.0) ? std::fabs(g1[0]) - error : -(std::fabs(g1[0]) + error);
       const double byCurve = (v + std::sqrt(v * v + 2.0 * curve * std::fabs(g))) / curve;
-      return std::max(std::fabs(g) / rate, byCurve);
+      const double s = g > 0.0 ? 1.0 : -1.0, part = 0.5 * step;
+      double byCubic = 0.0;
+      for (int k = 0; k < 400; ++k) {
+        const double d = byCubic, e = d + part;
+        const double margin = std::fabs(g) + s * g1[0] * d + 0.5 * s * g1[1] * d * d -
+                              (error * d + 0.5 * error2 * d * d + jerk * d * d * d / 6.0);
+        const double fall = std::fabs(g1[0]) + std::fabs(g1[1]) * e + error + error2 * e + 0.5 * jerk * e * e;
+        if (!(margin > fall * part)) break;
+        byCubic = e;
+      }
+      return std::max({std::fabs(g) / rate, byCurve, byCubic});
     };
     auto slope = [&](double t) { return F(t + h) - F(t); };
     auto take = [&](double a, double fa, double b, double fb) {
@@ -281,7 +329,8 @@ struct CQVVisibility::Impl {
     };
     // At the step's start a: F, the gap and its rate, and F's slope sa once taken (only a
     // step that is looked at needs it).
-    double a = t1, fa = F(a), ga = gap, ga1 = gapRate, sa = 0.0;
+    double a = t1, fa = F(a), ga = gap, ga1[2] = {gapRate[0], gapRate[1]}, sa = 0.0;
+    if (!swift && AlwaysOneSide(id, t1, t2, fixed)) return false;
     bool haveSa = false;
     while (a < t2) {
       // The grid's points as the steps reach them, up to the last step that ends too soon
@@ -296,13 +345,13 @@ struct CQVVisibility::Impl {
         a = next;
         fa = F(a);
         ga = gap;
-        ga1 = gapRate;
+        std::copy(gapRate, gapRate + 2, ga1);
         haveSa = false;
         continue;
       }
       if (!haveSa) sa = F(a + h) - fa;
       const double b = std::min(a + step, t2);
-      const double fb = F(b), gb = gap, gb1 = gapRate;
+      const double fb = F(b), gb = gap, gb1[2] = {gapRate[0], gapRate[1]};
       double sb = 0.0;
       bool haveSb = false;
       auto slopeAtB = [&] {
@@ -330,7 +379,7 @@ struct CQVVisibility::Impl {
       a = b;
       fa = fb;
       ga = gb;
-      ga1 = gb1;
+      std::copy(gb1, gb1 + 2, ga1);
       sa = sb;
       haveSa = haveSb;
     }
