@@ -1,8 +1,9 @@
 // The one-year and five-day rise, transit and set tables of the Sun, the Moon and Mars at
 // latitudes from the equator to the polar circles and beyond, north and south, against the
 // tables this sheet computed before its searches skipped the hours in which the altitude
-// cannot reach the horizon (latitude_tables.txt). Every row keeps the same events, at the
-// same times (to a fraction of a second) with the same azimuths and altitudes.
+// cannot reach the horizon (latitude_tables.txt), at latitudes up to 89° north and south.
+// Every row keeps the same events, at the same times (to under half a second) with the same
+// azimuths and altitudes.
 //
 // The expected file is written by this program itself from the code it is built with:
 //   QUORVANE_WRITE_LATITUDE_TABLES=<file> qvobjinfo_ObjInfoLatitudes_test
@@ -28,8 +29,8 @@ struct Latitude {
     const char* name;
     double lat;
 };
-const Latitude kLatitudes[] = {{"equator", 0}, {"lat40", 40}, {"lat60", 60}, {"tromso", 69.6}, {"lat78", 78},
-                               {"south70", -70}};
+const Latitude kLatitudes[] = {{"equator", 0}, {"lat40", 40}, {"lat60", 60},   {"tromso", 69.6},
+                               {"lat78", 78},   {"lat89", 89},   {"south70", -70}, {"south89", -89}};
 
 const char* const kBodies[] = {"sun", "moon", "mars"};
 
@@ -98,9 +99,10 @@ TEST_F(LatitudeTables, EveryRowAsBefore) {
         expected.push_back(line);
     ASSERT_EQ(lines.size(), expected.size());
     // Times (days) and angles (radians) of one event found again agree to what the searches'
-    // last steps leave (light times of the engine's previous call, a root's last step).
-    const double tolerance[] = {0, 1e-9, 1e-6, 1e-6, 1e-6, 1e-6, 1e-6, 1e-5, 1e-6, 1e-5, 1e-6, 1e-6,
-                                1e-6, 1e-6, 1e-6, 1e-6};
+    // last steps leave (light times of the engine's previous call, a root's last step, which
+    // near a pole, where the altitude changes slowly, is a tenth of a second).
+    const double tolerance[] = {0, 1e-9, 1e-6, 1e-6, 5e-6, 1e-6, 5e-6, 2e-5, 1e-6, 2e-5, 5e-6, 5e-6,
+                                5e-6, 5e-6, 5e-6, 5e-6};
     double worst[std::size(kFieldNames)] = {};
     int reported = 0;
     for (std::size_t i = 0; i < lines.size() && reported < 20; ++i) {
