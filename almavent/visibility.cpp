@@ -10,6 +10,7 @@
 // limb of the Sun and the Moon; the Sun's twilight is at -18 deg. The engine computes in
 // dynamical time; every record is in UT (ET - UT of the day, added once).
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "internal.h"
@@ -50,9 +51,13 @@ constexpr int kMaxIterations = 30;                     // near the circumpolar l
 constexpr double kPolarCosine = 0.0087;                // cos 89.5 deg: closer to a pole, no hour angles
 constexpr double kHighLatitudeCosine = 0.5;            // cos 60 deg: beyond, the Moon's day is scanned
 constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
+constexpr double kSiderealRate = 6.300388098984891;    // radians a day: the hour angle's rate
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
+// Kinds of objects that can move across the sky faster than the Moon.
+const std::uint32_t kSwiftKinds[] = {SSO_Kind("astr"), SSO_Kind("uAST"), SSO_Kind("comt"),
+                                     SSO_Kind("uCMT"), kUSCO,            kSCFT};
 
 // The five outputs of COrbitane::PhaseElongation for the place into a record's fields of the
 // same names (the Moon's age truncated where the record keeps whole days).
@@ -76,6 +81,10 @@ struct CQVVisibility::Impl {
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
   bool known = true;      // the engine gave every place asked for
+  // The altitudes the scans of this object took (instant, altitude, distance, azimuth, the
+  // sky's turning part of the rate of sin(altitude)): the setting's scan walks the grid the
+  // rising's walked, from the same instant.
+  std::vector<std::array<double, 7>> scanned;  // and the rate's own rate likewise; delta
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -95,6 +104,34 @@ struct CQVVisibility::Impl {
     Split(t, &day, &fraction);
     v.m_SolSys->UpdateSys(day, fraction);
     known = Apparent(v.m_SolSys, v.m_lightTimes, id, out) && known;
+  }
+
+  // Altitude (geometric) and distance at an ET instant for the scans: one they took already
+  // is taken again as it was.
+  // The rate of sin(altitude) is, per day, -cos(latitude)·cos(delta)·sin(H) times the hour
+  // angle's rate (the sidereal day's), the object's own motion aside.
+  // and its own rate -cos(latitude)·cos(delta)·cos(H) times the square of the hour angle's.
+  void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr,
+                    double* turning = nullptr, double* delta = nullptr) {
+    for (const auto& e : scanned)
+      if (e[0] == t) {
+        *altitude = e[1];
+        *distance = e[2];
+        if (azimuth) *azimuth = e[3];
+        if (turning) turning[0] = e[4], turning[1] = e[5];
+        if (delta) *delta = e[6];
+        return;
+      }
+    double p[3], az = 0.0;
+    Position(id, t, p);
+    Horizontal(p, &az, altitude);
+    *distance = p[0];
+    const double H = LocalSiderealTime(t) - p[1], k = -std::cos(latitude) * std::cos(p[2]) * kSiderealRate;
+    const double rate = k * std::sin(H), rate2 = k * std::cos(H) * kSiderealRate;
+    if (azimuth) *azimuth = az;
+    if (turning) turning[0] = rate, turning[1] = rate2;
+    if (delta) *delta = p[2];
+    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate, rate2, p[2]});
   }
 
   double LocalSiderealTime(double t) {
@@ -198,17 +235,88 @@ struct CQVVisibility::Impl {
   bool Crossing(const SSO_ID& id, double t1, double t2, double elevation, short direction, double* out) {
     return FirstCrossing(id, t1, t2, 1.0 / 24.0, elevation, direction, out);
   }
+  // Whether the object stays above its limit, or below it, all through [t1, t2] (ET), by the
+  // altitude's extremes: at a declination delta the altitude lies between -(90° - |phi + delta|)
+  // and 90° - |phi - delta| (the culminations), and over the window the declination moves at
+  // most as fast as the Moon's (0.11 rad a day, and its parallax turning with the observer,
+  // 0.035 rad) or, for the Sun, the planets and the stars, 0.04 rad a day, from its place at
+  // t1 (which the scan takes first). The limit of the Sun and the Moon lies within their
+  // angular radius (at most 0.006 rad) below the horizon's.
+  bool AlwaysOneSide(const SSO_ID& id, double t1, double t2, double fixed) {
+    double alt = 0.0, distance = 0.0, delta = 0.0;
+    ScanAltitude(id, t1, &alt, &distance, nullptr, nullptr, &delta);
+    const bool moon = IsMoon(id);
+    const double moves = (moon ? 0.11 : 0.04) * (t2 - t1) + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
+    const double lo = std::max(-kHalfPi, delta - moves), hi = std::min(kHalfPi, delta + moves);
+    const double phi = latitude;
+    // The least sin(altitude) over the declinations, -cos(phi + delta), and the most, cos(phi - delta).
+    const double least = (phi + lo <= 0.0 && phi + hi >= 0.0) ? -1.0 : std::min(-std::cos(phi + lo), -std::cos(phi + hi));
+    const double most = (lo <= phi && phi <= hi) ? 1.0 : std::max(std::cos(phi - lo), std::cos(phi - hi));
+    const double high = fixed > -9.0 ? fixed : Horizon(id, 1e300);
+    const double low = fixed > -9.0 ? fixed : high - ((IsSun(id) || moon) ? 0.006 : 0.0);
+    return least > std::sin(high) + 1e-9 || most < std::sin(low) - 1e-9;
+  }
+
   // The two above on a grid of `step` days; the limit is `fixed`, or the object's horizon
   // at its distance when fixed < -9.
   bool FirstCrossing(const SSO_ID& id, double t1, double t2, double step, double fixed, short direction,
                      double* out) {
     if (!(t2 > t1)) return false;
     const double h = 1e-4;  // days: the slope's base (8.6 s)
+    // The gap g = sin(altitude) - sin(limit) at the last instant F took, and its rate as the
+    // turning sky gives it (g1).
+    double gap = 0.0, gapRate[2] = {};
     auto F = [&](double t) {
-      double p[3], az = 0.0, alt = 0.0;
-      Position(id, t, p);
-      Horizontal(p, &az, &alt);
-      return alt - (fixed > -9.0 ? fixed : Horizon(id, p[0]));
+      double alt = 0.0, distance = 0.0;
+      ScanAltitude(id, t, &alt, &distance, nullptr, gapRate);
+      const double limit = fixed > -9.0 ? fixed : Horizon(id, distance);
+      gap = std::sin(alt) - std::sin(limit);
+      return alt - limit;
+    };
+    // Where the altitude cannot reach its limit, no step can find a crossing: the steps that
+    // end before the gap could close are not looked at, which leaves the same steps taken and
+    // the same crossings found from fewer places. From an instant with gap g and rate g1, the
+    // gap cannot close sooner than the root of |g| - (|g1| + error) d - curve d² / 2 (a gap
+    // that widens: + (|g1| - error) d), nor sooner than |g| / rate.
+    //   rate: the most sin(altitude) changes in a day: cos(latitude) times the sky's 6.30
+    //     rad a day and its own motion (the Moon's declination, 0.11 rad a day, and its
+    //     parallax turning with the observer, 0.11 rad a day), with a margin;
+    //   error: what g1 leaves out, the declination's change (times at most 1.42) and the
+    //     right ascension's (the Moon's 0.3 rad a day, its parallax's 0.12) times cos(latitude);
+    //   curve: the most the rate changes, per day squared: the sky's 40 rad/day² times
+    //     cos(latitude), the Moon's motion the rest.
+    // Asteroids, comets and spacecraft may pass close by and sweep the sky faster than the
+    // Moon: their days are looked at step by step.
+    // The Sun, the planets, their moons and the stars move against the sky at most 0.04 rad
+    // a day in declination and 0.05 in right ascension, with next to no parallax: their
+    // bounds are the sky's own with far smaller margins.
+    const double cosLat = std::fabs(std::cos(latitude));
+    const bool moon = IsMoon(id);
+    const double rate = moon ? 6.4 * cosLat + 0.4 : 6.35 * cosLat + 0.07;
+    const double error = moon ? 0.5 * cosLat + 0.35 : 0.06 * cosLat + 0.07;
+    const double curve = moon ? 41.0 * cosLat + 2.0 : 40.5 * cosLat + 0.3;
+    // And with the rate's own rate g2 as the sky gives it: |g| + s·g1·d + s·g2·d²/2 (s the
+    // sign of g) stays above what the three leave out, error·d + error2·d²/2 + jerk·d³/6
+    // (error2: the Moon's motion in the rate's rate, jerk: the most the rate's rate changes,
+    // per day cubed), over the half steps where it is looked at and, by its slope, between.
+    const double error2 = moon ? 7.0 * cosLat + 1.0 : 1.0 * cosLat + 0.1;
+    const double jerk = moon ? 330.0 * cosLat + 35.0 : 300.0 * cosLat + 5.0;
+    const bool swift = std::find(std::begin(kSwiftKinds), std::end(kSwiftKinds), id.kind) != std::end(kSwiftKinds);
+    auto clear = [&](double g, const double* g1) {
+      if (swift) return 0.0;
+      const double v = (g > 0.0) == (g1[0] > 0.0) ? std::fabs(g1[0]) - error : -(std::fabs(g1[0]) + error);
+      const double byCurve = (v + std::sqrt(v * v + 2.0 * curve * std::fabs(g))) / curve;
+      const double s = g > 0.0 ? 1.0 : -1.0, part = 0.5 * step;
+      double byCubic = 0.0;
+      for (int k = 0; k < 400; ++k) {
+        const double d = byCubic, e = d + part;
+        const double margin = std::fabs(g) + s * g1[0] * d + 0.5 * s * g1[1] * d * d -
+                              (error * d + 0.5 * error2 * d * d + jerk * d * d * d / 6.0);
+        const double fall = std::fabs(g1[0]) + std::fabs(g1[1]) * e + error + error2 * e + 0.5 * jerk * e * e;
+        if (!(margin > fall * part)) break;
+        byCubic = e;
+      }
+      return std::max({std::fabs(g) / rate, byCurve, byCubic});
     };
     auto slope = [&](double t) { return F(t + h) - F(t); };
     auto take = [&](double a, double fa, double b, double fb) {
@@ -219,11 +327,39 @@ struct CQVVisibility::Impl {
       *out = root;
       return true;
     };
-    double a = t1, fa = F(a), sa = F(a + h) - fa;
+    // At the step's start a: F, the gap and its rate, and F's slope sa once taken (only a
+    // step that is looked at needs it).
+    double a = t1, fa = F(a), ga = gap, ga1[2] = {gapRate[0], gapRate[1]}, sa = 0.0;
+    if (!swift && AlwaysOneSide(id, t1, t2, fixed)) return false;
+    bool haveSa = false;
     while (a < t2) {
+      // The grid's points as the steps reach them, up to the last step that ends too soon
+      // for a crossing.
+      const double reach = a + clear(ga, ga1);
+      double next = a;
+      for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
+        next = b;
+        if (!(next < t2)) return false;
+      }
+      if (next != a) {
+        a = next;
+        fa = F(a);
+        ga = gap;
+        std::copy(gapRate, gapRate + 2, ga1);
+        haveSa = false;
+        continue;
+      }
+      if (!haveSa) sa = F(a + h) - fa;
       const double b = std::min(a + step, t2);
-      const double fb = F(b), sb = F(b + h) - fb;
-      if ((fa < 0.0) == (fb < 0.0) && sa * sb < 0.0) {
+      const double fb = F(b), gb = gap, gb1[2] = {gapRate[0], gapRate[1]};
+      double sb = 0.0;
+      bool haveSb = false;
+      auto slopeAtB = [&] {
+        if (!haveSb) sb = F(b + h) - fb;
+        haveSb = true;
+        return sb;
+      };
+      if ((fa < 0.0) == (fb < 0.0) && sa * slopeAtB() < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
         for (int halving = 0; halving < 64 && hi - lo > 1e-5; ++halving) {
@@ -242,7 +378,10 @@ struct CQVVisibility::Impl {
       }
       a = b;
       fa = fb;
+      ga = gb;
+      std::copy(gb1, gb1 + 2, ga1);
       sa = sb;
+      haveSa = haveSb;
     }
     return false;
   }
@@ -358,10 +497,12 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     if (scanned) {
       // Far north or south the Moon's declination changes enough in a day that its risings
       // and settings need not pair with the transit: the altitude is scanned instead.
+      // The horizontal places at the crossings are the scans' own last ones.
       upR = I.Scan(m_object, ds, fixed, 1, &rise);
       upS = I.Scan(m_object, ds, fixed, -1, &set);
-      if (upR) altR = I.Altitude(m_object, rise, &azR);
-      if (upS) altS = I.Altitude(m_object, set, &azS);
+      double distance = 0.0;
+      if (upR) I.ScanAltitude(m_object, rise, &altR, &distance, &azR);
+      if (upS) I.ScanAltitude(m_object, set, &altS, &distance, &azS);
     } else if (std::cos(I.latitude) > kPolarCosine) {
       rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
       I.Horizontal(I.last, &azR, &altR);

@@ -92,6 +92,17 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Milliseconds of a time in ns by a printf format ("%8.2f ms"); a run left out by
+// --benchmark_filter (no time) shows as "not run", as wide as the format's number.
+inline std::string Milliseconds(double ns, const char* format = "%8.2f ms") {
+  char buf[32];
+  if (ns > 0)
+    std::snprintf(buf, sizeof buf, format, ns * 1e-6);
+  else
+    std::snprintf(buf, sizeof buf, "%11s", "not run");
+  return std::string(buf);
+}
+
 }  // namespace bench
 
 #endif  // QUORVANE_BENCH_COMMON_H

@@ -17,13 +17,24 @@
 //               engine's scene and painter, the picture copied by BitBlt into the window's
 //               surface, the surface shown), for a pan (the direction moved by a tenth of
 //               the field), a zoom (in and out by 10 %), a repaint of an unchanged view and
-//               the same pan in twilight; CPU per frame beside the engine-only frame and the 8 ms goal. The display is
+//               the same pan in twilight; CPU per frame beside the engine-only frame and the goals. The display is
 //               the one QUORVANE_DISPLAY names (headless: the off-screen surface the X window
 //               copies from; x11: that copy to the X server too).
+//   Sweep       the whole frame with every layer and the altitude-azimuth grid at fields of
+//               0.5° to 180° across the width, at night and in twilight: the cost should grow
+//               with the field at every step.
+//   Idle        a painted sky window left alone in the message loop for 10 s (--idle_seconds),
+//               a descriptor watched: the process's CPU per second, against 0.3 ms.
+// Every frame benchmark paints once before it times.
 #include <erfa.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,13 +119,18 @@ void BM_ErfaPlaces(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(radec.size()));
 }
 
-void BM_Frame(benchmark::State& state, double zoom, int hour) {
+void BM_Frame(benchmark::State& state, double zoom, int hour, bool everyLayer) {
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
     QvDoc::RasterPainter painter;
-    const QvDoc::SceneInput in = Input(zoom, hour);
+    QvDoc::SceneInput in = Input(zoom, hour);
+    // Every layer, the altitude-azimuth grid among them.
+    if (everyLayer)
+        in.options.altAzGrid = in.options.boundaries = true;
     std::vector<std::uint32_t> bits(static_cast<std::size_t>(in.width) * in.height);
     scene.Build(in, Resources(), eph);  // ephemerides computed once, as before a pan
+    // One frame painted before the timing: the first pays for what the painter makes once.
+    painter.Paint(scene, bits.data(), in.width, in.height, in.width * 4);
     for (auto _ : state) {
         scene.Build(in, Resources(), eph);
         painter.Paint(scene, bits.data(), in.width, in.height, in.width * 4);
@@ -236,9 +252,61 @@ void BM_Window(benchmark::State& state, int kind) {
     state.counters["drawn"] = static_cast<double>(w.manager.Document(w.id)->DrawCount() - drawn) / state.iterations();
 }
 
+// CPU of this process (user and system), in milliseconds.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
+// A sky window, painted, left alone for `seconds` in the message loop with a descriptor
+// watched (as the program watches its single-instance socket) and no timer but the one that
+// ends the wait: CPU per second, in milliseconds.
+double IdleCpuPerSecond(int seconds) {
+    SkyWindow w(21);
+    int fds[2] = {-1, -1};
+    if (pipe(fds) != 0)
+        return -1;
+    qvwin::WatchDescriptor(fds[0], [] {});
+    qvwin::PumpMessages();
+    const UINT_PTR timer = SetTimer(nullptr, 0, static_cast<UINT>(seconds * 1000), nullptr);
+    const double before = ProcessCpuMs();
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0) && !(msg.message == WM_TIMER && msg.wParam == timer)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    const double used = ProcessCpuMs() - before;
+    KillTimer(nullptr, timer);
+    qvwin::UnwatchDescriptor(fds[0]);
+    close(fds[0]);
+    close(fds[1]);
+    return used / seconds;
+}
+
+// Zoom of a field across the width: the angle across 2e is 4·atan(e/d · tan(v/2)), with
+// tan(v/2) = tan(30°) / zoom.
+double ZoomForField(double fieldDeg) {
+    const double e = 1920 / 2.0, d = 0.5 * std::hypot(1920.0, 1080.0);
+    return std::tan(30 * kDeg) / (std::tan(fieldDeg * kDeg / 4) * d / e);
+}
+
+const double kSweep[] = {0.5, 1, 2, 5, 10, 20, 30, 45, 60, 80, 100, 120, 150, 180};
+
+std::string SweepName(double field, int hour) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Sweep/%s/field%g", hour == 17 ? "twilight" : "night", field);
+    return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --idle_seconds=N: how long the idle sky window is left alone (0: not measured).
+    int idleSeconds = 10;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--idle_seconds=", 15) == 0)
+            idleSeconds = std::atoi(argv[i] + 15);
     benchmark::Initialize(&argc, argv);
     Resources();
     benchmark::RegisterBenchmark("Places/ours", BM_OursPlaces)->Unit(benchmark::kMillisecond);
@@ -246,20 +314,20 @@ int main(int argc, char** argv) {
     for (double z : {0.26, 1.0, 10.0}) {
         char name[32];
         std::snprintf(name, sizeof name, "Frame1920x1080/zoom%g", z);
-        benchmark::RegisterBenchmark(name, BM_Frame, z, 21)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name, BM_Frame, z, 21, false)->Unit(benchmark::kMillisecond);
     }
     // The same at 17 h, in twilight: the sky's colour under everything.
-    benchmark::RegisterBenchmark("Frame1920x1080/twilight", BM_Frame, 1.0, 17)->Unit(benchmark::kMillisecond);
-    // Zoom of a field across the width: the angle across 2e is 4·atan(e/d · tan(v/2)), with
-    // tan(v/2) = tan(30°) / zoom.
-    auto zoomForField = [](double fieldDeg) {
-        const double e = 1920 / 2.0, d = 0.5 * std::hypot(1920.0, 1080.0);
-        return std::tan(30 * kDeg) / (std::tan(fieldDeg * kDeg / 4) * d / e);
-    };
+    benchmark::RegisterBenchmark("Frame1920x1080/twilight", BM_Frame, 1.0, 17, false)->Unit(benchmark::kMillisecond);
     for (int field : {100, 5}) {
         const std::string name = "Frame1920x1080/field" + std::to_string(field);
-        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, zoomForField(field), 21)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Frame, ZoomForField(field), 21, false)->Unit(benchmark::kMillisecond);
     }
+    // The whole frame with every layer and the altitude-azimuth grid from a field of 0.5° to
+    // 180°, at night and in twilight.
+    for (int hour : {21, 17})
+        for (double field : kSweep)
+            benchmark::RegisterBenchmark(SweepName(field, hour).c_str(), BM_Frame, ZoomForField(field), hour, true)
+                ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/pan", BM_Window, 0)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/zoom", BM_Window, 1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Window1920x1080/repaint", BM_Window, 2)->Unit(benchmark::kMillisecond);
@@ -270,14 +338,7 @@ int main(int argc, char** argv) {
     std::printf("\nwhole catalogue's places: ERFA's time / ours = %s (above 1: ours takes less)\n",
                 reporter.Ratio("Places/ours", "Places/erfa", "-").c_str());
     // A run left out by --benchmark_filter shows as "not run", not as 0.
-    const auto ms = [](double ns) {
-        char buf[32];
-        if (ns > 0)
-            std::snprintf(buf, sizeof buf, "%8.2f ms", ns * 1e-6);
-        else
-            std::snprintf(buf, sizeof buf, "%11s", "not run");
-        return std::string(buf);
-    };
+    const auto ms = [](double ns) { return bench::Milliseconds(ns); };
     std::printf("full frame at 1920 x 1080, one core, against 16.7 ms (60 frames/s):\n");
     for (const char* z : {"0.26", "1", "10"}) {
         const double ns = reporter.Time(std::string("Frame1920x1080/zoom") + z);
@@ -292,9 +353,33 @@ int main(int argc, char** argv) {
     std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
                 qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
     const std::string engine = ms(reporter.CpuTime("Frame1920x1080/zoom1"));
+    // The goals of the pan are for a Release build and for -O2 with debugging information,
+    // the build users run.
     for (const char* k : {"pan", "zoom", "repaint", "pan-twilight"})
         std::printf("  %-12s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k,
                     ms(reporter.CpuTime(std::string("Window1920x1080/") + k)).c_str(), engine.c_str(),
-                    std::string(k) == "repaint" ? "2 ms" : "8 ms");
+                    std::string(k) == "repaint"        ? "2 ms"
+                    : std::string(k) == "pan"          ? "8 ms Release, 10 ms -O2"
+                    : std::string(k) == "pan-twilight" ? "10 ms -O2"
+                                                       : "8 ms");
+    // The field sweep: the cost should grow with the field at every step; the smallest
+    // field in twilight within 0.3 ms of the same at night.
+    std::printf("frame by field across the width, every layer and the altitude-azimuth grid, CPU (night | "
+                "twilight); '<' where it costs less than the field before:\n");
+    double lastNight = 0, lastTwilight = 0;
+    for (double field : kSweep) {
+        const double night = reporter.CpuTime(SweepName(field, 21)), twilight = reporter.CpuTime(SweepName(field, 17));
+        std::printf("  %5g° %s %c | %s %c\n", field, ms(night).c_str(), night < lastNight ? '<' : ' ',
+                    ms(twilight).c_str(), twilight < lastTwilight ? '<' : ' ');
+        lastNight = night;
+        lastTwilight = twilight;
+    }
+    const double n05 = reporter.CpuTime(SweepName(0.5, 21)), t05 = reporter.CpuTime(SweepName(0.5, 17));
+    std::printf("  0.5° twilight over night: %+.2f ms (goal at most +0.3 ms)\n", (t05 - n05) * 1e-6);
+    // Idle: no benchmark filter leaves it out unless asked (--idle_seconds=0).
+    if (idleSeconds > 0)
+        std::printf("idle sky window over %d s (%s display): %.3f ms CPU per second (goal at most 0.3 ms)\n",
+                    idleSeconds, qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless",
+                    IdleCpuPerSecond(idleSeconds));
     return 0;
 }

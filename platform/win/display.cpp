@@ -13,9 +13,9 @@ class Headless : public Backend {
  public:
   Display kind() const override { return Display::headless; }
   SIZE screenSize() const override { return SIZE{1024, 768}; }
-  bool wait(int timeoutMs) override {
-    if (timeoutMs < 0) return false;  // nothing but a timer can come
-    Sleep(static_cast<DWORD>(timeoutMs));
+  bool wait(int timeoutMs, const std::vector<int>& watched) override {
+    if (timeoutMs < 0 && watched.empty()) return false;  // nothing but a timer can come
+    WaitReadable(-1, watched, timeoutMs);
     return true;
   }
 };

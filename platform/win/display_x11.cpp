@@ -429,11 +429,13 @@ class X11 : public Backend {
     }
   }
 
-  bool wait(int timeoutMs) override {
+  // Sleeps until the server sends something, a watched descriptor is readable or the
+  // timeout ends; with no timeout it wakes for nothing else (a lost connection reads as
+  // readable and ends the program in the next pump).
+  bool wait(int timeoutMs, const std::vector<int>& watched) override {
     XFlush(d_);
     if (XPending(d_)) return true;
-    pollfd p{ConnectionNumber(d_), POLLIN, 0};
-    poll(&p, 1, timeoutMs < 0 ? 1000 : timeoutMs);
+    WaitReadable(ConnectionNumber(d_), watched, timeoutMs);
     return true;
   }
 

@@ -116,6 +116,11 @@ void ForgetScrollBars(HWND hwnd);
 bool StartScrollTracking(HWND hwnd, int bar, POINT screen);  // bar SB_CTL, or any other for the window's own
 bool ScrollTrackingMouse(UINT msg, POINT screen);
 void KillWindowTimers(HWND hwnd);
+// One poll until the display's connection (displayFd; -1: none) or one of the watched
+// descriptors is readable, or timeoutMs passed (negative: no limit). The back ends' wait.
+void WaitReadable(int displayFd, const std::vector<int>& watched, int timeoutMs);
+// Something may have become paintable (an update area was added, a window was shown).
+void NotePaintPending();
 // Frames of their own, placement and system keys (frame.cpp): the default processing of
 // the messages it owns (handled false for the others), and the placement that
 // ShowWindow's command gives a top-level window.
@@ -298,8 +303,9 @@ class Backend {
   virtual SIZE screenSize() const = 0;
   // Reads pending events from the display and turns them into queued messages.
   virtual void pump() {}
-  // Waits at most timeoutMs for an event (negative: forever); false when nothing can come.
-  virtual bool wait(int timeoutMs) = 0;
+  // Waits at most timeoutMs (negative: forever) for an event or for one of the watched
+  // descriptors to become readable, in one wait; false when nothing can come.
+  virtual bool wait(int timeoutMs, const std::vector<int>& watched) = 0;
   virtual void windowCreated(Window*) {}
   virtual void windowDestroyed(Window*) {}
   virtual void windowShown(Window*, bool) {}

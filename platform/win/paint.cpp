@@ -27,6 +27,7 @@ RECT WindowBox(const Window* w) {
 void AddToUpdate(Window* w, const cairo_region_t* rgnWindowCoords, bool erase) {
   if (!w->update) w->update = cairo_region_create();
   cairo_region_union(w->update, rgnWindowCoords);
+  NotePaintPending();
   RECT box = WindowBox(w);
   cairo_rectangle_int_t r{0, 0, static_cast<int>(box.right), static_cast<int>(box.bottom)};
   cairo_region_intersect_rectangle(w->update, &r);
@@ -161,6 +162,7 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
   cairo_region_intersect_rectangle(copy, &c);
   if (!w->update) w->update = cairo_region_create();
   cairo_region_union(w->update, copy);
+  NotePaintPending();
   if (erase) w->eraseNeeded = true;
   cairo_region_destroy(copy);
   return TRUE;

@@ -72,16 +72,36 @@ MSG Make(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) {
   return m;
 }
 
+// Whether any window may hold an area to paint: set whenever an area is added, cleared by a
+// look that finds none in any window, shown or hidden. A loop that wakes with nothing to paint
+// does not walk every window.
+bool& PaintPending() {
+  static bool pending = true;
+  return pending;
+}
+
+// The first window of w's tree, in paint order (parents first, siblings bottom to top),
+// that is shown and has an area to paint and passes the filter; *any is set when some window
+// of the tree has an area, shown or not.
+Window* FirstToPaint(Window* w, HWND filter, bool shown, bool* any) {
+  shown = shown && (w->style & WS_VISIBLE);
+  if (w->update && !cairo_region_is_empty(w->update)) {
+    *any = true;
+    if (shown && (!filter || w->handle == filter || IsChild(filter, w->handle))) return w;
+  }
+  for (auto it = w->children.rbegin(); it != w->children.rend(); ++it)
+    if (Window* c = Get(*it))
+      if (Window* found = FirstToPaint(c, filter, shown, any)) return found;
+  return nullptr;
+}
+
 // Finds a window that needs painting, in paint order of the top-level windows.
 HWND FindPaintTarget(HWND filter) {
-  for (Window* top : AllTopLevels()) {
-    if (!IsVisibleTree(top)) continue;
-    for (Window* w : PaintOrder(top)) {
-      if (!w->update || cairo_region_is_empty(w->update) || !IsVisibleTree(w)) continue;
-      if (filter && w->handle != filter && !IsChild(filter, w->handle)) continue;
-      return w->handle;
-    }
-  }
+  if (!PaintPending()) return nullptr;
+  bool any = false;
+  for (Window* top : AllTopLevels())
+    if (Window* w = FirstToPaint(top, filter, true, &any)) return w->handle;
+  if (!any) PaintPending() = false;
   return nullptr;
 }
 
@@ -103,7 +123,8 @@ void ConvertKey(UINT vk, char ch, bool down);
 void PollWatched() {
   auto& w = Q().watched;
   if (w.empty()) return;
-  std::vector<pollfd> fds;
+  static std::vector<pollfd> fds;
+  fds.clear();
   for (auto& [fd, cb] : w) fds.push_back(pollfd{fd, POLLIN, 0});
   if (poll(fds.data(), fds.size(), 0) <= 0) return;
   for (const pollfd& p : fds) {
@@ -188,6 +209,14 @@ int NextTimerDelay() {
   return best;
 }
 
+// The descriptors the loop watches, for the back end's wait.
+const std::vector<int>& WatchedDescriptors() {
+  static std::vector<int> fds;
+  fds.clear();
+  for (const auto& [fd, cb] : Q().watched) fds.push_back(fd);
+  return fds;
+}
+
 // Shows on the display what was painted since the last time.
 void PresentPainted() {
   for (Window* top : AllTopLevels())
@@ -205,6 +234,17 @@ DWORD Now() {
 }
 
 void PostInput(const MSG& msg) { Q().posted.push_back(msg); }
+
+void NotePaintPending() { PaintPending() = true; }
+
+void WaitReadable(int displayFd, const std::vector<int>& watched, int timeoutMs) {
+  pollfd fds[16];
+  nfds_t n = 0;
+  if (displayFd >= 0) fds[n++] = pollfd{displayFd, POLLIN, 0};
+  for (int fd : watched)
+    if (n < std::size(fds)) fds[n++] = pollfd{fd, POLLIN, 0};
+  poll(fds, n, timeoutMs < 0 ? -1 : timeoutMs);
+}
 
 int LoopHandlerDepth() { return static_cast<int>(Q().loopHandlers.size()); }
 
@@ -540,9 +580,9 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
       // A test clock that nobody advances: nothing can ever become due.
       delay = -1;
     }
-    // Watched descriptors are looked at again at least every 100 ms.
-    if (!Q().watched.empty() && (delay < 0 || delay > 100)) delay = 100;
-    if (!CurrentBackend().wait(delay)) {
+    // One wait for the display, the watched descriptors and the next timer: nothing else
+    // wakes an idle program.
+    if (!CurrentBackend().wait(delay, WatchedDescriptors())) {
       LogError("GetMessage: nothing can arrive any more; ending the loop with WM_QUIT");
       m = MSG{nullptr, WM_QUIT, 0, 0, Now(), Q().cursor};
       break;
@@ -557,7 +597,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL WaitMessage() {
   MSG m;
   if (Look(&m, nullptr, 0, 0, false)) return TRUE;
-  return CurrentBackend().wait(NextTimerDelay()) ? TRUE : FALSE;
+  return CurrentBackend().wait(NextTimerDelay(), WatchedDescriptors()) ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -331,8 +331,15 @@ std::uint32_t Scene::SkyColourAt(const SkyModel& m, double sinAltitude, double c
     // channel can change, so it is not worked out there.
     if (m.twilight && s < 0.8) {
         const double toward = 0.5 * (1 + cosAzimuthFromSun);
-        const double q = std::asin(s) / (12 * kDeg);
-        c = Mix(c, 0xF08C3C, 0.75 * m.band * (toward * toward) * std::exp(-(q * q)));
+        // A weight that moves no channel by half a step leaves the colour as it is: with
+        // asin(s) ≥ s and e^x ≥ 1 + x + x²/2 + x³/6 + x⁴/24, the weight is known to be that
+        // small without the arc sine and the exponential (high up, or away from the Sun).
+        const double x = (s / (12 * kDeg)) * (s / (12 * kDeg));
+        const double most = 0.75 * m.band * (toward * toward) / (1 + x * (1 + x * (0.5 + x * (1.0 / 6 + x / 24))));
+        if (255 * most >= 0.49) {
+            const double q = std::asin(s) / (12 * kDeg);
+            c = Mix(c, 0xF08C3C, 0.75 * m.band * (toward * toward) * std::exp(-(q * q)));
+        }
     }
     // The sky is never a neutral grey: a tie of the three channels (rounding in deep
     // twilight) leans to blue.

@@ -161,24 +161,55 @@ void Scene::BuildGrids() {
         const bool wholeTurn = reach >= 90.0 || std::fabs(clat) + reach >= 89.0 || reach / cosEdge >= 180.0;
         const double lonSpan = wholeTurn ? 180.0 : reach / cosEdge;
         const double lonStep = step;
-        // Parallels.
+        // Only the points within reach of the centre are taken, and one more on either side
+        // (the rest lie off the screen by more than the reach's margin): a point at latitude
+        // b, Δ from the centre's longitude, is within reach when
+        // sin(clat)·sin(b) + cos(clat)·cos(b)·cos(Δ) ≥ cos(reach). The points taken are those of
+        // the whole line, at the same places; a line that loses some is no longer closed.
+        const double sinC = std::sin(clat * kDeg), cosC = std::cos(clat * kDeg), cosReach = std::cos(reach * kDeg);
+        // Parallels: within reach where |Δ| ≤ acos((cos(reach) − sin(clat)·sin(b)) / (cos(clat)·cos(b))).
         for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
             if (std::fabs(lat) < 1e-9)
                 continue;  // the main circle
+            double half = 360;
+            const double across = cosC * std::cos(lat * kDeg);
+            if (across > 1e-9) {
+                const double q = (cosReach - sinC * std::sin(lat * kDeg)) / across;
+                if (q > 1)
+                    continue;  // wholly out of reach
+                if (q > -1)
+                    half = std::acos(q) / kDeg + sub;
+            }
             std::vector<std::array<double, 3>> pts;
             const Angle parallel(lat);
-            for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub)
-                pts.push_back(toDateAt(Angle(l), parallel));
-            AddPath(g.style, pts, wholeTurn);
+            bool whole = true;
+            for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub) {
+                if (std::fabs(l - clon) <= half)
+                    pts.push_back(toDateAt(Angle(l), parallel));
+                else
+                    whole = false;
+            }
+            AddPath(g.style, pts, wholeTurn && whole);
         }
         // Meridians (ending one step from the poles).
         const double l0 = std::floor((clon - lonSpan) / lonStep) * lonStep;
         for (double lon = l0; lon < clon + lonSpan - 1e-9 && lon < l0 + 360 - 1e-9; lon += lonStep) {
+            // Within reach where R·cos(b − b0) ≥ cos(reach), R·cos(b0) = cos(clat)·cos(Δ),
+            // R·sin(b0) = sin(clat).
+            const double a = sinC, b = cosC * std::cos((lon - clon) * kDeg), r = std::hypot(a, b);
+            double b0 = 0, half = 360;
+            if (r > 1e-12) {
+                if (cosReach / r > 1)
+                    continue;  // wholly out of reach
+                b0 = std::atan2(a, b) / kDeg;
+                half = std::acos(std::max(-1.0, cosReach / r)) / kDeg + sub;
+            }
             std::vector<std::array<double, 3>> pts;
             const Angle meridian(lon);
             for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
                  lat += sub)
-                pts.push_back(toDateAt(meridian, Angle(lat)));
+                if (std::fabs(std::remainder(lat - b0, 360.0)) <= half)
+                    pts.push_back(toDateAt(meridian, Angle(lat)));
             const std::size_t first = m_lines.size();
             AddPath(g.style, pts);
             // Label each meridian where it first shows on the screen.

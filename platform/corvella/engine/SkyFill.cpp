@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "EvenOddCoverage.h"
@@ -163,6 +164,21 @@ public:
         }
         const int r = std::min(bg.rows - 2, y / step);
         const float fy = static_cast<float>(y - r * step) / step;
+        // Between two node rows of the same colours every row is the same (a small field's
+        // sky in twilight is one colour nearly everywhere): the band's first row is worked
+        // out, the others are copies of it.
+        if (r != m_band) {
+            const std::size_t cols = static_cast<std::size_t>(bg.cols), at = static_cast<std::size_t>(r) * cols;
+            m_band = r;
+            m_flat = true;
+            for (int k = 0; k < 3 && m_flat; ++k)
+                m_flat = std::memcmp(&m_node3[k][at], &m_node3[k][at + cols], cols * sizeof(float)) == 0;
+            m_flatRow.clear();
+        }
+        if (m_flat && !m_flatRow.empty()) {
+            std::copy(m_flatRow.begin(), m_flatRow.end(), row);
+            return;
+        }
         for (int k = 0; k < 3; ++k) {
             const float* above = &m_node3[k][static_cast<std::size_t>(r) * bg.cols];
             const float* below = above + bg.cols;
@@ -178,6 +194,7 @@ public:
             for (; c < bg.cols; ++c)
                 column[c] = above[c] + (below[c] - above[c]) * fy;
         }
+
         for (int c = 0, x = 0; x < w; ++c) {
             const int end = c >= bg.cols - 2 ? w : std::min(w, (c + 1) * step);
             const std::size_t at = static_cast<std::size_t>(std::min(c, bg.cols - 2));
@@ -206,6 +223,8 @@ public:
                 row[x] = out;
             }
         }
+        if (m_flat)
+            m_flatRow.assign(row, row + w);
     }
 
 private:
@@ -216,6 +235,9 @@ private:
     std::vector<float> m_fx;       // smooth: each column's place between its two nodes, 0…1
     std::vector<float> m_node3[3];   // smooth: the nodes' blue, green and red as floats
     std::vector<float> m_column[3];  // smooth: the row's value at each node column, by channel
+    int m_band = -1;                       // smooth: the node row above the last row filled
+    bool m_flat = false;                   //   whose colours are those of the node row below
+    std::vector<std::uint32_t> m_flatRow;  //   and then its first row (before the band)
 };
 
 }  // namespace

@@ -93,6 +93,15 @@ inline OBSERVER RefObserver(const RefPlace& p) {
     return o;
 }
 
+// The Sun, the Moon and Mars by their names in the tables ("sun", "moon", "mars").
+inline SSO_ID RefBody(const std::string& body) {
+    if (body == "sun")
+        return SSO_ID(SSO_Kind("plnt"), 10, "");
+    if (body == "moon")
+        return SSO_ID(SSO_Kind("moon"), 301, "");
+    return SSO_ID(SSO_Kind("plnt"), 4, "");
+}
+
 inline Facetra::TimeZone RefZone(const RefPlace& p) {
     Facetra::TimeZone z;
     z.localTimeAvailable = 1;
