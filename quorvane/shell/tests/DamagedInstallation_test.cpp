@@ -28,12 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void Put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -156,7 +150,7 @@ protected:
     // damaged thing is as it was made.
     void EachDamage(const std::string& relative, const std::function<void()>& use,
                     const std::function<void(const Damage&)>& check = nullptr) {
-        const std::string original = ReadBytes(fs::path(QUORVANE_TREE_DIR) / relative);
+        const std::string original = FileBytesOf(fs::path(QUORVANE_TREE_DIR) / relative);
         ASSERT_GT(original.size(), 16u) << relative;
         int k = 0;
         for (const Damage& damage : kDamages) {
@@ -236,7 +230,7 @@ TEST_F(DamagedInstallation, StringTableKeepsOnlyItsGoodTexts) {
     // none, and no other text.
     std::map<unsigned long, std::string> good;
     std::string errors;
-    ASSERT_TRUE(Facetra::QV4Strings::Parse(ReadBytes(fs::path(QUORVANE_TREE_DIR) / "QV4Strings.txt"), "", good, errors))
+    ASSERT_TRUE(Facetra::QV4Strings::Parse(FileBytesOf(fs::path(QUORVANE_TREE_DIR) / "QV4Strings.txt"), "", good, errors))
         << errors;
     // A new sky window labels its panels from the table (then the welcome panel is shown: a
     // second new workspace would ask to save the first).

@@ -22,12 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Put(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
@@ -144,9 +138,9 @@ TEST_F(DamagedUserFiles, EachIsToldOnceKeptAsItWasAndNothingOfItIsUsed) {
             Put(path, d.bytes);
 
             EXPECT_TRUE(kind.meet(work)) << "something of the damaged file was used";
-            EXPECT_EQ(Slurp(path.string() + ".damaged"), d.bytes);
+            EXPECT_EQ(FileBytesOf(path.string() + ".damaged"), d.bytes);
             if (std::string(kind.name) != "settings") {
-                EXPECT_EQ(Slurp(path), d.bytes) << "written over";
+                EXPECT_EQ(FileBytesOf(path), d.bytes) << "written over";
             }
             std::string told;
             ASSERT_TRUE(UserFile::TakeTold(told));
@@ -179,7 +173,7 @@ TEST_F(DamagedSettingsAtStart, IsShownBeforeTheHomeQuestion) {
     int naming = 0;
     for (const std::string& b : boxes) naming += b.find(path) != std::string::npos ? 1 : 0;
     EXPECT_EQ(naming, 1);
-    EXPECT_EQ(Slurp(path + ".damaged"), bytes_);
+    EXPECT_EQ(FileBytesOf(path + ".damaged"), bytes_);
 }
 
 }  // namespace
