@@ -141,6 +141,10 @@ void ToolPanel::SaveState(Facetra::SettingsData& writer) const {
 }
 
 LRESULT ToolPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // The palette draws its own small caption, as the other floating panels do: a window
+    // manager's title bar (with its own buttons) would only make it taller.
+    if (msg == WM_NCCREATE)
+        qvwin::UseOwnFrame(m_hWnd);
     if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && m_ownerWindow && ::IsWindow(m_ownerWindow->GetSafeHwnd())) {
         m_ownerWindow->PostMessage(msg, wParam, lParam);
         return 0;
