@@ -26,6 +26,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "clipboard_x11.h"
@@ -249,6 +250,11 @@ class X11 : public Backend {
       XMapRaised(d_, x->xid);
       x->mapped = true;
       WaitMapped(x->xid);
+      // A window manager looks for the window a transient is for when it is told of it, and
+      // takes one not managed then for none: the windows owned by this one, shown before it,
+      // are told again now that it is managed.
+      for (auto& [h, other] : wins_)
+        if (other.transientFor == x->xid && other.mapped) XSetTransientForHint(d_, other.xid, x->xid);
       w->presentNeeded = true;
       if (w->messageBox) {
         SavedFocus focus;
@@ -279,20 +285,26 @@ class X11 : public Backend {
   // The server stacks the program's windows in the platform's order, each right below the
   // one above it. A window manager that keeps them in frames of its own gets the request
   // instead when the server refuses it.
+  //
+  // A window manager keeps a transient window above the window it is transient for, and
+  // moves the two together: a window is not asked to go below one it owns (the manager would
+  // take its transients down with it, below the window they are to stay above).
   void restacked(const std::vector<Window*>& topFirst, bool raise) override {
-    std::vector<::Window> xids;
+    std::vector<std::pair<Window*, ::Window>> shown;
     for (Window* w : topFirst)
       if (XWin* x = Find(w->handle)) {
         if (!w->messageBox) MarkOwner(*x, w);  // owners change while windows live
-        xids.push_back(x->xid);
+        shown.emplace_back(w, x->xid);
       }
-    if (xids.empty()) return;
-    if (raise) XRaiseWindow(d_, xids.front());
-    for (size_t i = 1; i < xids.size(); ++i) {
+    if (shown.empty()) return;
+    if (raise) XRaiseWindow(d_, shown.front().second);
+    const bool manager = WindowManagerRunning();
+    for (size_t i = 1; i < shown.size(); ++i) {
+      if (manager && OwnedBy(shown[i - 1].first->handle, shown[i].first->handle)) continue;
       XWindowChanges c{};
-      c.sibling = xids[i - 1];
+      c.sibling = shown[i - 1].second;
       c.stack_mode = Below;
-      XReconfigureWMWindow(d_, xids[i], screen_, CWSibling | CWStackMode, &c);
+      XReconfigureWMWindow(d_, shown[i].second, screen_, CWSibling | CWStackMode, &c);
     }
     // The window manager stacks only the windows it manages: a running message box is kept
     // above the program's override-redirect windows here.

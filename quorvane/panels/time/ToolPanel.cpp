@@ -41,12 +41,29 @@ void ToolPanel::LoadCursors() {
 ToolPanel::ToolPanel(const char* layout, CWnd* ownerWindow, ToolOwner* owner)
     : BasePanel(ownerWindow, layout), m_owner(owner), m_ownerWindow(ownerWindow) {
     m_currentTool = -1;
+    UseOwnCaption();
     LoadBackground(1);
     LoadCursors();
     m_hidden = 0;
 }
 
 ToolPanel::~ToolPanel() = default;
+
+// The palette draws its own small caption, as the navigation pad does: a window manager's
+// title bar, with buttons of its own, would make it taller than its place above the filter
+// panel. Its buttons keep their room: the window grows by the caption.
+void ToolPanel::UseOwnCaption() {
+    if (!::IsWindow(m_hWnd))
+        return;
+    CRect before;
+    GetClientRect(&before);
+    qvwin::UseOwnFrame(m_hWnd);
+    CRect after, window;
+    GetClientRect(&after);
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + before.Width() - after.Width(),
+                 window.Height() + before.Height() - after.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 int ToolPanel::LoadBackground(int flag) {
     if (flag == 0)
@@ -141,10 +158,6 @@ void ToolPanel::SaveState(Facetra::SettingsData& writer) const {
 }
 
 LRESULT ToolPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // The palette draws its own small caption, as the other floating panels do: a window
-    // manager's title bar (with its own buttons) would only make it taller.
-    if (msg == WM_NCCREATE)
-        qvwin::UseOwnFrame(m_hWnd);
     if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && m_ownerWindow && ::IsWindow(m_ownerWindow->GetSafeHwnd())) {
         m_ownerWindow->PostMessage(msg, wParam, lParam);
         return 0;

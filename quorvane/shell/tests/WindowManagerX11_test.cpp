@@ -284,6 +284,12 @@ protected:
         return place(a) > place(b);
     }
 
+    unsigned long Transient(HWND h) {
+        Window owner = 0;
+        XGetTransientForHint(dpy_, qvwin::NativeWindow(h), &owner);
+        return owner;
+    }
+
     // The navigation pad and the tools palette above the sky window on the server and, under
     // the window manager, in its _NET_CLIENT_LIST_STACKING (bottom first).
     void ExpectPanelsAboveSky(const std::string& after) {
@@ -292,7 +298,8 @@ protected:
         for (HWND panel : {navigator_, tools_}) {
             EXPECT_TRUE(AboveOnServer(panel, sky_->m_hWnd))
                 << "\"" << Title(panel) << "\" (owned by \"" << Title(::GetWindow(panel, GW_OWNER))
-                << "\") lies below the sky window";
+                << "\", transient for " << Transient(panel) << ", the sky window is " << qvwin::NativeWindow(sky_->m_hWnd)
+                << ") lies below the sky window";
             if (manager_) {
                 const std::vector<unsigned long> stacking =
                     x11_test::Property32(dpy_, DefaultRootWindow(dpy_), "_NET_CLIENT_LIST_STACKING");
