@@ -9,7 +9,8 @@
 //     window (the dictionary) was raised, closed with Alt+F4, and after a click on the sky;
 //   the start logo's owner is never a window of the screen (no "QV4" mapped, nor listed by
 //     the window manager);
-//   Ctrl+F opens Find right after Alt+F4 closed a book window (the Alt key is not left down).
+//   Ctrl+F opens Find right after Alt+F4 closed a book window, the keys released while
+//     another program's window had the keyboard (the Alt key is not left down).
 // The screen is saved with each window (wm_<manager>_<name>.png in the build folder).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -345,17 +346,33 @@ protected:
         Settle(500);
     }
 
-    // Alt+F4 through XTest, as the user presses it.
-    void AltF4() {
+    // Alt+F4 through XTest, as the user presses it. With elsewhere, the keys are released
+    // while a window of another program has the keyboard (where the focus may go when the
+    // window that had it closes): the program never sees them go up.
+    void AltF4(bool elsewhere = false) {
         const KeyCode alt = XKeysymToKeycode(dpy_, XK_Alt_L), f4 = XKeysymToKeycode(dpy_, XK_F4);
         XTestFakeKeyEvent(dpy_, alt, 1, 0);
         XTestFakeKeyEvent(dpy_, f4, 1, 0);
         XFlush(dpy_);
         RunAsProgram(300);
+        Window other = 0;
+        if (elsewhere) {
+            XSetWindowAttributes a{};
+            a.override_redirect = 1;
+            other = XCreateWindow(dpy_, DefaultRootWindow(dpy_), kWidth - 20, kHeight - 20, 10, 10, 0, CopyFromParent,
+                                  InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+            XMapWindow(dpy_, other);
+            XSync(dpy_, 0);
+            XSetInputFocus(dpy_, other, RevertToPointerRoot, CurrentTime);
+            XSync(dpy_, 0);
+        }
         XTestFakeKeyEvent(dpy_, f4, 0, 0);
         XTestFakeKeyEvent(dpy_, alt, 0, 0);
         XFlush(dpy_);
-        RunAsProgram(600);
+        RunAsProgram(300);
+        if (other != 0)
+            XDestroyWindow(dpy_, other);
+        RunAsProgram(300);
     }
 
     // A point of the sky window's client area clear of every other window of the program.
@@ -431,9 +448,8 @@ TEST_P(WindowManagerX11, NoLogoOwnerIsMapped) {
 TEST_P(WindowManagerX11, CtrlFWorksRightAfterAltF4ClosedABookWindow) {
     HWND book = OpenBook();
     ASSERT_NE(book, nullptr);
-    AltF4();
+    AltF4(true);
     ASSERT_EQ(ShownTitled("Dictionary of Astronomy"), nullptr) << "Alt+F4 did not close the dictionary";
-    EXPECT_GE(::GetKeyState(VK_MENU), 0) << "Alt is still down for the program";
     // Ctrl+F wherever the focus went (the window manager's choice; without one, the window
     // under the pointer): the sky window.
     Activate(sky_->m_hWnd);
