@@ -33,11 +33,10 @@
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
 
-#include "X11Test.h"  // Xlib after the test framework
+#include "ProgramOnX11.h"  // Xlib after the test framework
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1024, kHeight = 768;
@@ -59,22 +58,6 @@ HWND ShownTitled(const std::string& prefix) {
         if (::IsWindowVisible(h) && qvwin::NativeWindow(h) != 0 && Title(h).rfind(prefix, 0) == 0)
             return h;
     return nullptr;
-}
-
-// The child of the root that holds an X window: itself, or the window manager's frame.
-Window RootChild(::Display* dpy, Window w) {
-    for (int depth = 0; w != 0 && depth < 16; ++depth) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(dpy, w, &root, &parent, &children, &count))
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root)
-            return w;
-        w = parent;
-    }
-    return 0;
 }
 
 // What the screen shows of a window: the rectangle of its frame window (or of itself).
@@ -100,34 +83,18 @@ bool Inside(const RECT& inner, const RECT& outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
 
-class WindowManagerX11 : public ::testing::TestWithParam<bool> {
+class WindowManagerX11 : public ProgramOnX11 {
 protected:
     void SetUp() override {
-        manager_ = GetParam();
-        server_ = std::make_unique<x11_test::PrivateServer>(kWidth, kHeight);
-        if (!server_->Started())
-            GTEST_SKIP() << "Xvfb cannot be started";
-        if (manager_) {
-            if (x11_test::OnPath("openbox").empty())
-                GTEST_SKIP() << "openbox is not installed";
-            wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
-            ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
-        }
-        dpy_ = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy_, nullptr);
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        dir_ = fs::temp_directory_path() / ("qvwm-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
-        UsePrivateFolders(dir_);
-        // The start logo and the introduction play through on a clock of two seconds a tick.
-        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         // The start logo's owner is watched for while the logo and the first start's questions
         // run: it never shows on the screen.
-        frame_ = StartProgram(app_, [this] {
+        StartProgramOn(kWidth, kHeight, "qvwm", [this] {
             NoteLogoOwnerMapped("during the start");
             return CancelHomeLocation();
         });
-        ASSERT_NE(frame_, nullptr);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         Settle(800);
         ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace: a sky window
         Settle(2500);
@@ -140,22 +107,9 @@ protected:
         ASSERT_NE(tools_, nullptr);
     }
     void TearDown() override {
-        qvwin::SetIdleHook(nullptr);
         qvwin::SetMessageBoxHook(nullptr);
-        EndProgram(app_);
-        CWndSoundView::SetClock(nullptr);
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        if (dpy_ != nullptr)
-            XCloseDisplay(dpy_);
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
-            unsetenv(v);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        wm_.reset();
-        server_.reset();
+        ProgramOnX11::TearDown();
     }
-
-    void Settle(int ms) { x11_test::Settle(dpy_, ms); }
 
     // Runs the program's own loop for ms (the keys through its accelerators), the server too.
     void RunAsProgram(int ms) {
@@ -270,21 +224,6 @@ protected:
         Settle(300);
     }
 
-    // The server's stacking of the windows (root children, bottom first): a above b.
-    bool AboveOnServer(HWND a, HWND b) {
-        XSync(dpy_, 0);
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count);
-        const std::vector<Window> order(children, children + count);
-        if (children != nullptr)
-            XFree(children);
-        const auto place = [&](HWND h) {
-            return std::find(order.begin(), order.end(), RootChild(dpy_, qvwin::NativeWindow(h))) - order.begin();
-        };
-        return place(a) > place(b);
-    }
-
     unsigned long Transient(HWND h) {
         Window owner = 0;
         XGetTransientForHint(dpy_, qvwin::NativeWindow(h), &owner);
@@ -323,27 +262,6 @@ protected:
             return nullptr;
         Activate(book);
         return book;
-    }
-
-    void Activate(HWND h) {
-        if (!manager_) {
-            RECT c{};
-            ::GetClientRect(h, &c);
-            ::MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&c), 2);
-            XTestFakeMotionEvent(dpy_, -1, static_cast<int>(c.left + 20), static_cast<int>(c.top + 60), 0);
-            XFlush(dpy_);
-            ::SetActiveWindow(h);
-        } else {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = qvwin::NativeWindow(h);
-            e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", 0);
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = 2;  // from the user (a pager): always honoured
-            XSendEvent(dpy_, DefaultRootWindow(dpy_), 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-            XFlush(dpy_);
-        }
-        Settle(500);
     }
 
     // Alt+F4 through XTest, as the user presses it. With elsewhere, the keys are released
@@ -395,13 +313,6 @@ protected:
         return CPoint(c.left + 10, c.bottom - 10);
     }
 
-    bool manager_ = false;
-    std::unique_ptr<x11_test::PrivateServer> server_;
-    std::unique_ptr<x11_test::WindowManager> wm_;
-    ::Display* dpy_ = nullptr;
-    fs::path dir_;
-    std::unique_ptr<CQV_ClientApp> app_;
-    CMainFrame* frame_ = nullptr;
     QVGUI::QvWindow* sky_ = nullptr;
     HWND navigator_ = nullptr, tools_ = nullptr;
     std::string logoOwnerSeen_;
