@@ -3,7 +3,11 @@
 //
 // Captioned windows are managed by the window manager; WS_EX_TOOLWINDOW windows are marked
 // as utility windows (floating tool windows, kept above their owner); popups without a
-// caption (menus, drop-down lists) are override-redirect windows placed exactly.
+// caption (menus, drop-down lists) are override-redirect windows placed exactly. An owned
+// window is transient for its owner's window, so that a window manager keeps it above that
+// window as the platform does. A window's position is that of its own top-left corner
+// (static gravity): the frame a window manager adds lies around it, and placement on the
+// work area makes room for that frame (_NET_FRAME_EXTENTS).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,8 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "clipboard_x11.h"
@@ -62,7 +68,18 @@ struct XWin {
   int width = 0, height = 0;
   bool mapped = false;
   bool overrideRedirect = false;  // placed and stacked by the program, not the window manager
+  ::Window transientFor = 0;      // the owner's window named in WM_TRANSIENT_FOR
 };
+
+// The modifier keys, each by its virtual key and its bit in an X event's state.
+struct Modifier {
+  UINT vk;
+  unsigned mask;
+  KeySym left, right;
+};
+constexpr Modifier kModifiers[] = {{VK_SHIFT, ShiftMask, XK_Shift_L, XK_Shift_R},
+                                   {VK_CONTROL, ControlMask, XK_Control_L, XK_Control_R},
+                                   {VK_MENU, Mod1Mask, XK_Alt_L, XK_Alt_R}};
 
 // Where the keyboard focus was when a message box took it.
 struct SavedFocus {
@@ -138,6 +155,8 @@ class X11 : public Backend {
     netDialog_ = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     netName_ = XInternAtom(d_, "_NET_WM_NAME", False);
     netWorkArea_ = XInternAtom(d_, "_NET_WORKAREA", False);
+    netFrameExtents_ = XInternAtom(d_, "_NET_FRAME_EXTENTS", False);
+    netRequestFrameExtents_ = XInternAtom(d_, "_NET_REQUEST_FRAME_EXTENTS", False);
     netMoveResize_ = XInternAtom(d_, "_NET_WM_MOVERESIZE", False);
     netIcon_ = XInternAtom(d_, "_NET_WM_ICON", False);
     netSupported_ = XInternAtom(d_, "_NET_SUPPORTED", False);
@@ -189,15 +208,13 @@ class X11 : public Backend {
     XSetWMProtocols(d_, xid, &wmDelete_, 1);
     SetIdentity(xid);
     XSizeHints hints{};
-    hints.flags = USPosition | PPosition;
+    hints.flags = USPosition | PPosition | PWinGravity;
     hints.x = static_cast<int>(w->rect.left);
     hints.y = static_cast<int>(w->rect.top);
+    hints.win_gravity = StaticGravity;
     XSetWMNormalHints(d_, xid, &hints);
     Atom type = (w->exStyle & WS_EX_TOOLWINDOW) ? netUtility_ : (w->owner ? netDialog_ : 0);
     if (type) XChangeProperty(d_, xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
-    if (w->owner) {
-      if (XWin* o = Find(w->owner)) XSetTransientForHint(d_, xid, o->xid);
-    }
     XWin x;
     x.xid = xid;
     x.overrideRedirect = popup;
@@ -205,6 +222,7 @@ class X11 : public Backend {
     x.height = height;
     wins_[w->handle] = x;
     byXid_[xid] = w->handle;
+    MarkOwner(wins_[w->handle], w);
     SetName(xid, w->text);
     if (w->cls) SetIcon(xid, w->cls->icon);
     XFlush(d_);
@@ -225,10 +243,18 @@ class X11 : public Backend {
     XWin* x = Find(w->handle);
     if (!x) return;
     if (shown) {
-      if (w->messageBox) MarkMessageBox(*x, w);
+      if (w->messageBox)
+        MarkMessageBox(*x, w);
+      else
+        MarkOwner(*x, w);
       XMapRaised(d_, x->xid);
       x->mapped = true;
       WaitMapped(x->xid);
+      // A window manager looks for the window a transient is for when it is told of it, and
+      // takes one not managed then for none: the windows owned by this one, shown before it,
+      // are told again now that it is managed.
+      for (auto& [h, other] : wins_)
+        if (other.transientFor == x->xid && other.mapped) XSetTransientForHint(d_, other.xid, x->xid);
       w->presentNeeded = true;
       if (w->messageBox) {
         SavedFocus focus;
@@ -259,17 +285,26 @@ class X11 : public Backend {
   // The server stacks the program's windows in the platform's order, each right below the
   // one above it. A window manager that keeps them in frames of its own gets the request
   // instead when the server refuses it.
+  //
+  // A window manager keeps a transient window above the window it is transient for, and
+  // moves the two together: a window is not asked to go below one it owns (the manager would
+  // take its transients down with it, below the window they are to stay above).
   void restacked(const std::vector<Window*>& topFirst, bool raise) override {
-    std::vector<::Window> xids;
+    std::vector<std::pair<Window*, ::Window>> shown;
     for (Window* w : topFirst)
-      if (XWin* x = Find(w->handle)) xids.push_back(x->xid);
-    if (xids.empty()) return;
-    if (raise) XRaiseWindow(d_, xids.front());
-    for (size_t i = 1; i < xids.size(); ++i) {
+      if (XWin* x = Find(w->handle)) {
+        if (!w->messageBox) MarkOwner(*x, w);  // owners change while windows live
+        shown.emplace_back(w, x->xid);
+      }
+    if (shown.empty()) return;
+    if (raise) XRaiseWindow(d_, shown.front().second);
+    const bool manager = WindowManagerRunning();
+    for (size_t i = 1; i < shown.size(); ++i) {
+      if (manager && OwnedBy(shown[i - 1].first->handle, shown[i].first->handle)) continue;
       XWindowChanges c{};
-      c.sibling = xids[i - 1];
+      c.sibling = shown[i - 1].second;
       c.stack_mode = Below;
-      XReconfigureWMWindow(d_, xids[i], screen_, CWSibling | CWStackMode, &c);
+      XReconfigureWMWindow(d_, shown[i].second, screen_, CWSibling | CWStackMode, &c);
     }
     // The window manager stacks only the windows it manages: a running message box is kept
     // above the program's override-redirect windows here.
@@ -381,6 +416,29 @@ class X11 : public Backend {
     return 96;
   }
 
+  // What the window manager says of the frame (_NET_FRAME_EXTENTS); for a window not shown
+  // yet it is asked to say it (_NET_REQUEST_FRAME_EXTENTS), and waited for a moment. No window
+  // manager, or a window it never frames (override-redirect): no frame.
+  RECT frameExtents(Window* w) override {
+    XWin* x = Find(w->handle);
+    if (!x || x->overrideRedirect || !WindowManagerRunning()) return RECT{0, 0, 0, 0};
+    RECT e{0, 0, 0, 0};
+    if (ReadFrameExtents(x->xid, e) || x->mapped || !Supports(netRequestFrameExtents_)) return e;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x->xid;
+    request.xclient.message_type = netRequestFrameExtents_;
+    request.xclient.format = 32;
+    XSendEvent(d_, RootWindow(d_, screen_), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(d_);
+    for (int i = 0; i < 60; ++i) {
+      XSync(d_, False);
+      if (ReadFrameExtents(x->xid, e)) break;
+      Sleep(5);
+    }
+    return e;
+  }
+
   void frameChanged(Window* w) override {
     // No decorations of the window manager (Motif hints: flags 2 = decorations, 0 = none).
     XWin* x = Find(w->handle);
@@ -443,6 +501,67 @@ class X11 : public Backend {
   XWin* Find(HWND h) {
     auto it = wins_.find(h);
     return it == wins_.end() ? nullptr : &it->second;
+  }
+
+  // _NET_FRAME_EXTENTS of a window (left, right, top, bottom), false when it has none.
+  bool ReadFrameExtents(::Window xid, RECT& e) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d_, xid, netFrameExtents_, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        !data)
+      return false;
+    const bool found = format == 32 && count == 4;
+    if (found) {
+      const long* v = reinterpret_cast<const long*>(data);
+      auto width = [](long n) { return std::clamp<long>(n, 0, 512); };
+      e = RECT{width(v[0]), width(v[2]), width(v[1]), width(v[3])};
+    }
+    XFree(data);
+    return found;
+  }
+
+  // The owner's window named in the window's WM_TRANSIENT_FOR, as the platform has it now: a
+  // window manager keeps a transient window (a panel, a palette, a dialog) above the window
+  // it is transient for, and raises it with it. Message boxes are marked apart.
+  void MarkOwner(XWin& x, Window* w) {
+    if (x.overrideRedirect) return;
+    ::Window owner = 0;
+    if (Window* o = w->owner ? TopLevelOf(Get(w->owner)) : nullptr)
+      if (XWin* ox = Find(o->handle); ox && ox->xid != x.xid) owner = ox->xid;
+    if (owner == x.transientFor) return;
+    x.transientFor = owner;
+    if (owner)
+      XSetTransientForHint(d_, x.xid, owner);
+    else
+      XDeleteProperty(d_, x.xid, XA_WM_TRANSIENT_FOR);
+  }
+
+  // The modifier keys the program was last told are down but the X event's state says are
+  // up are released: a key's release that went to another window (Alt of Alt+F4 after the
+  // window it closed) leaves nothing held down. The event's own key is left to the event.
+  void ReleaseModifiersUp(unsigned state, UINT self) {
+    for (const Modifier& m : kModifiers)
+      if (m.vk != self && modifierDown_[&m - kModifiers] && !(state & m.mask)) SetModifier(m, false);
+  }
+
+  // After a focus change: the modifiers the keyboard does not hold down now are released.
+  void ReleaseModifiersNotHeld() {
+    char keys[32] = {};
+    XQueryKeymap(d_, keys);
+    auto held = [&](KeySym sym) {
+      const KeyCode code = XKeysymToKeycode(d_, sym);
+      return code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0;
+    };
+    for (const Modifier& m : kModifiers)
+      if (modifierDown_[&m - kModifiers] && !held(m.left) && !held(m.right)) SetModifier(m, false);
+  }
+
+  void SetModifier(const Modifier& m, bool down) {
+    modifierDown_[&m - kModifiers] = down;
+    DeliverKey(m.vk, 0, down);
   }
 
   // Who the window belongs to: WM_CLASS ("quorvane", "Quorvane"), by which task bars group
@@ -763,6 +882,7 @@ class X11 : public Backend {
       case ButtonRelease: {
         bool down = e.type == ButtonPress;
         int b = static_cast<int>(e.xbutton.button);
+        ReleaseModifiersUp(e.xbutton.state, 0);
         // A window manager raises a window clicked before the click comes here (even one
         // that does not take the focus from the box): the box is raised again over it.
         if (const HWND box = down ? RunningMessageBox() : nullptr; box && !OwnedBy(FromXid(e.xbutton.window), box))
@@ -794,8 +914,11 @@ class X11 : public Backend {
         // The key itself, whatever Shift makes of it ('5' with Shift held is still '5').
         UINT vk = VirtualKey(XLookupKeysym(&e.xkey, 0));
         if (!vk) vk = VirtualKey(ks);
+        ReleaseModifiersUp(e.xkey.state, vk);
         if (!vk) break;
         char ch = n == 1 ? buf[0] : 0;
+        for (const Modifier& m : kModifiers)
+          if (m.vk == vk) modifierDown_[&m - kModifiers] = e.type == KeyPress;
         DeliverKey(vk, ch, e.type == KeyPress);
         break;
       }
@@ -813,6 +936,8 @@ class X11 : public Backend {
         break;
       case FocusIn: {
         HWND h = FromXid(e.xfocus.window);
+        // Keys pressed or released while another window had the keyboard never came here.
+        ReleaseModifiersNotHeld();
         // While the window manager has yet to activate the window asked for, the focus it
         // gives other windows on the way (the owner of a box that has gone) moves nothing.
         // (The focus that follows the pointer while it is nowhere in particular is not it.)
@@ -837,6 +962,8 @@ class X11 : public Backend {
   int screen_;
   Atom wmProtocols_, wmDelete_, netType_, netUtility_, netDialog_, netName_, utf8_;
   Atom netWorkArea_, netMoveResize_, netSupported_, motifHints_, netIcon_, netPid_ = 0;
+  Atom netFrameExtents_, netRequestFrameExtents_;
+  bool modifierDown_[std::size(kModifiers)] = {};  // as the program was last told
   Atom netState_, netStateModal_, netStateAbove_, netActive_, netCheck_, clientLeader_, timestamp_;
   ::Window leader_ = 0;
   std::unordered_map<HWND, SavedFocus> savedFocus_;  // by the message box that took it

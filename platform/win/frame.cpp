@@ -552,6 +552,18 @@ RECT CentreOnWorkArea(const RECT& r, const RECT* around) {
   return KeepOnWorkArea(centred(work));
 }
 
+RECT FrameExtents(HWND hwnd) {
+  Window* w = Get(hwnd);
+  if (!w || w->parent) return RECT{0, 0, 0, 0};
+  return CurrentBackend().frameExtents(w);
+}
+
+RECT KeepOnWorkArea(HWND hwnd, const RECT& r) {
+  const RECT e = FrameExtents(hwnd);
+  const RECT framed = KeepOnWorkArea(RECT{r.left - e.left, r.top - e.top, r.right + e.right, r.bottom + e.bottom});
+  return RECT{framed.left + e.left, framed.top + e.top, framed.right - e.right, framed.bottom - e.bottom};
+}
+
 bool UseOwnFrame(HWND hwnd) {
   Window* w = Get(hwnd);
   if (!w) return false;

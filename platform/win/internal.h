@@ -329,6 +329,9 @@ class Backend {
   // Pixels per inch the display asks text to be drawn at (the X server's Xft.dpi; 96 when
   // it gives none): dialog fonts and the dialogs built around them grow with it.
   virtual int dpi() const { return 96; }
+  // The widths of the frame the display's window manager puts around a top-level window
+  // (left, top, right, bottom), as it says or would put it before it is shown.
+  virtual RECT frameExtents(Window*) { return RECT{0, 0, 0, 0}; }
   // A top-level window draws its frame itself: the display must not decorate it.
   virtual void frameChanged(Window*) {}
   // Asks the display's window manager to move (hit HTCAPTION) or size (a border hit code)

@@ -986,9 +986,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
   SendMessage(hwnd, WM_SHOWWINDOW, show, 0);
   if (!(w = Get(hwnd))) return wasVisible;
   if (show && !w->parent && !w->minimized && !w->maximized && PlacedOnWorkArea(w)) {
-    // A window the user moves and reads is shown wholly on the work area, wherever it was
-    // put (a saved place from a larger screen, a position relative to a small owner).
-    const RECT inside = qvwin::KeepOnWorkArea(w->rect);
+    // A window the user moves and reads is shown wholly on the work area, with the frame a
+    // window manager puts around it, wherever it was put (a saved place from a larger
+    // screen, a position relative to a small owner).
+    const RECT inside = qvwin::KeepOnWorkArea(hwnd, w->rect);
     if (inside.left != w->rect.left || inside.top != w->rect.top) {
       SetWindowPos(hwnd, nullptr, static_cast<int>(inside.left), static_cast<int>(inside.top), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

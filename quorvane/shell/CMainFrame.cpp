@@ -166,9 +166,10 @@ LRESULT CMainFrame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 void CMainFrame::OnSetPreviewMode(BOOL preview, void*) { m_bPreview = preview; }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
-    // 1-2. The start logo, owned by a frame of its own off the screen.
+    // 1-2. The start logo, owned by a frame of its own off the screen. The owner is never
+    // shown: a window manager would frame it on the screen and list it among the windows.
     CFrameWnd* logoOwner = new CFrameWnd;
-    logoOwner->Create(nullptr, "QV4", 0x10CF0000, CRect(-100, -100, -50, -50), nullptr, nullptr);
+    logoOwner->Create(nullptr, "QV4", WS_OVERLAPPEDWINDOW, CRect(-100, -100, -50, -50), nullptr, nullptr);
     if (logoOwner->m_hWnd) ::SendMessage(logoOwner->m_hWnd, WM_SETICON, 1, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128))));
     auto& services = GetServices();
     if (services.playLogo && QuorvanePath::GetPath("Media:Start:Logo.txt"))

@@ -1,5 +1,6 @@
 // The movie recorder panel and its area window.
 #include "MovieRecorder.h"
+#include "win/placement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -233,8 +234,13 @@ CMovieRecorder::CMovieRecorder(CWnd* sky, std::FILE* layout, CmdDisp::CmdDispatc
         GetWindowRect(&p);
         const long w = p.right - p.left, h = p.bottom - p.top;
         POINT at{(s.left + s.right) / 2 - w / 2, s.bottom - h};
-        if ((GetStyle() & WS_CHILD) != 0)
+        if ((GetStyle() & WS_CHILD) != 0) {
             ::ScreenToClient(sky->m_hWnd, &at);  // a child panel is placed in the window's client area
+        } else {
+            // A floating one lies whole on the work area with the frame a window manager adds.
+            const RECT placed = qvwin::KeepOnWorkArea(m_hWnd, RECT{at.x, at.y, at.x + w, at.y + h});
+            at = POINT{placed.left, placed.top};
+        }
         MoveWindow(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(w), static_cast<int>(h), TRUE);
     }
 

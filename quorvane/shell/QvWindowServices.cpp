@@ -175,23 +175,29 @@ void QvWindow::CreateFilterPanel() {
     }
     if (::IsRectEmpty(&m_filterRect)) {
         // A first opening: the bottom-left corner of the work area inside the window's
-        // border, clear of the main frame's menus and the sky window's status text.
+        // border, clear of the main frame's menus and the sky window's status text, with
+        // the frame a window manager adds.
         CRect r;
         m_pFilterPanel->GetWindowRect(&r);
         const RECT work = qvwin::WorkArea();
         const int border = qvwin::GetFrameLayout(m_hWnd).border;
-        m_pFilterPanel->SetWindowPos(nullptr, static_cast<int>(work.left) + border,
-                                     static_cast<int>(work.bottom) - border - r.Height(), 0, 0,
+        const LONG left = work.left + border, bottom = work.bottom - border;
+        const RECT placed =
+            qvwin::KeepOnWorkArea(m_pFilterPanel->m_hWnd, RECT{left, bottom - r.Height(), left + r.Width(), bottom});
+        m_pFilterPanel->SetWindowPos(nullptr, static_cast<int>(placed.left), static_cast<int>(placed.top), 0, 0,
                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFilterPanel->GetWindowRect(&m_filterRect);
         // The tool panel still in that corner (where a window opened without the filter
-        // panel puts it) goes above the filter panel, as when both open with the window.
+        // panel puts it) goes above the filter panel and its frame, as when both open with
+        // the window.
         if (m_pToolPanel && ::IsWindow(m_pToolPanel->GetSafeHwnd())) {
             CRect tools;
             m_pToolPanel->GetWindowRect(&tools);
-            if (tools.left == m_filterRect.left && tools.bottom == m_filterRect.bottom)
-                m_pToolPanel->MoveWindow(tools.left, static_cast<int>(m_filterRect.top) - tools.Height(), tools.Width(),
-                                         tools.Height(), TRUE);
+            const LONG filterTop = m_filterRect.top - qvwin::FrameExtents(m_pFilterPanel->m_hWnd).top;
+            const LONG toolsBottom = tools.bottom + qvwin::FrameExtents(m_pToolPanel->m_hWnd).bottom;
+            if (tools.left == left && toolsBottom > filterTop && tools.bottom <= bottom)
+                m_pToolPanel->MoveWindow(tools.left, static_cast<int>(filterTop) - (toolsBottom - tools.top),
+                                         tools.Width(), tools.Height(), TRUE);
         }
     } else
         m_pFilterPanel->MoveWindow(&m_filterRect, TRUE);

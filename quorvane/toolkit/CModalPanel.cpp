@@ -35,7 +35,8 @@ void FitDialogClient(CWnd* dialog, int width, int height) {
     CRect now;
     dialog->GetWindowRect(&now);
     if (now.Width() == window.Width() && now.Height() == window.Height()) return;
-    const RECT placed = qvwin::KeepOnWorkArea(RECT{now.left, now.top, now.left + window.Width(), now.top + window.Height()});
+    const RECT placed =
+        qvwin::KeepOnWorkArea(dialog->m_hWnd, RECT{now.left, now.top, now.left + window.Width(), now.top + window.Height()});
     dialog->MoveWindow(placed.left, placed.top, window.Width(), window.Height(), TRUE);
 }
 

@@ -321,8 +321,9 @@ void TabControl::LayoutPages() {
             parent->ScreenToClient(&placed);
         } else {
             // A floating one that grows past the bottom of the work area moves up to keep
-            // its bottom on it (one taller than the work area keeps its caption on it).
-            placed = qvwin::KeepOnWorkArea(placed);
+            // its bottom (and its frame's) on it (one taller than the work area keeps its
+            // caption on it).
+            placed = qvwin::KeepOnWorkArea(m_hWnd, placed);
         }
         MoveWindow(placed.left, placed.top, placed.Width(), placed.Height(), TRUE);
     }

@@ -41,12 +41,29 @@ void ToolPanel::LoadCursors() {
 ToolPanel::ToolPanel(const char* layout, CWnd* ownerWindow, ToolOwner* owner)
     : BasePanel(ownerWindow, layout), m_owner(owner), m_ownerWindow(ownerWindow) {
     m_currentTool = -1;
+    UseOwnCaption();
     LoadBackground(1);
     LoadCursors();
     m_hidden = 0;
 }
 
 ToolPanel::~ToolPanel() = default;
+
+// The palette draws its own small caption, as the navigation pad does: a window manager's
+// title bar, with buttons of its own, would make it taller than its place above the filter
+// panel. Its buttons keep their room: the window grows by the caption.
+void ToolPanel::UseOwnCaption() {
+    if (!::IsWindow(m_hWnd))
+        return;
+    CRect before;
+    GetClientRect(&before);
+    qvwin::UseOwnFrame(m_hWnd);
+    CRect after, window;
+    GetClientRect(&after);
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + before.Width() - after.Width(),
+                 window.Height() + before.Height() - after.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 int ToolPanel::LoadBackground(int flag) {
     if (flag == 0)

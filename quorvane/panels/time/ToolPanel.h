@@ -52,6 +52,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    void UseOwnCaption();
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnSysCommand(UINT id, LPARAM lParam) override;
 

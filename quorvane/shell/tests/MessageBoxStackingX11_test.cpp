@@ -35,7 +35,7 @@
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
 
-#include "X11Test.h"  // Xlib after the test framework
+#include "ProgramOnX11.h"  // Xlib after the test framework
 
 namespace {
 
@@ -57,22 +57,6 @@ std::vector<HWND> ShownTopLevels() {
     return out;
 }
 
-// The child of the root that holds an X window: itself, or the window manager's frame.
-Window RootChild(::Display* dpy, Window w) {
-    for (int depth = 0; w != 0 && depth < 16; ++depth) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(dpy, w, &root, &parent, &children, &count))
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root)
-            return w;
-        w = parent;
-    }
-    return 0;
-}
-
 // What the server says of the stacking and the focus while a box is up, as text when
 // something is wrong ("" when the box is the program's top window and the active one).
 std::string StackingFault(::Display* dpy, HWND box, bool manager) {
@@ -83,12 +67,7 @@ std::string StackingFault(::Display* dpy, HWND box, bool manager) {
             program.push_back(qvwin::NativeWindow(h));
     std::string fault;
     // The top-level windows of the screen, bottom first: the box's above every other of ours.
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count);
-    std::vector<Window> order(children, children + count);
-    if (children != nullptr)
-        XFree(children);
+    const std::vector<Window> order = RootStacking(dpy);
     const auto place = [&](Window w) {
         return std::find(order.begin(), order.end(), RootChild(dpy, w)) - order.begin();
     };
@@ -271,95 +250,14 @@ bool EndUnaskedBoxes() {
     return true;
 }
 
-class MessageBoxStacking : public ::testing::TestWithParam<bool> {
+class MessageBoxStacking : public ProgramOnX11 {
 protected:
     void SetUp() override {
-        manager_ = GetParam();
-        server_ = std::make_unique<x11_test::PrivateServer>(1280, 1024);
-        if (!server_->Started())
-            GTEST_SKIP() << "Xvfb cannot be started";
-        if (manager_) {
-            if (x11_test::OnPath("openbox").empty())
-                GTEST_SKIP() << "openbox is not installed";
-            wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
-            ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
-        }
-        dpy_ = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy_, nullptr);
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        dir_ = fs::temp_directory_path() / ("qvboxstacking-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
-        UsePrivateFolders(dir_);
-        // The start logo and the introduction play through on a clock of two seconds a tick.
-        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
-        frame_ = StartProgram(app_);
-        ASSERT_NE(frame_, nullptr);
+        StartProgramOn(1280, 1024, "qvboxstacking");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         qvwin::SetIdleHook(EndUnaskedBoxes);
         Settle(800);
-    }
-    void TearDown() override {
-        qvwin::SetIdleHook(nullptr);
-        EndProgram(app_);
-        CWndSoundView::SetClock(nullptr);
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        if (dpy_ != nullptr)
-            XCloseDisplay(dpy_);
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
-            unsetenv(v);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        wm_.reset();
-        server_.reset();
-    }
-
-    void Settle(int ms) { x11_test::Settle(dpy_, ms); }
-
-    // Whether the server stacks window a above window b.
-    bool AboveOnServer(HWND a, HWND b) {
-        XSync(dpy_, 0);
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count);
-        const std::vector<Window> order(children, children + count);
-        if (children != nullptr)
-            XFree(children);
-        const auto place = [&](HWND h) {
-            return std::find(order.begin(), order.end(), RootChild(dpy_, qvwin::NativeWindow(h))) - order.begin();
-        };
-        return place(a) > place(b);
-    }
-
-    // Makes a window of the program the active one, as the user would: through the window
-    // manager when one runs, waiting (5 s at most) until it is active there; without one the
-    // keys go where the pointer is, so the pointer is put on it.
-    void Activate(HWND h) {
-        ::SetActiveWindow(h);
-        if (!manager_) {
-            const CPoint p = PointClearOf(h, RECT{});
-            XTestFakeMotionEvent(dpy_, -1, p.x, p.y, 0);
-        } else {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = qvwin::NativeWindow(h);
-            e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", 0);
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = 2;  // from the user (a pager): always honoured
-            XSendEvent(dpy_, DefaultRootWindow(dpy_), 0, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-            XFlush(dpy_);
-            WaitActiveOnServer(h);
-        }
-        Settle(300);
-    }
-
-    bool WaitActiveOnServer(HWND h) {
-        const auto end = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < end) {
-            const std::vector<unsigned long> active =
-                x11_test::Property32(dpy_, DefaultRootWindow(dpy_), "_NET_ACTIVE_WINDOW");
-            if (active.size() == 1 && active[0] == qvwin::NativeWindow(h))
-                return true;
-            Settle(20);
-        }
-        return false;
     }
 
     // Shows a box by show() while cover lies above the program's main window, drives it with
@@ -397,13 +295,6 @@ protected:
         }
     }
 
-    bool manager_ = false;
-    std::unique_ptr<x11_test::PrivateServer> server_;
-    std::unique_ptr<x11_test::WindowManager> wm_;
-    ::Display* dpy_ = nullptr;
-    fs::path dir_;
-    std::unique_ptr<CQV_ClientApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 constexpr UINT kBoxType = MB_OK | MB_ICONEXCLAMATION;

@@ -14,5 +14,11 @@ QVWIN_API RECT KeepOnWorkArea(const RECT& r);
 // A rectangle of r's size centred on around when that lies wholly on the work area, else
 // centred on the work area (around null: the work area).
 QVWIN_API RECT CentreOnWorkArea(const RECT& r, const RECT* around);
+// The widths (left, top, right, bottom) of the frame a window manager puts around the
+// top-level window hwnd; all 0 when nothing frames it.
+QVWIN_API RECT FrameExtents(HWND hwnd);
+// The rectangle r of the top-level window hwnd moved the least that puts it wholly on the
+// work area together with the frame put around it.
+QVWIN_API RECT KeepOnWorkArea(HWND hwnd, const RECT& r);
 
 }  // namespace qvwin
