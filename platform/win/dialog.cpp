@@ -35,11 +35,20 @@ bool IsTabStop(HWND h) {
 }
 
 // Controls of a dialog in tab order: creation order, which is bottom to top of the z-order.
+// A shown and enabled child marked WS_EX_CONTROLPARENT (a panel built into the dialog)
+// lends its own controls, in their order, at its place.
+void AppendTabOrder(const Window* parent, std::vector<HWND>& out, int depth) {
+  for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it) {
+    out.push_back(*it);
+    const Window* c = Get(*it);
+    if (c && depth < 16 && (c->exStyle & WS_EX_CONTROLPARENT) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
+      AppendTabOrder(c, out, depth + 1);
+  }
+}
+
 std::vector<HWND> TabOrder(HWND dialog) {
-  Window* d = Get(dialog);
   std::vector<HWND> out;
-  if (!d) return out;
-  out.assign(d->children.rbegin(), d->children.rend());
+  if (const Window* d = Get(dialog)) AppendTabOrder(d, out, 0);
   return out;
 }
 
@@ -49,15 +58,21 @@ HWND FirstTabStop(HWND dialog) {
   return nullptr;
 }
 
+bool IsPushButton(HWND h) {
+  char cls[16] = {};
+  return h && GetClassName(h, cls, sizeof cls) && strcasecmp(cls, "BUTTON") == 0 &&
+         (GetWindowLongPtr(h, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+// The default button: the one DM_SETDEFID named (among the controls of the panels within
+// too), or else the first with BS_DEFPUSHBUTTON.
 HWND DefaultButton(HWND dialog) {
-  LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
-  if (HIWORD(r) == DC_HASDEFID) return GetDlgItem(dialog, LOWORD(r));
-  for (HWND h : TabOrder(dialog)) {
-    Window* w = Get(h);
-    char cls[16];
-    GetClassName(h, cls, sizeof cls);
-    if (w && strcasecmp(cls, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
-  }
+  const LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  const std::vector<HWND> order = TabOrder(dialog);
+  for (HWND h : order)
+    if (HIWORD(r) == DC_HASDEFID && GetDlgCtrlID(h) == LOWORD(r)) return h;
+  for (HWND h : order)
+    if (IsPushButton(h) && (GetWindowLongPtr(h, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
   return nullptr;
 }
 
@@ -501,16 +516,15 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
             return TRUE;
           }
           case VK_RETURN: {
+            // The focused push button, or the default one; its command goes where its
+            // clicks go (its parent: the dialog, or a panel within it).
             HWND focus = GetFocus();
-            HWND target = nullptr;
-            char cls[16] = {};
-            if (focus && IsChild(dialog, focus) && GetClassName(focus, cls, sizeof cls) &&
-                strcasecmp(cls, "BUTTON") == 0 && (GetWindowLongPtr(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
-              target = focus;
-            if (!target) target = DefaultButton(dialog);
-            int id = target ? GetDlgCtrlID(target) : IDOK;
-            if (!target || IsWindowEnabled(target))
-              SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(target));
+            HWND target = focus && IsChild(dialog, focus) && IsPushButton(focus) ? focus : DefaultButton(dialog);
+            if (!target)
+              SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            else if (IsWindowEnabled(target))
+              SendMessage(GetParent(target), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(target), BN_CLICKED),
+                          reinterpret_cast<LPARAM>(target));
             return TRUE;
           }
           case VK_TAB:

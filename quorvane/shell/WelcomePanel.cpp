@@ -143,6 +143,7 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case 407: post(32775); break;
         case 408: post(32892); break;
         case 409: post(32893); break;
+        case IDCANCEL:  // Escape closes the panel as "Close" does
         case 411: PostMessage(WM_CLOSE); break;
         case 500:
             if (lParam >= 0 && lParam <= 9) {
