@@ -4,10 +4,12 @@
 // a star and after the save question at exit was cancelled.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "HandlersItem.h"
 #include "ProgramFixture.h"
 #include "win/display.h"
 #include "win/menu.h"
@@ -66,6 +68,23 @@ protected:
             opened.push_back(text);
             return std::nullopt;
         });
+    }
+    // Requests for the find panel (command 42 of the frame's dispatcher) while keys are
+    // pressed and handled.
+    int FindRequests(const std::function<void()>& keys) {
+        struct Counter : CmdDisp::HandlersItem {
+            int* count;
+            explicit Counter(int* c) : count(c) {}
+            long Invoke(unsigned long, CmdDisp::CmdData*) override { return ++*count, 1; }
+            long InvokeEx(long, long, long, long) override { return 1; }
+        };
+        int count = 0;
+        auto* item = new Counter(&count);
+        frame_->GetDispatcher()->Insert(42, item);
+        keys();
+        Loop();
+        frame_->GetDispatcher()->Remove(item);
+        return count;
     }
     // "New workspace" pressed on the welcome panel by keys alone: the sky window it made.
     QVGUI::QvWindow* NewWorkspaceByKeys() {
@@ -145,12 +164,10 @@ TEST_F(KeyboardReach, TheFrameMenuBarAnswersFromTheNewSkyWindow) {
     Loop();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], first);
-    // The keys come back to the sky window afterwards: Ctrl+N makes a second one.
+    // The keys come back to the sky window afterwards: Ctrl+F asks for the find panel.
     EXPECT_EQ(::GetActiveWindow(), sky->m_hWnd);
-    const int count = frame_->GetWndManager()->GetCount();
-    Chord(VK_CONTROL, 'N');
-    Loop();
-    EXPECT_EQ(frame_->GetWndManager()->GetCount(), count + 1);
+    EXPECT_EQ(::GetFocus(), sky->m_hWnd);
+    EXPECT_EQ(FindRequests([&] { Chord(VK_CONTROL, 'F', 6); }), 1);
 }
 
 }  // namespace
