@@ -52,6 +52,13 @@ std::vector<HWND> TabOrder(HWND dialog) {
   return out;
 }
 
+// Gives a control the focus as the dialog manager does: a control that keeps a selection
+// (an edit) has all of its text selected, to be typed over.
+void FocusControl(HWND h) {
+  SetFocus(h);
+  if (GetFocus() == h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) SendMessage(h, EM_SETSEL, 0, -1);
+}
+
 HWND FirstTabStop(HWND dialog) {
   for (HWND h : TabOrder(dialog))
     if (IsTabStop(h)) return h;
@@ -176,7 +183,7 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: {
       HWND first = FirstTabStop(dialog);
-      if (first) SetFocus(first);
+      if (first) FocusControl(first);
       return 0;
     }
     case DM_GETDEFID: {
@@ -282,7 +289,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC pr
   HWND first = FirstTabStop(dlg);
   if (SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
     first = FirstTabStop(dlg);
-    if (first) SetFocus(first);
+    if (first) FocusControl(first);
   }
   if (IsWindow(dlg) && (tpl.style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
@@ -530,11 +537,7 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
           case VK_TAB:
             if (!(code & DLGC_WANTTAB)) {
               HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
-              if (next) {
-                SetFocus(next);
-                // A control that keeps a selection (an edit) has all of its text selected.
-                if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
-              }
+              if (next) FocusControl(next);
               return TRUE;
             }
             break;
@@ -657,6 +660,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // A task-modal box disables every top-level window of the thread while it runs (as one
   // with an owner disables its owner), so that none of them is closed or used under it.
   std::vector<HWND> disabled;
+  // Disabling a window takes the focus from it: the box gives it back when it ends.
+  const HWND focusBefore = GetFocus();
   if (type & MB_TASKMODAL)
     for (qvwin::detail::Window* w : qvwin::detail::AllTopLevels())
       if (IsWindowEnabled(w->handle)) disabled.push_back(w->handle);
@@ -667,6 +672,12 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     answer = ShowMessageBoxWindow(owner, rec.text, rec.caption, type, answer);
   for (HWND h : disabled)
     if (IsWindow(h)) EnableWindow(h, TRUE);
+  // (Unless the focus went on to another window meanwhile: activation alone gives it to the
+  // top-level window.)
+  const HWND focusNow = GetFocus();
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore) &&
+      (!focusNow || (focusNow != focusBefore && focusNow == GetAncestor(focusBefore, GA_ROOT))))
+    SetFocus(focusBefore);
   rec.answer = answer;
   D().log.push_back(rec);
   return answer;
