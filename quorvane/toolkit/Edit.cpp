@@ -84,7 +84,7 @@ bool Edit::CreateFromLayout(std::FILE* stream, CWnd* parent) {
         return false;
     // An edit without a key mode shows a value and passes the focus back: no Tab stop.
     if (m_keyMode == kModeNone)
-        ModifyStyle(WS_TABSTOP, 0);
+        ModifyStyle(WS_TABSTOP | WS_GROUP, 0);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "HandlersItem.h"
+#include "CommandCounter.h"
 #include "ProgramFixture.h"
 #include "win/display.h"
 #include "win/menu.h"
@@ -69,22 +69,12 @@ protected:
             return std::nullopt;
         });
     }
-    // Requests for the find panel (command 42 of the frame's dispatcher) while keys are
-    // pressed and handled.
+    // Requests for the find panel while keys are pressed and handled.
     int FindRequests(const std::function<void()>& keys) {
-        struct Counter : CmdDisp::HandlersItem {
-            int* count;
-            explicit Counter(int* c) : count(c) {}
-            long Invoke(unsigned long, CmdDisp::CmdData*) override { return ++*count, 1; }
-            long InvokeEx(long, long, long, long) override { return 1; }
-        };
-        int count = 0;
-        auto* item = new Counter(&count);
-        frame_->GetDispatcher()->Insert(42, item);
+        CommandCounter finds(frame_->GetDispatcher(), 42);
         keys();
         Loop();
-        frame_->GetDispatcher()->Remove(item);
-        return count;
+        return finds.Count();
     }
     // "New workspace" pressed on the welcome panel by keys alone: the sky window it made.
     QVGUI::QvWindow* NewWorkspaceByKeys() {
@@ -168,6 +158,36 @@ TEST_F(KeyboardReach, TheFrameMenuBarAnswersFromTheNewSkyWindow) {
     EXPECT_EQ(::GetActiveWindow(), sky->m_hWnd);
     EXPECT_EQ(::GetFocus(), sky->m_hWnd);
     EXPECT_EQ(FindRequests([&] { Chord(VK_CONTROL, 'F', 6); }), 1);
+}
+
+TEST_F(KeyboardReach, KeysReachTheSkyWindowAfterTheSaveQuestionIsCancelled) {
+    QVGUI::QvWindow* sky = NewWorkspaceByKeys();
+    ASSERT_NE(sky, nullptr);
+    // The view raised by the arrow keys: the workspace has changed.
+    Key(VK_UP);
+    Key(VK_UP);
+    Loop();
+    ASSERT_EQ(::GetFocus(), sky->m_hWnd);
+    // Exit, and "Cancel" to the save question (a task-modal box: every window is disabled
+    // while it runs).
+    std::vector<std::string> asked;
+    qvwin::SetMessageBoxHook([&](const qvwin::MessageBoxRecord& r) {
+        asked.push_back(r.text);
+        return IDCANCEL;
+    });
+    ::PostMessage(frame_->m_hWnd, WM_COMMAND, 57665, 0);
+    Loop();
+    ASSERT_EQ(asked.size(), 1u) << "no save question";
+    ASSERT_TRUE(::IsWindow(frame_->m_hWnd));
+    // The focus is back in the sky window: Ctrl+F asks for the find panel, Ctrl+S for a
+    // file name.
+    EXPECT_EQ(::GetFocus(), sky->m_hWnd);
+    EXPECT_EQ(FindRequests([&] { Chord(VK_CONTROL, 'F', 6); }), 1);
+    int names = 0;
+    qvwin::SetFileDialogHook([&](bool, OPENFILENAME&) { return ++names, false; });
+    Chord(VK_CONTROL, 'S', 19);
+    Loop();
+    EXPECT_EQ(names, 1);
 }
 
 }  // namespace
