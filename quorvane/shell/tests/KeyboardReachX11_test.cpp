@@ -257,7 +257,12 @@ protected:
         EXPECT_EQ(::GetFocus(), button);
         Chord(dpy_, {}, XK_Return);
         HWND sky = nullptr;
-        Pump(15000, [&] { return (sky = Shown("Sky Window")) != nullptr && x11_test::ShownOnServer(dpy_, sky); });
+        Pump(15000, [&] {
+            QVGUI::WndManager* windows = frame_->GetWndManager();
+            QVGUI::QvWindow* active = windows != nullptr ? windows->GetActiveWindow() : nullptr;
+            sky = active != nullptr ? active->m_hWnd : nullptr;
+            return sky != nullptr && ::IsWindowVisible(sky) && x11_test::ShownOnServer(dpy_, sky);
+        });
         EXPECT_NE(sky, nullptr) << "no sky window";
         if (sky != nullptr) {
             EXPECT_TRUE(Ready(sky)) << "the new sky window is not active";
