@@ -128,6 +128,9 @@ protected:
         UsePrivateFolders(dir_);
         setenv("TZ", "UTC", 1);
         tzset();
+        // The computer's clock stands at 2026 December 13, 05:00 UT: night at the home place
+        // typed (75° 30' W, 45° 15' S), with stars to click.
+        qvwin::SetWallClockSource([] { return 1797138000000LL; });
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
     }
     void TearDown() override {
@@ -136,6 +139,7 @@ protected:
         qvwin::SetFileDialogHook(nullptr);
         EndProgram(app_);
         CWndSoundView::SetClock(nullptr);
+        qvwin::SetWallClockSource(nullptr);
         qvwin::SelectDisplay(qvwin::Display::headless);
         if (dpy_ != nullptr)
             XCloseDisplay(dpy_);
@@ -196,12 +200,14 @@ protected:
         XSync(dpy_, 0);
         if (!shot.Take(dpy_, CRect(c.left + 30, c.top + 30, c.right - 30, c.bottom - 60)))
             return false;
+
         int best = 0;
         for (int y = shot.top; y < shot.top + shot.height; ++y)
             for (int x = shot.left; x < shot.left + shot.width; ++x) {
                 const COLORREF p = shot.At(x, y);
                 const int light = GetRValue(p) + GetGValue(p) + GetBValue(p);
-                if (light > best) {
+                // (Not a pixel of a panel that lies over the sky window.)
+                if (light > best && ::GetAncestor(::WindowFromPoint(POINT{x, y}), GA_ROOT) == sky) {
                     best = light;
                     *star = POINT{x, y};
                 }
