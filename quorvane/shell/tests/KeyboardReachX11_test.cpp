@@ -252,8 +252,9 @@ protected:
         EXPECT_NE(welcome, nullptr);
         if (welcome == nullptr)
             return nullptr;
-        ::SetActiveWindow(welcome);
+        // The panel is the active window once it shows, with the focus on its first button.
         EXPECT_TRUE(Ready(welcome)) << "the welcome panel is not active";
+        EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 406);
         PointAt(welcome);
         HWND button = ::GetDlgItem(welcome, 406);
         for (int i = 0; i < 15 && ::GetFocus() != button; ++i) {

@@ -82,7 +82,6 @@ protected:
         EXPECT_NE(welcome, nullptr);
         if (welcome == nullptr)
             return nullptr;
-        ::SetActiveWindow(welcome);
         Loop();
         HWND button = ::GetDlgItem(welcome, 406);
         for (int i = 0; i < 20 && ::GetFocus() != button; ++i) {
@@ -99,9 +98,10 @@ protected:
 TEST_F(KeyboardReach, TheWelcomePanelIsWorkedByTabEnterAndSpace) {
     HWND welcome = OpenWelcome();
     ASSERT_NE(welcome, nullptr);
-    ::SetActiveWindow(welcome);
     Loop();
-    // The focus starts on the first control that takes keys: "New workspace".
+    // The panel shown at the start is the active window, its focus on the first control
+    // that takes keys: "New workspace".
+    EXPECT_EQ(::GetActiveWindow(), welcome);
     ASSERT_NE(::GetFocus(), nullptr);
     EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), 406);
     // Tab goes through the buttons and the check box in layout order, and round again;
