@@ -444,6 +444,9 @@ INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LP
   if (messageBox && focusBefore && returnTo && IsWindow(focusBefore) && GetAncestor(focusBefore, GA_ROOT) == returnTo &&
       IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore))
     SetFocus(focusBefore);
+  // A window that was active with the focus nowhere (its focused control had gone) is so
+  // again: activation alone would have given the focus to one of its controls.
+  if (messageBox && !focusBefore && returnTo && returnTo == activeBefore && GetActiveWindow() == returnTo) SetFocus(nullptr);
   return result;
 }
 

@@ -28,6 +28,7 @@
 #include "CommandCounter.h"
 #include "HomeLocation.h"
 #include "ProgramFixture.h"
+#include "ProgramOnScreen.h"
 #include "win/menu.h"
 #include "win/modal.h"
 #include "win/win32.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kDegree = 0.01745329251994278;
@@ -108,48 +108,25 @@ public:
     bool done_ = true;
 };
 
-class KeyboardReachX11 : public ::testing::TestWithParam<bool> {
+class KeyboardReachX11 : public ProgramOnScreen {
 protected:
     void SetUp() override {
-        manager_ = GetParam();
-        server_ = std::make_unique<x11_test::PrivateServer>(1280, 1024);
-        if (!server_->Started())
-            GTEST_SKIP() << "Xvfb cannot be started";
-        if (manager_) {
-            if (x11_test::OnPath("openbox").empty())
-                GTEST_SKIP() << "openbox is not installed";
-            wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
-            ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
-        }
-        dpy_ = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy_, nullptr);
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        dir_ = fs::temp_directory_path() / ("qvkeysx11-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
-        UsePrivateFolders(dir_);
+        StartScreen("qvkeysx11");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         setenv("TZ", "UTC", 1);
         tzset();
         // The computer's clock stands at 2026 December 13, 05:00 UT: night at the home place
         // typed (75° 30' W, 45° 15' S), with stars to click.
         qvwin::SetWallClockSource([] { return 1797138000000LL; });
-        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
     }
     void TearDown() override {
-        qvwin::SetIdleHook(nullptr);
         qvwin::SetMessageBoxHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
-        EndProgram(app_);
-        CWndSoundView::SetClock(nullptr);
+        ProgramOnScreen::TearDown();
         qvwin::SetWallClockSource(nullptr);
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        if (dpy_ != nullptr)
-            XCloseDisplay(dpy_);
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR", "TZ"})
-            unsetenv(v);
+        unsetenv("TZ");
         tzset();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        wm_.reset();
-        server_.reset();
     }
 
     // The program's own loop (the application's PreTranslateMessage first) and the server,
@@ -221,20 +198,14 @@ protected:
             HWND home = Shown("Home location");
             if (home == nullptr || typed || !x11_test::ShownOnServer(dpy_, home))
                 return false;
-            // 75° 30' W, 45° 15' S: the degrees' field has the focus and its text selected.
+            // 75° 30' W, 45° 15' S: the degrees' field has the focus and its text selected;
+            // Tab to each next field, Enter at the end.
             PointAt(home);
-            x11_test::TypeText(dpy_, "75");
-            Chord(dpy_, {}, XK_Tab);
-            x11_test::TypeText(dpy_, "30");
-            Chord(dpy_, {}, XK_Tab);
-            x11_test::TypeText(dpy_, "w");
-            Chord(dpy_, {}, XK_Tab);
-            x11_test::TypeText(dpy_, "45");
-            Chord(dpy_, {}, XK_Tab);
-            x11_test::TypeText(dpy_, "15");
-            Chord(dpy_, {}, XK_Tab);
-            x11_test::TypeText(dpy_, "s");
-            Chord(dpy_, {}, XK_Return);
+            const char* const fields[] = {"75", "30", "w", "45", "15", "s"};
+            for (const char* field : fields) {
+                x11_test::TypeText(dpy_, field);
+                Chord(dpy_, {}, field == fields[5] ? XK_Return : XK_Tab);
+            }
             typed = true;
             return true;
         });
@@ -298,13 +269,6 @@ protected:
         return seen;
     }
 
-    bool manager_ = false;
-    std::unique_ptr<x11_test::PrivateServer> server_;
-    std::unique_ptr<x11_test::WindowManager> wm_;
-    ::Display* dpy_ = nullptr;
-    fs::path dir_;
-    std::unique_ptr<CQV_ClientApp> app_;
-    CMainFrame* frame_ = nullptr;
     LoopDriver driver_;
 };
 

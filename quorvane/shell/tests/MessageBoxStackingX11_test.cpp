@@ -30,6 +30,7 @@
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "ProgramFixture.h"
+#include "ProgramOnScreen.h"
 #include "UserFile.h"
 #include "WelcomePanel.h"
 #include "mfc/CWinApp.h"
@@ -271,44 +272,16 @@ bool EndUnaskedBoxes() {
     return true;
 }
 
-class MessageBoxStacking : public ::testing::TestWithParam<bool> {
+class MessageBoxStacking : public ProgramOnScreen {
 protected:
     void SetUp() override {
-        manager_ = GetParam();
-        server_ = std::make_unique<x11_test::PrivateServer>(1280, 1024);
-        if (!server_->Started())
-            GTEST_SKIP() << "Xvfb cannot be started";
-        if (manager_) {
-            if (x11_test::OnPath("openbox").empty())
-                GTEST_SKIP() << "openbox is not installed";
-            wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
-            ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
-        }
-        dpy_ = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy_, nullptr);
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        dir_ = fs::temp_directory_path() / ("qvboxstacking-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
-        UsePrivateFolders(dir_);
-        // The start logo and the introduction play through on a clock of two seconds a tick.
-        CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
+        StartScreen("qvboxstacking");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         frame_ = StartProgram(app_);
         ASSERT_NE(frame_, nullptr);
         qvwin::SetIdleHook(EndUnaskedBoxes);
         Settle(800);
-    }
-    void TearDown() override {
-        qvwin::SetIdleHook(nullptr);
-        EndProgram(app_);
-        CWndSoundView::SetClock(nullptr);
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        if (dpy_ != nullptr)
-            XCloseDisplay(dpy_);
-        for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
-            unsetenv(v);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-        wm_.reset();
-        server_.reset();
     }
 
     void Settle(int ms) { x11_test::Settle(dpy_, ms); }
@@ -397,13 +370,6 @@ protected:
         }
     }
 
-    bool manager_ = false;
-    std::unique_ptr<x11_test::PrivateServer> server_;
-    std::unique_ptr<x11_test::WindowManager> wm_;
-    ::Display* dpy_ = nullptr;
-    fs::path dir_;
-    std::unique_ptr<CQV_ClientApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 constexpr UINT kBoxType = MB_OK | MB_ICONEXCLAMATION;

@@ -5,73 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
-#include <unistd.h>
 
-#include "CModalPanel.h"
-#include "ClassCreatorTable.h"
-#include "HomeLocation.h"
-#include "HomePanel.h"
-#include "QuorvanePath.h"
-#include "win/display.h"
-#include "win/win32.h"
-
-namespace fs = std::filesystem;
-using QVGUI::HomePanel;
+#include "HomePanelFixture.h"
 
 namespace {
 
 constexpr double kDegree = 0.01745329251994278;
 
-class HomePanelKeys : public ::testing::Test {
+class HomePanelKeys : public HomePanelTest {
 protected:
     void SetUp() override {
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        qvwin::SetResourceFolder(QUORVANE_SOURCE_DIR "/quorvane/res");
-        dir = fs::temp_directory_path() / ("qvhomekeys-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        const char* tz = std::getenv("TZ");
-        savedTz = tz ? tz : "";
-        hadTz = tz != nullptr;
+        HomePanelTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        g_HomeLoc.SetDefault();
         // A place with a zone of the list and no daylight saving: the rule's controls are
         // disabled and out of the Tab order.
         g_HomeLoc.m_Longitude = 10 * kDegree;
         g_HomeLoc.m_Latitude = 20 * kDegree;
         g_HomeLoc.m_UseSystemZone = 0;
         g_HomeLoc.m_DaylightSaving = 0;
-        ClassCreatorTable::Clear();
-        ClassCreatorTable::RegisterAll();
-        HomePanel::RegisterClasses();
     }
-    void TearDown() override {
-        delete dialog;
-        qvwin::PumpMessages();
-        g_HomeLoc.SetDefault();
-        ClassCreatorTable::Clear();
-        if (hadTz)
-            setenv("TZ", savedTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-        fs::remove_all(dir);
-    }
-    // The dialog made as a window of its own, shown and active.
-    HomePanel* Open() {
-        dialog = new QVGUI::CModalPanel(nullptr, "media:layouts:HomeLocation.ldf", nullptr, 0, HomePanel::kDialogTemplate);
-        EXPECT_TRUE(dialog->Create(HomePanel::kDialogTemplate, nullptr));
+    // The dialog shown and active, as its modal loop shows it.
+    QVGUI::HomePanel* Open() {
+        QVGUI::HomePanel* panel = HomePanelTest::Open();
         dialog->ShowWindow(SW_SHOW);
         Loop();
-        return dynamic_cast<HomePanel*>(dialog->GetContent());
+        return panel;
     }
     // The messages queued, through the dialog's keyboard handling as its modal loop does.
     void Loop() {
@@ -84,15 +44,10 @@ protected:
         }
     }
     static int FocusId() { return ::GetDlgCtrlID(::GetFocus()); }
-
-    fs::path dir;
-    std::string savedTz;
-    bool hadTz = false;
-    QVGUI::CModalPanel* dialog = nullptr;
 };
 
 TEST_F(HomePanelKeys, TabGoesThroughTheControlsInLayoutOrder) {
-    HomePanel* panel = Open();
+    QVGUI::HomePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(FocusId(), 430) << "the focus starts on the longitude's degrees";
     // The edits of the place, the place finder, the two check boxes, OK and Cancel (the
@@ -127,24 +82,18 @@ TEST_F(HomePanelKeys, TabGoesThroughTheControlsInLayoutOrder) {
 }
 
 TEST_F(HomePanelKeys, ThePlaceIsTypedAndEnterPressesOk) {
-    HomePanel* panel = Open();
+    QVGUI::HomePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     // OK is the default button, drawn so.
     EXPECT_EQ(LOWORD(dialog->GetDefID()), 2001);
     EXPECT_EQ(::GetWindowLongPtr(::GetDlgItem(panel->m_hWnd, 2001), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
-    // 75° 30' W, 45° 15' S, typed over the selected texts field by field.
-    qvwin::InjectText("75");
-    qvwin::InjectKey(VK_TAB);
-    qvwin::InjectText("30");
-    qvwin::InjectKey(VK_TAB);
-    qvwin::InjectText("w");
-    qvwin::InjectKey(VK_TAB);
-    qvwin::InjectText("45");
-    qvwin::InjectKey(VK_TAB);
-    qvwin::InjectText("15");
-    qvwin::InjectKey(VK_TAB);
-    qvwin::InjectText("s");
-    qvwin::InjectKey(VK_RETURN);
+    // 75° 30' W, 45° 15' S, typed over the selected texts field by field, Tab to each next
+    // one, Enter at the end.
+    const char* const fields[] = {"75", "30", "w", "45", "15", "s"};
+    for (const char* field : fields) {
+        qvwin::InjectText(field);
+        qvwin::InjectKey(field == fields[5] ? VK_RETURN : VK_TAB);
+    }
     Loop();
     INT_PTR result = 0;
     ASSERT_TRUE(qvwin::DialogEnded(dialog->m_hWnd, &result)) << "Enter did not end the dialog";
@@ -154,7 +103,7 @@ TEST_F(HomePanelKeys, ThePlaceIsTypedAndEnterPressesOk) {
 }
 
 TEST_F(HomePanelKeys, EscapeLeavesTheHomeLocationAsItWas) {
-    HomePanel* panel = Open();
+    QVGUI::HomePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     qvwin::InjectText("99");
     qvwin::InjectKey(VK_ESCAPE);
