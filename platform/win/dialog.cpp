@@ -36,12 +36,28 @@ bool IsTabStop(HWND h) {
 }
 
 // Controls of a dialog in tab order: creation order, which is bottom to top of the z-order.
+// A shown and enabled child marked WS_EX_CONTROLPARENT (a panel built into the dialog)
+// lends its own controls, in their order, at its place.
+void AppendTabOrder(const Window* parent, std::vector<HWND>& out, int depth) {
+  for (auto it = parent->children.rbegin(); it != parent->children.rend(); ++it) {
+    out.push_back(*it);
+    const Window* c = Get(*it);
+    if (c && depth < 16 && (c->exStyle & WS_EX_CONTROLPARENT) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
+      AppendTabOrder(c, out, depth + 1);
+  }
+}
+
 std::vector<HWND> TabOrder(HWND dialog) {
-  Window* d = Get(dialog);
   std::vector<HWND> out;
-  if (!d) return out;
-  out.assign(d->children.rbegin(), d->children.rend());
+  if (const Window* d = Get(dialog)) AppendTabOrder(d, out, 0);
   return out;
+}
+
+// Gives a control the focus as the dialog manager does: a control that keeps a selection
+// (an edit) has all of its text selected, to be typed over.
+void FocusControl(HWND h) {
+  SetFocus(h);
+  if (GetFocus() == h && (SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) SendMessage(h, EM_SETSEL, 0, -1);
 }
 
 HWND FirstTabStop(HWND dialog) {
@@ -50,15 +66,21 @@ HWND FirstTabStop(HWND dialog) {
   return nullptr;
 }
 
+bool IsPushButton(HWND h) {
+  char cls[16] = {};
+  return h && GetClassName(h, cls, sizeof cls) && strcasecmp(cls, "BUTTON") == 0 &&
+         (GetWindowLongPtr(h, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON;
+}
+
+// The default button: the one DM_SETDEFID named (among the controls of the panels within
+// too), or else the first with BS_DEFPUSHBUTTON.
 HWND DefaultButton(HWND dialog) {
-  LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
-  if (HIWORD(r) == DC_HASDEFID) return GetDlgItem(dialog, LOWORD(r));
-  for (HWND h : TabOrder(dialog)) {
-    Window* w = Get(h);
-    char cls[16];
-    GetClassName(h, cls, sizeof cls);
-    if (w && strcasecmp(cls, "BUTTON") == 0 && (w->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
-  }
+  const LRESULT r = SendMessage(dialog, DM_GETDEFID, 0, 0);
+  const std::vector<HWND> order = TabOrder(dialog);
+  for (HWND h : order)
+    if (HIWORD(r) == DC_HASDEFID && GetDlgCtrlID(h) == LOWORD(r)) return h;
+  for (HWND h : order)
+    if (IsPushButton(h) && (GetWindowLongPtr(h, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return h;
   return nullptr;
 }
 
@@ -162,7 +184,7 @@ LRESULT DefDlgProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS: {
       HWND first = FirstTabStop(dialog);
-      if (first) SetFocus(first);
+      if (first) FocusControl(first);
       return 0;
     }
     case DM_GETDEFID: {
@@ -268,7 +290,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& tpl, HWND parent, DLGPROC pr
   HWND first = FirstTabStop(dlg);
   if (SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
     first = FirstTabStop(dlg);
-    if (first) SetFocus(first);
+    if (first) FocusControl(first);
   }
   if (IsWindow(dlg) && (tpl.style & WS_VISIBLE)) ShowWindow(dlg, SW_SHOW);
   return IsWindow(dlg) ? dlg : nullptr;
@@ -423,6 +445,9 @@ INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LP
   if (messageBox && focusBefore && returnTo && IsWindow(focusBefore) && GetAncestor(focusBefore, GA_ROOT) == returnTo &&
       IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore))
     SetFocus(focusBefore);
+  // A window that was active with the focus nowhere (its focused control had gone) is so
+  // again: activation alone would have given the focus to one of its controls.
+  if (messageBox && !focusBefore && returnTo && returnTo == activeBefore && GetActiveWindow() == returnTo) SetFocus(nullptr);
   return result;
 }
 
@@ -502,26 +527,21 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
             return TRUE;
           }
           case VK_RETURN: {
+            // The focused push button, or the default one; its command goes where its
+            // clicks go (its parent: the dialog, or a panel within it).
             HWND focus = GetFocus();
-            HWND target = nullptr;
-            char cls[16] = {};
-            if (focus && IsChild(dialog, focus) && GetClassName(focus, cls, sizeof cls) &&
-                strcasecmp(cls, "BUTTON") == 0 && (GetWindowLongPtr(focus, GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON)
-              target = focus;
-            if (!target) target = DefaultButton(dialog);
-            int id = target ? GetDlgCtrlID(target) : IDOK;
-            if (!target || IsWindowEnabled(target))
-              SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(target));
+            HWND target = focus && IsChild(dialog, focus) && IsPushButton(focus) ? focus : DefaultButton(dialog);
+            if (!target)
+              SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            else if (IsWindowEnabled(target))
+              SendMessage(GetParent(target), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(target), BN_CLICKED),
+                          reinterpret_cast<LPARAM>(target));
             return TRUE;
           }
           case VK_TAB:
             if (!(code & DLGC_WANTTAB)) {
               HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
-              if (next) {
-                SetFocus(next);
-                // A control that keeps a selection (an edit) has all of its text selected.
-                if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
-              }
+              if (next) FocusControl(next);
               return TRUE;
             }
             break;
@@ -644,6 +664,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   // A task-modal box disables every top-level window of the thread while it runs (as one
   // with an owner disables its owner), so that none of them is closed or used under it.
   std::vector<HWND> disabled;
+  // Disabling a window takes the focus from it: the box gives it back when it ends.
+  const HWND focusBefore = GetFocus();
   if (type & MB_TASKMODAL)
     for (qvwin::detail::Window* w : qvwin::detail::AllTopLevels())
       if (IsWindowEnabled(w->handle)) disabled.push_back(w->handle);
@@ -654,6 +676,12 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     answer = ShowMessageBoxWindow(owner, rec.text, rec.caption, type, answer);
   for (HWND h : disabled)
     if (IsWindow(h)) EnableWindow(h, TRUE);
+  // (Unless the focus went on to another window meanwhile: activation alone gives it to the
+  // top-level window.)
+  const HWND focusNow = GetFocus();
+  if (focusBefore && IsWindow(focusBefore) && IsWindowVisible(focusBefore) && IsWindowEnabled(focusBefore) &&
+      (!focusNow || (focusNow != focusBefore && focusNow == GetAncestor(focusBefore, GA_ROOT))))
+    SetFocus(focusBefore);
   rec.answer = answer;
   D().log.push_back(rec);
   return answer;

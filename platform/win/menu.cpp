@@ -782,6 +782,21 @@ LRESULT CALLBACK MenuWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) 
   return DefWindowProc(h, msg, wParam, lParam);
 }
 
+// A key that a pop-up opened by the mouse has no use for: one pressed with Control (a
+// command's accelerator), or Left and Right where no sub-menu opens or closes. Such a key
+// ends the menu and reaches the window, as it would have without the menu (the menu of
+// the objects under a click is in the way of no key of the sky window).
+bool KeyForTheWindow(const Tracker& t, const MSG& m) {
+  if (t.fromBar || (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN)) return false;
+  const UINT vk = static_cast<UINT>(m.wParam);
+  if (vk == VK_CONTROL || vk == VK_SHIFT || vk == VK_MENU) return false;
+  if (GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) return true;
+  if (vk != VK_LEFT && vk != VK_RIGHT) return false;
+  const Level& l = t.levels.back();
+  const bool opens = vk == VK_RIGHT && l.hot >= 0 && (l.menu->items[static_cast<size_t>(l.hot)].flags & MF_POPUP);
+  return t.levels.size() == 1 && !opens;
+}
+
 // Shows the menu and follows the mouse and the keys until an item is chosen or the menu
 // is dismissed; returns the chosen command id, or no value.
 std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
@@ -835,6 +850,13 @@ std::optional<UINT> Track(HMENU menu, UINT flags, int x, int y, HWND owner) {
   while (!t.done && IsWindow(anchor) && IsWindow(owner)) {
     if (!GetMessage(&msg, nullptr, 0, 0)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (KeyForTheWindow(t, msg)) {
+      // The menu ends, and the key goes back to the queue for the window (and the
+      // program's accelerators) as if the menu had not been there.
+      t.done = true;
+      PostMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       break;
     }
     // Keys make their characters (the mnemonics) before the menu takes them.

@@ -215,10 +215,35 @@ BOOL CQV_ClientApp::PreTranslateMessage(MSG* msg) {
     // Keys in the program's other top-level windows (sky windows, panels) reach the main
     // frame's accelerators last.
     if (!handled && msg && m_pMainWnd && m_pMainWnd->m_hWnd && msg->hwnd &&
-        ::GetAncestor(msg->hwnd, GA_ROOT) != m_pMainWnd->m_hWnd)
+        ::GetAncestor(msg->hwnd, GA_ROOT) != m_pMainWnd->m_hWnd) {
         handled = m_pMainWnd->PreTranslateMessage(msg);
+        if (!handled)
+            handled = ToFrameMenuBar(*msg);
+    }
     IsIdleMessage(msg);
     return handled;
+}
+
+BOOL CQV_ClientApp::ToFrameMenuBar(const MSG& msg) {
+    // A window with a menu bar of its own keeps its keys; so does a disabled frame (a modal
+    // panel runs).
+    const HWND frame = m_pMainWnd->m_hWnd;
+    const HWND root = ::GetAncestor(msg.hwnd, GA_ROOT);
+    if (root == nullptr || ::GetMenu(root) != nullptr || !::IsWindowEnabled(frame) || !::IsWindowVisible(frame))
+        return FALSE;
+    // Alt and a letter opens the frame's menu of that letter; F10 alone gives its menu bar
+    // the keys. The window's own handling of the Alt key (the mouse tools') is left alone.
+    LPARAM menuKey = -1;
+    if (msg.message == WM_SYSCHAR && msg.wParam != ' ' && msg.wParam != '\r' && msg.wParam != 27 &&
+        ::GetKeyState(VK_CONTROL) >= 0)
+        menuKey = static_cast<LPARAM>(msg.wParam);
+    else if (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && ::GetKeyState(VK_MENU) >= 0 &&
+             ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0)
+        menuKey = 0;
+    if (menuKey < 0)
+        return FALSE;
+    ::SendMessage(frame, WM_SYSCOMMAND, SC_KEYMENU, menuKey);
+    return TRUE;
 }
 
 void CQV_ClientApp::OnAppAbout() {

@@ -39,6 +39,9 @@ public:
     // Whether the message makes the application idle; idle work is done at once for such.
     virtual BOOL IsIdleMessage(MSG* msg);
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Alt+letter and F10 typed in another top-level window without a menu bar of its own
+    // work the main frame's menu bar. Returned: whether the key was taken.
+    BOOL ToFrameMenuBar(const MSG& msg);
     BOOL OnCmdMsg(UINT id, int code) override;
     void OnAppAbout();
 

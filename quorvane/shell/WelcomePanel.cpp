@@ -5,6 +5,7 @@
 
 #include "CmdDispatcher.h"
 #include "TCmdData.h"
+#include "win/modal.h"
 #include "win/win32.h"
 
 char g_szLastWorkspace[128] = {};
@@ -69,6 +70,9 @@ CWnd* WelcomePanel::CreateFromLayout(std::FILE* stream, CWnd* parent) {
     }
     panel->Invalidate();
     panel->UpdateWindow();
+    // The panel is made before the main frame shows (and before the home location may be
+    // asked for): it becomes the active window, with the keys, once no modal loop runs.
+    qvwin::PostWhenNoModalLoop(panel->m_hWnd, WM_COMMAND, kComeForward, 0);
     g_bShowWelcomeAtStart = 1;
     return panel;
 }
@@ -143,6 +147,10 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case 407: post(32775); break;
         case 408: post(32892); break;
         case 409: post(32893); break;
+        case kComeForward:
+            if (IsWindowVisible() && IsWindowEnabled()) SetActiveWindow();
+            break;
+        case IDCANCEL:  // Escape closes the panel as "Close" does
         case 411: PostMessage(WM_CLOSE); break;
         case 500:
             if (lParam >= 0 && lParam <= 9) {

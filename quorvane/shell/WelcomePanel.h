@@ -39,6 +39,8 @@ public:
     void UpdateLastWorkspaceButton();
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The command the panel posts itself to become the active window after the start.
+    static constexpr UINT kComeForward = 0x7F01;
     // Tells the main frame (WM_COMMAND with the panel's control id and 1), which deletes
     // the panel when that id is 31.
     void OnDestroy() override;

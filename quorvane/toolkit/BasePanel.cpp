@@ -193,8 +193,9 @@ void BasePanel::Build(CWnd* parent, std::FILE* stream) {
         style = kFloatingStyle;
         exStyle = kFloatingExStyle;
     } else {
+        // A panel within a dialog or another panel lends its controls to the Tab order.
         style = WS_CHILD;
-        exStyle = border != 0 ? WS_EX_STATICEDGE : 0;
+        exStyle = (border != 0 ? WS_EX_STATICEDGE : 0) | WS_EX_CONTROLPARENT;
         id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_controlId));
     }
     if (m_visible != 0)
@@ -400,7 +401,71 @@ bool BasePanel::CreateControlWindow(CWnd& window, Reanimation::Reader& reader, c
         return false;
     ::SetWindowLongPtr(window.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reader));
     window.EnableWindow(reader.m_enabled != 0);
+    GiveTabStop(window.m_hWnd);
     return true;
+}
+
+// Controls that take keys (edits, buttons; not group boxes) are Tab stops, each starting a
+// group of its own, except that a radio button right after another one continues its group
+// (the arrows move within the run, Tab leaves it).
+void BasePanel::GiveTabStop(HWND control) {
+    const LRESULT code = ::SendMessage(control, WM_GETDLGCODE, 0, 0);
+    if (!(code & (DLGC_HASSETSEL | DLGC_BUTTON)))
+        return;
+    LONG_PTR style = ::GetWindowLongPtr(control, GWL_STYLE) | WS_TABSTOP | WS_GROUP;
+    const HWND before = ::GetWindow(control, GW_HWNDNEXT);  // the sibling made just before it
+    if ((code & DLGC_RADIOBUTTON) && before != nullptr && (::SendMessage(before, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))
+        style &= ~static_cast<LONG_PTR>(WS_GROUP);
+    ::SetWindowLongPtr(control, GWL_STYLE, style);
+}
+
+// ---- the keyboard
+
+namespace {
+
+bool IsFloatingWindow(HWND h) { return h != nullptr && !(::GetWindowLongPtr(h, GWL_STYLE) & WS_CHILD); }
+
+}  // namespace
+
+BOOL BasePanel::PreTranslateMessage(MSG* msg) {
+    if (msg == nullptr || !IsFloatingWindow(m_hWnd) || (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)))
+        return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR)
+        return FALSE;
+    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    const UINT key = static_cast<UINT>(msg->wParam);
+    const bool down = msg->message == WM_KEYDOWN;
+    const bool tab = down ? key == VK_TAB : key == '\t';
+    const bool escape = down ? key == VK_ESCAPE : key == 27;
+    // Enter is the panel's only on a push button: an edit takes it as the end of its entry.
+    const bool enter = (down ? key == VK_RETURN : key == '\r') &&
+                       (::SendMessage(msg->hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    return (tab || escape || enter) && ::IsDialogMessage(m_hWnd, msg);
+}
+
+void BasePanel::OnSetFocus(CWnd* oldWnd) {
+    if (IsFloatingWindow(m_hWnd)) {
+        HWND to = m_lastFocus != nullptr && ::IsChild(m_hWnd, m_lastFocus) && ::IsWindowVisible(m_lastFocus) &&
+                          ::IsWindowEnabled(m_lastFocus)
+                      ? m_lastFocus
+                      : ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+        if (to != nullptr && to != m_hWnd) {
+            ::SetFocus(to);
+            return;
+        }
+    }
+    CWnd::OnSetFocus(oldWnd);
+}
+
+void BasePanel::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    // Leaving, the panel keeps where its focus was, to give it back when it is active again.
+    if (state == WA_INACTIVE && IsFloatingWindow(m_hWnd)) {
+        HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(m_hWnd, focus))
+            m_lastFocus = focus;
+    }
+    CWnd::OnActivate(state, other, minimized);
 }
 
 // ---- control-list services

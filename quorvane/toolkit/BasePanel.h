@@ -84,6 +84,15 @@ public:
     // record's enabled flag. Returned: whether the window exists.
     static bool CreateControlWindow(CWnd& window, Reanimation::Reader& reader, const char* className, DWORD style,
                                     long edge, CWnd* parent);
+    // GiveTabStop: a control that takes keys (by its WM_GETDLGCODE: an edit or a button)
+    // becomes a Tab stop and starts a group, except a radio button made right after
+    // another, which continues that one's group.
+    static void GiveTabStop(HWND control);
+
+    // The keyboard of a floating panel, as a dialog's: Tab and Shift+Tab go through its
+    // controls, Enter presses the focused push button, Escape sends IDCANCEL. Other keys
+    // (the frame's accelerators among them) go on.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // FindControl: the first control of the list whose control id is id, or null.
     CWnd* FindControl(long id);
@@ -172,7 +181,13 @@ public:
     static std::string ms_className;
 
 protected:
+    // The focus given to a floating panel goes on to the control that had it last, or to
+    // its first control that takes keys.
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
+
     CWnd* m_host = nullptr;
+    HWND m_lastFocus = nullptr;  // the control of a floating panel that had the focus last
     std::uint32_t m_floating = 0;
     CFont m_fonts[5];
     CBitmap* m_background = nullptr;

@@ -7,6 +7,10 @@
 #include "mfc/CWinApp.h"
 #include "win/placement.h"
 
+#include <strings.h>
+
+#include <string>
+
 namespace QVGUI {
 
 namespace {
@@ -66,10 +70,33 @@ BOOL CModalPanel::OnInitDialog() {
             m_printView = nullptr;
         }
     }
+    if (HWND ok = ContentButton("OK")) {
+        SetDefID(static_cast<UINT>(::GetDlgCtrlID(ok)));
+        ::SendMessage(ok, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
     // The wait cursor lasts while the content is built; leaving it on would keep the
     // application's wait count raised after every modal panel.
     EndWaitCursor();
     return TRUE;
+}
+
+HWND CModalPanel::ContentButton(const char* text) const {
+    if (m_content == nullptr)
+        return nullptr;
+    for (CWnd* control : m_content->GetControls()) {
+        const HWND h = control != nullptr ? control->GetSafeHwnd() : nullptr;
+        if (h == nullptr || !(::SendMessage(h, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+            continue;
+        char caption[64] = {};
+        ::GetWindowText(h, caption, sizeof caption);
+        std::string plain;
+        for (const char* c = caption; *c != 0; ++c)
+            if (*c != '&')
+                plain += *c;
+        if (strcasecmp(plain.c_str(), text) == 0)
+            return h;
+    }
+    return nullptr;
 }
 
 void CModalPanel::OnDestroy() {
@@ -81,7 +108,17 @@ void CModalPanel::OnOK() { EnableMainWindow(); }
 
 void CModalPanel::OnCancel() {
     EnableMainWindow();
-    CDialog::OnCancel();
+    // The content's own Cancel does what the content does on leaving.
+    // (Once: a content whose Cancel asks the dialog to cancel comes back here.)
+    HWND cancel = m_cancelling ? nullptr : ContentButton("Cancel");
+    if (cancel != nullptr && ::IsWindowEnabled(cancel)) {
+        m_cancelling = true;
+        ::SendMessage(::GetParent(cancel), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(cancel), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(cancel));
+        m_cancelling = false;
+    }
+    if (m_hWnd != nullptr && !qvwin::DialogEnded(m_hWnd, nullptr))
+        CDialog::OnCancel();
 }
 
 bool CModalPanel::PrintContent(BasePanel* object) {

@@ -5,9 +5,12 @@
 // the class registry, hands it the command dispatcher and a context value, and creates a
 // hidden print view through which the content can be printed (PrintContent).
 //
-// Enter does not end a modal panel (OnOK only enables the main window); Escape, the
-// Cancel button and the close box end it with IDCANCEL. Either way the application's main
-// window is enabled again, also when the dialog was opened from a disabled one.
+// The content's push button "OK" is the dialog's default button: Enter presses it (a
+// content without one is not ended by Enter: OnOK only enables the main window). Escape
+// and the close box press the content's "Cancel" button, and end the dialog with IDCANCEL
+// when that did not end it. Either way the application's main window is enabled again,
+// also when the dialog was opened from a disabled one. The focus starts on the content's
+// first control that takes keys; Tab goes through the content's controls.
 //
 // The wait cursor shows while the content is built (to the end of OnInitDialog).
 //
@@ -59,12 +62,16 @@ public:
     CPrintView* GetPrintView() const { return m_printView; }
 
 protected:
+    // The content's push button of the text (mnemonic marks aside, any case), or null.
+    HWND ContentButton(const char* text) const;
+
     long m_context;
     CmdDisp::CmdDispatcher* m_dispatcher;
     CWnd* m_parent;
     BasePanel* m_content = nullptr;  // owned
     std::string m_layoutName;
     CPrintView* m_printView = nullptr;  // a child window of the dialog; deletes itself with it
+    bool m_cancelling = false;          // the content's Cancel is being pressed
 };
 
 }  // namespace QVGUI

@@ -80,7 +80,12 @@ bool Edit::CreateFromLayout(std::FILE* stream, CWnd* parent) {
         if (m_vScroll == 1)
             style |= WS_VSCROLL;
     }
-    return BasePanel::CreateControlWindow(*this, *this, "EDIT", style, edge, parent);
+    if (!BasePanel::CreateControlWindow(*this, *this, "EDIT", style, edge, parent))
+        return false;
+    // An edit without a key mode shows a value and passes the focus back: no Tab stop.
+    if (m_keyMode == kModeNone)
+        ModifyStyle(WS_TABSTOP | WS_GROUP, 0);
+    return true;
 }
 
 bool Edit::GetTextColor(std::uint32_t* out) {

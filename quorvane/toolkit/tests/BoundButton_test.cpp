@@ -225,13 +225,14 @@ TEST_F(BoundTest, RadioSendsOnlyWhenCheckedAndFollowsTheStore) {
 }
 
 TEST_F(BoundTest, WindowsStylesAndClicks) {
+    // The layout's styles, and the Tab stop and group start of a control that takes keys.
     auto box = Make<QVGUI::CheckBox>(host, {"Stars", 1, 0, 0, 1, 1, 1});
-    EXPECT_EQ(box->GetStyle(), static_cast<DWORD>(0x50000003));
+    EXPECT_EQ(box->GetStyle(), static_cast<DWORD>(0x50000003 | WS_TABSTOP | WS_GROUP));
     EXPECT_EQ(Check(box.get()), 1) << "field 12 is the initial state";
     auto disabled = Make<QVGUI::CheckBox>(host, {"Stars", 1, 0, 0, 1, 0});
-    EXPECT_EQ(disabled->GetStyle(), static_cast<DWORD>(0x58000003));
+    EXPECT_EQ(disabled->GetStyle(), static_cast<DWORD>(0x58000003 | WS_TABSTOP | WS_GROUP));
     auto radio = Make<QVGUI::Radio>(host, {"Grid", 1});
-    EXPECT_EQ(radio->GetStyle(), static_cast<DWORD>(0x50000004));
+    EXPECT_EQ(radio->GetStyle(), static_cast<DWORD>(0x50000004 | WS_TABSTOP | WS_GROUP));
 
     auto click = [](CWnd* w) {
         CRect r;

@@ -177,7 +177,7 @@ TEST_F(EditTest, LayoutFieldsCopyCutPasteAndNotifyCharacters) {
     QVGUI::Edit* left = Make(603, 204, "", 1);
     EXPECT_EQ(centred->GetStyle() & 3u, static_cast<DWORD>(ES_CENTER));
     EXPECT_EQ(right->GetStyle() & 3u, static_cast<DWORD>(ES_RIGHT));
-    EXPECT_EQ(left->GetStyle(), static_cast<DWORD>(0x50000040 | ES_AUTOHSCROLL));
+    EXPECT_EQ(left->GetStyle(), static_cast<DWORD>(0x50000040 | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP));
     EXPECT_TRUE(left->GetExStyle() & WS_EX_CLIENTEDGE);
     std::uint32_t colour = 0;
     EXPECT_TRUE(left->GetTextColor(&colour));
@@ -208,7 +208,8 @@ TEST_F(EditTest, LayoutFieldsCopyCutPasteAndNotifyCharacters) {
     auto* plain = dynamic_cast<QVGUI::Edit*>(made);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->m_keyMode, 204);
-    EXPECT_EQ(plain->GetStyle(), static_cast<DWORD>(0x50000040)) << "a short record: left-aligned, no style bits";
+    EXPECT_EQ(plain->GetStyle(), static_cast<DWORD>(0x50000040 | WS_TABSTOP | WS_GROUP))
+        << "a short record: left-aligned, no style bits but the Tab stop's";
     EXPECT_FALSE(plain->GetTextColor(&colour));
     delete made;
 }

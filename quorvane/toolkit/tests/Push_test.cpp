@@ -21,7 +21,7 @@ TEST_F(ToolkitTest, PushClickReachesThePanelAsCommandWithItsId) {
     qvwin::PumpMessages();
     auto* ok = dynamic_cast<QVGUI::Push*>(panel.FindControl(201));
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->GetStyle(), static_cast<DWORD>(0x50000000));
+    EXPECT_EQ(ok->GetStyle(), static_cast<DWORD>(0x50000000 | WS_TABSTOP | WS_GROUP)) << "a Tab stop starting its group";
     char cls[16];
     ::GetClassName(ok->GetSafeHwnd(), cls, sizeof cls);
     EXPECT_STREQ(cls, "BUTTON");

@@ -16,6 +16,7 @@
 #include "ClassCreatorTable.h"
 #include "HomeLocation.h"
 #include "HomePanel.h"
+#include "HomePanelFixture.h"
 #include "PanelStrings.h"
 #include "QuorvanePath.h"
 #include "win/display.h"
@@ -25,73 +26,6 @@ namespace fs = std::filesystem;
 using QVGUI::HomePanel;
 
 namespace {
-
-class HomePanelTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qvwin::SelectDisplay(qvwin::Display::headless);
-        QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-        qvwin::SetResourceFolder(QUORVANE_SOURCE_DIR "/quorvane/res");
-        dir = fs::temp_directory_path() / ("qvhome-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
-        const char* tz = std::getenv("TZ");
-        savedTz = tz ? tz : "";
-        hadTz = tz != nullptr;
-        qvwin::ClearMessageBoxLog();
-        g_HomeLoc.SetDefault();
-        ClassCreatorTable::Clear();
-        ClassCreatorTable::RegisterAll();
-        HomePanel::RegisterClasses();
-    }
-    void TearDown() override {
-        delete dialog;
-        qvwin::PumpMessages();
-        g_HomeLoc.SetDefault();
-        ClassCreatorTable::Clear();
-        if (hadTz)
-            setenv("TZ", savedTz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-        fs::remove_all(dir);
-    }
-    // The modal panel made as a window of its own (its content starts as in DoModal).
-    HomePanel* Open() {
-        dialog = new QVGUI::CModalPanel(nullptr, "media:layouts:HomeLocation.ldf", nullptr, 0, HomePanel::kDialogTemplate);
-        EXPECT_TRUE(dialog->Create(HomePanel::kDialogTemplate, nullptr));
-        qvwin::PumpMessages();
-        auto* panel = dynamic_cast<HomePanel*>(dialog->GetContent());
-        EXPECT_NE(panel, nullptr);
-        return panel;
-    }
-    static std::string Text(HomePanel* panel, long id) {
-        char text[256] = {};
-        if (CWnd* c = panel->FindControl(id))
-            c->GetWindowText(text, sizeof text);
-        return text;
-    }
-    static void Type(HomePanel* panel, long id, const char* text) {
-        CWnd* edit = panel->FindControl(id);
-        ASSERT_NE(edit, nullptr) << id;
-        panel->m_bNotify = 0;
-        edit->SetWindowText(text);
-        panel->m_bNotify = 1;
-        panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), reinterpret_cast<LPARAM>(edit->GetSafeHwnd()));
-    }
-    static void Command(HomePanel* panel, long id, LPARAM l = 0) {
-        panel->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), l);
-        qvwin::PumpMessages();
-    }
-    static bool Enabled(HomePanel* panel, long id) { return panel->FindControl(id)->IsWindowEnabled() != FALSE; }
-
-    fs::path dir;
-    std::string savedTz;
-    bool hadTz = false;
-    QVGUI::CModalPanel* dialog = nullptr;
-};
 
 TEST_F(HomePanelTest, NinetyDegreesWestIsFilledAndReadBack) {
     g_HomeLoc.m_Longitude = 4.71238898038469;
