@@ -395,6 +395,8 @@ TEST_P(MessageBoxStacking, TheBoxIsAboveEveryWindowOfTheProgramAndTakesTheKeys) 
         ::MessageBox(nullptr, "A box of no window.", "Quorvane 4", kBoxType);
     });
     ::DestroyWindow(popup);
+    ::UnregisterClass("StackingPopup", nullptr);
+    ::DeleteObject(magenta.hbrBackground);  // a class's brush stays the caller's
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, MessageBoxStacking, ::testing::Values(false, true),
