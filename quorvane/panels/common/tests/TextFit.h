@@ -10,6 +10,7 @@
 
 #include "BasePanel.h"
 #include "Static.h"
+#include "win/display.h"
 #include "win/win32.h"
 
 namespace panel_test {
@@ -123,6 +124,23 @@ inline std::vector<std::string> Crowded(QVGUI::BasePanel& panel, long gap) {
                                 " pixels apart");
         }
     return found;
+}
+
+// Ink: the smallest rectangle holding the pixels of hwnd's client area, as last painted,
+// that differ from background (empty when there are none).
+inline RECT Ink(HWND hwnd, COLORREF background) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    RECT ink{client.right, client.bottom, 0, 0};
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (qvwin::WindowPixel(hwnd, x, y) != background) {
+                ink.left = std::min<long>(ink.left, x);
+                ink.top = std::min<long>(ink.top, y);
+                ink.right = std::max<long>(ink.right, x + 1);
+                ink.bottom = std::max<long>(ink.bottom, y + 1);
+            }
+    return ink.left < ink.right ? ink : RECT{0, 0, 0, 0};
 }
 
 }  // namespace panel_test
