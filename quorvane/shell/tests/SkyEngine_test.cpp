@@ -17,9 +17,12 @@
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "ShellTest.h"
+#include "SkyEngineFixture.h"
 #include "WndManager.h"
 
 namespace {
+
+using shell_test::SkyEngineTest;
 
 // Records what the engine reports to one window.
 struct Reports {
@@ -32,53 +35,6 @@ struct Reports {
         return 1;  // others still handle it
     }
     bool Got(unsigned long id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
-};
-
-class SkyEngineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        shell_test::PrepareHeadless();
-        app = new CmdDisp::CmdDispatcher;
-        frame = shell_test::MakeFrame();
-        manager = new QVGUI::WndManager(app);
-        engine = new QvDoc::DocManager(app);
-        engine->InitGraphEngine(2, 40, 63456);
-        CmdDisp::TCmdData<void*> setFrame(frame);
-        app->Run(27, 4, &setFrame, 0);
-        now = 50000;
-        qvwin::SetTickSource([this] { return now; });
-    }
-    void TearDown() override {
-        delete manager;
-        delete engine;
-        delete app;
-        delete frame;
-        qvwin::SetTickSource(nullptr);
-        qvwin::SetMenuHook(nullptr);
-        SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
-        qvwin::PumpMessages();
-    }
-    QVGUI::QvWindow* NewWindow() {
-        CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-        app->Run(0, 4, &create, 0);
-        qvwin::PumpMessages();
-        return manager->GetActiveWindow();
-    }
-    // Lets timer 1 tick once (its first tick asks the engine for the window's state).
-    void Tick() {
-        now += 600;
-        qvwin::PumpMessages();
-    }
-    void Zoom(QVGUI::QvWindow* w, double value) {
-        CmdDisp::Command envelope(65, 4, 0, new CmdDisp::TCmdData<double>(value));
-        w->Run(4, 4, &envelope, 0);
-    }
-
-    DWORD now = 0;
-    CmdDisp::CmdDispatcher* app = nullptr;
-    CWnd* frame = nullptr;
-    QVGUI::WndManager* manager = nullptr;
-    QvDoc::DocManager* engine = nullptr;
 };
 
 TEST_F(SkyEngineTest, ReopenedWindowsGetTheirPlaceAndTheEnginesState) {
