@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BasePanel.h"
@@ -69,21 +70,27 @@ inline std::string Misfit(QVGUI::Static& label, const std::string& text) {
     return out.str();
 }
 
-// Misfits: the misfit of every label of panel with a text (its own text).
-inline std::vector<std::string> Misfits(QVGUI::BasePanel& panel) {
-    std::vector<std::string> found;
+// Labels: each label of panel that has a window and a text, with its text.
+inline std::vector<std::pair<QVGUI::Static*, std::string>> Labels(QVGUI::BasePanel& panel) {
+    std::vector<std::pair<QVGUI::Static*, std::string>> labels;
     for (CWnd* c : panel.GetControls()) {
         auto* label = dynamic_cast<QVGUI::Static*>(c);
         if (label == nullptr || !::IsWindow(label->GetSafeHwnd()))
             continue;
         CString text;
         label->GetWindowText(text);
-        const std::string value = static_cast<const char*>(text);
-        if (value.empty())
-            continue;
-        if (std::string why = Misfit(*label, value); !why.empty())
-            found.push_back(why);
+        if (std::string value = static_cast<const char*>(text); !value.empty())
+            labels.emplace_back(label, value);
     }
+    return labels;
+}
+
+// Misfits: the misfit of every label of panel with a text (its own text).
+inline std::vector<std::string> Misfits(QVGUI::BasePanel& panel) {
+    std::vector<std::string> found;
+    for (const auto& [label, text] : Labels(panel))
+        if (std::string why = Misfit(*label, text); !why.empty())
+            found.push_back(why);
     return found;
 }
 
@@ -96,21 +103,15 @@ inline std::vector<std::string> Crowded(QVGUI::BasePanel& panel, long gap) {
         RECT rect;
     };
     std::vector<Ink> inks;
-    for (CWnd* c : panel.GetControls()) {
-        auto* label = dynamic_cast<QVGUI::Static*>(c);
-        if (label == nullptr || !::IsWindow(label->GetSafeHwnd()) || label->m_font == nullptr)
-            continue;
-        CString text;
-        label->GetWindowText(text);
-        const std::string value = static_cast<const char*>(text);
-        if (value.empty())
+    for (const auto& [label, text] : Labels(panel)) {
+        if (label->m_font == nullptr)
             continue;
         const RECT box = TextBox(*label);
-        const Measure m = MeasureText(*label, value, box.right - box.left);
+        const Measure m = MeasureText(*label, text, box.right - box.left);
         POINT origin{box.left, box.top};
         ::ClientToScreen(label->GetSafeHwnd(), &origin);
         const long width = std::min<long>(m.width, box.right - box.left);
-        inks.push_back({label->GetDlgCtrlID(), value, RECT{origin.x, origin.y, origin.x + width, origin.y + m.height}});
+        inks.push_back({label->GetDlgCtrlID(), text, RECT{origin.x, origin.y, origin.x + width, origin.y + m.height}});
     }
     std::vector<std::string> found;
     for (std::size_t i = 0; i < inks.size(); ++i)
