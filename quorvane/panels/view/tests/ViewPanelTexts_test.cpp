@@ -15,7 +15,7 @@ using view_test::ViewTest;
 
 TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);  // horizontal coordinates: the labels of azimuth and altitude
+    Report<char>(153, 1);  // the coordinates' own frame, with its longer captions
     Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     EXPECT_THAT(panel_test::Misfits(*panel), ::testing::IsEmpty());
@@ -37,12 +37,13 @@ TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
 
 TEST_F(ViewTest, ATypedDirectionClearsTheCentreObject) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);  // azimuth and altitude
+    Report<char>(153, 1);
     Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     ASSERT_EQ(Text(panel, 512), "Mars");
-    // New Az/Alt typed: sent, and Mars no longer named as the centre.
-    SetText(panel, 521, "120");
+    // A new direction typed (its longitude and latitude): sent, and Mars no longer named
+    // as the centre.
+    SetText(panel, 521, "12");
     SetText(panel, 527, "30");
     Commit(panel, 527);
     ASSERT_EQ(sky->Sent(154).size(), 1u);
