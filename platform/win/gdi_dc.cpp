@@ -1340,11 +1340,19 @@ BOOL StretchBlt(HDC hdst, int x, int y, int width, int height, HDC hsrc, int src
   POINT sp = ToDevice(src, srcX, srcY);
   POINT sp2 = ToDevice(src, srcX + srcWidth, srcY + srcHeight);
   double sw = static_cast<double>(sp2.x - sp.x), sh = static_cast<double>(sp2.y - sp.y);
-  bool same = std::lround(std::fabs(sw)) == dr.right - dr.left && std::lround(std::fabs(sh)) == dr.bottom - dr.top &&
-              sw > 0 && sh > 0;
+  // A copy without scaling is judged on the whole destination: one cut to the reachable
+  // part of a clipped DC (a paint of part of a window) copies the matching part of the
+  // source, never the whole source squeezed into it.
+  const RECT whole = ToDeviceRectUnclamped(dst, x, y, x + width, y + height);
+  bool same = std::lround(std::fabs(sw)) == whole.right - whole.left &&
+              std::lround(std::fabs(sh)) == whole.bottom - whole.top && sw > 0 && sh > 0;
   bool raster = dst->kind != DcKind::pdf;
   if (dst->kind == DcKind::window) RefreshWindowDc(dst);
-  if (same && raster) return RasterOp(dst, dr, src, static_cast<int>(sp.x), static_cast<int>(sp.y), rop) ? TRUE : FALSE;
+  if (same && raster)
+    return RasterOp(dst, dr, src, static_cast<int>(sp.x + (dr.left - whole.left)),
+                    static_cast<int>(sp.y + (dr.top - whole.top)), rop)
+               ? TRUE
+               : FALSE;
   if (sw == 0 || sh == 0) return FALSE;
   // Scale the source into an image the size of the destination first.
   int dw = static_cast<int>(dr.right - dr.left), dh = static_cast<int>(dr.bottom - dr.top);

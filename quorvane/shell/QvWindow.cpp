@@ -500,8 +500,15 @@ long QvWindow::OnRedrawWindow(unsigned long, CmdDisp::CmdData* data) {
     if (!value)
         return 1;
     m_lastRedraw = *value;
-    if (::IsWindow(m_hWnd))
+    if (::IsWindow(m_hWnd)) {
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        // The view may have moved under a still pointer: its read-out follows, once for a
+        // burst of redraws.
+        if (!m_readoutPending) {
+            m_readoutPending = true;
+            PostMessage(WM_COMMAND, kPointerReadoutCommand, 0);
+        }
+    }
     return 0;
 }
 
@@ -596,8 +603,7 @@ int QvWindow::OnCreate(LPCREATESTRUCT cs) {
         m_pStatusBar = nullptr;
         return -1;
     }
-    const int edges[3] = {156, 266, -1};
-    m_pStatusBar->SetParts(3, edges);
+    LayOutStatusBar();
     m_pStatusBar->SetText("", 0, SBT_NOBORDERS);
     m_pStatusBar->SetText("", 1, SBT_POPOUT);
     m_pStatusBar->SetText("", 2, SBT_POPOUT);

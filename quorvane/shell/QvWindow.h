@@ -213,6 +213,8 @@ protected:
     void TrackBand(POINT point, bool show, long tool);
     RECT EndBand(long tool);
     SIZE BandSize() const;
+    // RedrawBandArea: the sky under the band's old and new places drawn again at once.
+    void RedrawBandArea(const RECT& before, const RECT& after);
     // True while the engine prints: the window then paints nothing.
     static bool EnginePrinting();
     // Status texts: view coordinates (167), distance (168), field of view (169 and zoom).
@@ -222,6 +224,19 @@ protected:
     void ShowFieldText(double d, double extentV, double extentH);
     void ShowViewCoordsText();
     void ShowDistanceText();
+    // LayOutStatusBar: the status bar's parts, the field's as wide as its widest text in the
+    // bar's font; StatusTextWidth: the width of text in that font.
+    void LayOutStatusBar();
+    int StatusTextWidth(const std::string& text) const;
+    // PointerOverSky: whether the pointer is over the sky (the client area, or the movie
+    // recorder's area on it); client gets its place in client coordinates.
+    bool PointerOverSky(POINT* client);
+    // RefreshPointerReadout: the engine asked again for the read-out of the pointer's place
+    // (of the centre when the pointer is not over the sky), as after the view changed; the
+    // window posts itself kPointerReadoutCommand for it on the engine's redraw notice.
+    void RefreshPointerReadout();
+    static constexpr UINT kPointerReadoutCommand = 1025;
+    bool m_readoutPending = false;
     void ShowObjectMenu();
     void ChooseObject(int index);
     void RefreshView();

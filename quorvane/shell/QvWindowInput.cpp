@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 
 #include "CRubberRect.h"
 #include "Command.h"
@@ -33,6 +34,46 @@ constexpr double kNorth = 0.0;
 constexpr double kEast = 1.5707963267948;
 constexpr double kSouth = 3.1415926535897;
 constexpr double kWest = 4.712388980384549;
+
+// The status bar's parts: the first ends at kStatusFirstEdge, the field's is at least
+// kStatusFieldWidth wide; a part's text keeps 3 pixels from each of its sides and the part
+// begins 2 pixels after the one before it.
+constexpr int kStatusFirstEdge = 156;
+constexpr int kStatusFieldWidth = 110;
+constexpr int kStatusPartMargins = 2 + 2 * 3 + 2;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// An angle of the field: degrees, minutes or seconds of arc, whichever is the first of at
+// least one, to a tenth (hundredths for seconds).
+std::string FieldAngleOf(double radians) {
+    const double degrees = radians / kRadiansPerDegree;
+    char text[32];
+    if (degrees >= 0.95)
+        std::snprintf(text, sizeof text, "%.1f\xB0", degrees);
+    else if (degrees * 60.0 >= 0.95)
+        std::snprintf(text, sizeof text, "%.1f'", degrees * 60.0);
+    else
+        std::snprintf(text, sizeof text, "%.2f\"", degrees * 3600.0);
+    return text;
+}
+
+// The field text of shared string 7227 for a field width x height (radians).
+std::string FieldOf(double width, double height) {
+    char text[128];
+    Facetra::FormatChecked(text, sizeof text, SharedText(7227), "Field %s x %s", "ss", FieldAngleOf(width).c_str(),
+                           FieldAngleOf(height).c_str());
+    return text;
+}
+
+// The distance text of an angle (radians).
+std::string DistanceOf(double radians) {
+    GMS angle{};
+    Rad2GMS(radians, &angle, GMS_MODE_CIRCLE);
+    char text[64];
+    std::snprintf(text, sizeof text, " Dist = %02d\xB0%02d'%05.2f\"", static_cast<int>(angle.degrees),
+                  static_cast<int>(angle.minutes), static_cast<double>(angle.seconds));
+    return text;
+}
 
 bool InClient(HWND hwnd, POINT client) {
     RECT r;
@@ -302,6 +343,13 @@ void QvWindow::OnPaint() {
         thread::SyncEvent drawn(false, false, nullptr);
         Deferred(68, 12, new CmdDisp::TCmdData<HDC__*>(&drawn, dc));
         drawn.waitOrReport(kWaitMs, "the engine painting a sky window (68)");
+        // A band being dragged is drawn on the part of the picture drawn again.
+        if (m_pRubberRect) {
+            CDC painted;
+            painted.Attach(dc);
+            m_pRubberRect->Paint(&painted);
+            painted.Detach();
+        }
     }
     ::EndPaint(m_hWnd, &ps);
     // A frame is ready for an open movie recorder.
@@ -343,8 +391,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
             m_pMovieRecorder->Resume();
     }
     if (m_pStatusBar && ::IsWindow(m_pStatusBar->GetSafeHwnd())) {
-        const int edges[3] = {156, 266, -1};
-        m_pStatusBar->SetParts(3, edges);
+        LayOutStatusBar();
         m_pStatusBar->MoveWindow(0, cy - 20, cx, 20);
     }
     PostMessage(WM_COMMAND, 1024, 0);
@@ -361,19 +408,33 @@ void QvWindow::OnTimer(UINT_PTR id) {
         CWnd::OnTimer(id);
         return;
     }
+    POINT client;
+    if (PointerOverSky(&client))
+        return;
+    // The pointer has left the window: the engine gets the centre once, the timer stops.
+    RefreshPointerReadout();
+    KillTimer(1);
+    m_mouseTimerRunning = false;
+}
+
+bool QvWindow::PointerOverSky(POINT* client) {
     POINT screen;
     ::GetCursorPos(&screen);
-    POINT client = screen;
-    ScreenToClient(&client);
+    *client = screen;
+    ScreenToClient(client);
     const HWND under = ::WindowFromPoint(screen);
     const bool overArea = m_pMovieRecorder != nullptr && m_pMovieRecorder->AreaWindow() != nullptr &&
                           under == m_pMovieRecorder->AreaWindow()->GetSafeHwnd();
-    if (InClient(m_hWnd, client) && (under == m_hWnd || overArea))
-        return;
-    // The pointer has left the window: the engine gets the sky's centre once, the timer stops.
-    SendPoint(63, POINT{m_clientSize.cx / 2, m_clientSize.cy / 2});
-    KillTimer(1);
-    m_mouseTimerRunning = false;
+    return InClient(m_hWnd, *client) && (under == m_hWnd || overArea);
+}
+
+void QvWindow::RefreshPointerReadout() {
+    POINT client;
+    if (!PointerOverSky(&client)) {
+        // Outside: the sky's centre (the sky area above the status bar).
+        client = POINT{m_clientSize.cx / 2, m_clientSize.cy / 2};
+    }
+    SendPoint(63, client);
 }
 
 // ------------------------------------------------------------------ status bar
@@ -430,31 +491,35 @@ std::string QvWindow::ViewCoordsText() const {
     return text;
 }
 
-std::string QvWindow::DistanceText() const {
-    GMS angle{};
-    Rad2GMS(m_distance, &angle, GMS_MODE_CIRCLE);
-    char text[64];
-    std::snprintf(text, sizeof text, " Dist = %02d\xB0%02d'%05.2f\"", static_cast<int>(angle.degrees),
-                  static_cast<int>(angle.minutes), static_cast<double>(angle.seconds));
-    return text;
-}
+std::string QvWindow::DistanceText() const { return DistanceOf(m_distance); }
 
 std::string QvWindow::FieldText(double d, double extentV, double extentH) const {
-    auto one = [this, d](double e, char* out, std::size_t size) {
-        GMS angle{};
-        Rad2GMS(d > 0.0 ? 4.0 * std::atan(e / d * m_fieldFactor) : 0.0, &angle, GMS_MODE_CIRCLE);
-        if (angle.degrees >= 1)
-            std::snprintf(out, size, "%d\xB0", static_cast<int>(angle.degrees));
-        else if (angle.minutes >= 1)
-            std::snprintf(out, size, "%d'", static_cast<int>(angle.minutes));
-        else
-            std::snprintf(out, size, "%0.2f\"", static_cast<double>(angle.seconds));
-    };
-    char vertical[32], horizontal[32], text[128];
-    one(extentV, vertical, sizeof vertical);
-    one(extentH, horizontal, sizeof horizontal);
-    Facetra::FormatChecked(text, sizeof text, SharedText(7227), "Field %s x %s", "ss", vertical, horizontal);
-    return text;
+    auto angle = [this, d](double e) { return d > 0.0 ? 4.0 * std::atan(e / d * m_fieldFactor) : 0.0; };
+    // Width first, as a field is said: "3.9° x 2.6°" for a view wider than high.
+    return FieldOf(angle(extentH), angle(extentV));
+}
+
+void QvWindow::LayOutStatusBar() {
+    if (!m_pStatusBar || !::IsWindow(m_pStatusBar->GetSafeHwnd()))
+        return;
+    // The field's part holds the widest field and distance texts with the part's margins.
+    const double widest = 359.95 * kRadiansPerDegree;
+    const int needed = std::max(StatusTextWidth(FieldOf(widest, widest)), StatusTextWidth(DistanceOf(widest))) +
+                       kStatusPartMargins;
+    const int edges[3] = {kStatusFirstEdge, kStatusFirstEdge + std::max(kStatusFieldWidth, needed), -1};
+    m_pStatusBar->SetParts(3, edges);
+}
+
+int QvWindow::StatusTextWidth(const std::string& text) const {
+    const HWND bar = m_pStatusBar->GetSafeHwnd();
+    HDC dc = ::GetDC(bar);
+    const auto font = reinterpret_cast<HGDIOBJ>(::SendMessage(bar, WM_GETFONT, 0, 0));
+    HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE extent{0, 0};
+    ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(bar, dc);
+    return static_cast<int>(extent.cx);
 }
 
 void QvWindow::ShowFieldText(double d, double extentV, double extentH) {
@@ -491,13 +556,30 @@ void QvWindow::BeginBand(POINT start, long tool) {
     ReleaseDC(dc);
 }
 
+// The band is drawn only by painting, on the picture the engine has just drawn: a move draws
+// again the sky it covered and will cover, so that nothing of it stays in the picture (an
+// XOR erase over a picture drawn again, or clipped otherwise than the drawing, left dashes).
 void QvWindow::TrackBand(POINT point, bool show, long tool) {
     if (!m_pRubberRect)
         return;
     m_bandTool = tool;
-    CDC* dc = GetDC();
-    m_pRubberRect->Track(&point, dc, show);
-    ReleaseDC(dc);
+    const RECT before = m_pRubberRect->Covered();
+    if (m_pRubberRect->Move(&point, show))
+        RedrawBandArea(before, m_pRubberRect->Covered());
+}
+
+void QvWindow::RedrawBandArea(const RECT& before, const RECT& after) {
+    RECT both;
+    if (::IsRectEmpty(&before))
+        both = after;
+    else if (::IsRectEmpty(&after))
+        both = before;
+    else
+        ::UnionRect(&both, &before, &after);
+    if (::IsRectEmpty(&both) || !::IsWindow(m_hWnd))
+        return;
+    ::InvalidateRect(m_hWnd, &both, FALSE);
+    ::UpdateWindow(m_hWnd);
 }
 
 SIZE QvWindow::BandSize() const {
@@ -514,10 +596,10 @@ RECT QvWindow::EndBand(long tool) {
         return band;
     m_bandTool = tool;
     POINT start;
-    CDC* dc = GetDC();
-    if (m_pRubberRect->End(&start, dc, &band) == 0)
+    const RECT covered = m_pRubberRect->Covered();
+    if (m_pRubberRect->Finish(&start, &band) == 0)
         band = RECT{0, 0, 0, 0};
-    ReleaseDC(dc);
+    RedrawBandArea(covered, RECT{0, 0, 0, 0});
     return band;
 }
 

@@ -301,6 +301,10 @@ BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
             }
             return TRUE;
         case 148: ShowObjectMenu(); return TRUE;
+        case kPointerReadoutCommand:
+            m_readoutPending = false;
+            RefreshPointerReadout();
+            return TRUE;
         case 167: ShowViewCoordsText(); return TRUE;
         case 168: ShowDistanceText(); return TRUE;
         case 169: {

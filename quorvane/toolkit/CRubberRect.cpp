@@ -1,6 +1,7 @@
 // QVGUI::CRubberRect: the rubber band of a sky window's mouse tools.
 #include "CRubberRect.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace QVGUI {
@@ -70,6 +71,53 @@ long CRubberRect::End(POINT* start, CDC* dc, RECT* rect) {
     return m_figure;
 }
 
+bool CRubberRect::Move(const POINT* point, bool show) {
+    const bool wasShown = m_drawn != 0;
+    if (ChooseFigure() && show && point != nullptr) {
+        m_current = *point;
+        if (m_figure != kFigureLine)
+            RectangleAround();
+        m_drawn = 1;
+        return true;
+    }
+    m_drawn = 0;
+    return wasShown;
+}
+
+long CRubberRect::Finish(POINT* start, RECT* rect) {
+    if (!m_drawn)
+        return 0;
+    m_drawn = 0;
+    if (start != nullptr)
+        *start = m_start;
+    if (rect != nullptr)
+        *rect = m_rect;
+    return m_figure;
+}
+
+RECT CRubberRect::Covered() {
+    if (!m_drawn)
+        return RECT{0, 0, 0, 0};
+    RECT r;
+    if (m_figure == kFigureLine) {
+        r = {std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y), std::max(m_start.x, m_current.x),
+             std::max(m_start.y, m_current.y)};
+    } else {
+        RectangleAround();
+        r = m_rect;
+        if (m_figure == kFigureZoomOut)  // the marks point outwards
+            InflateRect(&r, m_markLength + 1, m_markLength + 1);
+    }
+    const long reach = m_penWidth + 1;  // a wide pen spreads both ways
+    InflateRect(&r, reach, reach);
+    return r;
+}
+
+void CRubberRect::Paint(CDC* dc) {
+    if (dc != nullptr && m_drawn)
+        Draw(dc, m_figure);
+}
+
 void CRubberRect::GetSize(std::uint16_t* width, std::uint16_t* height) const {
     if (width != nullptr)
         *width = static_cast<std::uint16_t>(m_rect.right - m_rect.left);
@@ -93,7 +141,7 @@ void CRubberRect::Draw(CDC* dc, long figure) {
     DeleteObject(pen);
 }
 
-void CRubberRect::DrawRectangle(HDC hdc, long figure) {
+void CRubberRect::RectangleAround() {
     const long dx = std::labs(m_start.x - m_current.x);
     const long dy = std::labs(m_start.y - m_current.y);
     const double ratio = static_cast<double>(m_aspectWidth) / static_cast<double>(m_aspectHeight);
@@ -107,6 +155,10 @@ void CRubberRect::DrawRectangle(HDC hdc, long figure) {
         halfHeight = static_cast<long>(dx / ratio);
     }
     m_rect = {m_start.x - halfWidth, m_start.y - halfHeight, m_start.x + halfWidth, m_start.y + halfHeight};
+}
+
+void CRubberRect::DrawRectangle(HDC hdc, long figure) {
+    RectangleAround();
     const POINT outline[] = {{m_rect.left, m_rect.top},
                              {m_rect.right, m_rect.top},
                              {m_rect.right, m_rect.bottom},

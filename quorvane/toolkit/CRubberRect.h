@@ -7,7 +7,10 @@
 //   18  the same with the marks pointing outwards (tool 7003 with Alt held: zoom out);
 //   17  a line from the start point (tool 7004).
 // The owner gives the window's device context on every call and reads the result of the
-// drag from End and GetSize. The current tool id is read through the tool source, a
+// drag from End and GetSize. A window whose picture may be drawn again while the figure is
+// shown uses the painting forms instead: Move and Finish change the figure without drawing,
+// Covered says which pixels to draw again, and Paint draws the figure on what the window's
+// painting drew (clipped to it), so that no pixel of a figure ever stays in the picture. The current tool id is read through the tool source, a
 // pointer to the long in which the owner keeps it (null: no tool allows a figure).
 #ifndef QVTOOLKIT_CRUBBERRECT_H
 #define QVTOOLKIT_CRUBBERRECT_H
@@ -48,6 +51,18 @@ public:
     // GetSize: width and height of the tracked rectangle.
     void GetSize(std::uint16_t* width, std::uint16_t* height) const;
 
+    // Move: Track without drawing. Returned: whether a figure was or is shown (the window
+    // then draws again what Covered gave before and gives after the move).
+    bool Move(const POINT* point, bool show);
+    // Finish: End without drawing (the figure's pixels are the window's to draw again).
+    long Finish(POINT* start, RECT* rect);
+    // Covered: the pixels the shown figure covers, with a margin of the pen; empty when no
+    // figure is shown.
+    RECT Covered();
+    // Paint: draws the shown figure in XOR on the picture just drawn through dc (a paint
+    // DC clipped to the part drawn again); nothing when no figure is shown or dc is null.
+    void Paint(CDC* dc);
+
     RECT m_rect{};            // tracked rectangle
     POINT m_start{};          // where the drag began
     POINT m_current{};        // where the figure was last drawn to
@@ -68,6 +83,8 @@ private:
     // Draw: draws figure at the current point in XOR.
     void Draw(CDC* dc, long figure);
     void DrawRectangle(HDC hdc, long figure);
+    // RectangleAround: m_rect for the current point.
+    void RectangleAround();
 };
 
 }  // namespace QVGUI

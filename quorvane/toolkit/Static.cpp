@@ -1,6 +1,8 @@
 // QVGUI::Static: the text label of the layouts.
 #include "Static.h"
 
+#include <string>
+
 #include "BasePanel.h"
 
 namespace QVGUI {
@@ -88,7 +90,15 @@ void Static::OnPaint() {
     }
     CString text;
     GetWindowText(text);
-    const UINT format = DT_WORDBREAK | DT_LEFT | DT_TOP;
+    UINT format = DT_WORDBREAK | DT_LEFT | DT_TOP;
+    if (m_edge != 0) {
+        // A boxed value keeps its text off the sunken edge, and a one-line value that fits
+        // sits in the middle of the box's height.
+        client.DeflateRect(kEdgeMargin, 0);
+        const std::string value = static_cast<const char*>(text);
+        if (value.find('\n') == std::string::npos && dc.GetTextExtent(text).cx <= client.Width())
+            format = DT_SINGLELINE | DT_LEFT | DT_VCENTER;
+    }
     if (m_enabled != 0) {
         dc.SetTextColor(m_textColor == kNoColour || m_textColor == kTransparent ? ::GetSysColor(COLOR_BTNTEXT)
                                                                                : m_textColor);

@@ -3,7 +3,9 @@
 // Paints its own text, word-broken, left- and top-aligned, in its own colours with the
 // panel font it is given, and greys itself out in an embossed style when its layout
 // record (or SetEnabled) marks it disabled, whatever the state of its window. It paints
-// nothing until a panel has given it a font.
+// nothing until a panel has given it a font. A label with an edge (a boxed value) keeps
+// kEdgeMargin pixels from the edge at both sides, and centres a one-line text that fits in
+// the box's height.
 //
 // Layout fields from 10 on (read when the record has at least 14 fields):
 //   10 edge flag: 1 gives the extended style WS_EX_CLIENTEDGE
@@ -27,6 +29,8 @@ public:
     // The colour values that mean "none" (text, background) and "transparent" (background).
     static constexpr COLORREF kNoColour = 0xFFFFFFFF;
     static constexpr COLORREF kTransparent = 0xFFFFFFFE;
+    // Pixels between the text of a label with an edge and the edge, left and right.
+    static constexpr int kEdgeMargin = 2;
 
     Static();
     ~Static() override;

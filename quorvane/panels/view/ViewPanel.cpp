@@ -575,6 +575,9 @@ bool ViewPanel::SendDirection() {
     m_values.longitude.Commit();
     m_values.latitude.Commit();
     Send(154, new CmdDisp::TCmdData<SphViewCoor>(direction));
+    // The view now looks where the angles say, no longer at the centre object.
+    m_centre = SSO_ID();
+    RefreshCentre();
     return true;
 }
 

@@ -262,9 +262,10 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
         double vDeg;
         const char* want;
     } fields[] = {
-        {50.0, "Field 62\xB0 x 81\xB0"},  // 62.52 and 81.83 degrees: whole degrees shown
-        {0.5, "Field 36' x 48'"},          // 0.6000 and 0.8000 degrees: whole minutes
-        {0.005, "Field 21.60\" x 28.80\""}, // 0.0060 and 0.0080 degrees: seconds
+        {50.0, "Field 81.8\xB0 x 62.5\xB0"},   // 81.83 by 62.52 degrees: degrees to a tenth
+        {0.5, "Field 48.0' x 36.0'"},           // 0.8000 by 0.6000 degrees: minutes to a tenth
+        {0.005, "Field 28.80\" x 21.60\""},     // 0.0080 by 0.0060 degrees: seconds
+        {2.44, "Field 3.9\xB0 x 2.9\xB0"},     // 3.90 by 2.93 degrees: tenths, not whole degrees
     };
     for (const Field& f : fields) {
         CmdDisp::TCmdData<double> payload(f.vDeg * deg);
@@ -273,8 +274,19 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
         // The reference: 4 atan(300/500 tan(v/2)) and 4 atan(400/500 tan(v/2)).
         const double t = std::tan(f.vDeg * deg / 2);
         const double vertical = 4 * std::atan(0.6 * t) / deg, horizontal = 4 * std::atan(0.8 * t) / deg;
-        SCOPED_TRACE(std::to_string(vertical) + " x " + std::to_string(horizontal));
+        SCOPED_TRACE(std::to_string(horizontal) + " x " + std::to_string(vertical));
         EXPECT_EQ(StatusText(1), f.want);
+    }
+    // The field's part holds the widest field and distance texts in the bar's font.
+    for (const char* text : {"Field 359.9\xB0 x 359.9\xB0", " Dist = 359\xB0" "59'59.99\""}) {
+        RECT part;
+        ASSERT_TRUE(window->GetStatusBar()->GetRect(1, &part));
+        CClientDC dc(window->GetStatusBar());
+        CFont* font = window->GetStatusBar()->GetFont();
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), font ? font->GetSafeHandle() : ::GetStockObject(DEFAULT_GUI_FONT));
+        const long width = dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx;
+        ::SelectObject(dc.GetSafeHdc(), old);
+        EXPECT_LE(width, part.right - part.left - 6) << text;
     }
     CmdDisp::TCmdData<long> foreign(1);
     EXPECT_EQ(window->Run(167, 4, &foreign, 0), 1);

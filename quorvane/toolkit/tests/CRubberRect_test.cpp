@@ -1,5 +1,6 @@
 // QVGUI::CRubberRect on a memory device context: the figure of each tool, the shape kept
-// from the bounds, XOR drawing that leaves no trace, and the results of End.
+// from the bounds, XOR drawing that leaves no trace, the painting forms that draw the figure
+// only on what the window draws again, and the results of End.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -145,4 +146,66 @@ TEST_F(RubberTest, OtherToolsNullArgumentsAndEmptyBoundsDrawNothing) {
     EXPECT_FALSE(band.Begin(&centre, nullptr, &bounds));
     EXPECT_FALSE(band.Track(&p, nullptr, true));
     EXPECT_EQ(Pixels(), before);
+}
+
+// The painting forms: a line moved and finished without drawing, painted on each picture
+// the window draws again over what it covers; a picture drawn again only in part keeps the
+// line whole, and after Finish the picture drawn again has no pixel of it.
+TEST_F(RubberTest, PaintedLineIsDrawnOnlyOnThePictureDrawnAgain) {
+    tool = QVGUI::CRubberRect::kToolLine;
+    ASSERT_TRUE(band.Begin(&centre, &dc, &bounds));
+    EXPECT_EQ(band.Covered().right, 0) << "nothing shown yet";
+    POINT p{320, 40};
+    ASSERT_TRUE(band.Move(&p, true));
+    EXPECT_EQ(Pixels(), before) << "Move draws nothing";
+    const RECT covered = band.Covered();
+    EXPECT_LE(covered.left, 200);
+    EXPECT_LE(covered.top, 40);
+    EXPECT_GE(covered.right, 321);
+    EXPECT_GE(covered.bottom, 101);
+    // The window draws the covered part again and paints the line on it.
+    auto redraw = [&](const RECT& area) {
+        HRGN clip = CreateRectRgnIndirect(&area);
+        SelectClipRgn(hdc, clip);
+        RECT all{0, 0, kW, kH};
+        HBRUSH sky = CreateSolidBrush(kSky);
+        FillRect(hdc, &all, sky);  // the sky, where the clip lets it
+        DeleteObject(sky);
+        RECT star{10, 10, 30, 30};
+        FillRect(hdc, &star, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        band.Paint(&dc);
+        SelectClipRgn(hdc, nullptr);
+        DeleteObject(clip);
+    };
+    redraw(covered);
+    EXPECT_TRUE(Changed(260, 70)) << "the line through (260, 70)";
+    const std::vector<COLORREF> shown = Pixels();
+    // Part of the picture drawn again: the line stays whole, not dashed (its pixels in the
+    // part drawn again may fall a pixel apart from the first drawing's).
+    auto linePixels = [&](const std::vector<COLORREF>& picture) {
+        int n = 0;
+        for (int i = 0; i < kW * kH; ++i)
+            n += picture[i] != before[i];
+        return n;
+    };
+    redraw(RECT{0, 0, 250, kH});
+    EXPECT_NEAR(linePixels(Pixels()), linePixels(shown), 4);
+    EXPECT_TRUE(Changed(260, 70));
+    // Moved: both places drawn again, the old line gone.
+    const RECT old = covered;
+    POINT q{100, 180};
+    ASSERT_TRUE(band.Move(&q, true));
+    RECT both;
+    const RECT now = band.Covered();
+    UnionRect(&both, &old, &now);
+    redraw(both);
+    EXPECT_FALSE(Changed(260, 70)) << "the old line is gone";
+    EXPECT_TRUE(Changed(150, 140)) << "the new line through (150, 140)";
+    // Finished: the figure's pixels drawn again are the sky's.
+    const RECT last = band.Covered();
+    EXPECT_EQ(band.Finish(nullptr, nullptr), QVGUI::CRubberRect::kFigureLine);
+    EXPECT_EQ(band.Covered().right, 0);
+    redraw(last);
+    EXPECT_EQ(Pixels(), before) << "no pixel of the line is left";
+    EXPECT_EQ(band.Finish(nullptr, nullptr), 0) << "nothing left to finish";
 }

@@ -155,16 +155,19 @@ option("FltEcliptic", "Ecliptic", "guec", "The Sun's yearly path among the stars
 option("FltGalacticGrid", "Galactic grid", "gugl", "The galactic equator and the lines of galactic longitude and latitude.")
 option("FltSkyColour", "Sky colour", "atef", "The sky's natural colour by day and twilight, with refraction near the horizon. Only from the Earth's surface.")
 
+# The columns of the body rows: each heading starts a little left of its box, with room for
+# its text in the panel font and a clear gap before the next heading.
+SHOW_X, NAME_X, DRAWN_X = 124, 168, 208
 def bodyrows(L, rows, y0):
-    L.append(label(509, 150, y0 - 20, 40, "Show"))
-    L.append(label(508, 186, y0 - 20, 40, "Name"))
-    L.append(label(507, 216, y0 - 20, 76, "Drawn as"))
+    L.append(label(509, SHOW_X - 6, y0 - 20, 40, "Show"))
+    L.append(label(508, NAME_X - 6, y0 - 20, 40, "Name"))
+    L.append(label(507, DRAWN_X, y0 - 20, 84, "Drawn as"))
     for k, (text, number, element) in enumerate(rows):
         y = y0 + 26 * k
-        L += [item(100 + k, 8, y, 136, text, number),
-              check(510 + k, 154, y, 20, "", element, 0, 0),
-              check(530 + k, 190, y, 20, "", element, 0, 1),
-              pop(550 + k, 214, y - 1, 80, BODY, element, 2)]
+        L += [item(100 + k, 8, y, SHOW_X - 14, text, number),
+              check(510 + k, SHOW_X, y, 20, "", element, 0, 0),
+              check(530 + k, NAME_X, y, 20, "", element, 0, 1),
+              pop(550 + k, DRAWN_X, y - 1, 86, BODY, element, 2)]
 
 L = ["# The Sun: its item (object 10) for the action buttons, shown, named and drawn as (\"SunDraw\")."] + sheet("ftst", "FltSun", "Sun", (100, 1))
 bodyrows(L, [("Sun", 10, "SunDraw")], 56)

@@ -5,11 +5,13 @@
 // every category's sheet builds with its section current and binds its controls only to
 // elements of that section; the constellation boxes follow the schema's 88; every moon page
 // lists its planet's moons; Mars picked on the planets sheet is looked at as ('plnt', 4).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -37,6 +39,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "TabControl.h"
+#include "../../common/tests/TextFit.h"
 #include "orbitane.h"
 #include "win/win32.h"
 
@@ -108,6 +111,21 @@ protected:
         control->GetParent()->SendMessage(WM_COMMAND, static_cast<WPARAM>(control->GetDlgCtrlID()),
                                           reinterpret_cast<LPARAM>(control->GetSafeHwnd()));
         qvwin::PumpMessages();
+    }
+    // ForEachSheet: each category's sheet shown in turn (its item clicked on its page), then
+    // visit called.
+    void ForEachSheet(const std::function<void()>& visit) {
+        for (int pageId : {397, 398}) {
+            Tabs()->SelectAndNotify(pageId == 397 ? 0 : 1);
+            qvwin::PumpMessages();
+            for (long id = 12; id <= 31; ++id) {
+                auto* item = dynamic_cast<QVGUI::FilterRadio*>(Page(pageId)->FindControl(id));
+                if (!item) continue;
+                SCOPED_TRACE(item->GetSheetText());
+                Click(item);
+                visit();
+            }
+        }
     }
     // Bound: the element names a sheet's bound controls use (check boxes by value or
     // status, pop-up buttons), and the section tags of its section boxes.
@@ -189,36 +207,50 @@ TEST_F(FilterLayoutsTest, CategoriesOfEveryWindowState) {
 TEST_F(FilterLayoutsTest, EverySheetBindsItsOwnSection) {
     filters = new QVGUI::FilterPanel(&dispatcher, &owner, &settings, 0, 9);
     filters->ShowTab();
-    for (int pageId : {397, 398}) {
-        Tabs()->SelectAndNotify(pageId == 397 ? 0 : 1);
-        qvwin::PumpMessages();
-        for (long id = 12; id <= 31; ++id) {
-            auto* item = dynamic_cast<QVGUI::FilterRadio*>(Page(pageId)->FindControl(id));
-            if (!item) continue;
-            SCOPED_TRACE(item->GetSheetText());
-            Click(item);
-            const std::string tag = Tag(filters->Category());
-            ASSERT_NE(filters->Sheet(), nullptr);
-            EXPECT_EQ(Tag(static_cast<std::uint32_t>(settings.current)), tag) << "the category's section is current";
-            auto* sheet = dynamic_cast<QVGUI::BasePanel*>(filters->Sheet());
-            ASSERT_NE(sheet, nullptr);
-            // Beside the category items: the sheet lies in the widened part of the panel.
-            EXPECT_GE(sheet->m_left, 196);
-            std::vector<std::string> elements, tags;
-            Bound(sheet, elements, tags);
-            const std::vector<std::string>& keys = schema[tag];
-            for (const std::string& e : elements) {
-                if (dynamic_cast<QVGUI::ConstellSheet*>(sheet)) continue;  // checked below
-                EXPECT_NE(std::find(keys.begin(), keys.end(), e), keys.end()) << e << " is an element of " << tag;
-            }
-            for (const std::string& t : tags) EXPECT_EQ(t, tag);
-            if (auto* favourites = dynamic_cast<QVGUI::FavorSheet*>(sheet)) {
-                EXPECT_EQ(Tag(favourites->Kind()), tag);
-                EXPECT_NE(favourites->FindControl(116), nullptr);
-                EXPECT_NE(favourites->FindControl(115), nullptr);
-            }
+    ForEachSheet([&] {
+        const std::string tag = Tag(filters->Category());
+        ASSERT_NE(filters->Sheet(), nullptr);
+        EXPECT_EQ(Tag(static_cast<std::uint32_t>(settings.current)), tag) << "the category's section is current";
+        auto* sheet = dynamic_cast<QVGUI::BasePanel*>(filters->Sheet());
+        ASSERT_NE(sheet, nullptr);
+        // Beside the category items: the sheet lies in the widened part of the panel.
+        EXPECT_GE(sheet->m_left, 196);
+        std::vector<std::string> elements, tags;
+        Bound(sheet, elements, tags);
+        const std::vector<std::string>& keys = schema[tag];
+        for (const std::string& e : elements) {
+            if (dynamic_cast<QVGUI::ConstellSheet*>(sheet)) continue;  // checked below
+            EXPECT_NE(std::find(keys.begin(), keys.end(), e), keys.end()) << e << " is an element of " << tag;
         }
+        for (const std::string& t : tags) EXPECT_EQ(t, tag);
+        if (auto* favourites = dynamic_cast<QVGUI::FavorSheet*>(sheet)) {
+            EXPECT_EQ(Tag(favourites->Kind()), tag);
+            EXPECT_NE(favourites->FindControl(116), nullptr);
+            EXPECT_NE(favourites->FindControl(115), nullptr);
+        }
+    });
+}
+
+// Every label of the panel's pages and of every sheet holds its text in the font it is drawn
+// in, and the labels of a row (the headings over the body columns) stay apart.
+TEST_F(FilterLayoutsTest, EveryLabelFitsItsBoxInItsFont) {
+    filters = new QVGUI::FilterPanel(&dispatcher, &owner, &settings, 0, 9);
+    filters->ShowTab();
+    for (int pageId : {397, 398}) {
+        EXPECT_THAT(panel_test::Misfits(*Page(pageId)), ::testing::IsEmpty()) << pageId;
+        EXPECT_THAT(panel_test::Crowded(*Page(pageId), 4), ::testing::IsEmpty()) << pageId;
     }
+    int sheets = 0;
+    ForEachSheet([&] {
+        auto* sheet = dynamic_cast<QVGUI::BasePanel*>(filters->Sheet());
+        ASSERT_NE(sheet, nullptr);
+        ++sheets;
+        EXPECT_THAT(panel_test::Misfits(*sheet), ::testing::IsEmpty());
+        EXPECT_THAT(panel_test::Crowded(*sheet, 4), ::testing::IsEmpty());
+        if (filters->SheetPath().find("FltPlanets") != std::string::npos)
+            qvwin::SaveWindowPng(filters->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/filters_planets.png");
+    });
+    EXPECT_EQ(sheets, 20);
 }
 
 TEST_F(FilterLayoutsTest, ConstellationAndMoonSheets) {

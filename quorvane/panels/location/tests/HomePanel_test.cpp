@@ -3,6 +3,7 @@
 // its month (29 February in leap and common years), the year limits, the offset texts, the
 // computer's zone greying the zone and rule controls, OK storing and Cancel leaving the
 // home location.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 #include "HomePanelFixture.h"
 #include "PanelStrings.h"
 #include "QuorvanePath.h"
+#include "Static.h"
+#include "../../common/tests/TextFit.h"
 #include "win/display.h"
 #include "win/win32.h"
 
@@ -170,6 +173,43 @@ TEST_F(HomePanelTest, YearLimitsAndOffsetTexts) {
     // A zone of the list sets the offset shown.
     Command(panel, 510, 10);
     EXPECT_EQ(Text(panel, 500), HomePanel::OffsetText(panel->Home().m_ZoneOffset));
+}
+
+// Every label holds its text in its font, and the offset box its widest texts; "+00:00" is
+// drawn clear of the box's left edge and stands on the line of its label "Hours from UT".
+TEST_F(HomePanelTest, TextsFitTheirBoxesAndTheOffsetStandsLevelWithItsLabel) {
+    g_HomeLoc.m_UseSystemZone = 0;
+    g_HomeLoc.m_ZoneOffset = 0.0f;
+    HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_THAT(panel_test::Misfits(*panel), ::testing::IsEmpty());
+    EXPECT_THAT(panel_test::Crowded(*panel, 4), ::testing::IsEmpty());
+    auto* box = dynamic_cast<QVGUI::Static*>(panel->FindControl(500));
+    auto* label = dynamic_cast<QVGUI::Static*>(panel->FindControl(1500));
+    ASSERT_TRUE(box && label);
+    for (float hours : {-12.75f, 13.75f, -9.5f})
+        EXPECT_EQ(panel_test::Misfit(*box, HomePanel::OffsetText(hours)), "") << hours;
+    ASSERT_EQ(Text(panel, 500), "+00:00");
+    dialog->ShowWindow(SW_SHOW);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qvwin::PumpMessages();
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const RECT ink = panel_test::Ink(box->GetSafeHwnd(), face);
+    const RECT words = panel_test::Ink(label->GetSafeHwnd(), face);
+    ASSERT_LT(ink.left, ink.right) << "the offset is drawn";
+    ASSERT_LT(words.left, words.right) << "the label is drawn";
+    RECT client;
+    box->GetClientRect(&client);
+    EXPECT_GE(ink.left, QVGUI::Static::kEdgeMargin) << "clear of the left edge";
+    EXPECT_LE(ink.right, client.right - QVGUI::Static::kEdgeMargin + 1);
+    EXPECT_GE(ink.top, 1) << "clear of the top edge";
+    EXPECT_LE(ink.bottom, client.bottom - 1) << "clear of the bottom edge";
+    // The digits and the label's letters stand on one line (neither has a descender).
+    POINT boxBase{0, ink.bottom}, labelBase{0, words.bottom};
+    ::ClientToScreen(box->GetSafeHwnd(), &boxBase);
+    ::ClientToScreen(label->GetSafeHwnd(), &labelBase);
+    EXPECT_NEAR(boxBase.y, labelBase.y, 1);
+    qvwin::SaveWindowPng(dialog->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/home_offset.png");
 }
 
 TEST_F(HomePanelTest, TheComputersZoneGreysTheZoneAndRuleControls) {
