@@ -28,7 +28,7 @@
 #include "CommandCounter.h"
 #include "HomeLocation.h"
 #include "ProgramFixture.h"
-#include "ProgramOnScreen.h"
+#include "ProgramOnX11.h"
 #include "win/menu.h"
 #include "win/modal.h"
 #include "win/win32.h"
@@ -108,10 +108,10 @@ public:
     bool done_ = true;
 };
 
-class KeyboardReachX11 : public ProgramOnScreen {
+class KeyboardReachX11 : public ProgramOnX11 {
 protected:
     void SetUp() override {
-        StartScreen("qvkeysx11");
+        StartScreenOn(1280, 1024, "qvkeysx11");
         if (IsSkipped() || HasFatalFailure())
             return;
         setenv("TZ", "UTC", 1);
@@ -123,7 +123,7 @@ protected:
     void TearDown() override {
         qvwin::SetMessageBoxHook(nullptr);
         qvwin::SetFileDialogHook(nullptr);
-        ProgramOnScreen::TearDown();
+        ProgramOnX11::TearDown();
         qvwin::SetWallClockSource(nullptr);
         unsetenv("TZ");
         tzset();

@@ -56,10 +56,10 @@ class ProgramOnX11 : public ::testing::TestWithParam<bool> {
 protected:
     using Clock = std::chrono::steady_clock;
 
-    // A width x height server, openbox on it when the parameter asks, and the program started
-    // there in folders of its own named after name (idle: the start's idle hook). The test
-    // is skipped when Xvfb or openbox is not there.
-    void StartProgramOn(int width, int height, const std::string& name, qvwin::IdleHook idle = CancelHomeLocation) {
+    // A width x height server, openbox on it when the parameter asks, the x11 back end on it
+    // and the program's folders private, named after name; the test then starts the program
+    // itself (StartProgram). The test is skipped when Xvfb or openbox is not there.
+    void StartScreenOn(int width, int height, const std::string& name) {
         manager_ = GetParam();
         server_ = std::make_unique<x11_test::PrivateServer>(width, height);
         if (!server_->Started())
@@ -77,9 +77,16 @@ protected:
         UsePrivateFolders(dir_);
         // The start logo and the introduction play through on a clock of two seconds a tick.
         CWndSoundView::SetClock([t = std::uint64_t(0)]() mutable { return t += 2000; });
+    }
+    // The same screen with the program started there (idle: the start's idle hook).
+    void StartProgramOn(int width, int height, const std::string& name, qvwin::IdleHook idle = CancelHomeLocation) {
+        StartScreenOn(width, height, name);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         frame_ = StartProgram(app_, std::move(idle));
         ASSERT_NE(frame_, nullptr);
     }
+
     void TearDown() override {
         qvwin::SetIdleHook(nullptr);
         EndProgram(app_);

@@ -220,39 +220,6 @@ private:
     bool started_ = false;
 };
 
-// A screen of the test's own for the cases run with and without a window manager: a
-// private X server of 1280 x 1024, and openbox on it when manager is set. Start answers
-// what keeps the case from running: a skip (no Xvfb, no openbox) or a failure (openbox did
-// not take the screen); both empty when the screen is ready (DISPLAY names it).
-class TestScreen {
-public:
-    struct Trouble {
-        std::string skip, failure;
-    };
-    Trouble Start(bool manager) {
-        server_ = std::make_unique<PrivateServer>(1280, 1024);
-        if (!server_->Started())
-            return {"Xvfb cannot be started", ""};
-        if (!manager)
-            return {};
-        if (OnPath("openbox").empty())
-            return {"openbox is not installed", ""};
-        wm_ = std::make_unique<WindowManager>(server_->Name());
-        if (!wm_->Started())
-            return {"", "openbox did not take the screen of " + server_->Name()};
-        return {};
-    }
-    // The window manager first, then the server.
-    void Stop() {
-        wm_.reset();
-        server_.reset();
-    }
-
-private:
-    std::unique_ptr<PrivateServer> server_;
-    std::unique_ptr<WindowManager> wm_;
-};
-
 // The X server of DISPLAY for a test on the x11 back end: the back end chosen, the test's
 // own connection opened and the XTest extension, which drives the pointer and keys, found
 // there. Null when any of them fails. Tests skip first when DISPLAY is not set (outside
