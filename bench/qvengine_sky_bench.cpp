@@ -54,6 +54,7 @@
 #include "ephemix.h"
 #include "win/display.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ struct SkyWindow {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
             if (SkyWindow* w = Current())
-                w->app.DeferredRun(68, 12, new CmdDisp::TCmdData<HDC__*>(dc), w->id << 16, 0);
+                w->app.DeferredRun(CmdDisp::CmdPaint, 12, new CmdDisp::TCmdData<HDC__*>(dc), w->id << 16, 0);
             EndPaint(h, &ps);
             return 0;
         }
@@ -177,7 +178,7 @@ struct SkyWindow {
     }
     void Send(unsigned long inner, CmdDisp::CmdData* payload) {
         auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        app.Run(4, 4, env, 0);
+        app.Run(CmdDisp::CmdEngineRequest, 4, env, 0);
         delete env;
     }
     void Direction() {
@@ -190,11 +191,11 @@ struct SkyWindow {
     }
     explicit SkyWindow(int hour) {
         CmdDisp::TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-        app.Run(0, 4, &io, 0);
+        app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
         id = manager.DocumentIds().front();
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-        app.Run(3, 4, &attach, 0);
-        app.DeferredRun(59, 24, new CmdDisp::TCmdData<tRect<long>>({kWindowWidth, kWindowHeight, 1920, 1080}),
+        app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new CmdDisp::TCmdData<tRect<long>>({kWindowWidth, kWindowHeight, 1920, 1080}),
                         id << 16, 0);
         long day;
         double fraction;

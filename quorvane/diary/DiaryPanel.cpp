@@ -26,6 +26,7 @@
 #include "mathvoro.h"
 #include "mfc/CWinApp.h"
 #include "mfc/CommonControls.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -138,9 +139,9 @@ void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
         m_handlers[1] = new Item(601, this, &CDiaryPanel::OnDate);
         m_handlers[2] = new Item(603, this, &CDiaryPanel::OnTimeZone);
         if (dispatcher != nullptr) {
-            dispatcher->Insert(600, m_handlers[0]);
-            dispatcher->Insert(601, m_handlers[1]);
-            dispatcher->Insert(603, m_handlers[2]);
+            dispatcher->Insert(CmdDisp::CmdSetObserver, m_handlers[0]);
+            dispatcher->Insert(CmdDisp::CmdObserverDate, m_handlers[1]);
+            dispatcher->Insert(CmdDisp::CmdObserverTimeZone, m_handlers[2]);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "TwoLineElements.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -156,7 +157,7 @@ void CObjInfoPanel::SendToWindow(unsigned long inner, CmdDisp::CmdData* payload)
         return;
     }
     CmdDisp::Command command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(m_windowId), payload);
-    m_dispatcher->Run(4, 4, &command, 0);
+    m_dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &command, 0);
 }
 
 void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {

@@ -28,6 +28,7 @@
 #include "WndManager.h"
 #include "CmdDispData.h"
 #include "UserFile.h"
+#include "CmdIds.h"
 
 const char* const g_strMainWindowClass = "QV4WindowClass";
 char g_szCommandLineWorkspace[260] = {};
@@ -224,7 +225,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 
     // 10. The window manager and the engine learn the frame.
     CmdDisp::TCmdData<void*> frame(static_cast<void*>(this));
-    m_pDispatcher->Run(27, 4, &frame, 0);
+    m_pDispatcher->Run(CmdDisp::CmdSetMainFrame, 4, &frame, 0);
 
     // 11. The welcome panel, when it is switched on.
     if (std::FILE* stream = QVGUI::OpenLayoutStream("media:layouts:welcome.ldf")) {
@@ -408,7 +409,7 @@ long CMainFrame::OnNewUserObject(unsigned long, CmdDisp::CmdData* data) {
     }
     if (GetServices().userObjects) GetServices().userObjects(this, m_pDispatcher, m_activeId, kind);
     if (m_pDispatcher)
-        m_pDispatcher->DeferredRun(100, 12, new CmdDisp::TCmdData<long>(0L), m_activeId << 16, 0);
+        m_pDispatcher->DeferredRun(CmdDisp::CmdRefreshView, 12, new CmdDisp::TCmdData<long>(0L), m_activeId << 16, 0);
     return 1;
 }
 
@@ -482,12 +483,12 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
                 toFront();
                 break;
             case 82:
-                if (m_pDispatcher) m_pDispatcher->DeferredRun(82, 4, new CmdDisp::TCmdData<char>(static_cast<char>(48)), active << 16, 0);
+                if (m_pDispatcher) m_pDispatcher->DeferredRun(CmdDisp::CmdSetViewMode, 4, new CmdDisp::TCmdData<char>(static_cast<char>(48)), active << 16, 0);
                 toFront();
                 break;
             case 89:
                 if (m_pDispatcher)
-                    m_pDispatcher->DeferredRun(89, 4, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{a, b}), active << 16, 0);
+                    m_pDispatcher->DeferredRun(CmdDisp::CmdSetLocationMode, 4, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{a, b}), active << 16, 0);
                 toFront();
                 break;
             case 180: {

@@ -17,6 +17,7 @@
 #include "PayloadTypes.h"
 #include "QuorvanePath.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -434,7 +435,7 @@ void CQVBrowserFrame::KeywordMenu(const char* link) {
     texts.x = reinterpret_cast<long>(result);
     texts.y = reinterpret_cast<long>(keyword.c_str());
     CmdDisp::TCmdData<tPoint<long>> data(texts);
-    m_dispatcher->Run(44, 4, &data, 0);
+    m_dispatcher->Run(CmdDisp::CmdRunCommandText, 4, &data, 0);
 }
 
 // ---------------------------------------------------------------- books and buttons
@@ -490,7 +491,7 @@ void CQVBrowserFrame::OnButtonPressed(int id) {
         case 115:
             if (m_dispatcher) {
                 CmdDisp::TCmdData<long> category(-1);
-                m_dispatcher->Run(42, 4, &category, 0);
+                m_dispatcher->Run(CmdDisp::CmdFind, 4, &category, 0);
             }
             break;
         case 119: Print(); break;

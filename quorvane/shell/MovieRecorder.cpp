@@ -397,10 +397,10 @@ void CMovieRecorder::EnableOptions(bool on) {
 
 void CMovieRecorder::EnableSkyWindows(bool on) {
     CmdDisp::TCmdData<bool> value(on);
-    CmdDisp::Command command(803, 12, static_cast<std::uint32_t>(m_windowId), nullptr);
+    CmdDisp::Command command(CmdDisp::CmdEnableSkyWindows, 12, static_cast<std::uint32_t>(m_windowId), nullptr);
     command.m_payload = &value;
     if (m_skyDispatcher != nullptr)
-        m_skyDispatcher->Run(176, 4, &command, 0);
+        m_skyDispatcher->Run(CmdDisp::CmdToApplication, 4, &command, 0);
     command.m_payload = nullptr;  // on the stack: not the envelope's to delete
 }
 

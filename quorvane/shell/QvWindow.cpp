@@ -27,6 +27,7 @@
 #include "orbitane.h"
 #include "win/placement.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -148,7 +149,7 @@ void QvWindow::AttachToEngine() {
     if (!m_pAppDispatcher)
         return;
     CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(m_windowId), this, 0);
-    m_pAppDispatcher->Run(3, 4, &attach, 0);
+    m_pAppDispatcher->Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
 }
 
 bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
@@ -482,7 +483,7 @@ long QvWindow::OnEngineRequest(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     command->m_windowId = static_cast<std::uint32_t>(m_windowId);
     if (m_pAppDispatcher)
-        m_pAppDispatcher->Run(4, 4, command, 0);
+        m_pAppDispatcher->Run(CmdDisp::CmdEngineRequest, 4, command, 0);
     return 0;
 }
 
@@ -637,7 +638,7 @@ void QvWindow::PostNcDestroy() {
     // afterwards.
     CmdDisp::CmdDispatcher* app = m_pAppDispatcher;
     CmdDisp::TCmdData<unsigned long> gone(m_windowId);
-    app->Run(22, 4, &gone, 0);
+    app->Run(CmdDisp::CmdDestroySkyWindow, 4, &gone, 0);
 }
 
 BOOL QvWindow::OnEraseBkgnd(CDC*) {
@@ -660,13 +661,13 @@ void QvWindow::OnActivate(UINT state, CWnd* other, BOOL minimized) {
     if (state != WA_ACTIVE || !m_pAppDispatcher)
         return;
     CmdDisp::TCmdData<unsigned long> activate(m_windowId);
-    m_pAppDispatcher->Run(23, 4, &activate, 0);
+    m_pAppDispatcher->Run(CmdDisp::CmdActivateSkyWindow, 4, &activate, 0);
 }
 
 int QvWindow::OnMouseActivate(CWnd*, UINT, UINT) {
     if (m_pAppDispatcher) {
         CmdDisp::TCmdData<unsigned long> activate(m_windowId);
-        m_pAppDispatcher->Run(23, 4, &activate, 0);
+        m_pAppDispatcher->Run(CmdDisp::CmdActivateSkyWindow, 4, &activate, 0);
     }
     return MA_ACTIVATE;
 }
@@ -743,7 +744,7 @@ void QvWindow::SendToEngine(unsigned long innerId, CmdDisp::CmdData* payload, lo
     CmdDisp::Command envelope(static_cast<std::uint32_t>(innerId), static_cast<std::uint32_t>(innerType),
                               static_cast<std::uint32_t>(m_windowId), payload);
     if (m_pAppDispatcher)
-        m_pAppDispatcher->Run(4, runType, &envelope, address);
+        m_pAppDispatcher->Run(CmdDisp::CmdEngineRequest, runType, &envelope, address);
 }
 
 void QvWindow::SendPoint(unsigned long innerId, POINT p) {

@@ -26,6 +26,7 @@
 #include "win/placement.h"
 #include "win/win32.h"
 #include "UserFile.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -349,7 +350,7 @@ void QvWindow::ChooseObject(int index) {
     if (index < 0 || index >= static_cast<int>(m_objects.size()) || !m_pAppDispatcher)
         return;
     CmdDisp::TCmdData<SSO_ID> object(m_objects[static_cast<std::size_t>(index)]);
-    m_pAppDispatcher->Run(39, 36, &object, 0);
+    m_pAppDispatcher->Run(CmdDisp::CmdShowBriefInfo, 36, &object, 0);
 }
 
 }  // namespace QVGUI

@@ -7,6 +7,7 @@
 #include "TCmdData.h"
 #include "win/modal.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 char g_szLastWorkspace[128] = {};
 unsigned char g_bShowWelcomeAtStart = 0;
@@ -140,7 +141,7 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case 405:
             if (m_dispatcher) {
                 CmdDisp::TCmdData<char*> path(g_szLastWorkspace);
-                m_dispatcher->Run(38, 4, &path, 0);
+                m_dispatcher->Run(CmdDisp::CmdOpenTitledWorkspace, 4, &path, 0);
             }
             break;
         case 406: post(32872); break;

@@ -20,6 +20,7 @@
 #include "THandlesrItem.h"
 #include "mfc/CFileDialog.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 char g_szPendingCommandText[512] = {};
 char g_szPendingCommandName[128] = {};
@@ -220,7 +221,7 @@ long WndManager::Activate(unsigned long id) {
     Send(37, static_cast<long>(id));
     if (m_pDispatcher) {
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), window, 0);
-        m_pDispatcher->Run(3, 4, &attach, 0);
+        m_pDispatcher->Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
     }
     for (auto& [otherId, other] : m_windows)
         if (other && other != window)
@@ -557,7 +558,7 @@ void WndManager::SendUndoRedo(unsigned long innerId) {
         return;
     auto* envelope =
         new CmdDisp::Command(static_cast<std::uint32_t>(innerId), 0, static_cast<std::uint32_t>(m_pActive->GetWindowId()), nullptr);
-    m_pDispatcher->Run(4, 4, envelope, 0);
+    m_pDispatcher->Run(CmdDisp::CmdEngineRequest, 4, envelope, 0);
     delete envelope;
 }
 

@@ -4,6 +4,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "mfc/CWnd.h"
+#include "CmdIds.h"
 
 std::uint16_t g_uTickKeyCounter = 0;
 unsigned char g_bTimeLinkBusy = 0;
@@ -30,8 +31,8 @@ void MainTimer::Init(CWnd* frame, CmdDisp::CmdDispatcher* dispatcher) {
     m_pFrame = frame;
     m_pDispatcher = dispatcher;
     if (dispatcher) {
-        dispatcher->Insert(161, new CmdDisp::THandlesrItem<MainTimer>(161, this, &MainTimer::Subscribe));
-        dispatcher->Insert(162, new CmdDisp::THandlesrItem<MainTimer>(162, this, &MainTimer::Unsubscribe));
+        dispatcher->Insert(CmdDisp::CmdTimerSubscribe, new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerSubscribe, this, &MainTimer::Subscribe));
+        dispatcher->Insert(CmdDisp::CmdTimerUnsubscribe, new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerUnsubscribe, this, &MainTimer::Unsubscribe));
     }
     m_pTicks = new CmdDisp::CmdDispatcher;
 }
@@ -72,7 +73,7 @@ bool StopTimerSubscription(CmdDisp::HandlersItem** item, CmdDisp::CmdDispatcher*
                            CWnd* parent) {
     if (!item || !*item) return false;
     ItemData data(*item);
-    if (dispatcher) dispatcher->Run(162, 12, &data, 0);
+    if (dispatcher) dispatcher->Run(CmdDisp::CmdTimerUnsubscribe, 12, &data, 0);
     *item = nullptr;
     if (controlId != -1 && parent && parent->m_hWnd && g_pfnUnlatchImageButton) {
         // The run button pops up again.

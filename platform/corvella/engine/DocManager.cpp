@@ -307,11 +307,11 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
         OBSERVER obs = doc->Observer();
         full.SetObserver(obs);
         CmdDisp::TCmdData<Facetra::FULL_OBSERVER> o(full);
-        RunOnApplication(600, &o);
+        RunOnApplication(CmdDisp::CmdSetObserver, &o);
         CmdDisp::TCmdData<Facetra::Date> d(doc->State().date);
-        RunOnApplication(601, &d);
+        RunOnApplication(CmdDisp::CmdObserverDate, &d);
         CmdDisp::TCmdData<Facetra::TimeZone> z(doc->State().zone);
-        RunOnApplication(603, &z);
+        RunOnApplication(CmdDisp::CmdObserverTimeZone, &z);
         return 0;
     }
     if (id == 603) {
@@ -319,7 +319,7 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
         if (As<CmdDisp::TCmdData<char>>(data) == nullptr || doc == nullptr)
             return 1;
         CmdDisp::TCmdData<Facetra::TimeZone> z(doc->State().zone);
-        RunOnApplication(603, &z);
+        RunOnApplication(CmdDisp::CmdObserverTimeZone, &z);
         return 0;
     }
     // 411 / 412: {kind, number} → the catalogue database of that kind (null for a kind

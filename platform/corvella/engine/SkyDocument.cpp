@@ -161,7 +161,7 @@ void SkyDocument::Attach(CmdDisp::CmdDispatcher* dispatcher) {
         return;
     m_knownWindows.push_back(dispatcher);
     Report<Facetra::SettingsData*>(CmdDisp::CmdSetViewSettings, &m_settings);
-    Report<short>(101, WindowState());
+    Report<short>(CmdDisp::CmdSetWindowState16, WindowState());
 }
 
 void SkyDocument::Detach() {
@@ -365,8 +365,8 @@ void SkyDocument::ReportDirection() {
 void SkyDocument::ReportField() { Report<double>(CmdDisp::CmdShowValueB, CornerAngle()); }
 
 void SkyDocument::ReportMagnitudes() {
-    Report<unsigned short>(172, m_settings.MagnitudeByte(0));
-    Report<unsigned short>(173, FaintLimitByte());
+    Report<unsigned short>(CmdDisp::CmdMagnitudeFirst, m_settings.MagnitudeByte(0));
+    Report<unsigned short>(CmdDisp::CmdMagnitudeSecond, FaintLimitByte());
 }
 
 void SkyDocument::ReportHistory() {
@@ -375,7 +375,7 @@ void SkyDocument::ReportHistory() {
 }
 
 void SkyDocument::ReportWindowState() {
-    Report<short>(101, WindowState());
+    Report<short>(CmdDisp::CmdSetWindowState16, WindowState());
     if (m_manager.ActiveId() == m_id) {
         CmdDisp::TCmdData<void*> rebuild(nullptr);
         m_manager.RunOnApplication(CmdDisp::CmdRebuildFilterPanel, &rebuild);
@@ -384,44 +384,44 @@ void SkyDocument::ReportWindowState() {
 
 void SkyDocument::Burst() {
     const DocState& s = m_state;
-    Report<Facetra::Date>(80, s.date);
-    Report<Facetra::TimeZone>(166, s.zone);
-    Report<Facetra::Step>(74, s.timeStep);
-    Report<char>(165, s.followSystem);
-    Report<char>(103, s.clockRunning);
+    Report<Facetra::Date>(CmdDisp::CmdSetDate, s.date);
+    Report<Facetra::TimeZone>(CmdDisp::CmdSetTimeZone, s.zone);
+    Report<Facetra::Step>(CmdDisp::CmdSetTimeStep, s.timeStep);
+    Report<char>(CmdDisp::CmdTimeByte, s.followSystem);
+    Report<char>(CmdDisp::CmdTimeFlag, s.clockRunning);
     if (m_firstBurst && !m_fromWorkspace)
         Report<long>(CmdDisp::CmdUseSystemTime, 0);
     m_firstBurst = false;
-    Report<tPoint<long>>(89, tPoint<long>{m_state.locMode, m_state.locSubMode});
-    Report<char>(151, static_cast<char>(m_state.position.frame));
+    Report<tPoint<long>>(CmdDisp::CmdSetLocationMode, tPoint<long>{m_state.locMode, m_state.locSubMode});
+    Report<char>(CmdDisp::CmdSetLocationByte, static_cast<char>(m_state.position.frame));
     SSO_ID centre = NamedCentre(m_state.centre);
     centre.flag = 1;
-    Report<SSO_ID>(90, centre);
-    Report<SphCoor>(91, m_state.position);
-    Report<double>(149, m_state.position.r / DistanceFactor(m_state.locMode));
-    Report<Facetra::Step>(76, s.locSteps[0]);
-    Report<Facetra::Step>(77, s.locSteps[1]);
-    Report<Facetra::Step>(78, s.locSteps[2]);
-    Report<char>(82, s.viewMode);
-    Report<SSO_ID>(64, NamedCentre(s.target));
+    Report<SSO_ID>(CmdDisp::CmdSetCentreObject, centre);
+    Report<SphCoor>(CmdDisp::CmdSetPosition, m_state.position);
+    Report<double>(CmdDisp::CmdSetDistance, m_state.position.r / DistanceFactor(m_state.locMode));
+    Report<Facetra::Step>(CmdDisp::CmdLocStepA, s.locSteps[0]);
+    Report<Facetra::Step>(CmdDisp::CmdLocStepB, s.locSteps[1]);
+    Report<Facetra::Step>(CmdDisp::CmdLocStepC, s.locSteps[2]);
+    Report<char>(CmdDisp::CmdSetViewMode, s.viewMode);
+    Report<SSO_ID>(CmdDisp::CmdSetTarget, NamedCentre(s.target));
     ReportTargetRecord();
-    Report<char>(152, static_cast<char>(s.frames[0]));
-    Report<char>(153, static_cast<char>(s.frames[1]));
-    Report<char>(156, static_cast<char>(s.frames[2]));
+    Report<char>(CmdDisp::CmdViewByteA, static_cast<char>(s.frames[0]));
+    Report<char>(CmdDisp::CmdViewByteB, static_cast<char>(s.frames[1]));
+    Report<char>(CmdDisp::CmdViewByteC, static_cast<char>(s.frames[2]));
     ReportDirection();
-    Report<double>(85, s.roll);
-    Report<Facetra::Step>(70, s.viewSteps[1]);
-    Report<Facetra::Step>(69, s.viewSteps[0]);
-    Report<Facetra::Step>(155, s.viewSteps[2]);
-    Report<double>(65, s.zoom);
-    Report<double>(75, s.zoomStep);
-    Report<short>(101, WindowState());
+    Report<double>(CmdDisp::CmdViewValueC, s.roll);
+    Report<Facetra::Step>(CmdDisp::CmdViewStepB, s.viewSteps[1]);
+    Report<Facetra::Step>(CmdDisp::CmdViewStepA, s.viewSteps[0]);
+    Report<Facetra::Step>(CmdDisp::CmdViewStepC, s.viewSteps[2]);
+    Report<double>(CmdDisp::CmdViewValueA, s.zoom);
+    Report<double>(CmdDisp::CmdViewValueB, s.zoomStep);
+    Report<short>(CmdDisp::CmdSetWindowState16, WindowState());
     ReportMagnitudes();
     ReportHistory();
     ReportField();
     double viewCentre[3];
     DirectionVector(viewCentre);
-    Report<SphViewCoor>(167, CoordinatesOf(viewCentre));  // the view centre until the pointer moves
+    Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(viewCentre));  // the view centre until the pointer moves
     Redraw();
 }
 
@@ -431,7 +431,7 @@ void SkyDocument::ReportTargetRecord() {
     const SSO_ID named = NamedCentre(m_state.target);
     if (named.kind == kNone || named.number < 0 || named.name.empty())
         return;
-    Report<tPoint3D<long>>(410, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(named.name.c_str())),
+    Report<tPoint3D<long>>(CmdDisp::CmdObjectRecord, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(named.name.c_str())),
                                                static_cast<long>(named.kind), named.number});
 }
 

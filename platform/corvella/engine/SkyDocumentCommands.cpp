@@ -107,7 +107,7 @@ long SkyDocument::OnTime(unsigned long id, CmdDisp::CmdData* data) {
             return 0;
         MoveObserver([&] { s.date = d; });
         PointAtTarget();
-        Report<Facetra::Date>(80, s.date);
+        Report<Facetra::Date>(CmdDisp::CmdSetDate, s.date);
         Redraw();
         return 0;
     }
@@ -123,7 +123,7 @@ long SkyDocument::OnTime(unsigned long id, CmdDisp::CmdData* data) {
             z.daylightSaving == s.zone.daylightSaving && z.daylightShiftHours == s.zone.daylightShiftHours)
             return 0;
         s.zone = z;
-        Report<Facetra::TimeZone>(166, s.zone);
+        Report<Facetra::TimeZone>(CmdDisp::CmdSetTimeZone, s.zone);
         Redraw();
         return 0;
     }
@@ -159,7 +159,7 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
         const short before = WindowState();
         s.locMode = mode;
         s.locSubMode = sub;
-        Report<tPoint<long>>(89, tPoint<long>{s.locMode, s.locSubMode});
+        Report<tPoint<long>>(CmdDisp::CmdSetLocationMode, tPoint<long>{s.locMode, s.locSubMode});
         if (WindowState() != before)
             ReportWindowState();
         Redraw();
@@ -176,7 +176,7 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
         UpdateObserver();
         SSO_ID echo = NamedCentre(s.centre);
         echo.flag = c.flag;
-        Report<SSO_ID>(90, echo);
+        Report<SSO_ID>(CmdDisp::CmdSetCentreObject, echo);
         Redraw();
         return 0;
     }
@@ -193,7 +193,7 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
         if (c.r == o.r && c.lon == o.lon && c.lat == o.lat && c.tag == o.tag && c.frame == o.frame)
             return 0;
         MoveObserver([&] { s.position = c; });
-        Report<SphCoor>(91, s.position);
+        Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
         Redraw();
         return 0;
     }
@@ -224,7 +224,7 @@ long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
             s.position.lat = lat;
         }
         UpdateObserver();
-        Report<SphCoor>(91, s.position);
+        Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
         Redraw();
         return 0;
     }
@@ -290,7 +290,7 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (p->m_value == s.viewMode)
             return 0;
         s.viewMode = p->m_value;
-        Report<char>(82, s.viewMode);
+        Report<char>(CmdDisp::CmdSetViewMode, s.viewMode);
         if (PointAtTarget())
             ReportDirection();
         Redraw();
@@ -304,7 +304,7 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         const bool same = t.kind == s.target.kind && t.number == s.target.number;
         if (!same) {
             s.target = t;
-            Report<SSO_ID>(64, NamedCentre(s.target));
+            Report<SSO_ID>(CmdDisp::CmdSetTarget, NamedCentre(s.target));
             ReportTargetRecord();
         }
         // The view is pointed at the target now, whatever the view mode: the same target
@@ -407,7 +407,7 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (id == 65) {
             if (!SetZoom(v))
                 return 0;
-            Report<double>(65, s.zoom);
+            Report<double>(CmdDisp::CmdViewValueA, s.zoom);
             ReportField();
             ReportMagnitudes();
         } else if (id == 75) {
@@ -415,13 +415,13 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
             if (step == s.zoomStep)
                 return 0;
             s.zoomStep = step;
-            Report<double>(75, s.zoomStep);
+            Report<double>(CmdDisp::CmdViewValueB, s.zoomStep);
         } else {
             const double roll = WrapRoll(v);
             if (roll == s.roll)
                 return 0;
             s.roll = roll;
-            Report<double>(85, s.roll);
+            Report<double>(CmdDisp::CmdViewValueC, s.roll);
         }
         Redraw();
         return 0;
@@ -438,12 +438,12 @@ long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
         if (id == 67) {
             if (!SetZoom(sign > 0 ? s.zoom * s.zoomStep : s.zoom / s.zoomStep))
                 return 0;
-            Report<double>(65, s.zoom);
+            Report<double>(CmdDisp::CmdViewValueA, s.zoom);
             ReportField();
             ReportMagnitudes();
         } else if (id == 97) {
             s.roll = WrapRoll(s.roll + sign * s.viewSteps[2].value);
-            Report<double>(85, s.roll);
+            Report<double>(CmdDisp::CmdViewValueC, s.roll);
         } else if (id == 158) {
             // +1 turns the view to the left: the frame's raw longitude grows (azimuth falls).
             const int frame = s.frames[0];
@@ -469,7 +469,7 @@ void SkyDocument::EndTracking() {
     if (m_state.viewMode == 0)
         return;
     m_state.viewMode = 0;
-    Report<char>(82, 0);
+    Report<char>(CmdDisp::CmdSetViewMode, 0);
 }
 
 double SkyDocument::WrapRoll(double roll) { return std::remainder(roll, 2 * M_PI); }
@@ -501,14 +501,14 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
         double j[3];
         ClientToJ2000(static_cast<double>(p->m_value.x), static_cast<double>(p->m_value.y), j);
         if (id == 63) {
-            Report<SphViewCoor>(167, CoordinatesOf(j));
+            Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(j));
             return 0;
         }
         if (id == 72) {
             m_hits.Clear();
             m_picture->Pick(p->m_value.x, p->m_value.y, m_hits);
             if (m_hits.GetCount() > 0) {
-                Report<BaseList*>(147, &m_hits);
+                Report<BaseList*>(CmdDisp::CmdSetObjectList, &m_hits);
                 Redraw();
             }
             return 0;
@@ -520,7 +520,7 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
             EndTracking();
         } else {
             const SphViewCoor c = CoordinatesOf(j);
-            Report<tPoint<double>>(175, tPoint<double>{c.lon, c.lat});
+            Report<tPoint<double>>(CmdDisp::CmdViewPointD, tPoint<double>{c.lon, c.lat});
         }
         Redraw();
         return 0;
@@ -538,7 +538,7 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
             // between the points of the refracted picture.
             Unraise(a);
             Unraise(b);
-            Report<double>(168, VectorsAngle(a, b));
+            Report<double>(CmdDisp::CmdShowValueA, VectorsAngle(a, b));
             return 0;
         }
         double j[3];
@@ -559,7 +559,7 @@ long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
         }
         ReportDirection();
         EndTracking();
-        Report<double>(65, s.zoom);
+        Report<double>(CmdDisp::CmdViewValueA, s.zoom);
         ReportField();
         ReportMagnitudes();
         Redraw();
@@ -676,9 +676,9 @@ long SkyDocument::OnFilters(unsigned long id, CmdDisp::CmdData* data) {
     }
     default:  // 170, 171: any payload asks for the limit in force
         if (id == 170)
-            Report<unsigned short>(172, m_settings.MagnitudeByte(0));
+            Report<unsigned short>(CmdDisp::CmdMagnitudeFirst, m_settings.MagnitudeByte(0));
         else
-            Report<unsigned short>(173, FaintLimitByte());
+            Report<unsigned short>(CmdDisp::CmdMagnitudeSecond, FaintLimitByte());
         return 0;
     }
 }

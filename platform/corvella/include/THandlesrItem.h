@@ -4,8 +4,8 @@
 //   long T::handler(unsigned long id, CmdDisp::CmdData* data)
 // tests the dynamic type of data and returns 0 when it handled the command, 1 otherwise.
 //
-//   auto* item = new CmdDisp::THandlesrItem<Panel>(80, this, &Panel::OnDate);
-//   dispatcher->Insert(80, item);   // the dispatcher owns the item from now on
+//   auto* item = new CmdDisp::THandlesrItem<Panel>(CmdDisp::CmdSetDate, this, &Panel::OnDate);
+//   dispatcher->Insert(CmdDisp::CmdSetDate, item);   // the dispatcher owns the item from now on
 #ifndef CORVELLA_THANDLESRITEM_H
 #define CORVELLA_THANDLESRITEM_H
 

@@ -12,6 +12,7 @@
 #include "PayloadKeeper.h"
 #include "SphCoor.h"  // after orbitane.h: the two headers must agree in either order
 #include "TCmdData.h"
+#include "CmdIds.h"
 
 using Facetra::ObserverRecord;
 
@@ -31,7 +32,7 @@ TEST(OrbitanePayloads, ObjectIdentityLocationAndObserverTravelInCommands) {
     target.Register(window, 64);
     reported.Register(window, 600);
 
-    EXPECT_EQ(window.DeferredRun(64, 4, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(SSO_Kind("moon"), 501, "Io", 2)), 0, 0), 1);
+    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetTarget, 4, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(SSO_Kind("moon"), 501, "Io", 2)), 0, 0), 1);
     EXPECT_EQ(target.value.kind, SSO_Kind("moon"));
     EXPECT_EQ(target.value.number, 501);
     EXPECT_EQ(target.value.name, "Io");
@@ -49,7 +50,7 @@ TEST(OrbitanePayloads, ObjectIdentityLocationAndObserverTravelInCommands) {
     CmdDisp::TCmdData<Facetra::FULL_OBSERVER> report;
     report.m_value.SetObserver(place);
     EXPECT_EQ(report.m_value.observer.bodyKind, SSO_Kind("scft"));
-    EXPECT_EQ(window.Run(600, 4, &report, 0), 0);
+    EXPECT_EQ(window.Run(CmdDisp::CmdSetObserver, 4, &report, 0), 0);
     const OBSERVER observer = reported.value.GetObserver<OBSERVER>();
     EXPECT_EQ(observer.placeKind, 1);
     EXPECT_EQ(observer.mode, 3);

@@ -12,6 +12,7 @@
 #include "PayloadTypes.h"
 #include "SphCoor.h"
 #include "TCmdData.h"
+#include "CmdIds.h"
 
 class CWnd;
 struct HDC__;
@@ -58,17 +59,17 @@ TEST(CommandPayloads, RecordsTravelByValueThroughADispatcher) {
     direction.Register(window, 154);
 
     TCmdData<SphViewCoor> wrong(SphViewCoor{1.0, 2.0, 3.0, 1});
-    EXPECT_EQ(window.Run(91, 4, &wrong, 0), 1) << "a view direction is not a position";
+    EXPECT_EQ(window.Run(CmdDisp::CmdSetPosition, 4, &wrong, 0), 1) << "a view direction is not a position";
     EXPECT_EQ(position.taken, 0);
 
     TCmdData<SphCoor> sent(SphCoor{4.679210986839056e-05, 0.5, -0.25, 3, 2});
-    EXPECT_EQ(window.Run(91, 4, &sent, 0), 0);
+    EXPECT_EQ(window.Run(CmdDisp::CmdSetPosition, 4, &sent, 0), 0);
     EXPECT_EQ(position.value.r, 4.679210986839056e-05);
     EXPECT_EQ(position.value.lat, -0.25);
     EXPECT_EQ(position.value.tag, 3);
     EXPECT_EQ(position.value.frame, 2);
 
-    EXPECT_EQ(window.DeferredRun(154, 4, new TCmdData<SphViewCoor>(SphViewCoor{0.1, 0.2, -9999.0, 5}), 7 << 16, 0), 1);
+    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetViewDirection, 4, new TCmdData<SphViewCoor>(SphViewCoor{0.1, 0.2, -9999.0, 5}), 7 << 16, 0), 1);
     EXPECT_EQ(direction.value.third, -9999.0);
     EXPECT_EQ(direction.value.frame, 5);
 }

@@ -8,6 +8,7 @@
 #include "DiaryPlanetsDraw.h"
 #include "MImageBox.h"
 #include "win/display.h"
+#include "CmdIds.h"
 
 using namespace diary_test;
 using namespace QVGUI;
@@ -65,7 +66,7 @@ TEST_F(DiaryTest, AWindowObserverOnTheEarthIsKnownOnlyOnceItsTimeZoneCame) {
     EXPECT_EQ(window.sent[1].id, 603u);
     window.answerZone = true;
     CmdDisp::TCmdData<Facetra::TimeZone> zone(window.zone);
-    window.Run(603, 4, &zone, 0);
+    window.Run(CmdDisp::CmdObserverTimeZone, 4, &zone, 0);
     Pump();
     EXPECT_TRUE(panel->m_haveObserver);
     EXPECT_TRUE(events->m_searching);

@@ -39,6 +39,7 @@
 #include "ephemix.h"
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace diary_test {
 
@@ -86,16 +87,16 @@ public:
         sent.push_back(Sent{id, type, address, flag, Describe(data)});
         if (id == 602) {
             CmdDisp::TCmdData<Facetra::FULL_OBSERVER> o(observer);
-            Run(600, 4, &o, 0);
+            Run(CmdDisp::CmdSetObserver, 4, &o, 0);
             CmdDisp::TCmdData<Facetra::Date> d(date);
-            Run(601, 4, &d, 0);
+            Run(CmdDisp::CmdObserverDate, 4, &d, 0);
             if (answerZone) {
                 CmdDisp::TCmdData<Facetra::TimeZone> z(zone);
-                Run(603, 4, &z, 0);
+                Run(CmdDisp::CmdObserverTimeZone, 4, &z, 0);
             }
         } else if (id == 603 && answerZone && dynamic_cast<CmdDisp::TCmdData<char>*>(data)) {
             CmdDisp::TCmdData<Facetra::TimeZone> z(zone);
-            Run(603, 4, &z, 0);
+            Run(CmdDisp::CmdObserverTimeZone, 4, &z, 0);
         }
         delete data;
         return 1;

@@ -34,6 +34,7 @@
 #include "TwoLineElements.h"
 #include "UserObjectEphemeris.h"
 #include "ephemix.h"
+#include "CmdIds.h"
 
 using namespace objinfo_test;
 
@@ -337,7 +338,7 @@ TEST_F(ObserverTest, DeepSkyObjectsShowTheirCatalogueMagnitudeAndAxes) {
         MakePanel(SSO_ID(c.kind, c.messier, ""));
         panel->AttachDispatcher(&dispatcher, 7);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
-        dispatcher.Run(411, 4, &answer, 0);
+        dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
         DropMessages();
         EXPECT_EQ(panel->m_objectMissing, 0);
         EXPECT_EQ(panel->m_sizeText, c.axes);

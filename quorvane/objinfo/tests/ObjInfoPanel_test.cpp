@@ -10,6 +10,7 @@
 #include "ObjInfoText.h"
 #include "ephemix.h"
 #include "win/display.h"
+#include "CmdIds.h"
 
 using namespace objinfo_test;
 
@@ -34,19 +35,19 @@ protected:
         switch (id) {
         case 600: {
             CmdDisp::TCmdData<Facetra::FULL_OBSERVER> o(Observer("plnt", 3, 0));
-            dispatcher.Run(600, 4, &o, 0);
+            dispatcher.Run(CmdDisp::CmdSetObserver, 4, &o, 0);
             break;
         }
         case 601: {
             CmdDisp::TCmdData<Facetra::Date> d(Facetra::Date{2451545, 1.25, 1, 0});
-            dispatcher.Run(601, 4, &d, 0);
+            dispatcher.Run(CmdDisp::CmdObserverDate, 4, &d, 0);
             break;
         }
         case 603: {
             Facetra::TimeZone z;
             z.offsetHours = 2;
             CmdDisp::TCmdData<Facetra::TimeZone> t(z);
-            dispatcher.Run(603, 4, &t, 0);
+            dispatcher.Run(CmdDisp::CmdObserverTimeZone, 4, &t, 0);
             break;
         }
         default: {
@@ -117,7 +118,7 @@ TEST_F(PanelTest, ObserverOnTheMoonAsksNoZoneAndLosesTheObserverPages) {
     MakePanel(SSO_ID(SSO_Kind("plnt"), 5, ""));
     panel->AttachDispatcher(&dispatcher, kWindow);
     CmdDisp::TCmdData<Facetra::FULL_OBSERVER> o(Observer("moon", 301, 0));
-    dispatcher.Run(600, 4, &o, 0);
+    dispatcher.Run(CmdDisp::CmdSetObserver, 4, &o, 0);
     EXPECT_EQ(engine.requests, (std::vector<unsigned long>{602, 412}));  // no 603
     EXPECT_EQ(panel->m_haveTimeZone, 1);
     Answer(412);
@@ -268,7 +269,7 @@ TEST_F(PanelTest, AStarNamedByItsHipparcosNumberShowsItsHDNumber) {
     MakePanel(SSO_ID(SSO_Kind("star"), 27989, "hip 27989"));
     panel->AttachDispatcher(&dispatcher, kWindow);
     CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
-    dispatcher.Run(411, 4, &answer, 0);
+    dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
     EXPECT_EQ(panel->m_objectName, "HD 39801");
     // With -1 at byte 127 the catalogue name stays.
     const std::int32_t none = -1;
@@ -278,7 +279,7 @@ TEST_F(PanelTest, AStarNamedByItsHipparcosNumberShowsItsHDNumber) {
                                                     std::vector<Dabrisk::CatalogRecord>{r});
     panel->m_object = SSO_ID(SSO_Kind("star"), 27989, "HIP 27989");
     CmdDisp::TCmdData<Facetra::BaseDB*> answer2(db2.get());
-    dispatcher.Run(411, 4, &answer2, 0);
+    dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer2, 0);
     EXPECT_EQ(panel->m_objectName, "Betelgeuse");
 }
 
@@ -298,7 +299,7 @@ TEST_F(PanelTest, ADeepSkyObjectByItsMessierNumberFindsItsRecord) {
         MakePanel(SSO_ID(SSO_Kind("gala"), 31, name));
         panel->AttachDispatcher(&dispatcher, kWindow);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
-        dispatcher.Run(411, 4, &answer, 0);
+        dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
         EXPECT_NE(panel->m_objectRecord, nullptr) << name;
         EXPECT_EQ(panel->m_object.number, number) << name;
         EXPECT_EQ(panel->m_objectName, "Andromeda Galaxy") << name;
@@ -336,7 +337,7 @@ TEST_F(PanelTest, ATwoLineSetOutOfItsValiditySaysSo) {
         panel->AttachDispatcher(&dispatcher, kWindow);
         Answer(601);  // 2000-01-02 18h UT
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(db.get());
-        dispatcher.Run(411, 4, &answer, 0);
+        dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
         EXPECT_EQ(panel->ValidityNote(), c.note) << c.elements << " " << c.from;
     }
 }
@@ -361,7 +362,7 @@ TEST_F(PanelTest, ABodyWithoutItsRecordClosesTheDialogAtTheNextFill) {
         for (unsigned long id : {600ul, 601ul, 603ul, 412ul})
             Answer(id);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(c.catalogue ? db.get() : nullptr);
-        EXPECT_EQ(dispatcher.Run(411, 4, &answer, 0), 1) << c.kind;
+        EXPECT_EQ(dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0), 1) << c.kind;
         EXPECT_EQ(panel->m_objectMissing, 1) << c.kind;
         EXPECT_EQ(TakePosted(), std::vector<int>{1812}) << c.kind;
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDOK; });
@@ -386,7 +387,7 @@ TEST_F(PanelTest, AStarSystemListNamesItsMember) {
     MakePanel(SSO_ID(SSO_Kind("star"), 12, "Alpha Cen B", handle));
     panel->AttachDispatcher(&dispatcher, kWindow);
     CmdDisp::TCmdData<Facetra::BaseDB*> answer(nullptr);
-    dispatcher.Run(411, 4, &answer, 0);
+    dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
     EXPECT_EQ(panel->m_object.flag, 1u);
     EXPECT_TRUE(panel->IsStarSystemMember());
     EXPECT_STREQ(panel->m_moreLayout, "media:layouts:OBI_More_StarHub.ldf");
@@ -397,7 +398,7 @@ TEST_F(PanelTest, AStarSystemListNamesItsMember) {
     panel = nullptr;
     MakePanel(SSO_ID(SSO_Kind("star"), 12, "x", 12345));
     panel->AttachDispatcher(&dispatcher, kWindow);
-    dispatcher.Run(411, 4, &answer, 0);
+    dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
     EXPECT_FALSE(panel->IsStarSystemMember());
 }
 

@@ -34,6 +34,7 @@
 #include "TwoLineElements.h"
 #include "UserObjectIds.h"
 #include "UserObjectLayer.h"
+#include "CmdIds.h"
 
 using namespace objinfo_test;
 namespace fs = std::filesystem;
@@ -111,16 +112,16 @@ protected:
         Facetra::FavouriteObjectsFile favourites(nullptr);
         favourites.AddObject("ISS 2004", static_cast<long>(kCraft), record.id);
         ASSERT_TRUE(favourites.Write());
-        app.Insert(176, new CmdDisp::THandlesrItem<MainFrame>(176, &frame, &MainFrame::On));
+        app.Insert(CmdDisp::CmdToApplication, new CmdDisp::THandlesrItem<MainFrame>(CmdDisp::CmdToApplication, &frame, &MainFrame::On));
         engine = std::make_unique<QvDoc::DocManager>(&app);
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, nullptr});
-        app.Run(0, 4, &create, 0);
+        app.Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
         const auto created = app.Of(20);
         ASSERT_EQ(created.size(), 1u);
         windowId = std::stol(created[0].substr(5));
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(windowId), &window);
-        app.Run(3, 4, &attach, 0);
-        app.DeferredRun(59, 24, new CmdDisp::TCmdData<tRect<long>>(tRect<long>{800, 600, 1280, 1024}), windowId << 16, 0);
+        app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new CmdDisp::TCmdData<tRect<long>>(tRect<long>{800, 600, 1280, 1024}), windowId << 16, 0);
         SphCoor place;
         place.r = 0;
         place.lon = kLongitude * kDeg;
@@ -143,7 +144,7 @@ protected:
     // An engine request as the sky window forwards it.
     void Send(unsigned long inner, CmdDisp::CmdData* payload) {
         CmdDisp::Command envelope(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(windowId), payload);
-        app.Run(4, 4, &envelope, 0);
+        app.Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
     }
     QvDoc::SkyDocument& Document() { return *engine->Document(windowId); }
 
@@ -191,7 +192,7 @@ protected:
         MakePanel(object);
         panel->AttachDispatcher(&dispatcher, 7);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(QvDoc::UserObjectDatabase(object.kind));
-        dispatcher.Run(411, 4, &answer, 0);
+        dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
         panel->m_observer = Facetra::EarthObserverAs<OBSERVER>(kLongitude * kDeg, kLatitude * kDeg);
         panel->m_date = date;
         DropMessages();

@@ -14,6 +14,7 @@
 #include "UserObjectIds.h"
 #include "UserObjectLayer.h"
 #include "ephemix.h"
+#include "CmdIds.h"
 
 using namespace objinfo_test;
 
@@ -64,7 +65,7 @@ protected:
         MakePanel(object);
         panel->AttachDispatcher(&dispatcher, 7);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(db);
-        dispatcher.Run(411, 4, &answer, 0);
+        dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0);
         OBSERVER o;
         o.placeKind = 0;
         o.mode = 2;
@@ -197,7 +198,7 @@ TEST_F(UserObjectInfoTest, AUserObjectWithoutItsRecord) {
         MakePanel(SSO_ID(c.kind, 12345, "Gone"));
         panel->AttachDispatcher(&dispatcher, 7);
         CmdDisp::TCmdData<Facetra::BaseDB*> answer(QvDoc::UserObjectDatabase(c.kind));
-        EXPECT_EQ(dispatcher.Run(411, 4, &answer, 0), c.missing);
+        EXPECT_EQ(dispatcher.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0), c.missing);
         EXPECT_EQ(panel->m_objectMissing, c.missing);
         // The asteroid's layout comes from its kind alone.
         EXPECT_EQ(panel->m_categoryTitle, c.missing ? "" : "Asteroid");

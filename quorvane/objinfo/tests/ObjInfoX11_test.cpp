@@ -28,6 +28,7 @@
 #include "mfc/CWinApp.h"
 #include "win/frame.h"
 #include "X11Test.h"  // Xlib after the test framework
+#include "CmdIds.h"
 
 using namespace objinfo_test;
 using namespace x11_test;
@@ -46,14 +47,14 @@ public:
     long On(unsigned long id, CmdDisp::CmdData* data) {
         if (id == 602 && dynamic_cast<CmdDisp::TCmdData<char>*>(data) != nullptr) {
             CmdDisp::TCmdData<Facetra::FULL_OBSERVER> a(observer);
-            dispatcher.Run(600, 4, &a, 0);
+            dispatcher.Run(CmdDisp::CmdSetObserver, 4, &a, 0);
             CmdDisp::TCmdData<Facetra::Date> b(date);
-            dispatcher.Run(601, 4, &b, 0);
+            dispatcher.Run(CmdDisp::CmdObserverDate, 4, &b, 0);
             return 0;
         }
         if (id == 603 && dynamic_cast<CmdDisp::TCmdData<char>*>(data) != nullptr) {
             CmdDisp::TCmdData<Facetra::TimeZone> z(zone);
-            dispatcher.Run(603, 4, &z, 0);
+            dispatcher.Run(CmdDisp::CmdObserverTimeZone, 4, &z, 0);
             return 0;
         }
         if (auto* p = dynamic_cast<CmdDisp::TCmdData<tPoint<long>>*>(data)) {

@@ -108,13 +108,13 @@ void FavorSheet::SendFavourite(std::uint32_t value, std::uint32_t parameter, std
     modifier.flag = flag;
     auto* payload = new CmdDisp::TCmdData<CmdDisp::ElementModifier>(nullptr, modifier);
     CmdDisp::Command envelope(CmdDisp::CmdModifyElement, 64, static_cast<std::uint32_t>(m_context), payload);
-    m_dispatcher->Run(4, 4, &envelope, 0);
+    m_dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
 }
 
 void FavorSheet::AskApplication(std::uint32_t command, long value) {
     if (!m_dispatcher) return;
     CmdDisp::Command envelope(command, 12, static_cast<std::uint32_t>(m_context), new CmdDisp::TCmdData<long>(value));
-    m_dispatcher->Run(176, 4, &envelope, 0);
+    m_dispatcher->Run(CmdDisp::CmdToApplication, 4, &envelope, 0);
 }
 
 void FavorSheet::PostRadio() {
@@ -200,7 +200,7 @@ BOOL FavorSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
             } else {
                 if (m_kind == KindCode("scft") && m_dispatcher) {
                     CmdDisp::TCmdData<long> notice(0L);
-                    m_dispatcher->Run(189, 12, &notice, 0);
+                    m_dispatcher->Run(CmdDisp::CmdWindowNotify189, 12, &notice, 0);
                 }
                 SelectItem(command);
             }

@@ -20,6 +20,7 @@
 #include "TabControl.h"
 #include "mfc/CString.h"
 #include "orbitane.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -262,7 +263,7 @@ std::uint32_t FilterPanel::ObjectKind(bool sunAsPlanet) const {
 
 void FilterPanel::Request(std::uint32_t command, CmdDisp::CmdData* payload) {
     CmdDisp::Command envelope(command, 4, static_cast<std::uint32_t>(m_windowId), payload);
-    if (m_windowDispatcher) m_windowDispatcher->Run(4, 4, &envelope, 0);
+    if (m_windowDispatcher) m_windowDispatcher->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
 }
 
 void FilterPanel::Action(UINT id) {
@@ -286,8 +287,8 @@ void FilterPanel::Action(UINT id) {
             Request(82, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
             break;
         case kInformation: {
-            CmdDisp::Command envelope(39, 4, static_cast<std::uint32_t>(m_windowId), new CmdDisp::TCmdData<SSO_ID>(object));
-            if (m_windowDispatcher) m_windowDispatcher->Run(176, 4, &envelope, 0);
+            CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, static_cast<std::uint32_t>(m_windowId), new CmdDisp::TCmdData<SSO_ID>(object));
+            if (m_windowDispatcher) m_windowDispatcher->Run(CmdDisp::CmdToApplication, 4, &envelope, 0);
             break;
         }
         default:

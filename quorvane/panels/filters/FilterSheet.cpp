@@ -278,7 +278,7 @@ bool MoonSheet::ShowPlanet(long n) {
         modifier.value0 = static_cast<std::uint32_t>(n);
         auto* payload = new CmdDisp::TCmdData<CmdDisp::ElementModifier>(nullptr, modifier);
         CmdDisp::Command envelope(CmdDisp::CmdModifyElement, 64, static_cast<std::uint32_t>(m_context), payload);
-        m_dispatcher->Run(4, 4, &envelope, 0);
+        m_dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
     }
     if (auto* button = dynamic_cast<ImgPopButton*>(FindControl(kMasterButton))) button->SetCurrentItem(static_cast<int>(n));
     return true;

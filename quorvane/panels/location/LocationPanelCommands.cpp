@@ -17,6 +17,7 @@
 #include "THandlesrItem.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -289,7 +290,7 @@ void LocationPanel::StartRun(Run run, Run opposite, long button) {
                                            &LocationPanel::TickDistUp, &LocationPanel::TickDistDown};
     auto* item = new CmdDisp::THandlesrItem<LocationPanel>(static_cast<std::uint32_t>(m_WindowId), this, kTicks[run]);
     CmdDisp::TCmdData<CmdDisp::HandlersItem*> payload(item);
-    if (m_pAppDispatcher->Run(161, 12, &payload, 0) != 0) {
+    if (m_pAppDispatcher->Run(CmdDisp::CmdTimerSubscribe, 12, &payload, 0) != 0) {
         delete item;  // nobody took it
         return;
     }
@@ -404,7 +405,7 @@ void LocationPanel::OnObjectMenu(UINT item) {
     if (item == 33033) {
         if (m_pAppDispatcher) {
             CmdDisp::TCmdData<long> payload(0);
-            m_pAppDispatcher->Run(42, 4, &payload, 0);
+            m_pAppDispatcher->Run(CmdDisp::CmdFind, 4, &payload, 0);
         }
         return;
     }

@@ -30,13 +30,14 @@
 #include "THandlesrItem.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
 void LocationPanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
     CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_WindowId), payload);
     if (m_pDispatcher)
-        m_pDispatcher->Run(4, 4, &command, 0);
+        m_pDispatcher->Run(CmdDisp::CmdEngineRequest, 4, &command, 0);
 }
 
 long LocationPanel::SendLocationMode() {

@@ -32,6 +32,7 @@
 #include "THandlesrItem.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -188,7 +189,7 @@ void TimePanel::SetFocusLists(const long order[3]) {
 void TimePanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
     CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_windowId), payload);
     if (m_dispatcher)
-        m_dispatcher->Run(4, 4, &command, 0);
+        m_dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &command, 0);
 }
 
 int TimePanel::SendDate(bool propagate) {

@@ -8,6 +8,7 @@
 #include "THandlesrItem.h"
 #include "TimePanel.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -54,7 +55,7 @@ CmdDisp::HandlersItem* TimePanel::SubscribeTick(bool forward) {
     auto* item = new CmdDisp::THandlesrItem<TimePanel>(static_cast<std::uint32_t>(m_windowId), this,
                                                        forward ? &TimePanel::OnForwardTick : &TimePanel::OnBackwardTick);
     CmdDisp::TCmdData<CmdDisp::HandlersItem*> payload(item);
-    if (m_appDispatcher->Run(161, 12, &payload, 0) != 0) {
+    if (m_appDispatcher->Run(CmdDisp::CmdTimerSubscribe, 12, &payload, 0) != 0) {
         delete item;  // nobody took it
         return nullptr;
     }

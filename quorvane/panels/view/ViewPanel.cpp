@@ -29,6 +29,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -520,7 +521,7 @@ bool ViewPanel::ReadZoomStep() {
 void ViewPanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
     CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_windowId), payload);
     if (m_dispatcher)
-        m_dispatcher->Run(4, 4, &command, 0);
+        m_dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &command, 0);
 }
 
 bool ViewPanel::AskLeaveViewMode(long button) {

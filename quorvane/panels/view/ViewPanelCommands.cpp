@@ -12,6 +12,7 @@
 #include "THandlesrItem.h"
 #include "ViewPanel.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -405,7 +406,7 @@ void ViewPanel::StartMovement(Movement m) {
     auto* item = new CmdDisp::THandlesrItem<ViewPanel>(static_cast<std::uint32_t>(m_windowId), this,
                                                        kTicks[static_cast<std::size_t>(m)]);
     CmdDisp::TCmdData<CmdDisp::HandlersItem*> payload(item);
-    if (m_appDispatcher->Run(161, 12, &payload, 0) != 0) {
+    if (m_appDispatcher->Run(CmdDisp::CmdTimerSubscribe, 12, &payload, 0) != 0) {
         delete item;  // nobody took it
         if (auto* pressed = dynamic_cast<ImageButton*>(FindControl(button)))
             pressed->CancelPress();

@@ -9,6 +9,7 @@
 #include "TCmdData.h"
 #include "ViewPanel.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -124,7 +125,7 @@ void ViewPanel::OnObjectMenu(UINT item) {
         case 33033:
             if (m_appDispatcher) {
                 CmdDisp::TCmdData<long> payload(0);
-                m_appDispatcher->Run(42, 4, &payload, 0);
+                m_appDispatcher->Run(CmdDisp::CmdFind, 4, &payload, 0);
             }
             return;
         default: break;

@@ -29,6 +29,7 @@
 #include "win/display.h"
 
 #include "X11Test.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -81,16 +82,16 @@ TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     auto* manager = new QVGUI::WndManager(app);
     auto* engine = new shell_test::FakeEngine(app);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(0, 4, &create, 0);
+    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
     QVGUI::QvWindow* sky = manager->FindWindow(1);
     ASSERT_NE(sky, nullptr);
     sky->MoveWindow(10, 80, 560, 440);
     // The engine's view settings, with the schema's defaults.
     auto settings = std::make_unique<QvDoc::ViewSettings>(1, Facetra::SettingsSchema::Load("Filters.data"));
     CmdDisp::TCmdData<Facetra::SettingsData*> give(settings.get());
-    sky->Run(99, 4, &give, 0);
+    sky->Run(CmdDisp::CmdSetViewSettings, 4, &give, 0);
 
     // The menu's toggle opens the panel; it floats at the window's right.
     sky->CloseFilterPanel(true);

@@ -21,6 +21,7 @@
 #include "TabControl.h"
 #include "ViewSettings.h"
 #include "WndManager.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
     EXPECT_EQ(Caption(), "Sky filters : Horizon grid");
     // Off the surface: the horizon grid gives way to the equatorial grid.
     CmdDisp::TCmdData<short> state(2);
-    EXPECT_EQ(window->Run(101, 4, &state, 0), 0);
+    EXPECT_EQ(window->Run(CmdDisp::CmdSetWindowState16, 4, &state, 0), 0);
     qvwin::PumpMessages();
     EXPECT_EQ(panel->TabSelection(398), 27);
     EXPECT_EQ(Caption(), "Sky filters : Equatorial grid");
@@ -174,7 +175,7 @@ TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
     const std::int32_t marsHidden[3] = {0, 1, 1};
     ASSERT_TRUE(settings->SetField("MarsDraw", marsHidden));
     CmdDisp::TCmdData<Facetra::SettingsData*> give(settings.get());
-    EXPECT_EQ(window->Run(99, 4, &give, 0), 0);
+    EXPECT_EQ(window->Run(CmdDisp::CmdSetViewSettings, 4, &give, 0), 0);
     panel->SetActiveWord(0, 397);
     panel->ShowTab();
     ASSERT_NE(panel->Sheet(), nullptr);
@@ -203,9 +204,9 @@ TEST(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings
     auto* engine = new QvDoc::DocManager(app);
     engine->InitGraphEngine(2, 40, 63456);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(0, 4, &create, 0);
+    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
     qvwin::PumpMessages();
     QVGUI::QvWindow* window = manager->GetActiveWindow();
     ASSERT_NE(window, nullptr);

@@ -35,6 +35,7 @@
 #include "WelcomePanel.h"
 #include "WndManager.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ protected:
     long Text(CMainFrame* f, const std::string& text, const std::string& name = "") {
         std::string t = text, n = name;
         CmdDisp::TCmdData<tPoint<long>> payload(tPoint<long>{reinterpret_cast<long>(t.c_str()), reinterpret_cast<long>(n.c_str())});
-        return f->GetDispatcher()->Run(44, 4, &payload, 0);
+        return f->GetDispatcher()->Run(CmdDisp::CmdRunCommandText, 4, &payload, 0);
     }
     // Starts the program, makes a new workspace and saves it under path (Save As).
     CMainFrame* StartAndSaveAs(const std::string& path) {
@@ -396,7 +397,7 @@ TEST_F(Program, FindCentringOnAnObjectWithoutDataSaysSoAndLeavesTheView) {
         name = keyword;
         boxes.clear();
         CmdDisp::TCmdData<long> preset(0L);
-        f->GetDispatcher()->Run(42, 4, &preset, 0);
+        f->GetDispatcher()->Run(CmdDisp::CmdFind, 4, &preset, 0);
         qvwin::PumpMessages();
     };
     Record(f, {64, 82});
@@ -721,12 +722,12 @@ TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
     CMainFrame* f = Start();
     MainTimer* timer = f->GetMainTimer();
     Ticker t;
-    auto* a = new CmdDisp::THandlesrItem<Ticker>(355, &t, &Ticker::OnTick);
-    auto* b = new CmdDisp::THandlesrItem<Ticker>(355, &t, &Ticker::OnTick);
+    auto* a = new CmdDisp::THandlesrItem<Ticker>(CmdDisp::CmdClockTick, &t, &Ticker::OnTick);
+    auto* b = new CmdDisp::THandlesrItem<Ticker>(CmdDisp::CmdClockTick, &t, &Ticker::OnTick);
     CmdDisp::TCmdData<CmdDisp::HandlersItem*> subA(a), subB(b);
-    EXPECT_EQ(0, f->GetDispatcher()->Run(161, 12, &subA, 0));
+    EXPECT_EQ(0, f->GetDispatcher()->Run(CmdDisp::CmdTimerSubscribe, 12, &subA, 0));
     EXPECT_TRUE(timer->IsRunning());
-    EXPECT_EQ(0, f->GetDispatcher()->Run(161, 12, &subB, 0));
+    EXPECT_EQ(0, f->GetDispatcher()->Run(CmdDisp::CmdTimerSubscribe, 12, &subB, 0));
     EXPECT_EQ(2, timer->GetTickDispatcher()->GetHandlersNumber());  // same id, different keys
     auto tick = [&] {
         now += 200;
@@ -742,7 +743,7 @@ TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
     EXPECT_FALSE(f->GetTickRequested());
     // A fresh press of Shift skips the due tick and keeps the flag; Shift held does not.
     CmdDisp::TCmdData<long> any(0);
-    f->GetDispatcher()->Run(160, 4, &any, 0);
+    f->GetDispatcher()->Run(CmdDisp::CmdTickRequest, 4, &any, 0);
     qvwin::InjectKeyEvent(VK_SHIFT, true);
     tick();
     EXPECT_EQ(2, t.ticks);
@@ -751,26 +752,26 @@ TEST_F(Program, MainTimerTicksWhenTheEngineAskedAndNotOnAFreshShift) {
     EXPECT_EQ(4, t.ticks);
     qvwin::InjectKeyEvent(VK_SHIFT, false);
     // While the linked time panels are busy, a tick consumes the request and runs nobody.
-    f->GetDispatcher()->Run(160, 4, &any, 0);
+    f->GetDispatcher()->Run(CmdDisp::CmdTickRequest, 4, &any, 0);
     g_bTimeLinkBusy = 1;
     tick();
     g_bTimeLinkBusy = 0;
     EXPECT_EQ(4, t.ticks);
     EXPECT_FALSE(f->GetTickRequested());
     // The last 162 stops the timer; a later 161 starts it again.
-    f->GetDispatcher()->Run(162, 12, &subA, 0);
+    f->GetDispatcher()->Run(CmdDisp::CmdTimerUnsubscribe, 12, &subA, 0);
     EXPECT_TRUE(timer->IsRunning());
     CmdDisp::HandlersItem* item = b;
     EXPECT_TRUE(StopTimerSubscription(&item, f->GetDispatcher(), -1, nullptr));
     EXPECT_EQ(nullptr, item);
     EXPECT_FALSE(StopTimerSubscription(&item, f->GetDispatcher(), -1, nullptr));
     EXPECT_FALSE(timer->IsRunning());
-    auto* c = new CmdDisp::THandlesrItem<Ticker>(351, &t, &Ticker::OnTick);
+    auto* c = new CmdDisp::THandlesrItem<Ticker>(CmdDisp::CmdClockTickBackward, &t, &Ticker::OnTick);
     CmdDisp::TCmdData<CmdDisp::HandlersItem*> subC(c);
-    f->GetDispatcher()->Run(161, 12, &subC, 0);
+    f->GetDispatcher()->Run(CmdDisp::CmdTimerSubscribe, 12, &subC, 0);
     EXPECT_TRUE(timer->IsRunning());
     // A foreign payload is not taken.
-    EXPECT_EQ(1, f->GetDispatcher()->Run(161, 4, &any, 0));
+    EXPECT_EQ(1, f->GetDispatcher()->Run(CmdDisp::CmdTimerSubscribe, 4, &any, 0));
 }
 
 TEST_F(Program, LastWorkspaceButtonOpensWithTheCloseQuestion) {

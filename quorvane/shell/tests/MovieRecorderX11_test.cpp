@@ -18,6 +18,7 @@
 #include "win/frame.h"
 
 #include "X11Test.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ TEST(MovieRecorderOnTheXServer, TheAreaWindowIsMovedByItsCaptionAndSizedByItsBor
     auto* engine = new QvDoc::DocManager(app);
     engine->InitGraphEngine(1, 40, 63456);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(0, 4, &create, 0);
+    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
     QVGUI::QvWindow* sky = manager->FindWindow(1);
     ASSERT_NE(sky, nullptr);
     sky->MoveWindow(40, 60, 640, 520);

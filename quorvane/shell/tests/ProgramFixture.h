@@ -23,6 +23,7 @@
 #include "WndManager.h"
 #include "win/display.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 // Ends a program started by InitInstance as its exit would: the main window destroyed, its
 // last messages handled, ExitInstance, and the quit message it left taken off the queue.
@@ -50,7 +51,7 @@ inline std::string FileBytesOf(const std::filesystem::path& path) {
 // Sends a request to the engine as a panel of the window w does.
 inline void ToEngine(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
     CmdDisp::Command c(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(w->GetWindowId()), payload);
-    w->Run(4, 4, &c, 0);
+    w->Run(CmdDisp::CmdEngineRequest, 4, &c, 0);
     qvwin::PumpMessages();
 }
 

@@ -12,6 +12,7 @@
 #include "SettingsData.h"
 #include "ShellTest.h"
 #include "mfc/CStatusBarCtrl.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ TEST_F(QvWindowTest, ANewWindowFillsTheSpaceBelowTheFrameAndShowsItselfOnce) {
 }
 
 TEST_F(QvWindowTest, EngineRequestsLeaveWithThisWindowsId) {
-    auto* envelope = new CmdDisp::Command(80, 4, 99, new CmdDisp::TCmdData<long>(7));
-    const auto requests = RequestsAfter([&] { window->Run(4, 4, envelope, 0); });
+    auto* envelope = new CmdDisp::Command(CmdDisp::CmdSetDate, 4, 99, new CmdDisp::TCmdData<long>(7));
+    const auto requests = RequestsAfter([&] { window->Run(CmdDisp::CmdEngineRequest, 4, envelope, 0); });
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].inner, 80u);
     EXPECT_EQ(requests[0].window, 5u) << "the id written by the panel is replaced";
@@ -101,7 +102,7 @@ TEST_F(QvWindowTest, EngineRequestsLeaveWithThisWindowsId) {
     delete envelope;
     // A foreign payload is not this handler's.
     CmdDisp::TCmdData<long> foreign(1);
-    EXPECT_EQ(window->Run(4, 4, &foreign, 0), 1);
+    EXPECT_EQ(window->Run(CmdDisp::CmdEngineRequest, 4, &foreign, 0), 1);
 }
 
 struct AppRecord {
@@ -120,15 +121,15 @@ struct AppRecord {
 TEST_F(QvWindowTest, ACommandForTheMainFrameReachesItAsADirectRunDoes) {
     AppRecord direct, relayed;
     direct.app = relayed.app = app;
-    auto* item = new CmdDisp::THandlesrItem<AppRecord>(39, &direct, &AppRecord::On);
-    app->Insert(39, item);
+    auto* item = new CmdDisp::THandlesrItem<AppRecord>(CmdDisp::CmdShowBriefInfo, &direct, &AppRecord::On);
+    app->Insert(CmdDisp::CmdShowBriefInfo, item);
     CmdDisp::TCmdData<SSO_ID> object(SSO_ID(0x706C6E74, 4, "Mars"));
-    app->Run(39, 4, &object, 0);
+    app->Run(CmdDisp::CmdShowBriefInfo, 4, &object, 0);
     app->Remove(item);
-    app->Insert(39, new CmdDisp::THandlesrItem<AppRecord>(39, &relayed, &AppRecord::On));
-    CmdDisp::Command envelope(39, 4, 0, nullptr);
+    app->Insert(CmdDisp::CmdShowBriefInfo, new CmdDisp::THandlesrItem<AppRecord>(CmdDisp::CmdShowBriefInfo, &relayed, &AppRecord::On));
+    CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, 0, nullptr);
     envelope.m_payload = &object;
-    EXPECT_EQ(window->Run(176, 4, &envelope, 0), 0);
+    EXPECT_EQ(window->Run(CmdDisp::CmdToApplication, 4, &envelope, 0), 0);
     envelope.ReleasePayload();
     EXPECT_EQ(relayed.id, direct.id);
     EXPECT_EQ(relayed.type, direct.type);
@@ -238,10 +239,10 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
             v.lat = row.lat;
             v.frame = row.system;
             CmdDisp::TCmdData<SphViewCoor> payload(v);
-            EXPECT_EQ(window->Run(167, 4, &payload, 0), 0);
+            EXPECT_EQ(window->Run(CmdDisp::CmdShowViewCoords, 4, &payload, 0), 0);
         } else {
             CmdDisp::TCmdData<double> payload(row.lon);
-            EXPECT_EQ(window->Run(168, 4, &payload, 0), 0);
+            EXPECT_EQ(window->Run(CmdDisp::CmdShowValueA, 4, &payload, 0), 0);
         }
         qvwin::PumpMessages();
         EXPECT_EQ(StatusText(row.part), row.want);
@@ -269,7 +270,7 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
     };
     for (const Field& f : fields) {
         CmdDisp::TCmdData<double> payload(f.vDeg * deg);
-        window->Run(169, 4, &payload, 0);
+        window->Run(CmdDisp::CmdShowValueB, 4, &payload, 0);
         qvwin::PumpMessages();
         // The reference: 4 atan(300/500 tan(v/2)) and 4 atan(400/500 tan(v/2)).
         const double t = std::tan(f.vDeg * deg / 2);
@@ -289,21 +290,21 @@ TEST_F(QvWindowTest, StatusTextsOfViewCoordinatesDistanceAndField) {
         EXPECT_LE(width, part.right - part.left - 6) << text;
     }
     CmdDisp::TCmdData<long> foreign(1);
-    EXPECT_EQ(window->Run(167, 4, &foreign, 0), 1);
-    EXPECT_EQ(window->Run(169, 4, &foreign, 0), 1);
+    EXPECT_EQ(window->Run(CmdDisp::CmdShowViewCoords, 4, &foreign, 0), 1);
+    EXPECT_EQ(window->Run(CmdDisp::CmdShowValueB, 4, &foreign, 0), 1);
 }
 
 TEST_F(QvWindowTest, ViewOptionsFollowTheWindowState) {
     Facetra::SettingsData settings(1, Facetra::FourCC("QDOC"), "Filters.data");
     CmdDisp::TCmdData<Facetra::SettingsData*> give(&settings);
-    EXPECT_EQ(window->Run(99, 4, &give, 0), 0);
+    EXPECT_EQ(window->Run(CmdDisp::CmdSetViewSettings, 4, &give, 0), 0);
     const unsigned long gulc = Facetra::FourCC("gulc"), atef = Facetra::FourCC("atef"),
                         mkwy = Facetra::FourCC("mkwy");
     const long mkwyBefore = window->GetCommandState(mkwy);
     EXPECT_NE(mkwyBefore, 0);
     for (short state : {short(2), short(0)}) {
         CmdDisp::TCmdData<short> s(state);
-        EXPECT_EQ(window->Run(101, 4, &s, 0), 0);
+        EXPECT_EQ(window->Run(CmdDisp::CmdSetWindowState16, 4, &s, 0), 0);
         EXPECT_EQ(window->GetWindowState16(), state);
         if (state != 0) {
             EXPECT_EQ(window->GetCommandState(gulc), 0);
@@ -574,9 +575,9 @@ TEST_F(QvWindowTest, ADamagedFormatInTheStringTableFallsBackToTheBuiltInText) {
     v.lon = 0.5;
     v.lat = 0.25;
     CmdDisp::TCmdData<SphViewCoor> coords(v);
-    window->Run(167, 4, &coords, 0);
+    window->Run(CmdDisp::CmdShowViewCoords, 4, &coords, 0);
     CmdDisp::TCmdData<double> field(0.5);
-    window->Run(169, 4, &field, 0);
+    window->Run(CmdDisp::CmdShowValueB, 4, &field, 0);
     qvwin::PumpMessages();
     EXPECT_EQ(StatusText(2).substr(0, 12), " RA 01h 54m ") << "the built-in format, not the damaged one";
     EXPECT_NE(StatusText(2).find("Dec +14\xB0 19'"), std::string::npos) << StatusText(2);

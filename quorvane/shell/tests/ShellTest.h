@@ -25,6 +25,7 @@
 #include "mfc/CWnd.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace shell_test {
 
@@ -107,7 +108,7 @@ public:
             }
             CmdDisp::CmdDispData made(static_cast<std::uint32_t>(windowId), m_app,
                                       reinterpret_cast<std::uintptr_t>(io->m_value.mainFrame));
-            m_app->Run(20, 4, &made, 0);
+            m_app->Run(CmdDisp::CmdCreateSkyWindow, 4, &made, 0);
         }
         if (id == 5) {
             auto* io = dynamic_cast<CmdDisp::TCmdData<CmdDisp::IOData>*>(data);

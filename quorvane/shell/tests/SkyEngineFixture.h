@@ -10,6 +10,7 @@
 #include "QvWindow.h"
 #include "ShellTest.h"
 #include "WndManager.h"
+#include "CmdIds.h"
 
 namespace shell_test {
 
@@ -23,7 +24,7 @@ protected:
         engine = new QvDoc::DocManager(app);
         engine->InitGraphEngine(2, 40, 63456);
         CmdDisp::TCmdData<void*> setFrame(frame);
-        app->Run(27, 4, &setFrame, 0);
+        app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
         now = 50000;
         qvwin::SetTickSource([this] { return now; });
     }
@@ -39,7 +40,7 @@ protected:
     }
     QVGUI::QvWindow* NewWindow() {
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-        app->Run(0, 4, &create, 0);
+        app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
         qvwin::PumpMessages();
         return manager->GetActiveWindow();
     }
@@ -51,7 +52,7 @@ protected:
     // An engine request through the window's envelope (command 4).
     static void Send(QVGUI::QvWindow* w, unsigned long inner, CmdDisp::CmdData* payload) {
         CmdDisp::Command envelope(inner, 4, 0, payload);
-        w->Run(4, 4, &envelope, 0);
+        w->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
     }
     // The window's sky at Greenwich (51.48° N, on the ground) at a UT instant.
     static void AtGreenwich(QVGUI::QvWindow* w, int y, int mo, int d, int h, int mi) {
@@ -68,8 +69,8 @@ protected:
         Send(w, 91, new CmdDisp::TCmdData<SphCoor>(place));
     }
     void Zoom(QVGUI::QvWindow* w, double value) {
-        CmdDisp::Command envelope(65, 4, 0, new CmdDisp::TCmdData<double>(value));
-        w->Run(4, 4, &envelope, 0);
+        CmdDisp::Command envelope(CmdDisp::CmdViewValueA, 4, 0, new CmdDisp::TCmdData<double>(value));
+        w->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
     }
 
     DWORD now = 0;

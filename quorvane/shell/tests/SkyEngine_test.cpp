@@ -20,6 +20,7 @@
 #include "../../../platform/corvella/engine/tests/Centroid.h"
 #include "SkyEngineFixture.h"
 #include "WndManager.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ TEST_F(SkyEngineTest, ReopenedWindowsGetTheirPlaceAndTheEnginesState) {
     std::filesystem::remove(path);
     std::string copy = path;
     CmdDisp::TCmdData<char*> save(copy.data());
-    EXPECT_EQ(app->Run(25, 4, &save, 0), 0);
+    EXPECT_EQ(app->Run(CmdDisp::CmdSaveWorkspace, 4, &save, 0), 0);
 
     // Closed and opened again: each window's record and the engine's.
     CmdDisp::TCmdData<long> zero(0);
     qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
-    app->Run(28, 4, &zero, 0);
+    app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
     qvwin::SetMessageBoxHook(nullptr);
     ASSERT_EQ(manager->GetCount(), 0);
-    EXPECT_EQ(app->Run(26, 4, &save, 0), 0);
+    EXPECT_EQ(app->Run(CmdDisp::CmdOpenWorkspace, 4, &save, 0), 0);
     qvwin::PumpMessages();
     ASSERT_EQ(manager->GetCount(), 2);
     const std::vector<long> ids = engine->DocumentIds();
@@ -69,9 +70,9 @@ TEST_F(SkyEngineTest, ReopenedWindowsGetTheirPlaceAndTheEnginesState) {
     QVGUI::QvWindow* rb = manager->FindWindow(ids[1]);
     ASSERT_TRUE(ra && rb);
     Reports reportsA, reportsB;
-    ra->Insert(65, new CmdDisp::THandlesrItem<Reports>(65, &reportsA, &Reports::Record));
-    rb->Insert(65, new CmdDisp::THandlesrItem<Reports>(65, &reportsB, &Reports::Record));
-    ra->Insert(80, new CmdDisp::THandlesrItem<Reports>(80, &reportsA, &Reports::Record));
+    ra->Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsA, &Reports::Record));
+    rb->Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsB, &Reports::Record));
+    ra->Insert(CmdDisp::CmdSetDate, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdSetDate, &reportsA, &Reports::Record));
     Tick();
     EXPECT_TRUE(reportsA.Got(80)) << "the engine's state burst reaches the window";
     EXPECT_DOUBLE_EQ(reportsA.zoom, 3.5);
@@ -113,9 +114,9 @@ TEST_F(SkyEngineTest, AClickOnManyObjectsOffersThirtyAndTheChoiceGoesToTheFrame)
         }
     } mainFrame;
     mainFrame.app = app;
-    app->Insert(39, new CmdDisp::THandlesrItem<Frame>(39, &mainFrame, &Frame::On));
+    app->Insert(CmdDisp::CmdShowBriefInfo, new CmdDisp::THandlesrItem<Frame>(CmdDisp::CmdShowBriefInfo, &mainFrame, &Frame::On));
     CmdDisp::TCmdData<QvDoc::BaseList*> payload(&list);
-    EXPECT_EQ(w->Run(147, 4, &payload, 0), 0);
+    EXPECT_EQ(w->Run(CmdDisp::CmdSetObjectList, 4, &payload, 0), 0);
     qvwin::PumpMessages();
     EXPECT_EQ(items, 30) << "no more than 30 objects are offered";
     EXPECT_EQ(seventh, "Planet: Object 7");
@@ -208,8 +209,8 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
             return 1;
         }
     } direction;
-    w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
-    w->Insert(169, new CmdDisp::THandlesrItem<Direction>(169, &direction, &Direction::On));
+    w->Insert(CmdDisp::CmdSetViewDirection, new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdSetViewDirection, &direction, &Direction::On));
+    w->Insert(CmdDisp::CmdShowValueB, new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdShowValueB, &direction, &Direction::On));
     auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
     // Stars to magnitude 8 (Mira's catalogue magnitude is its mean, 6.47).
     {
@@ -250,7 +251,7 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 640, 480);
         HGDIOBJ old = SelectObject(dc, bitmap);
-        app->DeferredRun(68, 12, new CmdDisp::TCmdData<HDC__*>(dc), id << 16, 0);
+        app->DeferredRun(CmdDisp::CmdPaint, 12, new CmdDisp::TCmdData<HDC__*>(dc), id << 16, 0);
         qvwin::PumpMessages();
         SelectObject(dc, old);
         DeleteDC(dc);

@@ -13,6 +13,7 @@
 #include "WndManager.h"
 
 #include "X11Test.h"  // Xlib after the test framework
+#include "CmdIds.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ TEST(SkyWindowsOnTheXServer, CaptionsKeysAndACaptionDrag) {
     auto* engine = new QvDoc::DocManager(app);
     engine->InitGraphEngine(1, 40, 63456);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     for (int i = 0; i < 2; ++i) {
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-        app->Run(0, 4, &create, 0);
+        app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
     }
     QVGUI::QvWindow* one = manager->FindWindow(1);
     QVGUI::QvWindow* two = manager->FindWindow(2);

@@ -33,6 +33,7 @@
 #include "win/win32.h"
 
 #include "X11Test.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ protected:
         engine = new QvDoc::DocManager(app.get());
         engine->InitGraphEngine(1, 40, 63456);
         CmdDisp::TCmdData<void*> setFrame(frame);
-        app->Run(27, 4, &setFrame, 0);
+        app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     }
     void TearDown() override {
         if (dpy == nullptr)
@@ -129,7 +130,7 @@ protected:
     // Sky window id (made through the engine), its window at rect, its pad at pad.
     QVGUI::QvWindow* OpenWindow(unsigned long id, RECT rect, POINT pad) {
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-        app->Run(0, 4, &create, 0);
+        app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
         QVGUI::QvWindow* w = manager->FindWindow(id);
         if (!w)
             return nullptr;
@@ -143,14 +144,14 @@ protected:
     // The engine sets the window's instant (as a workspace would), no longer following the
     // computer clock: the panel shows it.
     void SetInstant(unsigned long window, long day, double fraction, int mode) {
-        CmdDisp::Command follow(165, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<char>(0));
-        app->Run(4, 4, &follow, 0);
+        CmdDisp::Command follow(CmdDisp::CmdTimeByte, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<char>(0));
+        app->Run(CmdDisp::CmdEngineRequest, 4, &follow, 0);
         Facetra::Date d;
         d.day = day;
         d.fraction = fraction;
         d.timeMode = mode;
-        CmdDisp::Command envelope(80, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<Facetra::Date>(d));
-        app->Run(4, 4, &envelope, 0);
+        CmdDisp::Command envelope(CmdDisp::CmdSetDate, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<Facetra::Date>(d));
+        app->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
         x11_test::Settle(dpy, 150);
     }
     // The screen centre of a control of a panel.

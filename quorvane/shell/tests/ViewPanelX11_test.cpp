@@ -33,6 +33,7 @@
 #include "win/display.h"
 
 #include "X11Test.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -151,9 +152,9 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     // The engine records what reaches it and answers nothing: the panel shows its own values.
     auto* engine = new shell_test::FakeEngine(app);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(0, 4, &create, 0);
+    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
     QVGUI::QvWindow* sky = manager->FindWindow(1);
     ASSERT_NE(sky, nullptr);
     sky->MoveWindow(10, 80, 600, 480);
@@ -168,7 +169,7 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     if (qvwin::NativeWindow(pad->GetSafeHwnd()) != 0)
         XRaiseWindow(dpy, qvwin::NativeWindow(pad->GetSafeHwnd()));
     Recorder recorder;
-    sky->Insert(4, new CmdDisp::THandlesrItem<Recorder>(4, &recorder, &Recorder::On));
+    sky->Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Recorder>(CmdDisp::CmdEngineRequest, &recorder, &Recorder::On));
     Settle(dpy, 600);
     ASSERT_TRUE(panel->IsWindowVisible());
 

@@ -12,6 +12,7 @@
 #include "ShellTest.h"
 #include "ViewPanel.h"
 #include "win/placement.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(ViewWindowTest, ANewWindowPutsThePanelOnTheTimePanelsPadWithEverythingSho
     // The direction tool asks the panel about the view mode, and lets it go through it.
     EXPECT_FALSE(window->IsViewModeOn());
     CmdDisp::TCmdData<char> held(1);
-    window->Run(82, 4, &held, 0);
+    window->Run(CmdDisp::CmdSetViewMode, 4, &held, 0);
     EXPECT_TRUE(window->IsViewModeOn());
     engine->log.clear();
     window->SetViewModeOff();

@@ -13,6 +13,7 @@
 #include "SettingsData.h"
 #include "ShellTest.h"
 #include "WndManager.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         ShellTest::SetUp();
         manager = new QVGUI::WndManager(app);
         CmdDisp::TCmdData<void*> setFrame(frame);
-        app->Run(27, 4, &setFrame, 0);
+        app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     }
     void TearDown() override {
         delete manager;
@@ -42,7 +43,7 @@ protected:
     QVGUI::QvWindow* NewWindow(unsigned long id) {
         engine->ids.push_back(id);
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-        app->Run(0, 4, &create, 0);
+        app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
         qvwin::PumpMessages();
         return manager->FindWindow(static_cast<long>(id));
     }
@@ -53,7 +54,7 @@ protected:
     }
     long Activate(unsigned long id) {
         CmdDisp::TCmdData<unsigned long> payload(id);
-        return app->Run(23, 4, &payload, 0);
+        return app->Run(CmdDisp::CmdActivateSkyWindow, 4, &payload, 0);
     }
     static void Place(QVGUI::QvWindow* w, int x, int y, int cx, int cy) {
         w->MoveWindow(x, y, cx, cy);
@@ -130,7 +131,7 @@ TEST_F(WndManagerTest, ReopenedWindowsGetBackTheirRectangleAndState) {
     delete manager;
     manager = new QVGUI::WndManager(app);
     CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(27, 4, &setFrame, 0);
+    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     engine->log.clear();
     engine->ids = {11, 12};
     EXPECT_EQ(Send(26, path), 0);
@@ -208,7 +209,7 @@ TEST_F(WndManagerTest, TheWindowCountOfAFileIsBoundedByItsRecords) {
         WriteWorkspace(path, row.count, row.records);
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         CmdDisp::TCmdData<long> zero(0);
-        app->Run(28, 4, &zero, 0);
+        app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
         engine->created.clear();
         EXPECT_EQ(Send(26, path), 0) << row.why;
         EXPECT_EQ(manager->GetCount(), row.opened) << row.why;
@@ -299,7 +300,7 @@ TEST_F(WndManagerTest, ClosingAlwaysAsksAndYesShowsTheSaveDialog) {
     // Cancel: nothing closes, the answer is 1.
     qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDCANCEL; });
     CmdDisp::TCmdData<long> zero(0);
-    EXPECT_EQ(app->Run(28, 4, &zero, 0), 1);
+    EXPECT_EQ(app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0), 1);
     EXPECT_EQ(manager->GetCount(), 2);
     ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
     EXPECT_EQ(qvwin::MessageBoxLog()[0].type, 0x2003u);
@@ -309,7 +310,7 @@ TEST_F(WndManagerTest, ClosingAlwaysAsksAndYesShowsTheSaveDialog) {
     // Yes: the save dialog, the workspace saved there, every window closed.
     qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDYES; });
     engine->log.clear();
-    EXPECT_EQ(app->Run(28, 4, &zero, 0), 0);
+    EXPECT_EQ(app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0), 0);
     EXPECT_EQ(dialog.shown, 1);
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.title, "Save WorkSpace");
@@ -320,7 +321,7 @@ TEST_F(WndManagerTest, ClosingAlwaysAsksAndYesShowsTheSaveDialog) {
     EXPECT_EQ(engine->Count(7), 1);
     // With no window nothing is asked.
     qvwin::ClearMessageBoxLog();
-    EXPECT_EQ(app->Run(28, 4, &zero, 0), 0);
+    EXPECT_EQ(app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0), 0);
     EXPECT_TRUE(qvwin::MessageBoxLog().empty());
 }
 
@@ -397,7 +398,7 @@ TEST_F(WndManagerTest, UndoAndRedoGoToTheEngineForTheActiveWindow) {
     // The availability the engine reports on the window's dispatcher.
     EXPECT_FALSE(manager->GetActiveFlag117());
     CmdDisp::TCmdData<long> available(2);
-    manager->GetActiveWindow()->Run(183, 4, &available, 0);
+    manager->GetActiveWindow()->Run(CmdDisp::CmdUndo, 4, &available, 0);
     EXPECT_TRUE(manager->GetActiveFlag117());
     EXPECT_FALSE(manager->GetActiveFlag118());
 }
@@ -414,8 +415,8 @@ TEST_F(WndManagerTest, WithoutAnActiveWindowTheServicesGiveTheirEmptyAnswers) {
     manager->TileAll(1);
     EXPECT_EQ(engine->Count(4), 0);
     CmdDisp::TCmdData<long> zero(0);
-    EXPECT_EQ(app->Run(30, 4, &zero, 0), 0);
-    EXPECT_EQ(app->Run(40, 4, &zero, 0), 1);
+    EXPECT_EQ(app->Run(CmdDisp::CmdCountSkyWindows, 4, &zero, 0), 0);
+    EXPECT_EQ(app->Run(CmdDisp::CmdWndManager40, 4, &zero, 0), 1);
 }
 
 TEST_F(WndManagerTest, TileAllArrangesTheWindowsBelowTheFrame) {
@@ -489,7 +490,7 @@ TEST_F(WndManagerTest, StoredRectanglesOffTheScreenOrTooSmallArePlacedSoundly) {
         WriteOneWindow(path, {{"WndRect", std::vector<std::int32_t>(row.rect, row.rect + 4)}});
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         CmdDisp::TCmdData<long> zero(0);
-        app->Run(28, 4, &zero, 0);
+        app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
         EXPECT_EQ(Send(26, path), 0);
         ASSERT_EQ(manager->GetCount(), 1) << row.why;
         RECT r;
@@ -515,7 +516,7 @@ struct TextRecord {
 
 TEST_F(WndManagerTest, APendingCommandTextIsReplayedOnceAWindowExists) {
     TextRecord frameHandler;
-    app->Insert(44, new CmdDisp::THandlesrItem<TextRecord>(44, &frameHandler, &TextRecord::On));
+    app->Insert(CmdDisp::CmdRunCommandText, new CmdDisp::THandlesrItem<TextRecord>(CmdDisp::CmdRunCommandText, &frameHandler, &TextRecord::On));
     std::snprintf(g_szPendingCommandText, sizeof g_szPendingCommandText, "%s", "82");
     std::snprintf(g_szPendingCommandName, sizeof g_szPendingCommandName, "%s", "Mars");
     NewWindow(1);

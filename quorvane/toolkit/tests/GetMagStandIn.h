@@ -11,6 +11,7 @@
 #include "CmdDispatcher.h"
 #include "TCmdData.h"
 #include "mfc/CWnd.h"
+#include "CmdIds.h"
 
 namespace toolkit_test {
 
@@ -37,7 +38,7 @@ public:
         edit.GetWindowText(text, sizeof text);
         CmdDisp::TCmdData<long> typed(nullptr, std::atol(text));
         if (m_dispatcher != nullptr)
-            m_dispatcher->Run(700, 4, &typed, 0);
+            m_dispatcher->Run(CmdDisp::CmdMagnitudeEntered, 4, &typed, 0);
         if (CWnd* dialog = GetParent())
             dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
         return TRUE;

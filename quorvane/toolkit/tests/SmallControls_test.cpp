@@ -74,14 +74,14 @@ TEST_F(ToolkitTest, MagnitudeTextAsksListensAndShowsTwoDecimals) {
         EXPECT_EQ(Text(second.get()), row.second) << row.id << " " << row.value;
     }
     CmdDisp::TCmdData<long> other(nullptr, 5);
-    EXPECT_EQ(window.Run(172, 4, &other, 0), 1) << "another payload is not handled";
+    EXPECT_EQ(window.Run(CmdDisp::CmdMagnitudeFirst, 4, &other, 0), 1) << "another payload is not handled";
 
     // Two texts on one id: destroying one leaves the other's handler in place.
     auto twin = MagText(host, 803, "0");
     twin->AttachDispatcher(&window, 7);
     first.reset();
     CmdDisp::TCmdData<unsigned short> report(nullptr, 85);
-    window.Run(172, 4, &report, 0);
+    window.Run(CmdDisp::CmdMagnitudeFirst, 4, &report, 0);
     EXPECT_EQ(Text(twin.get()), "6.50");
     twin.reset();
     second.reset();

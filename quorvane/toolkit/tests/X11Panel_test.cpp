@@ -369,7 +369,7 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
     ValueRecorder engine;
     CmdDisp::CmdDispatcher dispatcher;
     dispatcher.Insert(CmdDisp::CmdEngineRequest,
-                      new CmdDisp::THandlesrItem<ValueRecorder>(4, &engine, &ValueRecorder::OnRequest));
+                      new CmdDisp::THandlesrItem<ValueRecorder>(CmdDisp::CmdEngineRequest, &engine, &ValueRecorder::OnRequest));
     panel->AttachDispatcher(&dispatcher, 3);
     panel->Prepare();
     Settle(dpy, 300);

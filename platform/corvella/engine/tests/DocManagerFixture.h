@@ -77,7 +77,7 @@ public:
     long Create(const char* path = nullptr, long number = 1) {
         app.log.clear();
         TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{path, number, nullptr});
-        app.Run(0, 4, &io, 0);
+        app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
         const auto created = app.Of(20);
         if (created.size() != 1)
             return -1;
@@ -85,12 +85,12 @@ public:
     }
     void Attach(long id, Recorder& window) {
         CmdDisp::CmdDispData d(static_cast<std::uint32_t>(id), &window);
-        app.Run(3, 4, &d, 0);
+        app.Run(CmdDisp::CmdAttachDispatcher, 4, &d, 0);
     }
     // An engine request through an envelope, as the sky window forwards it.
     long SendRaw(long id, unsigned long inner, CmdData* payload) {
         auto* env = new Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        const long r = app.Run(4, 4, env, 0);
+        const long r = app.Run(CmdDisp::CmdEngineRequest, 4, env, 0);
         delete env;
         return r;
     }
@@ -103,7 +103,7 @@ public:
         const long id = Create();
         Attach(id, window);
         auto* size = new TCmdData<tRect<long>>(tRect<long>{640, 400, 1280, 1024});
-        app.DeferredRun(59, 24, size, id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, size, id << 16, 0);
         window.log.clear();
         app.log.clear();
         return id;

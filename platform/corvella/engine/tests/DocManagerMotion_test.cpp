@@ -2,6 +2,7 @@
 // damaged workspace records, the direction frames and the field at every zoom.
 #include "DocManagerFixture.h"
 #include "PlainPicture.h"
+#include "CmdIds.h"
 
 namespace QvDoc {
 namespace {
@@ -259,27 +260,27 @@ TEST_F(Motion, TheRubberBandMeasuresTheAngleBetweenItsEnds) {
 TEST_F(Engine, AGlobeViewAttachesWith12Then3AndIsFilledPlain) {
     Recorder globe;
     TCmdData<unsigned long> one(1);
-    app.Run(12, 12, &one, 0);
+    app.Run(CmdDisp::CmdSlider3DValue, 12, &one, 0);
     CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(kGlobeContext), &globe);
-    EXPECT_EQ(app.Run(3, 4, &attach, 0), 0);
+    EXPECT_EQ(app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0), 0);
     EXPECT_EQ(manager->GlobeCount(), 1);
     EXPECT_EQ(manager->Document(kGlobeContext), nullptr);
     thread::SyncEvent event(true, false, "globe");
-    app.DeferredRun(61, 12, new TCmdData<void*>(&event, reinterpret_cast<void*>(0x51)), kGlobeContext << 16, 0);
+    app.DeferredRun(CmdDisp::CmdSetViewHandle, 12, new TCmdData<void*>(&event, reinterpret_cast<void*>(0x51)), kGlobeContext << 16, 0);
     EXPECT_TRUE(event.wait(0));
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, 60, 60);
     SelectObject(dc, bmp);
     event.reset();
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(&event, dc), kGlobeContext << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(&event, dc), kGlobeContext << 16, 0);
     EXPECT_TRUE(event.wait(0));
     EXPECT_EQ(GetPixel(dc, 30, 30), RGB(24, 48, 96));
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
     TCmdData<unsigned long> gone(kGlobeContext);
-    app.Run(13, 4, &gone, 0);
+    app.Run(CmdDisp::CmdSlider3DQuery, 4, &gone, 0);
     EXPECT_EQ(manager->GlobeCount(), 0);
     // Without a 12 first, 3 with 1584 names no window.
-    EXPECT_EQ(app.Run(3, 4, &attach, 0), 1);
+    EXPECT_EQ(app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0), 1);
     DeleteDC(dc);
     DeleteObject(bmp);
 }
@@ -292,7 +293,7 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
     const long id = Window(w);
     Send(id, 65, 3.0);
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
-    app.Run(5, 4, &save, 0);
+    app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0);
     std::ifstream in(path, std::ios::binary);
     const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(original.size(), 100u);
@@ -314,7 +315,7 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
         EXPECT_TRUE(s.frames[0] < kFrameCount && s.frames[1] < kFrameCount);
         EXPECT_TRUE(std::isfinite(s.dirLon) && std::isfinite(s.dirLat) && std::isfinite(s.position.lat));
         TCmdData<unsigned long> gone(static_cast<unsigned long>(doc));
-        app.Run(2, 4, &gone, 0);
+        app.Run(CmdDisp::CmdWindowDestroyed, 4, &gone, 0);
     }
     std::remove(path.c_str());
 }
@@ -412,7 +413,7 @@ TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
         // And the body is drawn there when it stands above the horizon: in the middle of a
         // field of about 4', within 2″.
         Send(id, 65, 2000.0);
-        app.DeferredRun(68, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
         const SkyDocument& doc = *manager->Document(id);
         const PlainPicture::PickEntry* drawn = nullptr;
         for (const auto& e : const_cast<PlainPicture*>(doc.Picture())->Picks())
@@ -445,7 +446,7 @@ TEST_F(Engine, TheFieldOfOppositeEdgeMidpointsIsTheStatusFormulaAtEveryZoom) {
     for (double zoom : {0.26, 1.0, 10.0, 9999.0}) {
         for (const auto& size : sizes) {
             SCOPED_TRACE(zoom);
-            app.DeferredRun(59, 24, new TCmdData<tRect<long>>({size[0], size[1], 1920, 1080}), id << 16, 0);
+            app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({size[0], size[1], 1920, 1080}), id << 16, 0);
             Send(id, 65, zoom);
             w.log.clear();
             SendRaw(id, 102, new TCmdData<int>(0));

@@ -2,6 +2,7 @@
 // deferred runs, observer queries, filters, history and the workspace record. The movements,
 // pointer tools, globe views, frames and zoom are in DocManagerMotion_test.cpp.
 #include "DocManagerFixture.h"
+#include "CmdIds.h"
 
 namespace QvDoc {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(Engine, CreationRuns20BeforeReturningWithTheFrameAndIdsAreLowestFreeAndRe
     EXPECT_EQ(Create(), 2);
     EXPECT_EQ(Create(), 3);
     TCmdData<unsigned long> gone(2);
-    app.Run(2, 4, &gone, 0);
+    app.Run(CmdDisp::CmdWindowDestroyed, 4, &gone, 0);
     EXPECT_EQ(manager->Document(2), nullptr);
     EXPECT_EQ(Create(), 2);
     EXPECT_EQ(Create(), 4);
@@ -104,13 +105,13 @@ TEST_F(Engine, CreationRuns20BeforeReturningWithTheFrameAndIdsAreLowestFreeAndRe
             return 0;
         }
     } catcher;
-    app.Insert(20, new CmdDisp::THandlesrItem<Catch>(20, &catcher, &Catch::On));
+    app.Insert(CmdDisp::CmdCreateSkyWindow, new CmdDisp::THandlesrItem<Catch>(CmdDisp::CmdCreateSkyWindow, &catcher, &Catch::On));
     TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, reinterpret_cast<CWnd*>(0x1234)});
-    app.Run(0, 4, &io, 0);
+    app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
     EXPECT_EQ(catcher.frame, 0x1234u);
 
     TCmdData<long> all(0);
-    app.Run(7, 4, &all, 0);
+    app.Run(CmdDisp::CmdCloseDocuments, 4, &all, 0);
     EXPECT_TRUE(manager->DocumentIds().empty());
     EXPECT_EQ(Create(), 1);
 }
@@ -134,7 +135,7 @@ TEST_F(Engine, FirstAttachOfADispatcherSends99And101AndAnUnknownWindowAnswers1) 
     Attach(id, w);  // the window manager attaches again on each activation
     EXPECT_TRUE(w.log.empty());
     EXPECT_EQ(Send(999, 80, Facetra::Date{2451545, 0.5, 1, 0}), 1);
-    EXPECT_EQ(app.DeferredRun(80, 4, new TCmdData<Facetra::Date>({2451545, 0.5, 1, 0}), 999 << 16, 1), 1);
+    EXPECT_EQ(app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2451545, 0.5, 1, 0}), 999 << 16, 1), 1);
 }
 
 TEST_F(Engine, WindowStateFollowsTheLocationModeAndTheActiveWindowRebuildsItsFilters) {
@@ -168,7 +169,7 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     EXPECT_NEAR(status[1], M_PI / 6, 1e-9);
     EXPECT_EQ(status[3], 1);
     w.log.clear();
-    app.DeferredRun(102, 4, new TCmdData<int>(0), id << 16, 1);
+    app.DeferredRun(CmdDisp::CmdApplyView, 4, new TCmdData<int>(0), id << 16, 1);
     std::vector<unsigned long> again = order;
     again.erase(again.begin() + 5);  // no second 81
     EXPECT_EQ(w.Ids(), again);
@@ -247,7 +248,7 @@ TEST_F(Engine, ADiaryDeferredRunOf80ReachesItsDocumentAndIsTaken) {
     const long first = Window(a);
     const long second = Window(b);
     (void)first;
-    const long taken = app.DeferredRun(80, 4, new TCmdData<Facetra::Date>({2460000, 0.75, 0, 0}), second << 16, 1);
+    const long taken = app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2460000, 0.75, 0, 0}), second << 16, 1);
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(b.Of(80), (std::vector<std::string>{"date 2460000 0.75 0"}));
     EXPECT_TRUE(a.Of(80).empty());
@@ -259,18 +260,18 @@ TEST_F(Engine, APaintAsksForTheNextTickAndAnUnchangedPaintOnlyCopies) {
     HDC screen = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, 640, 400);
     SelectObject(screen, bmp);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
     EXPECT_EQ(app.Of(CmdDisp::CmdTickRequest).size(), 1u);
     const long drawn = manager->Document(id)->DrawCount();
     EXPECT_EQ(drawn, 1);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
     EXPECT_EQ(manager->Document(id)->DrawCount(), drawn);
     EXPECT_EQ(app.Of(CmdDisp::CmdTickRequest).size(), 2u);
     // A change redraws; a change to a window that cannot paint asks for the tick at once.
     Send(id, 65, 2.0);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
     EXPECT_EQ(manager->Document(id)->DrawCount(), drawn + 1);
-    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({0, 0, 1280, 1024}), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({0, 0, 1280, 1024}), id << 16, 0);
     app.log.clear();
     Send(id, 65, 3.0);
     EXPECT_EQ(app.Of(CmdDisp::CmdTickRequest).size(), 1u);
@@ -281,7 +282,7 @@ TEST_F(Engine, APaintAsksForTheNextTickAndAnUnchangedPaintOnlyCopies) {
 TEST_F(Engine, NoReportsAfter98) {
     Recorder w;
     const long id = Window(w);
-    app.DeferredRun(98, 12, new TCmdData<void*>(nullptr), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdViewNotify98, 12, new TCmdData<void*>(nullptr), id << 16, 0);
     Send(id, 65, 5.0);
     SendRaw(id, 102, new TCmdData<int>(0));
     EXPECT_TRUE(w.log.empty());
@@ -304,7 +305,7 @@ TEST_F(Engine, ReportLoopsEndAtTheDepthGuard) {
     Recorder w;
     const long id = Window(w);
     Echoer echoer{this, id};
-    w.Insert(80, new CmdDisp::THandlesrItem<Echoer>(80, &echoer, &Echoer::On));
+    w.Insert(CmdDisp::CmdSetDate, new CmdDisp::THandlesrItem<Echoer>(CmdDisp::CmdSetDate, &echoer, &Echoer::On));
     Send(id, 80, Facetra::Date{2451545, 0.5, 1, 0});
     EXPECT_GT(echoer.calls, 1);
     EXPECT_LE(echoer.calls, kMaxReportDepth);
@@ -316,14 +317,14 @@ TEST_F(Engine, AWindowClosedByItsOwnReportHandlerEndsItsDocumentSafely) {
         long id;
         long On(unsigned long, CmdData*) {
             TCmdData<unsigned long> gone(static_cast<unsigned long>(id));
-            app->Run(2, 4, &gone, 0);
+            app->Run(CmdDisp::CmdWindowDestroyed, 4, &gone, 0);
             return 0;
         }
     };
     Recorder w;
     const long id = Window(w);
     Closer closer{&app, id};
-    w.Insert(65, new CmdDisp::THandlesrItem<Closer>(65, &closer, &Closer::On));
+    w.Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Closer>(CmdDisp::CmdViewValueA, &closer, &Closer::On));
     EXPECT_EQ(Send(id, 65, 4.0), 0);
     EXPECT_EQ(manager->Document(id), nullptr);
     EXPECT_TRUE(w.Of(169).empty());  // nothing more after the close
@@ -337,12 +338,12 @@ TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {
     const long id = Window(w);
     Send(id, 80, Facetra::Date{2451545, 0.5, 1, 0});
     app.log.clear();
-    EXPECT_EQ(app.DeferredRun(602, 12, new TCmdData<char>(1), id << 16, 1), 1);
+    EXPECT_EQ(app.DeferredRun(CmdDisp::CmdQueryObserver, 12, new TCmdData<char>(1), id << 16, 1), 1);
     EXPECT_EQ(app.Ids(), (std::vector<unsigned long>{600, 601, 603}));
     EXPECT_EQ(app.Of(601)[0], "date 2451545 0.5 1");
     app.log.clear();
     // 603 with a char asks; its own TimeZone answer is not taken as a request.
-    app.DeferredRun(603, 12, new TCmdData<char>(1), id << 16, 1);
+    app.DeferredRun(CmdDisp::CmdObserverTimeZone, 12, new TCmdData<char>(1), id << 16, 1);
     ASSERT_EQ(app.Ids(), (std::vector<unsigned long>{603}));
     const Facetra::TimeZone& z = manager->Document(id)->State().zone;
     char expected[64];
@@ -350,10 +351,10 @@ TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {
                   z.daylightShiftHours);
     EXPECT_EQ(app.Of(603)[0], expected);
     app.log.clear();
-    app.DeferredRun(411, 12, new TCmdData<tPoint<long>>({static_cast<long>(kPlnt), 4}), id << 16, 1);
+    app.DeferredRun(CmdDisp::CmdObjInfoRecordA, 12, new TCmdData<tPoint<long>>({static_cast<long>(kPlnt), 4}), id << 16, 1);
     EXPECT_EQ(app.Of(411), (std::vector<std::string>{"?"}));  // TCmdData<BaseDB*>, null
     TCmdData<Facetra::BaseDB*> answer(nullptr);
-    EXPECT_EQ(app.Run(411, 4, &answer, 0), 1);  // the answer itself is not handled
+    EXPECT_EQ(app.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0), 1);  // the answer itself is not handled
 }
 
 // ---------------------------------------------------------------- filters
@@ -417,7 +418,7 @@ TEST_F(Engine, UndoAndRedoWalkTheCommittedCameraAndFilterStates) {
     EXPECT_EQ(w.Of(183).front(), "long 1");
     Send(id, 65, 4.0);
     SendRaw(id, 106, Element("Magnitude", 70, 1));
-    app.DeferredRun(188, 4, new TCmdData<int>(0), id << 16, 1);
+    app.DeferredRun(CmdDisp::CmdSetIntValue188, 4, new TCmdData<int>(0), id << 16, 1);
     w.log.clear();
     SendRaw(id, 183, nullptr);
     EXPECT_EQ(manager->Document(id)->State().zoom, 2.0);
@@ -449,7 +450,7 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
         Window(w);
     for (unsigned long gone : {1ul, 3ul, 4ul, 6ul}) {
         TCmdData<unsigned long> p(gone);
-        app.Run(2, 4, &p, 0);
+        app.Run(CmdDisp::CmdWindowDestroyed, 4, &p, 0);
     }
     ASSERT_EQ(manager->DocumentIds(), (std::vector<long>{2, 5, 7}));
     for (long id : {2L, 5L, 7L}) {
@@ -473,15 +474,15 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
     for (long id : {2L, 5L, 7L})
         before.push_back(burst(id, windows[id - 1]));
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 4, nullptr});
-    EXPECT_EQ(app.Run(5, 4, &save, 0), 0);
+    EXPECT_EQ(app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0), 0);
     TCmdData<long> close(0);
-    app.Run(7, 4, &close, 0);
+    app.Run(CmdDisp::CmdCloseDocuments, 4, &close, 0);
     for (long k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
         const long id = Create(path.c_str(), k);
         Recorder w;
         Attach(id, w);
-        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({640, 400, 1280, 1024}), id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({640, 400, 1280, 1024}), id << 16, 0);
         const auto after = burst(id, w);
         ASSERT_EQ(after.size(), before[static_cast<std::size_t>(k - 1)].size());
         for (std::size_t i = 0; i < after.size(); ++i) {
@@ -503,7 +504,7 @@ TEST_F(Engine, WriteToSavesTheActiveDocumentAsRecordOne) {
     Attach(first, a);  // activation: the first is active now
     Send(first, 65, 3.0);
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
-    app.Run(5, 4, &save, 0);
+    app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0);
     const long reopened = Create(path.c_str(), 1);
     EXPECT_EQ(manager->Document(reopened)->State().zoom, 3.0);
     std::remove(path.c_str());

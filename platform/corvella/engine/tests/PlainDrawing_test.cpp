@@ -61,11 +61,11 @@ public:
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         manager = std::make_unique<DocManager>(&app);
         TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-        app.Run(0, 4, &io, 0);
+        app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
         id = manager->DocumentIds().front();
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-        app.Run(3, 4, &attach, 0);
-        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({width, height, 1920, 1080}), id << 16, 0);
+        app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({width, height, 1920, 1080}), id << 16, 0);
         dc = CreateCompatibleDC(nullptr);
         target = CreateCompatibleBitmap(nullptr, width, height);
         old = SelectObject(dc, target);
@@ -77,11 +77,11 @@ public:
         DeleteDC(dc);
         DeleteObject(target);
     }
-    void Paint() { app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0); }
+    void Paint() { app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(dc), id << 16, 0); }
     // Sends an engine request for this window, as a panel does.
     void Send(unsigned long inner, CmdDisp::CmdData* payload) {
         auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        app.Run(4, 4, env, 0);
+        app.Run(CmdDisp::CmdEngineRequest, 4, env, 0);
         delete env;
     }
     // 2000-01-01 21:00 UT over Greenwich, looking south-east at 30° altitude: a dark sky with
@@ -200,7 +200,7 @@ TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     for (const auto code : {FourCC("cnst"), FourCC("clst"), FourCC("nebu"), FourCC("gala"), FourCC("dsnv"),
                             FourCC("sun_"), FourCC("plnt"), FourCC("moon")})
         settings.SetOption(code, 0);
-    app.DeferredRun(100, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
+    app.DeferredRun(CmdDisp::CmdRefreshView, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
     const Census bare = paint();
     EXPECT_EQ(bare.white, 0);
     EXPECT_EQ(bare.text, 0);

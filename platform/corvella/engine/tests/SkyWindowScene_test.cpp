@@ -44,17 +44,17 @@ public:
 // (The installation folder is set before the manager is made: it reads the settings schema.)
 long OpenDocument(DocManager& manager, Testing::Recorder& app, Testing::Recorder& window) {
     TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-    app.Run(0, 4, &io, 0);
+    app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
     const long id = manager.DocumentIds().front();
     CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-    app.Run(3, 4, &attach, 0);
+    app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
     return id;
 }
 
 // Send: a command in its envelope for a window (the envelope and payload deleted after).
 void Send(Testing::Recorder& app, long id, unsigned long inner, CmdDisp::CmdData* payload) {
     auto* env = new CmdDisp::Command(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-    app.Run(4, 4, env, 0);
+    app.Run(CmdDisp::CmdEngineRequest, 4, env, 0);
     delete env;
 }
 
@@ -66,7 +66,7 @@ struct SkyWindow {
     long id = 0;
     SkyWindow(int w, int h) {
         id = OpenDocument(manager, app, window);
-        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({w, h, 1920, 1080}), id << 16, 0);
     }
     void Send(unsigned long inner, CmdDisp::CmdData* payload) { QvDoc::Send(app, id, inner, payload); }
 };
@@ -105,7 +105,7 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
     HGDIOBJ old = SelectObject(dc, target);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(dc), id << 16, 0);
     EXPECT_TRUE(qvwin::SaveBitmapPng(target, std::string(QUORVANE_BINARY_DIR) + "/sky_window_real_sky.png"));
 
     // Coloured stars: Betelgeuse (B−V 1.5) reddish, Rigel (−0.03) bluish, at their picks.
@@ -194,7 +194,7 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
         std::uint32_t word = 0;
         TCmdData<Facetra::CameraRecalcStruct> r(
             Facetra::CameraRecalcStruct{&camera, &settings, &word, 0, 0, 2800, 1900, -1, nullptr, 560, 380});
-        EXPECT_EQ(app.Run(9, 52, &r, 0), 1);
+        EXPECT_EQ(app.Run(CmdDisp::CmdCameraRecalc, 52, &r, 0), 1);
         EXPECT_EQ(camera, nullptr);
         EXPECT_EQ(settings, nullptr);
         EXPECT_EQ(word, 0u);
@@ -216,7 +216,7 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     std::uint32_t word = 0;
     TCmdData<Facetra::CameraRecalcStruct> recalc(
         Facetra::CameraRecalcStruct{&camera, &settings, &word, 0, 0, cw, ch, -1, dc, cw / 5, ch / 5});
-    EXPECT_EQ(app.Run(9, 52, &recalc, 0), 0);
+    EXPECT_EQ(app.Run(CmdDisp::CmdCameraRecalc, 52, &recalc, 0), 0);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(settings, static_cast<Facetra::SettingsData*>(&doc.Settings()));
     EXPECT_NE(word, 0u);
@@ -244,7 +244,7 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     HRGN clip = CreateRectRgn(left, top, left + cw, top + ch);
     SelectClipRgn(dc, clip);
     TCmdData<void*> none(nullptr);
-    EXPECT_EQ(app.Run(10, 12, &none, 0), 0);
+    EXPECT_EQ(app.Run(CmdDisp::CmdPrintDraw, 12, &none, 0), 0);
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
     SetWindowOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
@@ -253,10 +253,10 @@ TEST(SkyWindowScene, APrintedChartIsTheActiveDocumentsSkyInsideTheChartBox) {
     DeleteDC(dc);
 
     window.log.clear();
-    EXPECT_EQ(app.Run(11, 12, &none, 0), 0);
+    EXPECT_EQ(app.Run(CmdDisp::CmdPrintEnd, 12, &none, 0), 0);
     EXPECT_FALSE(g_bPrinting);
     EXPECT_EQ(window.Of(56).size(), 1u);
-    EXPECT_EQ(app.Run(10, 12, &none, 0), 1) << "nothing to draw after the end";
+    EXPECT_EQ(app.Run(CmdDisp::CmdPrintDraw, 12, &none, 0), 1) << "nothing to draw after the end";
 
     // The page: the sky inside the chart box only; Betelgeuse and Rigel (stars of the legend's
     // first rows, 60-76 units across) dark where the document's own scene puts them.
@@ -475,7 +475,7 @@ TEST(SkyWindowScene, OtherLocationModesDrawTheSkyInTheirOwnFrames) {
     Testing::Recorder app, window;
     DocManager manager(&app);
     const long id = OpenDocument(manager, app, window);
-    app.DeferredRun(59, 24, new TCmdData<tRect<long>>({900, 600, 1920, 1080}), id << 16, 0);
+    app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({900, 600, 1920, 1080}), id << 16, 0);
     LookAtOrion(app, id);
     SkyDocument& doc = *manager.Document(id);
     const struct {
@@ -556,13 +556,13 @@ TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
     DocManager manager(&app);
     OpenDocument(manager, app, window);
     TCmdData<unsigned long> one(1);
-    app.Run(12, 12, &one, 0);
+    app.Run(CmdDisp::CmdSlider3DValue, 12, &one, 0);
     CmdDisp::CmdDispData attachGlobe(static_cast<std::uint32_t>(kGlobeContext), &globe);
-    ASSERT_EQ(app.Run(3, 4, &attachGlobe, 0), 0);
+    ASSERT_EQ(app.Run(CmdDisp::CmdAttachDispatcher, 4, &attachGlobe, 0), 0);
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, 200, 200);
     HGDIOBJ old = SelectObject(dc, bmp);
-    app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), kGlobeContext << 16, 0);
+    app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(dc), kGlobeContext << 16, 0);
     EXPECT_TRUE(qvwin::SaveBitmapPng(bmp, std::string(QUORVANE_BINARY_DIR) + "/sky_window_globe.png"));
     EXPECT_EQ(GetPixel(dc, 100, 100), RGB(255, 32, 32));
     EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
@@ -606,7 +606,7 @@ TEST(SkyWindowScene, ATargetIsCentredWhereItIsDrawn) {
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
         HGDIOBJ old = SelectObject(dc, target);
-        sky.app.DeferredRun(68, 12, new TCmdData<HDC__*>(dc), sky.id << 16, 0);
+        sky.app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(dc), sky.id << 16, 0);
         const auto& picks = const_cast<PlainPicture*>(sky.manager.Document(sky.id)->Picture())->Picks();
         const PlainPicture::PickEntry* jupiter = nullptr;
         for (const auto& e : picks)

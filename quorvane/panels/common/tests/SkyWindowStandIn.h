@@ -11,6 +11,7 @@
 #include "Command.h"
 #include "THandlesrItem.h"
 #include "mfc/CWnd.h"
+#include "CmdIds.h"
 
 namespace panel_test {
 
@@ -33,7 +34,7 @@ class SkyWindowStandIn : public CWnd, public CmdDisp::CmdDispatcher {
 public:
     SkyWindowStandIn(unsigned long id, int x, int y, int width, int height) : m_id(id) {
         CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr);
-        Insert(4, new CmdDisp::THandlesrItem<SkyWindowStandIn>(4, this, &SkyWindowStandIn::OnRequest));
+        Insert(4, new CmdDisp::THandlesrItem<SkyWindowStandIn>(CmdDisp::CmdEngineRequest, this, &SkyWindowStandIn::OnRequest));
     }
     // The window (with its pads and their panels) goes before the dispatcher they use.
     ~SkyWindowStandIn() override { DestroyWindow(); }

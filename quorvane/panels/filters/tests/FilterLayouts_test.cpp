@@ -42,6 +42,7 @@
 #include "../../common/tests/TextFit.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         owner.CreateEx(0, nullptr, "Sky", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr);
-        dispatcher.Insert(4, new CmdDisp::THandlesrItem<Window>(4, &window, &Window::On));
+        dispatcher.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Window>(CmdDisp::CmdEngineRequest, &window, &Window::On));
         schema = SchemaSections();
         ASSERT_FALSE(schema.empty()) << "the tree's Filters.data";
     }

@@ -14,6 +14,7 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         frame.CreateEx(0, nullptr, "Magnitude", WS_OVERLAPPEDWINDOW, 0, 0, 300, 120, nullptr, nullptr);
-        dispatcher.Insert(700, new CmdDisp::THandlesrItem<Values>(700, &values, &Values::On));
+        dispatcher.Insert(CmdDisp::CmdMagnitudeEntered, new CmdDisp::THandlesrItem<Values>(CmdDisp::CmdMagnitudeEntered, &values, &Values::On));
     }
     void TearDown() override {
         dispatcher.RemoveAll();

@@ -37,6 +37,7 @@
 #include "UserObjectLayer.h"
 #include "ephemix.h"
 #include "orbitane.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -94,15 +95,15 @@ struct Sky {
     long id = 0;
     Sky() {
         TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
-        app.Run(0, 4, &io, 0);
+        app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
         id = manager.DocumentIds().front();
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
-        app.Run(3, 4, &attach, 0);
-        app.DeferredRun(59, 24, new TCmdData<tRect<long>>({960, 600, 1920, 1080}), id << 16, 0);
+        app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({960, 600, 1920, 1080}), id << 16, 0);
     }
     void Send(unsigned long inner, CmdDisp::CmdData* payload) {
         CmdDisp::Command envelope(static_cast<std::uint32_t>(inner), 4, static_cast<std::uint32_t>(id), payload);
-        app.Run(4, 4, &envelope, 0);
+        app.Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
     }
 };
 

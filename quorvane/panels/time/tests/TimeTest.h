@@ -28,6 +28,7 @@
 #include "TimePanel.h"
 #include "win/display.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace time_test {
 
@@ -75,7 +76,7 @@ protected:
             held = r.date;
             ++echoes;
             CmdDisp::TCmdData<Facetra::Date> answer(held);
-            Run(80, 4, &answer, 0);
+            Run(CmdDisp::CmdSetDate, 4, &answer, 0);
         }
     }
 };

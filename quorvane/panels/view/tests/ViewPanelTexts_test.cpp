@@ -7,6 +7,7 @@
 #include "PanelStrings.h"
 #include "Static.h"
 #include "ViewTest.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using view_test::ViewTest;
 
 TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);  // the coordinates' own frame, with its longer captions
+    Report<char>(CmdDisp::CmdViewByteB, 1);  // the coordinates' own frame, with its longer captions
     Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     EXPECT_THAT(panel_test::Misfits(*panel), ::testing::IsEmpty());
@@ -37,7 +38,7 @@ TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
 
 TEST_F(ViewTest, ATypedDirectionClearsTheCentreObject) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
     Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     ASSERT_EQ(Text(panel, 512), "Mars");

@@ -13,6 +13,7 @@
 #include "NPMenu_b.h"
 #include "ObjectFiles.h"
 #include "ViewTest.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(ViewTest, EveryHandlerStoresItsPayloadAndRefusesAnother) {
     // Registered in the panel's order, each answering 1 for a payload of another type.
     for (unsigned long id : {153UL, 64UL, 82UL, 154UL, 70UL, 69UL, 156UL, 85UL, 155UL, 65UL, 75UL, 152UL, 410UL, 175UL})
         EXPECT_EQ(Report<int>(id, 7), 1) << id;
-    EXPECT_EQ(Report<int>(157, 7), 1);  // a notice the panel does not use
+    EXPECT_EQ(Report<int>(CmdDisp::CmdViewNotify157, 7), 1);  // a notice the panel does not use
     EXPECT_EQ(panel->Values().mask, 0u);
 
     struct Case {
@@ -83,19 +84,19 @@ TEST_F(ViewTest, EveryHandlerStoresItsPayloadAndRefusesAnother) {
         unsigned bits;
     };
     const std::vector<Case> cases = {
-        {"152 frame 2", [&] { return Report<char>(152, 2); }, 0x40},
-        {"153 frame 1", [&] { return Report<char>(153, 1); }, 0x680},
-        {"153 the same code", [&] { return Report<char>(153, 1); }, 0x80},
-        {"153 another code", [&] { return Report<char>(153, 3); }, 0x680},
-        {"156 plane 1", [&] { return Report<char>(156, 1); }, 0x100},
-        {"82 on", [&] { return Report<char>(82, 1); }, 0x01},
+        {"152 frame 2", [&] { return Report<char>(CmdDisp::CmdViewByteA, 2); }, 0x40},
+        {"153 frame 1", [&] { return Report<char>(CmdDisp::CmdViewByteB, 1); }, 0x680},
+        {"153 the same code", [&] { return Report<char>(CmdDisp::CmdViewByteB, 1); }, 0x80},
+        {"153 another code", [&] { return Report<char>(CmdDisp::CmdViewByteB, 3); }, 0x680},
+        {"156 plane 1", [&] { return Report<char>(CmdDisp::CmdViewByteC, 1); }, 0x100},
+        {"82 on", [&] { return Report<char>(CmdDisp::CmdSetViewMode, 1); }, 0x01},
         {"154", [&] { return Report(154, Direction(0.5, -0.25)); }, 0x18},
         {"70", [&] { return Report(70, StepOf(0.01)); }, 0x200},
         {"69", [&] { return Report(69, StepOf(0.02)); }, 0x400},
-        {"85", [&] { return Report<double>(85, 0.3); }, 0x20},
+        {"85", [&] { return Report<double>(CmdDisp::CmdViewValueC, 0.3); }, 0x20},
         {"155", [&] { return Report(155, StepOf(0.04)); }, 0x800},
-        {"65", [&] { return Report<double>(65, 2.5); }, 0x04},
-        {"75", [&] { return Report<double>(75, 3.0); }, 0x1000},
+        {"65", [&] { return Report<double>(CmdDisp::CmdViewValueA, 2.5); }, 0x04},
+        {"75", [&] { return Report<double>(CmdDisp::CmdViewValueB, 3.0); }, 0x1000},
         {"64", [&] { return Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars")); }, 0x02},
     };
     for (const Case& c : cases) {
@@ -129,10 +130,10 @@ TEST_F(ViewTest, EveryHandlerStoresItsPayloadAndRefusesAnother) {
 TEST_F(ViewTest, ABurstOfReportsGivesOneRefreshOfEveryQuantity) {
     ViewPanel* panel = MakePanel();
     const int before = panel->RefreshCount();
-    Report<char>(153, 0);  // celestial coordinates
+    Report<char>(CmdDisp::CmdViewByteB, 0);  // celestial coordinates
     Report(154, Direction(1.5 * 15 * kDeg, -0.5 * kDeg));
-    Report<double>(65, 12.0);
-    Report<double>(85, 90 * kDeg);
+    Report<double>(CmdDisp::CmdViewValueA, 12.0);
+    Report<double>(CmdDisp::CmdViewValueC, 90 * kDeg);
     Report(64, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
     EXPECT_EQ(panel->RefreshCount(), before);  // nothing shown inside the dispatcher's call
     qvwin::PumpMessages();
@@ -153,8 +154,8 @@ TEST_F(ViewTest, ABurstOfReportsGivesOneRefreshOfEveryQuantity) {
     EXPECT_EQ(Text(panel, 512), "Jupiter");
     // The main frame (horizon, code 1): degrees and the azimuth caption; the frame's name on
     // the frame texts and on the "Main" items of the frame menus.
-    Report<char>(152, 1);
-    Report<char>(153, 1);
+    Report<char>(CmdDisp::CmdViewByteA, 1);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
     Report(154, Direction(200 * kDeg, 10 * kDeg));
     qvwin::PumpMessages();
     EXPECT_EQ(panel->RefreshCount(), before + 2);
@@ -204,7 +205,7 @@ TEST_F(ViewTest, CentreObjectRecordAndItsHistory) {
 
 TEST_F(ViewTest, CommittedEditsAreParsedCorrectedAndSent) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 0);
+    Report<char>(CmdDisp::CmdViewByteB, 0);
     qvwin::PumpMessages();
     // Zoom above its maximum: corrected in the edit and sent as 9999.
     SetText(panel, 541, "12345");
@@ -255,11 +256,11 @@ TEST_F(ViewTest, TypingChecksAndSpins) {
         Command(panel, MAKEWPARAM(id, EN_CHANGE), 0);
     };
     // 24 hours: corrected when celestial, kept in degrees.
-    Report<char>(153, 0);
+    Report<char>(CmdDisp::CmdViewByteB, 0);
     qvwin::PumpMessages();
     type(521, "24");
     EXPECT_EQ(Text(panel, 521), "23");
-    Report<char>(153, 1);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
     qvwin::PumpMessages();
     type(521, "24");
     EXPECT_EQ(Text(panel, 521), "24");
@@ -283,8 +284,8 @@ TEST_F(ViewTest, TypingChecksAndSpins) {
     ASSERT_FALSE(sky->Sent(154).empty());
     EXPECT_NEAR(sky->Sent(154).back().direction.lat, 6 * kDeg, 1e-9);
     // The zoom spin takes a value within the limits only; the zoom-step spin clamps.
-    Report<double>(65, 0.5);
-    Report<double>(75, 19.5);
+    Report<double>(CmdDisp::CmdViewValueA, 0.5);
+    Report<double>(CmdDisp::CmdViewValueB, 19.5);
     qvwin::PumpMessages();
     Command(panel, 564, -1);
     EXPECT_DOUBLE_EQ(panel->Values().zoom.working, 0.5);
@@ -300,8 +301,8 @@ TEST_F(ViewTest, TypingChecksAndSpins) {
 
 TEST_F(ViewTest, MenusTakeTheirTablesAndKeepThePreviousValues) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);
-    Report<double>(65, 3.0);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
+    Report<double>(CmdDisp::CmdViewValueA, 3.0);
     Report(154, Direction(10 * kDeg, 20 * kDeg));
     qvwin::PumpMessages();
     // "Maximum", then *2: 9999 stays (nothing more is sent).
@@ -354,10 +355,10 @@ TEST_F(ViewTest, MenusTakeTheirTablesAndKeepThePreviousValues) {
 
 TEST_F(ViewTest, LeavingTheViewModeIsAsked) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
     Report(70, StepOf(kDeg));
     Report(154, Direction(10 * kDeg, 0));
-    Report<char>(82, 1);
+    Report<char>(CmdDisp::CmdSetViewMode, 1);
     qvwin::PumpMessages();
     ASSERT_TRUE(panel->IsViewModeOn());
     sky->requests.clear();
@@ -399,9 +400,9 @@ TEST_F(ViewTest, LeavingTheViewModeIsAsked) {
 
 TEST_F(ViewTest, MovementsTickOnTheMainTimerAndStop) {
     ViewPanel* panel = MakePanel();
-    Report<char>(153, 1);
-    Report<double>(65, 2.0);
-    Report<double>(75, 1.0);
+    Report<char>(CmdDisp::CmdViewByteB, 1);
+    Report<double>(CmdDisp::CmdViewValueA, 2.0);
+    Report<double>(CmdDisp::CmdViewValueB, 1.0);
     Report(154, Direction(0, 1.5));
     Report(69, StepOf(0.03));
     Report(70, StepOf(0.1));
@@ -414,7 +415,7 @@ TEST_F(ViewTest, MovementsTickOnTheMainTimerAndStop) {
     EXPECT_FALSE(panel->IsMoving(ViewPanel::kZoomIn));
     EXPECT_EQ(sky->Sent(65).size(), 1u);
     // The zoom by 2 each tick; stop: no more.
-    Report<double>(75, 2.0);
+    Report<double>(CmdDisp::CmdViewValueB, 2.0);
     qvwin::PumpMessages();
     Command(panel, 595, 0);
     TickOnce();
@@ -447,7 +448,7 @@ TEST_F(ViewTest, MovementsTickOnTheMainTimerAndStop) {
 TEST_F(ViewTest, TheDestructorStopsEveryMovement) {
     ViewPanel* panel = MakePanel();
     Report(155, StepOf(0.1));
-    Report<double>(75, 2.0);
+    Report<double>(CmdDisp::CmdViewValueB, 2.0);
     qvwin::PumpMessages();
     Command(panel, 891, 0);
     Command(panel, 595, 0);

@@ -26,6 +26,7 @@
 #include "ViewPanel.h"
 #include "win/display.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace view_test {
 
@@ -92,7 +93,7 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         app = std::make_unique<CmdDisp::CmdDispatcher>();
-        app->Insert(42, new CmdDisp::THandlesrItem<FindRecorder>(42, &finder, &FindRecorder::OnFind));
+        app->Insert(CmdDisp::CmdFind, new CmdDisp::THandlesrItem<FindRecorder>(CmdDisp::CmdFind, &finder, &FindRecorder::OnFind));
         frame = new CWnd;
         frame->CreateEx(0, nullptr, "Quorvane 4", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr);
         timer.Init(frame, app.get());

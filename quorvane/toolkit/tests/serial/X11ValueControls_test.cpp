@@ -22,6 +22,7 @@
 #include "ToolkitTest.h"
 #include "ValueControlsTest.h"
 #include "X11Test.h"
+#include "CmdIds.h"
 
 using namespace toolkit_test;
 using namespace x11_test;
@@ -166,7 +167,7 @@ TEST_F(ToolkitTest, ValueControlsOnTheXServer) {
     slider->m_first->Place(100);
     slider->InvalidateRect(nullptr, TRUE);
     CmdDisp::TCmdData<unsigned short> magnitude(nullptr, 85);
-    window.Run(172, 4, &magnitude, 0);
+    window.Run(CmdDisp::CmdMagnitudeFirst, 4, &magnitude, 0);
 
     BandArea area;
     area.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 250, 205, 200, 100, panel.GetSafeHwnd(), nullptr);
