@@ -187,7 +187,7 @@ struct SkyWindow {
         dir.lat = 40 * kDeg;
         dir.third = 0;
         dir.frame = 1;
-        Send(154, new CmdDisp::TCmdData<SphViewCoor>(dir));
+        Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(dir));
     }
     explicit SkyWindow(int hour) {
         CmdDisp::TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, nullptr});
@@ -200,19 +200,19 @@ struct SkyWindow {
         long day;
         double fraction;
         DJ(&day, &fraction, 2024, 1, 15, hour, 0, 0.0);
-        Send(80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        Send(CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         SphCoor place;
         place.r = 0;
         place.lon = 0;
         place.lat = 52 * kDeg;
         place.frame = 2;
-        Send(91, new CmdDisp::TCmdData<SphCoor>(place));
+        Send(CmdDisp::CmdSetPosition, new CmdDisp::TCmdData<SphCoor>(place));
         for (std::uint32_t layer :
              {Facetra::FourCC("star"), Facetra::FourCC("mkwy"), Facetra::FourCC("clst"), Facetra::FourCC("nebu"),
               Facetra::FourCC("gala"), Facetra::FourCC("dsnv"), Facetra::FourCC("cnst"), Facetra::FourCC("gucl"),
               Facetra::FourCC("gulc"), Facetra::FourCC("sun_"), Facetra::FourCC("plnt"), Facetra::FourCC("moon")})
-            Send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(layer), 1}));
-        Send(65, new CmdDisp::TCmdData<double>(zoom));
+            Send(CmdDisp::CmdSectionStatus, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(layer), 1}));
+        Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(zoom));
         Direction();
         WNDCLASS wc{};
         wc.lpfnWndProc = Proc;
@@ -244,7 +244,7 @@ void BM_Window(benchmark::State& state, int kind) {
             w.dirLon += step;
             w.Direction();
         } else if (kind == 1) {
-            w.Send(65, new CmdDisp::TCmdData<double>((n++ % 2) ? w.zoom : w.zoom * 1.1));
+            w.Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>((n++ % 2) ? w.zoom : w.zoom * 1.1));
         }
         w.Frame();
     }

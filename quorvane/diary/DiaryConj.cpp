@@ -15,6 +15,7 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -163,10 +164,10 @@ void CDiaryConj::ShowSelected() {
     Facetra::Date date;
     SplitJd(r.instant, &date.day, &date.fraction);
     date.timeMode = 1;
-    Send(80, new CmdDisp::TCmdData<Facetra::Date>(date));
-    Send(64, new CmdDisp::TCmdData<SSO_ID>(m_objects[0]));
-    Send(82, new CmdDisp::TCmdData<char>(0));
-    Send(188, new CmdDisp::TCmdData<int>(0));
+    Send(CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>(date));
+    Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(m_objects[0]));
+    Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(0));
+    Send(CmdDisp::CmdSetIntValue188, new CmdDisp::TCmdData<int>(0));
 }
 
 long CDiaryConj::GetPrintPageCount(long, long height) {

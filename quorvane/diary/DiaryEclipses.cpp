@@ -19,6 +19,7 @@
 #include "mathvoro.h"
 #include "mfc/CMenu.h"
 #include "mfc/CommonControls.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -273,21 +274,21 @@ void CDiaryEclipses::ShowSelected() {
         tPoint<long> mode;
         mode.x = modeX;
         mode.y = modeY;
-        Send(89, new CmdDisp::TCmdData<tPoint<long>>(mode));
-        Send(90, new CmdDisp::TCmdData<SSO_ID>(centre));
+        Send(CmdDisp::CmdSetLocationMode, new CmdDisp::TCmdData<tPoint<long>>(mode));
+        Send(CmdDisp::CmdSetCentreObject, new CmdDisp::TCmdData<SSO_ID>(centre));
         SphCoor p;
         p.r = r;
         p.lon = lon;
         p.lat = lat;
         p.tag = tag;
         p.frame = frame;
-        Send(91, new CmdDisp::TCmdData<SphCoor>(p));
+        Send(CmdDisp::CmdSetPosition, new CmdDisp::TCmdData<SphCoor>(p));
     };
     switch (m_viewChoice) {
         case 0:
-            Send(65, new CmdDisp::TCmdData<double>(10.0));
+            Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(10.0));
             view(0, 2, earth, 0.0, e.maxLongitude, e.maxLatitude, 0, 2);
-            Send(65, new CmdDisp::TCmdData<double>(10.0));
+            Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(10.0));
             break;
         case 1:
             view(1, 2, earth, 4.679210986839056e-05, e.maxLongitude, e.maxLatitude, 0, 2);
@@ -304,25 +305,25 @@ void CDiaryEclipses::ShowSelected() {
             target = earth;
             break;
         default:
-            Send(65, new CmdDisp::TCmdData<double>(10.0));
+            Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(10.0));
             target.flag = 0;
             break;
     }
     Facetra::Step step;
     step.unit = 3;
     step.value = 0.003472222222222222;
-    Send(74, new CmdDisp::TCmdData<Facetra::Step>(step));
+    Send(CmdDisp::CmdSetTimeStep, new CmdDisp::TCmdData<Facetra::Step>(step));
     Facetra::Date date;
     date.day = e.day;
     date.fraction = t;
     date.timeMode = 1;
-    Send(80, new CmdDisp::TCmdData<Facetra::Date>(date));
-    Send(64, new CmdDisp::TCmdData<SSO_ID>(target));
-    Send(82, new CmdDisp::TCmdData<char>(0));
+    Send(CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>(date));
+    Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(target));
+    Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(0));
     if (m_viewChoice >= 0 && m_viewChoice <= 3)
-        Send(102, new CmdDisp::TCmdData<int>(0));
+        Send(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0));
     else
-        Send(188, new CmdDisp::TCmdData<int>(0));
+        Send(CmdDisp::CmdSetIntValue188, new CmdDisp::TCmdData<int>(0));
 }
 
 int CDiaryEclipses::BlockHeight(int L) const {

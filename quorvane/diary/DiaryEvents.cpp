@@ -16,6 +16,7 @@
 #include "TCmdData.h"
 #include "ephemix.h"
 #include "mfc/CommonControls.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -181,19 +182,19 @@ void CDiaryEvents::ShowSelected() {
         d.timeMode = flag;
         return new CmdDisp::TCmdData<Facetra::Date>(d);
     };
-    auto target = [&](const SSO_ID& id) { Send(64, new CmdDisp::TCmdData<SSO_ID>(id)); };
-    auto viewMode = [&]() { Send(82, new CmdDisp::TCmdData<char>(0)); };
-    Send(80, date(e.instant));
+    auto target = [&](const SSO_ID& id) { Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(id)); };
+    auto viewMode = [&]() { Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(0)); };
+    Send(CmdDisp::CmdSetDate, date(e.instant));
     const int kind = e.code;
     const bool needsDetail = (kind >= 11 && kind <= 12) || (kind >= 14 && kind <= 27);
     if (needsDetail && e.detail == nullptr) {
-        Send(188, new CmdDisp::TCmdData<int>(0));
+        Send(CmdDisp::CmdSetIntValue188, new CmdDisp::TCmdData<int>(0));
         return;
     }
     const auto* r = static_cast<const ROZEVENT*>(e.detail);
     if (kind == 1) {
         viewMode();
-        Send(154, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
+        Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
     } else if (kind >= 2 && kind <= 6) {
         target(SSO_ID(SSO_Kind("plnt"), 10, ""));
     } else if (kind >= 7 && kind <= 10) {
@@ -206,15 +207,15 @@ void CDiaryEvents::ShowSelected() {
     } else if (kind >= 21 && kind <= 25) {
         if (kind == 21) {
             const auto* ec = static_cast<const ECLIPSE*>(e.detail);
-            Send(80, date(static_cast<double>(ec->day) + ec->maximum));
+            Send(CmdDisp::CmdSetDate, date(static_cast<double>(ec->day) + ec->maximum));
             target(SSO_ID(SSO_Kind("moon"), 301, ""));
         } else {
-            if (kind <= 23) Send(80, date(r->instant));
+            if (kind <= 23) Send(CmdDisp::CmdSetDate, date(r->instant));
             target(SSO_ID(r->object.kind, r->object.number, ""));
         }
         viewMode();
     } else if (kind == 26 || kind == 27) {
-        Send(80, date(r->instant));
+        Send(CmdDisp::CmdSetDate, date(r->instant));
         target(r->object);
         viewMode();
     } else if (kind == 28) {
@@ -225,9 +226,9 @@ void CDiaryEvents::ShowSelected() {
         v.lat = s->shower.radiantDec;
         v.third = 0.0;
         v.frame = 0;
-        Send(154, new CmdDisp::TCmdData<SphViewCoor>(v));
+        Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(v));
     }
-    Send(188, new CmdDisp::TCmdData<int>(0));
+    Send(CmdDisp::CmdSetIntValue188, new CmdDisp::TCmdData<int>(0));
 }
 
 int CDiaryEvents::BlockHeight(int L) const {

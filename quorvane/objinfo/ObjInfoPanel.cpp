@@ -168,11 +168,12 @@ void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
     if (dispatcher != nullptr && !m_registered) {
         m_registered = true;
         using Item = CmdDisp::THandlesrItem<CObjInfoPanel>;
-        const std::pair<unsigned long, Item::Handler> handlers[] = {{411, &CObjInfoPanel::OnObjectRecord},
-                                                                     {412, &CObjInfoPanel::OnBodyRecord},
-                                                                     {601, &CObjInfoPanel::OnDate},
-                                                                     {600, &CObjInfoPanel::OnObserver},
-                                                                     {603, &CObjInfoPanel::OnTimeZone}};
+        const std::pair<unsigned long, Item::Handler> handlers[] = {
+            {CmdDisp::CmdObjInfoRecordA, &CObjInfoPanel::OnObjectRecord},
+            {CmdDisp::CmdObjInfoRecordB, &CObjInfoPanel::OnBodyRecord},
+            {CmdDisp::CmdObserverDate, &CObjInfoPanel::OnDate},
+            {CmdDisp::CmdSetObserver, &CObjInfoPanel::OnObserver},
+            {CmdDisp::CmdObserverTimeZone, &CObjInfoPanel::OnTimeZone}};
         for (const auto& [id, handler] : handlers) {
             auto* item = new Item(static_cast<std::uint32_t>(id), this, handler);
             if (dispatcher->Insert(id, item))
@@ -185,9 +186,9 @@ void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
         PostMessage(WM_COMMAND, 1941, 0);
         return;
     }
-    SendToEngine(602, 12, new CmdDisp::TCmdData<char>(1));
+    SendToEngine(CmdDisp::CmdQueryObserver, 12, new CmdDisp::TCmdData<char>(1));
     if (m_object.kind != Kind("plnt") && m_object.kind != Kind("moon")) {
-        SendToEngine(411, 16,
+        SendToEngine(CmdDisp::CmdObjInfoRecordA, 16,
                      new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(m_object.kind), static_cast<long>(m_object.number)}));
     } else {
         m_haveObjectRecord = 1;
@@ -233,10 +234,10 @@ long CObjInfoPanel::OnObserver(unsigned long, CmdDisp::CmdData* data) {
     if (p == nullptr)
         return 1;
     m_observer = p->m_value.GetObserver<OBSERVER>();
-    SendToEngine(412, 16, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(m_observer.bodyKind),
+    SendToEngine(CmdDisp::CmdObjInfoRecordB, 16, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(m_observer.bodyKind),
                                                                static_cast<long>(m_observer.bodyNumber)}));
     if (ObserverOnEarth()) {
-        SendToEngine(603, 12, new CmdDisp::TCmdData<char>(1));
+        SendToEngine(CmdDisp::CmdObserverTimeZone, 12, new CmdDisp::TCmdData<char>(1));
         return 1;
     }
     m_haveTimeZone = 1;
@@ -712,9 +713,9 @@ BOOL CObjInfoPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case 902:
         if (lParam == 0 || lParam == 1) {
-            SendToWindow(64, new CmdDisp::TCmdData<SSO_ID>(m_object));
+            SendToWindow(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(m_object));
             if (lParam == 1)
-                SendToWindow(82, new CmdDisp::TCmdData<char>(1));
+                SendToWindow(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(1));
         }
         return TRUE;
     case 904:

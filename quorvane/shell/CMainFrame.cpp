@@ -210,13 +210,20 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         long (CMainFrame::*handler)(unsigned long, CmdDisp::CmdData*);
     };
     const Entry entries[] = {
-        {32, &CMainFrame::OnOpenWorkspaceFile}, {160, &CMainFrame::OnTickRequest},
-        {38, &CMainFrame::OnOpenTitledWorkspace}, {43, &CMainFrame::OnNewUserObject},
-        {35, &CMainFrame::OnWindowAdded}, {36, &CMainFrame::OnWindowRemoved},
-        {37, &CMainFrame::OnWindowActivated}, {500, &CMainFrame::OnShowBrowserPage},
-        {39, &CMainFrame::OnShowBriefInfo}, {42, &CMainFrame::OnFind},
-        {44, &CMainFrame::OnRunCommandText}, {180, &CMainFrame::OnFavouriteAdd},
-        {181, &CMainFrame::OnFavouriteDelete}, {803, &CMainFrame::OnEnableSkyWindows},
+        {CmdDisp::CmdOpenWorkspaceFile, &CMainFrame::OnOpenWorkspaceFile},
+        {CmdDisp::CmdTickRequest, &CMainFrame::OnTickRequest},
+        {CmdDisp::CmdOpenTitledWorkspace, &CMainFrame::OnOpenTitledWorkspace},
+        {CmdDisp::CmdNewUserObject, &CMainFrame::OnNewUserObject},
+        {CmdDisp::CmdWindowAdded, &CMainFrame::OnWindowAdded},
+        {CmdDisp::CmdWindowRemoved, &CMainFrame::OnWindowRemoved},
+        {CmdDisp::CmdWindowActivated, &CMainFrame::OnWindowActivated},
+        {CmdDisp::CmdShowBrowserPage, &CMainFrame::OnShowBrowserPage},
+        {CmdDisp::CmdShowBriefInfo, &CMainFrame::OnShowBriefInfo},
+        {CmdDisp::CmdFind, &CMainFrame::OnFind},
+        {CmdDisp::CmdRunCommandText, &CMainFrame::OnRunCommandText},
+        {CmdDisp::CmdFavouriteAdd, &CMainFrame::OnFavouriteAdd},
+        {CmdDisp::CmdFavouriteDelete, &CMainFrame::OnFavouriteDelete},
+        {CmdDisp::CmdEnableSkyWindows, &CMainFrame::OnEnableSkyWindows},
     };
     for (const Entry& e : entries)
         if (m_pDispatcher) m_pDispatcher->Insert(e.id, new Item(static_cast<std::uint32_t>(e.id), this, e.handler));
@@ -326,9 +333,9 @@ long CMainFrame::OnOpenWorkspaceFile(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<char*>*>(data);
     if (!d) return 1;
     EnsureGraphEngine();
-    Send<long>(28, 0);
-    Send<void*>(27, this);
-    Send<char*>(26, d->m_value);
+    Send<long>(CmdDisp::CmdCloseWorkspace, 0);
+    Send<void*>(CmdDisp::CmdSetMainFrame, this);
+    Send<char*>(CmdDisp::CmdOpenWorkspace, d->m_value);
     return 0;
 }
 
@@ -453,7 +460,8 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
         const long id = c.numbers[0];
         const long a = c.numbers.size() > 1 ? c.numbers[1] : 0;
         const long b = c.numbers.size() > 2 ? c.numbers[2] : 0;
-        if (active == -1 && id != 500 && id != 180 && id != 181) {
+        if (active == -1 && id != CmdDisp::CmdShowBrowserPage && id != CmdDisp::CmdFavouriteAdd &&
+            id != CmdDisp::CmdFavouriteDelete) {
             // Kept until the next sky window exists; the texts fit the pending buffers
             // only when short enough, else nothing is kept.
             if (text.size() < sizeof g_szPendingCommandText && name.size() < sizeof g_szPendingCommandName) {
@@ -467,13 +475,13 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
             if (CWnd* w = WindowOf(active)) BringUp(w);
         };
         switch (id) {
-            case 39:
+            case CmdDisp::CmdShowBriefInfo:
                 // The name lets the information find a catalogue record by designation.
                 g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b), name.c_str());
                 PostMessage(WM_COMMAND, 32889, 0);
                 break;
-            case 64:
-            case 90:
+            case CmdDisp::CmdSetTarget:
+            case CmdDisp::CmdSetCentreObject:
                 if (m_pDispatcher)
                     m_pDispatcher->DeferredRun(static_cast<unsigned long>(id), 4,
                                                new CmdDisp::TCmdData<SSO_ID>(SSO_ID(static_cast<std::uint32_t>(a),
@@ -482,28 +490,28 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
                                                active << 16, 0);
                 toFront();
                 break;
-            case 82:
+            case CmdDisp::CmdSetViewMode:
                 if (m_pDispatcher) m_pDispatcher->DeferredRun(CmdDisp::CmdSetViewMode, 4, new CmdDisp::TCmdData<char>(static_cast<char>(48)), active << 16, 0);
                 toFront();
                 break;
-            case 89:
+            case CmdDisp::CmdSetLocationMode:
                 if (m_pDispatcher)
                     m_pDispatcher->DeferredRun(CmdDisp::CmdSetLocationMode, 4, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{a, b}), active << 16, 0);
                 toFront();
                 break;
-            case 180: {
+            case CmdDisp::CmdFavouriteAdd: {
                 tPoint3D<long> p{reinterpret_cast<long>(name.c_str()), a, b};
-                Send<tPoint3D<long>>(180, p);
+                Send<tPoint3D<long>>(CmdDisp::CmdFavouriteAdd, p);
                 if (m_pWndManager) m_pWndManager->UpdateAllFilterPanels();
                 break;
             }
-            case 181:
-                Send<tPoint<long>>(181, tPoint<long>{a, b});
+            case CmdDisp::CmdFavouriteDelete:
+                Send<tPoint<long>>(CmdDisp::CmdFavouriteDelete, tPoint<long>{a, b});
                 if (m_pWndManager) m_pWndManager->UpdateAllFilterPanels();
                 break;
-            case 500: {
+            case CmdDisp::CmdShowBrowserPage: {
                 std::string word = c.word;
-                Send<char*>(500, word.data());
+                Send<char*>(CmdDisp::CmdShowBrowserPage, word.data());
                 break;
             }
             default:
@@ -625,7 +633,7 @@ bool CMainFrame::AskToSave() {
 }
 
 bool CMainFrame::WorkspaceModified() {
-    return Send<long>(30, 0) != 0 && m_pWndManager && m_pWndManager->IsModified();
+    return Send<long>(CmdDisp::CmdCountSkyWindows, 0) != 0 && m_pWndManager && m_pWndManager->IsModified();
 }
 
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {

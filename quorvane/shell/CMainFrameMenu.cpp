@@ -17,6 +17,7 @@
 #include "QvWindow.h"
 #include "UserFile.h"
 #include "win/modal.h"
+#include "CmdIds.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
     }
     if (id >= MainFrameIds::kWindowItemFirst && id <= MainFrameIds::kWindowItemLast) {
         m_activeId = static_cast<long>(id - MainFrameIds::kWindowItemFirst);
-        Send<unsigned long>(23, id - MainFrameIds::kWindowItemFirst);
+        Send<unsigned long>(CmdDisp::CmdActivateSkyWindow, id - MainFrameIds::kWindowItemFirst);
         return TRUE;
     }
     if (id >= MainFrameIds::kRecentFirst && id < MainFrameIds::kRecentFirst + MainFrameIds::kMaxRecent + 1) {
@@ -90,7 +91,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
         case 32955: if (wm) wm->ToggleLocationPanel(); return TRUE;
         case 32956: if (wm) wm->ToggleViewPanel(); return TRUE;
         case 32957: if (wm) wm->ToggleToolPanel(); return TRUE;
-        case 32861: Send<void*>(29, this); return TRUE;
+        case 32861: Send<void*>(CmdDisp::CmdCustomizeNavPanels, this); return TRUE;
         case 33137: if (wm) wm->ToggleRun(); return TRUE;
         case 32864: if (wm) wm->SetSystemTime(); return TRUE;
         case 33138: if (wm) wm->PostCommand801(); return TRUE;
@@ -101,7 +102,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
             if (wm) wm->SelectTool(7001 + static_cast<long>(id - 33046));
             return TRUE;
         case 32876: if (wm) wm->OpenMovieRecorder(); return TRUE;
-        case 32869: Send<long>(42, -1); return TRUE;
+        case 32869: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
         case 32962: case 32963: case 32964: case 32965: OpenDiaryPage(static_cast<int>(id - 32962)); return TRUE;
         case 32892: case 32893: case 32895:
             if (OpenBrowserFrame(false) && GetServices().selectChapter)
@@ -127,9 +128,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
                 m_mode2Choice = id == 32773 ? 1 : 0;
             }
             return TRUE;
-        case 32980: Send<SSO_ID>(39, SSO_ID(Tag("plnt"), 4)); return TRUE;
-        case 32981: Send<SSO_ID>(39, SSO_ID(Tag("moon"), 301)); return TRUE;
-        case 32889: Send<SSO_ID>(39, g_BriefInfoObject); return TRUE;
+        case 32980: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("plnt"), 4)); return TRUE;
+        case 32981: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("moon"), 301)); return TRUE;
+        case 32889: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, g_BriefInfoObject); return TRUE;
         case 32877: return TRUE;
         case 32871: return TRUE;
         default: return CFrameWnd::OnCmdMsg(id, code);
@@ -278,7 +279,7 @@ void CMainFrame::NewWorkspace() {
     m_workspaceHasFile = 0;
     m_workspacePath = QVGUI::ProgramText(367);
     SetWindowText(("Quorvane 4 : " + QVGUI::ProgramText(367)).c_str());
-    Send<CmdDisp::IOData>(21, CmdDisp::IOData{nullptr, 1, this});
+    Send<CmdDisp::IOData>(CmdDisp::CmdNewWorkspace, CmdDisp::IOData{nullptr, 1, this});
     if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
 }
 
@@ -291,7 +292,7 @@ void CMainFrame::OpenWorkspace() {
     g_strCommandLineWorkspace.clear();
     bool opened = false;
     if (path.empty()) {
-        if (Send<long>(28, 0) != 0) return;
+        if (Send<long>(CmdDisp::CmdCloseWorkspace, 0) != 0) return;
         path = WorkspaceDialog(false, 375);
         opened = !path.empty() && OpenWorkspaceFile(path, false);
     } else {
@@ -325,9 +326,9 @@ bool CMainFrame::OpenWorkspaceFile(std::string path, bool ask) {
         return false;
     }
     EnsureGraphEngine();
-    if (ask && Send<long>(28, 0) != 0) return false;
-    Send<void*>(27, this);
-    if (Send<char*>(26, path.data()) == 1) return false;  // unreadable: the window manager said so
+    if (ask && Send<long>(CmdDisp::CmdCloseWorkspace, 0) != 0) return false;
+    Send<void*>(CmdDisp::CmdSetMainFrame, this);
+    if (Send<char*>(CmdDisp::CmdOpenWorkspace, path.data()) == 1) return false;  // unreadable: the window manager said so
     m_workspaceHasFile = 1;
     AddRecentWorkspace(path.c_str());
     if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();
@@ -339,8 +340,8 @@ void CMainFrame::ImportWorkspace() {
     if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
     std::string path = WorkspaceDialog(false, 376);
     if (!path.empty()) {
-        Send<void*>(27, this);
-        Send<char*>(33, path.data());
+        Send<void*>(CmdDisp::CmdSetMainFrame, this);
+        Send<char*>(CmdDisp::CmdImportWorkspace, path.data());
     }
     if (m_pWelcome && m_pWelcome->m_hWnd) m_pWelcome->PostMessage(WM_CLOSE);
 }
@@ -354,7 +355,7 @@ void CMainFrame::SaveWorkspace() {
     }
     // The window manager replaces the file whole; nothing is deleted first.
     std::string path = m_workspacePath;
-    Send<char*>(25, path.data());
+    Send<char*>(CmdDisp::CmdSaveWorkspace, path.data());
 }
 
 void CMainFrame::SaveWorkspaceAs() {
@@ -362,7 +363,7 @@ void CMainFrame::SaveWorkspaceAs() {
     m_workspaceHasFile = 1;
     std::string path = WorkspaceDialog(true, 372, true);
     if (path.empty()) return;
-    Send<char*>(25, path.data());
+    Send<char*>(CmdDisp::CmdSaveWorkspace, path.data());
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) AddRecentWorkspace(path.c_str());
 }
@@ -371,22 +372,22 @@ void CMainFrame::WriteActiveWindowTo() {
     if (!m_pWndManager || m_pWndManager->GetCount() == 0) return;
     std::string path = WorkspaceDialog(true, 372);
     if (path.empty()) return;
-    Send<char*>(34, path.data());
+    Send<char*>(CmdDisp::CmdWriteWorkspaceTo, path.data());
 }
 
 void CMainFrame::RevertWorkspace() {
     EnsureGraphEngine();
-    if (Send<long>(28, 0) != 0) return;
-    Send<void*>(27, this);
+    if (Send<long>(CmdDisp::CmdCloseWorkspace, 0) != 0) return;
+    Send<void*>(CmdDisp::CmdSetMainFrame, this);
     std::string path = m_workspacePath;
-    Send<char*>(26, path.data());
+    Send<char*>(CmdDisp::CmdOpenWorkspace, path.data());
     g_szCommandLineWorkspace[0] = '\0';
     g_strCommandLineWorkspace.clear();
 }
 
 void CMainFrame::NewSkyWindow() {
     EnsureGraphEngine();
-    Send<CmdDisp::IOData>(0, CmdDisp::IOData{nullptr, 1, this});
+    Send<CmdDisp::IOData>(CmdDisp::CmdCreateDocument, CmdDisp::IOData{nullptr, 1, this});
 }
 
 void CMainFrame::OpenRecentWorkspace(size_t index) {

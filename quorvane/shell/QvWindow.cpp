@@ -46,12 +46,18 @@ struct HandlerEntry {
 };
 
 const HandlerEntry kHandlers[] = {
-    {4, &QvWindow::OnEngineRequest},      {176, &QvWindow::OnToApplication},
-    {56, &QvWindow::OnRedrawWindow},      {99, &QvWindow::OnSetViewSettings},
-    {101, &QvWindow::OnSetWindowState16}, {147, &QvWindow::OnSetObjectList},
-    {167, &QvWindow::OnShowViewCoords},   {168, &QvWindow::OnShowValueA},
-    {169, &QvWindow::OnShowValueB},       {183, &QvWindow::OnUndo},
-    {184, &QvWindow::OnRedo},             {189, &QvWindow::OnWindowNotify189},
+    {CmdDisp::CmdEngineRequest, &QvWindow::OnEngineRequest},
+    {CmdDisp::CmdToApplication, &QvWindow::OnToApplication},
+    {CmdDisp::CmdRedrawWindow, &QvWindow::OnRedrawWindow},
+    {CmdDisp::CmdSetViewSettings, &QvWindow::OnSetViewSettings},
+    {CmdDisp::CmdSetWindowState16, &QvWindow::OnSetWindowState16},
+    {CmdDisp::CmdSetObjectList, &QvWindow::OnSetObjectList},
+    {CmdDisp::CmdShowViewCoords, &QvWindow::OnShowViewCoords},
+    {CmdDisp::CmdShowValueA, &QvWindow::OnShowValueA},
+    {CmdDisp::CmdShowValueB, &QvWindow::OnShowValueB},
+    {CmdDisp::CmdUndo, &QvWindow::OnUndo},
+    {CmdDisp::CmdRedo, &QvWindow::OnRedo},
+    {CmdDisp::CmdWindowNotify189, &QvWindow::OnWindowNotify189},
 };
 
 // How long the window waits for the engine to signal a paint, size or release; the
@@ -626,7 +632,7 @@ void QvWindow::OnDestroy() {
 
 void QvWindow::OnNcDestroy() {
     thread::SyncEvent released(false, false, nullptr);
-    Deferred(98, 12, new CmdDisp::TCmdData<void*>(&released, m_hWnd));
+    Deferred(CmdDisp::CmdViewNotify98, 12, new CmdDisp::TCmdData<void*>(&released, m_hWnd));
     released.waitOrReport(kEngineWaitMs, "the engine releasing a closed sky window (98)");
     CWnd::OnNcDestroy();
 }

@@ -18,6 +18,7 @@
 #include "mathvoro.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -100,32 +101,32 @@ void QvWindow::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
         SphViewCoor direction;
         direction.lon = angle;
         direction.frame = 1;
-        SendToEngine(50, new CmdDisp::TCmdData<SphViewCoor>(direction));
+        SendToEngine(CmdDisp::CmdSetViewCompass, new CmdDisp::TCmdData<SphViewCoor>(direction));
     };
     auto body = [this, shift](std::uint32_t kind, std::int32_t number) {
         SendToEngine(shift ? 90 : 64, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(kind, number, "")));
     };
     switch (ch) {
-        case VK_CAPITAL: SendChar(82, 1); break;
-        case VK_LEFT: SendChar(158, 1); break;
-        case VK_RIGHT: SendChar(158, -1); break;
-        case VK_UP: SendChar(159, 1); break;
-        case VK_DOWN: SendChar(159, -1); break;
-        case VK_F7: SendChar(97, -1); break;
-        case VK_F8: SendChar(97, 1); break;
-        case 'A': if (!shift) SendChar(95, -1); break;
-        case 'D': if (!shift) SendChar(95, 1); break;
-        case 'W': if (shift) compass(kWest); else SendChar(94, 1); break;
-        case 'S': if (shift) compass(kSouth); else SendChar(94, -1); break;
+        case VK_CAPITAL: SendChar(CmdDisp::CmdSetViewMode, 1); break;
+        case VK_LEFT: SendChar(CmdDisp::CmdKeyStepLeftRight, 1); break;
+        case VK_RIGHT: SendChar(CmdDisp::CmdKeyStepLeftRight, -1); break;
+        case VK_UP: SendChar(CmdDisp::CmdKeyStepUpDown, 1); break;
+        case VK_DOWN: SendChar(CmdDisp::CmdKeyStepUpDown, -1); break;
+        case VK_F7: SendChar(CmdDisp::CmdKeyStepF7F8, -1); break;
+        case VK_F8: SendChar(CmdDisp::CmdKeyStepF7F8, 1); break;
+        case 'A': if (!shift) SendChar(CmdDisp::CmdKeyStepAD, -1); break;
+        case 'D': if (!shift) SendChar(CmdDisp::CmdKeyStepAD, 1); break;
+        case 'W': if (shift) compass(kWest); else SendChar(CmdDisp::CmdKeyStepWS, 1); break;
+        case 'S': if (shift) compass(kSouth); else SendChar(CmdDisp::CmdKeyStepWS, -1); break;
         case 'E': if (shift) compass(kEast); break;
         case 'N': if (shift) compass(kNorth); break;
         case 'V':
             if (shift)
-                SendToEngine(154, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
+                SendToEngine(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{}));
             break;
         case VK_OEM_MINUS: body(kMoon, 301); break;
-        case VK_ADD: SendToEngine(67, new CmdDisp::TCmdData<char>(1), 12, 12, 1); break;
-        case VK_SUBTRACT: Deferred(67, 12, new CmdDisp::TCmdData<char>(-1), 1); break;
+        case VK_ADD: SendToEngine(CmdDisp::CmdKeyState, new CmdDisp::TCmdData<char>(1), 12, 12, 1); break;
+        case VK_SUBTRACT: Deferred(CmdDisp::CmdKeyState, 12, new CmdDisp::TCmdData<char>(-1), 1); break;
         default:
             if (ch >= '0' && ch <= '9')
                 body(kPlanet, ch == '0' ? 10 : static_cast<std::int32_t>(ch - '0'));
@@ -189,7 +190,7 @@ void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
     flags = ApplyToolFlags(tool, flags);
     const bool alt = AltDown();
     if (tool == 7002) {
-        SendToEngine(185, new CmdDisp::TCmdData<long>(1));
+        SendToEngine(CmdDisp::CmdDragTool, new CmdDisp::TCmdData<long>(1));
         m_dragging = true;
         ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(186)));
         m_dragPoint = point;
@@ -197,7 +198,7 @@ void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
     }
     if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL)) == MK_LBUTTON && !alt) {
         m_lastClick = point;
-        SendPoint(72, point);
+        SendPoint(CmdDisp::CmdClickPoint, point);
     }
     if ((flags & (MK_SHIFT | MK_CONTROL)) || alt)
         m_anchor = point;
@@ -210,7 +211,7 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
     flags = ApplyToolFlags(tool, flags);
     if (tool == 7002 && m_dragging) {
         const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
-        SendPoint(62, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
+        SendPoint(CmdDisp::CmdMouseDrag, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
         m_dragPoint = point;
     }
     TrackBand(point, (flags & MK_LBUTTON) != 0, tool);
@@ -220,7 +221,7 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
         band.top = m_anchor.y;
         band.right = point.x;
         band.bottom = point.y;
-        SendToEngine(71, new CmdDisp::TCmdData<tRect<long>>(band));
+        SendToEngine(CmdDisp::CmdRubberBand, new CmdDisp::TCmdData<tRect<long>>(band));
     } else if ((flags & MK_LBUTTON) && ((flags & MK_SHIFT) || alt)) {
         const SIZE band = BandSize();
         const double a = band.cx / 2.0, b = band.cy / 2.0;
@@ -230,7 +231,7 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
         else
             ShowFieldText(std::sqrt(w * w + h * h), b, a);
     } else {
-        SendPoint(63, point);
+        SendPoint(CmdDisp::CmdPointerPosition, point);
     }
     if (!m_mouseTimerRunning) {
         SetTimer(1, 100, nullptr);
@@ -247,9 +248,9 @@ void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
     flags = ApplyToolFlags(tool, flags);
     const bool noZoom = tool == 7004;
     if (tool == 7002 && m_dragging) {
-        SendToEngine(185, new CmdDisp::TCmdData<long>(0));
+        SendToEngine(CmdDisp::CmdDragTool, new CmdDisp::TCmdData<long>(0));
         const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
-        SendPoint(62, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
+        SendPoint(CmdDisp::CmdMouseDrag, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
         m_dragging = false;
         ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(184)));
         return;
@@ -266,14 +267,14 @@ void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
             zoom.top = m_anchor.y;
             zoom.right = hw;
             zoom.bottom = hh;
-            SendToEngine(66, new CmdDisp::TCmdData<tRect<long>>(zoom));
+            SendToEngine(CmdDisp::CmdZoomToRect, new CmdDisp::TCmdData<tRect<long>>(zoom));
         } else {
             const long step = alt ? -1 : 1;
             zoom.left = point.x;
             zoom.top = point.y;
             zoom.right = step;
             zoom.bottom = step;
-            SendToEngine(174, new CmdDisp::TCmdData<tRect<long>>(zoom), 24, 24, 1);
+            SendToEngine(CmdDisp::CmdZoomAtPoint, new CmdDisp::TCmdData<tRect<long>>(zoom), 24, 24, 1);
         }
     }
     PostMessage(WM_COMMAND, 169, 0);
@@ -282,7 +283,7 @@ void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
 
 void QvWindow::OnLButtonDblClk(UINT, CPoint point) {
     m_doubleClickPending = true;
-    SendPoint(62, point);
+    SendPoint(CmdDisp::CmdMouseDrag, point);
 }
 
 BOOL QvWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
@@ -341,7 +342,7 @@ void QvWindow::OnPaint() {
     HDC dc = ::BeginPaint(m_hWnd, &ps);
     if (!EnginePrinting()) {
         thread::SyncEvent drawn(false, false, nullptr);
-        Deferred(68, 12, new CmdDisp::TCmdData<HDC__*>(&drawn, dc));
+        Deferred(CmdDisp::CmdPaint, 12, new CmdDisp::TCmdData<HDC__*>(&drawn, dc));
         drawn.waitOrReport(kWaitMs, "the engine painting a sky window (68)");
         // A band being dragged is drawn on the part of the picture drawn again.
         if (m_pRubberRect) {
@@ -375,7 +376,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     m_clientSize = SIZE{cx, sky};
     m_fullScreen = SIZE{::GetSystemMetrics(SM_CXFULLSCREEN), ::GetSystemMetrics(SM_CYFULLSCREEN)};
     thread::SyncEvent taken(false, false, nullptr);
-    Deferred(61, 12, new CmdDisp::TCmdData<void*>(&taken, m_hWnd));
+    Deferred(CmdDisp::CmdSetViewHandle, 12, new CmdDisp::TCmdData<void*>(&taken, m_hWnd));
     taken.waitOrReport(kWaitMs, "the engine taking a sky window's new size (61)");
     taken.reset();
     tRect<long> view;
@@ -383,7 +384,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
     view.top = sky;
     view.right = m_fullScreen.cx;
     view.bottom = m_fullScreen.cy;
-    Deferred(59, 24, new CmdDisp::TCmdData<tRect<long>>(view));
+    Deferred(CmdDisp::CmdSetViewRect, 24, new CmdDisp::TCmdData<tRect<long>>(view));
     if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd())) {
         if (type == SIZE_MINIMIZED)
             m_pMovieRecorder->Suspend();
@@ -402,7 +403,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
 void QvWindow::OnTimer(UINT_PTR id) {
     if (m_applyViewOnFirstTick) {
         m_applyViewOnFirstTick = false;
-        SendToEngine(102, new CmdDisp::TCmdData<int>(0));
+        SendToEngine(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0));
     }
     if (id != 1) {
         CWnd::OnTimer(id);
@@ -434,7 +435,7 @@ void QvWindow::RefreshPointerReadout() {
         // Outside: the sky's centre (the sky area above the status bar).
         client = POINT{m_clientSize.cx / 2, m_clientSize.cy / 2};
     }
-    SendPoint(63, client);
+    SendPoint(CmdDisp::CmdPointerPosition, client);
 }
 
 // ------------------------------------------------------------------ status bar

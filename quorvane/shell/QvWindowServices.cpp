@@ -62,7 +62,7 @@ long QvWindow::ToggleViewOption(unsigned long tag) {
 }
 
 void QvWindow::RefreshView() {
-    SendToEngine(100, new CmdDisp::TCmdData<int>(0));
+    SendToEngine(CmdDisp::CmdRefreshView, new CmdDisp::TCmdData<int>(0));
 }
 
 // ------------------------------------------------------------------ panels

@@ -39,13 +39,20 @@ struct HandlerEntry {
 
 // In the order they are registered.
 const HandlerEntry kHandlers[] = {
-    {20, &WndManager::OnCreateSkyWindow},   {21, &WndManager::OnNewWorkspace},
-    {28, &WndManager::OnCloseWorkspace},    {22, &WndManager::OnDestroySkyWindow},
-    {23, &WndManager::OnActivateSkyWindow}, {24, &WndManager::OnRebuildFilterPanel},
-    {29, &WndManager::OnCustomizeNavPanels}, {26, &WndManager::OnOpenWorkspace},
-    {33, &WndManager::OnImportWorkspace},   {34, &WndManager::OnWriteWorkspaceTo},
-    {25, &WndManager::OnSaveWorkspace},     {27, &WndManager::OnSetMainFrame},
-    {30, &WndManager::OnCountSkyWindows},   {40, &WndManager::OnIgnore40},
+    {CmdDisp::CmdCreateSkyWindow, &WndManager::OnCreateSkyWindow},
+    {CmdDisp::CmdNewWorkspace, &WndManager::OnNewWorkspace},
+    {CmdDisp::CmdCloseWorkspace, &WndManager::OnCloseWorkspace},
+    {CmdDisp::CmdDestroySkyWindow, &WndManager::OnDestroySkyWindow},
+    {CmdDisp::CmdActivateSkyWindow, &WndManager::OnActivateSkyWindow},
+    {CmdDisp::CmdRebuildFilterPanel, &WndManager::OnRebuildFilterPanel},
+    {CmdDisp::CmdCustomizeNavPanels, &WndManager::OnCustomizeNavPanels},
+    {CmdDisp::CmdOpenWorkspace, &WndManager::OnOpenWorkspace},
+    {CmdDisp::CmdImportWorkspace, &WndManager::OnImportWorkspace},
+    {CmdDisp::CmdWriteWorkspaceTo, &WndManager::OnWriteWorkspaceTo},
+    {CmdDisp::CmdSaveWorkspace, &WndManager::OnSaveWorkspace},
+    {CmdDisp::CmdSetMainFrame, &WndManager::OnSetMainFrame},
+    {CmdDisp::CmdCountSkyWindows, &WndManager::OnCountSkyWindows},
+    {CmdDisp::CmdWndManager40, &WndManager::OnIgnore40},
 };
 
 constexpr std::uint32_t kWorkspaceKind = Facetra::FourCC("WRKS");
@@ -123,7 +130,7 @@ long WndManager::OnCreateSkyWindow(unsigned long, CmdDisp::CmdData* data) {
     if (!::IsWindow(window->GetSafeHwnd())) {
         // The window could not be made: the engine lets go of the document again.
         delete window;
-        Send(2, static_cast<unsigned long>(id));
+        Send(CmdDisp::CmdWindowDestroyed, static_cast<unsigned long>(id));
         return 0;
     }
     auto old = m_windows.find(id);
@@ -134,12 +141,12 @@ long WndManager::OnCreateSkyWindow(unsigned long, CmdDisp::CmdData* data) {
     }
     m_windows[id] = window;
     Activate(static_cast<unsigned long>(id));
-    Send(35, id);
+    Send(CmdDisp::CmdWindowAdded, id);
     if (g_szPendingCommandText[0] != '\0') {
         tPoint<long> texts;
         texts.x = reinterpret_cast<long>(g_szPendingCommandText);
         texts.y = reinterpret_cast<long>(g_szPendingCommandName);
-        Send(44, texts);
+        Send(CmdDisp::CmdRunCommandText, texts);
     }
     return 0;
 }
@@ -149,13 +156,13 @@ long WndManager::OnNewWorkspace(unsigned long, CmdDisp::CmdData* data) {
     if (!io)
         return 1;
     const CmdDisp::IOData request{nullptr, 1, io->mainFrame};
-    if (Send(28, 0L) != 0)
+    if (Send(CmdDisp::CmdCloseWorkspace, 0L) != 0)
         return 1;
-    Send(7, 0L);
+    Send(CmdDisp::CmdCloseDocuments, 0L);
     m_savedFile.clear();
     m_newBaseline.clear();
     m_windowNumber = 1;
-    Send(0, request);
+    Send(CmdDisp::CmdCreateDocument, request);
     // What the new workspace is as made: closing it unchanged asks nothing.
     if (!ComparableNow(m_newBaseline))
         m_newBaseline.clear();
@@ -185,8 +192,8 @@ long WndManager::OnDestroySkyWindow(unsigned long, CmdDisp::CmdData* data) {
     } else if (m_eraseOnDestroy) {
         Activate(static_cast<unsigned long>(m_windows.begin()->first));
     }
-    Send(2, static_cast<unsigned long>(id));
-    Send(36, id);
+    Send(CmdDisp::CmdWindowDestroyed, static_cast<unsigned long>(id));
+    Send(CmdDisp::CmdWindowRemoved, id);
     return 0;
 }
 
@@ -218,7 +225,7 @@ long WndManager::Activate(unsigned long id) {
     window->SetStayActive(true);
     window->ShowPanels();
     window->SetFocus();
-    Send(37, static_cast<long>(id));
+    Send(CmdDisp::CmdWindowActivated, static_cast<long>(id));
     if (m_pDispatcher) {
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), window, 0);
         m_pDispatcher->Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
@@ -309,7 +316,7 @@ bool WndManager::WriteWorkspaceFile(const std::string& temp, bool activeOnly) {
         ok = window->SaveSettings(k++, temp.c_str());
     }
     if (ok)
-        Send(5, CmdDisp::IOData{temp.c_str(), activeOnly ? 1 : count + 1, nullptr});
+        Send(CmdDisp::CmdWorkspaceIO, CmdDisp::IOData{temp.c_str(), activeOnly ? 1 : count + 1, nullptr});
     // What was written must read back as a settings file holding the workspace record and
     // every window's before it replaces the old file.
     if (ok) {
@@ -464,7 +471,7 @@ long WndManager::OnOpenWorkspace(unsigned long, CmdDisp::CmdData* data) {
         ::MessageBox(nullptr, text.c_str(), SharedText(3004), MB_ICONHAND);
         return 1;
     }
-    Send(7, 0L);
+    Send(CmdDisp::CmdCloseDocuments, 0L);
     CreateWindows(n, *path);
     m_savedFile = *path;
     m_pszPath = nullptr;
@@ -491,7 +498,7 @@ void WndManager::CreateWindows(long n, const char* path) {
     m_pszPath = path;
     for (long k = 1; k <= n; ++k) {
         m_windowNumber = k;
-        Send(0, CmdDisp::IOData{path, k, m_pMainFrame});
+        Send(CmdDisp::CmdCreateDocument, CmdDisp::IOData{path, k, m_pMainFrame});
     }
     m_pszPath = previous;
 }
@@ -517,7 +524,7 @@ long WndManager::OnCloseWorkspace(unsigned long, CmdDisp::CmdData*) {
         if (dialog.DoModal() == IDOK) {
             const CString chosen = dialog.GetPathName();
             std::string path(static_cast<const char*>(chosen));
-            Send(25, path.data());
+            Send(CmdDisp::CmdSaveWorkspace, path.data());
         }
     }
     m_eraseOnDestroy = 0;
@@ -525,7 +532,7 @@ long WndManager::OnCloseWorkspace(unsigned long, CmdDisp::CmdData*) {
     m_eraseOnDestroy = 1;
     m_pActive = nullptr;
     m_activeId = -1;
-    Send(7, 0L);
+    Send(CmdDisp::CmdCloseDocuments, 0L);
     m_pszPath = nullptr;
     return 0;
 }
@@ -562,8 +569,8 @@ void WndManager::SendUndoRedo(unsigned long innerId) {
     delete envelope;
 }
 
-void WndManager::SendCommand183() { SendUndoRedo(183); }
-void WndManager::SendCommand184() { SendUndoRedo(184); }
+void WndManager::SendCommand183() { SendUndoRedo(CmdDisp::CmdUndo); }
+void WndManager::SendCommand184() { SendUndoRedo(CmdDisp::CmdRedo); }
 
 bool WndManager::GetActiveFlag117() { return m_pActive && m_pActive->GetUndoValue() != 0; }
 bool WndManager::GetActiveFlag118() { return m_pActive && m_pActive->GetRedoValue() != 0; }

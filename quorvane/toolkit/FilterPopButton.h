@@ -24,6 +24,7 @@
 
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
+#include "CmdIds.h"
 
 namespace CmdDisp {
 class CmdData;
@@ -33,7 +34,7 @@ namespace QVGUI {
 
 class FilterPopButton : public ImgPopButton {
 public:
-    static constexpr unsigned long kMagnitudeEntered = 700;  // CmdMagnitudeEntered
+    static constexpr unsigned long kMagnitudeEntered = CmdDisp::CmdMagnitudeEntered;
     static constexpr long kEnteredKind = 5;                   // the value kind of a typed value
     static constexpr const char* kEntryLayout = "media:layouts:GetMag.ldf";
     static constexpr UINT kEntryTemplate = 145;

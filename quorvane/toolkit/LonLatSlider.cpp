@@ -83,7 +83,7 @@ double LonLatSlider::LongitudeAt(long x, long y) const {
     return y > cy ? a + kHalfCircle : 6.2831853071794 - a;
 }
 
-void LonLatSlider::Report(int flag) {
+void LonLatSlider::SendPosition(int flag) {
     if (m_owner != nullptr)
         m_owner->SetPositionPair(&m_longitude, &m_latitude, flag);
 }
@@ -111,7 +111,7 @@ void LonLatSlider::OnMouseMove(UINT flags, CPoint point) {
         return;
     }
     InvalidateRect(nullptr, TRUE);
-    Report(0);
+    SendPosition(0);
 }
 
 void LonLatSlider::OnLButtonUp(UINT flags, CPoint point) {
@@ -126,7 +126,7 @@ void LonLatSlider::OnLButtonUp(UINT flags, CPoint point) {
     else
         m_draggingLon = 0;
     InvalidateRect(nullptr, TRUE);
-    Report(1);
+    SendPosition(1);
 }
 
 BOOL LonLatSlider::OnEraseBkgnd(CDC*) { return TRUE; }

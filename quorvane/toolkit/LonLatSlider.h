@@ -68,7 +68,7 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point) override;
 
 private:
-    void Report(int flag);
+    void SendPosition(int flag);
     void DrawHand(CDC& dc, POINT centre, long dx, long dy, RECT& knob, bool dragging);
 };
 

@@ -13,7 +13,8 @@ namespace QVGUI {
 
 namespace {
 
-constexpr unsigned long kAskFirst = 170, kAskSecond = 171, kReportFirst = 172, kReportSecond = 173;
+constexpr unsigned long kAskFirst = CmdDisp::CmdMagnitudeValue, kAskSecond = CmdDisp::CmdAskMagnitudeSecond,
+                        kReportFirst = CmdDisp::CmdMagnitudeFirst, kReportSecond = CmdDisp::CmdMagnitudeSecond;
 constexpr unsigned long kRequestType = 52;
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "mfc/CString.h"
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
@@ -92,7 +93,7 @@ int CUserObjectList::LoadBackground(int) {
     return 1;
 }
 
-void CUserObjectList::Report(int stringId, const std::string& text) {
+void CUserObjectList::ShowError(int stringId, const std::string& text) {
     ::MessageBox(m_hWnd, text.empty() ? ProgramString(static_cast<UINT>(stringId)).c_str() : text.c_str(),
                  ProgramString(168).c_str(), MB_ICONSTOP | MB_OK);
 }
@@ -124,22 +125,22 @@ bool CUserObjectList::WriteCatalogues() {
     if (work.empty()) return false;
     std::string error;
     if (UOCatalog::WriteAll(work, m_model.Maps(), &error, m_refused)) return true;
-    Report(188, ProgramString(188) + "\n" + error);
+    ShowError(188, ProgramString(188) + "\n" + error);
     return false;
 }
 
 void CUserObjectList::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
     BasePanel::AttachDispatcher(dispatcher, context);
     if (!dispatcher || context < 1 || m_dates) return;
-    auto* item = new CmdDisp::THandlesrItem<CUserObjectList>(601, this, &CUserObjectList::OnDate);
-    if (!dispatcher->Insert(601, item)) {
+    auto* item = new CmdDisp::THandlesrItem<CUserObjectList>(CmdDisp::CmdObserverDate, this, &CUserObjectList::OnDate);
+    if (!dispatcher->Insert(CmdDisp::CmdObserverDate, item)) {
         delete item;
         return;
     }
     m_dates = dispatcher;
     m_dateItem = item;
     auto* ask = new CmdDisp::TCmdData<char>(1);
-    if (dispatcher->DeferredRun(602, 12, ask, context << 16, 1) == 0) delete ask;
+    if (dispatcher->DeferredRun(CmdDisp::CmdQueryObserver, 12, ask, context << 16, 1) == 0) delete ask;
 }
 
 long CUserObjectList::OnDate(unsigned long, CmdDisp::CmdData* data) {
@@ -203,7 +204,7 @@ bool CUserObjectList::AddObject(const void* record, int kind) {
         std::string holder;
         switch (m_model.Lookup(kind, name, &holder)) {
         case UOPages::UserObjectListModel::Entry::Taken:
-            Report(187, Formatted(187, name, holder));
+            ShowError(187, Formatted(187, name, holder));
             return;
         case UOPages::UserObjectListModel::Entry::Same:
             if (::MessageBox(m_hWnd, ProgramString(178).c_str(), ProgramString(168).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -250,7 +251,7 @@ void CUserObjectList::ExportObjects() {
     std::vector<std::int32_t> ids;
     for (const auto& [name, id] : dialog.m_chosen) ids.push_back(id);
     std::string error;
-    if (!UOCatalog::WriteExchange(path, m_model.Maps(), m_kind, ids, &error)) Report(188, ProgramString(188) + "\n" + error);
+    if (!UOCatalog::WriteExchange(path, m_model.Maps(), m_kind, ids, &error)) ShowError(188, ProgramString(188) + "\n" + error);
 }
 
 void CUserObjectList::ImportObjects() {
@@ -262,18 +263,18 @@ void CUserObjectList::ImportObjects() {
 void CUserObjectList::ImportFile(const std::string& path) {
     std::string bytes, error;
     if (!UOCatalog::ReadWholeFile(path, bytes, &error)) {
-        Report(139, ProgramString(139) + "\n" + error);
+        ShowError(139, ProgramString(139) + "\n" + error);
         return;
     }
     UOCatalog::Catalogues file;
     int kind = UOCatalog::ExchangeKind(path, bytes);
     if (kind == -2) {
-        Report(139, {});
+        ShowError(139, {});
         return;
     }
     if (kind >= 0) {
         const UOCatalog::LoadReport r = UOCatalog::ReadExchange(bytes, kind, file);
-        if (r.damaged) Report(139, ProgramString(139) + "\n" + r.reason);
+        if (r.damaged) ShowError(139, ProgramString(139) + "\n" + r.reason);
     } else {
         kind = UOCatalog::kCraft;
         const UOCatalog::TwoLineImport t = UOCatalog::ReadTwoLineText(bytes);
@@ -281,7 +282,7 @@ void CUserObjectList::ImportFile(const std::string& path) {
         if (t.refused > 0) {
             char count[32];
             std::snprintf(count, sizeof count, "%zu", t.refused);
-            Report(139, ProgramString(139) + "\n" + count + ": " + t.firstRefusedWhy + "\n" + t.firstRefusedLine);
+            ShowError(139, ProgramString(139) + "\n" + count + ": " + t.firstRefusedWhy + "\n" + t.firstRefusedLine);
         }
     }
     CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 1);
@@ -296,11 +297,11 @@ void CUserObjectList::ImportFile(const std::string& path) {
         std::string holder;
         const auto entry = m_model.Lookup(kind, name, &holder);
         if (entry == UOPages::UserObjectListModel::Entry::Same) {
-            Report(186, Formatted(186, name));
+            ShowError(186, Formatted(186, name));
             continue;
         }
         if (entry == UOPages::UserObjectListModel::Entry::Taken) {
-            Report(187, Formatted(187, name, holder));
+            ShowError(187, Formatted(187, name, holder));
             continue;
         }
         WithRecord(kind, record, [&](const auto& r) { m_model.Put(r); });

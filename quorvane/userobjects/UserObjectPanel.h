@@ -163,7 +163,8 @@ public:
 
 private:
     void Refill();
-    void Report(int stringId, const std::string& text);
+    // ShowError: a message box with the text (string stringId when the text is empty).
+    void ShowError(int stringId, const std::string& text);
     long OnDate(unsigned long id, CmdDisp::CmdData* data);
 
     UOPages::UserObjectListModel m_model;

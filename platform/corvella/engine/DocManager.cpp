@@ -27,12 +27,12 @@ namespace QvDoc {
 
 namespace {
 
-// The ids the engine registers on the application dispatcher.
-constexpr unsigned long kIds[] = {0,  2,  3,  4,  5,  7,   9,   10,  11,  12,  13,  59,  61,  67,  68, 98,
-                                  64, 65, 74, 80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603};
-
 // Commands whose sender waits on the event in the payload's word.
-bool Waits(unsigned long id) { return id == 61 || id == 68 || id == 98 || id == 100 || id == 801 || id == 802; }
+bool Waits(unsigned long id) {
+    using namespace CmdDisp;
+    return id == CmdSetViewHandle || id == CmdPaint || id == CmdViewNotify98 || id == CmdRefreshView ||
+           id == CmdMovieStart || id == CmdMovieCaptureEnd;
+}
 
 template <typename T>
 T* As(CmdDisp::CmdData* data) {
@@ -48,6 +48,46 @@ struct DepthScope {
 
 }  // namespace
 
+// The commands the engine takes on the application dispatcher, each with its handler; one
+// item per entry is registered.
+const DocManager::CommandEntry DocManager::kCommands[] = {
+    {CmdDisp::CmdCreateDocument, &DocManager::OnCreate},
+    {CmdDisp::CmdWindowDestroyed, &DocManager::OnWindowDestroyed},
+    {CmdDisp::CmdAttachDispatcher, &DocManager::OnAttach},
+    {CmdDisp::CmdEngineRequest, &DocManager::OnEngineRequest},
+    {CmdDisp::CmdWorkspaceIO, &DocManager::OnWorkspace},
+    {CmdDisp::CmdCloseDocuments, &DocManager::OnCloseDocuments},
+    {CmdDisp::CmdCameraRecalc, &DocManager::OnPrint},
+    {CmdDisp::CmdPrintDraw, &DocManager::OnPrint},
+    {CmdDisp::CmdPrintEnd, &DocManager::OnPrint},
+    {CmdDisp::CmdSlider3DValue, &DocManager::OnGlobeComing},
+    {CmdDisp::CmdSlider3DQuery, &DocManager::OnGlobe},
+    // A window's own commands: the window sends them by DeferredRun, its id in the address.
+    {CmdDisp::CmdSetViewRect, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetViewHandle, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdKeyState, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdPaint, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdViewNotify98, &DocManager::OnWindowCommand},
+    // Requests that the diary, the object information, the user objects and the main
+    // frame send by DeferredRun without an envelope.
+    {CmdDisp::CmdSetTarget, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdViewValueA, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetTimeStep, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetDate, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetViewMode, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetLocationMode, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetCentreObject, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetPosition, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdRefreshView, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdApplyView, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetViewDirection, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdSetIntValue188, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdObjInfoRecordA, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdObjInfoRecordB, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdQueryObserver, &DocManager::OnWindowCommand},
+    {CmdDisp::CmdObserverTimeZone, &DocManager::OnWindowCommand},
+};
+
 DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
     m_schema = Facetra::SettingsSchema::Load("Filters.data");
     if (m_schema == nullptr) {
@@ -56,10 +96,10 @@ DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
         m_schema = std::make_shared<Facetra::SettingsSchema>();
     }
     if (m_app != nullptr)
-        for (unsigned long id : kIds) {
-            auto* item = new CmdDisp::THandlesrItem<DocManager>(static_cast<std::uint32_t>(id), this,
+        for (const CommandEntry& entry : kCommands) {
+            auto* item = new CmdDisp::THandlesrItem<DocManager>(static_cast<std::uint32_t>(entry.id), this,
                                                                 &DocManager::OnCommand);
-            if (m_app->Insert(id, item))
+            if (m_app->Insert(entry.id, item))
                 m_items.push_back(item);
         }
 }
@@ -123,54 +163,55 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
         return 1;
     }
     DepthScope scope(m_depth);
-    const CmdDisp::CmdDispatcher::RunInfo* run = m_app ? m_app->CurrentRun() : nullptr;
-    const long address = run != nullptr ? run->address : 0;
-    long result = 1;
-    switch (id) {
-    case CmdDisp::CmdCreateDocument: result = OnCreate(data); break;
-    case CmdDisp::CmdWindowDestroyed:
-        if (auto* p = As<CmdDisp::TCmdData<unsigned long>>(data)) {
-            Close(static_cast<long>(p->m_value));
-            result = 0;
-        }
-        break;
-    case CmdDisp::CmdAttachDispatcher: result = OnAttach(data); break;
-    case CmdDisp::CmdEngineRequest:
-        if (auto* env = As<CmdDisp::Command>(data)) {
-            result = Dispatch(env->m_innerId, env->m_payload, static_cast<long>(env->m_windowId));
-            Signal(env->m_innerId, env->m_payload);
-            if (Waits(env->m_innerId))
-                Signal(env->m_innerId, env);
-        }
-        break;
-    case CmdDisp::CmdWorkspaceIO: result = OnWorkspace(data); break;
-    case CmdDisp::CmdCloseDocuments:
-        if (As<CmdDisp::TCmdData<long>>(data) != nullptr || data == nullptr) {
-            for (long wid : DocumentIds())
-                Close(wid);
-            result = 0;
-        }
-        break;
-    case CmdDisp::CmdSlider3DValue:
-        if (As<CmdDisp::TCmdData<unsigned long>>(data) != nullptr) {
-            m_globePending = true;
-            result = 0;
-        }
-        break;
-    case CmdDisp::CmdSlider3DQuery: result = OnGlobe(id, data); break;
-    case CmdDisp::CmdCameraRecalc:
-    case CmdDisp::CmdPrintDraw:
-    case CmdDisp::CmdPrintEnd: result = OnPrint(id, data); break;
-    default:
-        // Deferred runs without an envelope: the window in the address; the arithmetic
-        // shift keeps −1 as −1 (no window).
-        result = Dispatch(id, data, address >> 16);
-        break;
-    }
+    const auto entry = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [id](const CommandEntry& e) { return e.id == id; });
+    const long result = entry == std::end(kCommands) ? 1 : (this->*entry->handler)(id, data);
     Signal(id, data);
     if (m_depth == 1)
         m_closed.clear();  // documents closed during this command are gone for good now
     return result;
+}
+
+long DocManager::OnWindowDestroyed(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<unsigned long>>(data);
+    if (p == nullptr)
+        return 1;
+    Close(static_cast<long>(p->m_value));
+    return 0;
+}
+
+long DocManager::OnEngineRequest(unsigned long, CmdDisp::CmdData* data) {
+    auto* env = As<CmdDisp::Command>(data);
+    if (env == nullptr)
+        return 1;
+    const long result = Dispatch(env->m_innerId, env->m_payload, static_cast<long>(env->m_windowId));
+    Signal(env->m_innerId, env->m_payload);
+    if (Waits(env->m_innerId))
+        Signal(env->m_innerId, env);
+    return result;
+}
+
+long DocManager::OnCloseDocuments(unsigned long, CmdDisp::CmdData* data) {
+    if (As<CmdDisp::TCmdData<long>>(data) == nullptr && data != nullptr)
+        return 1;
+    for (long wid : DocumentIds())
+        Close(wid);
+    return 0;
+}
+
+long DocManager::OnGlobeComing(unsigned long, CmdDisp::CmdData* data) {
+    if (As<CmdDisp::TCmdData<unsigned long>>(data) == nullptr)
+        return 1;
+    m_globePending = true;
+    return 0;
+}
+
+// A command without an envelope: the window in the address of the run; the arithmetic
+// shift keeps −1 as −1 (no window).
+long DocManager::OnWindowCommand(unsigned long id, CmdDisp::CmdData* data) {
+    const CmdDisp::CmdDispatcher::RunInfo* run = m_app ? m_app->CurrentRun() : nullptr;
+    const long address = run != nullptr ? run->address : 0;
+    return Dispatch(id, data, address >> 16);
 }
 
 // Close: the document leaves the list at once; while commands run (a report's handler
@@ -191,7 +232,8 @@ void DocManager::Close(long id) {
 long DocManager::Dispatch(unsigned long id, CmdDisp::CmdData* data, long window) {
     // Answers to the observer queries go to A; the engine's own answers come back here and
     // are left alone.
-    if (id == 602 || id == 603 || id == 411 || id == 412)
+    if (id == CmdDisp::CmdQueryObserver || id == CmdDisp::CmdObserverTimeZone || id == CmdDisp::CmdObjInfoRecordA ||
+        id == CmdDisp::CmdObjInfoRecordB)
         return OnObserverQuery(id, data, window);
     // 100 (the user-objects dialog sends it when it closes) reloads the user objects.
     if (id == CmdDisp::CmdRefreshView)
@@ -232,7 +274,7 @@ long DocManager::ForDocument(SkyDocument& doc, unsigned long id, CmdDisp::CmdDat
     return result;
 }
 
-long DocManager::OnCreate(CmdDisp::CmdData* data) {
+long DocManager::OnCreate(unsigned long, CmdDisp::CmdData* data) {
     auto* p = As<CmdDisp::TCmdData<CmdDisp::IOData>>(data);
     if (p == nullptr)
         return 1;
@@ -253,7 +295,7 @@ long DocManager::OnCreate(CmdDisp::CmdData* data) {
     return 0;
 }
 
-long DocManager::OnAttach(CmdDisp::CmdData* data) {
+long DocManager::OnAttach(unsigned long, CmdDisp::CmdData* data) {
     auto* p = As<CmdDisp::CmdDispData>(data);
     if (p == nullptr)
         return 1;
@@ -271,7 +313,7 @@ long DocManager::OnAttach(CmdDisp::CmdData* data) {
     return 0;
 }
 
-long DocManager::OnWorkspace(CmdDisp::CmdData* data) {
+long DocManager::OnWorkspace(unsigned long, CmdDisp::CmdData* data) {
     auto* p = As<CmdDisp::TCmdData<CmdDisp::IOData>>(data);
     if (p == nullptr || p->m_value.path == nullptr)
         return 1;
@@ -298,7 +340,7 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
     SkyDocument* doc = Document(window);
     if (doc == nullptr)
         doc = ActiveOrFirst();
-    if (id == 602) {
+    if (id == CmdDisp::CmdQueryObserver) {
         if (As<CmdDisp::TCmdData<char>>(data) == nullptr)
             return 1;
         if (doc == nullptr)
@@ -314,7 +356,7 @@ long DocManager::OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long 
         RunOnApplication(CmdDisp::CmdObserverTimeZone, &z);
         return 0;
     }
-    if (id == 603) {
+    if (id == CmdDisp::CmdObserverTimeZone) {
         // A TimeZone payload is the engine's own answer (or a panel's report): not a request.
         if (As<CmdDisp::TCmdData<char>>(data) == nullptr || doc == nullptr)
             return 1;

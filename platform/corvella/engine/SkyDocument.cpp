@@ -364,6 +364,12 @@ void SkyDocument::ReportDirection() {
 
 void SkyDocument::ReportField() { Report<double>(CmdDisp::CmdShowValueB, CornerAngle()); }
 
+void SkyDocument::ReportZoom() {
+    Report<double>(CmdDisp::CmdViewValueA, m_state.zoom);
+    ReportField();
+    ReportMagnitudes();
+}
+
 void SkyDocument::ReportMagnitudes() {
     Report<unsigned short>(CmdDisp::CmdMagnitudeFirst, m_settings.MagnitudeByte(0));
     Report<unsigned short>(CmdDisp::CmdMagnitudeSecond, FaintLimitByte());
@@ -443,92 +449,124 @@ SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {
 
 // ---------------------------------------------------------------- commands
 
+// Every command a document takes, by group. Several ids of one kind (the three frame codes,
+// the three location steps) share a handler that tells them apart by id.
+const SkyDocument::CommandEntry SkyDocument::kCommands[] = {
+    // The window
+    {CmdDisp::CmdSetViewRect, &SkyDocument::OnViewRect},
+    {CmdDisp::CmdSetViewHandle, &SkyDocument::OnViewHandle},
+    {CmdDisp::CmdPaint, &SkyDocument::OnPaint},
+    {CmdDisp::CmdViewNotify98, &SkyDocument::OnWindowGone},
+    {CmdDisp::CmdRefreshView, &SkyDocument::OnRefresh},
+    {CmdDisp::CmdApplyView, &SkyDocument::OnApply},
+    {CmdDisp::CmdSetIntValue188, &SkyDocument::OnUndoPoint},
+    {CmdDisp::CmdUndo, &SkyDocument::OnHistory},
+    {CmdDisp::CmdRedo, &SkyDocument::OnHistory},
+    // Time
+    {CmdDisp::CmdSetDate, &SkyDocument::OnDate},
+    {CmdDisp::CmdSetTimeZone, &SkyDocument::OnTimeZone},
+    {CmdDisp::CmdSetTimeStep, &SkyDocument::OnTimeStep},
+    {CmdDisp::CmdTimeByte, &SkyDocument::OnTimeByte},
+    {CmdDisp::CmdTimeFlag, &SkyDocument::OnTimeByte},
+    // Location
+    {CmdDisp::CmdSetLocationMode, &SkyDocument::OnLocationMode},
+    {CmdDisp::CmdSetCentreObject, &SkyDocument::OnCentreObject},
+    {CmdDisp::CmdSetPosition, &SkyDocument::OnPosition},
+    {CmdDisp::CmdLocStepA, &SkyDocument::OnLocationStep},
+    {CmdDisp::CmdLocStepB, &SkyDocument::OnLocationStep},
+    {CmdDisp::CmdLocStepC, &SkyDocument::OnLocationStep},
+    {CmdDisp::CmdLocationRequest, &SkyDocument::OnPlaceName},
+    {CmdDisp::CmdKeyStepWS, &SkyDocument::OnLocationKey},
+    {CmdDisp::CmdKeyStepAD, &SkyDocument::OnLocationKey},
+    // View
+    {CmdDisp::CmdSetViewMode, &SkyDocument::OnViewMode},
+    {CmdDisp::CmdSetTarget, &SkyDocument::OnTarget},
+    {CmdDisp::CmdViewByteA, &SkyDocument::OnFrameCode},
+    {CmdDisp::CmdViewByteB, &SkyDocument::OnFrameCode},
+    {CmdDisp::CmdViewByteC, &SkyDocument::OnFrameCode},
+    {CmdDisp::CmdSetViewDirection, &SkyDocument::OnViewDirection},
+    {CmdDisp::CmdViewValueA, &SkyDocument::OnZoom},
+    {CmdDisp::CmdViewValueB, &SkyDocument::OnZoomStep},
+    {CmdDisp::CmdViewValueC, &SkyDocument::OnRoll},
+    {CmdDisp::CmdViewStepA, &SkyDocument::OnViewStep},
+    {CmdDisp::CmdViewStepB, &SkyDocument::OnViewStep},
+    {CmdDisp::CmdViewStepC, &SkyDocument::OnViewStep},
+    {CmdDisp::CmdSetViewCompass, &SkyDocument::OnCompass},
+    {CmdDisp::CmdKeyStepLeftRight, &SkyDocument::OnTurnKey},
+    {CmdDisp::CmdKeyStepUpDown, &SkyDocument::OnTiltKey},
+    {CmdDisp::CmdKeyStepF7F8, &SkyDocument::OnRollKey},
+    {CmdDisp::CmdKeyState, &SkyDocument::OnZoomKey},
+    // Pointer tools
+    {CmdDisp::CmdMouseDrag, &SkyDocument::OnMouseDrag},
+    {CmdDisp::CmdPointerPosition, &SkyDocument::OnPointerPosition},
+    {CmdDisp::CmdZoomToRect, &SkyDocument::OnZoomToRect},
+    {CmdDisp::CmdRubberBand, &SkyDocument::OnRubberBand},
+    {CmdDisp::CmdClickPoint, &SkyDocument::OnClickPoint},
+    {CmdDisp::CmdZoomAtPoint, &SkyDocument::OnZoomAtPoint},
+    {CmdDisp::CmdDragTool, &SkyDocument::OnDragTool},
+    // Filters
+    {CmdDisp::CmdSectionStatus, &SkyDocument::OnSectionStatus},
+    {CmdDisp::CmdSetElementStatus, &SkyDocument::OnElementStatus},
+    {CmdDisp::CmdModifyElement, &SkyDocument::OnModifyElement},
+    {CmdDisp::CmdMagnitudeValue, &SkyDocument::OnAskMagnitude},
+    {CmdDisp::CmdAskMagnitudeSecond, &SkyDocument::OnAskMagnitude},
+};
+
 long SkyDocument::Handle(unsigned long id, CmdDisp::CmdData* data) {
-    switch (id) {
-    case CmdDisp::CmdSetViewRect:
-        if (auto* p = As<CmdDisp::TCmdData<tRect<long>>>(data)) {
-            SetClientSize(p->m_value.left, p->m_value.top);
-            ReportField();
-            Redraw();
-            return 0;
-        }
+    const auto entry = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                    [id](const CommandEntry& e) { return e.id == id; });
+    return entry == std::end(kCommands) ? 1 : (this->*entry->handler)(id, data);
+}
+
+long SkyDocument::OnViewRect(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<tRect<long>>>(data);
+    if (p == nullptr)
         return 1;
-    case CmdDisp::CmdSetViewHandle:
-        if (auto* p = As<CmdDisp::TCmdData<void*>>(data)) {
-            m_hwnd = p->m_value;
-            return 0;
-        }
+    SetClientSize(p->m_value.left, p->m_value.top);
+    ReportField();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnViewHandle(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<void*>>(data);
+    if (p == nullptr)
         return 1;
-    case CmdDisp::CmdPaint:
-        if (auto* p = As<CmdDisp::TCmdData<HDC__*>>(data)) {
-            Paint(p->m_value);
-            return 0;
-        }
+    m_hwnd = p->m_value;
+    return 0;
+}
+
+long SkyDocument::OnPaint(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<HDC__*>>(data);
+    if (p == nullptr)
         return 1;
-    case CmdDisp::CmdViewNotify98:
-        Detach();
-        return 0;
-    case CmdDisp::CmdRefreshView:
-        UpdateObserver();
-        Redraw();
-        return 0;
-    case CmdDisp::CmdApplyView:
-        if (Commit())
-            ReportHistory();
-        Burst();
-        return 0;
-    case CmdDisp::CmdSetIntValue188:
-        if (Commit())
-            ReportHistory();
-        Redraw();
-        return 0;
-    case CmdDisp::CmdUndo:
-    case CmdDisp::CmdRedo: return OnHistory(id);
-    case 80:
-    case 166:
-    case 74:
-    case 165:
-    case 103: return OnTime(id, data);
-    case 89:
-    case 90:
-    case 91:
-    case 76:
-    case 77:
-    case 78:
-    case 186:
-    case 94:
-    case 95: return OnLocation(id, data);
-    case 82:
-    case 64:
-    case 152:
-    case 153:
-    case 156:
-    case 154:
-    case 65:
-    case 75:
-    case 85:
-    case 69:
-    case 70:
-    case 155:
-    case 50:
-    case 158:
-    case 159:
-    case 97:
-    case 67: return OnView(id, data);
-    case 62:
-    case 63:
-    case 66:
-    case 71:
-    case 72:
-    case 174:
-    case 185: return OnPointer(id, data);
-    case 104:
-    case 105:
-    case 106:
-    case 170:
-    case 171: return OnFilters(id, data);
-    default: return 1;
-    }
+    Paint(p->m_value);
+    return 0;
+}
+
+long SkyDocument::OnWindowGone(unsigned long, CmdDisp::CmdData*) {
+    Detach();
+    return 0;
+}
+
+long SkyDocument::OnRefresh(unsigned long, CmdDisp::CmdData*) {
+    UpdateObserver();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnApply(unsigned long, CmdDisp::CmdData*) {
+    if (Commit())
+        ReportHistory();
+    Burst();
+    return 0;
+}
+
+long SkyDocument::OnUndoPoint(unsigned long, CmdDisp::CmdData*) {
+    if (Commit())
+        ReportHistory();
+    Redraw();
+    return 0;
 }
 
 }  // namespace QvDoc

@@ -30,11 +30,11 @@ bool Finite(double v) { return std::isfinite(v); }
 
 bool SameStep(const Facetra::Step& a, const Facetra::Step& b) { return a.unit == b.unit && a.value == b.value; }
 
-// A step from the payload of 69/70/74/76-78/155: a Step, or for 155 also a double.
+// A step from the payload of a step command: a Step, or for the roll step also a double.
 bool ReadStep(unsigned long id, CmdDisp::CmdData* data, Facetra::Step& out, const Facetra::Step& current) {
     if (auto* p = As<CmdDisp::TCmdData<Facetra::Step>>(data)) {
         out = p->m_value;
-    } else if (auto* d = As<CmdDisp::TCmdData<double>>(data); d != nullptr && id == 155) {
+    } else if (auto* d = As<CmdDisp::TCmdData<double>>(data); d != nullptr && id == CmdDisp::CmdViewStepC) {
         out = current;
         out.value = d->m_value;
     } else {
@@ -52,6 +52,29 @@ bool StepSign(CmdDisp::CmdData* data, int& sign) {
     sign = p->m_value > 0 ? 1 : (p->m_value < 0 ? -1 : 0);
     return true;
 }
+
+// The values of the payload types the commands take; null for a payload of another type.
+const double* DoublePayload(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<double>>(data);
+    return p != nullptr ? &p->m_value : nullptr;
+}
+
+const tPoint<long>* PointPayload(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<tPoint<long>>>(data);
+    return p != nullptr ? &p->m_value : nullptr;
+}
+
+const tRect<long>* RectPayload(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<tRect<long>>>(data);
+    return p != nullptr ? &p->m_value : nullptr;
+}
+
+const SphViewCoor* DirectionPayload(CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<SphViewCoor>>(data);
+    return p != nullptr ? &p->m_value : nullptr;
+}
+
+bool FiniteDirection(const SphViewCoor& c) { return Finite(c.lon) && Finite(c.lat) && Finite(c.third); }
 
 double Clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
@@ -75,10 +98,10 @@ void RotateAbout(const double* axis, double angle, const double* v, double* out)
 
 // ---------------------------------------------------------------- steps
 
-// A step (74, 76-78, 69, 70, 155): stored and echoed when it differs.
+// A step (time, location and view steps): stored and echoed when it differs.
 long SkyDocument::SetStep(unsigned long id, CmdDisp::CmdData* data, Facetra::Step& field) {
     const bool typed = As<CmdDisp::TCmdData<Facetra::Step>>(data) != nullptr ||
-                       (id == 155 && As<CmdDisp::TCmdData<double>>(data) != nullptr);
+                       (id == CmdDisp::CmdViewStepC && As<CmdDisp::TCmdData<double>>(data) != nullptr);
     if (!typed)
         return 1;
     Facetra::Step step;
@@ -92,143 +115,150 @@ long SkyDocument::SetStep(unsigned long id, CmdDisp::CmdData* data, Facetra::Ste
 
 // ---------------------------------------------------------------- time
 
-long SkyDocument::OnTime(unsigned long id, CmdDisp::CmdData* data) {
+long SkyDocument::OnDate(unsigned long, CmdDisp::CmdData* data) {
     DocState& s = m_state;
-    switch (id) {
-    case 80: {
-        auto* p = As<CmdDisp::TCmdData<Facetra::Date>>(data);
-        if (p == nullptr)
-            return 1;
-        Facetra::Date d = p->m_value;
-        if (!Finite(d.fraction))
-            return 0;
-        d.day = std::clamp(d.day, 0L, kMaxDay);
-        if (d.day == s.date.day && d.fraction == s.date.fraction && d.timeMode == s.date.timeMode)
-            return 0;
-        MoveObserver([&] { s.date = d; });
-        PointAtTarget();
-        Report<Facetra::Date>(CmdDisp::CmdSetDate, s.date);
-        Redraw();
+    auto* p = As<CmdDisp::TCmdData<Facetra::Date>>(data);
+    if (p == nullptr)
+        return 1;
+    Facetra::Date d = p->m_value;
+    if (!Finite(d.fraction))
         return 0;
-    }
-    case 166: {
-        auto* p = As<CmdDisp::TCmdData<Facetra::TimeZone>>(data);
-        if (p == nullptr)
-            return 1;
-        Facetra::TimeZone z = p->m_value;
-        if (!std::isfinite(z.offsetHours))
-            return 0;
-        z.offsetHours = std::clamp(z.offsetHours, -12.0f, 12.0f);
-        if (z.localTimeAvailable == s.zone.localTimeAvailable && z.offsetHours == s.zone.offsetHours &&
-            z.daylightSaving == s.zone.daylightSaving && z.daylightShiftHours == s.zone.daylightShiftHours)
-            return 0;
-        s.zone = z;
-        Report<Facetra::TimeZone>(CmdDisp::CmdSetTimeZone, s.zone);
-        Redraw();
+    d.day = std::clamp(d.day, 0L, kMaxDay);
+    if (d.day == s.date.day && d.fraction == s.date.fraction && d.timeMode == s.date.timeMode)
         return 0;
-    }
-    case 74: return SetStep(id, data, s.timeStep);
-    default: {  // 165, 103: bytes
-        auto* p = As<CmdDisp::TCmdData<char>>(data);
-        if (p == nullptr)
-            return 1;
-        char& field = id == 165 ? s.followSystem : s.clockRunning;
-        if (field == p->m_value)
-            return 0;
-        field = p->m_value;
-        Report<char>(id, field);
-        Redraw();
+    MoveObserver([&] { s.date = d; });
+    PointAtTarget();
+    Report<Facetra::Date>(CmdDisp::CmdSetDate, s.date);
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnTimeZone(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    auto* p = As<CmdDisp::TCmdData<Facetra::TimeZone>>(data);
+    if (p == nullptr)
+        return 1;
+    Facetra::TimeZone z = p->m_value;
+    if (!std::isfinite(z.offsetHours))
         return 0;
-    }
-    }
+    z.offsetHours = std::clamp(z.offsetHours, -12.0f, 12.0f);
+    if (z.localTimeAvailable == s.zone.localTimeAvailable && z.offsetHours == s.zone.offsetHours &&
+        z.daylightSaving == s.zone.daylightSaving && z.daylightShiftHours == s.zone.daylightShiftHours)
+        return 0;
+    s.zone = z;
+    Report<Facetra::TimeZone>(CmdDisp::CmdSetTimeZone, s.zone);
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnTimeStep(unsigned long id, CmdDisp::CmdData* data) { return SetStep(id, data, m_state.timeStep); }
+
+// The time bytes: following the system clock (165) and the clock running (103).
+long SkyDocument::OnTimeByte(unsigned long id, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<char>>(data);
+    if (p == nullptr)
+        return 1;
+    char& field = id == CmdDisp::CmdTimeByte ? m_state.followSystem : m_state.clockRunning;
+    if (field == p->m_value)
+        return 0;
+    field = p->m_value;
+    Report<char>(id, field);
+    Redraw();
+    return 0;
 }
 
 // ---------------------------------------------------------------- location
 
-long SkyDocument::OnLocation(unsigned long id, CmdDisp::CmdData* data) {
+long SkyDocument::OnLocationMode(unsigned long, CmdDisp::CmdData* data) {
     DocState& s = m_state;
-    switch (id) {
-    case 89: {
-        auto* p = As<CmdDisp::TCmdData<tPoint<long>>>(data);
-        if (p == nullptr)
-            return 1;
-        const long mode = std::clamp(p->m_value.x, 0L, 9L);
-        const long sub = p->m_value.y;
-        if (mode == s.locMode && sub == s.locSubMode)
-            return 0;
-        const short before = WindowState();
-        s.locMode = mode;
-        s.locSubMode = sub;
-        Report<tPoint<long>>(CmdDisp::CmdSetLocationMode, tPoint<long>{s.locMode, s.locSubMode});
-        if (WindowState() != before)
-            ReportWindowState();
-        Redraw();
+    auto* p = As<CmdDisp::TCmdData<tPoint<long>>>(data);
+    if (p == nullptr)
+        return 1;
+    const long mode = std::clamp(p->m_value.x, 0L, 9L);
+    const long sub = p->m_value.y;
+    if (mode == s.locMode && sub == s.locSubMode)
         return 0;
-    }
-    case 90: {
-        auto* p = As<CmdDisp::TCmdData<SSO_ID>>(data);
-        if (p == nullptr)
-            return 1;
-        const SSO_ID& c = p->m_value;
-        if (c.kind == s.centre.kind && c.number == s.centre.number)
-            return 0;
-        s.centre = c;
-        UpdateObserver();
-        SSO_ID echo = NamedCentre(s.centre);
-        echo.flag = c.flag;
-        Report<SSO_ID>(CmdDisp::CmdSetCentreObject, echo);
-        Redraw();
+    const short before = WindowState();
+    s.locMode = mode;
+    s.locSubMode = sub;
+    Report<tPoint<long>>(CmdDisp::CmdSetLocationMode, tPoint<long>{s.locMode, s.locSubMode});
+    if (WindowState() != before)
+        ReportWindowState();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnCentreObject(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    auto* p = As<CmdDisp::TCmdData<SSO_ID>>(data);
+    if (p == nullptr)
+        return 1;
+    const SSO_ID& c = p->m_value;
+    if (c.kind == s.centre.kind && c.number == s.centre.number)
         return 0;
-    }
-    case 91: {
-        auto* p = As<CmdDisp::TCmdData<SphCoor>>(data);
-        if (p == nullptr)
-            return 1;
-        SphCoor c = p->m_value;
-        if (!Finite(c.r) || !Finite(c.lon) || !Finite(c.lat))
-            return 0;
-        c.r = std::max(0.0, c.r);
-        c.lat = Clamp(c.lat, -kHalfPi, kHalfPi);
-        const SphCoor& o = s.position;
-        if (c.r == o.r && c.lon == o.lon && c.lat == o.lat && c.tag == o.tag && c.frame == o.frame)
-            return 0;
-        MoveObserver([&] { s.position = c; });
-        Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
-        Redraw();
+    s.centre = c;
+    UpdateObserver();
+    SSO_ID echo = NamedCentre(s.centre);
+    echo.flag = c.flag;
+    Report<SSO_ID>(CmdDisp::CmdSetCentreObject, echo);
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnPosition(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    auto* p = As<CmdDisp::TCmdData<SphCoor>>(data);
+    if (p == nullptr)
+        return 1;
+    SphCoor c = p->m_value;
+    if (!Finite(c.r) || !Finite(c.lon) || !Finite(c.lat))
         return 0;
-    }
-    case 76:
-    case 77:
-    case 78: return SetStep(id, data, s.locSteps[id - 76]);
-    case 186: {
-        auto* p = As<CmdDisp::TCmdData<char*>>(data);
-        if (p == nullptr)
-            return 1;
-        // Copied: the caption belongs to the panel.
-        s.placeName = p->m_value != nullptr ? std::string(p->m_value, strnlen(p->m_value, 255)) : std::string();
-        m_dirty = true;
+    c.r = std::max(0.0, c.r);
+    c.lat = Clamp(c.lat, -kHalfPi, kHalfPi);
+    const SphCoor& o = s.position;
+    if (c.r == o.r && c.lon == o.lon && c.lat == o.lat && c.tag == o.tag && c.frame == o.frame)
         return 0;
-    }
-    default: {  // 94 latitude, 95 longitude by one step (W/S, A/D)
-        int sign = 0;
-        if (!StepSign(data, sign))
-            return 1;
-        if (sign == 0)
+    MoveObserver([&] { s.position = c; });
+    Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
+    Redraw();
+    return 0;
+}
+
+// The three location steps (76, 77, 78 in that order).
+long SkyDocument::OnLocationStep(unsigned long id, CmdDisp::CmdData* data) {
+    return SetStep(id, data, m_state.locSteps[id - CmdDisp::CmdLocStepA]);
+}
+
+long SkyDocument::OnPlaceName(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<char*>>(data);
+    if (p == nullptr)
+        return 1;
+    // Copied: the caption belongs to the panel.
+    m_state.placeName = p->m_value != nullptr ? std::string(p->m_value, strnlen(p->m_value, 255)) : std::string();
+    m_dirty = true;
+    return 0;
+}
+
+// Latitude (W/S) or longitude (A/D) by one location step.
+long SkyDocument::OnLocationKey(unsigned long id, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign == 0)
+        return 0;
+    if (id == CmdDisp::CmdKeyStepAD) {
+        s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, 2 * M_PI);
+    } else {
+        const double lat = Clamp(s.position.lat + sign * s.locSteps[1].value, -kHalfPi, kHalfPi);
+        if (lat == s.position.lat)
             return 0;
-        if (id == 95) {
-            s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, 2 * M_PI);
-        } else {
-            const double lat = Clamp(s.position.lat + sign * s.locSteps[1].value, -kHalfPi, kHalfPi);
-            if (lat == s.position.lat)
-                return 0;
-            s.position.lat = lat;
-        }
-        UpdateObserver();
-        Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
-        Redraw();
-        return 0;
+        s.position.lat = lat;
     }
-    }
+    UpdateObserver();
+    Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
+    Redraw();
+    return 0;
 }
 
 // ---------------------------------------------------------------- view
@@ -280,189 +310,235 @@ bool SkyDocument::PointAtTarget() {
     return true;
 }
 
-long SkyDocument::OnView(unsigned long id, CmdDisp::CmdData* data) {
-    DocState& s = m_state;
-    switch (id) {
-    case 82: {
-        auto* p = As<CmdDisp::TCmdData<char>>(data);
-        if (p == nullptr)
-            return 1;
-        if (p->m_value == s.viewMode)
-            return 0;
-        s.viewMode = p->m_value;
-        Report<char>(CmdDisp::CmdSetViewMode, s.viewMode);
-        if (PointAtTarget())
-            ReportDirection();
-        Redraw();
+long SkyDocument::OnViewMode(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<char>>(data);
+    if (p == nullptr)
+        return 1;
+    if (p->m_value == m_state.viewMode)
         return 0;
-    }
-    case 64: {
-        auto* p = As<CmdDisp::TCmdData<SSO_ID>>(data);
-        if (p == nullptr)
-            return 1;
-        const SSO_ID& t = p->m_value;
-        const bool same = t.kind == s.target.kind && t.number == s.target.number;
-        if (!same) {
-            s.target = t;
-            Report<SSO_ID>(CmdDisp::CmdSetTarget, NamedCentre(s.target));
-            ReportTargetRecord();
-        }
-        // The view is pointed at the target now, whatever the view mode: the same target
-        // again turns the view back to it when the user turned away or the time moved it in
-        // a free view; a view already on it changes nothing.
-        const double lon = s.dirLon, lat = s.dirLat;
-        const char mode = s.viewMode;
-        s.viewMode = 1;
-        const bool pointed = PointAtTarget();
-        s.viewMode = mode;
-        if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
-                                  std::fabs(s.dirLat - lat) < 1e-9))) {
-            s.dirLon = lon;
-            s.dirLat = lat;
-            return 0;
-        }
-        if (pointed)
-            ReportDirection();
-        Redraw();
-        return 0;
-    }
-    case 152:
-    case 153:
-    case 156: {
-        auto* p = As<CmdDisp::TCmdData<char>>(data);
-        if (p == nullptr)
-            return 1;
-        const int code = p->m_value;
-        if (code < 0 || code >= kFrameCount)
-            return 0;
-        unsigned char& field = s.frames[id == 152 ? 0 : (id == 153 ? 1 : 2)];
-        if (field == code)
-            return 0;
-        double j[3];
-        DirectionVector(j);
-        field = static_cast<unsigned char>(code);
-        // The view stays where it is: its direction is expressed in the new frame.
-        SetDirectionVector(j);
-        Report<char>(id, static_cast<char>(field));
-        if (id != 156)
-            ReportDirection();
-        Redraw();
-        return 0;
-    }
-    case 154:
-    case 50: {
-        auto* p = As<CmdDisp::TCmdData<SphViewCoor>>(data);
-        if (p == nullptr)
-            return 1;
-        SphViewCoor c = p->m_value;
-        if (!Finite(c.lon) || !Finite(c.lat) || !Finite(c.third))
-            return 0;
-        double j[3];
-        if (id == 50) {
-            // Azimuth := angle, altitude kept.
-            double FD[9], v[3], az, alt;
-            DirectionVector(j);
-            FrameMatrix(kFrameHorizon, FD);
-            MV3prod(FD, j, v);
-            CameraMath::VectorToFrameAngles(kFrameHorizon, v, az, alt);
-            CameraMath::FrameAnglesToVector(kFrameHorizon, c.lon, alt, v);
-            V3Mprod(v, FD, j);
-            c.third = kNoRoll;
-        } else {
-            const int frame = c.frame < kFrameCount ? c.frame : s.frames[1];
-            double FD[9], v[3];
-            FrameMatrix(frame, FD);
-            CameraMath::FrameAnglesToVector(frame, c.lon, Clamp(c.lat, -kHalfPi, kHalfPi), v);
-            V3Mprod(v, FD, j);
-            // Typed RA/Dec (or another sky frame's angles) name what is to be seen in the
-            // centre: the view goes where the picture draws that direction.
-            if (frame != kFrameHorizon)
-                Raise(j);
-        }
-        const DocState before = s;
-        SetDirectionVector(j);
-        if (c.third != kNoRoll)
-            s.roll = WrapRoll(c.third);
-        const bool moved = std::fabs(before.dirLon - s.dirLon) > 1e-12 || std::fabs(before.dirLat - s.dirLat) > 1e-12 ||
-                           before.roll != s.roll;
-        if (!moved) {
-            s.dirLon = before.dirLon;
-            s.dirLat = before.dirLat;
-            return 0;
-        }
+    m_state.viewMode = p->m_value;
+    Report<char>(CmdDisp::CmdSetViewMode, m_state.viewMode);
+    if (PointAtTarget())
         ReportDirection();
-        EndTracking();
-        Redraw();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnTarget(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    auto* p = As<CmdDisp::TCmdData<SSO_ID>>(data);
+    if (p == nullptr)
+        return 1;
+    const SSO_ID& t = p->m_value;
+    const bool same = t.kind == s.target.kind && t.number == s.target.number;
+    if (!same) {
+        s.target = t;
+        Report<SSO_ID>(CmdDisp::CmdSetTarget, NamedCentre(s.target));
+        ReportTargetRecord();
+    }
+    // The view is pointed at the target now, whatever the view mode: the same target
+    // again turns the view back to it when the user turned away or the time moved it in
+    // a free view; a view already on it changes nothing.
+    const double lon = s.dirLon, lat = s.dirLat;
+    const char mode = s.viewMode;
+    s.viewMode = 1;
+    const bool pointed = PointAtTarget();
+    s.viewMode = mode;
+    if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
+                              std::fabs(s.dirLat - lat) < 1e-9))) {
+        s.dirLon = lon;
+        s.dirLat = lat;
         return 0;
     }
-    case 65:
-    case 75:
-    case 85: {
-        auto* p = As<CmdDisp::TCmdData<double>>(data);
-        if (p == nullptr)
-            return 1;
-        const double v = p->m_value;
-        if (!Finite(v))
-            return 0;
-        if (id == 65) {
-            if (!SetZoom(v))
-                return 0;
-            Report<double>(CmdDisp::CmdViewValueA, s.zoom);
-            ReportField();
-            ReportMagnitudes();
-        } else if (id == 75) {
-            const double step = Clamp(v, kMinZoomStep, kMaxZoomStep);
-            if (step == s.zoomStep)
-                return 0;
-            s.zoomStep = step;
-            Report<double>(CmdDisp::CmdViewValueB, s.zoomStep);
-        } else {
-            const double roll = WrapRoll(v);
-            if (roll == s.roll)
-                return 0;
-            s.roll = roll;
-            Report<double>(CmdDisp::CmdViewValueC, s.roll);
-        }
-        Redraw();
+    if (pointed)
+        ReportDirection();
+    Redraw();
+    return 0;
+}
+
+// The frame codes: direction (152), coordinates (153) and base plane (156).
+long SkyDocument::OnFrameCode(unsigned long id, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<char>>(data);
+    if (p == nullptr)
+        return 1;
+    const int code = p->m_value;
+    if (code < 0 || code >= kFrameCount)
+        return 0;
+    const int index = id == CmdDisp::CmdViewByteA ? 0 : (id == CmdDisp::CmdViewByteB ? 1 : 2);
+    unsigned char& field = m_state.frames[index];
+    if (field == code)
+        return 0;
+    double j[3];
+    DirectionVector(j);
+    field = static_cast<unsigned char>(code);
+    // The view stays where it is: its direction is expressed in the new frame.
+    SetDirectionVector(j);
+    Report<char>(id, static_cast<char>(field));
+    if (id != CmdDisp::CmdViewByteC)
+        ReportDirection();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnViewDirection(unsigned long, CmdDisp::CmdData* data) {
+    const SphViewCoor* c = DirectionPayload(data);
+    if (c == nullptr)
+        return 1;
+    if (!FiniteDirection(*c))
+        return 0;
+    const int frame = c->frame < kFrameCount ? c->frame : m_state.frames[1];
+    double FD[9], v[3], j[3];
+    FrameMatrix(frame, FD);
+    CameraMath::FrameAnglesToVector(frame, c->lon, Clamp(c->lat, -kHalfPi, kHalfPi), v);
+    V3Mprod(v, FD, j);
+    // Typed RA/Dec (or another sky frame's angles) name what is to be seen in the
+    // centre: the view goes where the picture draws that direction.
+    if (frame != kFrameHorizon)
+        Raise(j);
+    return TurnView(j, c->third);
+}
+
+// The compass: azimuth := the angle, altitude and roll kept.
+long SkyDocument::OnCompass(unsigned long, CmdDisp::CmdData* data) {
+    const SphViewCoor* c = DirectionPayload(data);
+    if (c == nullptr)
+        return 1;
+    if (!FiniteDirection(*c))
+        return 0;
+    double FD[9], v[3], j[3], az, alt;
+    DirectionVector(j);
+    FrameMatrix(kFrameHorizon, FD);
+    MV3prod(FD, j, v);
+    CameraMath::VectorToFrameAngles(kFrameHorizon, v, az, alt);
+    CameraMath::FrameAnglesToVector(kFrameHorizon, c->lon, alt, v);
+    V3Mprod(v, FD, j);
+    return TurnView(j, kNoRoll);
+}
+
+long SkyDocument::TurnView(const double* j2000, double third) {
+    DocState& s = m_state;
+    const DocState before = s;
+    SetDirectionVector(j2000);
+    if (third != kNoRoll)
+        s.roll = WrapRoll(third);
+    const bool moved = std::fabs(before.dirLon - s.dirLon) > 1e-12 || std::fabs(before.dirLat - s.dirLat) > 1e-12 ||
+                       before.roll != s.roll;
+    if (!moved) {
+        s.dirLon = before.dirLon;
+        s.dirLat = before.dirLat;
         return 0;
     }
-    case 69:
-    case 70:
-    case 155: return SetStep(id, data, s.viewSteps[id == 69 ? 0 : (id == 70 ? 1 : 2)]);
-    default: {  // 158, 159, 97, 67: one step
-        int sign = 0;
-        if (!StepSign(data, sign))
-            return 1;
-        if (sign == 0)
-            return 0;
-        if (id == 67) {
-            if (!SetZoom(sign > 0 ? s.zoom * s.zoomStep : s.zoom / s.zoomStep))
-                return 0;
-            Report<double>(CmdDisp::CmdViewValueA, s.zoom);
-            ReportField();
-            ReportMagnitudes();
-        } else if (id == 97) {
-            s.roll = WrapRoll(s.roll + sign * s.viewSteps[2].value);
-            Report<double>(CmdDisp::CmdViewValueC, s.roll);
-        } else if (id == 158) {
-            // +1 turns the view to the left: the frame's raw longitude grows (azimuth falls).
-            const int frame = s.frames[0];
-            const double delta = sign * s.viewSteps[1].value;
-            s.dirLon = WrapTwoPi(frame == kFrameHorizon ? s.dirLon - delta : s.dirLon + delta);
-            ReportDirection();
-            EndTracking();
-        } else {
-            const double lat = Clamp(s.dirLat + sign * s.viewSteps[0].value, -kHalfPi, kHalfPi);
-            if (lat == s.dirLat)
-                return 0;
-            s.dirLat = lat;
-            ReportDirection();
-            EndTracking();
-        }
-        Redraw();
+    ReportDirection();
+    EndTracking();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnZoom(unsigned long, CmdDisp::CmdData* data) {
+    const double* v = DoublePayload(data);
+    if (v == nullptr)
+        return 1;
+    if (!Finite(*v) || !SetZoom(*v))
         return 0;
-    }
-    }
+    ReportZoom();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnZoomStep(unsigned long, CmdDisp::CmdData* data) {
+    const double* v = DoublePayload(data);
+    if (v == nullptr)
+        return 1;
+    if (!Finite(*v))
+        return 0;
+    const double step = Clamp(*v, kMinZoomStep, kMaxZoomStep);
+    if (step == m_state.zoomStep)
+        return 0;
+    m_state.zoomStep = step;
+    Report<double>(CmdDisp::CmdViewValueB, m_state.zoomStep);
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnRoll(unsigned long, CmdDisp::CmdData* data) {
+    const double* v = DoublePayload(data);
+    if (v == nullptr)
+        return 1;
+    if (!Finite(*v))
+        return 0;
+    const double roll = WrapRoll(*v);
+    if (roll == m_state.roll)
+        return 0;
+    m_state.roll = roll;
+    Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
+    Redraw();
+    return 0;
+}
+
+// The view steps: latitude (69), longitude (70) and roll (155).
+long SkyDocument::OnViewStep(unsigned long id, CmdDisp::CmdData* data) {
+    const int index = id == CmdDisp::CmdViewStepA ? 0 : (id == CmdDisp::CmdViewStepB ? 1 : 2);
+    return SetStep(id, data, m_state.viewSteps[index]);
+}
+
+// Keys: one zoom step in or out.
+long SkyDocument::OnZoomKey(unsigned long, CmdDisp::CmdData* data) {
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign == 0 || !SetZoom(sign > 0 ? m_state.zoom * m_state.zoomStep : m_state.zoom / m_state.zoomStep))
+        return 0;
+    ReportZoom();
+    Redraw();
+    return 0;
+}
+
+// Keys: one roll step.
+long SkyDocument::OnRollKey(unsigned long, CmdDisp::CmdData* data) {
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign == 0)
+        return 0;
+    m_state.roll = WrapRoll(m_state.roll + sign * m_state.viewSteps[2].value);
+    Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
+    Redraw();
+    return 0;
+}
+
+// Keys: one longitude step; +1 turns the view to the left: the frame's raw longitude grows
+// (azimuth falls).
+long SkyDocument::OnTurnKey(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign == 0)
+        return 0;
+    const double delta = sign * s.viewSteps[1].value;
+    s.dirLon = WrapTwoPi(s.frames[0] == kFrameHorizon ? s.dirLon - delta : s.dirLon + delta);
+    ReportDirection();
+    EndTracking();
+    Redraw();
+    return 0;
+}
+
+// Keys: one latitude step.
+long SkyDocument::OnTiltKey(unsigned long, CmdDisp::CmdData* data) {
+    DocState& s = m_state;
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign == 0)
+        return 0;
+    const double lat = Clamp(s.dirLat + sign * s.viewSteps[0].value, -kHalfPi, kHalfPi);
+    if (lat == s.dirLat)
+        return 0;
+    s.dirLat = lat;
+    ReportDirection();
+    EndTracking();
+    Redraw();
+    return 0;
 }
 
 void SkyDocument::EndTracking() {
@@ -476,96 +552,115 @@ double SkyDocument::WrapRoll(double roll) { return std::remainder(roll, 2 * M_PI
 
 // ---------------------------------------------------------------- pointer tools
 
-long SkyDocument::OnPointer(unsigned long id, CmdDisp::CmdData* data) {
-    DocState& s = m_state;
-    switch (id) {
-    case 185: {
-        auto* p = As<CmdDisp::TCmdData<long>>(data);
-        if (p == nullptr)
-            return 1;
-        if (p->m_value != 0) {
-            m_dragging = true;
-            m_dragEnding = false;
-        } else if (m_dragging) {
-            m_dragging = false;
-            m_dragEnding = true;
-        }
-        return 0;
+long SkyDocument::OnDragTool(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<long>>(data);
+    if (p == nullptr)
+        return 1;
+    if (p->m_value != 0) {
+        m_dragging = true;
+        m_dragEnding = false;
+    } else if (m_dragging) {
+        m_dragging = false;
+        m_dragEnding = true;
     }
-    case 62:
-    case 63:
-    case 72: {
-        auto* p = As<CmdDisp::TCmdData<tPoint<long>>>(data);
-        if (p == nullptr)
-            return 1;
-        double j[3];
-        ClientToJ2000(static_cast<double>(p->m_value.x), static_cast<double>(p->m_value.y), j);
-        if (id == 63) {
-            Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(j));
-            return 0;
-        }
-        if (id == 72) {
-            m_hits.Clear();
-            m_picture->Pick(p->m_value.x, p->m_value.y, m_hits);
-            if (m_hits.GetCount() > 0) {
-                Report<BaseList*>(CmdDisp::CmdSetObjectList, &m_hits);
-                Redraw();
-            }
-            return 0;
-        }
-        SetDirectionVector(j);
-        if (m_dragging || m_dragEnding) {
-            m_dragEnding = false;
-            ReportDirection();
-            EndTracking();
-        } else {
-            const SphViewCoor c = CoordinatesOf(j);
-            Report<tPoint<double>>(CmdDisp::CmdViewPointD, tPoint<double>{c.lon, c.lat});
-        }
-        Redraw();
-        return 0;
-    }
-    default: {  // 66, 71, 174: rectangles
-        auto* p = As<CmdDisp::TCmdData<tRect<long>>>(data);
-        if (p == nullptr)
-            return 1;
-        const tRect<long>& r = p->m_value;
-        if (id == 71) {
-            double a[3], b[3];
-            ClientToJ2000(static_cast<double>(r.left), static_cast<double>(r.top), a);
-            ClientToJ2000(static_cast<double>(r.right), static_cast<double>(r.bottom), b);
-            // The angle between what is drawn at the two ends (two stars' distance), not
-            // between the points of the refracted picture.
-            Unraise(a);
-            Unraise(b);
-            Report<double>(CmdDisp::CmdShowValueA, VectorsAngle(a, b));
-            return 0;
-        }
-        double j[3];
-        if (id == 66) {
-            if (r.right == 0)
-                return 0;
-            ClientToJ2000(static_cast<double>(r.left), static_cast<double>(r.top), j);
-            SetDirectionVector(j);
-            const double factor = (0.5 * std::max(1L, m_width)) / std::fabs(static_cast<double>(r.right));
-            SetZoom(r.right > 0 ? s.zoom * factor : s.zoom / factor);
-        } else {
-            // 174: zoom by step^s keeping the sky point under (x, y).
-            const double x = static_cast<double>(r.left), y = static_cast<double>(r.top);
-            ClientToJ2000(x, y, j);
-            if (!SetZoom(s.zoom * std::pow(s.zoomStep, static_cast<double>(r.right))))
-                return 0;
-            KeepPointAt(j, x, y);
-        }
+    return 0;
+}
+
+// The client point to bring to the centre: a drag of the direction tool moves the view;
+// a double click proposes the point's coordinates to the view panel.
+long SkyDocument::OnMouseDrag(unsigned long, CmdDisp::CmdData* data) {
+    const tPoint<long>* point = PointPayload(data);
+    if (point == nullptr)
+        return 1;
+    double j[3];
+    ClientToJ2000(static_cast<double>(point->x), static_cast<double>(point->y), j);
+    SetDirectionVector(j);
+    if (m_dragging || m_dragEnding) {
+        m_dragEnding = false;
         ReportDirection();
         EndTracking();
-        Report<double>(CmdDisp::CmdViewValueA, s.zoom);
-        ReportField();
-        ReportMagnitudes();
+    } else {
+        const SphViewCoor c = CoordinatesOf(j);
+        Report<tPoint<double>>(CmdDisp::CmdViewPointD, tPoint<double>{c.lon, c.lat});
+    }
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnPointerPosition(unsigned long, CmdDisp::CmdData* data) {
+    const tPoint<long>* point = PointPayload(data);
+    if (point == nullptr)
+        return 1;
+    double j[3];
+    ClientToJ2000(static_cast<double>(point->x), static_cast<double>(point->y), j);
+    Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(j));
+    return 0;
+}
+
+long SkyDocument::OnClickPoint(unsigned long, CmdDisp::CmdData* data) {
+    const tPoint<long>* point = PointPayload(data);
+    if (point == nullptr)
+        return 1;
+    m_hits.Clear();
+    m_picture->Pick(point->x, point->y, m_hits);
+    if (m_hits.GetCount() > 0) {
+        Report<BaseList*>(CmdDisp::CmdSetObjectList, &m_hits);
         Redraw();
+    }
+    return 0;
+}
+
+// The rubber band: the angle between what is drawn at its two ends (two stars' distance),
+// not between the points of the refracted picture.
+long SkyDocument::OnRubberBand(unsigned long, CmdDisp::CmdData* data) {
+    const tRect<long>* r = RectPayload(data);
+    if (r == nullptr)
+        return 1;
+    double a[3], b[3];
+    ClientToJ2000(static_cast<double>(r->left), static_cast<double>(r->top), a);
+    ClientToJ2000(static_cast<double>(r->right), static_cast<double>(r->bottom), b);
+    Unraise(a);
+    Unraise(b);
+    Report<double>(CmdDisp::CmdShowValueA, VectorsAngle(a, b));
+    return 0;
+}
+
+// Zoom into a rectangle: centre (left, top), half width right (negative: zoom out).
+long SkyDocument::OnZoomToRect(unsigned long, CmdDisp::CmdData* data) {
+    const tRect<long>* r = RectPayload(data);
+    if (r == nullptr)
+        return 1;
+    if (r->right == 0)
         return 0;
-    }
-    }
+    double j[3];
+    ClientToJ2000(static_cast<double>(r->left), static_cast<double>(r->top), j);
+    SetDirectionVector(j);
+    const double factor = (0.5 * std::max(1L, m_width)) / std::fabs(static_cast<double>(r->right));
+    SetZoom(r->right > 0 ? m_state.zoom * factor : m_state.zoom / factor);
+    AfterZoomMove();
+    return 0;
+}
+
+// Zoom by step^right keeping the sky point under (left, top).
+long SkyDocument::OnZoomAtPoint(unsigned long, CmdDisp::CmdData* data) {
+    const tRect<long>* r = RectPayload(data);
+    if (r == nullptr)
+        return 1;
+    const double x = static_cast<double>(r->left), y = static_cast<double>(r->top);
+    double j[3];
+    ClientToJ2000(x, y, j);
+    if (!SetZoom(m_state.zoom * std::pow(m_state.zoomStep, static_cast<double>(r->right))))
+        return 0;
+    KeepPointAt(j, x, y);
+    AfterZoomMove();
+    return 0;
+}
+
+void SkyDocument::AfterZoomMove() {
+    ReportDirection();
+    EndTracking();
+    ReportZoom();
+    Redraw();
 }
 
 // KeepPointAt: turns the view (keeping its roll) so that the J2000 direction j lies under
@@ -627,60 +722,60 @@ SphViewCoor SkyDocument::CoordinatesOf(const double* j2000) {
 
 // ---------------------------------------------------------------- filters
 
-long SkyDocument::OnFilters(unsigned long id, CmdDisp::CmdData* data) {
-    switch (id) {
-    case 104: {
-        long code = 0, state = 0;
-        if (auto* p = As<CmdDisp::TCmdData<tPoint<long>>>(data)) {
-            code = p->m_value.x;
-            state = p->m_value.y;
-        } else {
-            return 1;
-        }
-        const bool before = m_settings.IsSectionEnabled(static_cast<unsigned long>(code));
-        if (!m_settings.SetSectionStatus(static_cast<unsigned long>(code), state != 0) || before == (state != 0))
-            return 0;
-        Redraw();
+long SkyDocument::OnSectionStatus(unsigned long, CmdDisp::CmdData* data) {
+    const tPoint<long>* p = PointPayload(data);
+    if (p == nullptr)
+        return 1;
+    const auto code = static_cast<unsigned long>(p->x);
+    const bool on = p->y != 0;
+    const bool before = m_settings.IsSectionEnabled(code);
+    if (!m_settings.SetSectionStatus(code, on) || before == on)
         return 0;
-    }
-    case 105: {
-        auto* p = As<CmdDisp::TCmdData<CmdDisp::StatusModifier>>(data);
-        if (p == nullptr)
-            return 1;
-        char name[33] = {};
-        std::memcpy(name, p->m_value.name, 32);
-        bool changed = false;
-        if (!m_settings.SetElementStatus(name, p->m_value.status != 0, &changed) || !changed)
-            return 0;
-        Redraw();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnElementStatus(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<CmdDisp::StatusModifier>>(data);
+    if (p == nullptr)
+        return 1;
+    char name[33] = {};
+    std::memcpy(name, p->m_value.name, 32);
+    bool changed = false;
+    if (!m_settings.SetElementStatus(name, p->m_value.status != 0, &changed) || !changed)
         return 0;
-    }
-    case 106: {
-        auto* p = As<CmdDisp::TCmdData<CmdDisp::ElementModifier>>(data);
-        if (p == nullptr)
-            return 1;
-        char name[33] = {};
-        std::memcpy(name, p->m_value.name, 32);
-        unsigned char value[10];
-        std::memcpy(value, &p->m_value.value0, 4);
-        std::memcpy(value + 4, &p->m_value.value1, 4);
-        std::memcpy(value + 8, &p->m_value.value2, 2);
-        bool changed = false;
-        if (!m_settings.SetElementValue(name, value, sizeof value, static_cast<long>(p->m_value.index), &changed) ||
-            !changed)
-            return 0;
-        if (m_settings.GetCurSection() == Facetra::FourCC("star") && std::strcmp(name, "Magnitude") == 0)
-            ReportMagnitudes();
-        Redraw();
+    Redraw();
+    return 0;
+}
+
+long SkyDocument::OnModifyElement(unsigned long, CmdDisp::CmdData* data) {
+    auto* p = As<CmdDisp::TCmdData<CmdDisp::ElementModifier>>(data);
+    if (p == nullptr)
+        return 1;
+    char name[33] = {};
+    std::memcpy(name, p->m_value.name, 32);
+    unsigned char value[10];
+    std::memcpy(value, &p->m_value.value0, 4);
+    std::memcpy(value + 4, &p->m_value.value1, 4);
+    std::memcpy(value + 8, &p->m_value.value2, 2);
+    bool changed = false;
+    if (!m_settings.SetElementValue(name, value, sizeof value, static_cast<long>(p->m_value.index), &changed) ||
+        !changed)
         return 0;
-    }
-    default:  // 170, 171: any payload asks for the limit in force
-        if (id == 170)
-            Report<unsigned short>(CmdDisp::CmdMagnitudeFirst, m_settings.MagnitudeByte(0));
-        else
-            Report<unsigned short>(CmdDisp::CmdMagnitudeSecond, FaintLimitByte());
-        return 0;
-    }
+    if (m_settings.GetCurSection() == Facetra::FourCC("star") && std::strcmp(name, "Magnitude") == 0)
+        ReportMagnitudes();
+    Redraw();
+    return 0;
+}
+
+// A request for the first (170) or second (171) magnitude: any payload asks for the limit
+// in force.
+long SkyDocument::OnAskMagnitude(unsigned long id, CmdDisp::CmdData*) {
+    if (id == CmdDisp::CmdMagnitudeValue)
+        Report<unsigned short>(CmdDisp::CmdMagnitudeFirst, m_settings.MagnitudeByte(0));
+    else
+        Report<unsigned short>(CmdDisp::CmdMagnitudeSecond, FaintLimitByte());
+    return 0;
 }
 
 // ---------------------------------------------------------------- history
@@ -711,7 +806,7 @@ void SkyDocument::Restore(const Snapshot& s) {
     UpdateObserver();
 }
 
-long SkyDocument::OnHistory(unsigned long id) {
+long SkyDocument::OnHistory(unsigned long id, CmdDisp::CmdData*) {
     Commit();  // what changed since the last undo point can be redone
     if (id == CmdDisp::CmdUndo) {
         if (m_historyPos == 0) {

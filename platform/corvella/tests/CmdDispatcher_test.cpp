@@ -20,6 +20,17 @@ using namespace CmdDisp;
 
 namespace {
 
+// Keys of the cases: the dispatcher gives a key no meaning, so any numbers serve; the
+// names say what part each plays.
+constexpr unsigned long kKey = 80;               // the key a case registers under
+constexpr unsigned long kOtherKey = 81;          // a second key beside it
+constexpr unsigned long kTypedKey = 700;         // a handler of one payload class
+constexpr unsigned long kDeferredKey = 59;       // a deferred run's key
+constexpr unsigned long kUnregisteredKey = 12345;
+constexpr unsigned long kRunKey = 30;            // the key that runs while items change
+constexpr unsigned long kRemovedKey = 31;        // the key whose items go during that run
+constexpr unsigned long kThrowingKey = 3;        // a handler that throws
+
 // A target that records what its handlers saw.
 struct Recorder {
     std::vector<std::string>* log;
@@ -80,11 +91,11 @@ TEST(CmdDispatcherRun, ResultIsTheFirstOtherThanOneAndEveryItemRunsInInsertionOr
         CmdDispatcher disp;
         for (size_t i = 0; i < row.results.size(); ++i) {
             targets.push_back(Recorder{&log, "h" + std::to_string(i), row.results[i]});
-            disp.Insert(80, new THandlesrItem<Recorder>(80, &targets.back(), &Recorder::Handle));
+            disp.Insert(kKey, new THandlesrItem<Recorder>(kKey, &targets.back(), &Recorder::Handle));
         }
-        disp.Insert(81, new THandlesrItem<Recorder>(81, &targets.emplace_back(Recorder{&log, "other", 0}),
+        disp.Insert(kOtherKey, new THandlesrItem<Recorder>(kOtherKey, &targets.emplace_back(Recorder{&log, "other", 0}),
                                                     &Recorder::Handle));
-        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), row.want);
+        EXPECT_EQ(disp.Run(kKey, 4, nullptr, 0), row.want);
         ASSERT_EQ(log.size(), row.results.size()) << "every item under the id runs, and only those";
         for (size_t i = 0; i < log.size(); ++i)
             EXPECT_EQ(log[i], "h" + std::to_string(i) + ":80");
@@ -94,17 +105,17 @@ TEST(CmdDispatcherRun, ResultIsTheFirstOtherThanOneAndEveryItemRunsInInsertionOr
 TEST(CmdDispatcherRun, HandlerTestsThePayloadTypeAndRunLeavesThePayloadToTheCaller) {
     CmdDispatcher disp;
     LongHandler target;
-    disp.Insert(700, new THandlesrItem<LongHandler>(700, &target, &LongHandler::Handle));
+    disp.Insert(kTypedKey, new THandlesrItem<LongHandler>(kTypedKey, &target, &LongHandler::Handle));
 
     TCmdData<int> wrong(42);
-    EXPECT_EQ(disp.Run(700, 4, &wrong, 0), 1) << "a payload of another class is not handled";
+    EXPECT_EQ(disp.Run(kTypedKey, 4, &wrong, 0), 1) << "a payload of another class is not handled";
     EXPECT_EQ(target.seen, -1) << "and leaves the handler's state unchanged";
-    EXPECT_EQ(disp.Run(700, 4, nullptr, 0), 1);
+    EXPECT_EQ(disp.Run(kTypedKey, 4, nullptr, 0), 1);
 
     int destroyed = 0;
     {
         CountedPayload onStack(&destroyed);
-        EXPECT_EQ(disp.Run(700, 4, &onStack, 0), 0);
+        EXPECT_EQ(disp.Run(kTypedKey, 4, &onStack, 0), 0);
         EXPECT_EQ(target.seen, 7);
         EXPECT_EQ(destroyed, 0) << "Run must not take a payload that lives on the caller's stack";
     }
@@ -123,16 +134,16 @@ TEST(CmdDispatcherDeferredRun, RunsAtOnceThenDeletesThePayloadOnceAndReturnsNonz
             return 0;
         }
     } target{&destroyed, &destroyedWhenHandled};
-    disp.Insert(59, new THandlesrItem<Target>(59, &target, &Target::Handle));
+    disp.Insert(kDeferredKey, new THandlesrItem<Target>(kDeferredKey, &target, &Target::Handle));
 
     auto* payload = new CountedPayload(&destroyed);
-    const long r = disp.DeferredRun(59, 24, payload, 3L << 16, 0);
+    const long r = disp.DeferredRun(kDeferredKey, 24, payload, 3L << 16, 0);
     EXPECT_NE(r, 0) << "a sender that deletes its payload on 0 must never delete it twice";
     EXPECT_EQ(destroyedWhenHandled, 0) << "the handler runs before DeferredRun returns, on a live payload";
     EXPECT_EQ(destroyed, 1) << "DeferredRun deletes its payload after the handlers";
 
     auto* unhandled = new CountedPayload(&destroyed);
-    EXPECT_NE(disp.DeferredRun(12345, 12, unhandled, 0, 1), 0);
+    EXPECT_NE(disp.DeferredRun(kUnregisteredKey, 12, unhandled, 0, 1), 0);
     EXPECT_EQ(destroyed, 2) << "the payload is taken even when nobody handles the id";
 }
 
@@ -232,17 +243,17 @@ TEST(CmdDispatcherList, HandlersMayRemoveAndInsertItemsWhileTheyRun) {
     Recorder late{&log, "late", 0};
     Recorder other{&log, "other", 0};
     SelfRemover remover{&disp, &log, nullptr, &late};
-    remover.mine = new THandlesrItem<SelfRemover>(30, &remover, &SelfRemover::Handle);
-    disp.Insert(30, remover.mine);
-    disp.Insert(30, new THandlesrItem<Recorder>(30, &after, &Recorder::Handle));
-    disp.Insert(31, new THandlesrItem<Recorder>(31, &other, &Recorder::Handle));
+    remover.mine = new THandlesrItem<SelfRemover>(kRunKey, &remover, &SelfRemover::Handle);
+    disp.Insert(kRunKey, remover.mine);
+    disp.Insert(kRunKey, new THandlesrItem<Recorder>(kRunKey, &after, &Recorder::Handle));
+    disp.Insert(kRemovedKey, new THandlesrItem<Recorder>(kRemovedKey, &other, &Recorder::Handle));
 
-    EXPECT_EQ(disp.Run(30, 4, nullptr, 0), 0);
+    EXPECT_EQ(disp.Run(kRunKey, 4, nullptr, 0), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"remover", "after:30"})) << "items inserted during a run wait for the next";
     EXPECT_EQ(disp.GetHandlersNumber(), 2);  // "after" and "late"
     log.clear();
-    EXPECT_EQ(disp.Run(31, 4, nullptr, 0), 1) << "items removed during a run are gone";
-    EXPECT_EQ(disp.Run(30, 4, nullptr, 0), 0);
+    EXPECT_EQ(disp.Run(kRemovedKey, 4, nullptr, 0), 1) << "items removed during a run are gone";
+    EXPECT_EQ(disp.Run(kRunKey, 4, nullptr, 0), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"after:30", "late:30"}));
 }
 
@@ -284,8 +295,8 @@ TEST(CmdDispatcherRunAll, EveryItemRunsWithItsKeyAndExtendedHandlersGetTheIdAndA
     Recorder forward{&log, "fwd", 1};
     Recorder back{&log, "back", 1};
     // Keys as the main timer composes them: command id in the high word, a counter below.
-    ticks.Insert((355UL << 16) | 0, new THandlesrItem<Recorder>(355, &forward, &Recorder::Handle, &Recorder::HandleEx));
-    ticks.Insert((351UL << 16) | 1, new THandlesrItem<Recorder>(351, &back, &Recorder::Handle));
+    ticks.Insert((355UL << 16) | 0, new THandlesrItem<Recorder>(CmdClockTick, &forward, &Recorder::Handle, &Recorder::HandleEx));
+    ticks.Insert((351UL << 16) | 1, new THandlesrItem<Recorder>(CmdClockTickBackward, &back, &Recorder::Handle));
     EXPECT_EQ(ticks.RunAll(0), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"fwd:" + std::to_string((355UL << 16) | 0),
                                              "back:" + std::to_string((351UL << 16) | 1)}));
@@ -298,17 +309,17 @@ TEST(CmdDispatcherErrors, BadInsertionsAndThrowingHandlersReachTheErrorCallback)
     g_errors.clear();
     CmdDispatcher::SetErrorCallback(&CollectError);
     CmdDispatcher disp;
-    EXPECT_FALSE(disp.Insert(1, nullptr));
+    EXPECT_FALSE(disp.Insert(kKey, nullptr));
     std::vector<std::string> log;
     Recorder rec{&log, "r", 0};
-    auto* item = new THandlesrItem<Recorder>(1, &rec, &Recorder::Handle);
-    EXPECT_TRUE(disp.Insert(1, item));
-    EXPECT_FALSE(disp.Insert(2, item)) << "one item under two keys would be deleted twice";
+    auto* item = new THandlesrItem<Recorder>(kKey, &rec, &Recorder::Handle);
+    EXPECT_TRUE(disp.Insert(kKey, item));
+    EXPECT_FALSE(disp.Insert(kOtherKey, item)) << "one item under two keys would be deleted twice";
     struct Thrower {
         long Handle(unsigned long, CmdData*) { throw std::runtime_error("boom"); }
     } thrower;
-    disp.Insert(3, new THandlesrItem<Thrower>(3, &thrower, &Thrower::Handle));
-    EXPECT_EQ(disp.Run(3, 4, nullptr, 0), 1) << "a failed handler counts as not handled";
+    disp.Insert(kThrowingKey, new THandlesrItem<Thrower>(kThrowingKey, &thrower, &Thrower::Handle));
+    EXPECT_EQ(disp.Run(kThrowingKey, 4, nullptr, 0), 1) << "a failed handler counts as not handled";
     CmdDispatcher::SetErrorCallback(nullptr);
     ASSERT_EQ(g_errors.size(), 3u);
     EXPECT_NE(g_errors[2].find("Command 3"), std::string::npos);
@@ -347,12 +358,12 @@ TEST(CmdDispatcherErrors, HandlersThatKeepRunningCommandsEndAtTheNestingLimit) {
         disp.m_reportErrors = c.reportErrors;
         disp.m_maxRunDepth = c.maxDepth;
         Echo echo{&disp};
-        disp.Insert(80, new THandlesrItem<Echo>(80, &echo, &Echo::Handle));
-        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), 0);
+        disp.Insert(kKey, new THandlesrItem<Echo>(kKey, &echo, &Echo::Handle));
+        EXPECT_EQ(disp.Run(kKey, 4, nullptr, 0), 0);
         EXPECT_EQ(echo.calls, c.calls);
         EXPECT_EQ(g_errors, c.errors);
         echo.calls = 0;
-        EXPECT_EQ(disp.Run(80, 4, nullptr, 0), 0) << "the limit counts nesting, not runs";
+        EXPECT_EQ(disp.Run(kKey, 4, nullptr, 0), 0) << "the limit counts nesting, not runs";
         EXPECT_EQ(echo.calls, c.calls);
     }
     CmdDispatcher::SetErrorCallback(nullptr);
@@ -402,7 +413,7 @@ struct RunWatcher {
         seen.push_back(*run);
         if (id == 80 && nest) {
             nest = false;
-            dispatcher->Run(56, 4, nullptr, 0);
+            dispatcher->Run(CmdRedrawWindow, 4, nullptr, 0);
             seen.push_back(*dispatcher->CurrentRun());  // the outer run again
         }
         return 0;
@@ -414,12 +425,12 @@ struct RunWatcher {
 TEST(CmdDispatcherRunInProgress, HandlersReadTheIdTypeAddressAndFlagOfTheRunThatReachedThem) {
     CmdDispatcher d;
     RunWatcher w{&d, {}};
-    d.Insert(80, new THandlesrItem<RunWatcher>(80, &w, &RunWatcher::Handle));
-    d.Insert(56, new THandlesrItem<RunWatcher>(56, &w, &RunWatcher::Handle));
+    d.Insert(kKey, new THandlesrItem<RunWatcher>(kKey, &w, &RunWatcher::Handle));
+    d.Insert(CmdRedrawWindow, new THandlesrItem<RunWatcher>(CmdRedrawWindow, &w, &RunWatcher::Handle));
     EXPECT_EQ(d.CurrentRun(), nullptr) << "no run is in progress outside a run";
 
-    d.DeferredRun(80, 24, new TCmdData<long>(0), 7 << 16, 1);
-    d.Run(56, 12, nullptr, 3);
+    d.DeferredRun(kKey, 24, new TCmdData<long>(0), 7 << 16, 1);
+    d.Run(CmdRedrawWindow, 12, nullptr, 3);
     d.RunAll(0);
 
     struct Want {
@@ -428,10 +439,10 @@ TEST(CmdDispatcherRunInProgress, HandlersReadTheIdTypeAddressAndFlagOfTheRunThat
         CmdDispatcher::RunKind kind;
     };
     const Want want[] = {
-        {80, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},  // the deferred run
-        {56, 4, 0, 0, CmdDispatcher::RunKind::run},                 // the nested run hides it
-        {80, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},  // restored after it
-        {56, 12, 3, 0, CmdDispatcher::RunKind::run},
+        {kKey, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},             // the deferred run
+        {CmdRedrawWindow, 4, 0, 0, CmdDispatcher::RunKind::run},                 // the nested run hides it
+        {kKey, 24, 7 << 16, 1, CmdDispatcher::RunKind::deferredRun},             // restored after it
+        {CmdRedrawWindow, 12, 3, 0, CmdDispatcher::RunKind::run},
         {0, 0, 0, 0, CmdDispatcher::RunKind::runAll},
         {0, 0, 0, 0, CmdDispatcher::RunKind::runAll},
     };

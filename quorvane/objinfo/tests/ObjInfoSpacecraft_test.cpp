@@ -127,8 +127,8 @@ protected:
         place.lon = kLongitude * kDeg;
         place.lat = kLatitude * kDeg;
         place.frame = 2;
-        Send(91, new CmdDisp::TCmdData<SphCoor>(place));
-        Send(65, new CmdDisp::TCmdData<double>(20.0));
+        Send(CmdDisp::CmdSetPosition, new CmdDisp::TCmdData<SphCoor>(place));
+        Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(20.0));
     }
     void TearDown() override {
         delete filters;
@@ -317,12 +317,12 @@ TEST_F(SpacecraftTest, TheSheetAndFindGiveTheSameInformationAndView) {
             continue;
         // Look at, from the sheet's button and from the find dialog's command: the window's
         // picture has the spacecraft at its centre.
-        Send(80, new CmdDisp::TCmdData<Facetra::Date>(date));
+        Send(CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>(date));
         filters->SendMessage(WM_COMMAND, 1404, 0);
         EXPECT_LT(OffCentre(), 1.0) << when << " (sheet)";
-        Send(82, new CmdDisp::TCmdData<char>(0));  // a free view, turned away
-        Send(154, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{0.5, 0.3, 0, QvDoc::kFrameHorizon}));
-        Send(64, new CmdDisp::TCmdData<SSO_ID>(fromFind));
+        Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(0));  // a free view, turned away
+        Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{0.5, 0.3, 0, QvDoc::kFrameHorizon}));
+        Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(fromFind));
         EXPECT_LT(OffCentre(), 1.0) << when << " (find)";
     }
 }

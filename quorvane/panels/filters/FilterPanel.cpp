@@ -272,19 +272,19 @@ void FilterPanel::Action(UINT id) {
     switch (id) {
         case kGoThere:
             if (m_object == 10 && m_category == KindCode("sun_")) {
-                Request(89, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{4, 3}));
+                Request(CmdDisp::CmdSetLocationMode, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{4, 3}));
             } else {
-                Request(89, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{3, 0}));
-                Request(90, new CmdDisp::TCmdData<SSO_ID>(object));
+                Request(CmdDisp::CmdSetLocationMode, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{3, 0}));
+                Request(CmdDisp::CmdSetCentreObject, new CmdDisp::TCmdData<SSO_ID>(object));
             }
-            Request(102, new CmdDisp::TCmdData<int>(0));
+            Request(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0));
             break;
         case kLookAt:
-            Request(64, new CmdDisp::TCmdData<SSO_ID>(object));
+            Request(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(object));
             break;
         case kLookAtInViewMode:
-            Request(64, new CmdDisp::TCmdData<SSO_ID>(object));
-            Request(82, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
+            Request(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(object));
+            Request(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
             break;
         case kInformation: {
             CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, static_cast<std::uint32_t>(m_windowId), new CmdDisp::TCmdData<SSO_ID>(object));

@@ -12,12 +12,13 @@
 #include <cstdio>
 
 #include "BasePanel.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
 class GetMag : public BasePanel {
 public:
-    static constexpr unsigned long kMagnitudeEntered = 700;  // CmdMagnitudeEntered
+    static constexpr unsigned long kMagnitudeEntered = CmdDisp::CmdMagnitudeEntered;
     static constexpr long kValueField = 12;
     static constexpr long kAccept = 13;
     static constexpr long kApply = 14;

@@ -35,15 +35,22 @@
 #include "THandlesrItem.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "CmdIds.h"
 
 namespace QVGUI {
 
 namespace {
 
 const PanelHandler<LocationPanel> kHandlers[] = {
-    {89, &LocationPanel::OnLocationMode}, {90, &LocationPanel::OnCentreObject}, {91, &LocationPanel::OnPosition},
-    {76, &LocationPanel::OnLonStep},      {77, &LocationPanel::OnLatStep},      {78, &LocationPanel::OnDistStep},
-    {149, &LocationPanel::OnDistance},    {150, &LocationPanel::OnLocationFlag}, {151, &LocationPanel::OnModeByte},
+    {CmdDisp::CmdSetLocationMode, &LocationPanel::OnLocationMode},
+    {CmdDisp::CmdSetCentreObject, &LocationPanel::OnCentreObject},
+    {CmdDisp::CmdSetPosition, &LocationPanel::OnPosition},
+    {CmdDisp::CmdLocStepA, &LocationPanel::OnLonStep},
+    {CmdDisp::CmdLocStepB, &LocationPanel::OnLatStep},
+    {CmdDisp::CmdLocStepC, &LocationPanel::OnDistStep},
+    {CmdDisp::CmdSetDistance, &LocationPanel::OnDistance},
+    {CmdDisp::CmdLocationFlag, &LocationPanel::OnLocationFlag},
+    {CmdDisp::CmdSetLocationByte, &LocationPanel::OnModeByte},
 };
 
 // The mode menu: headings (negative ids) and modes, with the (sub-mode, mode) of each mode.
@@ -472,7 +479,7 @@ void LocationPanel::GoHome() {
         tPoint<long> value;
         value.x = d.m_Mode;
         value.y = d.m_SubMode;
-        Send(89, new CmdDisp::TCmdData<tPoint<long>>(value));
+        Send(CmdDisp::CmdSetLocationMode, new CmdDisp::TCmdData<tPoint<long>>(value));
     }
     RefreshPositionName();
     SendPosition();

@@ -45,19 +45,19 @@ long LocationPanel::SendLocationMode() {
     tPoint<long> value;
     value.x = m_Loc.m_Mode;
     value.y = m_Loc.m_SubMode;
-    Send(89, new CmdDisp::TCmdData<tPoint<long>>(value));
+    Send(CmdDisp::CmdSetLocationMode, new CmdDisp::TCmdData<tPoint<long>>(value));
     return 0;
 }
 
 void LocationPanel::SendCentreObject() {
     SSO_ID centre(m_Loc.m_CentreKind, static_cast<std::int32_t>(m_Loc.m_CentreNumber), "",
                   m_Loc.m_PosNameId == kPosNameHome ? 1u : 0u);
-    Send(90, new CmdDisp::TCmdData<SSO_ID>(centre));
+    Send(CmdDisp::CmdSetCentreObject, new CmdDisp::TCmdData<SSO_ID>(centre));
 }
 
 void LocationPanel::SendPositionName() {
     std::snprintf(m_PosNameBuf, sizeof m_PosNameBuf, "%s", ReadText(402).c_str());
-    Send(186, new CmdDisp::TCmdData<char*>(m_PosNameBuf));
+    Send(CmdDisp::CmdLocationRequest, new CmdDisp::TCmdData<char*>(m_PosNameBuf));
 }
 
 void LocationPanel::AddAngleHistory(NPMenu<double>* menu, double value, bool longitude) {
@@ -97,7 +97,7 @@ void LocationPanel::SendPosition() {
     }
     d.IsAtHome();
     SendPositionName();
-    Send(91, new CmdDisp::TCmdData<SphCoor>(sent));
+    Send(CmdDisp::CmdSetPosition, new CmdDisp::TCmdData<SphCoor>(sent));
 }
 
 // The angle steps: the last copy goes to the history when the step changed beyond
@@ -140,16 +140,16 @@ void LocationPanel::SendDistStep() {
         m_pDistStepMenu->AddToHistory(entry.c_str(), last);
     }
     d.m_LastDistStep = d.m_DistStep;
-    Send(78, new CmdDisp::TCmdData<Facetra::Step>(d.m_DistStep));
+    Send(CmdDisp::CmdLocStepC, new CmdDisp::TCmdData<Facetra::Step>(d.m_DistStep));
 }
 
-void LocationPanel::SendApplyView() { Send(102, new CmdDisp::TCmdData<int>(0)); }
+void LocationPanel::SendApplyView() { Send(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0)); }
 
 void LocationPanel::SendTarget() {
     if (m_Loc.m_Mode == 0)
         return;
     SSO_ID target(m_Loc.m_CentreKind, static_cast<std::int32_t>(m_Loc.m_CentreNumber), m_Loc.m_CentreName.c_str());
-    Send(64, new CmdDisp::TCmdData<SSO_ID>(target));
+    Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(target));
 }
 
 // ------------------------------------------------------------------ fields read back

@@ -41,9 +41,13 @@ namespace {
 constexpr int kJulianFieldMargin = 3;  // pixels of the edit's inner margin on either side
 
 const PanelHandler<TimePanel> kHandlers[] = {
-    {80, &TimePanel::CmdSetDate},     {166, &TimePanel::CmdSetTimeZone}, {74, &TimePanel::CmdSetTimeStep},
-    {103, &TimePanel::CmdTimeFlag},   {165, &TimePanel::CmdTimeByte},    {81, &TimePanel::CmdUseSystemTime},
-    {88, &TimePanel::CmdTimeValidity},
+    {CmdDisp::CmdSetDate, &TimePanel::CmdSetDate},
+    {CmdDisp::CmdSetTimeZone, &TimePanel::CmdSetTimeZone},
+    {CmdDisp::CmdSetTimeStep, &TimePanel::CmdSetTimeStep},
+    {CmdDisp::CmdTimeFlag, &TimePanel::CmdTimeFlag},
+    {CmdDisp::CmdTimeByte, &TimePanel::CmdTimeByte},
+    {CmdDisp::CmdUseSystemTime, &TimePanel::CmdUseSystemTime},
+    {CmdDisp::CmdTimeValidity, &TimePanel::CmdTimeValidity},
 };
 
 // The fields of the three forms.
@@ -206,7 +210,7 @@ int TimePanel::SendDate(bool propagate) {
     date.fraction = m_current.fraction;
     date.timeMode = m_current.timeMode;
     date.spare = m_current.dateSpare;
-    Send(80, new CmdDisp::TCmdData<Facetra::Date>(date));
+    Send(CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>(date));
     return within ? 1 : 0;
 }
 
@@ -216,7 +220,7 @@ void TimePanel::SendTimeZone() {
     zone.offsetHours = m_current.zoneHours;
     zone.daylightSaving = m_current.dstOn;
     zone.daylightShiftHours = m_current.dstShift;
-    Send(166, new CmdDisp::TCmdData<Facetra::TimeZone>(zone));
+    Send(CmdDisp::CmdSetTimeZone, new CmdDisp::TCmdData<Facetra::TimeZone>(zone));
 }
 
 void TimePanel::SendStep(bool propagate) {
@@ -247,13 +251,13 @@ void TimePanel::SendStep(bool propagate) {
     Facetra::Step step;
     step.unit = static_cast<std::uint8_t>(unit);
     step.value = days;
-    Send(74, new CmdDisp::TCmdData<Facetra::Step>(step));
+    Send(CmdDisp::CmdSetTimeStep, new CmdDisp::TCmdData<Facetra::Step>(step));
 }
 
-void TimePanel::SendCharCommand(char running) { Send(103, new CmdDisp::TCmdData<char>(running)); }  // 0, 1 forward, 2 backward
+void TimePanel::SendCharCommand(char running) { Send(CmdDisp::CmdTimeFlag, new CmdDisp::TCmdData<char>(running)); }  // 0, 1 forward, 2 backward
 
 void TimePanel::SendFollowSystemTime() {
-    Send(165, new CmdDisp::TCmdData<char>(static_cast<char>(m_current.followSystemTime)));
+    Send(CmdDisp::CmdTimeByte, new CmdDisp::TCmdData<char>(static_cast<char>(m_current.followSystemTime)));
 }
 
 // ------------------------------------------------------------------ handlers
@@ -627,7 +631,7 @@ void TimePanel::OnSize(UINT type, int cx, int cy) {
         return;
     m_firstSize = 0;
     RaiseControls();
-    Send(102, new CmdDisp::TCmdData<int>(0));
+    Send(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0));
     UpdateLinkControls();
 }
 

@@ -37,14 +37,40 @@ namespace {
 
 // The handlers in the order they are registered.
 const PanelHandler<ViewPanel> kHandlers[] = {
-    {153, &ViewPanel::CmdViewByteB},  {64, &ViewPanel::CmdSetTarget},         {82, &ViewPanel::CmdSetViewMode},
-    {154, &ViewPanel::CmdSetViewDirection}, {70, &ViewPanel::CmdViewStepB},  {69, &ViewPanel::CmdViewStepA},
-    {156, &ViewPanel::CmdViewByteC},  {85, &ViewPanel::CmdViewValueC},        {155, &ViewPanel::CmdViewStepC},
-    {65, &ViewPanel::CmdViewValueA},  {75, &ViewPanel::CmdViewValueB},        {157, &ViewPanel::CmdViewNotify157},
-    {152, &ViewPanel::CmdViewByteA},  {410, &ViewPanel::CmdObjectRecord},     {175, &ViewPanel::CmdViewPointD},
+    {CmdDisp::CmdViewByteB, &ViewPanel::CmdViewByteB},
+    {CmdDisp::CmdSetTarget, &ViewPanel::CmdSetTarget},
+    {CmdDisp::CmdSetViewMode, &ViewPanel::CmdSetViewMode},
+    {CmdDisp::CmdSetViewDirection, &ViewPanel::CmdSetViewDirection},
+    {CmdDisp::CmdViewStepB, &ViewPanel::CmdViewStepB},
+    {CmdDisp::CmdViewStepA, &ViewPanel::CmdViewStepA},
+    {CmdDisp::CmdViewByteC, &ViewPanel::CmdViewByteC},
+    {CmdDisp::CmdViewValueC, &ViewPanel::CmdViewValueC},
+    {CmdDisp::CmdViewStepC, &ViewPanel::CmdViewStepC},
+    {CmdDisp::CmdViewValueA, &ViewPanel::CmdViewValueA},
+    {CmdDisp::CmdViewValueB, &ViewPanel::CmdViewValueB},
+    {CmdDisp::CmdViewNotify157, &ViewPanel::CmdViewNotify157},
+    {CmdDisp::CmdViewByteA, &ViewPanel::CmdViewByteA},
+    {CmdDisp::CmdObjectRecord, &ViewPanel::CmdObjectRecord},
+    {CmdDisp::CmdViewPointD, &ViewPanel::CmdViewPointD},
 };
 // The order in which the destructor takes them away.
-constexpr unsigned long kRemoveOrder[] = {82, 65, 64, 152, 153, 156, 154, 75, 70, 69, 85, 155, 410, 157, 175};
+constexpr unsigned long kRemoveOrder[] = {
+    CmdDisp::CmdSetViewMode,
+    CmdDisp::CmdViewValueA,
+    CmdDisp::CmdSetTarget,
+    CmdDisp::CmdViewByteA,
+    CmdDisp::CmdViewByteB,
+    CmdDisp::CmdViewByteC,
+    CmdDisp::CmdSetViewDirection,
+    CmdDisp::CmdViewValueB,
+    CmdDisp::CmdViewStepB,
+    CmdDisp::CmdViewStepA,
+    CmdDisp::CmdViewValueC,
+    CmdDisp::CmdViewStepC,
+    CmdDisp::CmdObjectRecord,
+    CmdDisp::CmdViewNotify157,
+    CmdDisp::CmdViewPointD,
+};
 
 // The edits of the angle groups.
 constexpr std::array<long, 3> kLongitudeEdits{521, 522, 523}, kLatitudeEdits{527, 528, 529},
@@ -548,7 +574,7 @@ void ViewPanel::SetViewModeOff() {
     SendViewMode();
 }
 
-void ViewPanel::SendViewMode() { Send(82, new CmdDisp::TCmdData<char>(static_cast<char>(m_values.viewMode ? 1 : 0))); }
+void ViewPanel::SendViewMode() { Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(m_values.viewMode ? 1 : 0))); }
 
 bool ViewPanel::SendDirection() {
     const bool celestial = m_values.Celestial();
@@ -575,7 +601,7 @@ bool ViewPanel::SendDirection() {
     direction.frame = static_cast<std::uint8_t>(m_values.SentCoordinateFrame());
     m_values.longitude.Commit();
     m_values.latitude.Commit();
-    Send(154, new CmdDisp::TCmdData<SphViewCoor>(direction));
+    Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(direction));
     // The view now looks where the angles say, no longer at the centre object.
     m_centre = SSO_ID();
     RefreshCentre();
@@ -593,7 +619,7 @@ void ViewPanel::SendRoll() {
     ReportedValue& roll = m_values.roll;
     KeepHistory(roll, kAngleHistoryScale, IsMoving(kRollUp) || IsMoving(kRollDown), GetNumberMenu(557),
                 HistoryText(FormatRoll(roll.reported), kDegreeUnits));
-    Send(85, new CmdDisp::TCmdData<double>(roll.working));
+    Send(CmdDisp::CmdViewValueC, new CmdDisp::TCmdData<double>(roll.working));
 }
 
 void ViewPanel::SendRollStep() {
@@ -602,20 +628,20 @@ void ViewPanel::SendRollStep() {
     Facetra::Step payload;
     payload.unit = 0;
     payload.value = step.working;
-    Send(155, new CmdDisp::TCmdData<Facetra::Step>(payload));
+    Send(CmdDisp::CmdViewStepC, new CmdDisp::TCmdData<Facetra::Step>(payload));
 }
 
 void ViewPanel::SendZoom() {
     ReportedValue& zoom = m_values.zoom;
     KeepHistory(zoom, kZoomHistoryScale, IsMoving(kZoomIn) || IsMoving(kZoomOut), GetNumberMenu(558),
                 FormatZoom(zoom.reported));
-    Send(65, new CmdDisp::TCmdData<double>(zoom.working));
+    Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(zoom.working));
 }
 
 void ViewPanel::SendZoomStep() {
     ReportedValue& step = m_values.zoomStep;
     KeepHistory(step, kZoomHistoryScale, false, GetNumberMenu(559), FormatZoom(step.reported));
-    Send(75, new CmdDisp::TCmdData<double>(step.working));
+    Send(CmdDisp::CmdViewValueB, new CmdDisp::TCmdData<double>(step.working));
 }
 
 void ViewPanel::SendLongitudeStep() {
@@ -625,7 +651,7 @@ void ViewPanel::SendLongitudeStep() {
     Facetra::Step payload;
     payload.unit = 0;
     payload.value = step.working;
-    Send(70, new CmdDisp::TCmdData<Facetra::Step>(payload));
+    Send(CmdDisp::CmdViewStepB, new CmdDisp::TCmdData<Facetra::Step>(payload));
 }
 
 void ViewPanel::SendLatitudeStep() {
@@ -634,19 +660,19 @@ void ViewPanel::SendLatitudeStep() {
     Facetra::Step payload;
     payload.unit = 0;
     payload.value = step.working;
-    Send(69, new CmdDisp::TCmdData<Facetra::Step>(payload));
+    Send(CmdDisp::CmdViewStepA, new CmdDisp::TCmdData<Facetra::Step>(payload));
 }
 
 void ViewPanel::SendFrames(bool direction, bool coordinates, bool basePlane) {
     if (coordinates)
-        Send(153, new CmdDisp::TCmdData<char>(m_values.SentCoordinateFrame()));
+        Send(CmdDisp::CmdViewByteB, new CmdDisp::TCmdData<char>(m_values.SentCoordinateFrame()));
     if (direction)
-        Send(152, new CmdDisp::TCmdData<char>(m_values.SentDirectionFrame()));
+        Send(CmdDisp::CmdViewByteA, new CmdDisp::TCmdData<char>(m_values.SentDirectionFrame()));
     if (basePlane)
-        Send(156, new CmdDisp::TCmdData<char>(m_values.SentBasePlane()));
+        Send(CmdDisp::CmdViewByteC, new CmdDisp::TCmdData<char>(m_values.SentBasePlane()));
 }
 
-void ViewPanel::SendCentre() { Send(64, new CmdDisp::TCmdData<SSO_ID>(m_centre)); }
+void ViewPanel::SendCentre() { Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(m_centre)); }
 
 // ------------------------------------------------------------------ first paint
 
@@ -655,7 +681,7 @@ void ViewPanel::FirstShow() {
         return;
     m_firstPaint = 0;
     RaiseControls();
-    Send(102, new CmdDisp::TCmdData<int>(0));
+    Send(CmdDisp::CmdApplyView, new CmdDisp::TCmdData<int>(0));
 }
 
 void ViewPanel::OnPaint() {

@@ -60,13 +60,13 @@ protected:
         double fraction;
         DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
            static_cast<short>(h), static_cast<short>(mi), 0.0);
-        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        Send(w, CmdDisp::CmdSetDate, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         SphCoor place;
         place.r = 0;
         place.lon = 0;
         place.lat = 51.48 * M_PI / 180;
         place.frame = 2;
-        Send(w, 91, new CmdDisp::TCmdData<SphCoor>(place));
+        Send(w, CmdDisp::CmdSetPosition, new CmdDisp::TCmdData<SphCoor>(place));
     }
     void Zoom(QVGUI::QvWindow* w, double value) {
         CmdDisp::Command envelope(CmdDisp::CmdViewValueA, 4, 0, new CmdDisp::TCmdData<double>(value));

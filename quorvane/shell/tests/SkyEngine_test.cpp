@@ -234,9 +234,9 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
                   9);
         SCOPED_TRACE(name);
         AtGreenwich(w, y, mo, d, h, mi);
-        send(104, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
-        send(153, new CmdDisp::TCmdData<char>(0));
-        send(65, new CmdDisp::TCmdData<double>(9999.0));
+        send(CmdDisp::CmdSectionStatus, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+        send(CmdDisp::CmdViewByteB, new CmdDisp::TCmdData<char>(0));
+        send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(9999.0));
         // The menu pick: the panel sends the star as the centre object.
         const std::string text = std::string(name) == "Algol" ? "Algol (Beta Per)" : "Mira (Omicron Cet)";
         panel->SendMessage(WM_COMMAND, 552, static_cast<LPARAM>(items[text]));
@@ -335,7 +335,7 @@ TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheS
         for (const char* off : {"atef", "cnst", "clst", "nebu", "gala", "dsnv", "mkwy", "stif", "fovi", "plnt", "sun_",
                                 "moon", "gucl", "gulc", "guec", "gugl"}) {
             const long code = (off[0] << 24) | (off[1] << 16) | (off[2] << 8) | off[3];
-            send(104, new CmdDisp::TCmdData<tPoint<long>>({code, 0}));
+            send(CmdDisp::CmdSectionStatus, new CmdDisp::TCmdData<tPoint<long>>({code, 0}));
         }
         {
             // Stars to magnitude 6.5, none named.
@@ -344,12 +344,12 @@ TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheS
             const unsigned char faint = 85, named = 0;
             ASSERT_TRUE(settings.SetFieldItem("Magnitude", &faint, 1));
             ASSERT_TRUE(settings.SetFieldItem("NameLimit", &named, 0));
-            send(100, new CmdDisp::TCmdData<int>(0));
+            send(CmdDisp::CmdRefreshView, new CmdDisp::TCmdData<int>(0));
         }
-        send(152, new CmdDisp::TCmdData<char>(0));  // the view held in right ascension and declination
-        send(153, new CmdDisp::TCmdData<char>(0));
-        send(65, new CmdDisp::TCmdData<double>(zoom));
-        send(64, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(QVGUI::KindCode("star"), 17702, "Alcyone")));
+        send(CmdDisp::CmdViewByteA, new CmdDisp::TCmdData<char>(0));  // the view held in right ascension and declination
+        send(CmdDisp::CmdViewByteB, new CmdDisp::TCmdData<char>(0));
+        send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(zoom));
+        send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(QVGUI::KindCode("star"), 17702, "Alcyone")));
         w->Invalidate();
         qvwin::PumpMessages();
         EXPECT_TRUE(qvwin::SaveWindowPng(w->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/sky_centre_" +

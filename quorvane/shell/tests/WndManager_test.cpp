@@ -88,7 +88,7 @@ TEST_F(WndManagerTest, SavedWindowsAreNumberedInIdOrderAndTheEngineIsToldTheCoun
     Place(w5, 50, 150, 550, 420);
     const std::string path = TempPath("three.ws");
     std::filesystem::remove(path);
-    EXPECT_EQ(Send(25, path), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdSaveWorkspace, path), 0);
 
     std::vector<Facetra::SettingsRecord> records;
     bool exists = false;
@@ -126,7 +126,7 @@ TEST_F(WndManagerTest, ReopenedWindowsGetBackTheirRectangleAndState) {
     EXPECT_EQ(b->GetWndState(), 1);
     const std::string path = TempPath("reopen.ws");
     std::filesystem::remove(path);
-    Send(25, path);
+    Send(CmdDisp::CmdSaveWorkspace, path);
 
     delete manager;
     manager = new QVGUI::WndManager(app);
@@ -134,7 +134,7 @@ TEST_F(WndManagerTest, ReopenedWindowsGetBackTheirRectangleAndState) {
     app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
     engine->log.clear();
     engine->ids = {11, 12};
-    EXPECT_EQ(Send(26, path), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdOpenWorkspace, path), 0);
     qvwin::PumpMessages();
     ASSERT_EQ(manager->GetCount(), 2);
     ASSERT_GE(engine->created.size(), 2u);
@@ -164,7 +164,7 @@ TEST_F(WndManagerTest, ImportAddsWindowsAndWriteToWritesTheActiveOneAlone) {
     WriteWorkspace(two, 2, 2);
     NewWindow(1);
     engine->log.clear();
-    EXPECT_EQ(Send(33, two), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdImportWorkspace, two), 0);
     EXPECT_EQ(manager->GetCount(), 3) << "import keeps the open window";
     EXPECT_EQ(engine->Count(7), 0) << "import closes nothing";
 
@@ -173,7 +173,7 @@ TEST_F(WndManagerTest, ImportAddsWindowsAndWriteToWritesTheActiveOneAlone) {
     Place(active, 11, 111, 444, 333);
     const std::string one = TempPath("one.ws");
     std::filesystem::remove(one);
-    EXPECT_EQ(Send(34, one), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdWriteWorkspaceTo, one), 0);
     std::vector<Facetra::SettingsRecord> records;
     bool exists = false;
     ASSERT_TRUE(Facetra::ReadSettingsFile(one.c_str(), records, exists));
@@ -211,7 +211,7 @@ TEST_F(WndManagerTest, TheWindowCountOfAFileIsBoundedByItsRecords) {
         CmdDisp::TCmdData<long> zero(0);
         app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
         engine->created.clear();
-        EXPECT_EQ(Send(26, path), 0) << row.why;
+        EXPECT_EQ(Send(CmdDisp::CmdOpenWorkspace, path), 0) << row.why;
         EXPECT_EQ(manager->GetCount(), row.opened) << row.why;
         EXPECT_EQ(static_cast<long>(engine->created.size()), row.opened) << row.why;
     }
@@ -224,7 +224,7 @@ TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
     NewWindow(1);
     NewWindow(2);
     const std::string saved = TempPath("saved.ws");
-    ASSERT_EQ(Send(25, saved), 0);
+    ASSERT_EQ(Send(CmdDisp::CmdSaveWorkspace, saved), 0);
     std::string whole;
     {
         std::ifstream in(saved, std::ios::binary);
@@ -255,7 +255,7 @@ TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
         engine->log.clear();
         qvwin::ClearMessageBoxLog();
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(Send(26, path), 1);
+        EXPECT_EQ(Send(CmdDisp::CmdOpenWorkspace, path), 1);
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 5.0);
         ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u);
         const qvwin::MessageBoxRecord& box = qvwin::MessageBoxLog()[0];
@@ -268,7 +268,7 @@ TEST_F(WndManagerTest, AnUnreadableFileShowsTheErrorAndKeepsTheWindows) {
         EXPECT_EQ(engine->Count(0), 0);
         // Import of the same file adds nothing and says nothing.
         qvwin::ClearMessageBoxLog();
-        EXPECT_EQ(Send(33, path), 0);
+        EXPECT_EQ(Send(CmdDisp::CmdImportWorkspace, path), 0);
         EXPECT_TRUE(qvwin::MessageBoxLog().empty());
         EXPECT_EQ(manager->GetCount(), 2);
         struct stat after {};
@@ -359,13 +359,13 @@ TEST_F(WndManagerTest, ASaveThatFailsMidwayLeavesTheOldFileByteForByte) {
     NewWindow(1);
     const std::string path = TempPath("keep.ws");
     std::filesystem::remove(path);
-    Send(25, path);
+    Send(CmdDisp::CmdSaveWorkspace, path);
     const std::string before = Bytes(path);
     ASSERT_FALSE(before.empty());
     NewWindow(2);
     engine->onSave = &CorruptTheTemporaryFile;
     qvwin::ClearMessageBoxLog();
-    EXPECT_EQ(Send(25, path), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdSaveWorkspace, path), 0);
     EXPECT_EQ(Bytes(path), before);
     ASSERT_EQ(qvwin::MessageBoxLog().size(), 1u) << "the failure is shown";
     EXPECT_NE(qvwin::MessageBoxLog()[0].text.find(path), std::string::npos);
@@ -374,7 +374,7 @@ TEST_F(WndManagerTest, ASaveThatFailsMidwayLeavesTheOldFileByteForByte) {
     engine->onSave = nullptr;
     const std::string missing = TempPath("no-such-folder/x.ws");
     qvwin::ClearMessageBoxLog();
-    Send(25, missing);
+    Send(CmdDisp::CmdSaveWorkspace, missing);
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(qvwin::MessageBoxLog().size(), 1u);
 }
@@ -491,7 +491,7 @@ TEST_F(WndManagerTest, StoredRectanglesOffTheScreenOrTooSmallArePlacedSoundly) {
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         CmdDisp::TCmdData<long> zero(0);
         app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
-        EXPECT_EQ(Send(26, path), 0);
+        EXPECT_EQ(Send(CmdDisp::CmdOpenWorkspace, path), 0);
         ASSERT_EQ(manager->GetCount(), 1) << row.why;
         RECT r;
         manager->GetActiveWindow()->GetWindowRect(&r);
@@ -541,11 +541,11 @@ TEST_F(WndManagerTest, KeysOfPanelsSurviveOpeningAndSaving) {
                           {"FilterState", {filter, filter + 4}},
                           {"ActiveObjects", {active, active + 3}},
                           {"ToolState", {tool, tool + 4}}});
-    EXPECT_EQ(Send(26, path), 0);
+    EXPECT_EQ(Send(CmdDisp::CmdOpenWorkspace, path), 0);
     ASSERT_EQ(manager->GetCount(), 1);
     const std::string again = TempPath("panels-again.ws");
     std::filesystem::remove(again);
-    Send(25, again);
+    Send(CmdDisp::CmdSaveWorkspace, again);
     Facetra::SettingsData saved(1, kWindow, "Filters.data");
     ASSERT_TRUE(saved.Read(again.c_str()));
     saved.SetCurSection(kSection);

@@ -47,7 +47,7 @@ protected:
         files.reset();
     }
     // Runs the dialog on a kind; the steps run one per idle turn, the last ends it.
-    void Run(short kind, const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
+    void RunDialog(short kind, const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
         CmdDisp::CmdDispatcher dispatcher;
         QVGUI::CUserObjectPanel dialog(host, &dispatcher, 1, QVGUI::kUserObjectsTemplate, kind);
         std::size_t step = 0;
@@ -90,7 +90,7 @@ protected:
 };
 
 TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
-    Run(0, {
+    RunDialog(0, {
                [](QVGUI::CUserObjectPanel& d) {
                    ASSERT_NE(d.List(), nullptr);
                    ASSERT_NE(d.Page(), nullptr);
@@ -150,7 +150,7 @@ TEST_F(UserObjectDialogTest, ApplyChecksSwitchAndCloseWriteTheCatalogues) {
 // The list file is made from the catalogues: closing the dialog after one of them was refused
 // as damaged leaves the list file as it was, with the objects of that catalogue still named.
 TEST_F(UserObjectDialogTest, ARefusedCatalogueLeavesTheListFileAsItWas) {
-    Run(0, {[](QVGUI::CUserObjectPanel& d) {
+    RunDialog(0, {[](QVGUI::CUserObjectPanel& d) {
             Type(d, 102, "Test rock");
             Type(d, 134, "0.1");
             Type(d, 129, "2.5");
@@ -171,7 +171,7 @@ TEST_F(UserObjectDialogTest, ARefusedCatalogueLeavesTheListFileAsItWas) {
         for (unsigned i = 0, x = 12345; i < 700; ++i) out.put(static_cast<char>((x = x * 1103515245u + 12345u) >> 16));
     }
     const std::string damaged = bytes(catalogue);
-    Run(0, {[](QVGUI::CUserObjectPanel& d) { EXPECT_TRUE(ListNames(d).empty()); }});
+    RunDialog(0, {[](QVGUI::CUserObjectPanel& d) { EXPECT_TRUE(ListNames(d).empty()); }});
     EXPECT_EQ(before, bytes(listPath)) << "the list file was made again from a partial read";
     EXPECT_EQ(damaged, bytes(catalogue)) << "the damaged catalogue was written over";
 }
@@ -188,7 +188,7 @@ TEST_F(UserObjectDialogTest, UnreadableOrOutOfRangeValuesAreRefusedAndNothingIsS
     } cases[] = {{134, "nan", eccentricity},  {134, "", eccentricity},   {134, "0.1x", eccentricity},
                  {134, "1e999", eccentricity}, {134, "inf", eccentricity}, {159, "1e300", magnitude},
                  {159, "twelve", magnitude}};
-    Run(0, {
+    RunDialog(0, {
                [&](QVGUI::CUserObjectPanel& d) {
                    Type(d, 102, "Test rock");
                    std::size_t shown = 0;
@@ -225,7 +225,7 @@ TEST_F(UserObjectDialogTest, TwoLineImportThroughTheSelectionDialog) {
         return true;
     });
     // The sets' epochs are 29 February 2024: the list judges them at 1 March 2024, 12 h UT.
-    Run(0, {
+    RunDialog(0, {
                [](QVGUI::CUserObjectPanel& d) {
                    d.List()->SetInstant(2460371.0);
                    d.List()->SendMessage(WM_COMMAND, 94, 0);
@@ -339,7 +339,7 @@ TEST_F(UserObjectDialogTest, TwoLineSetPastedIntoTheNameFieldFillsThePage) {
                                 [](const std::string& n) { return n.rfind("ISS (ZARYA)", 0) == 0; }))
             << ::testing::PrintToString(names);
     });
-    Run(0, steps);
+    RunDialog(0, steps);
 }
 
 TEST_F(UserObjectDialogTest, EveryPageReadsBackWhatItShows) {
@@ -436,7 +436,7 @@ TEST_F(UserObjectDialogTest, EveryPageReadsBackWhatItShows) {
             const std::map<long, std::string> after = controls(d);
             for (const auto& [id, text] : before) EXPECT_EQ(after.at(id), text) << "kind " << kind << ", control " << id;
         });
-    Run(0, steps);
+    RunDialog(0, steps);
     EXPECT_TRUE(qvwin::MessageBoxLog().empty());
 }
 

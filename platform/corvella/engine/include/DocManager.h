@@ -2,9 +2,9 @@
 // document per sky window and one record per globe view, and routes each command to the
 // document it names.
 //
-// Ids it takes on the application dispatcher A:
-//   0, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 59, 61, 67, 68, 98, and, by DeferredRun without an envelope,
-//   64, 65, 74, 80, 82, 89, 90, 91, 100, 102, 154, 188, 411, 412, 602, 603.
+// Ids it takes on the application dispatcher A: those of DocManager::kCommands
+// (DocManager.cpp), the engine's own commands and the ones that arrive by DeferredRun
+// without an envelope; a document's commands are in SkyDocument::kCommands.
 // Which document: the window id of a CmdDisp::Command envelope (command 4), else the
 // address of the run in progress >> 16 (−1: no window; 100 then refreshes every document).
 // An unknown window: nothing is done and the handler answers 1.
@@ -110,12 +110,27 @@ private:
         long width = 0, height = 0;
     };
 
+    // The commands the engine takes on A, each with its handler (DocManager.cpp): one item
+    // per entry is registered, and OnCommand runs the entry of the id. A handler returns 0
+    // handled, 1 not.
+    using Handler = long (DocManager::*)(unsigned long id, CmdDisp::CmdData* data);
+    struct CommandEntry {
+        unsigned long id;
+        Handler handler;
+    };
+    static const CommandEntry kCommands[];
+
     long OnCommand(unsigned long id, CmdDisp::CmdData* data);
     long Dispatch(unsigned long id, CmdDisp::CmdData* data, long window);
     long ForDocument(SkyDocument& doc, unsigned long id, CmdDisp::CmdData* data);
-    long OnCreate(CmdDisp::CmdData* data);
-    long OnAttach(CmdDisp::CmdData* data);
-    long OnWorkspace(CmdDisp::CmdData* data);
+    long OnCreate(unsigned long id, CmdDisp::CmdData* data);
+    long OnWindowDestroyed(unsigned long id, CmdDisp::CmdData* data);
+    long OnAttach(unsigned long id, CmdDisp::CmdData* data);
+    long OnEngineRequest(unsigned long id, CmdDisp::CmdData* data);
+    long OnWorkspace(unsigned long id, CmdDisp::CmdData* data);
+    long OnCloseDocuments(unsigned long id, CmdDisp::CmdData* data);
+    long OnGlobeComing(unsigned long id, CmdDisp::CmdData* data);
+    long OnWindowCommand(unsigned long id, CmdDisp::CmdData* data);
     long OnObserverQuery(unsigned long id, CmdDisp::CmdData* data, long window);
     long OnGlobe(unsigned long id, CmdDisp::CmdData* data);
     long OnPrint(unsigned long id, CmdDisp::CmdData* data);

@@ -198,14 +198,67 @@ private:
         ViewSettings settings;
     };
 
-    // Commands by group (SkyDocumentCommands.cpp); each returns 0 handled, 1 not.
+    // The commands the document takes, each with its handler: Handle runs the entry of the
+    // id (SkyDocument.cpp holds the table). A handler returns 0 handled, 1 not (a payload of
+    // another type).
+    using Handler = long (SkyDocument::*)(unsigned long id, CmdDisp::CmdData* data);
+    struct CommandEntry {
+        unsigned long id;
+        Handler handler;
+    };
+    static const CommandEntry kCommands[];
+
+    // The window (SkyDocument.cpp).
+    long OnViewRect(unsigned long id, CmdDisp::CmdData* data);
+    long OnViewHandle(unsigned long id, CmdDisp::CmdData* data);
+    long OnPaint(unsigned long id, CmdDisp::CmdData* data);
+    long OnWindowGone(unsigned long id, CmdDisp::CmdData* data);
+    long OnRefresh(unsigned long id, CmdDisp::CmdData* data);
+    long OnApply(unsigned long id, CmdDisp::CmdData* data);
+    long OnUndoPoint(unsigned long id, CmdDisp::CmdData* data);
+    // Time, location, view, pointer tools, filters and history (SkyDocumentCommands.cpp).
     long SetStep(unsigned long id, CmdDisp::CmdData* data, Facetra::Step& field);
-    long OnTime(unsigned long id, CmdDisp::CmdData* data);
-    long OnLocation(unsigned long id, CmdDisp::CmdData* data);
-    long OnView(unsigned long id, CmdDisp::CmdData* data);
-    long OnPointer(unsigned long id, CmdDisp::CmdData* data);
-    long OnFilters(unsigned long id, CmdDisp::CmdData* data);
-    long OnHistory(unsigned long id);
+    long OnDate(unsigned long id, CmdDisp::CmdData* data);
+    long OnTimeZone(unsigned long id, CmdDisp::CmdData* data);
+    long OnTimeStep(unsigned long id, CmdDisp::CmdData* data);
+    long OnTimeByte(unsigned long id, CmdDisp::CmdData* data);
+    long OnLocationMode(unsigned long id, CmdDisp::CmdData* data);
+    long OnCentreObject(unsigned long id, CmdDisp::CmdData* data);
+    long OnPosition(unsigned long id, CmdDisp::CmdData* data);
+    long OnLocationStep(unsigned long id, CmdDisp::CmdData* data);
+    long OnPlaceName(unsigned long id, CmdDisp::CmdData* data);
+    long OnLocationKey(unsigned long id, CmdDisp::CmdData* data);
+    long OnViewMode(unsigned long id, CmdDisp::CmdData* data);
+    long OnTarget(unsigned long id, CmdDisp::CmdData* data);
+    long OnFrameCode(unsigned long id, CmdDisp::CmdData* data);
+    long OnViewDirection(unsigned long id, CmdDisp::CmdData* data);
+    long OnCompass(unsigned long id, CmdDisp::CmdData* data);
+    long OnZoom(unsigned long id, CmdDisp::CmdData* data);
+    long OnZoomStep(unsigned long id, CmdDisp::CmdData* data);
+    long OnRoll(unsigned long id, CmdDisp::CmdData* data);
+    long OnViewStep(unsigned long id, CmdDisp::CmdData* data);
+    long OnZoomKey(unsigned long id, CmdDisp::CmdData* data);
+    long OnRollKey(unsigned long id, CmdDisp::CmdData* data);
+    long OnTurnKey(unsigned long id, CmdDisp::CmdData* data);
+    long OnTiltKey(unsigned long id, CmdDisp::CmdData* data);
+    long OnDragTool(unsigned long id, CmdDisp::CmdData* data);
+    long OnMouseDrag(unsigned long id, CmdDisp::CmdData* data);
+    long OnPointerPosition(unsigned long id, CmdDisp::CmdData* data);
+    long OnClickPoint(unsigned long id, CmdDisp::CmdData* data);
+    long OnRubberBand(unsigned long id, CmdDisp::CmdData* data);
+    long OnZoomToRect(unsigned long id, CmdDisp::CmdData* data);
+    long OnZoomAtPoint(unsigned long id, CmdDisp::CmdData* data);
+    long OnSectionStatus(unsigned long id, CmdDisp::CmdData* data);
+    long OnElementStatus(unsigned long id, CmdDisp::CmdData* data);
+    long OnModifyElement(unsigned long id, CmdDisp::CmdData* data);
+    long OnAskMagnitude(unsigned long id, CmdDisp::CmdData* data);
+    long OnHistory(unsigned long id, CmdDisp::CmdData* data);
+    // TurnView: the view centre to the J2000 direction j and the roll to third (kNoRoll:
+    // kept); reported, tracking ended and redrawn when either moved.
+    long TurnView(const double* j2000, double third);
+    // AfterZoomMove: the direction, view mode, zoom, field and magnitudes reported after a
+    // pointer tool moved and zoomed the view.
+    void AfterZoomMove();
 
     void EndTracking();       // view mode 0 (82) when the view was following the target
     static double WrapRoll(double roll);
@@ -220,6 +273,7 @@ private:
     void ReportTargetRecord();  // 410
     void ReportDirection();   // 154 in the coordinate frame (third = roll)
     void ReportField();       // 169
+    void ReportZoom();        // 65, then the field and the magnitudes
     void ReportMagnitudes();  // 172, 173
     void ReportHistory();     // 183, 184
     void ReportWindowState(); // 101 (and 24 on the application when active)

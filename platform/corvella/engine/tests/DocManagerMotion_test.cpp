@@ -40,23 +40,23 @@ class Motion : public Engine {
 public:
     long Prepared(Recorder& w) {
         const long id = Window(w);
-        Send(id, 91, SphCoor{0, 0, 51.4769 * kDeg, 0, 2});
-        Send(id, 154, View(180 * kDeg, 30 * kDeg, 0, 1));
-        Send(id, 85, 0.0);
+        Send(id, CmdDisp::CmdSetPosition, SphCoor{0, 0, 51.4769 * kDeg, 0, 2});
+        Send(id, CmdDisp::CmdSetViewDirection, View(180 * kDeg, 30 * kDeg, 0, 1));
+        Send(id, CmdDisp::CmdViewValueC, 0.0);
         w.log.clear();
         return id;
     }
     // The sky direction (coordinate frame) under a client point, through 63.
     std::vector<double> Under(long id, Recorder& w, long x, long y) {
         w.log.clear();
-        Send(id, 63, tPoint<long>{x, y});
+        Send(id, CmdDisp::CmdPointerPosition, tPoint<long>{x, y});
         return Numbers(w.Of(167).at(0));
     }
     // The centre in a coordinate frame: the engine reports it when the frame changes.
     std::vector<double> CentreIn(long id, Recorder& w, char frame) {
-        Send(id, 153, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
+        Send(id, CmdDisp::CmdViewByteB, static_cast<char>(frame == kFrameEcliptic ? kFrameCelestial : kFrameEcliptic));
         w.log.clear();
-        Send(id, 153, frame);
+        Send(id, CmdDisp::CmdViewByteB, frame);
         const auto reports = w.Of(154);
         EXPECT_FALSE(reports.empty());
         return reports.empty() ? std::vector<double>{0, 0} : Numbers(reports.back());
@@ -99,7 +99,7 @@ TEST_F(Motion, ZoomAtAPointKeepsTheSkyUnderIt) {
     Recorder w;
     const long id = Prepared(w);
     const auto before = Under(id, w, 100, 50);
-    Send(id, 174, tRect<long>{100, 50, 3, 3});
+    Send(id, CmdDisp::CmdZoomAtPoint, tRect<long>{100, 50, 3, 3});
     EXPECT_DOUBLE_EQ(manager->Document(id)->State().zoom, 8.0);
     ExpectSameDirection(Under(id, w, 100, 50), before);
 }
@@ -109,30 +109,30 @@ TEST_F(Motion, DragsBetween185AndTheFirst62AfterItElseDoubleClicksCentre) {
     const long id = Prepared(w);
     const auto target = Under(id, w, 500, 100);
     w.log.clear();
-    Send(id, 62, tPoint<long>{500, 100});  // no drag: a double click centres, then 175
+    Send(id, CmdDisp::CmdMouseDrag, tPoint<long>{500, 100});  // no drag: a double click centres, then 175
     ASSERT_EQ(w.Of(175).size(), 1u);
     EXPECT_TRUE(w.Of(154).empty());
     ExpectSameDirection(Under(id, w, 320, 200), target);
     EXPECT_NEAR(Numbers(w.Of(167)[0])[3], 1, 0);  // the system of the horizon frame
 
-    SendRaw(id, 185, new TCmdData<long>(1));
+    SendRaw(id, CmdDisp::CmdDragTool, new TCmdData<long>(1));
     w.log.clear();
-    Send(id, 62, tPoint<long>{330, 200});
-    SendRaw(id, 185, new TCmdData<long>(0));
-    Send(id, 62, tPoint<long>{340, 200});  // the first after 185(0) still belongs to the drag
+    Send(id, CmdDisp::CmdMouseDrag, tPoint<long>{330, 200});
+    SendRaw(id, CmdDisp::CmdDragTool, new TCmdData<long>(0));
+    Send(id, CmdDisp::CmdMouseDrag, tPoint<long>{340, 200});  // the first after 185(0) still belongs to the drag
     EXPECT_EQ(w.Of(154).size(), 2u);
     EXPECT_TRUE(w.Of(175).empty());
     w.log.clear();
-    Send(id, 62, tPoint<long>{340, 200});
+    Send(id, CmdDisp::CmdMouseDrag, tPoint<long>{340, 200});
     EXPECT_EQ(w.Of(175).size(), 1u);
 }
 
 TEST_F(Motion, ADragEndsFollowingTheTarget) {
     Recorder w;
     const long id = Prepared(w);
-    SendRaw(id, 82, new TCmdData<char>(1));
+    SendRaw(id, CmdDisp::CmdSetViewMode, new TCmdData<char>(1));
     w.log.clear();
-    SendRaw(id, 158, new TCmdData<char>(1));
+    SendRaw(id, CmdDisp::CmdKeyStepLeftRight, new TCmdData<char>(1));
     EXPECT_EQ(w.Of(82), (std::vector<std::string>{"char 0"}));
 }
 
@@ -142,7 +142,7 @@ TEST_F(Motion, ChangingTheDirectionFrameKeepsTheViewWhereItIs) {
     const auto before = Under(id, w, 320, 200);
     for (char frame : {0, 2, 3, 4, 1}) {
         SCOPED_TRACE(static_cast<int>(frame));
-        SendRaw(id, 152, new TCmdData<char>(frame));
+        SendRaw(id, CmdDisp::CmdViewByteA, new TCmdData<char>(frame));
         ExpectSameDirection(Under(id, w, 320, 200), before);
     }
 }
@@ -158,7 +158,7 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     Recorder w;
     const long id = Prepared(w);
     const Facetra::Date date{2460325, 13.0 / 24.0, 1, 0};
-    Send(id, 80, date);
+    Send(id, CmdDisp::CmdSetDate, date);
     // Jupiter's apparent place and true horizontal place, from an ephemeris of the test's.
     COrbitane orb;
     AtGreenwich(orb, date);
@@ -180,7 +180,7 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
 
     // Typed in the celestial frame.
     centreIn(kFrameCelestial);
-    Send(id, 154, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
+    Send(id, CmdDisp::CmdSetViewDirection, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
     expectOnJupiter("typed");
     const auto horizon = centreIn(kFrameHorizon);
     EXPECT_NEAR(std::remainder(horizon[0] - az, 2 * M_PI) * std::cos(alt), 0, kArcsec);
@@ -188,15 +188,15 @@ TEST_F(Motion, RaAndDecOfTheViewCentreAreWithoutRefraction) {
     EXPECT_GT(refraction, 8.0 / 60.0 * kDeg);
 
     // Centred on the target.
-    Send(id, 154, View(az + 0.3, 0.5, kNoRoll, kFrameHorizon));
-    Send(id, 64, jupiter);
+    Send(id, CmdDisp::CmdSetViewDirection, View(az + 0.3, 0.5, kNoRoll, kFrameHorizon));
+    Send(id, CmdDisp::CmdSetTarget, jupiter);
     expectOnJupiter("target");
 
     // No atmosphere: the picture draws the true place.
-    Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
+    Send(id, CmdDisp::CmdSectionStatus, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
     centreIn(kFrameCelestial);
-    Send(id, 154, View(apparent[1] + 0.01, apparent[2], kNoRoll, kFrameCelestial));
-    Send(id, 154, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
+    Send(id, CmdDisp::CmdSetViewDirection, View(apparent[1] + 0.01, apparent[2], kNoRoll, kFrameCelestial));
+    Send(id, CmdDisp::CmdSetViewDirection, View(apparent[1], apparent[2], kNoRoll, kFrameCelestial));
     expectOnJupiter("no atmosphere");
     EXPECT_NEAR(centreIn(kFrameHorizon)[1], alt, kArcsec);
 }
@@ -212,19 +212,19 @@ TEST_F(Motion, ASkyFrameViewKeepsItsStarCentredAsTimeRuns) {
     constexpr double kArcsec = kDeg / 3600.0;
     auto centreIn = [&](char frame) { return CentreIn(id, w, frame); };
     Facetra::Date date{2460325, 0.5, 1, 0};
-    Send(id, 80, date);
-    SendRaw(id, 152, new TCmdData<char>(kFrameCelestial));
+    Send(id, CmdDisp::CmdSetDate, date);
+    SendRaw(id, CmdDisp::CmdViewByteA, new TCmdData<char>(kFrameCelestial));
     // The star: 4.5 hours of right ascension west of the meridian at the first instant.
     const double lst = SiderialTime(true, date.day, date.fraction);
     const double ra = std::remainder(lst - 4.5 * 15.0 * kDeg, 2 * M_PI), dec = 0.0;
     centreIn(kFrameCelestial);
-    Send(id, 154, View(ra, dec, kNoRoll, kFrameCelestial));
+    Send(id, CmdDisp::CmdSetViewDirection, View(ra, dec, kNoRoll, kFrameCelestial));
     double first = 0, last = 0;
     for (int step = 0; step <= 7; ++step) {
         SCOPED_TRACE(step);
         if (step > 0) {
             date.fraction += 10.0 / 1440.0;
-            Send(id, 80, date);
+            Send(id, CmdDisp::CmdSetDate, date);
         }
         const auto equatorial = centreIn(kFrameCelestial);
         EXPECT_NEAR(std::remainder(equatorial[0] - ra, 2 * M_PI), 0, 0.01 * kArcsec);
@@ -246,11 +246,11 @@ TEST_F(Motion, ASkyFrameViewKeepsItsStarCentredAsTimeRuns) {
 TEST_F(Motion, TheRubberBandMeasuresTheAngleBetweenItsEnds) {
     Recorder w;
     const long id = Prepared(w);
-    SendRaw(id, 153, new TCmdData<char>(2));  // equatorial coordinates
+    SendRaw(id, CmdDisp::CmdViewByteB, new TCmdData<char>(2));  // equatorial coordinates
     const auto a = Under(id, w, 20, 30);
     const auto b = Under(id, w, 600, 380);
     w.log.clear();
-    Send(id, 71, tRect<long>{20, 30, 600, 380});
+    Send(id, CmdDisp::CmdRubberBand, tRect<long>{20, 30, 600, 380});
     const double expected = std::acos(std::sin(a[1]) * std::sin(b[1]) + std::cos(a[1]) * std::cos(b[1]) * std::cos(a[0] - b[0]));
     EXPECT_NEAR(Numbers(w.Of(168).at(0))[0], expected, 1e-7);
 }
@@ -291,7 +291,7 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
     const std::string path = ::testing::TempDir() + "engine_mutated.qvs";
     Recorder w;
     const long id = Window(w);
-    Send(id, 65, 3.0);
+    Send(id, CmdDisp::CmdViewValueA, 3.0);
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
     app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0);
     std::ifstream in(path, std::ios::binary);
@@ -327,7 +327,7 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
     const long id = Window(w);
     SkyDocument& doc = *manager->Document(id);
     for (std::int32_t body : {3, 4}) {
-        Send(id, 90, SSO_ID(kPlnt, body, "", 0));
+        Send(id, CmdDisp::CmdSetCentreObject, SSO_ID(kPlnt, body, "", 0));
         for (int frame = 0; frame < kFrameCount; ++frame) {
             SCOPED_TRACE(testing::Message() << "body " << body << " frame " << frame);
             double R[9];
@@ -343,7 +343,7 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
         }
     }
     // On the Earth the pole of date stands the observer's latitude above the northern horizon.
-    Send(id, 90, SSO_ID(kPlnt, 3, "", 0));
+    Send(id, CmdDisp::CmdSetCentreObject, SSO_ID(kPlnt, 3, "", 0));
     double equator[9], horizon[9], j[3], h[3];
     doc.FrameMatrix(kFrameEquator, equator);
     doc.FrameMatrix(kFrameHorizon, horizon);
@@ -371,7 +371,7 @@ TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
     std::getline(refs, line);
     Recorder w;
     const long id = Window(w);
-    Send(id, 153, static_cast<char>(0));  // right ascension and declination of date
+    Send(id, CmdDisp::CmdViewByteB, static_cast<char>(0));  // right ascension and declination of date
     HDC screen = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 640, 400);
     HGDIOBJ old = SelectObject(screen, bitmap);
@@ -392,14 +392,14 @@ TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
         double fraction;
         DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
            static_cast<short>(h), static_cast<short>(mi), 0.0);
-        Send(id, 80, Facetra::Date{day, fraction, 1, 0});
-        Send(id, 89, tPoint<long>{0, 0});
-        Send(id, 90, SSO_ID(kind(observerKind), observer, "", 0));
-        Send(id, 91, SphCoor{0, 0, 0, 0, 2});
+        Send(id, CmdDisp::CmdSetDate, Facetra::Date{day, fraction, 1, 0});
+        Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{0, 0});
+        Send(id, CmdDisp::CmdSetCentreObject, SSO_ID(kind(observerKind), observer, "", 0));
+        Send(id, CmdDisp::CmdSetPosition, SphCoor{0, 0, 0, 0, 2});
         // Another target first: the same target again keeps a view already on it.
-        Send(id, 64, SSO_ID(kPlnt, target == 10 ? 5 : 10, "", 0));
+        Send(id, CmdDisp::CmdSetTarget, SSO_ID(kPlnt, target == 10 ? 5 : 10, "", 0));
         w.log.clear();
-        Send(id, 64, SSO_ID(kind(targetKind), target, "", 0));
+        Send(id, CmdDisp::CmdSetTarget, SSO_ID(kind(targetKind), target, "", 0));
         const auto reports = w.Of(154);
         ASSERT_FALSE(reports.empty()) << "the view was not pointed at the target";
         const std::vector<double> v = Numbers(reports.back());
@@ -412,7 +412,7 @@ TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
         ++rows;
         // And the body is drawn there when it stands above the horizon: in the middle of a
         // field of about 4', within 2″.
-        Send(id, 65, 2000.0);
+        Send(id, CmdDisp::CmdViewValueA, 2000.0);
         app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
         const SkyDocument& doc = *manager->Document(id);
         const PlainPicture::PickEntry* drawn = nullptr;
@@ -447,9 +447,9 @@ TEST_F(Engine, TheFieldOfOppositeEdgeMidpointsIsTheStatusFormulaAtEveryZoom) {
         for (const auto& size : sizes) {
             SCOPED_TRACE(zoom);
             app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({size[0], size[1], 1920, 1080}), id << 16, 0);
-            Send(id, 65, zoom);
+            Send(id, CmdDisp::CmdViewValueA, zoom);
             w.log.clear();
-            SendRaw(id, 102, new TCmdData<int>(0));
+            SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
             ASSERT_EQ(w.Of(169).size(), 1u);
             const double v = doc.CornerAngle();
             const Projection p = doc.CurrentProjection();

@@ -134,7 +134,8 @@ TEST_F(Engine, FirstAttachOfADispatcherSends99And101AndAnUnknownWindowAnswers1) 
     w.log.clear();
     Attach(id, w);  // the window manager attaches again on each activation
     EXPECT_TRUE(w.log.empty());
-    EXPECT_EQ(Send(999, 80, Facetra::Date{2451545, 0.5, 1, 0}), 1);
+    constexpr long kNoSuchWindow = 999;
+    EXPECT_EQ(Send(kNoSuchWindow, CmdDisp::CmdSetDate, Facetra::Date{2451545, 0.5, 1, 0}), 1);
     EXPECT_EQ(app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2451545, 0.5, 1, 0}), 999 << 16, 1), 1);
 }
 
@@ -144,11 +145,11 @@ TEST_F(Engine, WindowStateFollowsTheLocationModeAndTheActiveWindowRebuildsItsFil
         EXPECT_EQ(WindowStateOfMode(mode), expected[mode]) << mode;
     Recorder w;
     const long id = Window(w);
-    Send(id, 89, tPoint<long>{4, 0});
+    Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{4, 0});
     EXPECT_EQ(w.Of(101), (std::vector<std::string>{"short 3"}));
     EXPECT_EQ(app.Of(CmdDisp::CmdRebuildFilterPanel).size(), 1u);
     w.log.clear();
-    Send(id, 89, tPoint<long>{4, 1});  // same state: no 101
+    Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{4, 1});  // same state: no 101
     EXPECT_TRUE(w.Of(101).empty());
 }
 
@@ -157,7 +158,7 @@ TEST_F(Engine, WindowStateFollowsTheLocationModeAndTheActiveWindowRebuildsItsFil
 TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     Recorder w;
     const long id = Window(w);
-    SendRaw(id, 102, new TCmdData<int>(0));
+    SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     const std::vector<unsigned long> order = {80, 166, 74,  165, 103, 81,  89,  151, 90,  91,  149,
                                               76, 77,  78,  82,  64,  152, 153, 156, 154, 85,  70,
                                               69, 155, 65,  75,  101, 172, 173, 183, 184, 169, 167, 56};
@@ -174,10 +175,10 @@ TEST_F(Engine, TheBurstReportsTheWholeStateInOrderWith90Flagged1And81OnlyOnce) {
     again.erase(again.begin() + 5);  // no second 81
     EXPECT_EQ(w.Ids(), again);
     // A catalogue target adds 410 after 64.
-    Send(id, 64, SSO_ID(kPlnt, 4, "", 0));
+    Send(id, CmdDisp::CmdSetTarget, SSO_ID(kPlnt, 4, "", 0));
     EXPECT_EQ(w.Of(410).size(), 1u);  // the echo of a named target brings its record
     w.log.clear();
-    SendRaw(id, 102, new TCmdData<int>(0));
+    SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     const auto ids = w.Ids();
     auto at64 = std::find(ids.begin(), ids.end(), 64ul);
     ASSERT_NE(at64, ids.end());
@@ -195,15 +196,15 @@ TEST_F(Engine, TheViewPointsAtAUserObject) {
     long day = 0;
     double fraction = 0;
     DJ(&day, &fraction, 2024, 3, 15, 3, 0, 0.0);  // the asteroid's row: 03:00 UT at 10° E, 50° N
-    Send(id, 80, Facetra::Date{day, fraction, 1, 0});
-    Send(id, 91, SphCoor{0, 10 * deg, 50 * deg, 0, 2});
-    Send(id, 152, static_cast<char>(0));  // the direction as right ascension and declination of date
-    Send(id, 82, static_cast<char>(1));
+    Send(id, CmdDisp::CmdSetDate, Facetra::Date{day, fraction, 1, 0});
+    Send(id, CmdDisp::CmdSetPosition, SphCoor{0, 10 * deg, 50 * deg, 0, 2});
+    Send(id, CmdDisp::CmdViewByteA, static_cast<char>(0));  // the direction as right ascension and declination of date
+    Send(id, CmdDisp::CmdSetViewMode, static_cast<char>(1));
     // No atmosphere: the view goes to the object's place itself, not to where refraction
     // raises it.
-    Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
+    Send(id, CmdDisp::CmdSectionStatus, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
     w.log.clear();
-    Send(id, 64, SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
+    Send(id, CmdDisp::CmdSetTarget, SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
     EXPECT_FALSE(w.Of(154).empty()) << "the view was pointed";
     const DocState& s = manager->Document(id)->State();
     const double ra = 242.87132748910247 * deg, dec = -12.096066701184512 * deg;
@@ -215,10 +216,10 @@ TEST_F(Engine, TheViewPointsAtAUserObject) {
 TEST_F(Engine, TheDistanceIsSentDividedByThePanelsFactorOfTheMode) {
     Recorder w;
     const long id = Window(w);
-    Send(id, 89, tPoint<long>{5, 0});
-    Send(id, 91, SphCoor{20.0, 0, 0, 4, 4});
+    Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{5, 0});
+    Send(id, CmdDisp::CmdSetPosition, SphCoor{20.0, 0, 0, 4, 4});
     w.log.clear();
-    SendRaw(id, 102, new TCmdData<int>(0));
+    SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     EXPECT_EQ(w.Of(149)[0], "double 2");
 }
 
@@ -239,7 +240,7 @@ TEST_F(Engine, EveryWaitingSenderIsSignalledEvenForAnUnknownWindow) {
     }
     // In an envelope (the movie recorder's 801 and 802).
     thread::SyncEvent event(true, false, "movie");
-    SendRaw(id, 802, new TCmdData<int>(&event, 0));
+    SendRaw(id, CmdDisp::CmdMovieCaptureEnd, new TCmdData<int>(&event, 0));
     EXPECT_TRUE(event.wait(0));
 }
 
@@ -268,12 +269,12 @@ TEST_F(Engine, APaintAsksForTheNextTickAndAnUnchangedPaintOnlyCopies) {
     EXPECT_EQ(manager->Document(id)->DrawCount(), drawn);
     EXPECT_EQ(app.Of(CmdDisp::CmdTickRequest).size(), 2u);
     // A change redraws; a change to a window that cannot paint asks for the tick at once.
-    Send(id, 65, 2.0);
+    Send(id, CmdDisp::CmdViewValueA, 2.0);
     app.DeferredRun(CmdDisp::CmdPaint, 12, new TCmdData<HDC__*>(screen), id << 16, 0);
     EXPECT_EQ(manager->Document(id)->DrawCount(), drawn + 1);
     app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({0, 0, 1280, 1024}), id << 16, 0);
     app.log.clear();
-    Send(id, 65, 3.0);
+    Send(id, CmdDisp::CmdViewValueA, 3.0);
     EXPECT_EQ(app.Of(CmdDisp::CmdTickRequest).size(), 1u);
     DeleteDC(screen);
     DeleteObject(bmp);
@@ -283,8 +284,8 @@ TEST_F(Engine, NoReportsAfter98) {
     Recorder w;
     const long id = Window(w);
     app.DeferredRun(CmdDisp::CmdViewNotify98, 12, new TCmdData<void*>(nullptr), id << 16, 0);
-    Send(id, 65, 5.0);
-    SendRaw(id, 102, new TCmdData<int>(0));
+    Send(id, CmdDisp::CmdViewValueA, 5.0);
+    SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     EXPECT_TRUE(w.log.empty());
     EXPECT_EQ(manager->Document(id)->State().zoom, 5.0);
 }
@@ -298,7 +299,7 @@ TEST_F(Engine, ReportLoopsEndAtTheDepthGuard) {
         long On(unsigned long, CmdData* d) {
             auto* p = dynamic_cast<TCmdData<Facetra::Date>*>(d);
             ++calls;
-            test->Send(id, 80, Facetra::Date{p->m_value.day + 1, 0.5, 1, 0});
+            test->Send(id, CmdDisp::CmdSetDate, Facetra::Date{p->m_value.day + 1, 0.5, 1, 0});
             return 0;
         }
     };
@@ -306,7 +307,7 @@ TEST_F(Engine, ReportLoopsEndAtTheDepthGuard) {
     const long id = Window(w);
     Echoer echoer{this, id};
     w.Insert(CmdDisp::CmdSetDate, new CmdDisp::THandlesrItem<Echoer>(CmdDisp::CmdSetDate, &echoer, &Echoer::On));
-    Send(id, 80, Facetra::Date{2451545, 0.5, 1, 0});
+    Send(id, CmdDisp::CmdSetDate, Facetra::Date{2451545, 0.5, 1, 0});
     EXPECT_GT(echoer.calls, 1);
     EXPECT_LE(echoer.calls, kMaxReportDepth);
 }
@@ -325,7 +326,7 @@ TEST_F(Engine, AWindowClosedByItsOwnReportHandlerEndsItsDocumentSafely) {
     const long id = Window(w);
     Closer closer{&app, id};
     w.Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Closer>(CmdDisp::CmdViewValueA, &closer, &Closer::On));
-    EXPECT_EQ(Send(id, 65, 4.0), 0);
+    EXPECT_EQ(Send(id, CmdDisp::CmdViewValueA, 4.0), 0);
     EXPECT_EQ(manager->Document(id), nullptr);
     EXPECT_TRUE(w.Of(169).empty());  // nothing more after the close
     EXPECT_EQ(Create(), id);         // its id is free again
@@ -336,7 +337,7 @@ TEST_F(Engine, AWindowClosedByItsOwnReportHandlerEndsItsDocumentSafely) {
 TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {
     Recorder w;
     const long id = Window(w);
-    Send(id, 80, Facetra::Date{2451545, 0.5, 1, 0});
+    Send(id, CmdDisp::CmdSetDate, Facetra::Date{2451545, 0.5, 1, 0});
     app.log.clear();
     EXPECT_EQ(app.DeferredRun(CmdDisp::CmdQueryObserver, 12, new TCmdData<char>(1), id << 16, 1), 1);
     EXPECT_EQ(app.Ids(), (std::vector<unsigned long>{600, 601, 603}));
@@ -372,28 +373,28 @@ TEST_F(Engine, MagnitudeSixIs80AndFiltersChangeTheStore) {
     const long id = Window(w);
     ViewSettings& s = manager->Document(id)->Settings();
     s.SetCurSection(Facetra::FourCC("star"));
-    SendRaw(id, 171, new TCmdData<long>(1));
+    SendRaw(id, CmdDisp::CmdAskMagnitudeSecond, new TCmdData<long>(1));
     EXPECT_EQ(w.Of(173), (std::vector<std::string>{"ushort 80"}));  // 6.0 at zoom 1
-    SendRaw(id, 170, new TCmdData<long>(1));
+    SendRaw(id, CmdDisp::CmdMagnitudeValue, new TCmdData<long>(1));
     EXPECT_EQ(w.Of(172), (std::vector<std::string>{"ushort 0"}));
     w.log.clear();
-    SendRaw(id, 106, Element("Magnitude", 60, 1));  // 4.0
+    SendRaw(id, CmdDisp::CmdModifyElement, Element("Magnitude", 60, 1));  // 4.0
     EXPECT_EQ(w.Of(173), (std::vector<std::string>{"ushort 60"}));
     EXPECT_EQ(s.MagnitudeByte(1), 60);
     // The zoom caps the faint limit: zoom 0.5 gives 6 + 2.2 log10 0.5 = 5.34 → 73.
-    SendRaw(id, 106, Element("Magnitude", 100, 1));
-    Send(id, 65, 0.5);
+    SendRaw(id, CmdDisp::CmdModifyElement, Element("Magnitude", 100, 1));
+    Send(id, CmdDisp::CmdViewValueA, 0.5);
     w.log.clear();
-    SendRaw(id, 171, new TCmdData<long>(1));
+    SendRaw(id, CmdDisp::CmdAskMagnitudeSecond, new TCmdData<long>(1));
     EXPECT_EQ(w.Of(173), (std::vector<std::string>{"ushort 73"}));
 
     w.log.clear();
     CmdDisp::StatusModifier off;
     std::strcpy(off.name, "ShowBinary");
-    SendRaw(id, 105, new TCmdData<CmdDisp::StatusModifier>(off));
+    SendRaw(id, CmdDisp::CmdSetElementStatus, new TCmdData<CmdDisp::StatusModifier>(off));
     EXPECT_FALSE(s.GetElementStatus("ShowBinary"));
     EXPECT_EQ(w.Ids(), (std::vector<unsigned long>{56}));
-    Send(id, 104, tPoint<long>{static_cast<long>(Facetra::FourCC("gucl")), 1});
+    Send(id, CmdDisp::CmdSectionStatus, tPoint<long>{static_cast<long>(Facetra::FourCC("gucl")), 1});
     EXPECT_EQ(s.GetOption(Facetra::FourCC("gucl")), 1);
     // Read through the element store the filter controls get, and shown as they show it.
     FilterStateSource& store = s;
@@ -413,29 +414,29 @@ TEST_F(Engine, MagnitudeSixIs80AndFiltersChangeTheStore) {
 TEST_F(Engine, UndoAndRedoWalkTheCommittedCameraAndFilterStates) {
     Recorder w;
     const long id = Window(w);
-    Send(id, 65, 2.0);
-    SendRaw(id, 102, new TCmdData<int>(0));
+    Send(id, CmdDisp::CmdViewValueA, 2.0);
+    SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     EXPECT_EQ(w.Of(183).front(), "long 1");
-    Send(id, 65, 4.0);
-    SendRaw(id, 106, Element("Magnitude", 70, 1));
+    Send(id, CmdDisp::CmdViewValueA, 4.0);
+    SendRaw(id, CmdDisp::CmdModifyElement, Element("Magnitude", 70, 1));
     app.DeferredRun(CmdDisp::CmdSetIntValue188, 4, new TCmdData<int>(0), id << 16, 1);
     w.log.clear();
-    SendRaw(id, 183, nullptr);
+    SendRaw(id, CmdDisp::CmdUndo, nullptr);
     EXPECT_EQ(manager->Document(id)->State().zoom, 2.0);
     EXPECT_EQ(manager->Document(id)->Settings().MagnitudeByte(1), 80);
     EXPECT_EQ(w.Of(183).front(), "long 1");
     EXPECT_EQ(w.Of(184).front(), "long 1");
     EXPECT_EQ(w.log.back().id, 56ul);  // the burst follows
-    SendRaw(id, 183, nullptr);
+    SendRaw(id, CmdDisp::CmdUndo, nullptr);
     EXPECT_EQ(manager->Document(id)->State().zoom, 1.0);
-    SendRaw(id, 184, nullptr);
-    SendRaw(id, 184, nullptr);
+    SendRaw(id, CmdDisp::CmdRedo, nullptr);
+    SendRaw(id, CmdDisp::CmdRedo, nullptr);
     EXPECT_EQ(manager->Document(id)->State().zoom, 4.0);
     EXPECT_EQ(manager->Document(id)->Settings().MagnitudeByte(1), 70);
     // The history keeps 50 states.
     for (int k = 0; k < 60; ++k) {
-        Send(id, 65, 5.0 + k);
-        SendRaw(id, 102, new TCmdData<int>(0));
+        Send(id, CmdDisp::CmdViewValueA, 5.0 + k);
+        SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
     }
     EXPECT_EQ(manager->Document(id)->UndoCount(), static_cast<long>(kHistoryDepth) - 1);
 }
@@ -454,16 +455,16 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
     }
     ASSERT_EQ(manager->DocumentIds(), (std::vector<long>{2, 5, 7}));
     for (long id : {2L, 5L, 7L}) {
-        Send(id, 65, 1.5 * id);
-        Send(id, 80, Facetra::Date{2451000 + id, 0.125 * id, 1, 0});
-        Send(id, 89, tPoint<long>{id - 1, 0});
-        Send(id, 154, View(0.1 * id, 0.05 * id, 0.01 * id, 1));
-        SendRaw(id, 106, Element("Magnitude", static_cast<std::uint32_t>(50 + id), 1));
-        SendRaw(id, 186, new TCmdData<char*>(const_cast<char*>(id == 5 ? "Mount Palomar" : "Home")));
+        Send(id, CmdDisp::CmdViewValueA, 1.5 * id);
+        Send(id, CmdDisp::CmdSetDate, Facetra::Date{2451000 + id, 0.125 * id, 1, 0});
+        Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{id - 1, 0});
+        Send(id, CmdDisp::CmdSetViewDirection, View(0.1 * id, 0.05 * id, 0.01 * id, 1));
+        SendRaw(id, CmdDisp::CmdModifyElement, Element("Magnitude", static_cast<std::uint32_t>(50 + id), 1));
+        SendRaw(id, CmdDisp::CmdLocationRequest, new TCmdData<char*>(const_cast<char*>(id == 5 ? "Mount Palomar" : "Home")));
     }
     auto burst = [&](long id, Recorder& w) {
         w.log.clear();
-        SendRaw(id, 102, new TCmdData<int>(0));
+        SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
         std::vector<Testing::Record> out;
         for (const auto& r : w.log)
             if (r.id != 81 && r.id != 183 && r.id != 184)
@@ -500,9 +501,9 @@ TEST_F(Engine, WriteToSavesTheActiveDocumentAsRecordOne) {
     Recorder a, b;
     const long first = Window(a);
     const long second = Window(b);
-    Send(second, 65, 7.0);
+    Send(second, CmdDisp::CmdViewValueA, 7.0);
     Attach(first, a);  // activation: the first is active now
-    Send(first, 65, 3.0);
+    Send(first, CmdDisp::CmdViewValueA, 3.0);
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
     app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0);
     const long reopened = Create(path.c_str(), 1);

@@ -90,14 +90,14 @@ public:
         long day;
         double fraction;
         DJ(&day, &fraction, 2000, 1, 1, 21, 0, 0.0);
-        Send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        Send(CmdDisp::CmdSetDate, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         SphViewCoor dir;
         dir.lon = 150 * kDeg;
         dir.lat = 30 * kDeg;
         dir.third = 0;
         dir.frame = 1;
-        Send(154, new TCmdData<SphViewCoor>(dir));
-        Send(186, new TCmdData<char*>(const_cast<char*>("Greenwich")));
+        Send(CmdDisp::CmdSetViewDirection, new TCmdData<SphViewCoor>(dir));
+        Send(CmdDisp::CmdLocationRequest, new TCmdData<char*>(const_cast<char*>("Greenwich")));
     }
 
     Testing::Recorder app, window;
@@ -146,7 +146,7 @@ TEST_F(PlainDrawing, TheEveningSkyOverGreenwichHasStarsGridHorizonAndText) {
             betelgeuse = &e;
     ASSERT_NE(betelgeuse, nullptr);
     window.log.clear();
-    Send(72, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
+    Send(CmdDisp::CmdClickPoint, new TCmdData<tPoint<long>>({std::lround(betelgeuse->x), std::lround(betelgeuse->y)}));
     EXPECT_EQ(window.Of(147).size(), 1u);
     EXPECT_GE(window.lastListCount, 1);
 }

@@ -135,7 +135,7 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
 
     // A click on Betelgeuse lists it first; the selection ring is drawn at the next paint.
     window.log.clear();
-    send(72, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    send(CmdDisp::CmdClickPoint, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
     ASSERT_EQ(window.Of(147).size(), 1u);
     EXPECT_EQ(window.first.kind, SSO_Kind("star"));
     EXPECT_EQ(window.first.number, 27989);
@@ -143,7 +143,7 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     // The pointer on it: 167 gives its azimuth and altitude (the coordinate frame is the
     // horizon) within a pixel's angle, refraction (about 1.6′ at 30°) included.
     window.log.clear();
-    send(63, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    send(CmdDisp::CmdPointerPosition, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
     ASSERT_EQ(window.Of(167).size(), 1u);
     double az = 0, alt = 0, third = 0;
     int frame = 0;
@@ -172,7 +172,7 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
         }
     ASSERT_GE(ex, 0);
     window.log.clear();
-    send(72, new TCmdData<tPoint<long>>({static_cast<long>(ex), static_cast<long>(ey)}));
+    send(CmdDisp::CmdClickPoint, new TCmdData<tPoint<long>>({static_cast<long>(ex), static_cast<long>(ey)}));
     EXPECT_TRUE(window.Of(147).empty());
 
     SelectObject(dc, old);
@@ -419,7 +419,7 @@ TEST(SkyWindowScene, TheHeadersInstantIsLocalOnlyInLocalTime) {
     zone.localTimeAvailable = 1;
     zone.offsetHours = 1;
     zone.daylightSaving = 0;
-    sky.Send(166, new TCmdData<Facetra::TimeZone>(zone));
+    sky.Send(CmdDisp::CmdSetTimeZone, new TCmdData<Facetra::TimeZone>(zone));
     long day;
     double fraction;
     DJ(&day, &fraction, 2026, 1, 15, 8, 5, 0.0);
@@ -428,7 +428,7 @@ TEST(SkyWindowScene, TheHeadersInstantIsLocalOnlyInLocalTime) {
         const char* header;
     } cases[] = {{0, "2026-01-15 09:05:00 local"}, {1, "2026-01-15 08:05:00 UT"}, {2, "2026-01-15 08:05:00 UT"}};
     for (const auto& c : cases) {
-        sky.Send(80, new TCmdData<Facetra::Date>({day, fraction, c.mode, 0}));
+        sky.Send(CmdDisp::CmdSetDate, new TCmdData<Facetra::Date>({day, fraction, c.mode, 0}));
         Scene scene;
         SceneEphemeris eph;
         scene.Build(doc.MakeSceneInput(), res, eph);
@@ -592,17 +592,17 @@ TEST(SkyWindowScene, ATargetIsCentredWhereItIsDrawn) {
         long day;
         double fraction;
         DJ(&day, &fraction, 2026, 12, 13, 3, 0, 0.0);
-        send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        send(CmdDisp::CmdSetDate, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         SphCoor place;
         place.r = 0;
         place.lon = 0;
         place.lat = 51.48 * kDeg;
         place.frame = 2;
-        send(91, new TCmdData<SphCoor>(place));
+        send(CmdDisp::CmdSetPosition, new TCmdData<SphCoor>(place));
         if (!c.atmosphere)
-            send(104, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
-        send(65, new TCmdData<double>(c.zoom));
-        send(64, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 5, "")));
+            send(CmdDisp::CmdSectionStatus, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+        send(CmdDisp::CmdViewValueA, new TCmdData<double>(c.zoom));
+        send(CmdDisp::CmdSetTarget, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 5, "")));
         HDC dc = CreateCompatibleDC(nullptr);
         HBITMAP target = CreateCompatibleBitmap(nullptr, w, h);
         HGDIOBJ old = SelectObject(dc, target);

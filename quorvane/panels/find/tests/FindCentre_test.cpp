@@ -120,16 +120,16 @@ void AtGreenwich(Sky& sky) {
     long day;
     double fraction;
     DJ(&day, &fraction, 2026, 12, 13, 21, 0, 0.0);
-    sky.Send(80, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    sky.Send(CmdDisp::CmdSetDate, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
     SphCoor place;
     place.r = 0;
     place.lon = -0.0005 * kDeg;
     place.lat = 51.4769 * kDeg;
     place.frame = 2;
-    sky.Send(91, new TCmdData<SphCoor>(place));
-    sky.Send(104, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
-    sky.Send(153, new TCmdData<char>(0));
-    sky.Send(65, new TCmdData<double>(50.0));
+    sky.Send(CmdDisp::CmdSetPosition, new TCmdData<SphCoor>(place));
+    sky.Send(CmdDisp::CmdSectionStatus, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+    sky.Send(CmdDisp::CmdViewByteB, new TCmdData<char>(0));
+    sky.Send(CmdDisp::CmdViewValueA, new TCmdData<double>(50.0));
 }
 
 // The command text of a "Center on" sent to the sky with the user turned away first, twice
@@ -144,9 +144,9 @@ void ExpectCentred(Sky& sky, const std::string& command, const std::string& name
         away.lon = ra * kDeg + 1.0;
         away.lat = 0.0;
         away.frame = 0;
-        sky.Send(154, new TCmdData<SphViewCoor>(away));
+        sky.Send(CmdDisp::CmdSetViewDirection, new TCmdData<SphViewCoor>(away));
         ASSERT_GT(Separation(sky.window.direction.lon, sky.window.direction.lat, ra * kDeg, dec * kDeg), 0.5 * kDeg);
-        sky.Send(64, new TCmdData<SSO_ID>(
+        sky.Send(CmdDisp::CmdSetTarget, new TCmdData<SSO_ID>(
                          SSO_ID(static_cast<std::uint32_t>(kind), static_cast<std::int32_t>(number), name.c_str())));
         EXPECT_EQ(sky.window.direction.frame, 0);
         const double off = Separation(sky.window.direction.lon, sky.window.direction.lat, ra * kDeg, dec * kDeg);

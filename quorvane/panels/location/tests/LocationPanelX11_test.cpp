@@ -33,6 +33,7 @@
 #include "win/display.h"
 
 #include "X11Test.h"  // Xlib after the test framework
+#include "CmdIds.h"
 
 using namespace location_test;
 using namespace x11_test;
@@ -112,18 +113,18 @@ TEST_F(LocationX11Test, PanelTypedModeChosenAndPlaceFound) {
     ASSERT_TRUE(::IsWindow(panel->GetSafeHwnd()));
     Settle(dpy, 300);
     // The engine's report: on the Earth's surface at 20° E, 45° N.
-    window->Report(89, tPoint<long>{0, 2});
-    window->Report(151, char(2));
-    window->Report(90, SSO_ID(kPlanet, 3, "Earth", 1));
-    window->Report(91, Position(0.0, 20 * kDeg, 45 * kDeg, 0, 2));
-    window->Report(149, 0.0);
+    window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{0, 2});
+    window->Report(CmdDisp::CmdSetLocationByte, char(2));
+    window->Report(CmdDisp::CmdSetCentreObject, SSO_ID(kPlanet, 3, "Earth", 1));
+    window->Report(CmdDisp::CmdSetPosition, Position(0.0, 20 * kDeg, 45 * kDeg, 0, 2));
+    window->Report(CmdDisp::CmdSetDistance, 0.0);
     Facetra::Step angle{}, distance{};
     angle.value = kDeg;
     distance.unit = 1;
     distance.value = 1.0;
-    window->Report(76, angle);
-    window->Report(77, angle);
-    window->Report(78, distance);
+    window->Report(CmdDisp::CmdLocStepA, angle);
+    window->Report(CmdDisp::CmdLocStepB, angle);
+    window->Report(CmdDisp::CmdLocStepC, distance);
     ASSERT_TRUE(WaitFor(dpy, [&] { return window->Text(430) == "020"; }));
     if (const Window x = qvwin::NativeWindow(QVGUI::NavigPadWnd::PadOf(panel)->GetSafeHwnd()))
         XRaiseWindow(dpy, x);
@@ -169,7 +170,7 @@ TEST_F(LocationX11Test, PanelTypedModeChosenAndPlaceFound) {
     EXPECT_FALSE(window->sky->Sent(64).empty());
 
     // Back on the surface (as the engine would report), then "Find location...".
-    window->Report(89, tPoint<long>{0, 2});
+    window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{0, 2});
     Settle(dpy, 200);
     window->sky->requests.clear();
     bool found = false;

@@ -16,6 +16,7 @@
 #include "QuorvanePath.h"
 #include "SettingsData.h"
 #include "win/display.h"
+#include "CmdIds.h"
 
 using namespace location_test;
 using QVGUI::LocationPanel;
@@ -54,10 +55,10 @@ protected:
     LocationPanel* Panel() { return window->panel; }
     SkyStandIn& Sky() { return *window->sky; }
     void Burst(long mode, long subMode, std::uint32_t kind, long number, const SphCoor& where) {
-        window->Report(89, tPoint<long>{mode, subMode});
-        window->Report(151, static_cast<char>(where.frame));
-        window->Report(90, SSO_ID(kind, static_cast<std::int32_t>(number), "Centre", 1));
-        window->Report(91, where);
+        window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{mode, subMode});
+        window->Report(CmdDisp::CmdSetLocationByte, static_cast<char>(where.frame));
+        window->Report(CmdDisp::CmdSetCentreObject, SSO_ID(kind, static_cast<std::int32_t>(number), "Centre", 1));
+        window->Report(CmdDisp::CmdSetPosition, where);
         qvwin::PumpMessages();
     }
     // The user types text into a field: the text changes, then the field's change notice.
@@ -94,9 +95,9 @@ protected:
 
 TEST_F(LocationPanelTest, BurstRefreshesEachBitOnceInItsOrder) {
     int refreshes = 0;
-    window->Report(89, tPoint<long>{1, 2});
-    window->Report(90, SSO_ID(kMoon, 301, "The Moon", 1));
-    window->Report(91, Position(2.0 * 6.6845871240557935e-09, 1.0, -0.5, 1, 2));
+    window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{1, 2});
+    window->Report(CmdDisp::CmdSetCentreObject, SSO_ID(kMoon, 301, "The Moon", 1));
+    window->Report(CmdDisp::CmdSetPosition, Position(2.0 * 6.6845871240557935e-09, 1.0, -0.5, 1, 2));
     EXPECT_EQ(Panel()->GetChangedMask(), 0x001u | 0x002u | 0x004u | 0x008u | 0x020u | 0x080u);
     MSG msg;
     while (::PeekMessage(&msg, Panel()->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
@@ -136,7 +137,7 @@ TEST_F(LocationPanelTest, BurstRefreshesEachBitOnceInItsOrder) {
 }
 
 TEST_F(LocationPanelTest, CentreNoticeWithoutFlagResetsThePosition) {
-    window->Report(90, SSO_ID(kPlanet, 4, "Mars", 0));
+    window->Report(CmdDisp::CmdSetCentreObject, SSO_ID(kPlanet, 4, "Mars", 0));
     qvwin::PumpMessages();
     // Mode 0 on Mars: the angles start at 0, the distance at the surface.
     const auto sent = Sky().Sent(91);
@@ -371,7 +372,7 @@ TEST_F(LocationPanelTest, PositionMenuPicksAndDistanceUnits) {
     Command(532, 33033);
     EXPECT_TRUE(Sky().requests.empty());
     // Switching to mode 6 leaves light years and parsecs in both distance menus.
-    window->Report(89, tPoint<long>{6, 5});
+    window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{6, 5});
     qvwin::PumpMessages();
     for (CMenu* menu : {static_cast<CMenu*>(Panel()->GetDistMenu()), static_cast<CMenu*>(Panel()->GetDistStepMenu())}) {
         std::vector<UINT> units;

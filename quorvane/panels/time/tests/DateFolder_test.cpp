@@ -4,6 +4,7 @@
 // is left under the time fields and nothing below it is moved twice.
 #include "MFolder.h"
 #include "TimeTest.h"
+#include "CmdIds.h"
 
 using namespace time_test;
 
@@ -45,20 +46,20 @@ TEST_F(TimeTest, TheDateFolderClosedWhileTheFormChangesOpensWithoutABand) {
         qvwin::PumpMessages();
         // The reference: the form changed with the folder open.
         QVGUI::TimePanel* reference = MakePanel(1);
-        Report(0, 80, DateOf(2451545, 0.25, c.from));
-        Report(0, 80, DateOf(2451545, 0.5, c.to));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.25, c.from));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.5, c.to));
         qvwin::PumpMessages();
         const Extent want = ExtentOf(reference);
         ASSERT_GT(want.folderHeight, 40) << c.file;
 
         QVGUI::TimePanel* panel = MakePanel(2);
-        Report(1, 80, DateOf(2451545, 0.25, c.from));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.25, c.from), 1);
         qvwin::PumpMessages();
         auto* folder = dynamic_cast<QVGUI::MFolder*>(panel->FindControl(kDateFolder));
         ASSERT_NE(folder, nullptr);
         ASSERT_TRUE(folder->SetClosed(1));
         const Extent closed = ExtentOf(panel);
-        Report(1, 80, DateOf(2451545, 0.5, c.to));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.5, c.to), 1);
         qvwin::PumpMessages();
         const Extent stillClosed = ExtentOf(panel);
         EXPECT_EQ(stillClosed.folderHeight, closed.folderHeight) << c.file << ": the closed folder keeps its header";

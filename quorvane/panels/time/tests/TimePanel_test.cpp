@@ -49,18 +49,18 @@ void Commit(TimePanel* panel, long id) {
 TEST_F(TimeTest, ReportsAreShownAtOneRefreshPerBurst) {
     TimePanel* panel = MakePanel();
     const int refreshes = CountRefreshes(panel, [&] {
-        Report(0, 80, DateOf(2451545, 0.0, 1));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 1));
         Facetra::TimeZone zone;
         zone.localTimeAvailable = 1;
         zone.offsetHours = -5;
         zone.daylightSaving = 1;
         zone.daylightShiftHours = 1;
-        Report(0, 166, zone);
+        Report(CmdDisp::CmdSetTimeZone, zone);
         Facetra::Step step;
         step.unit = QVGUI::kHours;
         step.value = 0.25;  // 6 hours
-        Report(0, 74, step);
-        Report(0, 165, char(0));
+        Report(CmdDisp::CmdSetTimeStep, step);
+        Report(CmdDisp::CmdTimeByte, char(0));
         EXPECT_NE(panel->GetChangedMask(), 0u);
     });
     EXPECT_EQ(refreshes, 1);
@@ -101,7 +101,7 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
                  {0, true, 2451545, 0.5},  {0, true, 2451544, 0.0},   {0, true, 2451545, 1.0 / 24}};
     for (const auto& c : cases) {
         g_HomeLoc.m_Clock12 = c.clock12 ? 1 : 0;
-        Report(0, 80, DateOf(c.day, c.fraction, c.mode));
+        Report(CmdDisp::CmdSetDate, DateOf(c.day, c.fraction, c.mode));
         qvwin::PumpMessages();
         Sky().requests.clear();
         EXPECT_EQ(panel->ParseDateInput(), 0) << "mode " << c.mode << " clock12 " << c.clock12 << " fraction " << c.fraction;
@@ -111,7 +111,7 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
     // 12-hour clock: "12" a.m. is midnight, "12" p.m. noon, "1" p.m. 13 h (zone +1, no
     // summer time in January).
     g_HomeLoc.m_Clock12 = 1;
-    Report(0, 80, DateOf(2451545, 0.0, 0));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 0));
     qvwin::PumpMessages();
     const struct {
         const char* hour;
@@ -137,13 +137,13 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
         auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
         return button != nullptr && button->m_state == 1;
     };
-    Report(0, 80, DateOf(2451545, 0.0, 0));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 0));
     Facetra::TimeZone zone;
     zone.localTimeAvailable = 1;
     zone.offsetHours = 1;
     zone.daylightSaving = 1;
     zone.daylightShiftHours = 0;
-    Report(0, 166, zone);
+    Report(CmdDisp::CmdSetTimeZone, zone);
     qvwin::PumpMessages();
     const struct {
         const char *day, *month, *hour;
@@ -164,14 +164,14 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
         EXPECT_EQ(sent[0].date.day, c.utDay) << c.month;
         EXPECT_NEAR(sent[0].date.fraction, c.utFraction, 1e-8) << c.month;
         // The engine answers with the instant; the fields and the button follow it.
-        Report(0, 80, sent[0].date);
+        Report(CmdDisp::CmdSetDate, sent[0].date);
         qvwin::PumpMessages();
         EXPECT_EQ(Text(panel, 506), c.summer ? "19" : "20") << c.month;
         EXPECT_EQ(Text(panel, 1506), "21") << c.month;
         EXPECT_EQ(pressed(), c.summer) << c.month;
     }
     // Back in April, the button switches summer time off: the same instant is 20:30 local.
-    Report(0, 80, DateOf(2460409, 0.3125, 0));
+    Report(CmdDisp::CmdSetDate, DateOf(2460409, 0.3125, 0));
     qvwin::PumpMessages();
     ASSERT_TRUE(pressed());
     Sky().requests.clear();
@@ -186,7 +186,7 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
 
 TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
     TimePanel* panel = MakePanel();
-    Report(0, 80, DateOf(2451545, 0.0, 2));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 2));
     qvwin::PumpMessages();
     Sky().requests.clear();
     Type(panel, 2502, "5373484.5");
@@ -207,7 +207,7 @@ TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
     EXPECT_EQ(sent[0].date.fraction, 0.0);
 
     // Universal fields: an hour typed over 23 is replaced at once; the era text makes BC.
-    Report(0, 80, DateOf(2451545, 0.0, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 1));
     qvwin::PumpMessages();
     Type(panel, 506, "47");
     Command(panel, 506, 0);
@@ -239,7 +239,7 @@ TEST_F(TimeTest, TypedInstantsKeepTheirDecimalsAndATimeWithoutSecondsIsOnTheMinu
         {"2451544.5", 2451544, 0.0},                                 // 2000-01-01 00:00
     };
     for (const auto& j : julian) {
-        Report(0, 80, DateOf(2451545, 0.0, 2));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 2));
         qvwin::PumpMessages();
         Sky().requests.clear();
         Type(panel, 2502, j.typed);
@@ -251,7 +251,7 @@ TEST_F(TimeTest, TypedInstantsKeepTheirDecimalsAndATimeWithoutSecondsIsOnTheMinu
         EXPECT_NEAR(seconds, j.seconds, 1e-4) << j.typed;
         // The engine answers; the field shows the date as its width allows and, read back as
         // shown, leaves the instant as typed.
-        Report(0, 80, sent[0].date);
+        Report(CmdDisp::CmdSetDate, sent[0].date);
         qvwin::PumpMessages();
         const std::string shown = Text(panel, 2502);
         EXPECT_NEAR(std::atof(shown.c_str()), std::atof(j.typed), 0.5e-5) << j.typed << " shown " << shown;
@@ -279,7 +279,7 @@ TEST_F(TimeTest, TypedInstantsKeepTheirDecimalsAndATimeWithoutSecondsIsOnTheMinu
     };
     g_HomeLoc.m_ZoneOffset = 1;
     for (const auto& t : typed) {
-        Report(0, 80, DateOf(2451545, (5 * 3600 + 45 * 60 + 53) / 86400.0, t.mode));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, (5 * 3600 + 45 * 60 + 53) / 86400.0, t.mode));
         qvwin::PumpMessages();
         Sky().requests.clear();
         Type(panel, t.dayField, t.day);
@@ -340,7 +340,7 @@ TEST_F(TimeTest, TheTimeLimitMessageNamesTheObjectAndItsPeriod) {
     period.first = 2451545.0;
     period.last = 2488070.0;
     std::strcpy(period.name, "Halley");
-    Report(0, 88, period);
+    Report(CmdDisp::CmdTimeValidity, period);
     qvwin::PumpMessages();
     EXPECT_NE(shown.find("within which Halley exists"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Valid time period for Halley"), std::string::npos) << shown;
@@ -352,11 +352,11 @@ TEST_F(TimeTest, RunningStopsAtBothBoundsAndAStepOfZero) {
     TimePanel* panel = MakePanel();
     Sky().echo = true;
     // Forward from AD 9999 December 31 0:00 by 6 hours: two steps reach noon, the third stops.
-    Report(0, 80, DateOf(5373483, 0.5, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(5373483, 0.5, 1));
     Facetra::Step step;
     step.unit = QVGUI::kHours;
     step.value = 0.25;
-    Report(0, 74, step);
+    Report(CmdDisp::CmdSetTimeStep, step);
     qvwin::PumpMessages();
     Command(panel, 355, 0);
     ASSERT_TRUE(panel->IsRunningForward());
@@ -373,7 +373,7 @@ TEST_F(TimeTest, RunningStopsAtBothBoundsAndAStepOfZero) {
     EXPECT_EQ(Sky().Sent(103).back().value, 0);
 
     // Backward from day 0 stops at once.
-    Report(0, 80, DateOf(0, 0.0, 2));
+    Report(CmdDisp::CmdSetDate, DateOf(0, 0.0, 2));
     qvwin::PumpMessages();
     Command(panel, 351, 0);
     ASSERT_TRUE(panel->IsRunningBackward());
@@ -382,7 +382,7 @@ TEST_F(TimeTest, RunningStopsAtBothBoundsAndAStepOfZero) {
     EXPECT_FALSE(panel->IsRunningBackward());
 
     // Pressing run forward twice stops the clock.
-    Report(0, 80, DateOf(2451545, 0.0, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 1));
     qvwin::PumpMessages();
     Command(panel, 355, 0);
     Command(panel, 355, 0);
@@ -399,7 +399,7 @@ TEST_F(TimeTest, RunningStopsAtBothBoundsAndAStepOfZero) {
 TEST_F(TimeTest, FollowingTheComputerClock) {
     TimePanel* panel = MakePanel();
     Sky().echo = true;
-    Report(0, 80, DateOf(2400000, 0.0, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(2400000, 0.0, 1));
     qvwin::PumpMessages();
     Command(panel, 355, 0);
     ASSERT_TRUE(panel->IsRunningForward());
@@ -422,7 +422,7 @@ TEST_F(TimeTest, FollowingTheComputerClock) {
     EXPECT_EQ(panel->GetFollowSystemTimeCheck(), 2);
 
     // A date from elsewhere ends it.
-    Report(0, 80, DateOf(2451000, 0.0, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(2451000, 0.0, 1));
     qvwin::PumpMessages();
     EXPECT_EQ(panel->GetFollowSystemTimeCheck(), 1);
 }
@@ -457,7 +457,7 @@ TEST_F(TimeTest, LinkedPanelsShareTimeWithoutEndlessExchange) {
         Sky(i).echoes = 0;
     }
     // A date typed in one panel reaches the others once each.
-    Report(0, 80, DateOf(2451545, 0.0, 1));
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 1));
     qvwin::PumpMessages();
     Type(a, 2502, "2451600.25");
     a->Current().timeMode = 2;
@@ -497,7 +497,7 @@ TEST_F(TimeTest, ThePadShowsTheDateInEachForm) {
         const char* file;
     } forms[] = {{1, "time_panel_universal.png"}, {0, "time_panel_local.png"}, {2, "time_panel_julian.png"}};
     for (const auto& f : forms) {
-        Report(0, 80, DateOf(2451545, 0.0, f.mode));
+        Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, f.mode));
         qvwin::PumpMessages();
         pad->UpdateWindow();
         qvwin::PumpMessages();

@@ -127,9 +127,9 @@ protected:
         return panel;
     }
     SkyStandIn& Sky(std::size_t i = 0) { return *windows.at(i); }
-    // The engine reports a value on the window's dispatcher.
+    // The engine reports a value on a window's dispatcher (the first window's by default).
     template <class T>
-    void Report(std::size_t window, unsigned long id, const T& value) {
+    void Report(unsigned long id, const T& value, std::size_t window = 0) {
         CmdDisp::TCmdData<T> payload(value);
         windows.at(window)->Run(id, 4, &payload, 0);
     }

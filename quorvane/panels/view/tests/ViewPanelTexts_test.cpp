@@ -17,7 +17,7 @@ using view_test::ViewTest;
 TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
     ViewPanel* panel = MakePanel();
     Report<char>(CmdDisp::CmdViewByteB, 1);  // the coordinates' own frame, with its longer captions
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     EXPECT_THAT(panel_test::Misfits(*panel), ::testing::IsEmpty());
     EXPECT_THAT(panel_test::Crowded(*panel, 2), ::testing::IsEmpty());
@@ -39,7 +39,7 @@ TEST_F(ViewTest, EveryLabelAndEveryBasePlaneFitsItsBox) {
 TEST_F(ViewTest, ATypedDirectionClearsTheCentreObject) {
     ViewPanel* panel = MakePanel();
     Report<char>(CmdDisp::CmdViewByteB, 1);
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     ASSERT_EQ(Text(panel, 512), "Mars");
     // A new direction typed (its longitude and latitude): sent, and Mars no longer named
@@ -52,14 +52,14 @@ TEST_F(ViewTest, ATypedDirectionClearsTheCentreObject) {
     EXPECT_EQ(Text(panel, 512), "");
     EXPECT_EQ(panel->Centre().number, -1);
     // Picking Mars again from the engine's report names it again.
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     qvwin::PumpMessages();
     EXPECT_EQ(Text(panel, 512), "Mars");
     // A direction the engine reports (the view following time) leaves the centre object.
     SphViewCoor reported;
     reported.lon = 1.0;
     reported.lat = 0.2;
-    Report(154, reported);
+    Report(CmdDisp::CmdSetViewDirection, reported);
     qvwin::PumpMessages();
     EXPECT_EQ(Text(panel, 512), "Mars");
 }

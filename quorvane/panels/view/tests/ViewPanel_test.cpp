@@ -90,14 +90,14 @@ TEST_F(ViewTest, EveryHandlerStoresItsPayloadAndRefusesAnother) {
         {"153 another code", [&] { return Report<char>(CmdDisp::CmdViewByteB, 3); }, 0x680},
         {"156 plane 1", [&] { return Report<char>(CmdDisp::CmdViewByteC, 1); }, 0x100},
         {"82 on", [&] { return Report<char>(CmdDisp::CmdSetViewMode, 1); }, 0x01},
-        {"154", [&] { return Report(154, Direction(0.5, -0.25)); }, 0x18},
-        {"70", [&] { return Report(70, StepOf(0.01)); }, 0x200},
-        {"69", [&] { return Report(69, StepOf(0.02)); }, 0x400},
+        {"154", [&] { return Report(CmdDisp::CmdSetViewDirection, Direction(0.5, -0.25)); }, 0x18},
+        {"70", [&] { return Report(CmdDisp::CmdViewStepB, StepOf(0.01)); }, 0x200},
+        {"69", [&] { return Report(CmdDisp::CmdViewStepA, StepOf(0.02)); }, 0x400},
         {"85", [&] { return Report<double>(CmdDisp::CmdViewValueC, 0.3); }, 0x20},
-        {"155", [&] { return Report(155, StepOf(0.04)); }, 0x800},
+        {"155", [&] { return Report(CmdDisp::CmdViewStepC, StepOf(0.04)); }, 0x800},
         {"65", [&] { return Report<double>(CmdDisp::CmdViewValueA, 2.5); }, 0x04},
         {"75", [&] { return Report<double>(CmdDisp::CmdViewValueB, 3.0); }, 0x1000},
-        {"64", [&] { return Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars")); }, 0x02},
+        {"64", [&] { return Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars")); }, 0x02},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.report(), 0) << c.what;
@@ -131,10 +131,10 @@ TEST_F(ViewTest, ABurstOfReportsGivesOneRefreshOfEveryQuantity) {
     ViewPanel* panel = MakePanel();
     const int before = panel->RefreshCount();
     Report<char>(CmdDisp::CmdViewByteB, 0);  // celestial coordinates
-    Report(154, Direction(1.5 * 15 * kDeg, -0.5 * kDeg));
+    Report(CmdDisp::CmdSetViewDirection, Direction(1.5 * 15 * kDeg, -0.5 * kDeg));
     Report<double>(CmdDisp::CmdViewValueA, 12.0);
     Report<double>(CmdDisp::CmdViewValueC, 90 * kDeg);
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
     EXPECT_EQ(panel->RefreshCount(), before);  // nothing shown inside the dispatcher's call
     qvwin::PumpMessages();
     EXPECT_EQ(panel->RefreshCount(), before + 1);
@@ -156,7 +156,7 @@ TEST_F(ViewTest, ABurstOfReportsGivesOneRefreshOfEveryQuantity) {
     // the frame texts and on the "Main" items of the frame menus.
     Report<char>(CmdDisp::CmdViewByteA, 1);
     Report<char>(CmdDisp::CmdViewByteB, 1);
-    Report(154, Direction(200 * kDeg, 10 * kDeg));
+    Report(CmdDisp::CmdSetViewDirection, Direction(200 * kDeg, 10 * kDeg));
     qvwin::PumpMessages();
     EXPECT_EQ(panel->RefreshCount(), before + 2);
     EXPECT_EQ(Text(panel, 521), "200");
@@ -176,28 +176,28 @@ TEST_F(ViewTest, CentreObjectRecordAndItsHistory) {
     ViewPanel* panel = MakePanel();
     // 410 with an empty name (and with none at all): two blanks.
     const tPoint3D<long> unnamed{reinterpret_cast<std::intptr_t>(""), static_cast<long>(QVGUI::KindCode("astr")), 433};
-    EXPECT_EQ(Report(410, unnamed), 0);
+    EXPECT_EQ(Report(CmdDisp::CmdObjectRecord, unnamed), 0);
     qvwin::PumpMessages();
     EXPECT_EQ(panel->Centre().name, "  ");
     EXPECT_EQ(panel->Centre().number, 433);
     EXPECT_EQ(Text(panel, 512), "  ");
     const tPoint3D<long> none{0, static_cast<long>(QVGUI::KindCode("comt")), 1};
-    EXPECT_EQ(Report(410, none), 0);
+    EXPECT_EQ(Report(CmdDisp::CmdObjectRecord, none), 0);
     EXPECT_EQ(panel->Centre().name, "  ");
     const std::string name = "Halley";
     const tPoint3D<long> named{reinterpret_cast<std::intptr_t>(name.c_str()), static_cast<long>(QVGUI::KindCode("comt")), 1};
-    Report(410, named);
+    Report(CmdDisp::CmdObjectRecord, named);
     qvwin::PumpMessages();
     EXPECT_EQ(Text(panel, 512), "Halley");
 
     // 64: the previous centre goes into "Previous" when another comes, not when it repeats.
     CMenu* menu = panel->GetObjectMenu();
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     EXPECT_TRUE(HistoryOf(menu).empty());  // no named previous centre yet
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 5, "Jupiter"));
     EXPECT_EQ(HistoryOf(menu), std::vector<std::string>({"Mars"}));
-    Report(64, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
+    Report(CmdDisp::CmdSetTarget, SSO_ID(QVGUI::KindCode("plnt"), 4, "Mars"));
     EXPECT_EQ(HistoryOf(menu), std::vector<std::string>({"Mars", "Jupiter"}));
 }
 
@@ -303,7 +303,7 @@ TEST_F(ViewTest, MenusTakeTheirTablesAndKeepThePreviousValues) {
     ViewPanel* panel = MakePanel();
     Report<char>(CmdDisp::CmdViewByteB, 1);
     Report<double>(CmdDisp::CmdViewValueA, 3.0);
-    Report(154, Direction(10 * kDeg, 20 * kDeg));
+    Report(CmdDisp::CmdSetViewDirection, Direction(10 * kDeg, 20 * kDeg));
     qvwin::PumpMessages();
     // "Maximum", then *2: 9999 stays (nothing more is sent).
     Command(panel, 558, 33097);
@@ -329,7 +329,7 @@ TEST_F(ViewTest, MenusTakeTheirTablesAndKeepThePreviousValues) {
     EXPECT_NEAR(sky->Sent(154).back().direction.lat, 20 * kDeg, 1e-12);
     EXPECT_EQ(HistoryOf(panel->GetNumberMenu(554)), std::vector<std::string>({"10\xB0 00' 0.0''"}));
     // History thresholds: a change of the longitude below 1/500000 radian keeps no entry.
-    Report(154, Direction(1.0, 20 * kDeg));
+    Report(CmdDisp::CmdSetViewDirection, Direction(1.0, 20 * kDeg));
     qvwin::PumpMessages();
     double lon = 1.0 + 1e-6, lat = 20 * kDeg;
     panel->SetPositionPair(&lon, &lat, 1);
@@ -356,8 +356,8 @@ TEST_F(ViewTest, MenusTakeTheirTablesAndKeepThePreviousValues) {
 TEST_F(ViewTest, LeavingTheViewModeIsAsked) {
     ViewPanel* panel = MakePanel();
     Report<char>(CmdDisp::CmdViewByteB, 1);
-    Report(70, StepOf(kDeg));
-    Report(154, Direction(10 * kDeg, 0));
+    Report(CmdDisp::CmdViewStepB, StepOf(kDeg));
+    Report(CmdDisp::CmdSetViewDirection, Direction(10 * kDeg, 0));
     Report<char>(CmdDisp::CmdSetViewMode, 1);
     qvwin::PumpMessages();
     ASSERT_TRUE(panel->IsViewModeOn());
@@ -403,9 +403,9 @@ TEST_F(ViewTest, MovementsTickOnTheMainTimerAndStop) {
     Report<char>(CmdDisp::CmdViewByteB, 1);
     Report<double>(CmdDisp::CmdViewValueA, 2.0);
     Report<double>(CmdDisp::CmdViewValueB, 1.0);
-    Report(154, Direction(0, 1.5));
-    Report(69, StepOf(0.03));
-    Report(70, StepOf(0.1));
+    Report(CmdDisp::CmdSetViewDirection, Direction(0, 1.5));
+    Report(CmdDisp::CmdViewStepA, StepOf(0.03));
+    Report(CmdDisp::CmdViewStepB, StepOf(0.1));
     qvwin::PumpMessages();
     // A zoom step of exactly 1.0 stops at the first tick.
     Command(panel, 595, 0);
@@ -447,7 +447,7 @@ TEST_F(ViewTest, MovementsTickOnTheMainTimerAndStop) {
 
 TEST_F(ViewTest, TheDestructorStopsEveryMovement) {
     ViewPanel* panel = MakePanel();
-    Report(155, StepOf(0.1));
+    Report(CmdDisp::CmdViewStepC, StepOf(0.1));
     Report<double>(CmdDisp::CmdViewValueB, 2.0);
     qvwin::PumpMessages();
     Command(panel, 891, 0);

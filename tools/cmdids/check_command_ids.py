@@ -1,0 +1,163 @@
+#!/usr/bin/python3
+"""Checks that command ids are written by name (CmdIds.h) wherever a command is sent or
+handled, so that a search for a name such as CmdSetDate finds every sender and handler.
+
+A breach is a number written where a command id goes:
+  - the first argument of Run, DeferredRun, RunOnApplication or Report, and of the
+    senders of two or more arguments that wrap them (Send..., Deferred, Request; not the
+    window messages' Send...Message): Run(80, ...), Report<char>(82, ...), SendChar(82, 1);
+  - the id of a handler item or of a handler-table entry (THandlesrItem<T>(80, ...),
+    {80, &Panel::OnDate});
+  - a case label of a command switch: a switch on the id parameter of a command handler
+    (a function taking (unsigned long id, CmdData* data)), or any switch that has a
+    CmdDisp:: name among its labels.
+Comments and string literals are not read.
+
+Usage: check_command_ids.py SOURCE_DIR. Prints each breach as file:line and exits 1 when
+there is one.
+"""
+import os
+import re
+import sys
+
+SOURCE_SUFFIXES = ('.cpp', '.cc', '.h', '.hpp', '.inc')
+SKIPPED_DIRS = {'.git', 'node_modules'}
+FOLDERS = ('platform', 'quorvane', 'bench', 'ephemix', 'orbitane', 'almavent', 'tools')
+
+SENDS = [
+    (re.compile(r'\b(?:Run|DeferredRun|RunOnApplication)\s*\(\s*(\d)'), 'number as the id of a run'),
+    (re.compile(r'\bReport\s*(?:<[^;(){}]*>)?\s*\(\s*(\d)'), 'number as the id of a report'),
+    (re.compile(r'\b(?:Send(?!\w*Message)\w*|Deferred|Request)\s*(?:<[^;(){}]*>)?\s*\(\s*(\d+)\s*,'),
+     'number as the id of a send'),
+    (re.compile(r'\bTHandlesrItem\s*<[^;(){}]*>\s*\(\s*(\d)'), 'number as the id of a handler item'),
+    (re.compile(r'\{\s*(\d+)\s*,\s*&\s*[\w:]+::\w+\s*\}'), 'number as the id of a handler-table entry'),
+]
+HANDLER = re.compile(r'\(\s*(?:unsigned\s+long|unsigned|long|std::uint32_t|uint32_t)\s+(\w+)\s*,\s*'
+                     r'(?:const\s+)?(?:CmdDisp::)?CmdData\s*\*\s*\w*\s*\)\s*(?:const\s*)?(?:override\s*)?\{')
+SWITCH = re.compile(r'\bswitch\s*\(')
+CASE = re.compile(r'\bcase\s+([^:]+?)\s*:(?!:)')
+
+
+def blank_comments_and_strings(text):
+    """The text with comments, string and character literals replaced by spaces (newlines
+    kept, so line numbers stay)."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            j = n if j < 0 else j
+            out.append(' ' * (j - i))
+            i = j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r'[^\n]', ' ', text[i:j]))
+            i = j
+        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+            # A quote after a digit or letter is a digit separator (1'000) or a prefix.
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            j = min(j + 1, n)
+            out.append(c + ' ' * (j - i - 2) + c if j - i >= 2 else text[i:j])
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def matching(text, open_at, opening, closing):
+    """Index just past the bracket that closes the one at open_at (len(text) when none)."""
+    depth = 0
+    for k in range(open_at, len(text)):
+        if text[k] == opening:
+            depth += 1
+        elif text[k] == closing:
+            depth -= 1
+            if depth == 0:
+                return k + 1
+    return len(text)
+
+
+def switches(text, start, end):
+    """(subject, body start, body end) of each switch statement in text[start:end]."""
+    for m in SWITCH.finditer(text, start, end):
+        paren = m.end() - 1
+        after = matching(text, paren, '(', ')')
+        brace = text.find('{', after)
+        if brace < 0 or brace >= end or text[after:brace].strip():
+            continue
+        yield text[paren + 1:after - 1].strip(), brace, matching(text, brace, '{', '}')
+
+
+def own_labels(text, body_start, body_end):
+    """(position, label) of the case labels of one switch, leaving out nested switches."""
+    nested = [(b, e) for _, b, e in switches(text, body_start + 1, body_end)]
+    for m in CASE.finditer(text, body_start, body_end):
+        if not any(b < m.start() < e for b, e in nested):
+            yield m.start(), m.group(1).strip()
+
+
+def breaches_in(text):
+    """(offset, message) of each breach in one source text."""
+    code = blank_comments_and_strings(text)
+    found = []
+    for pattern, message in SENDS:
+        for m in pattern.finditer(code):
+            found.append((m.start(1), message))
+    command_switches = set()
+    for m in HANDLER.finditer(code):
+        body = m.end() - 1
+        end = matching(code, body, '{', '}')
+        for subject, b, e in switches(code, body + 1, end):
+            if subject == m.group(1):
+                command_switches.add((b, e))
+    for _, b, e in switches(code, 0, len(code)):
+        if any(label.startswith('CmdDisp::') for _, label in own_labels(code, b, e)):
+            command_switches.add((b, e))
+    for b, e in command_switches:
+        for at, label in own_labels(code, b, e):
+            if re.match(r'[-+(]*\d', label):
+                found.append((at, 'number as a case label of a command switch'))
+    return sorted(set(found))
+
+
+def tree_files(root):
+    for folder in FOLDERS:
+        for base, dirs, files in os.walk(os.path.join(root, folder)):
+            dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith('build'))
+            for name in sorted(files):
+                if name.endswith(SOURCE_SUFFIXES):
+                    path = os.path.join(base, name)
+                    yield os.path.relpath(path, root).replace(os.sep, '/'), path
+
+
+def check(root):
+    """Breaches as 'file:line: message' strings."""
+    result = []
+    for rel, path in tree_files(root):
+        with open(path, encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        for offset, message in breaches_in(text):
+            result.append('%s:%d: %s' % (rel, text.count('\n', 0, offset) + 1, message))
+    return result
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write('usage: check_command_ids.py SOURCE_DIR\n')
+        return 2
+    breaches = check(argv[1])
+    for b in breaches:
+        print(b)
+    if breaches:
+        print('%d command id(s) written as numbers: use the names of CmdIds.h' % len(breaches))
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
