@@ -37,6 +37,10 @@ namespace QVGUI {
 namespace {
 
 constexpr long kMinArea = 8;
+// The controls of the layout "movierec.ldt" (its lines name these constants).
+constexpr UINT kRecordButton = 11, kPauseButton = 13, kSingleFrameButton = 15, kStopButton = 17;
+constexpr UINT kOptionsButton = 18, kCloseButton = 19;
+constexpr UINT kSecondsText = 21, kFramesText = 23, kPositionText = 25, kSizeText = 27;
 constexpr UINT kBitmapId = 167;
 constexpr unsigned long kRecorderCaption = 164, kFileOpenError = 165, kCompressorError = 166, kFilter = 173,
                         kFileFull = 160;
@@ -364,22 +368,22 @@ void CMovieRecorder::SetArea(long left, long top, long right, long bottom) {
 void CMovieRecorder::ShowArea() {
     char text[64];
     std::snprintf(text, sizeof text, "%dx%d", static_cast<int>(m_capture.left), static_cast<int>(m_capture.top));
-    SetControlText(25, text);
+    SetControlText(kPositionText, text);
     std::snprintf(text, sizeof text, "%dx%d", static_cast<int>(m_capture.right - m_capture.left),
                   static_cast<int>(m_capture.bottom - m_capture.top));
-    SetControlText(27, text);
+    SetControlText(kSizeText, text);
 }
 
 void CMovieRecorder::ShowTimes() {
     char text[32];
     std::snprintf(text, sizeof text, "%05d", static_cast<int>(m_frameCount / Rate()));
-    SetControlText(21, text);
+    SetControlText(kSecondsText, text);
     std::snprintf(text, sizeof text, "%05d", static_cast<int>(m_frameCount));
-    SetControlText(23, text);
+    SetControlText(kFramesText, text);
 }
 
 void CMovieRecorder::Buttons(int record, int pause, int single, int stop) {
-    const int ids[4] = {11, 13, 15, 17};
+    const UINT ids[4] = {kRecordButton, kPauseButton, kSingleFrameButton, kStopButton};
     const int states[4] = {record, pause, single, stop};
     for (int k = 0; k < 4; ++k)
         if (auto* b = dynamic_cast<ImageButton*>(FindControl(ids[k]))) {
@@ -391,7 +395,7 @@ void CMovieRecorder::Buttons(int record, int pause, int single, int stop) {
 }
 
 void CMovieRecorder::EnableOptions(bool on) {
-    if (CWnd* c = FindControl(18))
+    if (CWnd* c = FindControl(kOptionsButton))
         c->EnableWindow(on ? TRUE : FALSE);
 }
 
@@ -466,7 +470,7 @@ void CMovieRecorder::BuildPreview() {
 BOOL CMovieRecorder::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     switch (id) {
-    case 800:
+    case kFrameReadyCommand:
         if (!m_frameReady)
             return 0;
         m_frameReady = false;
@@ -482,7 +486,7 @@ BOOL CMovieRecorder::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (m_recording)
             WriteFrame();
         return 0;
-    case 11:
+    case kRecordButton:
         if (OpenFile()) {
             m_recording = true;
             Buttons(2, 0, 2, 0);
@@ -492,8 +496,8 @@ BOOL CMovieRecorder::OnCommand(WPARAM wParam, LPARAM lParam) {
             EnableOptions(true);
         }
         return 0;
-    case 13: {
-        auto* pause = dynamic_cast<ImageButton*>(FindControl(13));
+    case kPauseButton: {
+        auto* pause = dynamic_cast<ImageButton*>(FindControl(kPauseButton));
         const bool pressed = pause != nullptr && pause->m_state == 1;
         if (pressed) {
             m_recording = false;
@@ -505,7 +509,7 @@ BOOL CMovieRecorder::OnCommand(WPARAM wParam, LPARAM lParam) {
         EnableOptions(false);
         return 0;
     }
-    case 15:
+    case kSingleFrameButton:
         if (!m_fileOpen && !OpenFile()) {
             m_recording = false;
             return 0;
@@ -515,18 +519,18 @@ BOOL CMovieRecorder::OnCommand(WPARAM wParam, LPARAM lParam) {
         Buttons(0, -1, 0, 0);
         EnableOptions(false);
         return 0;
-    case 17:
+    case kStopButton:
         if (m_fileOpen) {
             CloseFile();
             Buttons(0, 2, 0, 2);
         }
         m_recording = false;
         return 0;
-    case 18:
+    case kOptionsButton:
         if (!m_fileOpen)
             OpenOptions();
         return 0;
-    case 19:
+    case kCloseButton:
         DestroyWindow();
         return 0;
     default:

@@ -86,6 +86,10 @@ public:
     // Options block: left, top, right, bottom, 0, frame rate.
     enum { kLeft, kTop, kRight, kBottom, kSpare, kRate };
 
+    // The WM_COMMAND id the sky window sends after each paint: the frame the engine
+    // reported (command 800) is shown and, while recording, written.
+    static constexpr UINT kFrameReadyCommand = 800;
+
     // Builds the panel from the layout stream (closed by the panel). Throws MException when
     // Video for Windows is older than 1.10.
     CMovieRecorder(CWnd* sky, std::FILE* layout, CmdDisp::CmdDispatcher* dispatcher, long windowId);

@@ -32,7 +32,6 @@
 #include "mfc/CStatusBarCtrl.h"
 #include "mfc/CWnd.h"
 #include "ToolPanel.h"
-#include "CmdIds.h"
 
 struct SSO_ID;
 
@@ -195,7 +194,7 @@ protected:
 
     // ---- sending
     // Runs an engine request: an envelope {inner id, inner type, this window, payload}
-    // through command 4 on the application dispatcher (Run(CmdDisp::CmdEngineRequest, runType, envelope, address)).
+    // through CmdEngineRequest (4) on the application dispatcher, with runType and address.
     void SendToEngine(unsigned long innerId, CmdDisp::CmdData* payload, long innerType = 4, long runType = 4,
                       long address = 0);
     void SendPoint(unsigned long innerId, POINT p);

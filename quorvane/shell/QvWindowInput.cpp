@@ -355,7 +355,7 @@ void QvWindow::OnPaint() {
     ::EndPaint(m_hWnd, &ps);
     // A frame is ready for an open movie recorder.
     if (m_pMovieRecorder != nullptr && ::IsWindow(m_pMovieRecorder->GetSafeHwnd()))
-        m_pMovieRecorder->SendMessage(WM_COMMAND, 800, 0);
+        m_pMovieRecorder->SendMessage(WM_COMMAND, CMovieRecorder::kFrameReadyCommand, 0);
 }
 
 void QvWindow::OnSize(UINT type, int cx, int cy) {

@@ -35,7 +35,7 @@ SENDS = [
 HANDLER = re.compile(r'\(\s*(?:unsigned\s+long|unsigned|long|std::uint32_t|uint32_t)\s+(\w+)\s*,\s*'
                      r'(?:const\s+)?(?:CmdDisp::)?CmdData\s*\*\s*\w*\s*\)\s*(?:const\s*)?(?:override\s*)?\{')
 SWITCH = re.compile(r'\bswitch\s*\(')
-CASE = re.compile(r'\bcase\s+([^:]+?)\s*:(?!:)')
+CASE = re.compile(r'\bcase\s+((?:::|[^:;])+?)\s*:(?!:)')
 
 
 def blank_comments_and_strings(text):

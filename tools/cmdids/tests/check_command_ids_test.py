@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""The command-id check on small sources: each case gives one text and the lines of the
+breaches the check must report (none for a text that writes its ids by name)."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import check_command_ids  # noqa: E402
+
+CASES = [
+    # (name, source text, lines of the breaches expected)
+    ('runs and reports by number', '''\
+app.Run(3, 4, &attach, 0);
+m_app->DeferredRun(
+    80, 4, payload, id << 16, 0);
+Report<char>(82, s.viewMode);
+RunOnApplication(160, &tick);
+window->Report(89, value);
+''', [1, 3, 4, 5, 6]),
+    ('runs and reports by name', '''\
+app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
+Report<char>(CmdDisp::CmdSetViewMode, s.viewMode);
+d.Run(id, 4, data, 0);
+''', []),
+    ('senders that wrap a run', '''\
+SendChar(82, 1);
+Send<long>(28, 0);
+SendToEngine(602, 12, ask);
+Deferred(59, 24, size);
+SendChar(CmdDisp::CmdSetViewMode, 1);
+''', [1, 2, 3, 4]),
+    ('window messages and one-argument calls are no commands', '''\
+SendMessage(1024, 0, 0);
+SendDlgItemMessage(521, EM_SETSEL, 0, -1);
+SendCharCommand(0);
+''', []),
+    ('handler items and handler tables', '''\
+auto* item = new CmdDisp::THandlesrItem<Panel>(80, this, &Panel::OnDate);
+const PanelHandler<TimePanel> kHandlers[] = {
+    {80, &TimePanel::CmdSetDate},
+    {CmdDisp::CmdSetTimeZone, &TimePanel::CmdSetTimeZone},
+};
+''', [1, 3]),
+    ('a command switch: the id of a handler', '''\
+long Doc::Handle(unsigned long id, CmdDisp::CmdData* data) {
+    switch (id) {
+    case CmdDisp::CmdSetViewRect: return 0;
+    case 80:
+    case 166: return OnTime(id, data);
+    default: return 1;
+    }
+}
+''', [4, 5]),
+    ('a switch with a name among its labels is a command switch', '''\
+void Frame::RunText(long id) {
+    switch (id) {
+    case CmdDisp::CmdShowBriefInfo: break;
+    case 64: break;
+    }
+}
+''', [4]),
+    ('other switches keep their numbers', '''\
+long Doc::Handle(unsigned long id, CmdDisp::CmdData* data) {
+    switch (frame) {
+    case 2: return 1;
+    }
+    switch (id) {
+    case CmdDisp::CmdPaint:
+        switch (mode) {
+        case 3: break;
+        }
+        return 0;
+    }
+    return 1;
+}
+BOOL Panel::OnCommand(WPARAM w, LPARAM) {
+    switch (LOWORD(w)) {
+    case 521: return TRUE;
+    }
+}
+''', []),
+    ('comments and strings are not read', '''\
+// Run(80, 4, &p, 0) sends the date
+/* Report<char>(82, 1); */
+const char* text = "Run(3, 4, &a, 0)";
+''', []),
+]
+
+
+class CheckCommandIds(unittest.TestCase):
+    def test_cases(self):
+        for name, text, lines in CASES:
+            with self.subTest(name):
+                found = sorted({text.count('\n', 0, offset) + 1
+                                for offset, _ in check_command_ids.breaches_in(text)})
+                self.assertEqual(found, lines)
+
+
+if __name__ == '__main__':
+    unittest.main()
