@@ -195,8 +195,8 @@ struct SkyWindow {
         id = manager.DocumentIds().front();
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
         app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
-        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new CmdDisp::TCmdData<tRect<long>>({kWindowWidth, kWindowHeight, 1920, 1080}),
-                        id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24,
+                        new CmdDisp::TCmdData<tRect<long>>({kWindowWidth, kWindowHeight, 1920, 1080}), id << 16, 0);
         long day;
         double fraction;
         DJ(&day, &fraction, 2024, 1, 15, hour, 0, 0.0);

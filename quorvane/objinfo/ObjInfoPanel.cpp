@@ -234,8 +234,9 @@ long CObjInfoPanel::OnObserver(unsigned long, CmdDisp::CmdData* data) {
     if (p == nullptr)
         return 1;
     m_observer = p->m_value.GetObserver<OBSERVER>();
-    SendToEngine(CmdDisp::CmdObjInfoRecordB, 16, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(m_observer.bodyKind),
-                                                               static_cast<long>(m_observer.bodyNumber)}));
+    SendToEngine(CmdDisp::CmdObjInfoRecordB, 16,
+                 new CmdDisp::TCmdData<tPoint<long>>(
+                     {static_cast<long>(m_observer.bodyKind), static_cast<long>(m_observer.bodyNumber)}));
     if (ObserverOnEarth()) {
         SendToEngine(CmdDisp::CmdObserverTimeZone, 12, new CmdDisp::TCmdData<char>(1));
         return 1;

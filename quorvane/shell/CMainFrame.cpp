@@ -491,12 +491,16 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
                 toFront();
                 break;
             case CmdDisp::CmdSetViewMode:
-                if (m_pDispatcher) m_pDispatcher->DeferredRun(CmdDisp::CmdSetViewMode, 4, new CmdDisp::TCmdData<char>(static_cast<char>(48)), active << 16, 0);
+                if (m_pDispatcher)
+                    m_pDispatcher->DeferredRun(CmdDisp::CmdSetViewMode, 4,
+                                               new CmdDisp::TCmdData<char>(static_cast<char>(48)), active << 16, 0);
                 toFront();
                 break;
             case CmdDisp::CmdSetLocationMode:
                 if (m_pDispatcher)
-                    m_pDispatcher->DeferredRun(CmdDisp::CmdSetLocationMode, 4, new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{a, b}), active << 16, 0);
+                    m_pDispatcher->DeferredRun(CmdDisp::CmdSetLocationMode, 4,
+                                               new CmdDisp::TCmdData<tPoint<long>>(tPoint<long>{a, b}), active << 16,
+                                               0);
                 toFront();
                 break;
             case CmdDisp::CmdFavouriteAdd: {

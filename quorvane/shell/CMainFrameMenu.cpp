@@ -328,7 +328,8 @@ bool CMainFrame::OpenWorkspaceFile(std::string path, bool ask) {
     EnsureGraphEngine();
     if (ask && Send<long>(CmdDisp::CmdCloseWorkspace, 0) != 0) return false;
     Send<void*>(CmdDisp::CmdSetMainFrame, this);
-    if (Send<char*>(CmdDisp::CmdOpenWorkspace, path.data()) == 1) return false;  // unreadable: the window manager said so
+    if (Send<char*>(CmdDisp::CmdOpenWorkspace, path.data()) == 1)
+        return false;  // unreadable: the window manager said so
     m_workspaceHasFile = 1;
     AddRecentWorkspace(path.c_str());
     if (m_pWelcome) m_pWelcome->UpdateLastWorkspaceButton();

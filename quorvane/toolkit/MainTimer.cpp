@@ -31,8 +31,11 @@ void MainTimer::Init(CWnd* frame, CmdDisp::CmdDispatcher* dispatcher) {
     m_pFrame = frame;
     m_pDispatcher = dispatcher;
     if (dispatcher) {
-        dispatcher->Insert(CmdDisp::CmdTimerSubscribe, new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerSubscribe, this, &MainTimer::Subscribe));
-        dispatcher->Insert(CmdDisp::CmdTimerUnsubscribe, new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerUnsubscribe, this, &MainTimer::Unsubscribe));
+        dispatcher->Insert(CmdDisp::CmdTimerSubscribe, new CmdDisp::THandlesrItem<MainTimer>(
+                                                           CmdDisp::CmdTimerSubscribe, this, &MainTimer::Subscribe));
+        dispatcher->Insert(
+            CmdDisp::CmdTimerUnsubscribe,
+            new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerUnsubscribe, this, &MainTimer::Unsubscribe));
     }
     m_pTicks = new CmdDisp::CmdDispatcher;
 }

@@ -427,7 +427,8 @@ void SkyDocument::Burst() {
     ReportField();
     double viewCentre[3];
     DirectionVector(viewCentre);
-    Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(viewCentre));  // the view centre until the pointer moves
+    // The view centre until the pointer moves.
+    Report<SphViewCoor>(CmdDisp::CmdShowViewCoords, CoordinatesOf(viewCentre));
     Redraw();
 }
 
@@ -437,8 +438,9 @@ void SkyDocument::ReportTargetRecord() {
     const SSO_ID named = NamedCentre(m_state.target);
     if (named.kind == kNone || named.number < 0 || named.name.empty())
         return;
-    Report<tPoint3D<long>>(CmdDisp::CmdObjectRecord, tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(named.name.c_str())),
-                                               static_cast<long>(named.kind), named.number});
+    Report<tPoint3D<long>>(CmdDisp::CmdObjectRecord,
+                           tPoint3D<long>{static_cast<long>(reinterpret_cast<std::intptr_t>(named.name.c_str())),
+                                          static_cast<long>(named.kind), named.number});
 }
 
 SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {

@@ -295,7 +295,8 @@ TEST(CmdDispatcherRunAll, EveryItemRunsWithItsKeyAndExtendedHandlersGetTheIdAndA
     Recorder forward{&log, "fwd", 1};
     Recorder back{&log, "back", 1};
     // Keys as the main timer composes them: command id in the high word, a counter below.
-    ticks.Insert((355UL << 16) | 0, new THandlesrItem<Recorder>(CmdClockTick, &forward, &Recorder::Handle, &Recorder::HandleEx));
+    ticks.Insert((355UL << 16) | 0,
+                 new THandlesrItem<Recorder>(CmdClockTick, &forward, &Recorder::Handle, &Recorder::HandleEx));
     ticks.Insert((351UL << 16) | 1, new THandlesrItem<Recorder>(CmdClockTickBackward, &back, &Recorder::Handle));
     EXPECT_EQ(ticks.RunAll(0), 1);
     EXPECT_EQ(log, (std::vector<std::string>{"fwd:" + std::to_string((355UL << 16) | 0),

@@ -32,7 +32,9 @@ TEST(OrbitanePayloads, ObjectIdentityLocationAndObserverTravelInCommands) {
     target.Register(window, 64);
     reported.Register(window, 600);
 
-    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetTarget, 4, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(SSO_Kind("moon"), 501, "Io", 2)), 0, 0), 1);
+    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetTarget, 4,
+                                 new CmdDisp::TCmdData<SSO_ID>(SSO_ID(SSO_Kind("moon"), 501, "Io", 2)), 0, 0),
+              1);
     EXPECT_EQ(target.value.kind, SSO_Kind("moon"));
     EXPECT_EQ(target.value.number, 501);
     EXPECT_EQ(target.value.name, "Io");

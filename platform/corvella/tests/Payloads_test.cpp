@@ -69,7 +69,9 @@ TEST(CommandPayloads, RecordsTravelByValueThroughADispatcher) {
     EXPECT_EQ(position.value.tag, 3);
     EXPECT_EQ(position.value.frame, 2);
 
-    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetViewDirection, 4, new TCmdData<SphViewCoor>(SphViewCoor{0.1, 0.2, -9999.0, 5}), 7 << 16, 0), 1);
+    EXPECT_EQ(window.DeferredRun(CmdDisp::CmdSetViewDirection, 4,
+                                 new TCmdData<SphViewCoor>(SphViewCoor{0.1, 0.2, -9999.0, 5}), 7 << 16, 0),
+              1);
     EXPECT_EQ(direction.value.third, -9999.0);
     EXPECT_EQ(direction.value.frame, 5);
 }

@@ -112,7 +112,8 @@ protected:
         Facetra::FavouriteObjectsFile favourites(nullptr);
         favourites.AddObject("ISS 2004", static_cast<long>(kCraft), record.id);
         ASSERT_TRUE(favourites.Write());
-        app.Insert(CmdDisp::CmdToApplication, new CmdDisp::THandlesrItem<MainFrame>(CmdDisp::CmdToApplication, &frame, &MainFrame::On));
+        app.Insert(CmdDisp::CmdToApplication,
+                   new CmdDisp::THandlesrItem<MainFrame>(CmdDisp::CmdToApplication, &frame, &MainFrame::On));
         engine = std::make_unique<QvDoc::DocManager>(&app);
         CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, nullptr});
         app.Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
@@ -121,7 +122,8 @@ protected:
         windowId = std::stol(created[0].substr(5));
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(windowId), &window);
         app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
-        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new CmdDisp::TCmdData<tRect<long>>(tRect<long>{800, 600, 1280, 1024}), windowId << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24,
+                        new CmdDisp::TCmdData<tRect<long>>(tRect<long>{800, 600, 1280, 1024}), windowId << 16, 0);
         SphCoor place;
         place.r = 0;
         place.lon = kLongitude * kDeg;
@@ -321,7 +323,8 @@ TEST_F(SpacecraftTest, TheSheetAndFindGiveTheSameInformationAndView) {
         filters->SendMessage(WM_COMMAND, 1404, 0);
         EXPECT_LT(OffCentre(), 1.0) << when << " (sheet)";
         Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(0));  // a free view, turned away
-        Send(CmdDisp::CmdSetViewDirection, new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{0.5, 0.3, 0, QvDoc::kFrameHorizon}));
+        Send(CmdDisp::CmdSetViewDirection,
+             new CmdDisp::TCmdData<SphViewCoor>(SphViewCoor{0.5, 0.3, 0, QvDoc::kFrameHorizon}));
         Send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(fromFind));
         EXPECT_LT(OffCentre(), 1.0) << when << " (find)";
     }

@@ -287,7 +287,8 @@ void FilterPanel::Action(UINT id) {
             Request(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
             break;
         case kInformation: {
-            CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, static_cast<std::uint32_t>(m_windowId), new CmdDisp::TCmdData<SSO_ID>(object));
+            CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, static_cast<std::uint32_t>(m_windowId),
+                                      new CmdDisp::TCmdData<SSO_ID>(object));
             if (m_windowDispatcher) m_windowDispatcher->Run(CmdDisp::CmdToApplication, 4, &envelope, 0);
             break;
         }

@@ -254,7 +254,8 @@ void TimePanel::SendStep(bool propagate) {
     Send(CmdDisp::CmdSetTimeStep, new CmdDisp::TCmdData<Facetra::Step>(step));
 }
 
-void TimePanel::SendCharCommand(char running) { Send(CmdDisp::CmdTimeFlag, new CmdDisp::TCmdData<char>(running)); }  // 0, 1 forward, 2 backward
+// running: 0, 1 forward, 2 backward.
+void TimePanel::SendCharCommand(char running) { Send(CmdDisp::CmdTimeFlag, new CmdDisp::TCmdData<char>(running)); }
 
 void TimePanel::SendFollowSystemTime() {
     Send(CmdDisp::CmdTimeByte, new CmdDisp::TCmdData<char>(static_cast<char>(m_current.followSystemTime)));

@@ -574,7 +574,9 @@ void ViewPanel::SetViewModeOff() {
     SendViewMode();
 }
 
-void ViewPanel::SendViewMode() { Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(m_values.viewMode ? 1 : 0))); }
+void ViewPanel::SendViewMode() {
+    Send(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(m_values.viewMode ? 1 : 0)));
+}
 
 bool ViewPanel::SendDirection() {
     const bool celestial = m_values.Celestial();

@@ -126,7 +126,8 @@ TEST_F(QvWindowTest, ACommandForTheMainFrameReachesItAsADirectRunDoes) {
     CmdDisp::TCmdData<SSO_ID> object(SSO_ID(0x706C6E74, 4, "Mars"));
     app->Run(CmdDisp::CmdShowBriefInfo, 4, &object, 0);
     app->Remove(item);
-    app->Insert(CmdDisp::CmdShowBriefInfo, new CmdDisp::THandlesrItem<AppRecord>(CmdDisp::CmdShowBriefInfo, &relayed, &AppRecord::On));
+    app->Insert(CmdDisp::CmdShowBriefInfo,
+                new CmdDisp::THandlesrItem<AppRecord>(CmdDisp::CmdShowBriefInfo, &relayed, &AppRecord::On));
     CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, 0, nullptr);
     envelope.m_payload = &object;
     EXPECT_EQ(window->Run(CmdDisp::CmdToApplication, 4, &envelope, 0), 0);

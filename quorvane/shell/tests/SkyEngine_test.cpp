@@ -70,9 +70,12 @@ TEST_F(SkyEngineTest, ReopenedWindowsGetTheirPlaceAndTheEnginesState) {
     QVGUI::QvWindow* rb = manager->FindWindow(ids[1]);
     ASSERT_TRUE(ra && rb);
     Reports reportsA, reportsB;
-    ra->Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsA, &Reports::Record));
-    rb->Insert(CmdDisp::CmdViewValueA, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsB, &Reports::Record));
-    ra->Insert(CmdDisp::CmdSetDate, new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdSetDate, &reportsA, &Reports::Record));
+    ra->Insert(CmdDisp::CmdViewValueA,
+               new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsA, &Reports::Record));
+    rb->Insert(CmdDisp::CmdViewValueA,
+               new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdViewValueA, &reportsB, &Reports::Record));
+    ra->Insert(CmdDisp::CmdSetDate,
+               new CmdDisp::THandlesrItem<Reports>(CmdDisp::CmdSetDate, &reportsA, &Reports::Record));
     Tick();
     EXPECT_TRUE(reportsA.Got(80)) << "the engine's state burst reaches the window";
     EXPECT_DOUBLE_EQ(reportsA.zoom, 3.5);
@@ -114,7 +117,8 @@ TEST_F(SkyEngineTest, AClickOnManyObjectsOffersThirtyAndTheChoiceGoesToTheFrame)
         }
     } mainFrame;
     mainFrame.app = app;
-    app->Insert(CmdDisp::CmdShowBriefInfo, new CmdDisp::THandlesrItem<Frame>(CmdDisp::CmdShowBriefInfo, &mainFrame, &Frame::On));
+    app->Insert(CmdDisp::CmdShowBriefInfo,
+                new CmdDisp::THandlesrItem<Frame>(CmdDisp::CmdShowBriefInfo, &mainFrame, &Frame::On));
     CmdDisp::TCmdData<QvDoc::BaseList*> payload(&list);
     EXPECT_EQ(w->Run(CmdDisp::CmdSetObjectList, 4, &payload, 0), 0);
     qvwin::PumpMessages();
@@ -209,8 +213,10 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
             return 1;
         }
     } direction;
-    w->Insert(CmdDisp::CmdSetViewDirection, new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdSetViewDirection, &direction, &Direction::On));
-    w->Insert(CmdDisp::CmdShowValueB, new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdShowValueB, &direction, &Direction::On));
+    w->Insert(CmdDisp::CmdSetViewDirection,
+              new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdSetViewDirection, &direction, &Direction::On));
+    w->Insert(CmdDisp::CmdShowValueB,
+              new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdShowValueB, &direction, &Direction::On));
     auto send = [w](unsigned long inner, CmdDisp::CmdData* payload) { Send(w, inner, payload); };
     // Stars to magnitude 8 (Mira's catalogue magnitude is its mean, 6.47).
     {
@@ -234,7 +240,8 @@ TEST_F(SkyEngineTest, VariableStarsOfTheObjectMenuAreDrawnStarsAndPickingOneCent
                   9);
         SCOPED_TRACE(name);
         AtGreenwich(w, y, mo, d, h, mi);
-        send(CmdDisp::CmdSectionStatus, new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+        send(CmdDisp::CmdSectionStatus,
+             new CmdDisp::TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
         send(CmdDisp::CmdViewByteB, new CmdDisp::TCmdData<char>(0));
         send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(9999.0));
         // The menu pick: the panel sends the star as the centre object.
@@ -346,7 +353,8 @@ TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheS
             ASSERT_TRUE(settings.SetFieldItem("NameLimit", &named, 0));
             send(CmdDisp::CmdRefreshView, new CmdDisp::TCmdData<int>(0));
         }
-        send(CmdDisp::CmdViewByteA, new CmdDisp::TCmdData<char>(0));  // the view held in right ascension and declination
+        // The view held in right ascension and declination.
+        send(CmdDisp::CmdViewByteA, new CmdDisp::TCmdData<char>(0));
         send(CmdDisp::CmdViewByteB, new CmdDisp::TCmdData<char>(0));
         send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(zoom));
         send(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(SSO_ID(QVGUI::KindCode("star"), 17702, "Alcyone")));

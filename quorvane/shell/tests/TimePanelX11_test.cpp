@@ -144,13 +144,15 @@ protected:
     // The engine sets the window's instant (as a workspace would), no longer following the
     // computer clock: the panel shows it.
     void SetInstant(unsigned long window, long day, double fraction, int mode) {
-        CmdDisp::Command follow(CmdDisp::CmdTimeByte, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<char>(0));
+        CmdDisp::Command follow(CmdDisp::CmdTimeByte, 4, static_cast<std::uint32_t>(window),
+                                new CmdDisp::TCmdData<char>(0));
         app->Run(CmdDisp::CmdEngineRequest, 4, &follow, 0);
         Facetra::Date d;
         d.day = day;
         d.fraction = fraction;
         d.timeMode = mode;
-        CmdDisp::Command envelope(CmdDisp::CmdSetDate, 4, static_cast<std::uint32_t>(window), new CmdDisp::TCmdData<Facetra::Date>(d));
+        CmdDisp::Command envelope(CmdDisp::CmdSetDate, 4, static_cast<std::uint32_t>(window),
+                                  new CmdDisp::TCmdData<Facetra::Date>(d));
         app->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
         x11_test::Settle(dpy, 150);
     }

@@ -169,7 +169,8 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     if (qvwin::NativeWindow(pad->GetSafeHwnd()) != 0)
         XRaiseWindow(dpy, qvwin::NativeWindow(pad->GetSafeHwnd()));
     Recorder recorder;
-    sky->Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Recorder>(CmdDisp::CmdEngineRequest, &recorder, &Recorder::On));
+    sky->Insert(CmdDisp::CmdEngineRequest,
+                new CmdDisp::THandlesrItem<Recorder>(CmdDisp::CmdEngineRequest, &recorder, &Recorder::On));
     Settle(dpy, 600);
     ASSERT_TRUE(panel->IsWindowVisible());
 

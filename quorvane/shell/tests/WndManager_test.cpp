@@ -516,7 +516,8 @@ struct TextRecord {
 
 TEST_F(WndManagerTest, APendingCommandTextIsReplayedOnceAWindowExists) {
     TextRecord frameHandler;
-    app->Insert(CmdDisp::CmdRunCommandText, new CmdDisp::THandlesrItem<TextRecord>(CmdDisp::CmdRunCommandText, &frameHandler, &TextRecord::On));
+    app->Insert(CmdDisp::CmdRunCommandText,
+                new CmdDisp::THandlesrItem<TextRecord>(CmdDisp::CmdRunCommandText, &frameHandler, &TextRecord::On));
     std::snprintf(g_szPendingCommandText, sizeof g_szPendingCommandText, "%s", "82");
     std::snprintf(g_szPendingCommandName, sizeof g_szPendingCommandName, "%s", "Mars");
     NewWindow(1);

@@ -28,7 +28,10 @@ struct Request {
 
 class Engine {
 public:
-    Engine() { dispatcher.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, this, &Engine::OnRequest)); }
+    Engine() {
+        dispatcher.Insert(CmdDisp::CmdEngineRequest,
+                          new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, this, &Engine::OnRequest));
+    }
     long OnRequest(unsigned long, CmdDisp::CmdData* data) {
         auto* command = dynamic_cast<CmdDisp::Command*>(data);
         if (command == nullptr)

@@ -368,8 +368,8 @@ TEST_F(X11ButtonsTest, ButtonsPopUpsAndMastersOnTheXServer) {
     ASSERT_TRUE(::IsWindow(panel->GetSafeHwnd()));
     ValueRecorder engine;
     CmdDisp::CmdDispatcher dispatcher;
-    dispatcher.Insert(CmdDisp::CmdEngineRequest,
-                      new CmdDisp::THandlesrItem<ValueRecorder>(CmdDisp::CmdEngineRequest, &engine, &ValueRecorder::OnRequest));
+    dispatcher.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<ValueRecorder>(
+                                                     CmdDisp::CmdEngineRequest, &engine, &ValueRecorder::OnRequest));
     panel->AttachDispatcher(&dispatcher, 3);
     panel->Prepare();
     Settle(dpy, 300);

@@ -266,7 +266,8 @@ TEST_F(Engine, AGlobeViewAttachesWith12Then3AndIsFilledPlain) {
     EXPECT_EQ(manager->GlobeCount(), 1);
     EXPECT_EQ(manager->Document(kGlobeContext), nullptr);
     thread::SyncEvent event(true, false, "globe");
-    app.DeferredRun(CmdDisp::CmdSetViewHandle, 12, new TCmdData<void*>(&event, reinterpret_cast<void*>(0x51)), kGlobeContext << 16, 0);
+    app.DeferredRun(CmdDisp::CmdSetViewHandle, 12, new TCmdData<void*>(&event, reinterpret_cast<void*>(0x51)),
+                    kGlobeContext << 16, 0);
     EXPECT_TRUE(event.wait(0));
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateCompatibleBitmap(nullptr, 60, 60);
@@ -446,7 +447,8 @@ TEST_F(Engine, TheFieldOfOppositeEdgeMidpointsIsTheStatusFormulaAtEveryZoom) {
     for (double zoom : {0.26, 1.0, 10.0, 9999.0}) {
         for (const auto& size : sizes) {
             SCOPED_TRACE(zoom);
-            app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({size[0], size[1], 1920, 1080}), id << 16, 0);
+            app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({size[0], size[1], 1920, 1080}),
+                            id << 16, 0);
             Send(id, CmdDisp::CmdViewValueA, zoom);
             w.log.clear();
             SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));

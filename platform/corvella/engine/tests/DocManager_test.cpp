@@ -105,7 +105,8 @@ TEST_F(Engine, CreationRuns20BeforeReturningWithTheFrameAndIdsAreLowestFreeAndRe
             return 0;
         }
     } catcher;
-    app.Insert(CmdDisp::CmdCreateSkyWindow, new CmdDisp::THandlesrItem<Catch>(CmdDisp::CmdCreateSkyWindow, &catcher, &Catch::On));
+    app.Insert(CmdDisp::CmdCreateSkyWindow,
+               new CmdDisp::THandlesrItem<Catch>(CmdDisp::CmdCreateSkyWindow, &catcher, &Catch::On));
     TCmdData<CmdDisp::IOData> io(CmdDisp::IOData{nullptr, 1, reinterpret_cast<CWnd*>(0x1234)});
     app.Run(CmdDisp::CmdCreateDocument, 4, &io, 0);
     EXPECT_EQ(catcher.frame, 0x1234u);
@@ -136,7 +137,8 @@ TEST_F(Engine, FirstAttachOfADispatcherSends99And101AndAnUnknownWindowAnswers1) 
     EXPECT_TRUE(w.log.empty());
     constexpr long kNoSuchWindow = 999;
     EXPECT_EQ(Send(kNoSuchWindow, CmdDisp::CmdSetDate, Facetra::Date{2451545, 0.5, 1, 0}), 1);
-    EXPECT_EQ(app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2451545, 0.5, 1, 0}), 999 << 16, 1), 1);
+    EXPECT_EQ(app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2451545, 0.5, 1, 0}), 999 << 16, 1),
+              1);
 }
 
 TEST_F(Engine, WindowStateFollowsTheLocationModeAndTheActiveWindowRebuildsItsFilters) {
@@ -204,7 +206,8 @@ TEST_F(Engine, TheViewPointsAtAUserObject) {
     // raises it.
     Send(id, CmdDisp::CmdSectionStatus, tPoint<long>{static_cast<long>(Facetra::FourCC("atef")), 0});
     w.log.clear();
-    Send(id, CmdDisp::CmdSetTarget, SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
+    Send(id, CmdDisp::CmdSetTarget,
+         SSO_ID(SSO_Kind("uAST"), static_cast<std::int32_t>(Facetra::GetUniqueID("4 Vesta")), "4 Vesta"));
     EXPECT_FALSE(w.Of(154).empty()) << "the view was pointed";
     const DocState& s = manager->Document(id)->State();
     const double ra = 242.87132748910247 * deg, dec = -12.096066701184512 * deg;
@@ -249,7 +252,8 @@ TEST_F(Engine, ADiaryDeferredRunOf80ReachesItsDocumentAndIsTaken) {
     const long first = Window(a);
     const long second = Window(b);
     (void)first;
-    const long taken = app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2460000, 0.75, 0, 0}), second << 16, 1);
+    const long taken =
+        app.DeferredRun(CmdDisp::CmdSetDate, 4, new TCmdData<Facetra::Date>({2460000, 0.75, 0, 0}), second << 16, 1);
     EXPECT_EQ(taken, 1);
     EXPECT_EQ(b.Of(80), (std::vector<std::string>{"date 2460000 0.75 0"}));
     EXPECT_TRUE(a.Of(80).empty());
@@ -352,7 +356,8 @@ TEST_F(Engine, ObserverQueriesAreAnsweredOnTheApplicationDispatcher) {
                   z.daylightShiftHours);
     EXPECT_EQ(app.Of(603)[0], expected);
     app.log.clear();
-    app.DeferredRun(CmdDisp::CmdObjInfoRecordA, 12, new TCmdData<tPoint<long>>({static_cast<long>(kPlnt), 4}), id << 16, 1);
+    app.DeferredRun(CmdDisp::CmdObjInfoRecordA, 12, new TCmdData<tPoint<long>>({static_cast<long>(kPlnt), 4}), id << 16,
+                    1);
     EXPECT_EQ(app.Of(411), (std::vector<std::string>{"?"}));  // TCmdData<BaseDB*>, null
     TCmdData<Facetra::BaseDB*> answer(nullptr);
     EXPECT_EQ(app.Run(CmdDisp::CmdObjInfoRecordA, 4, &answer, 0), 1);  // the answer itself is not handled
@@ -460,7 +465,8 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
         Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{id - 1, 0});
         Send(id, CmdDisp::CmdSetViewDirection, View(0.1 * id, 0.05 * id, 0.01 * id, 1));
         SendRaw(id, CmdDisp::CmdModifyElement, Element("Magnitude", static_cast<std::uint32_t>(50 + id), 1));
-        SendRaw(id, CmdDisp::CmdLocationRequest, new TCmdData<char*>(const_cast<char*>(id == 5 ? "Mount Palomar" : "Home")));
+        SendRaw(id, CmdDisp::CmdLocationRequest,
+                new TCmdData<char*>(const_cast<char*>(id == 5 ? "Mount Palomar" : "Home")));
     }
     auto burst = [&](long id, Recorder& w) {
         w.log.clear();

@@ -65,7 +65,8 @@ public:
         id = manager->DocumentIds().front();
         CmdDisp::CmdDispData attach(static_cast<std::uint32_t>(id), &window);
         app.Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
-        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({width, height, 1920, 1080}), id << 16, 0);
+        app.DeferredRun(CmdDisp::CmdSetViewRect, 24, new TCmdData<tRect<long>>({width, height, 1920, 1080}), id << 16,
+                        0);
         dc = CreateCompatibleDC(nullptr);
         target = CreateCompatibleBitmap(nullptr, width, height);
         old = SelectObject(dc, target);
@@ -200,7 +201,8 @@ TEST_F(PlainDrawing, ViewOptionsAndTheGraphicsModeChangeThePicture) {
     for (const auto code : {FourCC("cnst"), FourCC("clst"), FourCC("nebu"), FourCC("gala"), FourCC("dsnv"),
                             FourCC("sun_"), FourCC("plnt"), FourCC("moon")})
         settings.SetOption(code, 0);
-    app.DeferredRun(CmdDisp::CmdRefreshView, 12, new TCmdData<long>(0), id << 16, 0);  // what the sky window sends after a toggle
+    app.DeferredRun(CmdDisp::CmdRefreshView, 12, new TCmdData<long>(0), id << 16,
+                    0);  // what the sky window sends after a toggle
     const Census bare = paint();
     EXPECT_EQ(bare.white, 0);
     EXPECT_EQ(bare.text, 0);

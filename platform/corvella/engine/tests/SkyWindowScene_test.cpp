@@ -135,7 +135,8 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
 
     // A click on Betelgeuse lists it first; the selection ring is drawn at the next paint.
     window.log.clear();
-    send(CmdDisp::CmdClickPoint, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    send(CmdDisp::CmdClickPoint,
+         new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
     ASSERT_EQ(window.Of(147).size(), 1u);
     EXPECT_EQ(window.first.kind, SSO_Kind("star"));
     EXPECT_EQ(window.first.number, 27989);
@@ -143,7 +144,8 @@ TEST(SkyWindowScene, OrionOverGreenwichIsTheRealSkyAndClicksListWhatIsDrawn) {
     // The pointer on it: 167 gives its azimuth and altitude (the coordinate frame is the
     // horizon) within a pixel's angle, refraction (about 1.6′ at 30°) included.
     window.log.clear();
-    send(CmdDisp::CmdPointerPosition, new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
+    send(CmdDisp::CmdPointerPosition,
+         new TCmdData<tPoint<long>>({static_cast<long>(betelgeuse->x), static_cast<long>(betelgeuse->y)}));
     ASSERT_EQ(window.Of(167).size(), 1u);
     double az = 0, alt = 0, third = 0;
     int frame = 0;
@@ -600,7 +602,8 @@ TEST(SkyWindowScene, ATargetIsCentredWhereItIsDrawn) {
         place.frame = 2;
         send(CmdDisp::CmdSetPosition, new TCmdData<SphCoor>(place));
         if (!c.atmosphere)
-            send(CmdDisp::CmdSectionStatus, new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
+            send(CmdDisp::CmdSectionStatus,
+                 new TCmdData<tPoint<long>>({static_cast<long>(Facetra::FourCC("atef")), 0}));
         send(CmdDisp::CmdViewValueA, new TCmdData<double>(c.zoom));
         send(CmdDisp::CmdSetTarget, new TCmdData<SSO_ID>(SSO_ID(SSO_Kind("plnt"), 5, "")));
         HDC dc = CreateCompatibleDC(nullptr);

@@ -34,7 +34,8 @@ class SkyWindowStandIn : public CWnd, public CmdDisp::CmdDispatcher {
 public:
     SkyWindowStandIn(unsigned long id, int x, int y, int width, int height) : m_id(id) {
         CreateEx(0, nullptr, "Sky Window", WS_POPUP | WS_VISIBLE, x, y, width, height, nullptr, nullptr);
-        Insert(4, new CmdDisp::THandlesrItem<SkyWindowStandIn>(CmdDisp::CmdEngineRequest, this, &SkyWindowStandIn::OnRequest));
+        Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<SkyWindowStandIn>(CmdDisp::CmdEngineRequest, this,
+                                                                                      &SkyWindowStandIn::OnRequest));
     }
     // The window (with its pads and their panels) goes before the dispatcher they use.
     ~SkyWindowStandIn() override { DestroyWindow(); }

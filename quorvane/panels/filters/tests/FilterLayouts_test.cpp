@@ -93,7 +93,8 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         owner.CreateEx(0, nullptr, "Sky", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr);
-        dispatcher.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Window>(CmdDisp::CmdEngineRequest, &window, &Window::On));
+        dispatcher.Insert(CmdDisp::CmdEngineRequest,
+                          new CmdDisp::THandlesrItem<Window>(CmdDisp::CmdEngineRequest, &window, &Window::On));
         schema = SchemaSections();
         ASSERT_FALSE(schema.empty()) << "the tree's Filters.data";
     }

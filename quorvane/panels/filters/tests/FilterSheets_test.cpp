@@ -101,7 +101,8 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         panel.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr);
-        dispatcher.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, &engine, &Engine::On));
+        dispatcher.Insert(CmdDisp::CmdEngineRequest,
+                          new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, &engine, &Engine::On));
         dir = fs::path(QUORVANE_TEST_BINARY_DIR) / ("filtersheets-" + std::to_string(::getpid()) + "-" +
                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir / "media" / "layouts");

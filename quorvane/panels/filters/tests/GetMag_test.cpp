@@ -46,7 +46,8 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         frame.CreateEx(0, nullptr, "Magnitude", WS_OVERLAPPEDWINDOW, 0, 0, 300, 120, nullptr, nullptr);
-        dispatcher.Insert(CmdDisp::CmdMagnitudeEntered, new CmdDisp::THandlesrItem<Values>(CmdDisp::CmdMagnitudeEntered, &values, &Values::On));
+        dispatcher.Insert(CmdDisp::CmdMagnitudeEntered,
+                          new CmdDisp::THandlesrItem<Values>(CmdDisp::CmdMagnitudeEntered, &values, &Values::On));
     }
     void TearDown() override {
         dispatcher.RemoveAll();

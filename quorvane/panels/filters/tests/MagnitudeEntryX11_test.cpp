@@ -62,7 +62,8 @@ TEST(MagnitudeEntryX11, SixTypedAndAcceptedReachesTheButton) {
     host.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 200, nullptr, nullptr);
     CmdDisp::CmdDispatcher window;
     Engine engine;
-    window.Insert(CmdDisp::CmdEngineRequest, new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, &engine, &Engine::On));
+    window.Insert(CmdDisp::CmdEngineRequest,
+                  new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, &engine, &Engine::On));
     // A stars sheet with the faint-limit button: items "Off, 4, 5, 6, Other..." (5 the entry).
     LayoutBytes bytes;
     bytes.U32(0).Record({"ftst", "0", "500", "0", "0", "400", "120", "Stars", "1", "1", "0", "0", "0", "0", "0", "", "star"});
@@ -74,7 +75,9 @@ TEST(MagnitudeEntryX11, SixTypedAndAcceptedReachesTheButton) {
     auto* button = dynamic_cast<QVGUI::FilterPopButton*>(sheet->FindControl(60));
     ASSERT_NE(button, nullptr);
     Entered entered;
-    button->PrivateDispatcher().Insert(CmdDisp::CmdMagnitudeEntered, new CmdDisp::THandlesrItem<Entered>(CmdDisp::CmdMagnitudeEntered, &entered, &Entered::On));
+    button->PrivateDispatcher().Insert(
+        CmdDisp::CmdMagnitudeEntered,
+        new CmdDisp::THandlesrItem<Entered>(CmdDisp::CmdMagnitudeEntered, &entered, &Entered::On));
     x11_test::Settle(dpy, 200);
 
     int phase = 0;

@@ -93,7 +93,8 @@ protected:
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
         app = std::make_unique<CmdDisp::CmdDispatcher>();
-        app->Insert(CmdDisp::CmdFind, new CmdDisp::THandlesrItem<FindRecorder>(CmdDisp::CmdFind, &finder, &FindRecorder::OnFind));
+        app->Insert(CmdDisp::CmdFind,
+                    new CmdDisp::THandlesrItem<FindRecorder>(CmdDisp::CmdFind, &finder, &FindRecorder::OnFind));
         frame = new CWnd;
         frame->CreateEx(0, nullptr, "Quorvane 4", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr);
         timer.Init(frame, app.get());
