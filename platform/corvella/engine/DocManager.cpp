@@ -50,7 +50,7 @@ struct DepthScope {
 
 // The commands the engine takes on the application dispatcher, each with its handler; one
 // item per entry is registered.
-const DocManager::CommandEntry DocManager::kCommands[] = {
+const CmdDisp::HandlerEntry<DocManager> DocManager::kCommands[] = {
     {CmdDisp::CmdCreateDocument, &DocManager::OnCreate},
     {CmdDisp::CmdWindowDestroyed, &DocManager::OnWindowDestroyed},
     {CmdDisp::CmdAttachDispatcher, &DocManager::OnAttach},
@@ -96,7 +96,7 @@ DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
         m_schema = std::make_shared<Facetra::SettingsSchema>();
     }
     if (m_app != nullptr)
-        for (const CommandEntry& entry : kCommands) {
+        for (const auto& entry : kCommands) {
             auto* item = new CmdDisp::THandlesrItem<DocManager>(static_cast<std::uint32_t>(entry.id), this,
                                                                 &DocManager::OnCommand);
             if (m_app->Insert(entry.id, item))
@@ -163,9 +163,7 @@ long DocManager::OnCommand(unsigned long id, CmdDisp::CmdData* data) {
         return 1;
     }
     DepthScope scope(m_depth);
-    const auto entry = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [id](const CommandEntry& e) { return e.id == id; });
-    const long result = entry == std::end(kCommands) ? 1 : (this->*entry->handler)(id, data);
+    const long result = CmdDisp::RunHandler(*this, kCommands, id, data);
     Signal(id, data);
     if (m_depth == 1)
         m_closed.clear();  // documents closed during this command are gone for good now

@@ -453,7 +453,7 @@ SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {
 
 // Every command a document takes, by group. Several ids of one kind (the three frame codes,
 // the three location steps) share a handler that tells them apart by id.
-const SkyDocument::CommandEntry SkyDocument::kCommands[] = {
+const CmdDisp::HandlerEntry<SkyDocument> SkyDocument::kCommands[] = {
     // The window
     {CmdDisp::CmdSetViewRect, &SkyDocument::OnViewRect},
     {CmdDisp::CmdSetViewHandle, &SkyDocument::OnViewHandle},
@@ -515,9 +515,7 @@ const SkyDocument::CommandEntry SkyDocument::kCommands[] = {
 };
 
 long SkyDocument::Handle(unsigned long id, CmdDisp::CmdData* data) {
-    const auto entry = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                    [id](const CommandEntry& e) { return e.id == id; });
-    return entry == std::end(kCommands) ? 1 : (this->*entry->handler)(id, data);
+    return CmdDisp::RunHandler(*this, kCommands, id, data);
 }
 
 long SkyDocument::OnViewRect(unsigned long, CmdDisp::CmdData* data) {

@@ -76,6 +76,30 @@ const SphViewCoor* DirectionPayload(CmdDisp::CmdData* data) {
 
 bool FiniteDirection(const SphViewCoor& c) { return Finite(c.lon) && Finite(c.lat) && Finite(c.third); }
 
+// A one-step key (a char payload: forward, back or no step): step(sign) moves the state and
+// reports it, false when nothing moved; the window is redrawn after a move.
+template <class Step>
+long KeyStep(SkyDocument& doc, CmdDisp::CmdData* data, Step step) {
+    int sign = 0;
+    if (!StepSign(data, sign))
+        return 1;
+    if (sign != 0 && step(sign))
+        doc.Redraw();
+    return 0;
+}
+
+// A value (a double payload): set(value) stores a finite value and reports it, false when
+// nothing changed; the window is redrawn after a change.
+template <class Set>
+long DoubleValue(SkyDocument& doc, CmdDisp::CmdData* data, Set set) {
+    const double* v = DoublePayload(data);
+    if (v == nullptr)
+        return 1;
+    if (Finite(*v) && set(*v))
+        doc.Redraw();
+    return 0;
+}
+
 double Clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 double WrapTwoPi(double a) {
@@ -241,24 +265,20 @@ long SkyDocument::OnPlaceName(unsigned long, CmdDisp::CmdData* data) {
 
 // Latitude (W/S) or longitude (A/D) by one location step.
 long SkyDocument::OnLocationKey(unsigned long id, CmdDisp::CmdData* data) {
-    DocState& s = m_state;
-    int sign = 0;
-    if (!StepSign(data, sign))
-        return 1;
-    if (sign == 0)
-        return 0;
-    if (id == CmdDisp::CmdKeyStepAD) {
-        s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, 2 * M_PI);
-    } else {
-        const double lat = Clamp(s.position.lat + sign * s.locSteps[1].value, -kHalfPi, kHalfPi);
-        if (lat == s.position.lat)
-            return 0;
-        s.position.lat = lat;
-    }
-    UpdateObserver();
-    Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
-    Redraw();
-    return 0;
+    return KeyStep(*this, data, [&](int sign) {
+        DocState& s = m_state;
+        if (id == CmdDisp::CmdKeyStepAD) {
+            s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, 2 * M_PI);
+        } else {
+            const double lat = Clamp(s.position.lat + sign * s.locSteps[1].value, -kHalfPi, kHalfPi);
+            if (lat == s.position.lat)
+                return false;
+            s.position.lat = lat;
+        }
+        UpdateObserver();
+        Report<SphCoor>(CmdDisp::CmdSetPosition, s.position);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- view
@@ -435,44 +455,34 @@ long SkyDocument::TurnView(const double* j2000, double third) {
 }
 
 long SkyDocument::OnZoom(unsigned long, CmdDisp::CmdData* data) {
-    const double* v = DoublePayload(data);
-    if (v == nullptr)
-        return 1;
-    if (!Finite(*v) || !SetZoom(*v))
-        return 0;
-    ReportZoom();
-    Redraw();
-    return 0;
+    return DoubleValue(*this, data, [&](double v) {
+        if (!SetZoom(v))
+            return false;
+        ReportZoom();
+        return true;
+    });
 }
 
 long SkyDocument::OnZoomStep(unsigned long, CmdDisp::CmdData* data) {
-    const double* v = DoublePayload(data);
-    if (v == nullptr)
-        return 1;
-    if (!Finite(*v))
-        return 0;
-    const double step = Clamp(*v, kMinZoomStep, kMaxZoomStep);
-    if (step == m_state.zoomStep)
-        return 0;
-    m_state.zoomStep = step;
-    Report<double>(CmdDisp::CmdViewValueB, m_state.zoomStep);
-    Redraw();
-    return 0;
+    return DoubleValue(*this, data, [&](double v) {
+        const double step = Clamp(v, kMinZoomStep, kMaxZoomStep);
+        if (step == m_state.zoomStep)
+            return false;
+        m_state.zoomStep = step;
+        Report<double>(CmdDisp::CmdViewValueB, m_state.zoomStep);
+        return true;
+    });
 }
 
 long SkyDocument::OnRoll(unsigned long, CmdDisp::CmdData* data) {
-    const double* v = DoublePayload(data);
-    if (v == nullptr)
-        return 1;
-    if (!Finite(*v))
-        return 0;
-    const double roll = WrapRoll(*v);
-    if (roll == m_state.roll)
-        return 0;
-    m_state.roll = roll;
-    Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
-    Redraw();
-    return 0;
+    return DoubleValue(*this, data, [&](double v) {
+        const double roll = WrapRoll(v);
+        if (roll == m_state.roll)
+            return false;
+        m_state.roll = roll;
+        Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
+        return true;
+    });
 }
 
 // The view steps: latitude (69), longitude (70) and roll (155).
@@ -483,62 +493,48 @@ long SkyDocument::OnViewStep(unsigned long id, CmdDisp::CmdData* data) {
 
 // Keys: one zoom step in or out.
 long SkyDocument::OnZoomKey(unsigned long, CmdDisp::CmdData* data) {
-    int sign = 0;
-    if (!StepSign(data, sign))
-        return 1;
-    if (sign == 0 || !SetZoom(sign > 0 ? m_state.zoom * m_state.zoomStep : m_state.zoom / m_state.zoomStep))
-        return 0;
-    ReportZoom();
-    Redraw();
-    return 0;
+    return KeyStep(*this, data, [&](int sign) {
+        if (!SetZoom(sign > 0 ? m_state.zoom * m_state.zoomStep : m_state.zoom / m_state.zoomStep))
+            return false;
+        ReportZoom();
+        return true;
+    });
 }
 
 // Keys: one roll step.
 long SkyDocument::OnRollKey(unsigned long, CmdDisp::CmdData* data) {
-    int sign = 0;
-    if (!StepSign(data, sign))
-        return 1;
-    if (sign == 0)
-        return 0;
-    m_state.roll = WrapRoll(m_state.roll + sign * m_state.viewSteps[2].value);
-    Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
-    Redraw();
-    return 0;
+    return KeyStep(*this, data, [&](int sign) {
+        m_state.roll = WrapRoll(m_state.roll + sign * m_state.viewSteps[2].value);
+        Report<double>(CmdDisp::CmdViewValueC, m_state.roll);
+        return true;
+    });
 }
 
 // Keys: one longitude step; +1 turns the view to the left: the frame's raw longitude grows
 // (azimuth falls).
 long SkyDocument::OnTurnKey(unsigned long, CmdDisp::CmdData* data) {
-    DocState& s = m_state;
-    int sign = 0;
-    if (!StepSign(data, sign))
-        return 1;
-    if (sign == 0)
-        return 0;
-    const double delta = sign * s.viewSteps[1].value;
-    s.dirLon = WrapTwoPi(s.frames[0] == kFrameHorizon ? s.dirLon - delta : s.dirLon + delta);
-    ReportDirection();
-    EndTracking();
-    Redraw();
-    return 0;
+    return KeyStep(*this, data, [&](int sign) {
+        DocState& s = m_state;
+        const double delta = sign * s.viewSteps[1].value;
+        s.dirLon = WrapTwoPi(s.frames[0] == kFrameHorizon ? s.dirLon - delta : s.dirLon + delta);
+        ReportDirection();
+        EndTracking();
+        return true;
+    });
 }
 
 // Keys: one latitude step.
 long SkyDocument::OnTiltKey(unsigned long, CmdDisp::CmdData* data) {
-    DocState& s = m_state;
-    int sign = 0;
-    if (!StepSign(data, sign))
-        return 1;
-    if (sign == 0)
-        return 0;
-    const double lat = Clamp(s.dirLat + sign * s.viewSteps[0].value, -kHalfPi, kHalfPi);
-    if (lat == s.dirLat)
-        return 0;
-    s.dirLat = lat;
-    ReportDirection();
-    EndTracking();
-    Redraw();
-    return 0;
+    return KeyStep(*this, data, [&](int sign) {
+        DocState& s = m_state;
+        const double lat = Clamp(s.dirLat + sign * s.viewSteps[0].value, -kHalfPi, kHalfPi);
+        if (lat == s.dirLat)
+            return false;
+        s.dirLat = lat;
+        ReportDirection();
+        EndTracking();
+        return true;
+    });
 }
 
 void SkyDocument::EndTracking() {

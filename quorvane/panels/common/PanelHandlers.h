@@ -8,16 +8,14 @@
 #include <cstdint>
 
 #include "CmdDispatcher.h"
+#include "HandlerTable.h"
 #include "THandlesrItem.h"
 
 namespace QVGUI {
 
 // One handler of a panel's table.
 template <class Panel>
-struct PanelHandler {
-    unsigned long id;
-    long (Panel::*handler)(unsigned long, CmdDisp::CmdData*);
-};
+using PanelHandler = CmdDisp::HandlerEntry<Panel>;
 
 // Inserts a handler item of the panel on the dispatcher for each handler of the table, in
 // order; keep(k, item) is called for the k-th one when the dispatcher took it (an item it

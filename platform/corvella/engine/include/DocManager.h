@@ -47,6 +47,7 @@
 
 #include "CmdData.h"
 #include "FacetraTypes.h"
+#include "HandlerTable.h"
 #include "QvEngineApi.h"
 #include "SettingsData.h"
 
@@ -113,12 +114,7 @@ private:
     // The commands the engine takes on A, each with its handler (DocManager.cpp): one item
     // per entry is registered, and OnCommand runs the entry of the id. A handler returns 0
     // handled, 1 not.
-    using Handler = long (DocManager::*)(unsigned long id, CmdDisp::CmdData* data);
-    struct CommandEntry {
-        unsigned long id;
-        Handler handler;
-    };
-    static const CommandEntry kCommands[];
+    static const CmdDisp::HandlerEntry<DocManager> kCommands[];
 
     long OnCommand(unsigned long id, CmdDisp::CmdData* data);
     long Dispatch(unsigned long id, CmdDisp::CmdData* data, long window);

@@ -24,6 +24,7 @@
 #include "CmdDispatcher.h"
 #include "TCmdData.h"
 #include "FacetraTypes.h"
+#include "HandlerTable.h"
 #include "ObjectList.h"
 #include "Projection.h"
 #include "QvEngineApi.h"
@@ -201,12 +202,7 @@ private:
     // The commands the document takes, each with its handler: Handle runs the entry of the
     // id (SkyDocument.cpp holds the table). A handler returns 0 handled, 1 not (a payload of
     // another type).
-    using Handler = long (SkyDocument::*)(unsigned long id, CmdDisp::CmdData* data);
-    struct CommandEntry {
-        unsigned long id;
-        Handler handler;
-    };
-    static const CommandEntry kCommands[];
+    static const CmdDisp::HandlerEntry<SkyDocument> kCommands[];
 
     // The window (SkyDocument.cpp).
     long OnViewRect(unsigned long id, CmdDisp::CmdData* data);
