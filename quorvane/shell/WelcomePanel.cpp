@@ -17,6 +17,12 @@ namespace QVGUI {
 
 namespace {
 
+// The controls of the layout "welcome.ldt" (its lines name these constants).
+constexpr UINT kShowAtStartBox = 54;
+constexpr UINT kIntroductionButton = 400, kHelpButton = 401, kSkyDiaryButton = 402, kWebSiteButton = 403;
+constexpr UINT kLastWorkspaceButton = 405, kNewWorkspaceButton = 406, kOpenWorkspaceButton = 407;
+constexpr UINT kDictionaryButton = 408, kPhotoGalleryButton = 409, kCloseButton = 411, kLecturesButton = 500;
+
 bool WriteStartupCheck(HKEY key, const char* value) {
     return RegSetValueEx(key, "StartupCheck", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                          static_cast<DWORD>(std::strlen(value))) == ERROR_SUCCESS;
@@ -82,7 +88,7 @@ WelcomePanel::WelcomePanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, 
     if (!m_hWnd) return;
     if (m_fields.size() >= 14) {
         char check[8] = {};
-        if (HWND box = ::GetDlgItem(m_hWnd, 54)) {
+        if (HWND box = ::GetDlgItem(m_hWnd, kShowAtStartBox)) {
             if (ReadStartupCheck(check) && std::strcmp(check, "ON") == 0) {
                 ::SendMessage(box, BM_SETCHECK, 1, 0);
                 HKEY key = nullptr;
@@ -108,7 +114,7 @@ WelcomePanel::~WelcomePanel() = default;
 
 void WelcomePanel::UpdateLastWorkspaceButton() {
     if (!m_hWnd) return;
-    HWND button = ::GetDlgItem(m_hWnd, 405);
+    HWND button = ::GetDlgItem(m_hWnd, kLastWorkspaceButton);
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_CURRENT_USER, kQuorvaneSettingsKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
     char value[sizeof g_szLastWorkspace] = {};
@@ -134,26 +140,26 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (parent && parent->m_hWnd) parent->PostMessage(WM_COMMAND, command, 0);
     };
     switch (id) {
-        case 400: post(33143); break;
-        case 401: post(32878); break;
-        case 402: post(32962); break;
-        case 403: post(32882); break;
-        case 405:
+        case kIntroductionButton: post(33143); break;
+        case kHelpButton: post(32878); break;
+        case kSkyDiaryButton: post(32962); break;
+        case kWebSiteButton: post(32882); break;
+        case kLastWorkspaceButton:
             if (m_dispatcher) {
                 CmdDisp::TCmdData<char*> path(g_szLastWorkspace);
                 m_dispatcher->Run(CmdDisp::CmdOpenTitledWorkspace, 4, &path, 0);
             }
             break;
-        case 406: post(32872); break;
-        case 407: post(32775); break;
-        case 408: post(32892); break;
-        case 409: post(32893); break;
+        case kNewWorkspaceButton: post(32872); break;
+        case kOpenWorkspaceButton: post(32775); break;
+        case kDictionaryButton: post(32892); break;
+        case kPhotoGalleryButton: post(32893); break;
         case kComeForward:
             if (IsWindowVisible() && IsWindowEnabled()) SetActiveWindow();
             break;
         case IDCANCEL:  // Escape closes the panel as "Close" does
-        case 411: PostMessage(WM_CLOSE); break;
-        case 500:
+        case kCloseButton: PostMessage(WM_CLOSE); break;
+        case kLecturesButton:
             if (lParam >= 0 && lParam <= 9) {
                 // A pop-up button hands over the chosen lecture's index.
                 post(32942 + static_cast<UINT>(lParam));
@@ -167,14 +173,14 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
                     menu.AppendMenu(MF_STRING, 1 + i, title);
                 }
                 RECT r{};
-                if (HWND button = ::GetDlgItem(m_hWnd, 500)) ::GetWindowRect(button, &r);
+                if (HWND button = ::GetDlgItem(m_hWnd, kLecturesButton)) ::GetWindowRect(button, &r);
                 UINT chosen = static_cast<UINT>(
                     ::TrackPopupMenu(menu.m_hMenu, TPM_RETURNCMD | TPM_LEFTALIGN, r.left, r.bottom, 0, m_hWnd, nullptr));
                 if (chosen >= 1 && chosen <= 10) post(32942 + chosen - 1);
             }
             break;
-        case 54: {
-            HWND box = ::GetDlgItem(m_hWnd, 54);
+        case kShowAtStartBox: {
+            HWND box = ::GetDlgItem(m_hWnd, kShowAtStartBox);
             bool on = box && ::SendMessage(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
             g_bShowWelcomeAtStart = on ? 1 : 0;
             HKEY key = nullptr;
