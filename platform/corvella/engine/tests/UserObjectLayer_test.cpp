@@ -9,7 +9,8 @@
 #include "PublishedUserObjects.h"
 #include "SceneFixture.h"
 #include "UserObjectIds.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
+#include "UserObjectDatabase.h"
 
 using namespace SceneTest;
 
