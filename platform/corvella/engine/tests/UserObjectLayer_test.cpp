@@ -39,6 +39,13 @@ QvDoc::SceneInput Centred(const std::vector<std::string>& r, double zoom, int w,
     return in;
 }
 
+// CometAlone: a picture centred on the reference comet at zoom 20, without labels beside it.
+QvDoc::SceneInput CometAlone(int w, int h) {
+    auto in = Centred(ReadCsv("user_objects_ref.csv").at(1), 20.0, w, h);
+    in.options.draft = true;
+    return in;
+}
+
 const QvDoc::SceneBody* Find(const QvDoc::Scene& scene, std::uint32_t kind) {
     for (const QvDoc::SceneBody& b : scene.Bodies())
         if (b.id.kind == kind) return &b;
@@ -95,10 +102,7 @@ TEST(UserObjectLayer, CometTailPointsAwayFromTheSun) {
     QvDoc::UserObjectSource::Instance().Set(Objects());
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
-    const auto rows = ReadCsv("user_objects_ref.csv");
-    auto in = Centred(rows[1], 20.0, 400, 300);
-    in.options.draft = true;  // no labels beside it
-    const Picture p = Render(scene, eph, in, "user_object_comet");
+    const Picture p = Render(scene, eph, CometAlone(400, 300), "user_object_comet");
     const QvDoc::SceneBody* b = Find(scene, SSO_Kind("uCMT"));
     ASSERT_NE(b, nullptr);
     double away = 0, towards = 0;
@@ -119,10 +123,8 @@ TEST(UserObjectLayer, PrintedCometTailPointsAwayFromTheSun) {
     QvDoc::UserObjectSource::Instance().Set(Objects());
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
-    const auto rows = ReadCsv("user_objects_ref.csv");
-    auto in = Centred(rows[1], 20.0, 1500, 1000);
-    in.options.draft = true;  // no labels beside it
-    in.options.atmosphere = false;
+    auto in = CometAlone(1500, 1000);
+    in.options.atmosphere = false;  // paper has no daylight
     scene.Build(in, Resources(), eph);
     const QvDoc::SceneBody* b = Find(scene, SSO_Kind("uCMT"));
     ASSERT_NE(b, nullptr);
