@@ -17,7 +17,8 @@
 #include "SyncEvent.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
+#include "UserObjectDatabase.h"
 #include "orbitane.h"
 #include "win/win32.h"
 

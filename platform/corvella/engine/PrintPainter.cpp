@@ -2,6 +2,7 @@
 #include "PrintPainter.h"
 
 #include "MagnitudeScale.h"
+#include "SkySurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,178 +126,245 @@ COLORREF LineColour(LineStyle s, int& width, int& style) {
     }
 }
 
-}  // namespace
+// Window sizes given in pixels (a comet's tail) become page units by the ratio of the page's
+// label height (40 units) to the window's (12 pixels), the scale the printed symbols follow.
+constexpr double kPageUnitsPerPixel = 40.0 / 12.0;
 
-void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const MagnitudeScale& scale) {
-    if (!dc)
-        return;
-    const int w = scene.Input().width, h = scene.Input().height;
-    const Gdi g{dc, left, top};
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, left, top, left + w, top + h);
-    SetBkMode(dc, TRANSPARENT);
-
-    // White paper.
-    g.With(PS_SOLID, 1, RGB(255, 255, 255), true, RGB(255, 255, 255), [&] { Rectangle(dc, left, top, left + w, top + h); });
-
-    // Milky Way: its brightest level as a light grey area.
-    for (const SceneMilkyWay& mw : scene.MilkyWay()) {
-        if (mw.level < 3 || mw.rings.empty() || mw.rings[0].size() < 3)
-            continue;
-        std::vector<POINT> pts;
-        for (const auto& p : mw.rings[0])
-            pts.push_back(g.P(p.x, p.y));
-        const int grey = 250 - 6 * mw.level;
-        g.With(PS_SOLID, 1, RGB(grey, grey, grey), true, RGB(grey, grey, grey),
-               [&] { Polygon(dc, pts.data(), static_cast<int>(pts.size())); });
+// The page's surface: white paper, black and grey vector drawing through our GDI, star
+// symbols sized by the legend's magnitude scale.
+class PrintSurface final : public SkySurface {
+public:
+    PrintSurface(HDC dc, int left, int top, int w, int h, const MagnitudeScale& scale)
+        : m_dc(dc), m_g{dc, left, top}, m_w(w), m_h(h), m_scale(scale) {
+        m_font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+        m_oldFont = SelectObject(dc, m_font);
+    }
+    ~PrintSurface() override {
+        SelectObject(m_dc, m_oldFont);
+        DeleteObject(m_font);
     }
 
-    // Lines.
-    for (const SceneLine& l : scene.Lines()) {
+    // Opaque symbols with a white rim: the brighter star lies on top of its neighbour.
+    bool FaintStarsFirst() const override { return true; }
+
+    // White paper; the Milky Way's brightest level as a light grey area.
+    void Background(const SceneBackground&, const std::vector<SceneMilkyWay>& milkyWay) override {
+        const int left = m_g.left, top = m_g.top;
+        m_g.With(PS_SOLID, 1, RGB(255, 255, 255), true, RGB(255, 255, 255),
+                 [&] { Rectangle(m_dc, left, top, left + m_w, top + m_h); });
+        for (const SceneMilkyWay& mw : milkyWay) {
+            if (mw.level < 3 || mw.rings.empty() || mw.rings[0].size() < 3)
+                continue;
+            const std::vector<POINT> pts = Points(mw.rings[0]);
+            const int grey = 250 - 6 * mw.level;
+            m_g.With(PS_SOLID, 1, RGB(grey, grey, grey), true, RGB(grey, grey, grey),
+                     [&] { Polygon(m_dc, pts.data(), static_cast<int>(pts.size())); });
+        }
+    }
+
+    void Polyline(const SceneLine& l) override {
         int width, style;
         const COLORREF c = LineColour(l.style, width, style);
-        std::vector<POINT> pts;
-        for (const auto& p : l.points)
-            pts.push_back(g.P(p.x, p.y));
-        g.With(style, width, c, false, 0, [&] { Polyline(dc, pts.data(), static_cast<int>(pts.size())); });
+        const std::vector<POINT> pts = Points(l.points);
+        m_g.With(style, width, c, false, 0, [&] { ::Polyline(m_dc, pts.data(), static_cast<int>(pts.size())); });
     }
 
     // Deep-sky symbols in grey outline.
-    for (const SceneDeepSky& d : scene.DeepSky()) {
+    void DeepSkySymbol(const SceneDeepSky& d) override {
         const float r = std::max(12.0f, d.rx);
         if (d.dot) {
-            g.With(PS_SOLID, 1, RGB(90, 90, 90), true, RGB(90, 90, 90), [&] { g.Circle(d.x, d.y, 6); });
-            continue;
+            m_g.With(PS_SOLID, 1, RGB(90, 90, 90), true, RGB(90, 90, 90), [&] { m_g.Circle(d.x, d.y, 6); });
+            return;
         }
-        g.With(PS_SOLID, 2, RGB(90, 90, 90), false, 0, [&] {
-            if (IsGalaxy(d.object->type) ||
-                d.object->type == DeepSkyType::OpenCluster || d.object->type == DeepSkyType::GlobularCluster) {
-                g.Circle(d.x, d.y, r);
+        m_g.With(PS_SOLID, 2, RGB(90, 90, 90), false, 0, [&] {
+            if (IsGalaxy(d.object->type) || d.object->type == DeepSkyType::OpenCluster ||
+                d.object->type == DeepSkyType::GlobularCluster) {
+                m_g.Circle(d.x, d.y, r);
             } else {
-                const POINT c = g.P(d.x, d.y);
-                Rectangle(dc, c.x - static_cast<int>(r), c.y - static_cast<int>(r), c.x + static_cast<int>(r),
+                const POINT c = m_g.P(d.x, d.y);
+                Rectangle(m_dc, c.x - static_cast<int>(r), c.y - static_cast<int>(r), c.x + static_cast<int>(r),
                           c.y + static_cast<int>(r));
             }
         });
     }
 
     // Stars: black discs sized by the legend's scale, with a white rim so that neighbours part.
-    std::vector<const SceneStar*> stars;
-    for (const SceneStar& s : scene.Stars())
-        stars.push_back(&s);
-    std::sort(stars.begin(), stars.end(), [](const SceneStar* a, const SceneStar* b) { return a->magnitude > b->magnitude; });
-    for (const SceneStar* s : stars) {
-        const float r = scale.Size(s->magnitude) / 2.0f;
-        g.With(PS_SOLID, 2, RGB(255, 255, 255), true, RGB(0, 0, 0), [&] { g.Circle(s->x, s->y, r); });
+    void PointSource(const SceneStar& s) override {
+        const float r = m_scale.Size(s.magnitude) / 2.0f;
+        m_g.With(PS_SOLID, 2, RGB(255, 255, 255), true, RGB(0, 0, 0), [&] { m_g.Circle(s.x, s.y, r); });
+    }
+    // A double star: short black strokes either side of its symbol, as the window marks it.
+    void DoubleStarMark(const SceneStar& s) override {
+        const float r = m_scale.Size(s.magnitude) / 2.0f + 6.0f, stroke = static_cast<float>(3.0 * kPageUnitsPerPixel);
+        const POINT west[2] = {m_g.P(s.x - r - stroke, s.y), m_g.P(s.x - r, s.y)};
+        const POINT east[2] = {m_g.P(s.x + r, s.y), m_g.P(s.x + r + stroke, s.y)};
+        m_g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] {
+            ::Polyline(m_dc, west, 2);
+            ::Polyline(m_dc, east, 2);
+        });
     }
     // Variable stars by class: the window's ring or symbol, outlined in black (the legend's
     // "Variable Stars" block shows the symbols).
-    const SceneOptions& o = scene.Input().options;
-    if (o.showVariable)
-        for (const SceneStar* s : stars) {
-            const int slot = VariableSlot(s->variableClass);
-            if (slot < 0 || s->magnitude > scene.MarkLimit())
-                continue;
-            const std::vector<ScenePoint> mark = VariableMark(slot, o.variableStyles[static_cast<std::size_t>(slot)], s->x,
-                                                              s->y, scale.Size(s->magnitude) / 2.0f + 6.0f);
-            if (mark.empty())
-                continue;
-            std::vector<POINT> pts;
-            for (const ScenePoint& p : mark)
-                pts.push_back(g.P(p.x, p.y));
-            g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] { Polygon(dc, pts.data(), static_cast<int>(pts.size())); });
-        }
+    void VariableStarMark(const SceneStar& s, int slot, int style) override {
+        const std::vector<ScenePoint> mark = VariableMark(slot, style, s.x, s.y, m_scale.Size(s.magnitude) / 2.0f + 6.0f);
+        if (mark.empty())
+            return;
+        const std::vector<POINT> pts = Points(mark);
+        m_g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] { Polygon(m_dc, pts.data(), static_cast<int>(pts.size())); });
+    }
+
+    // A comet's tail: the window's fan at the page's scale, in light grey under the comet.
+    void Tail(const SceneBody& b) override {
+        const TailShape t = CometTail(b, kTailLengthPixels * kPageUnitsPerPixel, kTailHalfWidthPixels * kPageUnitsPerPixel);
+        auto p = [&](const TailShape::Point& q) { return m_g.P(static_cast<float>(q.x), static_cast<float>(q.y)); };
+        const POINT pts[3] = {p(t.head), p(t.left), p(t.right)};
+        m_g.With(PS_NULL, 0, 0, true, RGB(190, 190, 190), [&] { Polygon(m_dc, pts, 3); });
+    }
 
     // Bodies: an outlined disc (at least the symbol of their magnitude), the unlit part grey.
-    for (const SceneBody& b : scene.Bodies()) {
-        const float r = std::max(b.radius, scale.Size(b.magnitude) / 2.0f);
+    void Body(const SceneBody& b) override {
+        const float r = std::max(b.radius, m_scale.Size(b.magnitude) / 2.0f);
         if (b.style == 0) {  // a dot
-            g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0), [&] { g.Circle(b.x, b.y, scale.Size(b.magnitude) / 2.0f); });
-            continue;
+            m_g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0),
+                     [&] { m_g.Circle(b.x, b.y, m_scale.Size(b.magnitude) / 2.0f); });
+            return;
         }
-        g.With(PS_SOLID, 3, RGB(0, 0, 0), true, RGB(255, 255, 255), [&] { g.Circle(b.x, b.y, r); });
+        m_g.With(PS_SOLID, 3, RGB(0, 0, 0), true, RGB(255, 255, 255), [&] { m_g.Circle(b.x, b.y, r); });
         if (b.style != 1) {  // a symbol: the ring and a dot
-            g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0), [&] { g.Circle(b.x, b.y, 6); });
-            continue;
+            m_g.With(PS_SOLID, 1, RGB(0, 0, 0), true, RGB(0, 0, 0), [&] { m_g.Circle(b.x, b.y, 6); });
+            return;
         }
         if (b.sun || b.phase > 0.995)
-            continue;
+            return;
         // The unlit part: the limb away from the Sun, back along the terminator.
         const double c = r * (2.0 * b.phase - 1.0), ca = std::cos(b.sunAngle), sa = std::sin(b.sunAngle);
         std::vector<POINT> pts;
+        auto add = [&](double xs, double ys) {
+            pts.push_back(m_g.P(static_cast<float>(b.x + xs * ca - ys * sa), static_cast<float>(b.y + xs * sa + ys * ca)));
+        };
         for (int k = 0; k <= 32; ++k) {
             const double t = 1.0 - 2.0 * k / 32.0, s = std::sqrt(std::max(0.0, 1 - t * t));
-            const double xs = -r * s, ys = r * t;
-            pts.push_back(g.P(static_cast<float>(b.x + xs * ca - ys * sa), static_cast<float>(b.y + xs * sa + ys * ca)));
+            add(-r * s, r * t);
         }
         for (int k = 0; k <= 32; ++k) {
             const double t = -1.0 + 2.0 * k / 32.0, s = std::sqrt(std::max(0.0, 1 - t * t));
-            const double xs = -c * s, ys = r * t;
-            pts.push_back(g.P(static_cast<float>(b.x + xs * ca - ys * sa), static_cast<float>(b.y + xs * sa + ys * ca)));
+            add(-c * s, r * t);
         }
-        g.With(PS_SOLID, 1, RGB(120, 120, 120), true, RGB(120, 120, 120),
-               [&] { Polygon(dc, pts.data(), static_cast<int>(pts.size())); });
+        m_g.With(PS_SOLID, 1, RGB(120, 120, 120), true, RGB(120, 120, 120),
+                 [&] { Polygon(m_dc, pts.data(), static_cast<int>(pts.size())); });
     }
 
     // Ground: light grey below the horizon line.
-    const SceneBackground& bg = scene.Background();
-    if (bg.ground && !bg.groundIsLine && bg.r < 1e6) {
+    void Ground(const SceneBackground& bg) override {
+        const COLORREF grey = RGB(225, 225, 225);
+        if (bg.groundIsLine) {
+            // The half plane on the normal's side of the line through (cx, cy).
+            const double L = 4.0 * (m_w + m_h), tx = -bg.ny, ty = bg.nx;
+            auto p = [&](double x, double y) { return m_g.P(static_cast<float>(x), static_cast<float>(y)); };
+            const POINT pts[4] = {p(bg.cx + tx * L, bg.cy + ty * L), p(bg.cx - tx * L, bg.cy - ty * L),
+                                  p(bg.cx - tx * L + bg.nx * L, bg.cy - ty * L + bg.ny * L),
+                                  p(bg.cx + tx * L + bg.nx * L, bg.cy + ty * L + bg.ny * L)};
+            m_g.With(PS_NULL, 0, 0, true, grey, [&] { Polygon(m_dc, pts, 4); });
+            return;
+        }
+        if (bg.r >= 1e6)
+            return;
         if (bg.groundInside) {
-            g.With(PS_SOLID, 4, RGB(0, 0, 0), true, RGB(225, 225, 225),
-                   [&] { g.Circle(static_cast<float>(bg.cx), static_cast<float>(bg.cy), static_cast<float>(bg.r)); });
-        } else {
-            // Outside the circle: the chart area minus the disc, as a polygon with the circle cut in.
-            std::vector<POINT> pts;
-            pts.push_back(g.P(-10, -10));
-            pts.push_back(g.P(static_cast<float>(w + 10), -10));
-            pts.push_back(g.P(static_cast<float>(w + 10), static_cast<float>(h + 10)));
-            pts.push_back(g.P(-10, static_cast<float>(h + 10)));
-            pts.push_back(g.P(-10, -10));
-            for (int k = 0; k <= 180; ++k) {
-                const double a = -M_PI / 2 - 2 * M_PI * k / 180.0;
-                pts.push_back(g.P(static_cast<float>(bg.cx + bg.r * std::cos(a)), static_cast<float>(bg.cy + bg.r * std::sin(a))));
-            }
-            g.With(PS_NULL, 0, 0, true, RGB(225, 225, 225), [&] { Polygon(dc, pts.data(), static_cast<int>(pts.size())); });
+            m_g.With(PS_SOLID, 4, RGB(0, 0, 0), true, grey,
+                     [&] { m_g.Circle(static_cast<float>(bg.cx), static_cast<float>(bg.cy), static_cast<float>(bg.r)); });
+            return;
+        }
+        // Outside the circle: the chart area minus the disc, as a polygon with the circle cut in.
+        std::vector<POINT> pts;
+        pts.push_back(m_g.P(-10, -10));
+        pts.push_back(m_g.P(static_cast<float>(m_w + 10), -10));
+        pts.push_back(m_g.P(static_cast<float>(m_w + 10), static_cast<float>(m_h + 10)));
+        pts.push_back(m_g.P(-10, static_cast<float>(m_h + 10)));
+        pts.push_back(m_g.P(-10, -10));
+        for (int k = 0; k <= 180; ++k) {
+            const double a = -M_PI / 2 - 2 * M_PI * k / 180.0;
+            pts.push_back(m_g.P(static_cast<float>(bg.cx + bg.r * std::cos(a)), static_cast<float>(bg.cy + bg.r * std::sin(a))));
+        }
+        m_g.With(PS_NULL, 0, 0, true, grey, [&] { Polygon(m_dc, pts.data(), static_cast<int>(pts.size())); });
+    }
+
+    // Labels in black (constellation names grey), placed with the DC's metrics, clear of the
+    // printed symbols, which are larger than the window's.
+    void MeasureText(const std::string& text, float& tw, float& th) override {
+        const std::string ansi = Ansi(text);
+        SIZE sz{0, 0};
+        GetTextExtentPoint32(m_dc, ansi.c_str(), static_cast<int>(ansi.size()), &sz);
+        tw = static_cast<float>(sz.cx);
+        th = static_cast<float>(sz.cy);
+    }
+    float LabelGap(const SceneLabel& l) override {
+        switch (l.kind) {
+        case LabelKind::Star:
+        case LabelKind::Body: return std::max(l.gap, m_scale.Size(l.magnitude) / 2.0f + 10.0f);
+        case LabelKind::DeepSky: return std::max(l.gap, 20.0f);
+        default: return l.gap;
         }
     }
-
-    // Labels in black (constellation names grey), placed with the DC's metrics.
-    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    // Labels clear of the printed symbols, which are larger than the window's.
-    scene.PlaceLabels(
-        [&](const std::string& text, float& tw, float& th) {
-            const std::string ansi = Ansi(text);
-            SIZE sz{0, 0};
-            GetTextExtentPoint32(dc, ansi.c_str(), static_cast<int>(ansi.size()), &sz);
-            tw = static_cast<float>(sz.cx);
-            th = static_cast<float>(sz.cy);
-        },
-        [&](const SceneLabel& l) {
-            switch (l.kind) {
-            case LabelKind::Star:
-            case LabelKind::Body: return std::max(l.gap, scale.Size(l.magnitude) / 2.0f + 10.0f);
-            case LabelKind::DeepSky: return std::max(l.gap, 20.0f);
-            default: return l.gap;
-            }
-        });
-    for (const SceneLabel& l : scene.Labels()) {
-        if (!l.placed)
-            continue;
-        SetTextColor(dc, l.kind == LabelKind::Constellation || l.kind == LabelKind::Grid ? RGB(110, 110, 110)
-                                                                                        : RGB(0, 0, 0));
-        const POINT p = g.P(l.bx, l.by);
-        const std::string ansi = Ansi(l.text);
-        TextOut(dc, p.x, p.y, ansi.c_str(), static_cast<int>(ansi.size()));
+    void Label(const SceneLabel& l) override {
+        SetTextColor(m_dc, l.kind == LabelKind::Constellation || l.kind == LabelKind::Grid ? RGB(110, 110, 110)
+                                                                                          : RGB(0, 0, 0));
+        Text(m_g.P(l.bx, l.by), l.text);
     }
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
 
-    // Marks and the frame.
-    if (const auto& m = scene.TargetMark(); m.shown)
-        g.With(PS_SOLID, 3, RGB(0, 0, 0), false, 0, [&] { g.Circle(m.x, m.y, m.radius * 4); });
-    for (const auto& [r, text] : scene.FieldCircles())
-        g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] { g.Circle(w / 2.0f, h / 2.0f, r); });
+    // Marks, at the page's scale (the window's ring radius × 4).
+    void TargetMark(const Scene::Mark& m, bool) override {
+        m_g.With(PS_SOLID, 3, RGB(0, 0, 0), false, 0, [&] { m_g.Circle(m.x, m.y, m.radius * 4); });
+    }
+    void SelectionMark(const Scene::Mark& m) override {
+        m_g.With(PS_SOLID, 2, RGB(110, 110, 110), false, 0, [&] { m_g.Circle(m.x, m.y, (m.radius + 3) * 4); });
+    }
+    // A field circle and its size, the text outside the circle's upper right.
+    void FieldCircle(float r, const std::string& text) override {
+        m_g.With(PS_SOLID, 2, RGB(0, 0, 0), false, 0, [&] { m_g.Circle(m_w / 2.0f, m_h / 2.0f, r); });
+        float tw = 0, th = 0;
+        MeasureText(text, tw, th);
+        SetTextColor(m_dc, RGB(0, 0, 0));
+        Text(m_g.P(m_w / 2.0f + r * 0.71f + 6, m_h / 2.0f - r * 0.71f - 6 - th), text);
+    }
+    // The page's caption lines carry what the window's status text says.
+    void StatusLine(const std::string&) override {}
+
+private:
+    std::vector<POINT> Points(const std::vector<ScenePoint>& in) const {
+        std::vector<POINT> pts;
+        pts.reserve(in.size());
+        for (const ScenePoint& p : in)
+            pts.push_back(m_g.P(p.x, p.y));
+        return pts;
+    }
+    void Text(POINT at, const std::string& utf8) const {
+        const std::string ansi = Ansi(utf8);
+        TextOut(m_dc, at.x, at.y, ansi.c_str(), static_cast<int>(ansi.size()));
+    }
+
+    HDC m_dc;
+    Gdi m_g;
+    int m_w, m_h;
+    const MagnitudeScale& m_scale;
+    HFONT m_font = nullptr;
+    HGDIOBJ m_oldFont = nullptr;
+};
+
+}  // namespace
+
+void PrintPainter::Paint(Scene& scene, HDC dc, int left, int top, const MagnitudeScale& scale) {
+    if (!dc)
+        return;
+    const int w = scene.Input().width, h = scene.Input().height;
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, left, top, left + w, top + h);
+    SetBkMode(dc, TRANSPARENT);
+    {
+        PrintSurface surface(dc, left, top, w, h, scale);
+        DrawScene(scene, surface);
+    }
+    // The chart box's frame.
+    const Gdi g{dc, left, top};
     g.With(PS_SOLID, 4, RGB(0, 0, 0), false, 0, [&] { Rectangle(dc, left, top, left + w, top + h); });
     RestoreDC(dc, saved);
 }

@@ -12,7 +12,7 @@
 
 #include "PixelBlend.h"
 #include "SkyFill.h"
-#include "UserObjectLayer.h"
+#include "SkySurface.h"
 
 namespace QvDoc {
 
@@ -418,33 +418,46 @@ void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x
     }
 }
 
-void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int stride) {
-    if (!bits || w <= 0 || h <= 0 || stride < 4 * w)
-        return;
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bits), CAIRO_FORMAT_RGB24, w, h, stride);
-    cairo_t* cr = cairo_create(surface);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 12.0);
-    const bool smooth = scene.Input().options.smooth;
-    if (!smooth) {
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        cairo_font_options_t* fo = cairo_font_options_create();
-        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
-        cairo_set_font_options(cr, fo);
-        cairo_font_options_destroy(fo);
+// The window's surface: stars, lines, deep-sky symbols and bodies written straight into the
+// bits, fills, tails and texts through cairo on the same bits. Cairo is flushed before the
+// bits are written and told they changed before it draws again.
+class RasterPainter::Surface final : public SkySurface {
+public:
+    Surface(const RasterPainter& painter, const Scene& scene, std::uint32_t* bits, int w, int h, int stride)
+        : m_painter(painter), m_scene(scene), m_bits(bits), m_w(w), m_h(h), m_stride(stride),
+          m_smooth(scene.Input().options.smooth), m_lines(bits, w, h, stride, m_smooth) {
+        m_surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bits), CAIRO_FORMAT_RGB24, w, h,
+                                                        stride);
+        m_cr = cairo_create(m_surface);
+        cairo_select_font_face(m_cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(m_cr, 12.0);
+        if (!m_smooth) {
+            cairo_set_antialias(m_cr, CAIRO_ANTIALIAS_NONE);
+            cairo_font_options_t* fo = cairo_font_options_create();
+            cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_NONE);
+            cairo_set_font_options(m_cr, fo);
+            cairo_font_options_destroy(fo);
+        }
+        cairo_font_extents(m_cr, &m_font);
+        m_statusY = 4 + m_font.ascent;
     }
+    ~Surface() override {
+        cairo_destroy(m_cr);
+        cairo_surface_flush(m_surface);
+        cairo_surface_destroy(m_surface);
+    }
+
     // 1. Sky colour, bilinear between the scene's grid colours; black without it. 2. Milky
     // Way: faint fills, brighter levels on top (less visible by day), written row by row as
     // the sky is when smooth, filled by cairo when plain.
-    const SceneBackground& bg = scene.Background();
-    FillSkyAndBand(scene, bits, w, h, stride, smooth);
-    cairo_surface_mark_dirty(surface);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    if (!smooth) {
+    void Background(const SceneBackground& bg, const std::vector<SceneMilkyWay>& milkyWay) override {
+        FillSkyAndBand(m_scene, Bits(), m_w, m_h, m_stride, m_smooth);
+        cairo_t* cr = Cr();
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        if (m_smooth)
+            return;
         // The polygons of one level do not overlap (only their holes lie inside them): one
         // even-odd fill per level, the scene's levels in ascending order.
-        const auto& milkyWay = scene.MilkyWay();
         for (std::size_t k = 0; k < milkyWay.size();) {
             cairo_new_path(cr);
             const std::uint8_t level = milkyWay[k].level;
@@ -458,26 +471,28 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     }
 
     // 3. Lines: grids, boundaries, figures, written into the bits.
-    cairo_surface_flush(surface);
-    LineWriter lines(bits, w, h, stride, smooth);
-    for (const SceneLine& l : scene.Lines()) {
+    void Polyline(const SceneLine& l) override {
+        Bits();
         const LineLook look = Look(l.style);
-        lines.Polyline(l.points, false, look.rgb, look.alpha, look.width, look.dashed);
+        m_lines.Polyline(l.points, false, look.rgb, look.alpha, look.width, look.dashed);
     }
 
     // 4. Deep-sky symbols: ellipses for galaxies, circles for clusters (dotted for open
     // ones), squares for nebulae, a cross in a circle for remnants, a ring in a circle for
     // planetary nebulae; written into the bits like the lines.
-    for (const SceneDeepSky& d : scene.DeepSky()) {
+    void DeepSkySymbol(const SceneDeepSky& d) override {
         using T = DeepSkyType;
+        std::uint32_t* bits = Bits();
         const float rx = std::max(4.0f, d.rx), ry = std::max(d.rx > 4 ? std::max(1.5f, d.ry) : 4.0f, 1.5f);
         const float c = std::cos(d.angle), sn = std::sin(d.angle);
         auto at = [&](float px, float py) { return ScenePoint{d.x + px * c - py * sn, d.y + px * sn + py * c}; };
         const auto& circle = UnitCircle(rx);
         if (d.dot) {
-            Splat(bits, w, h, stride, d.x, d.y, 1.3f, d.object->type == T::DarkNebula ? 0x6E6E7C : 0xB4C8B4, smooth);
-            continue;
+            m_painter.Splat(bits, m_w, m_h, m_stride, d.x, d.y, 1.3f, d.object->type == T::DarkNebula ? 0x6E6E7C : 0xB4C8B4,
+                            m_smooth);
+            return;
         }
+        LineWriter& lines = m_lines;
         switch (d.object->type) {
         case T::Galaxy:
         case T::GalaxyGroup:
@@ -506,49 +521,59 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             break;
         }
     }
-    cairo_surface_mark_dirty(surface);
 
     // 5. Stars, added into the bits; doubles and variables marked.
-    const SceneOptions& o = scene.Input().options;
-    for (const SceneStar& s : scene.Stars())
-        Splat(bits, w, h, stride, s.x, s.y, s.radius, StarColour(s.bv), smooth);
-    cairo_surface_mark_dirty(surface);
-    const double markLimit = scene.MarkLimit();
-    for (const SceneStar& s : scene.Stars()) {
-        if (s.magnitude > markLimit)
-            continue;
+    void PointSource(const SceneStar& s) override {
+        m_painter.Splat(Bits(), m_w, m_h, m_stride, s.x, s.y, s.radius, StarColour(s.bv), m_smooth);
+    }
+    void DoubleStarMark(const SceneStar& s) override {
+        cairo_t* cr = Cr();
         const double r = std::max(2.0f, s.radius) + 2.5;
-        if (o.showBinary && (s.flags & StarFile::kDouble)) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, s.x - r - 3, s.y);
-            cairo_line_to(cr, s.x - r, s.y);
-            cairo_move_to(cr, s.x + r, s.y);
-            cairo_line_to(cr, s.x + r + 3, s.y);
-            Source(cr, 0xB4BEC8, 0.45);
-            cairo_set_line_width(cr, 0.8);
-            cairo_stroke(cr);
-        }
-        // Variable stars by class: a ring or the class's symbol, in the class's colour.
-        const int slot = VariableSlot(s.variableClass);
-        if (o.showVariable && slot >= 0) {
-            const std::vector<ScenePoint> mark =
-                VariableMark(slot, o.variableStyles[static_cast<std::size_t>(slot)], s.x, s.y, std::max(2.0f, s.radius));
-            if (!mark.empty()) {
-                cairo_new_path(cr);
-                for (const ScenePoint& p : mark)
-                    cairo_line_to(cr, p.x, p.y);
-                cairo_close_path(cr);
-                Source(cr, VariableColour(slot), 0.75);
-                cairo_set_line_width(cr, 1.0);
-                cairo_stroke(cr);
-            }
-        }
+        cairo_new_path(cr);
+        cairo_move_to(cr, s.x - r - 3, s.y);
+        cairo_line_to(cr, s.x - r, s.y);
+        cairo_move_to(cr, s.x + r, s.y);
+        cairo_line_to(cr, s.x + r + 3, s.y);
+        Source(cr, 0xB4BEC8, 0.45);
+        cairo_set_line_width(cr, 0.8);
+        cairo_stroke(cr);
+    }
+    // Variable stars by class: a ring or the class's symbol, in the class's colour.
+    void VariableStarMark(const SceneStar& s, int slot, int style) override {
+        const std::vector<ScenePoint> mark = VariableMark(slot, style, s.x, s.y, std::max(2.0f, s.radius));
+        if (mark.empty())
+            return;
+        cairo_t* cr = Cr();
+        cairo_new_path(cr);
+        for (const ScenePoint& p : mark)
+            cairo_line_to(cr, p.x, p.y);
+        cairo_close_path(cr);
+        Source(cr, VariableColour(slot), 0.75);
+        cairo_set_line_width(cr, 1.0);
+        cairo_stroke(cr);
     }
 
     // 6. Sun, Moon, planets and moons, far to near: the Sun's glow, discs with their phase,
-    // or magnitude-sized dots.
-    for (const SceneBody& b : scene.Bodies()) {
+    // or magnitude-sized dots; a comet's tail fades away from the Sun.
+    void Tail(const SceneBody& b) override {
+        cairo_t* cr = Cr();
+        const TailShape t = CometTail(b, kTailLengthPixels, kTailHalfWidthPixels);
+        const Rgb k = Unpack(b.rgb);
+        cairo_pattern_t* p = cairo_pattern_create_linear(t.head.x, t.head.y, t.end.x, t.end.y);
+        cairo_pattern_add_color_stop_rgba(p, 0, k.r, k.g, k.b, 0.8);
+        cairo_pattern_add_color_stop_rgba(p, 1, k.r, k.g, k.b, 0.0);
+        cairo_new_path(cr);
+        cairo_move_to(cr, t.head.x, t.head.y);
+        cairo_line_to(cr, t.left.x, t.left.y);
+        cairo_line_to(cr, t.right.x, t.right.y);
+        cairo_close_path(cr);
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+    }
+    void Body(const SceneBody& b) override {
         if (b.sun) {
+            cairo_t* cr = Cr();
             const double glow = std::max(30.0, 6.0 * b.radius);
             cairo_pattern_t* p = cairo_pattern_create_radial(b.x, b.y, std::max(1.0f, b.radius), b.x, b.y, glow);
             cairo_pattern_add_color_stop_rgba(p, 0, 1.0, 0.97, 0.85, 0.8);
@@ -560,29 +585,27 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        if (b.id.kind == SSO_Kind("uCMT") && b.style != 0)
-            DrawCometTail(cr, b.x, b.y, b.sunAngle, b.rgb);
-        cairo_surface_flush(surface);
-        const float dotR = std::clamp(0.55f * std::pow(10.0f, 0.2f * static_cast<float>(scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
+        std::uint32_t* bits = Bits();
+        const float dotR = std::clamp(
+            0.55f * std::pow(10.0f, 0.2f * static_cast<float>(m_scene.LimitingMagnitude() - b.magnitude)), 1.0f, 8.0f);
         if (b.style != 0 && b.style != 1) {
             // The symbol: a ring round a dot.
             const float ring = std::max({5.0f, dotR, b.radius});
-            LineWriter(bits, w, h, stride, smooth)
-                .Polyline(Outline(b.x, b.y, 0, ring, ring, UnitCircle(ring)), true, b.rgb, 0.95, 1.2, false);
-            Splat(bits, w, h, stride, b.x, b.y, 1.2f, b.rgb, smooth);
+            m_lines.Polyline(Outline(b.x, b.y, 0, ring, ring, UnitCircle(ring)), true, b.rgb, 0.95, 1.2, false);
+            m_painter.Splat(bits, m_w, m_h, m_stride, b.x, b.y, 1.2f, b.rgb, m_smooth);
         } else if (b.radius >= 1.5f) {
-            Disc(bits, w, h, stride, b, smooth);
+            Disc(bits, m_w, m_h, m_stride, b, m_smooth);
         } else {
-            Splat(bits, w, h, stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb, smooth);
+            m_painter.Splat(bits, m_w, m_h, m_stride, b.x, b.y, b.sun ? std::max(dotR, 6.0f) : dotR, b.rgb, m_smooth);
         }
-        cairo_surface_mark_dirty(surface);
     }
 
     // 7. Ground: the horizon's image, filled on the nadir's side.
-    if (bg.ground) {
+    void Ground(const SceneBackground& bg) override {
+        cairo_t* cr = Cr();
         cairo_new_path(cr);
         if (bg.groundIsLine) {
-            const double L = 4.0 * (w + h);
+            const double L = 4.0 * (m_w + m_h);
             const double tx = -bg.ny, ty = bg.nx;
             cairo_move_to(cr, bg.cx + tx * L, bg.cy + ty * L);
             cairo_line_to(cr, bg.cx - tx * L, bg.cy - ty * L);
@@ -591,7 +614,7 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
             cairo_close_path(cr);
         } else if (bg.r < 1e6) {
             if (!bg.groundInside)
-                cairo_rectangle(cr, -10, -10, w + 20, h + 20);
+                cairo_rectangle(cr, -10, -10, m_w + 20, m_h + 20);
             cairo_new_sub_path(cr);
             cairo_arc(cr, bg.cx, bg.cy, bg.r, 0, 2 * M_PI);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -601,17 +624,13 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
     }
 
     // 8. Labels, placed greedily.
-    cairo_font_extents_t fe;
-    cairo_font_extents(cr, &fe);
-    scene.PlaceLabels([&](const std::string& text, float& tw, float& th) {
+    void MeasureText(const std::string& text, float& tw, float& th) override {
         cairo_text_extents_t te;
-        cairo_text_extents(cr, text.c_str(), &te);
+        cairo_text_extents(m_cr, text.c_str(), &te);
         tw = static_cast<float>(te.x_advance);
-        th = static_cast<float>(fe.ascent + fe.descent);
-    });
-    for (const SceneLabel& l : scene.Labels()) {
-        if (!l.placed)
-            continue;
+        th = static_cast<float>(m_font.ascent + m_font.descent);
+    }
+    void Label(const SceneLabel& l) override {
         std::uint32_t c = 0xB4BED2;
         switch (l.kind) {
         case LabelKind::Body: c = 0xF0DC96; break;
@@ -621,14 +640,16 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         case LabelKind::Grid: c = 0x7896C8; break;
         default: break;
         }
+        cairo_t* cr = Cr();
         Source(cr, c, 0.95);
-        cairo_move_to(cr, l.bx, l.by + fe.ascent);
+        cairo_move_to(cr, l.bx, l.by + m_font.ascent);
         cairo_show_text(cr, l.text.c_str());
     }
 
     // 9. Marks: target ring and cross, selection ring, field circles, status text.
-    cairo_set_line_width(cr, 1.2);
-    if (const auto& m = scene.TargetMark(); m.shown) {
+    void TargetMark(const Scene::Mark& m, bool tracking) override {
+        cairo_t* cr = Cr();
+        cairo_set_line_width(cr, 1.2);
         cairo_new_path(cr);
         cairo_arc(cr, m.x, m.y, m.radius, 0, 2 * M_PI);
         cairo_move_to(cr, m.x - m.radius - 6, m.y);
@@ -639,38 +660,75 @@ void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int s
         cairo_line_to(cr, m.x, m.y - m.radius + 3);
         cairo_move_to(cr, m.x, m.y + m.radius - 3);
         cairo_line_to(cr, m.x, m.y + m.radius + 6);
-        Source(cr, scene.Input().tracking ? 0xFF5050 : 0xE6A03C);
+        Source(cr, tracking ? 0xFF5050 : 0xE6A03C);
         cairo_stroke(cr);
     }
-    if (const auto& m = scene.SelectionMark(); m.shown) {
+    void SelectionMark(const Scene::Mark& m) override {
+        cairo_t* cr = Cr();
+        cairo_set_line_width(cr, 1.2);
         cairo_new_path(cr);
         cairo_arc(cr, m.x, m.y, m.radius + 3, 0, 2 * M_PI);
         Source(cr, 0x64E664);
         cairo_stroke(cr);
     }
-    for (const auto& [r, text] : scene.FieldCircles()) {
+    void FieldCircle(float r, const std::string& text) override {
+        cairo_t* cr = Cr();
         const LineLook look = Look(LineStyle::FieldCircle);
         cairo_new_path(cr);
-        cairo_arc(cr, w / 2.0, h / 2.0, r, 0, 2 * M_PI);
+        cairo_arc(cr, m_w / 2.0, m_h / 2.0, r, 0, 2 * M_PI);
         Source(cr, look.rgb, look.alpha);
         cairo_set_line_width(cr, look.width);
         cairo_stroke(cr);
-        cairo_move_to(cr, w / 2.0 + r * 0.71 + 2, h / 2.0 - r * 0.71 - 2);
+        cairo_move_to(cr, m_w / 2.0 + r * 0.71 + 2, m_h / 2.0 - r * 0.71 - 2);
         cairo_show_text(cr, text.c_str());
     }
-    double ty = 4 + fe.ascent;
-    for (const std::string& line : scene.StatusLines()) {
+    void StatusLine(const std::string& line) override {
+        cairo_t* cr = Cr();
         Source(cr, 0x000000, 0.6);
-        cairo_move_to(cr, 7, ty + 1);
+        cairo_move_to(cr, 7, m_statusY + 1);
         cairo_show_text(cr, line.c_str());
         Source(cr, 0xE6DCB4);
-        cairo_move_to(cr, 6, ty);
+        cairo_move_to(cr, 6, m_statusY);
         cairo_show_text(cr, line.c_str());
-        ty += fe.height;
+        m_statusY += m_font.height;
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+
+private:
+    // Bits: the pixels, with cairo's drawing so far in them. Cr: cairo, told of what was
+    // written into the bits since it last drew.
+    std::uint32_t* Bits() {
+        if (m_cairoDrew)
+            cairo_surface_flush(m_surface);
+        m_cairoDrew = false;
+        m_bitsWritten = true;
+        return m_bits;
+    }
+    cairo_t* Cr() {
+        if (m_bitsWritten)
+            cairo_surface_mark_dirty(m_surface);
+        m_bitsWritten = false;
+        m_cairoDrew = true;
+        return m_cr;
+    }
+
+    const RasterPainter& m_painter;
+    const Scene& m_scene;
+    std::uint32_t* m_bits;
+    int m_w, m_h, m_stride;
+    bool m_smooth;
+    LineWriter m_lines;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    cairo_font_extents_t m_font{};
+    double m_statusY = 0;
+    bool m_bitsWritten = false, m_cairoDrew = false;
+};
+
+void RasterPainter::Paint(Scene& scene, std::uint32_t* bits, int w, int h, int stride) {
+    if (!bits || w <= 0 || h <= 0 || stride < 4 * w)
+        return;
+    Surface surface(*this, scene, bits, w, h, stride);
+    DrawScene(scene, surface);
 }
 
 bool RasterPainter::SavePng(const std::uint32_t* bits, int w, int h, int stride, const std::string& path) {

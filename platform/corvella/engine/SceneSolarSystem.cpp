@@ -10,7 +10,7 @@
 
 #include "EarthObserver.h"
 #include "SceneMath.h"
-#include "UserObjectLayer.h"
+#include "UserObjectPlacement.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 

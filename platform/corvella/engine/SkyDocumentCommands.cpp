@@ -12,7 +12,7 @@
 #include "SkyDocument.h"
 #include "SkyDocumentScene.h"
 #include "TCmdData.h"
-#include "UserObjectLayer.h"
+#include "UserObjectAim.h"
 #include "mathvoro.h"
 
 namespace QvDoc {

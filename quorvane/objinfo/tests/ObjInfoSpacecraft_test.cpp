@@ -33,7 +33,8 @@
 #include "TabControl.h"
 #include "TwoLineElements.h"
 #include "UserObjectIds.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
+#include "UserObjectDatabase.h"
 #include "CmdIds.h"
 
 using namespace objinfo_test;

@@ -12,7 +12,8 @@
 #include "ObjInfoTestHelpers.h"
 #include "PublishedUserObjects.h"
 #include "UserObjectIds.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
+#include "UserObjectDatabase.h"
 #include "ephemix.h"
 #include "CmdIds.h"
 

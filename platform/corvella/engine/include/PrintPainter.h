@@ -1,7 +1,9 @@
-// QvDoc::PrintPainter: the printer's painter. Draws a Scene with vector calls into a
-// (printer) device context of our GDI, in page units: white paper, black and grey lines and
-// texts, no sky colour; star symbols sized like the legend's magnitude scale so that chart
-// and legend agree.
+// QvDoc::PrintPainter: the printer's painter. Draws a Scene's layers (DrawScene, the walk the
+// window's painter shares) with vector calls into a (printer) device context of our GDI, in
+// page units: white paper, black and grey lines and texts, no sky colour; star symbols sized
+// like the legend's magnitude scale so that chart and legend agree. The chart shows what the
+// window shows, comets' tails included, but for the status text, which the page's captions
+// carry.
 //
 // The scene is built for the chart box (its width and height in page units) with the
 // window's zoom, so the window's field v is fitted to the chart's diagonal.

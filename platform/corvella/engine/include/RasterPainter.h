@@ -24,7 +24,7 @@ class RasterPainter {
 public:
     RasterPainter();
 
-    // Paint: places the scene's labels and draws it into bits (width × height pixels,
+    // Paint: places the scene's labels and draws it (DrawScene) into bits (width × height pixels,
     // strideBytes per row, at least 4 × width).
     void Paint(Scene& scene, std::uint32_t* bits, int width, int height, int strideBytes);
 
@@ -34,6 +34,7 @@ public:
     static bool SavePng(const std::uint32_t* bits, int width, int height, int strideBytes, const std::string& path);
 
 private:
+    class Surface;  // the SkySurface this painter draws a scene's layers on
     struct Kernel {
         int half = 0;                // the kernel covers (2 half + 1)² pixels
         std::vector<float> weight;  // 0…1

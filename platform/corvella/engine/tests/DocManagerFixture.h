@@ -25,7 +25,7 @@
 #include "SyncEvent.h"
 #include "TextFunctions.h"
 #include "UserObjectIds.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
 #include "ephemix.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"

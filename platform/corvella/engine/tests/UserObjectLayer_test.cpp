@@ -1,15 +1,20 @@
 // The user's objects in the sky: an asteroid and a comet typed with published elements
 // against python3-ephem, a two-line satellite against python3-sgp4 through skyfield
 // (user_objects_ref.csv, made by tools/scenerefs/user_objects.py), each found where the
-// picture draws it; the comet's tail away from the Sun; reloading on command 100.
+// picture draws it; the comet's tail away from the Sun, on the window and on the printed
+// chart; reloading on command 100.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "BaseDB.h"
+#include "PrintPainter.h"
 #include "PublishedUserObjects.h"
 #include "SceneFixture.h"
 #include "UserObjectIds.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
+#include "UserObjectDatabase.h"
 
 using namespace SceneTest;
 
@@ -31,6 +36,13 @@ QvDoc::SceneInput Centred(const std::vector<std::string>& r, double zoom, int w,
     StarsOnly(in);
     in.options.stars = false;
     in.options.userObjects = true;
+    return in;
+}
+
+// CometAlone: a picture centred on the reference comet at zoom 20, without labels beside it.
+QvDoc::SceneInput CometAlone(int w, int h) {
+    auto in = Centred(ReadCsv("user_objects_ref.csv").at(1), 20.0, w, h);
+    in.options.draft = true;
     return in;
 }
 
@@ -90,10 +102,7 @@ TEST(UserObjectLayer, CometTailPointsAwayFromTheSun) {
     QvDoc::UserObjectSource::Instance().Set(Objects());
     QvDoc::Scene scene;
     QvDoc::SceneEphemeris eph;
-    const auto rows = ReadCsv("user_objects_ref.csv");
-    auto in = Centred(rows[1], 20.0, 400, 300);
-    in.options.draft = true;  // no labels beside it
-    const Picture p = Render(scene, eph, in, "user_object_comet");
+    const Picture p = Render(scene, eph, CometAlone(400, 300), "user_object_comet");
     const QvDoc::SceneBody* b = Find(scene, SSO_Kind("uCMT"));
     ASSERT_NE(b, nullptr);
     double away = 0, towards = 0;
@@ -104,6 +113,54 @@ TEST(UserObjectLayer, CometTailPointsAwayFromTheSun) {
     }
     EXPECT_GT(away, 200.0);
     EXPECT_LT(towards, away / 10);
+    QvDoc::UserObjectSource::Instance().Set({});
+}
+
+// The printed chart draws the comet's tail as the window does: on the page (read back at
+// 100 dots per inch, a third of the page units) grey lies beyond the comet's symbol on the
+// side away from the Sun and white paper on the side towards it.
+TEST(UserObjectLayer, PrintedCometTailPointsAwayFromTheSun) {
+    QvDoc::UserObjectSource::Instance().Set(Objects());
+    QvDoc::Scene scene;
+    QvDoc::SceneEphemeris eph;
+    auto in = CometAlone(1500, 1000);
+    in.options.atmosphere = false;  // paper has no daylight
+    scene.Build(in, Resources(), eph);
+    const QvDoc::SceneBody* b = Find(scene, SSO_Kind("uCMT"));
+    ASSERT_NE(b, nullptr);
+
+    const std::string pdf = std::string(QUORVANE_BINARY_DIR) + "/user_object_comet_print.pdf";
+    HDC dc = StartPdfPage(pdf);
+    ASSERT_NE(dc, nullptr);
+    const int left = 300, top = 300;
+    const QvDoc::MagnitudeScale scale = QvDoc::MagnitudeScale::ForRange(-2.0, scene.LimitingMagnitude());
+    QvDoc::PrintPainter().Paint(scene, dc, left, top, scale);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    const std::string pgm = std::string(QUORVANE_BINARY_DIR) + "/user_object_comet_print";
+    ASSERT_EQ(std::system(("pdftoppm -r 100 -singlefile -gray '" + pdf + "' '" + pgm + "'").c_str()), 0);
+    std::ifstream f(pgm + ".pgm", std::ios::binary);
+    std::string magic;
+    int w = 0, h = 0, maxv = 0;
+    f >> magic >> w >> h >> maxv;
+    f.get();
+    std::vector<unsigned char> g(static_cast<std::size_t>(w) * h);
+    f.read(reinterpret_cast<char*>(g.data()), static_cast<std::streamsize>(g.size()));
+    ASSERT_TRUE(f) << pgm;
+    auto grey = [&](double unitsX, double unitsY) {
+        const int x = static_cast<int>(std::lround((left + unitsX) / 3.0)), y = static_cast<int>(std::lround((top + unitsY) / 3.0));
+        return x >= 0 && y >= 0 && x < w && y < h ? static_cast<int>(g[static_cast<std::size_t>(y) * w + x]) : 255;
+    };
+    // From just past the largest symbol (38 units across the radius) to two thirds of the tail.
+    int awayGrey = 0, towardsGrey = 0, samples = 0;
+    for (double d = 45; d <= 60; d += 3, ++samples) {
+        const double dx = std::cos(b->sunAngle) * d, dy = std::sin(b->sunAngle) * d;
+        awayGrey += grey(b->x - dx, b->y - dy) < 235;
+        towardsGrey += grey(b->x + dx, b->y + dy) < 235;
+    }
+    EXPECT_EQ(awayGrey, samples) << "the tail, away from the Sun";
+    EXPECT_EQ(towardsGrey, 0) << "paper towards the Sun";
     QvDoc::UserObjectSource::Instance().Set({});
 }
 

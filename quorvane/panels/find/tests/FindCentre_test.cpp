@@ -34,7 +34,7 @@
 #include "QuorvanePath.h"
 #include "SphCoor.h"
 #include "TCmdData.h"
-#include "UserObjectLayer.h"
+#include "UserObjectCatalogue.h"
 #include "ephemix.h"
 #include "orbitane.h"
 #include "CmdIds.h"
