@@ -213,6 +213,17 @@ struct CQVVisibility::Impl {
     return t;
   }
 
+  // A record's magnitude, phases and size with the object at `distance` (AU), the engine at
+  // the record's instant.
+  void Describe(const SSO_ID& id, double distance, VISIBILITY* out) {
+    float mag = 20.0f;
+    v.m_SolSys->GetMagnitude(id, &mag);
+    out->magnitude = mag;
+    PhaseInto(v.m_SolSys, v.m_observer, id, out);
+    out->distance = distance;
+    out->diameter = 2.0 * AngularRadius(id, distance);
+  }
+
   // Altitude (geometric) of an object at an ET instant.
   double Altitude(const SSO_ID& id, double t, double* azimuth = nullptr) {
     double p[3], az = 0.0, alt = 0.0;
@@ -572,12 +583,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   const bool transitInDay = transit >= ds && transit < ds + 1.0;
   out->transit = transitInDay ? transit - dt : 0.0;
   out->transitAltitude = alt;
-  float mag = 20.0f;
-  m_SolSys->GetMagnitude(m_object, &mag);
-  out->magnitude = mag;
-  PhaseInto(m_SolSys, m_observer, m_object, out);
-  out->distance = p[0];
-  out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
+  I.Describe(m_object, p[0], out);
 
   // The lowest limit of the day: the Sun's twilight, else the horizon (for the Moon with its
   // upper limb, which can show when its centre culminates below -34').
@@ -676,12 +682,7 @@ bool CQVVisibility::SearchPass(const SSO_ID& central, VISIBILITY* out) {
   if (pass.rise != 0.0) out->rising = pass.rise - dt, out->risingAzimuth = pass.riseAzimuth;
   if (pass.culmination != 0.0) out->transit = pass.culmination - dt, out->transitAltitude = pass.culminationAltitude;
   if (pass.set != 0.0) out->setting = pass.set - dt, out->settingAzimuth = pass.setAzimuth;
-  float mag = 20.0f;
-  m_SolSys->GetMagnitude(m_object, &mag);
-  out->magnitude = mag;
-  PhaseInto(m_SolSys, m_observer, m_object, out);
-  out->distance = p[0];
-  out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
+  I.Describe(m_object, p[0], out);
   return true;
 }
 
