@@ -55,6 +55,7 @@ constexpr double kSiderealRate = 6.300388098984891;    // radians a day: the hou
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
+const std::uint32_t kTLE = SSO_Kind("TLE_");
 // Kinds of objects that can move across the sky faster than the Moon.
 const std::uint32_t kSwiftKinds[] = {SSO_Kind("astr"), SSO_Kind("uAST"), SSO_Kind("comt"),
                                      SSO_Kind("uCMT"), kUSCO,            kSCFT};
@@ -210,6 +211,17 @@ struct CQVVisibility::Impl {
       *crossed = true;
     }
     return t;
+  }
+
+  // A record's magnitude, phases and size with the object at `distance` (AU), the engine at
+  // the record's instant.
+  void Describe(const SSO_ID& id, double distance, VISIBILITY* out) {
+    float mag = 20.0f;
+    v.m_SolSys->GetMagnitude(id, &mag);
+    out->magnitude = mag;
+    PhaseInto(v.m_SolSys, v.m_observer, id, out);
+    out->distance = distance;
+    out->diameter = 2.0 * AngularRadius(id, distance);
   }
 
   // Altitude (geometric) of an object at an ET instant.
@@ -385,6 +397,113 @@ struct CQVVisibility::Impl {
     }
     return false;
   }
+
+  // One pass of an object that circles the observer's own body (an Earth satellite seen from
+  // the Earth), the first that sets after `from` (ET): rising (0 when up at `from`), the
+  // highest point and setting (0 when it stays up to `until`). It sweeps the sky in minutes,
+  // so the altitude is sampled on a grid fine enough to bracket each of its extremes: at
+  // most 1/24 of a turn of the object about the body's centre relative to the turning place,
+  // at the fastest an orbit can turn at the least distance from the centre the object's
+  // range allows (sqrt(2 GM / r^3) at r, any eccentricity). Three samples with a highest
+  // middle hold a maximum, found to about 0.5 s by golden sections, and a lowest middle a
+  // minimum; between the extremes the altitude is monotonic, so each crossing of the limit is
+  // bracketed, however short the pass or brief its peak above the limit.
+  struct Pass {
+    double rise = 0.0, culmination = 0.0, set = 0.0;
+    double riseAzimuth = 0.0, culminationAltitude = -kHalfPi, setAzimuth = 0.0;
+  };
+  bool NextPass(const SSO_ID& id, const SSO_ID& centre, double from, double until, Pass* pass) {
+    const double limit = Horizon(id, 1.0), gm = v.m_SolSys->GetGravity(centre);
+    const double radiusAu = std::max(1.0, v.m_SolSys->GetRadiEq(centre)) / kAuKm;
+    const double spin = std::max(0.0, v.m_SolSys->GetAngVelocity(centre));
+    double range = 0.0;
+    auto gap = [&](double t, double* azimuth = nullptr) {
+      double p[3], az = 0.0, alt = 0.0;
+      Position(id, t, p);
+      Horizontal(p, &az, &alt);
+      range = p[0];
+      if (azimuth) *azimuth = az;
+      return alt - limit;
+    };
+    auto step = [&] {
+      const double r = std::max(0.99 * radiusAu, range - radiusAu - heightKm / kAuKm);
+      const double rate = (gm > 0.0 ? std::sqrt(2.0 * gm / (r * r * r)) : 0.0) + spin;
+      return rate > 0.0 ? std::min(1.0 / 24.0, kTwoPi / 24.0 / rate) : 1.0 / 24.0;
+    };
+    // The extreme of sign s (+1 highest, -1 lowest) in [a, b].
+    auto extreme = [&](double a, double b, double s) {
+      constexpr double kGolden = 0.6180339887498949;
+      double x1 = b - kGolden * (b - a), x2 = a + kGolden * (b - a), f1 = s * gap(x1), f2 = s * gap(x2);
+      while (b - a > 1e-5) {
+        if (f1 > f2) {
+          b = x2, x2 = x1, f2 = f1, x1 = b - kGolden * (b - a), f1 = s * gap(x1);
+        } else {
+          a = x1, x1 = x2, f1 = f2, x2 = a + kGolden * (b - a), f2 = s * gap(x2);
+        }
+      }
+      return 0.5 * (a + b);
+    };
+    const auto root = [&](double a, double fa, double b, double fb) {
+      const double t = RegulaFalsi([&](double x) { return gap(x); }, a, b, 1e-7, fa, fb);
+      return t < 0.0 ? a : t;
+    };
+    *pass = Pass();
+    double ta = from, ga = gap(ta);
+    if (!known) return false;
+    bool up = ga >= 0.0, risen = false;
+    const double stayUp = from + 1.0;  // an object that never sets gives a record a day
+    double tb = ta + step(), gb = gap(tb), split = -1.0, splitGap = 0.0;
+    bool splitPeak = false;
+    // The crossings in [a, b], where the altitude is monotonic, and the highest point at b.
+    auto segment = [&](double a, double fa, double b, double fb, bool peak) {
+      if (!up && fa < 0.0 && fb >= 0.0) {
+        pass->rise = root(a, fa, b, fb);
+        gap(pass->rise, &pass->riseAzimuth);
+        up = risen = true;
+      }
+      if (peak && up && fb + limit > pass->culminationAltitude) {
+        pass->culmination = b;
+        pass->culminationAltitude = fb + limit;
+      }
+      if (up && fa >= 0.0 && fb < 0.0) {
+        pass->set = root(a, fa, b, fb);
+        gap(pass->set, &pass->setAzimuth);
+        up = false;
+        return true;
+      }
+      return false;
+    };
+    for (int guard = 0; guard < 100000; ++guard) {
+      if (!risen && !up && ta >= until) return false;
+      if ((risen && ta >= until + 1.0) || (!risen && up && ta >= std::min(until, stayUp)))
+        return pass->culmination != 0.0 || risen;
+      const double tc = tb + step(), gc = gap(tc);
+      // Whether tb's sample is the highest or the lowest of three: the extreme, between ta
+      // and tc, splits [ta, tb] or, later, [tb, tc].
+      double tm = -1.0, gm2 = 0.0;
+      bool highest = false;
+      if ((gb - ga) * (gc - gb) < 0.0) {
+        highest = gb > ga;
+        tm = extreme(ta, tc, highest ? 1.0 : -1.0);
+        gm2 = gap(tm);
+      }
+      const double cut = tm >= 0.0 && tm <= tb ? tm : split;
+      const bool cutPeak = tm >= 0.0 && tm <= tb ? highest : splitPeak;
+      bool done;
+      if (cut > ta && cut < tb) {
+        const double gcut = cut == tm ? gm2 : splitGap;
+        done = segment(ta, ga, cut, gcut, cutPeak) || segment(cut, gcut, tb, gb, false);
+      } else {
+        done = segment(ta, ga, tb, gb, false);
+      }
+      if (done) return true;
+      split = tm > tb ? tm : -1.0;
+      splitGap = gm2;
+      splitPeak = highest;
+      ta = tb, ga = gb, tb = tc, gb = gc;
+    }
+    return false;
+  }
 };
 
 CQVVisibility::CQVVisibility(COrbitane* system) {
@@ -427,12 +546,13 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   if (out == nullptr || m_SolSys == nullptr) return false;
   out->kind = m_object.kind;
   out->number = m_object.number;
-  if (m_object.kind == kUSCO || m_object.kind == kSCFT) {
+  if (!(m_current < m_end)) return false;
+  if (m_object.kind == kUSCO || m_object.kind == kSCFT || m_object.kind == kTLE) {
     SSO_ID central;
     m_SolSys->GetCentralBodyID(m_object, central);
-    if (central.kind == m_observer.bodyKind && central.number == m_observer.bodyNumber) return false;
+    if (central.kind == m_observer.bodyKind && central.number == m_observer.bodyNumber)
+      return SearchPass(central, out);
   }
-  if (!(m_current < m_end)) return false;
 
   Impl I(*this);
   I.Place(&m_observer);
@@ -463,12 +583,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   const bool transitInDay = transit >= ds && transit < ds + 1.0;
   out->transit = transitInDay ? transit - dt : 0.0;
   out->transitAltitude = alt;
-  float mag = 20.0f;
-  m_SolSys->GetMagnitude(m_object, &mag);
-  out->magnitude = mag;
-  PhaseInto(m_SolSys, m_observer, m_object, out);
-  out->distance = p[0];
-  out->diameter = 2.0 * I.AngularRadius(m_object, p[0]);
+  I.Describe(m_object, p[0], out);
 
   // The lowest limit of the day: the Sun's twilight, else the horizon (for the Moon with its
   // upper limb, which can show when its centre culminates below -34').
@@ -543,6 +658,31 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
       out->sunset = out->setting;
     }
   }
+  return true;
+}
+
+// A satellite of the observer's body: a record a pass, rising, highest point and setting,
+// instead of a record a day; the search goes on after the setting.
+bool CQVVisibility::SearchPass(const SSO_ID& central, VISIBILITY* out) {
+  Impl I(*this);
+  I.Place(&m_observer);
+  Impl::Pass pass;
+  const double from = m_current;
+  const bool found = I.NextPass(m_object, central, from, m_end, &pass);
+  if (!found || !I.known) {
+    m_current = m_end;
+    return false;
+  }
+  const double last = std::max({pass.rise, pass.culmination, pass.set});
+  m_current = pass.set != 0.0 ? pass.set + kStepDone : std::max(last, from + 1.0);
+  const double dt = DeltaTDays(from);
+  const double when = pass.culmination != 0.0 ? pass.culmination : pass.rise != 0.0 ? pass.rise : pass.set;
+  double p[3];
+  I.Position(m_object, when, p);
+  if (pass.rise != 0.0) out->rising = pass.rise - dt, out->risingAzimuth = pass.riseAzimuth;
+  if (pass.culmination != 0.0) out->transit = pass.culmination - dt, out->transitAltitude = pass.culminationAltitude;
+  if (pass.set != 0.0) out->setting = pass.set - dt, out->settingAzimuth = pass.setAzimuth;
+  I.Describe(m_object, p[0], out);
   return true;
 }
 

@@ -453,9 +453,10 @@ class ALMAVENT_API CQVVisibility {
   void InitSearch(double start, double end, SSO_ID object, OBSERVER* place);
   // SearchNext: one day [t, t + 1) from the current instant: kind and number, rising,
   // transit, setting, twilight. A day without a rising or setting keeps 0 there; a day
-  // whose transit stays below the limit gets its transit alone. False at the end of the interval,
-  // for a spacecraft moving around the observer's own body, or for an object the engine
-  // has no place for.
+  // whose transit stays below the limit gets its transit alone. A spacecraft moving around
+  // the observer's own body (an Earth satellite) gives a record a pass instead: its rising,
+  // its highest point (as the transit) and its setting, each 0 when outside the search.
+  // False at the end of the interval, or for an object the engine has no place for.
   bool SearchNext(VISIBILITY* out);
   // SearchVisibility: every remaining day with an event into the result list; its size.
   long SearchVisibility();
@@ -492,6 +493,7 @@ class ALMAVENT_API CQVVisibility {
  private:
   struct Impl;
   friend struct Impl;
+  bool SearchPass(const SSO_ID& central, VISIBILITY* out);
 
   COrbitane* m_SolSys = nullptr;
   double m_current = 0.0;

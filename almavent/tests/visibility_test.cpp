@@ -445,4 +445,74 @@ TEST(Visibility, CurrentStateAndMatrix) {
   EXPECT_NEAR(std::fabs(m[5]), std::sin(eps), 2e-6);
 }
 
+
+// An Earth satellite seen from the Earth: a record a pass. The ISS (two-line set of 2004
+// January 6) over Greenwich, Quito and Tromsø for two days against python3-sgp4 through
+// skyfield's find_events (tools/almaventrefs/skyfield_iss_passes.py, its events refined on its
+// own altitude), which include passes three minutes long that peak 0.26 deg above the limit
+// and one through the zenith. The same passes, none missed or added. Each rising and setting
+// within 0.2 s plus the time the altitude takes to move 0.005 deg there (the places differ by
+// up to 20" of aberration and light time, skyfield's being geometric, and by the propagation's
+// 0.003 deg): 0.3 s in a pass 60 deg high, 0.5 s in the grazing one. The highest point within
+// 1 s (the search brackets it to 0.86 s on a flat peak) and 0.01 deg; azimuths within 0.05 deg.
+TEST(Visibility, PassesOfAnEarthSatelliteAgreeWithSkyfield) {
+  const std::uint32_t kCraft = SSO_Kind("uSCO");
+  SSO_UserSpacecraft iss;
+  iss.number = 25544;
+  iss.centralKind = kPlnt;
+  iss.centralNumber = 3;
+  iss.frame = SSO_Kind("TLE_");
+  const double deg = refs::kDegree;
+  iss.tle = TLE_Vector{2453011.04841435, 51.6305 * deg, 89.7317 * deg, 0.0011429, 103.6752 * deg,
+                       256.5589 * deg,   15.68844312 * 2.0 * M_PI / 1440.0, 0.0, 0.0, 1.0953e-4};
+  iss.tleEpochDay = 2453011;
+  iss.tleEpochFraction = 0.04841435;
+  refs::Engine()->SetLocateObject(SSO_ID(kCraft, iss.number), &iss);
+
+  struct Event {
+    int kind;  // 0 rising, 1 highest point, 2 setting
+    double ut, value, rate;
+  };
+  std::map<std::string, std::vector<Event>> expected;
+  for (const auto& row : refs::Table("skyfield_iss_passes.txt", "pass")) {
+    const int kind = row[2] == "rise" ? 0 : row[2] == "culm" ? 1 : 2;
+    expected[row[1]].push_back({kind, std::stod(row[3]), std::stod(row[kind == 1 ? 5 : 4]), std::stod(row[6])});
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  const std::map<std::string, OBSERVER> places = {{"greenwich", Place(51.4769, -0.0005, 0.0)},
+                                                   {"quito", Place(-0.22, -78.51, 0.0)},
+                                                   {"tromso", Place(69.65, 18.96, 0.0)}};
+  const double start = refs::Date(2004, 1, 6, 12.0), end = start + 2.0;
+  for (const auto& [name, events] : expected) {
+    SCOPED_TRACE(name);
+    OBSERVER place = places.at(name);
+    CQVVisibility search(refs::Engine());
+    search.InitSearch(start, end, SSO_ID(kCraft, iss.number), &place);
+    std::vector<Event> found;
+    search.SearchVisibility();
+    for (const VISIBILITY& v : search.Results()) {
+      EXPECT_EQ(v.kind, kCraft);
+      const double t[3] = {v.rising, v.transit, v.setting};
+      const double values[3] = {v.risingAzimuth, v.transitAltitude, v.settingAzimuth};
+      for (int k = 0; k < 3; ++k)
+        if (t[k] >= start && t[k] < end) found.push_back({k, t[k], values[k] / deg, 0.0});
+    }
+    ASSERT_EQ(found.size(), events.size());
+    double worst[3] = {};
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const Event& want = events[i];
+      const Event& got = found[i];
+      ASSERT_EQ(got.kind, want.kind) << "event " << i;
+      const double seconds = (got.ut - want.ut) * 86400.0;
+      const double tolerance = want.kind == 1 ? 1.0 : 0.2 + 0.005 / std::fabs(want.rate);
+      EXPECT_LT(std::fabs(seconds), tolerance) << "event " << i << " of kind " << want.kind;
+      const double dv = want.kind == 1 ? got.value - want.value : std::remainder(got.value - want.value, 360.0);
+      EXPECT_LT(std::fabs(dv), want.kind == 1 ? 0.01 : 0.05) << "event " << i << " of kind " << want.kind;
+      worst[want.kind] = std::max(worst[want.kind], std::fabs(seconds));
+    }
+    std::printf("%s: %zu passes; worst rising %.2f s, highest point %.2f s, setting %.2f s\n", name.c_str(),
+                events.size() / 3, worst[0], worst[1], worst[2]);
+  }
+}
+
 }  // namespace

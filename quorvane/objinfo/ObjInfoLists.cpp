@@ -42,6 +42,38 @@ void Add(CListBox* list, const std::string& text) {
 
 bool Happens(double t) { return std::trunc(t) >= 1; }
 
+// Whether the object is a spacecraft moving around the observer's own body (an Earth
+// satellite seen from the Earth): its search gives a record a pass, not a day.
+bool CirclesObserver(COrbitane* orbitane, const SSO_ID& object, const OBSERVER& observer) {
+    if (orbitane == nullptr ||
+        (object.kind != SSO_Kind("uSCO") && object.kind != SSO_Kind("scft") && object.kind != SSO_Kind("TLE_")))
+        return false;
+    SSO_ID central;
+    orbitane->GetCentralBodyID(object, central);
+    return central.kind == observer.bodyKind && central.number == observer.bodyNumber;
+}
+
+// A day of such a spacecraft shows one whole pass: the first that rises in the day, else the
+// first whose highest point is in it; its rising, highest point and setting together.
+void PickFirstPass(const std::vector<VISIBILITY>& passes, VISIBILITY* out, double dayStart, double dayEnd) {
+    auto inDay = [&](double t) { return Happens(t) && t >= dayStart && t < dayEnd; };
+    const VISIBILITY* pick = nullptr;
+    for (const VISIBILITY& p : passes)
+        if (inDay(p.rising) && (pick == nullptr || p.rising < pick->rising))
+            pick = &p;
+    for (const VISIBILITY& p : passes)
+        if (pick == nullptr && inDay(p.transit))
+            pick = &p;
+    if (pick == nullptr)
+        return;
+    out->rising = pick->rising;
+    out->risingAzimuth = pick->risingAzimuth;
+    out->transit = pick->transit;
+    out->transitAltitude = pick->transitAltitude;
+    out->setting = pick->setting;
+    out->settingAzimuth = pick->settingAzimuth;
+}
+
 }  // namespace
 
 // ---- local time
@@ -448,6 +480,7 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     for (int b = 0; b < 3; ++b)
         SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
     std::vector<VISIBILITY*> fresh;
+    const bool passes = CirclesObserver(m_orbitane, m_object, m_observer);
     for (int i = 0; i < n; ++i) {
         VISIBILITY* row = nullptr;
         if (mode == 111) {
@@ -465,7 +498,10 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
         row->number = m_object.number;
         const double dayStart = M + i, dayEnd = dayStart + 1;
         const double localStart = dayStart - OffsetAt(dayStart), localEnd = dayEnd - OffsetAt(dayEnd);
-        PickDayEvents(events[0], row, localStart, localEnd);
+        if (passes)
+            PickFirstPass(events[0], row, localStart, localEnd);
+        else
+            PickDayEvents(events[0], row, localStart, localEnd);
         VISIBILITY sun{}, moon{};
         sun.kind = SSO_Kind("plnt");
         sun.number = 10;

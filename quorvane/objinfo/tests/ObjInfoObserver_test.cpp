@@ -398,4 +398,68 @@ TEST_F(ObserverTest, TheHomeObserverIsTheEarthObserverOfThePlace) {
     }
 }
 
+// The ISS of a two-line set of 2004 January 6 at Greenwich (UT) and Tromso (UT+1) on 2004
+// January 7: the rise and set list and the first day of the five-day table show the day's
+// first pass that rises in it, its rising, highest point and setting together, as
+// python3-sgp4 through skyfield's find_events has them (skyfield_iss_passes.txt beside the
+// visibility search's tests): the times within 1 s (the search finds them within 0.5 s), the
+// azimuths within 0.05 deg and the highest altitude within 0.01 deg. At Greenwich that pass
+// rises at 00:03:36 and peaks 0.26 deg above the horizon's limit for three minutes.
+TEST_F(ObserverTest, TheDaysFirstPassOfAnEarthSatellite) {
+    struct Event {
+        std::string place, kind;
+        double jd, azimuth, altitude;
+    };
+    std::vector<Event> events;
+    std::ifstream in(QUORVANE_TEST_SOURCE_DIR "/../../../almavent/tests/data/skyfield_iss_passes.txt");
+    ASSERT_TRUE(in);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream row(line);
+        std::string tag;
+        Event e;
+        if (row >> tag >> e.place >> e.kind >> e.jd >> e.azimuth >> e.altitude && tag == "pass")
+            events.push_back(e);
+    }
+    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText(
+        "ISS 2004\n"
+        "1 25544U 98067A   04006.54841435  .00012813  00000-0  10953-3 0  9990\n"
+        "2 25544  51.6305  89.7317 0011429 103.6752 256.5589 15.68844312292531\n");
+    ASSERT_EQ(set.records.size(), 1u);
+    const SSO_ID iss(SSO_Kind("uSCO"), set.records[0].id, "");
+    long day0;
+    double fraction0;
+    DJ(&day0, &fraction0, 2004, 1, 7, 0, 0, 0);
+    for (const Place& p : {Place{"greenwich", 51.4769, -0.0005, 0, 2004, 1, 7}, Place{"tromso", 69.65, 18.96, 1, 2004, 1, 7}}) {
+        SCOPED_TRACE(p.name);
+        AtHome(p);
+        sheet->m_object = iss;
+        UOCatalog::Designate(*orbitane, iss, set.records[0], false);
+        sheet->m_dateA = Facetra::Date{day0, fraction0, 1, 0};
+        sheet->ComputeVisibilityTable(555);
+        sheet->m_baseDate = sheet->m_dateA;
+        sheet->ComputeVisibilityTable(111);
+        // The reference's first rising in the local day, and the pass it begins.
+        const double start = day0 + fraction0 - p.zone / 24.0;
+        std::size_t first = events.size();
+        for (std::size_t i = 0; i < events.size() && first == events.size(); ++i)
+            if (events[i].place == p.name && events[i].kind == "rise" && events[i].jd >= start)
+                first = i;
+        ASSERT_LT(first + 2, events.size());
+        const Event &rise = events[first], &culm = events[first + 1], &set2 = events[first + 2];
+        ASSERT_EQ(culm.kind, "culm");
+        ASSERT_EQ(set2.kind, "set");
+        for (const VISIBILITY* row : {&sheet->m_briefRiseSet, sheet->m_weekRows[0]}) {
+            EXPECT_NEAR((row->rising - rise.jd) * 86400.0, 0.0, 1.0);
+            EXPECT_NEAR((row->transit - culm.jd) * 86400.0, 0.0, 1.0);
+            EXPECT_NEAR((row->setting - set2.jd) * 86400.0, 0.0, 1.0);
+            EXPECT_NEAR(std::remainder(row->risingAzimuth / kDeg - rise.azimuth, 360.0), 0.0, 0.05);
+            EXPECT_NEAR(std::remainder(row->settingAzimuth / kDeg - set2.azimuth, 360.0), 0.0, 0.05);
+            EXPECT_NEAR(row->transitAltitude / kDeg, culm.altitude, 0.01);
+        }
+        std::printf("%s: the first pass rises at %s (skyfield %s), peaks at %.2f deg, sets at %s\n", p.name,
+                    sheet->LocalClock(sheet->m_briefRiseSet.rising).c_str(), sheet->LocalClock(rise.jd).c_str(),
+                    sheet->m_briefRiseSet.transitAltitude / kDeg, sheet->LocalClock(sheet->m_briefRiseSet.setting).c_str());
+    }
+}
+
 }  // namespace
