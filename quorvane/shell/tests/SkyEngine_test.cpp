@@ -21,6 +21,7 @@
 #include "SkyDocument.h"
 #include "ShellTest.h"
 #include "../../../platform/corvella/engine/tests/Centroid.h"
+#include "../../../platform/corvella/engine/tests/OtherBodiesTable.h"
 #include "SkyEngineFixture.h"
 #include "WndManager.h"
 
@@ -437,28 +438,24 @@ TEST_F(SkyEngineTest, BodiesSeenFromMarsAndTheMoonThroughTheLocationPanelAgreeWi
         }
     } direction;
     w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
-    std::ifstream refs(std::string(QUORVANE_SOURCE_DIR) + "/platform/corvella/engine/tests/other_bodies_skyfield.csv");
-    ASSERT_TRUE(refs.good());
-    std::string line;
-    std::getline(refs, line);
+    const std::vector<other_bodies::Row> table =
+        other_bodies::Read(std::string(QUORVANE_SOURCE_DIR) + "/platform/corvella/engine/tests/other_bodies_skyfield.csv");
+    ASSERT_FALSE(table.empty());
     auto kind = [](const char* code) { return QVGUI::KindCode(std::strcmp(code, "moon") == 0 ? "moon" : "plnt"); };
     int checked = 0;
     double worst = 0;
-    while (std::getline(refs, line)) {
-        char observerKind[8] = {}, targetKind[8] = {};
-        int observer, y, mo, d, h, mi, target;
-        double ra, dec, raMean, decMean, distance;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%4[^,],%d,%d,%d,%d,%d,%d,%4[^,],%d,%lf,%lf,%lf,%lf,%lf", observerKind,
-                              &observer, &y, &mo, &d, &h, &mi, targetKind, &target, &ra, &dec, &raMean, &decMean,
-                              &distance),
-                  14);
+    for (const other_bodies::Row& row : table) {
+        const int observer = row.observer, target = row.target;
+        const double ra = row.ra, dec = row.dec;
+        const char* observerKind = row.observerKind;
+        const char* targetKind = row.targetKind;
         if (!(target == 3 || target == 10 || target == 5) || std::strcmp(targetKind, "plnt") != 0)
             continue;
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(row.line);
         long day;
         double fraction;
-        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
-           static_cast<short>(h), static_cast<short>(mi), 0.0);
+        DJ(&day, &fraction, static_cast<short>(row.year), static_cast<short>(row.month), static_cast<short>(row.day),
+           static_cast<short>(row.hour), static_cast<short>(row.minute), 0.0);
         Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
         Send(w, 153, new CmdDisp::TCmdData<char>(0));
         // Home first (the Earth), then the body from the location panel's object menu.
