@@ -268,8 +268,7 @@ void HomePanel::TakeFoundPlace(double latitude, double longitude, const std::str
     m_Home.m_Longitude = longitude < 0 ? longitude + kFullCircle : longitude;
     m_Home.m_Latitude = latitude;
     TIME_ZONE_INFORMATION zone{};
-    const std::string name = ZoneOfPlace(latitude, longitude, country);
-    if (!name.empty() && ::GetTimeZoneInformationOfZone(name.c_str(), &zone) != TIME_ZONE_ID_INVALID) {
+    if (ZoneInformationOfPlace(latitude, longitude, country, zone)) {
         m_Home.m_UseSystemZone = 0;
         TakeZone(zone);
         RefreshOffset();

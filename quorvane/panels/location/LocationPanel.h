@@ -121,6 +121,10 @@ public:
     bool PickDistance(UINT command);
     bool PickDistStepUnit(UINT command);
     std::string FindPositionName(double lon, double lat, std::uint32_t flag, long body) const;
+    // TakeFoundPlace: a place chosen in the place finder (radians, east longitude), named;
+    // on the Earth, the window's time zone becomes the place's (ZoneInformationOfPlace, by
+    // its country) where the tz database knows it, sent as command 166.
+    void TakeFoundPlace(double latitude, double longitude, const std::string& name, const std::string& country);
 
     // ---- saved state, folders and shown items
     void SaveState(Facetra::SettingsData& settings) const;

@@ -13,6 +13,7 @@
 #include "LocationPanel.h"
 #include "MainTimer.h"
 #include "PanelStrings.h"
+#include "PlaceZone.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "orbitane.h"
@@ -448,14 +449,8 @@ void LocationPanel::OnPositionMenu(UINT item) {
                 default: return;
             }
             CFindLocation dialog(259, nullptr, kind);
-            if (dialog.DoModal() != IDOK)
-                return;
-            d.m_Pos.lon = dialog.m_Longitude < 0 ? dialog.m_Longitude + kLocFullCircle : dialog.m_Longitude;
-            d.m_Pos.lat = dialog.m_Latitude;
-            d.m_PosCaption = dialog.m_Name;
-            d.m_PosNameId = kPosNameFound;
-            RefreshPositionName();
-            SendPosition();
+            if (dialog.DoModal() == IDOK)
+                TakeFoundPlace(dialog.m_Latitude, dialog.m_Longitude, dialog.m_Name, dialog.m_Country);
             return;
         }
         default:
@@ -482,6 +477,22 @@ void LocationPanel::OnPositionMenu(UINT item) {
     d.m_Pos.frame = static_cast<std::uint8_t>(entry->surface & 0xFF);
     RefreshPositionName();
     SendPosition();
+}
+
+void LocationPanel::TakeFoundPlace(double latitude, double longitude, const std::string& name,
+                                   const std::string& country) {
+    LocationData& d = m_Loc;
+    d.m_Pos.lon = longitude < 0 ? longitude + kLocFullCircle : longitude;
+    d.m_Pos.lat = latitude;
+    d.m_PosCaption = name;
+    d.m_PosNameId = kPosNameFound;
+    RefreshPositionName();
+    SendPosition();
+    // A place on the Earth keeps its own clock: the window takes the zone of the place.
+    TIME_ZONE_INFORMATION zone{};
+    if (d.m_CentreKind == kKindPlanet && d.m_CentreNumber == 3 &&
+        ZoneInformationOfPlace(latitude, longitude, country, zone))
+        Send(166, new CmdDisp::TCmdData<Facetra::TimeZone>(WindowZoneOf(zone)));
 }
 
 void LocationPanel::OnAngleMenu(bool longitude, UINT item) {

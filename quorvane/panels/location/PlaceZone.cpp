@@ -116,4 +116,24 @@ std::string ZoneOfPlace(double latitude, double longitude, const std::string& co
     return best;
 }
 
+bool ZoneInformationOfPlace(double latitude, double longitude, const std::string& country,
+                            TIME_ZONE_INFORMATION& zone) {
+    const std::string name = ZoneOfPlace(latitude, longitude, country);
+    TIME_ZONE_INFORMATION found{};
+    if (name.empty() || ::GetTimeZoneInformationOfZone(name.c_str(), &found) == TIME_ZONE_ID_INVALID)
+        return false;
+    zone = found;
+    return true;
+}
+
+Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone) {
+    Facetra::TimeZone out;
+    out.localTimeAvailable = 1;
+    out.offsetHours = static_cast<float>(-zone.Bias) / 60.0f;
+    const bool changes = zone.StandardDate.wMonth != 0;
+    out.daylightSaving = changes ? 1 : 0;
+    out.daylightShiftHours = changes ? static_cast<std::int16_t>(-zone.DaylightBias / 60) : 0;
+    return out;
+}
+
 }  // namespace QVGUI

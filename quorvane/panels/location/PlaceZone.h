@@ -5,6 +5,9 @@
 
 #include <string>
 
+#include "FacetraTypes.h"
+#include "win/timezone.h"
+
 namespace QVGUI {
 
 // ZoneOfPlace: the name of the zone ("Europe/Paris") whose principal city lies nearest the
@@ -14,6 +17,15 @@ namespace QVGUI {
 // when the database is missing or holds no zone. The database is the folder TZDIR, else
 // /usr/share/zoneinfo.
 std::string ZoneOfPlace(double latitude, double longitude, const std::string& country);
+
+// ZoneInformationOfPlace: the offset and this year's daylight-saving changes of the zone
+// ZoneOfPlace gives the place, into *zone; false (zone untouched) when the database has none.
+bool ZoneInformationOfPlace(double latitude, double longitude, const std::string& country,
+                            TIME_ZONE_INFORMATION& zone);
+
+// WindowZoneOf: the time zone of a sky window that keeps a zone's clock: its standard offset
+// in hours east of Greenwich, daylight saving on with its shift when the zone changes clocks.
+Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone);
 
 }  // namespace QVGUI
 

@@ -1,12 +1,15 @@
 // Sky windows on the sky engine: workspaces saved and reopened with the engine's own
-// records, the object choice after a click, the engine's drawing in a window, and the
-// variable stars of the view panel's object menu centred by the engine.
+// records, the object choice after a click, the engine's drawing in a window, the variable
+// stars of the view panel's object menu centred by the engine, and bodies seen from Mars and
+// the Moon through the location and view panels.
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "DocManager.h"
+#include "LocationPanel.h"
 #include "NPMenu.h"
 #include "NPMenu_b.h"
 #include "ObjectList.h"
@@ -18,6 +21,7 @@
 #include "SkyDocument.h"
 #include "ShellTest.h"
 #include "../../../platform/corvella/engine/tests/Centroid.h"
+#include "../../../platform/corvella/engine/tests/OtherBodiesTable.h"
 #include "SkyEngineFixture.h"
 #include "WndManager.h"
 #include "CmdIds.h"
@@ -398,4 +402,105 @@ TEST_F(SkyEngineTest, AStarCentredByFindIsDrawnInTheMiddleOfTheVisibleSkyAndTheS
         w->DestroyWindow();
         qvwin::PumpMessages();
     }
+}
+
+namespace {
+
+// The command id of the item of menu (or of one of its submenus) whose value is the object.
+UINT ItemOf(const QVGUI::NPMenu<QVGUI::LO>& values, CMenu* menu, std::uint32_t kind, std::int32_t number) {
+    for (UINT k = 0; menu != nullptr && k < menu->GetMenuItemCount(); ++k) {
+        if (CMenu* sub = menu->GetSubMenu(static_cast<int>(k))) {
+            if (const UINT found = ItemOf(values, sub, kind, number))
+                return found;
+            continue;
+        }
+        const UINT id = menu->GetMenuItemID(static_cast<int>(k));
+        if (const QVGUI::LO* o = values.GetItemValue(id); o && o->type == kind && o->number == number)
+            return id;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The user's road to another body's surface: the location panel's object menu picks Mars (or
+// the Moon) with longitude and latitude 0, and the view panel's object menu centres the Earth,
+// the Sun and Jupiter in right ascension and declination of date. The view's centre, as the
+// engine reports it and the view panel holds it, is the body's apparent place within 2" of
+// python3-skyfield on DE405 (light time, aberration, true equator of date) at three instants:
+// the engine's reference table, other_bodies_skyfield.py -> other_bodies_skyfield.csv beside
+// the engine's tests, read here rather than copied.
+TEST_F(SkyEngineTest, BodiesSeenFromMarsAndTheMoonThroughTheLocationPanelAgreeWithSkyfield) {
+    QVGUI::QvWindow* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(0, 60, 640, 480);
+    QVGUI::LocationPanel* location = w->GetLocationPanel();
+    QVGUI::ViewPanel* view = w->GetViewPanel();
+    ASSERT_NE(location, nullptr);
+    ASSERT_NE(view, nullptr);
+    struct Direction {
+        SphViewCoor last{};
+        long On(unsigned long id, CmdDisp::CmdData* data) {
+            if (auto* d = dynamic_cast<CmdDisp::TCmdData<SphViewCoor>*>(data); d && id == 154)
+                last = d->m_value;
+            return 1;
+        }
+    } direction;
+    w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
+    const std::vector<other_bodies::Row> table =
+        other_bodies::Read(std::string(QUORVANE_SOURCE_DIR) + "/platform/corvella/engine/tests/other_bodies_skyfield.csv");
+    ASSERT_FALSE(table.empty());
+    auto kind = [](const char* code) { return QVGUI::KindCode(std::strcmp(code, "moon") == 0 ? "moon" : "plnt"); };
+    int checked = 0;
+    double worst = 0;
+    for (const other_bodies::Row& row : table) {
+        const int observer = row.observer, target = row.target;
+        const double ra = row.ra, dec = row.dec;
+        const char* observerKind = row.observerKind;
+        const char* targetKind = row.targetKind;
+        if (!(target == 3 || target == 10 || target == 5) || std::strcmp(targetKind, "plnt") != 0)
+            continue;
+        SCOPED_TRACE(row.line);
+        long day;
+        double fraction;
+        DJ(&day, &fraction, static_cast<short>(row.year), static_cast<short>(row.month), static_cast<short>(row.day),
+           static_cast<short>(row.hour), static_cast<short>(row.minute), 0.0);
+        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        Send(w, 153, new CmdDisp::TCmdData<char>(0));
+        // Home first (the Earth), then the body from the location panel's object menu.
+        location->SendMessage(WM_COMMAND, 531, static_cast<LPARAM>(1001));
+        qvwin::PumpMessages();
+        const UINT body = ItemOf(*location->GetObjectMenu(), location->GetObjectMenu(), kind(observerKind), observer);
+        ASSERT_NE(body, 0u);
+        location->SendMessage(WM_COMMAND, 531, static_cast<LPARAM>(body));
+        qvwin::PumpMessages();
+        ASSERT_EQ(location->Loc().m_CentreNumber, observer);
+        // The date typed again after the pick, from another year, as a user may go on.
+        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day + 700, fraction, 1, 0}));
+        qvwin::PumpMessages();
+        Send(w, 80, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+        qvwin::PumpMessages();
+        EXPECT_EQ(location->Loc().m_Pos.lon, 0.0);
+        EXPECT_EQ(location->Loc().m_Pos.lat, 0.0);
+        // Another object first: the same one again keeps the view panel's choice.
+        QVGUI::NPMenu<QVGUI::LO>* objects = view->GetObjectMenu();
+        const UINT other = ItemOf(*objects, objects, QVGUI::KindCode("plnt"), target == 10 ? 5 : 10);
+        const UINT item = ItemOf(*objects, objects, kind(targetKind), target);
+        ASSERT_NE(other, 0u);
+        ASSERT_NE(item, 0u);
+        view->SendMessage(WM_COMMAND, 552, static_cast<LPARAM>(other));
+        view->SendMessage(WM_COMMAND, 552, static_cast<LPARAM>(item));
+        qvwin::PumpMessages();
+        EXPECT_EQ(direction.last.frame, 0);
+        const double dra = std::remainder(direction.last.lon - ra, 2 * M_PI) * std::cos(dec);
+        const double arcsec = std::hypot(dra, direction.last.lat - dec) * 180 / M_PI * 3600;
+        EXPECT_LT(arcsec, 2.0);
+        worst = std::max(worst, arcsec);
+        // The view panel shows the same direction.
+        EXPECT_NEAR(std::remainder(view->Values().longitude.working - direction.last.lon, 2 * M_PI), 0.0, 1e-9);
+        EXPECT_NEAR(view->Values().latitude.working, direction.last.lat, 1e-9);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 18);
+    std::printf("bodies seen from Mars and the Moon through the panels: worst %.3f\"\n", worst);
 }

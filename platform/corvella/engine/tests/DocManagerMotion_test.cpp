@@ -1,6 +1,7 @@
 // The engine's command protocol, headless: the movements and pointer tools, globe views,
 // damaged workspace records, the direction frames and the field at every zoom.
 #include "DocManagerFixture.h"
+#include "OtherBodiesTable.h"
 #include "PlainPicture.h"
 #include "CmdIds.h"
 
@@ -366,10 +367,9 @@ TEST_F(Engine, EveryFrameIsARotationAndTheHorizonHasThePoleAtTheLatitude) {
 // time, aberration) on the true equator of date, the equator the sky is drawn on, within 2″
 // of python3-skyfield on DE405 (other_bodies_skyfield.py -> other_bodies_skyfield.csv).
 TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
-    std::ifstream refs(std::string(QUORVANE_TEST_SOURCE_DIR) + "/other_bodies_skyfield.csv");
-    ASSERT_TRUE(refs.good());
-    std::string line;
-    std::getline(refs, line);
+    const std::vector<other_bodies::Row> table =
+        other_bodies::Read(std::string(QUORVANE_TEST_SOURCE_DIR) + "/other_bodies_skyfield.csv");
+    ASSERT_FALSE(table.empty());
     Recorder w;
     const long id = Window(w);
     Send(id, CmdDisp::CmdViewByteB, static_cast<char>(0));  // right ascension and declination of date
@@ -378,21 +378,17 @@ TEST_F(Engine, BodiesSeenFromTheSurfaceOfMarsAndOfTheMoonAgreeWithSkyfield) {
     HGDIOBJ old = SelectObject(screen, bitmap);
     int rows = 0, drawnRows = 0;
     double worst = 0;
-    while (std::getline(refs, line)) {
-        char observerKind[8] = {}, targetKind[8] = {};
-        int observer, y, mo, d, h, mi, target;
-        double ra, dec, raMean, decMean, distance;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%4[^,],%d,%d,%d,%d,%d,%d,%4[^,],%d,%lf,%lf,%lf,%lf,%lf", observerKind,
-                              &observer, &y, &mo, &d, &h, &mi, targetKind, &target, &ra, &dec, &raMean, &decMean,
-                              &distance),
-                  14)
-            << line;
-        SCOPED_TRACE(line);
+    for (const other_bodies::Row& row : table) {
+        const int observer = row.observer, target = row.target;
+        const double ra = row.ra, dec = row.dec;
+        SCOPED_TRACE(row.line);
         auto kind = [](const char* code) { return std::strcmp(code, "moon") == 0 ? SSO_Kind("moon") : kPlnt; };
+        const char* observerKind = row.observerKind;
+        const char* targetKind = row.targetKind;
         long day;
         double fraction;
-        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d),
-           static_cast<short>(h), static_cast<short>(mi), 0.0);
+        DJ(&day, &fraction, static_cast<short>(row.year), static_cast<short>(row.month), static_cast<short>(row.day),
+           static_cast<short>(row.hour), static_cast<short>(row.minute), 0.0);
         Send(id, CmdDisp::CmdSetDate, Facetra::Date{day, fraction, 1, 0});
         Send(id, CmdDisp::CmdSetLocationMode, tPoint<long>{0, 0});
         Send(id, CmdDisp::CmdSetCentreObject, SSO_ID(kind(observerKind), observer, "", 0));

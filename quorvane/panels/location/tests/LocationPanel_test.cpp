@@ -1,12 +1,14 @@
 // The location panel on a pad of a stand-in sky window, headless: the engine's notices and
 // the deferred refresh (each bit once per burst, in its order), typing checks of the angle
 // fields, committed fields and menu choices with the commands they send and their order,
-// going home and following the home location, the "Previous" histories, the shown items
-// and the saved state.
+// going home and following the home location, a place found in the finder with its zone, the
+// "Previous" histories, the shown items and the saved state.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "ClassCreatorTable.h"
 #include "Edit.h"
@@ -391,6 +393,59 @@ TEST_F(LocationPanelTest, PositionMenuPicksAndDistanceUnits) {
     ASSERT_EQ(Sky().Sent(91).size(), 1u);
     EXPECT_EQ(Panel()->Loc().m_Pos.tag, 6);
     EXPECT_NEAR(Panel()->Loc().m_Pos.r, 0.306601, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// A place chosen in the place finder on the Earth: the position goes first, then the window
+// takes the zone that the tz database gives the place's country and place (standard offset,
+// daylight saving with its hour), whatever the computer's zone. Off the Earth no zone is sent.
+TEST_F(LocationPanelTest, AFoundPlaceOnTheEarthSetsTheWindowsZone) {
+    qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
+    setenv("TZ", ":Asia/Tokyo", 1);
+    tzset();
+    const struct {
+        const char* name;
+        double latitude, longitude;  // degrees, east
+        const char* country;
+        float offset;
+        bool summer;
+    } cases[] = {
+        {"Paris", 48.8567, 2.3508, "France", 1.0f, true},
+        {"New York", 40.7142, -74.0064, "United States", -5.0f, true},
+        {"Reykjavik", 64.15, -21.95, "Iceland", 0.0f, false},
+        {"Tokyo", 35.6895, 139.6917, "", 9.0f, false},  // no country: the nearest zone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sky().requests.clear();
+        Panel()->TakeFoundPlace(c.latitude * kDeg, c.longitude * kDeg, c.name, c.country);
+        qvwin::PumpMessages();
+        const std::vector<unsigned long> order = Sky().Inner();
+        ASSERT_GE(order.size(), 2u);
+        ASSERT_EQ(std::vector<unsigned long>(order.end() - 2, order.end()), (std::vector<unsigned long>{91, 166}));
+        ASSERT_EQ(Sky().Sent(166).size(), 1u);
+        const Request& place = Sky().Sent(91).back();
+        EXPECT_NEAR(place.position.lon, c.longitude < 0 ? kTwoPi + c.longitude * kDeg : c.longitude * kDeg, 1e-9);
+        EXPECT_NEAR(place.position.lat, c.latitude * kDeg, 1e-12);
+        const Facetra::TimeZone zone = Sky().Sent(166).back().zone;
+        EXPECT_EQ(zone.localTimeAvailable, 1);
+        EXPECT_EQ(zone.offsetHours, c.offset);
+        EXPECT_EQ(zone.daylightSaving, c.summer ? 1 : 0);
+        EXPECT_EQ(zone.daylightShiftHours, c.summer ? 1 : 0);
+    }
+    // On Mars a found place is only a place.
+    Burst(0, 0, kPlanet, 4, Position(0.0, 0.0, 0.0, 0, 2));
+    Sky().requests.clear();
+    Panel()->TakeFoundPlace(-4.5 * kDeg, 137.4 * kDeg, "Gale", "");
+    qvwin::PumpMessages();
+    EXPECT_EQ(Sky().Sent(166).size(), 0u);
+    EXPECT_EQ(Sky().Sent(91).size(), 1u);
+    qvwin::SetWallClockSource(nullptr);
+    unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

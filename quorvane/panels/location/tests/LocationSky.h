@@ -32,6 +32,7 @@ struct Request {
     tPoint<long> mode{};
     SSO_ID object;
     Facetra::Step step{};
+    Facetra::TimeZone zone{};
     std::string caption;
     int value = 0;
 };
@@ -49,6 +50,8 @@ inline bool Decode(CmdDisp::CmdData* data, Request& r) {
         r.object = p->m_value;
     if (auto* p = dynamic_cast<CmdDisp::TCmdData<Facetra::Step>*>(command->m_payload))
         r.step = p->m_value;
+    if (auto* p = dynamic_cast<CmdDisp::TCmdData<Facetra::TimeZone>*>(command->m_payload))
+        r.zone = p->m_value;
     if (auto* p = dynamic_cast<CmdDisp::TCmdData<char*>*>(command->m_payload))
         r.caption = p->m_value ? p->m_value : "";
     if (auto* p = dynamic_cast<CmdDisp::TCmdData<int>*>(command->m_payload))
