@@ -492,7 +492,7 @@ void LocationPanel::TakeFoundPlace(double latitude, double longitude, const std:
     TIME_ZONE_INFORMATION zone{};
     if (d.m_CentreKind == kKindPlanet && d.m_CentreNumber == 3 &&
         ZoneInformationOfPlace(latitude, longitude, country, zone))
-        Send(166, new CmdDisp::TCmdData<Facetra::TimeZone>(WindowZoneOf(zone)));
+        Send(CmdDisp::CmdSetTimeZone, new CmdDisp::TCmdData<Facetra::TimeZone>(WindowZoneOf(zone)));
 }
 
 void LocationPanel::OnAngleMenu(bool longitude, UINT item) {

@@ -441,12 +441,12 @@ TEST_F(SkyEngineTest, BodiesSeenFromMarsAndTheMoonThroughTheLocationPanelAgreeWi
     struct Direction {
         SphViewCoor last{};
         long On(unsigned long id, CmdDisp::CmdData* data) {
-            if (auto* d = dynamic_cast<CmdDisp::TCmdData<SphViewCoor>*>(data); d && id == 154)
+            if (auto* d = dynamic_cast<CmdDisp::TCmdData<SphViewCoor>*>(data); d && id == CmdDisp::CmdSetViewDirection)
                 last = d->m_value;
             return 1;
         }
     } direction;
-    w->Insert(154, new CmdDisp::THandlesrItem<Direction>(154, &direction, &Direction::On));
+    w->Insert(CmdDisp::CmdSetViewDirection, new CmdDisp::THandlesrItem<Direction>(CmdDisp::CmdSetViewDirection, &direction, &Direction::On));
     const std::vector<other_bodies::Row> table =
         other_bodies::Read(std::string(QUORVANE_SOURCE_DIR) + "/platform/corvella/engine/tests/other_bodies_skyfield.csv");
     ASSERT_FALSE(table.empty());
