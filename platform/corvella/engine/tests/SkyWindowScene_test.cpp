@@ -556,7 +556,19 @@ TEST(SkyWindowScene, TheGlobeShowsTheEarthWithTheObserversMark) {
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     Testing::Recorder app, window, globe;
     DocManager manager(&app);
-    OpenDocument(manager, app, window);
+    const long id = OpenDocument(manager, app, window);
+    // Noon of the June solstice at Greenwich: the observer's side of the globe in daylight,
+    // whatever the hour the test runs at.
+    long day;
+    double fraction;
+    DJ(&day, &fraction, 2024, 6, 21, 12, 0, 0.0);
+    Send(app, id, CmdDisp::CmdSetDate, new TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    SphCoor place;
+    place.r = 0;
+    place.lon = 0;
+    place.lat = 51.48 * kDeg;
+    place.frame = 2;
+    Send(app, id, CmdDisp::CmdSetPosition, new TCmdData<SphCoor>(place));
     TCmdData<unsigned long> one(1);
     app.Run(CmdDisp::CmdSlider3DValue, 12, &one, 0);
     CmdDisp::CmdDispData attachGlobe(static_cast<std::uint32_t>(kGlobeContext), &globe);
