@@ -11,6 +11,11 @@
 // lengths are Earth radii and times minutes; velocities are Earth radii per "canonical"
 // time unit 1/ke minutes until the final conversion.
 //
+// Kept as one file: SGP4 and SDP4 are one published algorithm over one set of epoch terms
+// that the initialisation, the deep-space secular and periodic terms and the resonance
+// integrator all read and write; kept together, the code reads line by line beside the
+// report and the paper.
+//
 // Besides the refusal of a perigee below 150 km, the propagator refuses what the models
 // cannot carry (see ephemix.h): every such case returns 1 with the caller's state
 // untouched, so no element set and no time can produce NaN, hang or crash.

@@ -1,5 +1,10 @@
 // The window classes every program finds registered: the dialog class and the standard
-// controls.
+// controls; and the default answer the controls' procedures share for messages they do not
+// handle.
+#include <set>
+#include <string>
+#include <utility>
+
 #include "internal.h"
 
 namespace qvwin::detail {
@@ -41,6 +46,14 @@ HBRUSH ControlColourBrush(HWND h, HDC dc, UINT ctlColorMsg) {
     b = reinterpret_cast<HBRUSH>(DefWindowProc(parent ? parent : h, ctlColorMsg, reinterpret_cast<WPARAM>(dc),
                                                reinterpret_cast<LPARAM>(h)));
   return b;
+}
+
+LRESULT DefaultControlProc(const char* control, UINT first, UINT last, HWND h, UINT msg, WPARAM wParam,
+                           LPARAM lParam) {
+  static std::set<std::pair<std::string, UINT>> logged;
+  if (msg >= first && msg <= last && logged.emplace(control, msg).second)
+    LogError("%s: message 0x%04X is not handled; it gets the default answer", control, msg);
+  return DefWindowProc(h, msg, wParam, lParam);
 }
 
 }  // namespace qvwin::detail

@@ -1,5 +1,5 @@
 // Edit control (class "EDIT"): text, caret and selection, layout into lines, drawing,
-// keyboard and mouse editing, and the EM_* messages.
+// keyboard and mouse editing, and the EM_* messages, one handler per message.
 //
 // Cut and copy set the CLIPBOARD selection, paste reads it; text the user selects (mouse
 // or Shift with the keys) becomes the PRIMARY selection, and a middle click pastes PRIMARY
@@ -436,246 +436,333 @@ void OnChar(HWND h, unsigned char ch) {
   if (ReplaceSelection(h, insert, true)) Changed(h);
 }
 
+// ---- one handler per message
+
+// The state is made before anything else: the window text given to CreateWindow is the
+// edit's first text.
+LRESULT OnNcCreate(HWND h, WPARAM wParam, LPARAM lParam) {
+  EditState s;
+  auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
+  if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s.text = cs->lpszName;
+  if (cs && (cs->style & ES_PASSWORD)) s.password = '*';
+  States()[h] = s;
+  return DefWindowProc(h, WM_NCCREATE, wParam, lParam);
+}
+
+// New text: cut at the first line break (single-line) and at the limit, the caret at the
+// start, nothing to undo; the window keeps a copy for DefWindowProc's text messages.
+LRESULT OnSetText(HWND h, WPARAM wParam, LPARAM lParam) {
+  EditState& s = States()[h];
+  const char* text = reinterpret_cast<const char*>(lParam);
+  s.text = text ? text : "";
+  if (!Multi(h)) {
+    size_t br = s.text.find_first_of("\r\n");
+    if (br != std::string::npos) s.text.resize(br);
+  }
+  if (static_cast<int>(s.text.size()) > s.limit) s.text.resize(static_cast<size_t>(s.limit));
+  s.anchor = s.caret = 0;
+  s.scrollX = 0;
+  s.firstLine = 0;
+  s.modified = false;
+  s.canUndo = false;
+  DefWindowProc(h, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(s.text.c_str()));
+  InvalidateRect(h, nullptr, TRUE);
+  if (!Multi(h)) Notify(h, EN_CHANGE);
+  return TRUE;
+}
+
+LRESULT OnGetText(HWND h, WPARAM wParam, LPARAM lParam) {
+  EditState& s = States()[h];
+  char* buffer = reinterpret_cast<char*>(lParam);
+  int size = static_cast<int>(wParam);
+  if (!buffer || size <= 0) return 0;
+  int n = std::min<int>(size - 1, static_cast<int>(s.text.size()));
+  std::memcpy(buffer, s.text.data(), static_cast<size_t>(n));
+  buffer[n] = 0;
+  return n;
+}
+
+LRESULT OnGetDlgCode(HWND h) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi(h) && (StyleOf(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+  return code;
+}
+
+LRESULT OnFocus(HWND h, bool gained) {
+  States()[h].focus = gained;
+  InvalidateRect(h, nullptr, FALSE);
+  Notify(h, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnSize(HWND h) {
+  ScrollToCaret(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+// A press puts the caret at the point (Shift stretches the selection) and starts a drag; a
+// double click selects the word there.
+LRESULT OnLButtonDown(HWND h, WPARAM wParam, LPARAM lParam, bool doubleClick) {
+  if (GetFocus() != h) SetFocus(h);
+  EditState& s = States()[h];
+  Measure m(h);
+  auto lines = Layout(h, m);
+  int at = IndexAt(h, m, lines, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (doubleClick) {
+    s.anchor = WordBoundary(s.text, std::min(at + 1, static_cast<int>(s.text.size())), -1);
+    MoveCaret(h, WordBoundary(s.text, at, 1), true);
+    return 0;
+  }
+  MoveCaret(h, at, (wParam & MK_SHIFT) != 0);
+  s.dragging = true;
+  SetCapture(h);
+  return 0;
+}
+
+LRESULT OnMouseMove(HWND h, LPARAM lParam) {
+  EditState& s = States()[h];
+  if (!s.dragging || GetCapture() != h) return 0;
+  Measure m(h);
+  auto lines = Layout(h, m);
+  MoveCaret(h, IndexAt(h, m, lines, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
+  return 0;
+}
+
+LRESULT OnLButtonUp(HWND h) {
+  States()[h].dragging = false;
+  if (GetCapture() == h) ReleaseCapture();
+  return 0;
+}
+
+// PRIMARY goes in where the middle button was pressed.
+LRESULT OnMButtonDown(HWND h, LPARAM lParam) {
+  if (GetFocus() != h) SetFocus(h);
+  if (StyleOf(h) & ES_READONLY) return 0;
+  const std::string text = SelectionText(SelectionKind::primary);
+  if (!IsWindow(h) || text.empty()) return 0;
+  Measure m(h);
+  MoveCaret(h, IndexAt(h, m, Layout(h, m), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
+  if (ReplaceSelection(h, text, true)) Changed(h);
+  return 0;
+}
+
+LRESULT OnClear(HWND h) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  if (Selection(States()[h]).first != Selection(States()[h]).second && ReplaceSelection(h, "", true)) Changed(h);
+  return 0;
+}
+
+LRESULT OnCut(HWND h) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  SetClipboardTextOfSelection(h);
+  return OnClear(h);
+}
+
+LRESULT OnPaste(HWND h) {
+  if (StyleOf(h) & ES_READONLY) return 0;
+  // Reading another program's selection handles events meanwhile: the edit may be gone.
+  const std::string text = SelectionText(SelectionKind::clipboard);
+  // Nothing to paste leaves the selection as it is.
+  if (IsWindow(h) && !text.empty() && ReplaceSelection(h, text, true)) Changed(h);
+  return 0;
+}
+
+// A multi-line edit scrolls three lines a notch; a single line passes it to its parent.
+LRESULT OnMouseWheel(HWND h, WPARAM wParam, LPARAM lParam) {
+  if (!Multi(h)) return DefWindowProc(h, WM_MOUSEWHEEL, wParam, lParam);
+  SendMessage(h, EM_LINESCROLL, 0, -static_cast<short>(HIWORD(wParam)) / 120 * 3);
+  return 0;
+}
+
+LRESULT GetSel(HWND h, WPARAM wParam, LPARAM lParam) {
+  auto [a, b] = Selection(States()[h]);
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+  return MAKELRESULT(static_cast<WORD>(std::min(a, 0xFFFF)), static_cast<WORD>(std::min(b, 0xFFFF)));
+}
+
+LRESULT SetSel(HWND h, WPARAM wParam, LPARAM lParam) {
+  EditState& s = States()[h];
+  int n = static_cast<int>(s.text.size());
+  int a = static_cast<int>(static_cast<INT_PTR>(wParam)), b = static_cast<int>(lParam);
+  if (a == -1) {
+    s.anchor = s.caret;  // -1 removes the selection
+  } else {
+    if (b < 0 || b > n) b = n;
+    a = std::clamp(a, 0, n);
+    s.anchor = a;
+    s.caret = b;
+  }
+  InvalidateRect(h, nullptr, FALSE);
+  return 0;
+}
+
+// wParam 0: the replacement cannot be undone.
+LRESULT ReplaceSel(HWND h, WPARAM wParam, LPARAM lParam) {
+  if (ReplaceSelection(h, reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "", false)) {
+    if (!wParam) States()[h].canUndo = false;
+    Changed(h);
+  }
+  return 0;
+}
+
+LRESULT ScrollCaret(HWND h) {
+  ScrollToCaret(h);
+  InvalidateRect(h, nullptr, FALSE);
+  return TRUE;
+}
+
+LRESULT LimitText(HWND h, WPARAM wParam) {
+  EditState& s = States()[h];
+  s.limit = wParam == 0 ? kDefaultLimit : static_cast<int>(std::min<WPARAM>(wParam, kDefaultLimit));
+  return 0;
+}
+
+LRESULT SetReadOnly(HWND h, WPARAM wParam) {
+  SetWindowLongPtr(h, GWL_STYLE, wParam ? (StyleOf(h) | ES_READONLY) : (StyleOf(h) & ~ES_READONLY));
+  InvalidateRect(h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT Undo(HWND h) {
+  EditState& s = States()[h];
+  if (!s.canUndo) return FALSE;
+  std::swap(s.text, s.undo);
+  s.anchor = s.caret = static_cast<int>(s.text.size());
+  Changed(h);
+  return TRUE;
+}
+
+LRESULT SetPasswordChar(HWND h, WPARAM wParam) {
+  States()[h].password = static_cast<char>(wParam);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT GetLineCount(HWND h) {
+  Measure m(h);
+  return static_cast<LRESULT>(Layout(h, m).size());
+}
+
+// The first character of a line (-1: the caret's line), or -1 past the last line.
+LRESULT LineIndex(HWND h, WPARAM wParam) {
+  Measure m(h);
+  auto lines = Layout(h, m);
+  int li = static_cast<int>(static_cast<INT_PTR>(wParam));
+  if (li == -1) li = LineOf(lines, States()[h].caret);
+  return li >= 0 && li < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(li)].start : -1;
+}
+
+// The line of a character (-1: of the caret).
+LRESULT LineFromChar(HWND h, WPARAM wParam) {
+  Measure m(h);
+  auto lines = Layout(h, m);
+  int i = static_cast<int>(static_cast<INT_PTR>(wParam));
+  if (i == -1) i = States()[h].caret;
+  return LineOf(lines, i);
+}
+
+// The length of the line holding a character (-1: the caret).
+LRESULT LineLength(HWND h, WPARAM wParam) {
+  Measure m(h);
+  auto lines = Layout(h, m);
+  int i = static_cast<int>(static_cast<INT_PTR>(wParam));
+  if (i == -1) i = States()[h].caret;
+  return lines[static_cast<size_t>(LineOf(lines, i))].length;
+}
+
+// Copies a line into the buffer, whose size is in its first word; not terminated.
+LRESULT GetLine(HWND h, WPARAM wParam, LPARAM lParam) {
+  Measure m(h);
+  auto lines = Layout(h, m);
+  int li = static_cast<int>(wParam);
+  char* buffer = reinterpret_cast<char*>(lParam);
+  if (!buffer || li < 0 || li >= static_cast<int>(lines.size())) return 0;
+  WORD size;
+  std::memcpy(&size, buffer, sizeof size);
+  const Line& l = lines[static_cast<size_t>(li)];
+  int n = std::min<int>(size, l.length);
+  std::memcpy(buffer, States()[h].text.data() + l.start, static_cast<size_t>(n));
+  return n;
+}
+
+LRESULT LineScroll(HWND h, LPARAM lParam) {
+  if (Multi(h)) {
+    Measure m(h);
+    int count = static_cast<int>(Layout(h, m).size());
+    EditState& s = States()[h];
+    s.firstLine = std::clamp(s.firstLine + static_cast<int>(lParam), 0, std::max(0, count - 1));
+    InvalidateRect(h, nullptr, TRUE);
+  }
+  return TRUE;
+}
+
+LRESULT GetRect(HWND h, LPARAM lParam) {
+  if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(h);
+  return 0;
+}
+
+// The edit's own messages, EM_GETSEL up to the last EM_* number.
+constexpr UINT kFirstEditMessage = EM_GETSEL, kLastEditMessage = 0x00DF;
+
+// Until WM_NCCREATE has made the edit's state (and after WM_NCDESTROY has removed it) every
+// message gets the default answer.
 LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_NCCREATE) return OnNcCreate(h, wParam, lParam);
+  if (!States().count(h)) return DefWindowProc(h, msg, wParam, lParam);
   switch (msg) {
-    case WM_NCCREATE: {
-      EditState s;
-      auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
-      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) s.text = cs->lpszName;
-      if (cs && (cs->style & ES_PASSWORD)) s.password = '*';
-      States()[h] = s;
-      return DefWindowProc(h, msg, wParam, lParam);
-    }
     case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { Paint(h, dc); });
     case WM_SETFONT: return SetControlFont(h, States()[h].font, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
-    case WM_SETTEXT: {
-      EditState& s = States()[h];
-      const char* text = reinterpret_cast<const char*>(lParam);
-      s.text = text ? text : "";
-      if (!Multi(h)) {
-        size_t br = s.text.find_first_of("\r\n");
-        if (br != std::string::npos) s.text.resize(br);
-      }
-      if (static_cast<int>(s.text.size()) > s.limit) s.text.resize(static_cast<size_t>(s.limit));
-      s.anchor = s.caret = 0;
-      s.scrollX = 0;
-      s.firstLine = 0;
-      s.modified = false;
-      s.canUndo = false;
-      DefWindowProc(h, msg, wParam, reinterpret_cast<LPARAM>(s.text.c_str()));
-      InvalidateRect(h, nullptr, TRUE);
-      if (!Multi(h)) Notify(h, EN_CHANGE);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      EditState& s = States()[h];
-      char* buffer = reinterpret_cast<char*>(lParam);
-      int size = static_cast<int>(wParam);
-      if (!buffer || size <= 0) return 0;
-      int n = std::min<int>(size - 1, static_cast<int>(s.text.size()));
-      std::memcpy(buffer, s.text.data(), static_cast<size_t>(n));
-      buffer[n] = 0;
-      return n;
-    }
+    case WM_SETTEXT: return OnSetText(h, wParam, lParam);
+    case WM_GETTEXT: return OnGetText(h, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(States()[h].text.size());
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(h) && (StyleOf(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      States()[h].focus = msg == WM_SETFOCUS;
-      InvalidateRect(h, nullptr, FALSE);
-      Notify(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
-      return 0;
+    case WM_GETDLGCODE: return OnGetDlgCode(h);
+    case WM_SETFOCUS: return OnFocus(h, true);
+    case WM_KILLFOCUS: return OnFocus(h, false);
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
-    case WM_SIZE:
-      ScrollToCaret(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SIZE: return OnSize(h);
     case WM_KEYDOWN: OnKeyDown(h, static_cast<UINT>(wParam)); return 0;
     case WM_CHAR: OnChar(h, static_cast<unsigned char>(wParam)); return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (GetFocus() != h) SetFocus(h);
-      EditState& s = States()[h];
-      Measure m(h);
-      auto lines = Layout(h, m);
-      int at = IndexAt(h, m, lines, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (msg == WM_LBUTTONDBLCLK) {
-        s.anchor = WordBoundary(s.text, std::min(at + 1, static_cast<int>(s.text.size())), -1);
-        MoveCaret(h, WordBoundary(s.text, at, 1), true);
-        return 0;
-      }
-      MoveCaret(h, at, (wParam & MK_SHIFT) != 0);
-      s.dragging = true;
-      SetCapture(h);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      EditState& s = States()[h];
-      if (!s.dragging || GetCapture() != h) return 0;
-      Measure m(h);
-      auto lines = Layout(h, m);
-      MoveCaret(h, IndexAt(h, m, lines, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), true);
-      return 0;
-    }
-    case WM_LBUTTONUP:
-      States()[h].dragging = false;
-      if (GetCapture() == h) ReleaseCapture();
-      return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(h, wParam, lParam, false);
+    case WM_LBUTTONDBLCLK: return OnLButtonDown(h, wParam, lParam, true);
+    case WM_MOUSEMOVE: return OnMouseMove(h, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(h);
     case WM_CAPTURECHANGED: States()[h].dragging = false; return 0;
-    case WM_MBUTTONDOWN: {
-      // PRIMARY goes in where the middle button was pressed.
-      if (GetFocus() != h) SetFocus(h);
-      if (StyleOf(h) & ES_READONLY) return 0;
-      const std::string text = SelectionText(SelectionKind::primary);
-      if (!IsWindow(h) || text.empty()) return 0;
-      Measure m(h);
-      MoveCaret(h, IndexAt(h, m, Layout(h, m), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}), false);
-      if (ReplaceSelection(h, text, true)) Changed(h);
-      return 0;
-    }
+    case WM_MBUTTONDOWN: return OnMButtonDown(h, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(h, wParam, lParam);
     case WM_COPY: SetClipboardTextOfSelection(h); return 0;
-    case WM_CUT:
-      if (StyleOf(h) & ES_READONLY) return 0;
-      SetClipboardTextOfSelection(h);
-      [[fallthrough]];
-    case WM_CLEAR:
-      if (StyleOf(h) & ES_READONLY) return 0;
-      if (Selection(States()[h]).first != Selection(States()[h]).second && ReplaceSelection(h, "", true)) Changed(h);
-      return 0;
-    case WM_PASTE: {
-      if (StyleOf(h) & ES_READONLY) return 0;
-      // Reading another program's selection handles events meanwhile: the edit may be gone.
-      const std::string text = SelectionText(SelectionKind::clipboard);
-      // Nothing to paste leaves the selection as it is.
-      if (IsWindow(h) && !text.empty() && ReplaceSelection(h, text, true)) Changed(h);
-      return 0;
-    }
-    case EM_GETSEL: {
-      auto [a, b] = Selection(States()[h]);
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
-      return MAKELRESULT(static_cast<WORD>(std::min(a, 0xFFFF)), static_cast<WORD>(std::min(b, 0xFFFF)));
-    }
-    case EM_SETSEL: {
-      EditState& s = States()[h];
-      int n = static_cast<int>(s.text.size());
-      int a = static_cast<int>(static_cast<INT_PTR>(wParam)), b = static_cast<int>(lParam);
-      if (a == -1) {
-        s.anchor = s.caret;  // -1 removes the selection
-      } else {
-        if (b < 0 || b > n) b = n;
-        a = std::clamp(a, 0, n);
-        s.anchor = a;
-        s.caret = b;
-      }
-      InvalidateRect(h, nullptr, FALSE);
-      return 0;
-    }
-    case EM_REPLACESEL:
-      if (ReplaceSelection(h, reinterpret_cast<const char*>(lParam) ? reinterpret_cast<const char*>(lParam) : "", false)) {
-        if (!wParam) States()[h].canUndo = false;
-        Changed(h);
-      }
-      return 0;
-    case EM_SCROLLCARET:
-      ScrollToCaret(h);
-      InvalidateRect(h, nullptr, FALSE);
-      return TRUE;
-    case EM_LIMITTEXT: {
-      EditState& s = States()[h];
-      s.limit = wParam == 0 ? kDefaultLimit : static_cast<int>(std::min<WPARAM>(wParam, kDefaultLimit));
-      return 0;
-    }
+    case WM_CUT: return OnCut(h);
+    case WM_CLEAR: return OnClear(h);
+    case WM_PASTE: return OnPaste(h);
+    case EM_GETSEL: return GetSel(h, wParam, lParam);
+    case EM_SETSEL: return SetSel(h, wParam, lParam);
+    case EM_REPLACESEL: return ReplaceSel(h, wParam, lParam);
+    case EM_SCROLLCARET: return ScrollCaret(h);
+    case EM_LIMITTEXT: return LimitText(h, wParam);
     case EM_GETLIMITTEXT: return States()[h].limit;
     case EM_GETMODIFY: return States()[h].modified;
     case EM_SETMODIFY: States()[h].modified = wParam != 0; return 0;
-    case EM_SETREADONLY:
-      SetWindowLongPtr(h, GWL_STYLE, wParam ? (StyleOf(h) | ES_READONLY) : (StyleOf(h) & ~ES_READONLY));
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
+    case EM_SETREADONLY: return SetReadOnly(h, wParam);
     case EM_CANUNDO: return States()[h].canUndo;
-    case EM_UNDO: {
-      EditState& s = States()[h];
-      if (!s.canUndo) return FALSE;
-      std::swap(s.text, s.undo);
-      s.anchor = s.caret = static_cast<int>(s.text.size());
-      Changed(h);
-      return TRUE;
-    }
+    case EM_UNDO: return Undo(h);
     case EM_EMPTYUNDOBUFFER: States()[h].canUndo = false; return 0;
-    case EM_SETPASSWORDCHAR:
-      States()[h].password = static_cast<char>(wParam);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case EM_SETPASSWORDCHAR: return SetPasswordChar(h, wParam);
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(States()[h].password);
-    case EM_GETLINECOUNT: {
-      Measure m(h);
-      return static_cast<LRESULT>(Layout(h, m).size());
-    }
+    case EM_GETLINECOUNT: return GetLineCount(h);
     case EM_GETFIRSTVISIBLELINE: return Multi(h) ? States()[h].firstLine : 0;
-    case EM_LINEINDEX: {
-      Measure m(h);
-      auto lines = Layout(h, m);
-      int li = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (li == -1) li = LineOf(lines, States()[h].caret);
-      return li >= 0 && li < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(li)].start : -1;
-    }
-    case EM_LINEFROMCHAR: {
-      Measure m(h);
-      auto lines = Layout(h, m);
-      int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (i == -1) i = States()[h].caret;
-      return LineOf(lines, i);
-    }
-    case EM_LINELENGTH: {
-      Measure m(h);
-      auto lines = Layout(h, m);
-      int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-      if (i == -1) i = States()[h].caret;
-      return lines[static_cast<size_t>(LineOf(lines, i))].length;
-    }
-    case EM_GETLINE: {
-      Measure m(h);
-      auto lines = Layout(h, m);
-      int li = static_cast<int>(wParam);
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || li < 0 || li >= static_cast<int>(lines.size())) return 0;
-      WORD size;
-      std::memcpy(&size, buffer, sizeof size);  // the buffer's size is in its first word
-      const Line& l = lines[static_cast<size_t>(li)];
-      int n = std::min<int>(size, l.length);
-      std::memcpy(buffer, States()[h].text.data() + l.start, static_cast<size_t>(n));
-      return n;
-    }
-    case EM_LINESCROLL:
-      if (Multi(h)) {
-        Measure m(h);
-        int count = static_cast<int>(Layout(h, m).size());
-        EditState& s = States()[h];
-        s.firstLine = std::clamp(s.firstLine + static_cast<int>(lParam), 0, std::max(0, count - 1));
-        InvalidateRect(h, nullptr, TRUE);
-      }
-      return TRUE;
-    case EM_GETRECT:
-      if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(h);
-      return 0;
-    case WM_MOUSEWHEEL:
-      // A multi-line edit scrolls three lines a notch; a single line passes it to its parent.
-      if (Multi(h)) {
-        SendMessage(h, EM_LINESCROLL, 0, -static_cast<short>(HIWORD(wParam)) / 120 * 3);
-        return 0;
-      }
-      break;
+    case EM_LINEINDEX: return LineIndex(h, wParam);
+    case EM_LINEFROMCHAR: return LineFromChar(h, wParam);
+    case EM_LINELENGTH: return LineLength(h, wParam);
+    case EM_GETLINE: return GetLine(h, wParam, lParam);
+    case EM_LINESCROLL: return LineScroll(h, lParam);
+    case EM_GETRECT: return GetRect(h, lParam);
   }
-  return DefWindowProc(h, msg, wParam, lParam);
+  return DefaultControlProc("EDIT", kFirstEditMessage, kLastEditMessage, h, msg, wParam, lParam);
 }
 
 }  // namespace

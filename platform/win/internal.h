@@ -415,6 +415,13 @@ inline LRESULT ReplaceImage(HWND h, HBITMAP& slot, WPARAM type, LPARAM image) {
   return reinterpret_cast<LRESULT>(old);
 }
 
+// The last step of a standard control's window procedure, for the messages it does not
+// handle: those of the control's own range [first, last] (LB_*, EM_*, LVM_*) are logged,
+// once per control and message, so that a message the program relies on and the control
+// lacks shows; every one gets DefWindowProc's answer.
+LRESULT DefaultControlProc(const char* control, UINT first, UINT last, HWND h, UINT msg, WPARAM wParam,
+                           LPARAM lParam);
+
 // Registers a standard control's window class: no background brush (the control paints
 // all of its client area), the arrow or another standard cursor.
 inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, LPCSTR cursor = IDC_ARROW) {

@@ -1,5 +1,5 @@
 // List box control (class "LISTBOX"): items, selection, scrolling, drawing, keyboard and
-// mouse, and the LB_* messages.
+// mouse, and the LB_* messages, one handler per message.
 #include <strings.h>
 
 #include <algorithm>
@@ -408,273 +408,355 @@ void FitIntegralHeight(HWND h) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// ---- one handler per message
+
+LRESULT OnCreate(HWND h) {
+  States()[h] = ListState{};
+  States()[h].vbar = (StyleOf(h) & WS_VSCROLL) != 0;
+  States()[h].hbar = (StyleOf(h) & WS_HSCROLL) != 0;
+  if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
+  FitIntegralHeight(h);
+  UpdateScrollBar(h);
+  return 0;
+}
+
+LRESULT OnSetFont(HWND h, WPARAM wParam, LPARAM lParam) {
+  States()[h].font = reinterpret_cast<HFONT>(wParam);
+  if (!OwnerDraw(h)) States()[h].itemHeight = 0;
+  FitIntegralHeight(h);
+  UpdateScrollBar(h);
+  if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT OnFocus(HWND h, bool gained) {
+  States()[h].focus = gained;
+  InvalidateRect(h, nullptr, FALSE);
+  Notify(h, gained ? LBN_SETFOCUS : LBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnLButtonDown(HWND h, LPARAM lParam) {
+  SetFocus(h);
+  int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (i >= 0) Select(h, i, true);
+  return 0;
+}
+
+// The second press selects like the first, then the double click is reported.
+LRESULT OnLButtonDblClk(HWND h, LPARAM lParam) {
+  int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  if (i >= 0 && !Multiple(h)) Select(h, i, true);
+  if (i >= 0) Notify(h, LBN_DBLCLK);
+  return 0;
+}
+
+LRESULT OnVScroll(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: SetTop(h, s.top - 1); break;
+    case SB_LINEDOWN: SetTop(h, s.top + 1); break;
+    case SB_PAGEUP: SetTop(h, s.top - VisibleCount(h)); break;
+    case SB_PAGEDOWN: SetTop(h, s.top + VisibleCount(h)); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam)); break;
+    case SB_TOP: SetTop(h, 0); break;
+    case SB_BOTTOM: SetTop(h, static_cast<int>(s.items.size())); break;
+  }
+  return 0;
+}
+
+// A multi-column list scrolls sideways by whole columns.
+void ScrollColumns(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  const int rows = RowsPerColumn(h), column = s.top / rows;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT: SetTop(h, (column - 1) * rows); break;
+    case SB_LINERIGHT: SetTop(h, (column + 1) * rows); break;
+    case SB_PAGELEFT: SetTop(h, (column - VisibleColumns(h)) * rows); break;
+    case SB_PAGERIGHT: SetTop(h, (column + VisibleColumns(h)) * rows); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam) * rows); break;
+    case SB_LEFT: SetTop(h, 0); break;
+    case SB_RIGHT: SetTop(h, static_cast<int>(s.items.size())); break;
+  }
+}
+
+LRESULT OnHScroll(HWND h, WPARAM wParam) {
+  if (MultiColumn(h)) {
+    ScrollColumns(h, wParam);
+    return 0;
+  }
+  ListState& s = States()[h];
+  RECT c;
+  GetClientRect(h, &c);
+  const int step = std::max(1, ItemHeight(h, 0)), page = std::max(1, static_cast<int>(c.right));
+  int offset = s.hOffset;
+  switch (LOWORD(wParam)) {
+    case SB_LINELEFT: offset -= step; break;
+    case SB_LINERIGHT: offset += step; break;
+    case SB_PAGELEFT: offset -= page; break;
+    case SB_PAGERIGHT: offset += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: offset = HIWORD(wParam); break;
+    case SB_LEFT: offset = 0; break;
+    case SB_RIGHT: offset = s.hExtent; break;
+  }
+  offset = std::clamp(offset, 0, std::max(0, s.hExtent - static_cast<int>(c.right)));
+  if (offset != s.hOffset) {
+    s.hOffset = offset;
+    UpdateHorizontalBar(h);
+    InvalidateRect(h, nullptr, TRUE);
+  }
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND h, WPARAM wParam) {
+  if (StyleOf(h) & LBS_WANTKEYBOARDINPUT) {
+    HWND parent = GetParent(h);
+    LRESULT r = parent ? SendMessage(parent, WM_VKEYTOITEM, MAKEWPARAM(wParam, States()[h].caret),
+                                     reinterpret_cast<LPARAM>(h))
+                       : -1;
+    if (r == -2) return 0;  // the parent did everything
+  }
+  OnKey(h, static_cast<UINT>(wParam));
+  return 0;
+}
+
+LRESULT SetColumnWidth(HWND h, WPARAM wParam) {
+  States()[h].columnWidth = static_cast<int>(wParam);
+  SetTop(h, States()[h].top);
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT SetHorizontalExtent(HWND h, WPARAM wParam) {
+  States()[h].hExtent = std::max(0, static_cast<int>(wParam));
+  UpdateHorizontalBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+// A sorted list of strings puts the new one after those that sort before or equal to it.
+LRESULT AddString(HWND h, LPARAM lParam) {
+  int index = -1;
+  if ((StyleOf(h) & LBS_SORT) && HasStrings(h)) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    auto& items = States()[h].items;
+    index = 0;
+    while (index < static_cast<int>(items.size()) &&
+           strcasecmp(items[static_cast<size_t>(index)].text.c_str(), text ? text : "") <= 0)
+      ++index;
+  }
+  return Insert(h, index, lParam);
+}
+
+LRESULT DeleteString(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  s.items.erase(s.items.begin() + i);
+  if (s.cur == i) s.cur = -1;
+  else if (s.cur > i) --s.cur;
+  s.caret = std::clamp(s.caret, 0, std::max(0, static_cast<int>(s.items.size()) - 1));
+  SetTop(h, s.top);
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return static_cast<LRESULT>(s.items.size());
+}
+
+LRESULT ResetContent(HWND h) {
+  ListState& s = States()[h];
+  s.items.clear();
+  s.cur = -1;
+  s.caret = s.top = 0;
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+// LB_GETTEXT (copy != 0) and LB_GETTEXTLEN: an owner-drawn list without strings gives its
+// item data in their place.
+LRESULT GetText(HWND h, WPARAM wParam, LPARAM lParam, bool copy) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  const Item& it = s.items[static_cast<size_t>(i)];
+  if (!HasStrings(h)) {
+    if (copy && lParam) std::memcpy(reinterpret_cast<void*>(lParam), &it.data, sizeof it.data);
+    return sizeof(ULONG_PTR);
+  }
+  if (copy && lParam) std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
+  return static_cast<LRESULT>(it.text.size());
+}
+
+LRESULT SetCurSel(HWND h, WPARAM wParam) {
+  if (Multiple(h)) return LB_ERR;
+  int i = static_cast<int>(static_cast<INT_PTR>(wParam));
+  Select(h, i, false);
+  return i >= 0 && i < static_cast<int>(States()[h].items.size()) ? i : LB_ERR;
+}
+
+LRESULT GetCurSel(HWND h) {
+  ListState& s = States()[h];
+  return Multiple(h) ? s.caret : s.cur;
+}
+
+LRESULT SetSel(HWND h, WPARAM wParam, LPARAM lParam) {
+  if (!Multiple(h)) return LB_ERR;
+  ListState& s = States()[h];
+  int i = static_cast<int>(lParam);
+  for (size_t k = 0; k < s.items.size(); ++k)
+    if (i == -1 || static_cast<int>(k) == i) s.items[k].selected = wParam != 0;
+  InvalidateRect(h, nullptr, FALSE);
+  return LB_OKAY;
+}
+
+LRESULT GetSel(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  return Multiple(h) ? s.items[static_cast<size_t>(i)].selected : i == s.cur;
+}
+
+LRESULT GetSelCount(HWND h) {
+  if (!Multiple(h)) return LB_ERR;
+  auto& items = States()[h].items;
+  return std::count_if(items.begin(), items.end(), [](const Item& it) { return it.selected; });
+}
+
+LRESULT GetSelItems(HWND h, WPARAM wParam, LPARAM lParam) {
+  if (!Multiple(h)) return LB_ERR;
+  auto& items = States()[h].items;
+  int* out = reinterpret_cast<int*>(lParam);
+  int n = 0;
+  for (size_t k = 0; k < items.size() && n < static_cast<int>(wParam); ++k)
+    if (items[k].selected) out[n++] = static_cast<int>(k);
+  return n;
+}
+
+LRESULT FindString(HWND h, WPARAM wParam, LPARAM lParam, bool exact) {
+  return Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam), exact);
+}
+
+LRESULT SelectString(HWND h, WPARAM wParam, LPARAM lParam) {
+  int i = Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam), false);
+  if (i >= 0 && !Multiple(h)) Select(h, i, false);
+  return i;
+}
+
+LRESULT GetItemData(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  return static_cast<LRESULT>(s.items[static_cast<size_t>(i)].data);
+}
+
+LRESULT SetItemData(HWND h, WPARAM wParam, LPARAM lParam) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  s.items[static_cast<size_t>(i)].data = static_cast<ULONG_PTR>(lParam);
+  return LB_OKAY;
+}
+
+LRESULT SetCaretIndex(HWND h, WPARAM wParam) {
+  ListState& s = States()[h];
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
+  s.caret = i;
+  EnsureVisible(h, i);
+  InvalidateRect(h, nullptr, FALSE);
+  return LB_OKAY;
+}
+
+// A variable owner-drawn list sets one item's height, the others the height of all.
+LRESULT SetItemHeight(HWND h, WPARAM wParam, LPARAM lParam) {
+  ListState& s = States()[h];
+  int hgt = static_cast<int>(LOWORD(lParam));
+  if (hgt <= 0) return LB_ERR;
+  int i = static_cast<int>(wParam);
+  if ((StyleOf(h) & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < static_cast<int>(s.items.size()))
+    s.items[static_cast<size_t>(i)].height = hgt;
+  else
+    s.itemHeight = hgt;
+  UpdateScrollBar(h);
+  InvalidateRect(h, nullptr, TRUE);
+  return LB_OKAY;
+}
+
+LRESULT GetItemRect(HWND h, WPARAM wParam, LPARAM lParam) {
+  int i = static_cast<int>(wParam);
+  if (i < 0 || i >= static_cast<int>(States()[h].items.size()) || !lParam) return LB_ERR;
+  *reinterpret_cast<RECT*>(lParam) = ItemRect(h, i);
+  return LB_OKAY;
+}
+
+// The item under a point in the low word; a point below the items gives the last one with
+// 1 in the high word.
+LRESULT ItemFromPoint(HWND h, LPARAM lParam) {
+  int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+  return i >= 0 ? MAKELRESULT(i, 0) : MAKELRESULT(std::max(0, static_cast<int>(States()[h].items.size()) - 1), 1);
+}
+
+// The list box's own messages, LB_ADDSTRING up to the last LB_* number.
+constexpr UINT kFirstListBoxMessage = LB_ADDSTRING, kLastListBoxMessage = 0x01B3;
+
+// Until WM_CREATE has made the list's state (and after WM_NCDESTROY has removed it) every
+// message gets the default answer.
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) return OnCreate(h);
+  if (!States().count(h)) return DefWindowProc(h, msg, wParam, lParam);
   switch (msg) {
-    case WM_CREATE: {
-      States()[h] = ListState{};
-      States()[h].vbar = (StyleOf(h) & WS_VSCROLL) != 0;
-      States()[h].hbar = (StyleOf(h) & WS_HSCROLL) != 0;
-      if (OwnerDraw(h) && !(StyleOf(h) & LBS_OWNERDRAWVARIABLE)) Measure(h, -1);
-      FitIntegralHeight(h);
-      UpdateScrollBar(h);
-      return 0;
-    }
     case WM_NCDESTROY: States().erase(h); return DefWindowProc(h, msg, wParam, lParam);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: return PaintOrPrintClient(h, msg, wParam, [h](HDC dc) { Paint(h, dc); });
-    case WM_SETFONT:
-      States()[h].font = reinterpret_cast<HFONT>(wParam);
-      if (!OwnerDraw(h)) States()[h].itemHeight = 0;
-      FitIntegralHeight(h);
-      UpdateScrollBar(h);
-      if (lParam != 0) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return OnSetFont(h, wParam, lParam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(States()[h].font);
     case WM_SIZE: UpdateScrollBar(h); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      States()[h].focus = msg == WM_SETFOCUS;
-      InvalidateRect(h, nullptr, FALSE);
-      Notify(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
-      return 0;
+    case WM_SETFOCUS: return OnFocus(h, true);
+    case WM_KILLFOCUS: return OnFocus(h, false);
     case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); return 0;
-    case WM_LBUTTONDOWN: {
-      SetFocus(h);
-      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (i >= 0) Select(h, i, true);
-      return 0;
-    }
-    case WM_LBUTTONDBLCLK: {
-      // The second press selects like the first, then the double click is reported.
-      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      if (i >= 0 && !Multiple(h)) Select(h, i, true);
-      if (i >= 0) Notify(h, LBN_DBLCLK);
-      return 0;
-    }
-    case WM_MOUSEWHEEL:
-      SetTop(h, States()[h].top - static_cast<short>(HIWORD(wParam)) / 120 * 3);
-      return 0;
-    case WM_VSCROLL: {
-      ListState& s = States()[h];
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(h, s.top - 1); break;
-        case SB_LINEDOWN: SetTop(h, s.top + 1); break;
-        case SB_PAGEUP: SetTop(h, s.top - VisibleCount(h)); break;
-        case SB_PAGEDOWN: SetTop(h, s.top + VisibleCount(h)); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam)); break;
-        case SB_TOP: SetTop(h, 0); break;
-        case SB_BOTTOM: SetTop(h, static_cast<int>(s.items.size())); break;
-      }
-      return 0;
-    }
-    case WM_HSCROLL: {
-      ListState& s = States()[h];
-      if (MultiColumn(h)) {
-        const int rows = RowsPerColumn(h), column = s.top / rows;
-        switch (LOWORD(wParam)) {
-          case SB_LINELEFT: SetTop(h, (column - 1) * rows); break;
-          case SB_LINERIGHT: SetTop(h, (column + 1) * rows); break;
-          case SB_PAGELEFT: SetTop(h, (column - VisibleColumns(h)) * rows); break;
-          case SB_PAGERIGHT: SetTop(h, (column + VisibleColumns(h)) * rows); break;
-          case SB_THUMBTRACK:
-          case SB_THUMBPOSITION: SetTop(h, HIWORD(wParam) * rows); break;
-          case SB_LEFT: SetTop(h, 0); break;
-          case SB_RIGHT: SetTop(h, static_cast<int>(s.items.size())); break;
-        }
-        return 0;
-      }
-      RECT c;
-      GetClientRect(h, &c);
-      const int step = std::max(1, ItemHeight(h, 0)), page = std::max(1, static_cast<int>(c.right));
-      int offset = s.hOffset;
-      switch (LOWORD(wParam)) {
-        case SB_LINELEFT: offset -= step; break;
-        case SB_LINERIGHT: offset += step; break;
-        case SB_PAGELEFT: offset -= page; break;
-        case SB_PAGERIGHT: offset += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: offset = HIWORD(wParam); break;
-        case SB_LEFT: offset = 0; break;
-        case SB_RIGHT: offset = s.hExtent; break;
-      }
-      offset = std::clamp(offset, 0, std::max(0, s.hExtent - static_cast<int>(c.right)));
-      if (offset != s.hOffset) {
-        s.hOffset = offset;
-        UpdateHorizontalBar(h);
-        InvalidateRect(h, nullptr, TRUE);
-      }
-      return 0;
-    }
-    case LB_SETCOLUMNWIDTH:
-      States()[h].columnWidth = static_cast<int>(wParam);
-      SetTop(h, States()[h].top);
-      UpdateScrollBar(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case LB_SETHORIZONTALEXTENT:
-      States()[h].hExtent = std::max(0, static_cast<int>(wParam));
-      UpdateHorizontalBar(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(h, lParam);
+    case WM_LBUTTONDBLCLK: return OnLButtonDblClk(h, lParam);
+    case WM_MOUSEWHEEL: SetTop(h, States()[h].top - static_cast<short>(HIWORD(wParam)) / 120 * 3); return 0;
+    case WM_VSCROLL: return OnVScroll(h, wParam);
+    case WM_HSCROLL: return OnHScroll(h, wParam);
+    case WM_KEYDOWN: return OnKeyDown(h, wParam);
+    case LB_SETCOLUMNWIDTH: return SetColumnWidth(h, wParam);
+    case LB_SETHORIZONTALEXTENT: return SetHorizontalExtent(h, wParam);
     case LB_GETHORIZONTALEXTENT: return States()[h].hExtent;
-    case WM_KEYDOWN: {
-      if (StyleOf(h) & LBS_WANTKEYBOARDINPUT) {
-        HWND parent = GetParent(h);
-        LRESULT r = parent ? SendMessage(parent, WM_VKEYTOITEM, MAKEWPARAM(wParam, States()[h].caret),
-                                         reinterpret_cast<LPARAM>(h))
-                           : -1;
-        if (r == -2) return 0;  // the parent did everything
-      }
-      OnKey(h, static_cast<UINT>(wParam));
-      return 0;
-    }
-    case LB_ADDSTRING: {
-      int index = -1;
-      if ((StyleOf(h) & LBS_SORT) && HasStrings(h)) {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        auto& items = States()[h].items;
-        index = 0;
-        while (index < static_cast<int>(items.size()) &&
-               strcasecmp(items[static_cast<size_t>(index)].text.c_str(), text ? text : "") <= 0)
-          ++index;
-      }
-      return Insert(h, index, lParam);
-    }
+    case LB_ADDSTRING: return AddString(h, lParam);
     case LB_INSERTSTRING: return Insert(h, static_cast<int>(static_cast<INT_PTR>(wParam)), lParam);
-    case LB_DELETESTRING: {
-      ListState& s = States()[h];
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
-      s.items.erase(s.items.begin() + i);
-      if (s.cur == i) s.cur = -1;
-      else if (s.cur > i) --s.cur;
-      s.caret = std::clamp(s.caret, 0, std::max(0, static_cast<int>(s.items.size()) - 1));
-      SetTop(h, s.top);
-      UpdateScrollBar(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return static_cast<LRESULT>(s.items.size());
-    }
-    case LB_RESETCONTENT: {
-      ListState& s = States()[h];
-      s.items.clear();
-      s.cur = -1;
-      s.caret = s.top = 0;
-      UpdateScrollBar(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
+    case LB_DELETESTRING: return DeleteString(h, wParam);
+    case LB_RESETCONTENT: return ResetContent(h);
     case LB_GETCOUNT: return static_cast<LRESULT>(States()[h].items.size());
-    case LB_GETTEXT:
-    case LB_GETTEXTLEN: {
-      ListState& s = States()[h];
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
-      const Item& it = s.items[static_cast<size_t>(i)];
-      if (!HasStrings(h)) {
-        if (msg == LB_GETTEXT && lParam) std::memcpy(reinterpret_cast<void*>(lParam), &it.data, sizeof it.data);
-        return sizeof(ULONG_PTR);
-      }
-      if (msg == LB_GETTEXT && lParam) std::memcpy(reinterpret_cast<char*>(lParam), it.text.c_str(), it.text.size() + 1);
-      return static_cast<LRESULT>(it.text.size());
-    }
-    case LB_SETCURSEL: {
-      if (Multiple(h)) return LB_ERR;
-      int i = static_cast<int>(static_cast<INT_PTR>(wParam));
-      Select(h, i, false);
-      return i >= 0 && i < static_cast<int>(States()[h].items.size()) ? i : LB_ERR;
-    }
-    case LB_GETCURSEL: {
-      ListState& s = States()[h];
-      return Multiple(h) ? s.caret : s.cur;
-    }
-    case LB_SETSEL: {
-      if (!Multiple(h)) return LB_ERR;
-      ListState& s = States()[h];
-      int i = static_cast<int>(lParam);
-      for (size_t k = 0; k < s.items.size(); ++k)
-        if (i == -1 || static_cast<int>(k) == i) s.items[k].selected = wParam != 0;
-      InvalidateRect(h, nullptr, FALSE);
-      return LB_OKAY;
-    }
-    case LB_GETSEL: {
-      ListState& s = States()[h];
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
-      return Multiple(h) ? s.items[static_cast<size_t>(i)].selected : i == s.cur;
-    }
-    case LB_GETSELCOUNT: {
-      if (!Multiple(h)) return LB_ERR;
-      auto& items = States()[h].items;
-      return std::count_if(items.begin(), items.end(), [](const Item& it) { return it.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!Multiple(h)) return LB_ERR;
-      auto& items = States()[h].items;
-      int* out = reinterpret_cast<int*>(lParam);
-      int n = 0;
-      for (size_t k = 0; k < items.size() && n < static_cast<int>(wParam); ++k)
-        if (items[k].selected) out[n++] = static_cast<int>(k);
-      return n;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam),
-                  msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-      int i = Find(h, static_cast<int>(static_cast<INT_PTR>(wParam)), reinterpret_cast<const char*>(lParam), false);
-      if (i >= 0 && !Multiple(h)) Select(h, i, false);
-      return i;
-    }
-    case LB_GETITEMDATA:
-    case LB_SETITEMDATA: {
-      ListState& s = States()[h];
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
-      if (msg == LB_GETITEMDATA) return static_cast<LRESULT>(s.items[static_cast<size_t>(i)].data);
-      s.items[static_cast<size_t>(i)].data = static_cast<ULONG_PTR>(lParam);
-      return LB_OKAY;
-    }
+    case LB_GETTEXT: return GetText(h, wParam, lParam, true);
+    case LB_GETTEXTLEN: return GetText(h, wParam, lParam, false);
+    case LB_SETCURSEL: return SetCurSel(h, wParam);
+    case LB_GETCURSEL: return GetCurSel(h);
+    case LB_SETSEL: return SetSel(h, wParam, lParam);
+    case LB_GETSEL: return GetSel(h, wParam);
+    case LB_GETSELCOUNT: return GetSelCount(h);
+    case LB_GETSELITEMS: return GetSelItems(h, wParam, lParam);
+    case LB_FINDSTRING: return FindString(h, wParam, lParam, false);
+    case LB_FINDSTRINGEXACT: return FindString(h, wParam, lParam, true);
+    case LB_SELECTSTRING: return SelectString(h, wParam, lParam);
+    case LB_GETITEMDATA: return GetItemData(h, wParam);
+    case LB_SETITEMDATA: return SetItemData(h, wParam, lParam);
     case LB_GETTOPINDEX: return States()[h].top;
     case LB_SETTOPINDEX: SetTop(h, static_cast<int>(wParam)); return LB_OKAY;
     case LB_GETCARETINDEX: return States()[h].caret;
-    case LB_SETCARETINDEX: {
-      ListState& s = States()[h];
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(s.items.size())) return LB_ERR;
-      s.caret = i;
-      EnsureVisible(h, i);
-      InvalidateRect(h, nullptr, FALSE);
-      return LB_OKAY;
-    }
+    case LB_SETCARETINDEX: return SetCaretIndex(h, wParam);
     case LB_GETITEMHEIGHT: return ItemHeight(h, static_cast<int>(wParam));
-    case LB_SETITEMHEIGHT: {
-      ListState& s = States()[h];
-      int hgt = static_cast<int>(LOWORD(lParam));
-      if (hgt <= 0) return LB_ERR;
-      int i = static_cast<int>(wParam);
-      if ((StyleOf(h) & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < static_cast<int>(s.items.size()))
-        s.items[static_cast<size_t>(i)].height = hgt;
-      else
-        s.itemHeight = hgt;
-      UpdateScrollBar(h);
-      InvalidateRect(h, nullptr, TRUE);
-      return LB_OKAY;
-    }
-    case LB_GETITEMRECT: {
-      int i = static_cast<int>(wParam);
-      if (i < 0 || i >= static_cast<int>(States()[h].items.size()) || !lParam) return LB_ERR;
-      *reinterpret_cast<RECT*>(lParam) = ItemRect(h, i);
-      return LB_OKAY;
-    }
-    case LB_ITEMFROMPOINT: {
-      int i = ItemAt(h, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return i >= 0 ? MAKELRESULT(i, 0) : MAKELRESULT(std::max(0, static_cast<int>(States()[h].items.size()) - 1), 1);
-    }
+    case LB_SETITEMHEIGHT: return SetItemHeight(h, wParam, lParam);
+    case LB_GETITEMRECT: return GetItemRect(h, wParam, lParam);
+    case LB_ITEMFROMPOINT: return ItemFromPoint(h, lParam);
   }
-  return DefWindowProc(h, msg, wParam, lParam);
+  return DefaultControlProc("LISTBOX", kFirstListBoxMessage, kLastListBoxMessage, h, msg, wParam, lParam);
 }
 
 }  // namespace

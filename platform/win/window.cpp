@@ -1,5 +1,11 @@
 // Windows and window classes: creation and destruction, attributes, relations and
 // z-order, geometry, visibility, enabling, focus, activation and capture.
+//
+// Kept as one file: each of these changes the one private window table of this file (the
+// tree of windows, the sibling lists in z-order, the owned groups, the focus, capture and
+// active handles) and keeps its invariants together; destroying, reparenting, showing and
+// restacking all clear or move the same handles. Split, that table would be shared by
+// several files and each could break what another keeps.
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>

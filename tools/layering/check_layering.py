@@ -5,13 +5,16 @@ Includes are bare names ("MainTimer.h", "mfc/CWnd.h") found through the include 
 the targets, so each one is resolved here against the tree: a name beside the including
 file (or relative to it, "../x.h") is that file; otherwise the one header of the tree whose
 path ends with the name. A name no header of the tree ends with (system and generated
-headers) is left alone. Rules, each from a folder to the folders it must not include from:
+headers) is left alone.
 
-  quorvane/toolkit/  never from quorvane/panels, shell, objinfo, diary, userobjects
-  quorvane/panels/   never from quorvane/shell
-  platform/          never from quorvane
+Order: LADDER lists the folders lowest first, one step a line. A source of a folder on the
+ladder (its tests and fuzz targets too) includes only from its own folder, from folders of
+lower steps and from folders off the ladder (cmake/testsupport); never from a higher step,
+and never from another folder of its own step. A file belongs to the longest folder of the
+ladder its path starts with (platform/corvella/engine/ is not platform/corvella/). So the
+libraries include nothing of platform/ or quorvane/, and platform/ nothing of quorvane/.
 
-Size: a source file of quorvane/ or platform/corvella/engine/ over 900 lines says why in its
+Size: a source file of the libraries, platform/ or quorvane/ over 900 lines says why in its
 opening comment, with the words "one file" (for example "Kept as one file: ...").
 
 Usage: check_layering.py SOURCE_DIR. Prints each breach and exits 1 when there is one.
@@ -23,15 +26,36 @@ import sys
 SOURCE_SUFFIXES = ('.cpp', '.cc', '.c', '.h', '.hpp', '.inc')
 SKIPPED_DIRS = {'.git', 'node_modules'}
 LINE_LIMIT = 900
-SIZE_FOLDERS = ('quorvane/', 'platform/corvella/engine/')
+SIZE_FOLDERS = ('mathvoro/', 'ephemix/', 'orbitane/', 'almavent/', 'platform/', 'quorvane/')
 
-# (folder of the including file, folders its includes must not resolve into)
-RULES = [
-    ('quorvane/toolkit/', ['quorvane/panels/', 'quorvane/shell/', 'quorvane/objinfo/', 'quorvane/diary/',
-                           'quorvane/userobjects/']),
-    ('quorvane/panels/', ['quorvane/shell/']),
-    ('platform/', ['quorvane/']),
+# Lowest first; the README's folder tables read in the same order.
+LADDER = [
+    ['mathvoro/'],
+    ['ephemix/'],
+    ['orbitane/'],
+    ['almavent/'],
+    ['platform/utils/'],
+    ['platform/win/'],
+    ['platform/mfc/', 'platform/facetra/'],
+    ['platform/dabrisk/', 'platform/corvella/'],
+    ['platform/brovik/', 'platform/clipvane/', 'platform/prenta/', 'platform/vfw/'],
+    ['platform/uocatalog/'],
+    ['platform/corvella/engine/'],
+    ['quorvane/files/'],
+    ['quorvane/toolkit/'],
+    ['quorvane/panels/'],
+    ['quorvane/objinfo/'],
+    ['quorvane/shell/'],
+    ['quorvane/diary/', 'quorvane/userobjects/'],
 ]
+STEP = {folder: step for step, folders in enumerate(LADDER) for folder in folders}
+
+
+def ladder_folder(path):
+    """The longest folder of the ladder that path lies in, or None."""
+    found = [folder for folder in STEP if path.startswith(folder)]
+    return max(found, key=len) if found else None
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -86,14 +110,16 @@ def check(root):
     for f in files:
         with open(os.path.join(root, f), encoding='utf-8', errors='replace') as stream:
             text = stream.read()
-        for folder, forbidden in RULES:
-            if not f.startswith(folder):
-                continue
+        here = ladder_folder(f)
+        if here:
             for match in INCLUDE.finditer(text):
                 target = resolve(match.group(1), f, file_set, by_basename)
-                if target and any(target.startswith(bad) for bad in forbidden):
-                    line = text.count('\n', 0, match.start()) + 1
-                    breaches.append(f'{f}:{line}: includes {target} ({folder} stands below it)')
+                there = ladder_folder(target) if target else None
+                if not there or there == here or STEP[there] < STEP[here]:
+                    continue
+                line = text.count('\n', 0, match.start()) + 1
+                relation = 'beside it' if STEP[there] == STEP[here] else 'above it'
+                breaches.append(f'{f}:{line}: includes {target} ({there} stands {relation}, not below {here})')
         if f.startswith(SIZE_FOLDERS):
             count = text.count('\n')
             if count > LINE_LIMIT and 'one file' not in opening_comment(text):

@@ -6,7 +6,7 @@ if(TARGET orbitane_plugin_test)
   set_target_properties(orbitane_plugin_test PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${_host}")
   set(_plugin_includes
     "${PROJECT_SOURCE_DIR}/orbitane/include" "${PROJECT_SOURCE_DIR}/ephemix/include"
-    "${PROJECT_SOURCE_DIR}/platform/mathvoro/include")
+    "${PROJECT_SOURCE_DIR}/mathvoro/include")
   # name in EXT_DLL: prefix, output name, suffix
   foreach(spec "testbody;lib;testbody;.so" "runaway;;Runaway;.DLL.bin" "noexport;lib;noexport;.so")
     list(GET spec 0 _src)

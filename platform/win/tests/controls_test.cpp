@@ -1,10 +1,13 @@
 // Standard controls and dialogs: buttons report clicks, check boxes and radio buttons
 // keep their state, static texts paint in their parent's colours, dialogs run modal loops
-// that Escape and Enter end, and message boxes are answered and recorded.
+// that Escape and Enter end, and message boxes are answered and recorded; the list box, the
+// edit and the list view answer as the default procedure before their state exists, and log
+// a message of their own range they do not know.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "win/win32.h"
@@ -320,6 +323,69 @@ TEST_F(ControlsTest, AcceleratorsTurnKeysIntoCommands) {
   EXPECT_EQ(g_commands[0].first, MAKEWPARAM(57607, 1)) << "the command, with 1 in the high word";
   EXPECT_EQ(LOWORD(g_commands[1].first), 32775);
   EXPECT_TRUE(DestroyAcceleratorTable(table));
+}
+
+// A control's procedure that gets its own messages on a window whose control state was
+// never made (as before WM_CREATE or WM_NCCREATE) answers as DefWindowProc and keeps
+// nothing: what the first message would have set is not there for the second.
+TEST_F(ControlsTest, ControlsAnswerAsTheDefaultBeforeTheirStateExists) {
+  struct Case {
+    const char* cls;
+    UINT set;
+    WPARAM wParam;
+    LPARAM lParam;
+    UINT get;
+  };
+  const Case cases[] = {
+      {"LISTBOX", LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Vega"), LB_GETCOUNT},
+      {"EDIT", EM_LIMITTEXT, 5, 0, EM_GETLIMITTEXT},
+      {WC_LISTVIEW, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT, LVM_GETEXTENDEDLISTVIEWSTYLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls);
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(nullptr, c.cls, &wc));
+    HWND plain = Control("STATIC", "Sirius", 0, 7, 10, 10);
+    EXPECT_EQ(CallWindowProc(wc.lpfnWndProc, plain, c.set, c.wParam, c.lParam), 0);
+    EXPECT_EQ(CallWindowProc(wc.lpfnWndProc, plain, c.get, 0, 0), 0);
+    EXPECT_EQ(CallWindowProc(wc.lpfnWndProc, plain, WM_GETTEXTLENGTH, 0, 0), 6) << "the window's own text";
+    DestroyWindow(plain);
+    // The same messages to a control of the class: its state keeps what the first set.
+    HWND control = Control(c.cls, "", 0, 8, 10, 10);
+    SendMessage(control, c.set, c.wParam, c.lParam);
+    EXPECT_NE(SendMessage(control, c.get, 0, 0), 0);
+    DestroyWindow(control);
+  }
+}
+
+// A message of a control's own range that it does not handle gets the default answer and
+// one line on the log, however often it comes.
+TEST_F(ControlsTest, UnknownMessagesOfAControlsRangeAreLoggedOnce) {
+  struct Case {
+    const char* cls;
+    UINT msg;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"LISTBOX", 0x01B2, "LISTBOX: message 0x01B2 is not handled"},
+      {"EDIT", 0x00DE, "EDIT: message 0x00DE is not handled"},
+      {WC_LISTVIEW, LVM_FIRST + 0xF0, "SysListView32: message 0x10F0 is not handled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cls);
+    HWND control = Control(c.cls, "", 0, 8, 10, 10);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SendMessage(control, c.msg, 1, 2), 0);
+    EXPECT_EQ(SendMessage(control, c.msg, 1, 2), 0);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    const size_t first = log.find(c.line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(c.line, first + 1), std::string::npos) << "logged once: " << log;
+    ::testing::internal::CaptureStderr();
+    SendMessage(control, WM_USER + 0x700, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "a message outside the control's range is not logged";
+    DestroyWindow(control);
+  }
 }
 
 }  // namespace

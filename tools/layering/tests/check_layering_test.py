@@ -45,8 +45,36 @@ CASES = [
         'platform/corvella/engine/Big.cpp': '// The scene.\n//\n// Kept as one file: one table.\n' + LONG,
     }, []),
     ('long file outside the checked folders', {
-        'ephemix/big.cpp': LONG,
+        'tools/big.cpp': LONG,
     }, []),
+    ('long platform source without a reason', {
+        'platform/win/big.cpp': '// Drawing.\n' + LONG,
+    }, ['platform/win/big.cpp']),
+    ('the libraries stand below the platform and on each other only downwards', {
+        'platform/utils/include/QuorvanePath.h': '',
+        'mathvoro/include/mathvoro.h': '',
+        'ephemix/include/ephemix.h': '#include "mathvoro.h"\n',
+        'orbitane/fuzz/Reader.cpp': '#include "ephemix.h"\n#include "QuorvanePath.h"\n',
+        'mathvoro/angles.cpp': '#include "ephemix.h"\n',
+        'cmake/testsupport/FuzzInput.h': '',
+        'almavent/fuzz/Search.cpp': '#include "FuzzInput.h"\n',
+    }, ['orbitane/fuzz/Reader.cpp:2', 'mathvoro/angles.cpp:1']),
+    ('platform folders: a nested folder is its own step, folders of one step stay apart', {
+        'platform/corvella/include/CmdDispatcher.h': '#include "SkyDocument.h"\n',
+        'platform/corvella/engine/SkyDocument.h': '#include "CmdDispatcher.h"\n#include "win/win32.h"\n',
+        'platform/win/include/win/win32.h': '',
+        'platform/brovik/MImage.cpp': '#include "Avi.h"\n#include "win/win32.h"\n',
+        'platform/vfw/include/Avi.h': '',
+        'platform/win/paint.cpp': '#include "mfc/CWnd.h"\n',
+        'platform/mfc/include/mfc/CWnd.h': '#include "win/win32.h"\n',
+    }, ['platform/corvella/include/CmdDispatcher.h:1', 'platform/brovik/MImage.cpp:1', 'platform/win/paint.cpp:1']),
+    ('the shell stands on object information, the diary on the shell', {
+        'quorvane/objinfo/ObjInfoPanel.h': '#include "CMainFrame.h"\n',
+        'quorvane/shell/CMainFrame.cpp': '#include "ObjInfoPanel.h"\n#include "DiaryPanel.h"\n',
+        'quorvane/shell/CMainFrame.h': '',
+        'quorvane/diary/DiaryPanel.h': '#include "CMainFrame.h"\n#include "UserObjectPanel.h"\n',
+        'quorvane/userobjects/UserObjectPanel.h': '',
+    }, ['quorvane/objinfo/ObjInfoPanel.h:1', 'quorvane/shell/CMainFrame.cpp:2', 'quorvane/diary/DiaryPanel.h:2']),
 ]
 
 
