@@ -17,6 +17,7 @@
 #include <string>
 
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "CmdDispatcher.h"
 #include "FilterPanel.h"
 #include "FilterRadio.h"
@@ -74,7 +75,7 @@ TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     ASSERT_NE(dpy, nullptr);
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+    WireProgram();
 
     auto* app = new CmdDisp::CmdDispatcher;
     CWnd* frame = shell_test::MakeFrame();

@@ -10,6 +10,7 @@
 
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "DocManager.h"
 #include "FilterPanel.h"
 #include "FilterRadio.h"
@@ -196,7 +197,7 @@ void Click(CWnd* control) {
 TEST(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings) {
     shell_test::PrepareHeadless();
     ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+    WireProgram();
     auto* app = new CmdDisp::CmdDispatcher;
     CWnd* frame = shell_test::MakeFrame();
     auto* manager = new QVGUI::WndManager(app);

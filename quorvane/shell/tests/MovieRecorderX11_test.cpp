@@ -50,7 +50,7 @@ TEST(MovieRecorderOnTheXServer, TheAreaWindowIsMovedByItsCaptionAndSizedByItsBor
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
     ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+    WireProgram();
 
     auto* app = new CmdDisp::CmdDispatcher;
     CWnd* frame = shell_test::MakeFrame();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "MainTimer.h"
@@ -140,7 +141,7 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     ASSERT_NE(dpy, nullptr);
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+    WireProgram();
 
     auto* app = new CmdDisp::CmdDispatcher;
     auto* frame = new CWnd;

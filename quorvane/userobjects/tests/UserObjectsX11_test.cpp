@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
@@ -255,9 +255,9 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
         }
     });
     // Command 43 with 'astr', as a panel sends it to the main frame.
-    ASSERT_TRUE(static_cast<bool>(CMainFrame::GetServices().userObjects));
+    ASSERT_TRUE(static_cast<bool>(GetFrameServices().userObjects));
     CmdDisp::CmdDispatcher dispatcher;
-    CMainFrame::GetServices().userObjects(nullptr, &dispatcher, 1, 0);
+    GetFrameServices().userObjects(nullptr, &dispatcher, 1, 0);
     qvwin::SetIdleHook(nullptr);
     deadline.Cancel();
     qvwin::SetMessageBoxHook(nullptr);

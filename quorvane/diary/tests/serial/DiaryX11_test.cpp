@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "DiaryPlanetsDraw.h"
 #include "DiaryTest.h"
 #include "X11Test.h"
@@ -53,7 +53,7 @@ TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
     ASSERT_NE(dpy, nullptr);
     // February 2025 (in January the Moon passes over Mars in the middle of the month).
     PlaceWindow(window, 55.75, 37.62, 3.0, 2025, 2, 10);
-    ASSERT_TRUE(CMainFrame::GetServices().diary) << "the program's Sky Diary commands open the diary";
+    ASSERT_TRUE(GetFrameServices().diary) << "the program's Sky Diary commands open the diary";
 
     CDiaryDialog* dialog = nullptr;
     CDiaryPanel* content = nullptr;
@@ -144,7 +144,7 @@ TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
         qvwin::InjectKey(VK_ESCAPE);
     });
     script.Start();
-    CMainFrame::GetServices().diary(nullptr, &window, 5, 1);
+    GetFrameServices().diary(nullptr, &window, 5, 1);
     script.Stop();
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_TRUE(shot);

@@ -16,6 +16,7 @@
 #include "../../../toolkit/tests/LayoutBytes.h"
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FilterRadio.h"
@@ -99,6 +100,7 @@ protected:
     void SetUp() override {
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         panel.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr);
         dispatcher.Insert(4, new CmdDisp::THandlesrItem<Engine>(4, &engine, &Engine::On));
         dir = fs::path(QUORVANE_TEST_BINARY_DIR) / ("filtersheets-" + std::to_string(::getpid()) + "-" +
