@@ -8,7 +8,7 @@ path ends with the name. A name no header of the tree ends with (system and gene
 headers) is left alone. Rules, each from a folder to the folders it must not include from:
 
   quorvane/toolkit/  never from quorvane/panels, shell, objinfo, diary, userobjects
-  quorvane/panels/   never from quorvane/shell
+  quorvane/panels/, objinfo/, diary/, userobjects/   never from quorvane/shell
   platform/          never from quorvane
 
 Size: a source file of quorvane/ or platform/corvella/engine/ over 900 lines says why in its
@@ -30,6 +30,9 @@ RULES = [
     ('quorvane/toolkit/', ['quorvane/panels/', 'quorvane/shell/', 'quorvane/objinfo/', 'quorvane/diary/',
                            'quorvane/userobjects/']),
     ('quorvane/panels/', ['quorvane/shell/']),
+    ('quorvane/objinfo/', ['quorvane/shell/']),
+    ('quorvane/diary/', ['quorvane/shell/']),
+    ('quorvane/userobjects/', ['quorvane/shell/']),
     ('platform/', ['quorvane/']),
 ]
 
