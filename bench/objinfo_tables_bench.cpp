@@ -44,7 +44,7 @@ struct Sheet {
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
-        QVGUI::RegisterObjectInfoClasses();
+        QVGUI::RegisterObjectInfo();
         host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 500, nullptr, nullptr);
         char empty[1] = "";
         orbitane.InitSys(empty);

@@ -1,3 +1,5 @@
+// The sky diary's layout codes in the class registry and its dialog in the main frame's
+// table of services.
 #include "DiaryRegistration.h"
 
 #include "ClassCreatorTable.h"
@@ -7,11 +9,12 @@
 #include "DiaryPanel.h"
 #include "DiaryPlanets.h"
 #include "DiaryPlanetsDraw.h"
+#include "FrameServices.h"
 #include "Reader.h"
 
 namespace QVGUI {
 
-void RegisterDiaryClasses() {
+void RegisterDiary() {
     using Reanimation::FourCC;
     ClassCreatorTable::Provide(FourCC("diar"), &CDiaryPanel::FromLayout);
     ClassCreatorTable::Provide(FourCC("drst"), &CDiarySheet::FromLayout);
@@ -20,6 +23,9 @@ void RegisterDiaryClasses() {
     ClassCreatorTable::Provide(FourCC("drev"), &CDiarySheet::CreatePage<CDiaryEvents>);
     ClassCreatorTable::Provide(FourCC("drpl"), &CDiarySheet::CreatePage<CDiaryPlanets>);
     ClassCreatorTable::Provide(FourCC("drpd"), &CDiaryPlanetsDraw::FromLayout);
+    GetFrameServices().diary = [](CWnd* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId, int page) {
+        return OpenDiary(frame, dispatcher, windowId, page);
+    };
 }
 
 }  // namespace QVGUI

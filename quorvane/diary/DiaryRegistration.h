@@ -5,9 +5,9 @@
 
 namespace QVGUI {
 
-// RegisterDiaryClasses: gives the class registry the creators of "diar", "drst", "drcn",
-// "drec", "drev", "drpl" and "drpd".
-void RegisterDiaryClasses();
+// RegisterDiary: gives the class registry the creators of "diar", "drst", "drcn", "drec",
+// "drev", "drpl" and "drpd" and fills the main frame's diary slot with OpenDiary.
+void RegisterDiary();
 
 }  // namespace QVGUI
 

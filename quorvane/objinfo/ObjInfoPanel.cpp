@@ -16,6 +16,7 @@
 #include "Command.h"
 #include "ConvertDBRecord.h"
 #include "EarthObserver.h"
+#include "FrameServices.h"
 #include "HomeLocation.h"
 #include "MPaintBox.h"
 #include "ObjInfoSheet.h"
@@ -770,10 +771,12 @@ void CObjModalPanel::OnSize(UINT type, int cx, int cy) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void RegisterObjectInfoClasses() {
+void RegisterObjectInfo() {
     ClassCreatorTable::Provide(Reanimation::FourCC("objp"), &CObjInfoPanel::CreateFromLayout);
     ClassCreatorTable::Provide(Reanimation::FourCC("objs"), &CObjInfoSheet::CreateFromLayout);
     ClassCreatorTable::Provide(Reanimation::FourCC("ptbx"), &MPaintBox::FromLayout);
+    GetFrameServices().briefInfo = [](CWnd* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
+                                      const SSO_ID& object) { return ShowObjectInfo(frame, dispatcher, windowId, object); };
 }
 
 int ShowObjectInfo(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, const SSO_ID& object) {

@@ -140,9 +140,9 @@ public:
     SSO_ID m_object;
 };
 
-// RegisterObjectInfoClasses: gives the class registry the creators of "objp", "objs" and
-// "ptbx".
-void RegisterObjectInfoClasses();
+// RegisterObjectInfo: gives the class registry the creators of "objp", "objs" and "ptbx" and
+// fills the main frame's brief-information slot with ShowObjectInfo.
+void RegisterObjectInfo();
 // ShowObjectInfo: builds CObjModalPanel for object on "media:layouts:OBI_Brief.ldf" and
 // runs it modally (the main frame's command 39 and its two menu commands).
 int ShowObjectInfo(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, const SSO_ID& object);

@@ -173,7 +173,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     logoOwner->Create(nullptr, "QV4", WS_OVERLAPPEDWINDOW, CRect(-100, -100, -50, -50), nullptr, nullptr);
     if (logoOwner->m_hWnd) ::SendMessage(logoOwner->m_hWnd, WM_SETICON, 1, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(128))));
     auto& services = GetServices();
-    if (services.playLogo && QuorvanePath::GetPath("Media:Start:Logo.txt"))
+    if (QuorvanePath::GetPath("Media:Start:Logo.txt") && Offers(services.playLogo, "playLogo"))
         services.playLogo(logoOwner, "Media:Start:Logo.txt");
     auto dropLogoOwner = [&] {
         if (logoOwner->m_hWnd)
@@ -189,7 +189,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     ShowToldProblems(nullptr);
     if (firstRun) {
         PlayIntroduction();
-        if (services.homeLocation && QuorvanePath::GetPath("media:layouts:HomeLocation.ldf")) services.homeLocation(this);
+        if (QuorvanePath::GetPath("media:layouts:HomeLocation.ldf") && Offers(services.homeLocation, "homeLocation"))
+            services.homeLocation(this);
         g_HomeLoc.SetRegData();
     }
 
@@ -386,7 +387,7 @@ long CMainFrame::OnShowBriefInfo(unsigned long, CmdDisp::CmdData* data) {
             if (w && ::IsWindow(w->m_hWnd)) w->EnableWindow(on);
     };
     enable(FALSE);
-    if (GetServices().briefInfo) GetServices().briefInfo(this, m_pDispatcher, m_activeId, d->m_value);
+    if (Offers(GetServices().briefInfo, "briefInfo")) GetServices().briefInfo(this, m_pDispatcher, m_activeId, d->m_value);
     enable(TRUE);
     return 0;
 }
@@ -395,7 +396,7 @@ long CMainFrame::OnFind(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<long>*>(data);
     if (!d) return 0;
     std::string text, name;
-    if (GetServices().find && GetServices().find(this, d->m_value, text, name) == IDOK)
+    if (Offers(GetServices().find, "find") && GetServices().find(this, d->m_value, text, name) == IDOK)
         RunCommandText(text.c_str(), name.c_str());
     return 1;
 }
@@ -414,7 +415,7 @@ long CMainFrame::OnNewUserObject(unsigned long, CmdDisp::CmdData* data) {
         else if (code == 0x73636674u || code == 0x544C455Fu) kind = 2; // 'scft', 'TLE_'
         else return 1;
     }
-    if (GetServices().userObjects) GetServices().userObjects(this, m_pDispatcher, m_activeId, kind);
+    if (Offers(GetServices().userObjects, "userObjects")) GetServices().userObjects(this, m_pDispatcher, m_activeId, kind);
     if (m_pDispatcher)
         m_pDispatcher->DeferredRun(CmdDisp::CmdRefreshView, 12, new CmdDisp::TCmdData<long>(0L), m_activeId << 16, 0);
     return 1;
@@ -569,7 +570,7 @@ long CMainFrame::OnFavouriteDelete(unsigned long, CmdDisp::CmdData* data) {
 long CMainFrame::OnShowBrowserPage(unsigned long, CmdDisp::CmdData* data) {
     auto* d = dynamic_cast<CmdDisp::TCmdData<char*>*>(data);
     if (!d || !OpenBrowserFrame(false)) return 0;
-    if (GetServices().openLink) GetServices().openLink(m_pBrowser, d->m_value);
+    if (Offers(GetServices().openLink, "openLink")) GetServices().openLink(m_pBrowser, d->m_value);
     return 1;
 }
 

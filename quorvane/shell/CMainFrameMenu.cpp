@@ -105,13 +105,13 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
         case 32869: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
         case 32962: case 32963: case 32964: case 32965: OpenDiaryPage(static_cast<int>(id - 32962)); return TRUE;
         case 32892: case 32893: case 32895:
-            if (OpenBrowserFrame(false) && GetServices().selectChapter)
+            if (OpenBrowserFrame(false) && Offers(GetServices().selectChapter, "selectChapter"))
                 GetServices().selectChapter(m_pBrowser, id == 32892 ? 120 : id == 32893 ? 121 : 122);
             return TRUE;
         case 57651: if (wm) wm->TileAll(1); return TRUE;
         case 57652: if (wm) wm->TileAll(0); return TRUE;
         case 32878: case 33142:
-            if (OpenBrowserFrame(true) && GetServices().selectChapter)
+            if (OpenBrowserFrame(true) && Offers(GetServices().selectChapter, "selectChapter"))
                 GetServices().selectChapter(m_pHelpBrowser, id == 32878 ? 123 : 124);
             return TRUE;
         case 33143: PlayIntroduction(); return TRUE;
@@ -408,7 +408,7 @@ bool CMainFrame::OpenBrowserFrame(bool help) {
     }
     delete slot;
     slot = nullptr;
-    if (!GetServices().makeBrowser) return false;
+    if (!Offers(GetServices().makeBrowser, "makeBrowser")) return false;
     slot = GetServices().makeBrowser(this, help, m_pDispatcher);
     return slot != nullptr;
 }
@@ -428,18 +428,18 @@ void CMainFrame::OpenLecture(UINT id) {
     delete m_pLectures;  // closed or not, the window object is the frame's
     m_pLectures = nullptr;
     std::string caption = QVGUI::ProgramText(32952) + ": " + QVGUI::ProgramText(id);
-    if (GetServices().openLecture)
+    if (Offers(GetServices().openLecture, "openLecture"))
         m_pLectures = GetServices().openLecture(this, script, lecture, picture.c_str(), caption.c_str());
 }
 
 void CMainFrame::PlayIntroduction() {
     std::string table = QVGUI::ProgramText(184);
-    if (GetServices().playIntroduction && QuorvanePath::GetPath(table.c_str()))
+    if (QuorvanePath::GetPath(table.c_str()) && Offers(GetServices().playIntroduction, "playIntroduction"))
         GetServices().playIntroduction(this, table.c_str());
 }
 
 void CMainFrame::OpenDiaryPage(int page) {
-    if (GetServices().diary) GetServices().diary(this, m_pDispatcher, m_activeId, page);
+    if (Offers(GetServices().diary, "diary")) GetServices().diary(this, m_pDispatcher, m_activeId, page);
 }
 
 void CMainFrame::ToggleWelcomePanel() {
@@ -464,7 +464,7 @@ void CMainFrame::ToggleWelcomePanel() {
 }
 
 void CMainFrame::SetHomeLocation() {
-    if (!GetServices().homeLocation) return;
+    if (!Offers(GetServices().homeLocation, "homeLocation")) return;
     if (GetServices().homeLocation(this) == 2001) {
         g_HomeLoc.SetRegData();
         if (m_pWndManager) m_pWndManager->ApplyHomeLocationToAll();

@@ -1,8 +1,5 @@
 // CQV_ClientApp: start-up, idle time and exit of the program.
 #include "CQV_ClientApp.h"
-#include "MediaPlayers.h"
-#include "HomePanel.h"
-#include "NPCustomPanel.h"
 
 #include <fnmatch.h>
 #include <dirent.h>
@@ -13,13 +10,10 @@
 #include <vector>
 
 #include "CMainFrame.h"
-#include "CQVBrowserFrame.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
-#include "ObjInfoPanel.h"
+#include "ProgramWiring.h"
 #include "SysError.h"
-#include "MovieRecOpts.h"
-#include "WelcomePanel.h"
 #include "win/display_lost.h"
 #include "win/modal.h"
 #include "win/single_instance.h"
@@ -115,20 +109,8 @@ BOOL CQV_ClientApp::InitInstance() {
         const DWORD n = ::GetTempPath(255, folder);
         if (n > 0 && n < 255) DeleteTemporaryPages(folder);
     });
-    // 5. The class registry.
-    ClassCreatorTable::RegisterAll();
-    ClassCreatorTable::Provide(Reanimation::FourCC("welc"), &QVGUI::WelcomePanel::CreateFromLayout);
-    QVGUI::NPCustomPanel::RegisterClasses();
-    QVGUI::HomePanel::RegisterClasses();
-    CMainFrame::GetServices().homeLocation = [](CMainFrame* frame) { return QVGUI::HomePanel::RunModal(frame); };
-    QVGUI::RegisterObjectInfoClasses();
-    InstallMediaPlayers();
-    CMainFrame::GetServices().briefInfo = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
-                                             const SSO_ID& object) {
-        return QVGUI::ShowObjectInfo(frame, dispatcher, windowId, object);
-    };
-    ClassCreatorTable::Provide(Reanimation::FourCC("mvro"), &QVGUI::CMovieRecOpts::CreateFromLayout);
-    CQVBrowserFrame::Install();
+    // 5. The class registry and the main frame's services: every module's registration.
+    WireProgram();
     // 6.
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);

@@ -1,10 +1,11 @@
 // CQV_ClientApp: the program's application object, with its document and view.
 //
 // Start-up (InitInstance): the localised resources of "Tesmo.dll" when it is there, one
-// running copy per user (a later copy brings the first forward and ends), the class
-// registry, the registry key and recent files, the single-document template (document,
-// main frame, view; resource 128), the desktop entry and file type, the command line, the
-// main frame shown, and a workspace named on the command line opened without a dialog.
+// running copy per user (a later copy brings the first forward and ends), the program
+// wired (WireProgram: the class registry and the main frame's services), the registry key
+// and recent files, the single-document template (document, main frame, view; resource
+// 128), the command line, the main frame shown, and a workspace named on the command line
+// opened without a dialog.
 // Idle time goes to the media player first. Exit frees what was loaded and deletes the
 // temporary encyclopaedia pages from the program's private temporary folder.
 #ifndef QUORVANE_SHELL_CQV_CLIENTAPP_H

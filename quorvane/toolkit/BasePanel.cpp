@@ -96,9 +96,13 @@ CWnd* CreateFromRecord(std::FILE* stream, CWnd* parent, bool frames) {
     record.m_fields[0].CopyText4(record.m_classCode);
     const std::uint32_t code = record.GetClassCode();
     const bool isFrame = code == FourCC("br3d");
-    const ClassCreator creator = (isFrame == frames) ? ClassCreatorTable::Find(code) : nullptr;
-    if (creator == nullptr)
+    if (isFrame != frames)
         return nullptr;
+    const ClassCreator creator = ClassCreatorTable::Find(code);
+    if (creator == nullptr) {
+        ClassCreatorTable::ReportMissing(code);
+        return nullptr;
+    }
     delete BasePanel::ms_pendingFields;
     BasePanel::ms_pendingFields = new std::vector<LayoutField>(std::move(record.m_fields));
     CWnd* object = creator(stream, parent);

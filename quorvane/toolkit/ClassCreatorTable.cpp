@@ -1,6 +1,8 @@
 // ClassCreatorTable: the class registry of layout codes.
 #include "ClassCreatorTable.h"
 
+#include <algorithm>
+
 #include "Border3D.h"
 #include "CheckBox.h"
 #include "DoubleSlider.h"
@@ -42,7 +44,7 @@ std::vector<ClassCreatorEntry>& Registry() {
 using Reanimation::FourCC;
 
 // The program's layout codes in registration order, with the class each names. The
-// classes without a creator here are built with the controls and panels they belong to.
+// classes without a creator here live above the toolkit: their modules provide them.
 const ClassCreatorEntry kProgramEntries[] = {
     {FourCC("br3d"), &QVGUI::Border3D::FromLayout},  // QVGUI::Border3D
     {FourCC("pbtn"), &QVGUI::Push::FromLayout},     // QVGUI::Push
@@ -153,3 +155,16 @@ ClassCreator ClassCreatorTable::Find(std::uint32_t code) {
 }
 
 const std::vector<ClassCreatorEntry>& ClassCreatorTable::Entries() { return Registry(); }
+
+void ClassCreatorTable::ReportMissing(std::uint32_t code) {
+    const auto& entries = Registry();
+    if (std::none_of(entries.begin(), entries.end(), [code](const ClassCreatorEntry& e) { return e.code == code; }))
+        return;
+    std::fprintf(stderr, "Quorvane: layout code '%s' has no class (its module was never registered); nothing is made\n",
+                 CodeText(code).c_str());
+}
+
+std::string ClassCreatorTable::CodeText(std::uint32_t code) {
+    return {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+            static_cast<char>(code)};
+}

@@ -7,14 +7,18 @@
 // the application ends (Clear).
 //
 // A creator reads (or takes the pending field set of) one record and returns the new
-// object, or null. The table lists every code the program's layouts use; a code whose
-// class this build does not have yet is listed without a creator and is treated as
-// unknown: nothing is created, and the record has been consumed all the same.
+// object, or null. The table lists every code the program's layouts use; the classes above
+// the toolkit (panels, object information, the diary, user objects, the shell's panels)
+// give their creators through Provide from their modules' Register functions, which the
+// shell's WireProgram calls at start-up. A listed code reached without a creator (its
+// module was never registered) creates nothing and is told on the standard error by its
+// code; the record has been consumed all the same.
 #ifndef QVTOOLKIT_CLASSCREATORTABLE_H
 #define QVTOOLKIT_CLASSCREATORTABLE_H
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 class CWnd;
@@ -45,6 +49,11 @@ public:
     static ClassCreator Find(std::uint32_t code);
     // Entries: the registry in registration order.
     static const std::vector<ClassCreatorEntry>& Entries();
+    // ReportMissing: tells on the standard error that a listed code has no creator (a code
+    // the table does not list is left unsaid: a layout may hold codes of other programs).
+    static void ReportMissing(std::uint32_t code);
+    // CodeText: the four letters of a code ("pbtn").
+    static std::string CodeText(std::uint32_t code);
 };
 
 #endif  // QVTOOLKIT_CLASSCREATORTABLE_H

@@ -284,7 +284,9 @@ private:
 // ProgramString: a text of the program's own string table ("" when it has none).
 std::string ProgramString(UINT id);
 
-// Registers the creators of the dialog's layout codes and the main frame's command 43.
+// RegisterUserObjects: gives the class registry the creators of the dialog's layout codes
+// ("usob", "usoa", "usoc", "ussc", "usst", "usos", "usod", "usep", "uscc") and fills the main
+// frame's user-objects slot (command 43) with the modal dialog of a kind.
 void RegisterUserObjects();
 
 }  // namespace QVGUI

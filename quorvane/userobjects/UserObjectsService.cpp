@@ -1,7 +1,7 @@
 // The user-objects dialog offered to the program: the creators of its layout codes and the
 // main frame's command 43 (see UserObjectPanel.h).
-#include "CMainFrame.h"
 #include "ClassCreatorTable.h"
+#include "FrameServices.h"
 #include "Reader.h"
 #include "UserObjectPanel.h"
 
@@ -25,16 +25,10 @@ void RegisterUserObjects() {
     ClassCreatorTable::Provide(FourCC("usod"), &CreateDSOSheet);
     ClassCreatorTable::Provide(FourCC("usep"), &CUserObjectExport::FromLayout);
     ClassCreatorTable::Provide(FourCC("uscc"), &CUSSCChoserPanel::FromLayout);
-    CMainFrame::GetServices().userObjects = [](CMainFrame* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId,
-                                               long kind) {
+    GetFrameServices().userObjects = [](CWnd* frame, CmdDisp::CmdDispatcher* dispatcher, long windowId, long kind) {
         CUserObjectPanel dialog(frame, dispatcher, windowId, kUserObjectsTemplate, static_cast<short>(kind));
         return static_cast<int>(dialog.DoModal());
     };
 }
-
-namespace {
-// The program offers the dialog from its start.
-const bool kRegistered = (RegisterUserObjects(), true);
-}  // namespace
 
 }  // namespace QVGUI

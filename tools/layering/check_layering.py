@@ -45,8 +45,8 @@ LADDER = [
     ['quorvane/toolkit/'],
     ['quorvane/panels/'],
     ['quorvane/objinfo/'],
-    ['quorvane/shell/'],
     ['quorvane/diary/', 'quorvane/userobjects/'],
+    ['quorvane/shell/'],
 ]
 STEP = {folder: step for step, folders in enumerate(LADDER) for folder in folders}
 

@@ -168,7 +168,7 @@ protected:
         (void)resources;
         Facetra::QV4Strings::Done();
         ClassCreatorTable::Clear();
-        QVGUI::RegisterDiaryClasses();
+        QVGUI::RegisterDiary();
         ClassCreatorTable::RegisterAll();
         qvwin::ClearMessageBoxLog();
         savedHome = g_HomeLoc;

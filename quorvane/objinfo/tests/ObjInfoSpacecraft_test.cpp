@@ -24,6 +24,7 @@
 #include "EngineRecorder.h"
 #include "FavorSheet.h"
 #include "Favourites.h"
+#include "FilterClasses.h"
 #include "FilterPanel.h"
 #include "FindFormat.h"
 #include "ObjInfoTestHelpers.h"
@@ -96,6 +97,7 @@ class SpacecraftTest : public ObjInfoTest {
 protected:
     void SetUp() override {
         ObjInfoTest::SetUp();
+        QVGUI::RegisterFilterClasses();  // the filter panel's sheets
         work = fs::path(QUORVANE_TEST_BINARY_DIR) / ("spacecraft-" + std::to_string(::getpid()));
         fs::create_directories(work);
         QuorvanePath::SetWorkDir(work.string().c_str());

@@ -116,7 +116,7 @@ protected:
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
-        QVGUI::RegisterObjectInfoClasses();
+        QVGUI::RegisterObjectInfo();
         qvwin::ClearMessageBoxLog();
         host = new CWnd;
         host->CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 700, 500, nullptr, nullptr);

@@ -27,7 +27,7 @@
 #include "ObjInfoText.h"
 #include "mfc/CWinApp.h"
 #include "win/frame.h"
-#include "X11Test.h"  // Xlib after the test framework
+#include "X11Fixture.h"  // Xlib after the test framework
 #include "CmdIds.h"
 
 using namespace objinfo_test;
@@ -92,25 +92,19 @@ bool WaitUntil(::Display* dpy, const std::function<bool()>& cond) {
     }
 }
 
-class ObjInfoX11Test : public ObjInfoTest {
+class ObjInfoX11Test : public OnX11<ObjInfoTest> {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no X server (run under xvfb-run)";
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-        ObjInfoTest::SetUp();
+        OnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ::ShowWindow(host->GetSafeHwnd(), SW_SHOW);
-        dpy = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy, nullptr);
         app.m_pMainWnd = host;
     }
     void TearDown() override {
         app.m_pMainWnd = nullptr;
-        if (dpy != nullptr)
-            XCloseDisplay(dpy);
         qvwin::SetIdleHook(nullptr);
-        if (host != nullptr)
-            ObjInfoTest::TearDown();
+        OnX11::TearDown();
     }
     // Runs the dialog for object; steps run one after another from the dialog's idle
     // moments, once it shows on the server; then the dialog ends. A step that does not come
@@ -161,7 +155,6 @@ protected:
         s.SavePng((std::string(QUORVANE_BINARY_DIR) + "/" + name).c_str());
         return s;
     }
-    ::Display* dpy = nullptr;
     CWinApp app{"object information test"};
 };
 

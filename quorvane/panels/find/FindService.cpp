@@ -1,15 +1,17 @@
 // The find dialog and panel offered to the program: the main frame's find service (command
 // 42) and the creator of the layout code "find".
+#include "FindService.h"
+
 #include "CFind.h"
 #include "ClassCreatorTable.h"
 #include "FindPanel.h"
 #include "FrameServices.h"
 #include "Reader.h"
 
-namespace {
+namespace QVGUI {
 
 void RegisterFind() {
-    ClassCreatorTable::Provide(Reanimation::FourCC("find"), &QVGUI::FindPanel::CreateFromLayout);
+    ClassCreatorTable::Provide(Reanimation::FourCC("find"), &FindPanel::CreateFromLayout);
     GetFrameServices().find = [](CWnd* frame, long category, std::string& text, std::string& name) {
         CFind::SetCategory(static_cast<int>(category));
         CFind dialog(CFind::kTemplate, frame);
@@ -22,7 +24,4 @@ void RegisterFind() {
     };
 }
 
-// The program offers the dialog from its start.
-const bool kRegistered = (RegisterFind(), true);
-
-}  // namespace
+}  // namespace QVGUI

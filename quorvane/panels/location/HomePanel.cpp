@@ -15,6 +15,7 @@
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
 #include "Edit.h"
+#include "FrameServices.h"
 #include "ImgPopButton.h"
 #include "PanelStrings.h"
 #include "PlaceZone.h"
@@ -59,7 +60,10 @@ HomePanel::~HomePanel() = default;
 
 CWnd* HomePanel::FromLayout(std::FILE* stream, CWnd* parent) { return new HomePanel(parent, stream); }
 
-void HomePanel::RegisterClasses() { ClassCreatorTable::Provide(Reanimation::FourCC("home"), &HomePanel::FromLayout); }
+void HomePanel::Register() {
+    ClassCreatorTable::Provide(Reanimation::FourCC("home"), &HomePanel::FromLayout);
+    GetFrameServices().homeLocation = [](CWnd* frame) { return RunModal(frame); };
+}
 
 int HomePanel::RunModal(CWnd* parent) {
     CModalPanel dialog(parent, "media:layouts:HomeLocation.ldf", nullptr, 0, kDialogTemplate);

@@ -28,8 +28,9 @@ public:
 
     // The layout creator of the code "home".
     static CWnd* FromLayout(std::FILE* stream, CWnd* parent);
-    // Registers the creator with the class registry.
-    static void RegisterClasses();
+    // Register: gives the class registry the creator of "home" and fills the main frame's
+    // home-location slot with RunModal.
+    static void Register();
     // Runs the modal panel over parent; returns its end code (2001 OK, 2002 Cancel).
     static int RunModal(CWnd* parent);
     static constexpr UINT kDialogTemplate = 174;

@@ -16,19 +16,19 @@
 #include <memory>
 #include <string>
 
-#include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "FilterPanel.h"
 #include "FilterRadio.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
 #include "ShellTest.h"
+#include "SkyWindowFixture.h"
 #include "TabControl.h"
 #include "ViewSettings.h"
 #include "WndManager.h"
 #include "win/display.h"
 
-#include "X11Test.h"
+#include "X11Fixture.h"
 #include "CmdIds.h"
 
 namespace {
@@ -68,25 +68,9 @@ void ClickAt(::Display* dpy, CWnd* control) {
 
 }  // namespace
 
-TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ::Display* dpy = x11_test::OpenServer();
-    ASSERT_NE(dpy, nullptr);
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+using FilterPanelOnTheXServer = shell_test::SkyWindowTest<shell_test::FakeEngine, x11_test::OnX11<>>;
 
-    auto* app = new CmdDisp::CmdDispatcher;
-    CWnd* frame = shell_test::MakeFrame();
-    auto* manager = new QVGUI::WndManager(app);
-    auto* engine = new shell_test::FakeEngine(app);
-    CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
-    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
-    QVGUI::QvWindow* sky = manager->FindWindow(1);
-    ASSERT_NE(sky, nullptr);
+TEST_F(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     sky->MoveWindow(10, 80, 560, 440);
     // The engine's view settings, with the schema's defaults.
     auto settings = std::make_unique<QvDoc::ViewSettings>(1, Facetra::SettingsSchema::Load("Filters.data"));
@@ -240,13 +224,4 @@ TEST(FilterPanelOnTheXServer, PlanetsSheetAndLookingAtMars) {
     EXPECT_GT(skyShot.Count(grid, RGB(255, 255, 255), 0), 88 * 40) << "the boxes' white faces";
     EXPECT_GT(skyShot.Count(ScreenRect(constellations), selected, 24), ScreenRect(constellations).Width() * 6);
 
-    panel = nullptr;
-    delete manager;
-    delete engine;
-    delete app;
-    frame->DestroyWindow();
-    delete frame;
-    qvwin::PumpMessages();
-    ClassCreatorTable::Clear();
-    XCloseDisplay(dpy);
 }

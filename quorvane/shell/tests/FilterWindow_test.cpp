@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "CheckBox.h"
-#include "ClassCreatorTable.h"
 #include "DocManager.h"
 #include "FilterPanel.h"
 #include "FilterRadio.h"
@@ -17,6 +16,7 @@
 #include "Reader.h"
 #include "SettingsData.h"
 #include "ShellTest.h"
+#include "SkyWindowFixture.h"
 #include "SkyDocument.h"
 #include "TabControl.h"
 #include "ViewSettings.h"
@@ -194,22 +194,12 @@ void Click(CWnd* control) {
     qvwin::PumpMessages();
 }
 
-TEST(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings) {
-    shell_test::PrepareHeadless();
-    ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
-    auto* app = new CmdDisp::CmdDispatcher;
-    CWnd* frame = shell_test::MakeFrame();
-    auto* manager = new QVGUI::WndManager(app);
-    auto* engine = new QvDoc::DocManager(app);
-    engine->InitGraphEngine(2, 40, 63456);
-    CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
-    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
+using FilterPanelWithTheEngine = shell_test::SkyWindowTest<QvDoc::DocManager, shell_test::Headless>;
+
+TEST_F(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings) {
     qvwin::PumpMessages();
     QVGUI::QvWindow* window = manager->GetActiveWindow();
-    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window, sky) << "the new window is the active one";
     QvDoc::ViewSettings& settings = engine->Document(static_cast<long>(window->GetWindowId()))->Settings();
     ASSERT_EQ(window->GetViewSettings(), &settings) << "the document's settings, given with 99";
     window->CloseFilterPanel(true);
@@ -245,14 +235,6 @@ TEST(FilterPanelWithTheEngine, BoxesOfAPageAndOfASheetChangeTheDocumentsSettings
     planetsBox->SendMessage(BM_SETCHECK, 0, 0);
     Click(planetsBox);
     EXPECT_FALSE(settings.IsSectionEnabled(kPlanets));
-
-    delete manager;
-    delete engine;
-    delete app;
-    delete frame;
-    qvwin::PumpMessages();
-    ClassCreatorTable::Clear();
-    SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
 }  // namespace

@@ -69,11 +69,18 @@ protected:
             return std::nullopt;
         });
     }
-    // Requests for the find panel while keys are pressed and handled.
+    // Requests for the find panel while keys are pressed and handled. The find dialog they
+    // open is answered Cancel at once (its own tests drive it); each request must reach it.
     int FindRequests(const std::function<void()>& keys) {
         CommandCounter finds(frame_->GetDispatcher(), 42);
+        auto& slot = CMainFrame::GetServices().find;
+        const auto dialog = slot;
+        int asked = 0;
+        slot = [&asked](CWnd*, long, std::string&, std::string&) { return ++asked, IDCANCEL; };
         keys();
         Loop();
+        slot = dialog;
+        EXPECT_EQ(asked, finds.Count()) << "each request opens the find dialog";
         return finds.Count();
     }
     // "New workspace" pressed on the welcome panel by keys alone: the sky window it made.

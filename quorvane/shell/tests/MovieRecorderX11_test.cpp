@@ -14,10 +14,11 @@
 #include "MovieRecorder.h"
 #include "QvWindow.h"
 #include "ShellTest.h"
+#include "SkyWindowFixture.h"
 #include "WndManager.h"
 #include "win/frame.h"
 
-#include "X11Test.h"
+#include "X11Fixture.h"
 #include "CmdIds.h"
 
 namespace {
@@ -43,27 +44,17 @@ void FrameDrag(::Display* dpy, POINT from, POINT to) {
 
 }  // namespace
 
-TEST(MovieRecorderOnTheXServer, TheAreaWindowIsMovedByItsCaptionAndSizedByItsBorders) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ::Display* dpy = x11_test::OpenServer();
-    ASSERT_NE(dpy, nullptr);
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
-    ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+// The sky engine draws antialiased, and the recorder's resources come from the tree.
+class MovieRecorderOnTheXServer : public shell_test::SkyWindowTest<QvDoc::DocManager, x11_test::OnX11<>> {
+protected:
+    void SetUp() override {
+        graphMode = 1;
+        qvwin::SetResourceFolder(std::string(QUORVANE_TREE_DIR) + "/res");
+        SkyWindowTest::SetUp();
+    }
+};
 
-    auto* app = new CmdDisp::CmdDispatcher;
-    CWnd* frame = shell_test::MakeFrame();
-    auto* manager = new QVGUI::WndManager(app);
-    auto* engine = new QvDoc::DocManager(app);
-    engine->InitGraphEngine(1, 40, 63456);
-    CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
-    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
-    QVGUI::QvWindow* sky = manager->FindWindow(1);
-    ASSERT_NE(sky, nullptr);
+TEST_F(MovieRecorderOnTheXServer, TheAreaWindowIsMovedByItsCaptionAndSizedByItsBorders) {
     sky->MoveWindow(40, 60, 640, 520);
     x11_test::Settle(dpy, 300);
     sky->OpenMovieRecorder();
@@ -152,10 +143,4 @@ TEST(MovieRecorderOnTheXServer, TheAreaWindowIsMovedByItsCaptionAndSizedByItsBor
     EXPECT_NE(probe.find("height=220"), std::string::npos) << probe;
     EXPECT_NE(probe.find("nb_read_frames=" + std::to_string(frames)), std::string::npos) << probe;
 
-    delete manager;
-    delete engine;
-    delete app;
-    delete frame;
-    ClassCreatorTable::Clear();
-    XCloseDisplay(dpy);
 }

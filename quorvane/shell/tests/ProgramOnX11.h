@@ -70,9 +70,8 @@ protected:
             wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
             ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
         }
-        dpy_ = XOpenDisplay(nullptr);
-        ASSERT_NE(dpy_, nullptr);
-        ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+        dpy_ = x11_test::OpenServer();
+        ASSERT_NE(dpy_, nullptr) << "the x11 back end and XTest on " << server_->Name();
         dir_ = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()) + (manager_ ? "-wm" : ""));
         UsePrivateFolders(dir_);
         // The start logo and the introduction play through on a clock of two seconds a tick.

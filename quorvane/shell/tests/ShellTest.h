@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "CmdDispData.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
@@ -190,7 +191,7 @@ protected:
     void SetUp() override {
         PrepareHeadless();
         ClassCreatorTable::Clear();
-        ClassCreatorTable::RegisterAll();
+        WireProgram();
         qvwin::ClearMessageBoxLog();
         app = new CmdDisp::CmdDispatcher;
         engine = new FakeEngine(app);

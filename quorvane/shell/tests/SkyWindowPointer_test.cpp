@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "SkyEngineFixture.h"
 #include "ToolPanel.h"
 #include "mfc/CStatusBarCtrl.h"
@@ -20,7 +21,7 @@ protected:
     // The computer's clock stands at 2026-03-20 21:00 UT, so that the sky keeps still.
     void SetUp() override {
         ClassCreatorTable::Clear();
-        ClassCreatorTable::RegisterAll();
+        WireProgram();
         qvwin::SetWallClockSource([] { return 1774040400000LL; });
         SkyEngineTest::SetUp();
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClassCreatorTable.h"
+#include "ProgramWiring.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "DocManager.h"
@@ -100,7 +101,7 @@ protected:
         qvwin::SetResourceFolder(QUORVANE_TREE_DIR "/res");
         g_HomeLoc.SetDefault();
         ClassCreatorTable::Clear();
-        ClassCreatorTable::RegisterAll();
+        WireProgram();
 
         app = std::make_unique<RecordingApp>();
         frame = new TimerFrame;

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "MainTimer.h"
@@ -24,6 +23,7 @@
 #include "QuorvanePath.h"
 #include "QvWindow.h"
 #include "ShellTest.h"
+#include "SkyWindowFixture.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "ViewPanel.h"
@@ -32,7 +32,7 @@
 #include "orbitane.h"
 #include "win/display.h"
 
-#include "X11Test.h"
+#include "X11Fixture.h"
 #include "CmdIds.h"
 
 namespace {
@@ -134,29 +134,14 @@ int DarkPixels(const Screenshot& shot, const CRect& r) {
 
 }  // namespace
 
-TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
-    if (std::getenv("DISPLAY") == nullptr)
-        GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ::Display* dpy = x11_test::OpenServer();
-    ASSERT_NE(dpy, nullptr);
-    QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
-    ClassCreatorTable::Clear();
-    ClassCreatorTable::RegisterAll();
+// The engine records what reaches it and answers nothing: the panel shows its own values.
+// The zoom movement runs on the main timer.
+class ViewPanelOnTheXServer : public shell_test::SkyWindowTest<shell_test::FakeEngine, x11_test::OnX11<>> {
+protected:
+    ViewPanelOnTheXServer() { withMainTimer = true; }
+};
 
-    auto* app = new CmdDisp::CmdDispatcher;
-    auto* frame = new CWnd;
-    frame->CreateEx(0, nullptr, "Quorvane 4", WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 1024, 60, nullptr, nullptr);
-    auto* timer = new MainTimer;
-    timer->Init(frame, app);
-    auto* manager = new QVGUI::WndManager(app);
-    // The engine records what reaches it and answers nothing: the panel shows its own values.
-    auto* engine = new shell_test::FakeEngine(app);
-    CmdDisp::TCmdData<void*> setFrame(frame);
-    app->Run(CmdDisp::CmdSetMainFrame, 4, &setFrame, 0);
-    CmdDisp::TCmdData<CmdDisp::IOData> create(CmdDisp::IOData{nullptr, 1, frame});
-    app->Run(CmdDisp::CmdCreateDocument, 4, &create, 0);
-    QVGUI::QvWindow* sky = manager->FindWindow(1);
-    ASSERT_NE(sky, nullptr);
+TEST_F(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     sky->MoveWindow(10, 80, 600, 480);
     QVGUI::ViewPanel* panel = sky->GetViewPanel();
     ASSERT_NE(panel, nullptr);
@@ -329,12 +314,4 @@ TEST(ViewPanelOnTheXServer, ZoomObjectMovementAndTheQuestion) {
     EXPECT_EQ(recorder.requests.size(), all);
     EXPECT_TRUE(panel->IsViewModeOn());
 
-    delete manager;  // the windows with their pads and panels
-    Settle(dpy, 200);
-    delete engine;
-    delete timer;
-    delete app;
-    delete frame;
-    XCloseDisplay(dpy);
-    ClassCreatorTable::Clear();
 }

@@ -1,5 +1,6 @@
 // ClassCreatorTable: the program's 61 codes in their order, lookups by the byte-reversed
-// code, and records of codes without a class in this build.
+// code, and records of codes without a class (their module not registered): a listed one is
+// told by its code, an unknown one is left unsaid.
 #include "LayoutBytes.h"
 #include "ToolkitTest.h"
 
@@ -40,8 +41,13 @@ TEST_F(ToolkitTest, UnknownAndUnbuiltCodesConsumeTheirRecordAndYieldNull) {
     b.Record({"sttx", "0", "3", "0", "0", "10", "10", "label", "1", "1", "0", "0", "-1", "-1"});
     b.Record({"sttx", "0", "4", "0", "0", "10", "10", "not a frame", "1", "1", "0", "0", "-1", "-1"});
     std::FILE* s = b.Open();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(QVGUI::BasePanel::CreateControlFromStream(s, host), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a code the program does not list";
+    testing::internal::CaptureStderr();
     EXPECT_EQ(QVGUI::BasePanel::CreateControlFromStream(s, host), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("layout code 'usod' has no class"), std::string::npos)
+        << "a listed code whose module was not registered is named";
     CWnd* label = QVGUI::BasePanel::CreateControlFromStream(s, host);
     ASSERT_NE(label, nullptr) << "the record after two skipped ones is read normally";
     EXPECT_EQ(IdOf(label), 3);

@@ -14,7 +14,7 @@
 #include <map>
 #include <variant>
 
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"

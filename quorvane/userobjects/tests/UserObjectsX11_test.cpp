@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
@@ -29,7 +29,7 @@
 #include "win/display.h"
 #include "win/win32.h"
 
-#include "X11Test.h"  // Xlib after the test framework
+#include "X11Fixture.h"  // Xlib after the test framework
 
 using namespace x11_test;
 
@@ -63,11 +63,9 @@ std::string Caption(CWnd* selector) {
 
 }  // namespace
 
-TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server (run under xvfb-run)";
-    ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
-    ::Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
+using UserObjectsX11 = OnX11<>;
+
+TEST_F(UserObjectsX11, OpenTypeSwitchImportAndClose) {
 
     const UserObjectsWork files;
     ASSERT_FALSE(files.dir.empty());
@@ -255,9 +253,9 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
         }
     });
     // Command 43 with 'astr', as a panel sends it to the main frame.
-    ASSERT_TRUE(static_cast<bool>(CMainFrame::GetServices().userObjects));
+    ASSERT_TRUE(static_cast<bool>(GetFrameServices().userObjects));
     CmdDisp::CmdDispatcher dispatcher;
-    CMainFrame::GetServices().userObjects(nullptr, &dispatcher, 1, 0);
+    GetFrameServices().userObjects(nullptr, &dispatcher, 1, 0);
     qvwin::SetIdleHook(nullptr);
     deadline.Cancel();
     qvwin::SetMessageBoxHook(nullptr);
@@ -279,5 +277,4 @@ TEST(UserObjectsX11, OpenTypeSwitchImportAndClose) {
     EXPECT_EQ(back.deepSky.begin()->second.type, 21u) << "the command id of Spiral";
     ASSERT_EQ(back.crafts.size(), 1u);
     EXPECT_EQ(back.crafts.begin()->second.elementKind, UOCatalog::kElementsTwoLine);
-    XCloseDisplay(dpy);
 }

@@ -68,13 +68,13 @@ CASES = [
         'platform/win/paint.cpp': '#include "mfc/CWnd.h"\n',
         'platform/mfc/include/mfc/CWnd.h': '#include "win/win32.h"\n',
     }, ['platform/corvella/include/CmdDispatcher.h:1', 'platform/brovik/MImage.cpp:1', 'platform/win/paint.cpp:1']),
-    ('the shell stands on object information, the diary on the shell', {
+    ('the shell stands on object information, the diary and the user objects', {
         'quorvane/objinfo/ObjInfoPanel.h': '#include "CMainFrame.h"\n',
         'quorvane/shell/CMainFrame.cpp': '#include "ObjInfoPanel.h"\n#include "DiaryPanel.h"\n',
         'quorvane/shell/CMainFrame.h': '',
-        'quorvane/diary/DiaryPanel.h': '#include "CMainFrame.h"\n#include "UserObjectPanel.h"\n',
+        'quorvane/diary/DiaryPanel.h': '#include "CMainFrame.h"\n#include "UserObjectPanel.h"\n#include "ObjInfoPanel.h"\n',
         'quorvane/userobjects/UserObjectPanel.h': '',
-    }, ['quorvane/objinfo/ObjInfoPanel.h:1', 'quorvane/shell/CMainFrame.cpp:2', 'quorvane/diary/DiaryPanel.h:2']),
+    }, ['quorvane/objinfo/ObjInfoPanel.h:1', 'quorvane/diary/DiaryPanel.h:1', 'quorvane/diary/DiaryPanel.h:2']),
 ]
 
 

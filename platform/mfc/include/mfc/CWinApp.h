@@ -72,6 +72,11 @@ class QVMFC_API CWinApp : public CCmdTarget {
   // the first template's documents (pattern "*<ext>" from its document string) into the
   // user's data folder ($XDG_DATA_HOME, else ~/.local/share: "applications/<name>.desktop"
   // and "mime/packages/<name>.xml"), each only when missing or different.
+  // It stays as the framework's half of the usual start-up pair (EnableShellOpen, then
+  // RegisterShellFileTypes) for an application without an installation of its own;
+  // Quorvane does not call it (CQV_ClientApp::InitInstance, step 8): its installation puts
+  // the entry, the icons and the type under share/, and nothing is written into the
+  // user's data folder. Its test keeps it working.
   void EnableShellOpen();
   void RegisterShellFileTypes(BOOL compatibility = FALSE);
   // Kept for the shape of the start-up; controls are always drawn in 3-D.

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <string>
 
-#include "CMainFrame.h"
+#include "FrameServices.h"
 #include "DiaryPlanetsDraw.h"
 #include "DiaryTest.h"
-#include "X11Test.h"
+#include "X11Fixture.h"
 
 using namespace diary_test;
 using namespace x11_test;
@@ -36,24 +36,14 @@ int CountAround(const Screenshot& shot, POINT p, int r, COLORREF colour, int tol
 }
 
 // The X server's display is chosen before the first window is made.
-class DiaryX11Test : public DiaryTest {
-protected:
-    void SetUp() override {
-        selected = qvwin::SelectDisplay(qvwin::Display::x11);
-        DiaryTest::SetUp();
-    }
-    bool selected = false;
-};
+using DiaryX11Test = OnX11<DiaryTest>;
 
 }  // namespace
 
 TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
-    ASSERT_TRUE(selected);
-    ::Display* dpy = XOpenDisplay(nullptr);
-    ASSERT_NE(dpy, nullptr);
     // February 2025 (in January the Moon passes over Mars in the middle of the month).
     PlaceWindow(window, 55.75, 37.62, 3.0, 2025, 2, 10);
-    ASSERT_TRUE(CMainFrame::GetServices().diary) << "the program's Sky Diary commands open the diary";
+    ASSERT_TRUE(GetFrameServices().diary) << "the program's Sky Diary commands open the diary";
 
     CDiaryDialog* dialog = nullptr;
     CDiaryPanel* content = nullptr;
@@ -144,11 +134,10 @@ TEST_F(DiaryX11Test, ThePlanetChartOnTheScreenZoomsWithARubberBand) {
         qvwin::InjectKey(VK_ESCAPE);
     });
     script.Start();
-    CMainFrame::GetServices().diary(nullptr, &window, 5, 1);
+    GetFrameServices().diary(nullptr, &window, 5, 1);
     script.Stop();
     EXPECT_TRUE(script.Finished()) << script.Failure();
     EXPECT_TRUE(shot);
     EXPECT_TRUE(zoomed);
     EXPECT_TRUE(stopped);
-    XCloseDisplay(dpy);
 }

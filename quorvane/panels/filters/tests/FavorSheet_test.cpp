@@ -17,6 +17,7 @@
 #include "../../../toolkit/tests/LayoutBytes.h"
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FavorSheet.h"
@@ -90,6 +91,7 @@ protected:
         WriteFavourites({{"Ceres", static_cast<long>(kAstr), 1}, {"Vesta", static_cast<long>(kAstr), 4}});
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         panel.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr);
         for (unsigned long id : {4ul, 176ul, 189ul})
             dispatcher.Insert(id, new CmdDisp::THandlesrItem<Window>(static_cast<std::uint32_t>(id), &window, &Window::On));

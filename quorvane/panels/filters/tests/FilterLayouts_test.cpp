@@ -20,6 +20,7 @@
 
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FavorSheet.h"
@@ -92,6 +93,7 @@ protected:
         QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         owner.CreateEx(0, nullptr, "Sky", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr);
         dispatcher.Insert(CmdDisp::CmdEngineRequest,
                           new CmdDisp::THandlesrItem<Window>(CmdDisp::CmdEngineRequest, &window, &Window::On));

@@ -16,6 +16,7 @@
 #include "SheetHost.h"
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FilterPanel.h"
@@ -81,6 +82,7 @@ protected:
         QuorvanePath::SetInstallDir(dir.string().c_str());
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         owner.CreateEx(0, nullptr, "Sky", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr);
         for (unsigned long id : {4ul, 176ul})
             dispatcher.Insert(id, new CmdDisp::THandlesrItem<Window>(static_cast<std::uint32_t>(id), &window, &Window::On));

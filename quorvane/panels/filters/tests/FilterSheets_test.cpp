@@ -16,6 +16,7 @@
 #include "../../../toolkit/tests/LayoutBytes.h"
 #include "CheckBox.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FilterRadio.h"
@@ -100,6 +101,7 @@ protected:
     void SetUp() override {
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         panel.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr);
         dispatcher.Insert(CmdDisp::CmdEngineRequest,
                           new CmdDisp::THandlesrItem<Engine>(CmdDisp::CmdEngineRequest, &engine, &Engine::On));

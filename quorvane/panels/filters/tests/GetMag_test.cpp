@@ -8,6 +8,7 @@
 
 #include "../../../toolkit/tests/LayoutBytes.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "GetMag.h"
 #include "Reader.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
+        QVGUI::RegisterFilterClasses();
         frame.CreateEx(0, nullptr, "Magnitude", WS_OVERLAPPEDWINDOW, 0, 0, 300, 120, nullptr, nullptr);
         dispatcher.Insert(CmdDisp::CmdMagnitudeEntered,
                           new CmdDisp::THandlesrItem<Values>(CmdDisp::CmdMagnitudeEntered, &values, &Values::On));

@@ -10,6 +10,7 @@
 
 #include "../../../toolkit/tests/LayoutBytes.h"
 #include "ClassCreatorTable.h"
+#include "FilterClasses.h"
 #include "CmdDispatcher.h"
 #include "Command.h"
 #include "FilterPopButton.h"
@@ -57,6 +58,7 @@ TEST(MagnitudeEntryX11, SixTypedAndAcceptedReachesTheButton) {
     QuorvanePath::SetInstallDir(QUORVANE_TREE_DIR);
     ClassCreatorTable::Clear();
     ClassCreatorTable::RegisterAll();
+    QVGUI::RegisterFilterClasses();
 
     CWnd host;
     host.CreateEx(0, nullptr, "Sky filters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 420, 200, nullptr, nullptr);

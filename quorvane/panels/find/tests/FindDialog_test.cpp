@@ -298,6 +298,7 @@ public:
 TEST(FindPanel, NumbersAndCommands) {
     ClassCreatorTable::Clear();
     ClassCreatorTable::RegisterAll();
+    QVGUI::RegisterFind();  // the panel's "find"
     RecordingHost host;
     host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr);
     struct Case {

@@ -17,6 +17,7 @@
 #include "CFind.h"
 #include "CLList.h"
 #include "CPanPopupButton.h"
+#include "FindService.h"
 #include "IDXFile.h"
 #include "KWDIndex.h"
 #include "ObjectFiles.h"
@@ -41,6 +42,7 @@ class FindTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetProgramStringLoader(action_captions::Captions);
+        QVGUI::RegisterFind();  // the main frame's find service and the panel's "find"
         dir = fs::path(QUORVANE_TEST_BINARY_DIR) / ("finddialog-" + std::to_string(::getpid()) + "-" +
                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);

@@ -38,7 +38,7 @@ protected:
         g_HomeLoc.SetDefault();
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
-        QVGUI::HomePanel::RegisterClasses();
+        QVGUI::HomePanel::Register();
     }
     void TearDown() override {
         delete dialog;

@@ -77,7 +77,7 @@ protected:
         g_HomeLoc.SetDefault();
         ClassCreatorTable::Clear();
         ClassCreatorTable::RegisterAll();
-        QVGUI::HomePanel::RegisterClasses();
+        QVGUI::HomePanel::Register();
         dpy = XOpenDisplay(nullptr);
         ASSERT_NE(dpy, nullptr);
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
