@@ -228,7 +228,7 @@ struct PickEntry {
 // Sky colour and ground of the picture.
 struct SceneBackground {
     bool skyColour = false;      // a graded sky (else black)
-    int gridStep = 8;            // colours on a grid of this many pixels
+    int gridStep = 8;            // colours on a grid of this many pixels (8, more in narrow fields)
     int cols = 0, rows = 0;
     std::vector<std::uint32_t> colours;  // 0xRRGGBB, cols × rows, row-major
     bool ground = false;
