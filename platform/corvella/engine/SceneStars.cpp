@@ -117,6 +117,16 @@ void Scene::BuildStars() {
     double zenith[3];
     const double up[3] = {0, 0, 1};
     MV3prod(m_baseToCam, up, zenith);
+    StarPlaceKey key;
+    key.catalogue = &cat;
+    key.data = &m_res->data;
+    key.years = m_eph->years;
+    std::memcpy(key.D, m_eph->D, sizeof key.D);
+    std::memcpy(key.aberration, m_aberration, sizeof key.aberration);
+    if (!(key == m_starPlaceKey) || m_starPlaces.size() != cat.Stars().size()) {
+        m_starPlaceKey = key;
+        m_starPlaces.assign(cat.Stars().size(), KeptStar());
+    }
     for (const StarZone& z : cat.Zones()) {
         if (z.count == 0)
             continue;
@@ -127,9 +137,14 @@ void Scene::BuildStars() {
             const StarRecord& s = cat.Stars()[k];
             if (s.vmag > limit)
                 break;  // the zone is sorted by magnitude
-            double date[3], base[3], cam[3], x, y;
-            StarToDate(s, date);
-            DateToBase(date, base);
+            KeptStar& place = m_starPlaces[k];
+            if (!place.known) {
+                StarToDate(s, place.date);
+                place.name = m_res->data.FindStarName(s.hip);
+                place.known = true;
+            }
+            double base[3], cam[3], x, y;
+            DateToBase(place.date, base);
             if (m_surface && base[2] < -0.01)
                 continue;
             BaseToCamera(base, cam);
@@ -143,7 +158,7 @@ void Scene::BuildStars() {
                 continue;  // below the drawn horizon
             m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
                                s.hip, s.variableClass});
-            const StarName* name = m_res->data.FindStarName(s.hip);
+            const StarName* name = place.name;
             SSO_ID id(SSO_Kind("star"), static_cast<std::int32_t>(s.hip), name ? name->Label().c_str() : "");
             if (r >= 1.0f || m <= 6.0)
                 m_pick.push_back({id, static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), false});

@@ -434,6 +434,24 @@ private:
     };
     MilkyWayKey m_milkyWayKey;
     std::vector<SceneMilkyWay> m_milkyWayKept;
+    // The stars' places of date (StarToDate) and names, by catalogue index, kept while the
+    // catalogue, the instant's precession-nutation and aberration stay (as while panning):
+    // taken when a star is first drawn under that key.
+    struct StarPlaceKey {
+        const StarCatalog* catalogue = nullptr;
+        const SkyData* data = nullptr;
+        double years = 0;
+        double D[9] = {};
+        double aberration[3] = {};
+        bool operator==(const StarPlaceKey&) const = default;
+    };
+    struct KeptStar {
+        bool known = false;
+        double date[3];
+        const StarName* name;
+    };
+    StarPlaceKey m_starPlaceKey;
+    std::vector<KeptStar> m_starPlaces;
     std::vector<SceneLine> m_lines;
     std::vector<SceneDeepSky> m_deepSky;
     std::vector<SceneStar> m_stars;
