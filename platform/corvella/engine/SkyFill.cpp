@@ -127,8 +127,8 @@ inline std::uint32_t CellPixel(const float* left, const float* span, float fx) {
 
 // FillColour: n pixels of one colour, eight at a time.
 inline void FillColour(std::uint32_t* row, int n, std::uint32_t colour) {
-    typedef std::uint32_t Ints __attribute__((vector_size(32)));
-    const Ints eight = Ints{} + colour;
+    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
+    const Pixels eight = Pixels{} + colour;
     int x = 0;
     for (; x + 8 <= n; x += 8)
         std::memcpy(row + x, &eight, sizeof eight);
@@ -136,18 +136,24 @@ inline void FillColour(std::uint32_t* row, int n, std::uint32_t colour) {
         row[x] = colour;
 }
 
-// CellPixels: the n pixels of a smooth row's cell from their places fx, each as CellPixel
-// gives it: eight at a time with one channel in a vector (two SSE registers, or one AVX
-// register on processors with AVX2, chosen at load time; no fused multiply-add, so that each
-// lane does CellPixel's operations in its order), the rest one by one.
+// The row's vector functions: a copy for processors with AVX2 beside the default one, chosen
+// at load time; both do the same float operations lane by lane (no fused multiply-add).
 #if defined(__x86_64__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
+#define SKY_ROW_CLONES __attribute__((target_clones("avx2", "default")))
 #endif
 #endif
+#ifndef SKY_ROW_CLONES
+#define SKY_ROW_CLONES
+#endif
+typedef float Floats __attribute__((vector_size(32)));      // eight floats
+typedef std::int32_t Ints __attribute__((vector_size(32)));  // eight 32-bit integers
+
+// CellPixels: the n pixels of a smooth row's cell from their places fx, each as CellPixel
+// gives it: eight at a time with one channel in a vector (two SSE registers, or one AVX
+// register), the rest one by one.
+SKY_ROW_CLONES
 void CellPixels(std::uint32_t* row, const float* fx, int n, const float* left, const float* span) {
-    typedef float Floats __attribute__((vector_size(32)));
-    typedef std::int32_t Ints __attribute__((vector_size(32)));
     int x = 0;
     for (; x + 8 <= n; x += 8) {
         Floats f;
@@ -166,14 +172,8 @@ void CellPixels(std::uint32_t* row, const float* fx, int n, const float* left, c
 // CellEnds: the first and last pixels of each of a smooth row's cells, as CellPixel gives
 // them: cell c runs from node column c (fx 0) to its last pixel at lastFx[c], with column
 // values column[k][c] and column[k][c + 1]; eight cells at a time as in CellPixels.
-#if defined(__x86_64__) && defined(__has_attribute)
-#if __has_attribute(target_clones)
-__attribute__((target_clones("avx2", "default")))
-#endif
-#endif
+SKY_ROW_CLONES
 void CellEnds(const float* const column[3], const float* lastFx, int cells, std::uint32_t* first, std::uint32_t* last) {
-    typedef float Floats __attribute__((vector_size(32)));
-    typedef std::int32_t Ints __attribute__((vector_size(32)));
     int c = 0;
     for (; c + 8 <= cells; c += 8) {
         Floats g;

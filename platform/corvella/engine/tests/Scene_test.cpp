@@ -167,39 +167,19 @@ TEST(ScenePictures, TheTwilightSkyIsTheNodesInterpolatedAtEveryField) {
     }
 }
 
-// The stars' places and names are kept while the instant holds: after a change of direction,
-// zoom or frame, and of the instant, and back to the first view, the stars, their names in the
-// pick list and the picture are those of a fresh scene.
-TEST(SceneLayers, KeptStarPlacesGiveTheStarsOfAFreshScene) {
-    struct Change {
-        const char* name;
-        void (*apply)(QvDoc::SceneInput&);
-    };
-    const Change changes[] = {
-        {"direction", [](QvDoc::SceneInput& in) { in.viewLon += 20 * kDeg; }},
-        {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 0.5; }},
-        {"frame", [](QvDoc::SceneInput& in) { in.frame = QvDoc::kFrameGalactic; }},
-        {"instant", [](QvDoc::SceneInput& in) { in.utDay += 400; }},
-    };
-    auto same = [](const QvDoc::Scene& a, const QvDoc::Scene& b) {
-        if (a.Stars().size() != b.Stars().size() || a.PickList().size() != b.PickList().size())
-            return false;
-        for (std::size_t k = 0; k < a.Stars().size(); ++k)
-            if (a.Stars()[k].x != b.Stars()[k].x || a.Stars()[k].y != b.Stars()[k].y || a.Stars()[k].hip != b.Stars()[k].hip)
-                return false;
-        for (std::size_t k = 0; k < a.PickList().size(); ++k)
-            if (std::string(a.PickList()[k].id.name) != b.PickList()[k].id.name)
-                return false;
-        return true;
-    };
-    QvDoc::SceneEphemeris eph;
-    QvDoc::Scene scene;
-    auto in = Input(0, 52, 160, 40, 1.0);
-    Utc(in, 2024, 1, 15, 21, 0);
+// A change of a scene's input, named for the failure messages.
+struct SceneChange {
+    const char* name;
+    void (*apply)(QvDoc::SceneInput&);
+};
+
+// Each change applied in turn to a scene that drew `in` before, then `in` itself again: each
+// time the scene's picture, and what `same` compares, are those of a fresh scene.
+static void ExpectAsFreshAfterEachChange(QvDoc::Scene& scene, QvDoc::SceneEphemeris& eph, QvDoc::SceneInput in,
+                                         const std::vector<SceneChange>& changes,
+                                         bool (*same)(const QvDoc::Scene&, const QvDoc::Scene&)) {
     const auto first = in;
-    Render(scene, eph, in);
-    ASSERT_GT(scene.Stars().size(), 500u);
-    for (const Change& c : changes) {
+    for (const SceneChange& c : changes) {
         c.apply(in);
         const Picture got = Render(scene, eph, in);
         QvDoc::Scene fresh;
@@ -207,10 +187,40 @@ TEST(SceneLayers, KeptStarPlacesGiveTheStarsOfAFreshScene) {
         EXPECT_TRUE(same(scene, fresh)) << "after a change of " << c.name;
         EXPECT_TRUE(got.bits == want.bits) << "after a change of " << c.name;
     }
+    // Back to the first view, drawn by this scene before.
     const Picture back = Render(scene, eph, first);
     QvDoc::Scene fresh;
     EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
     EXPECT_TRUE(same(scene, fresh));
+}
+
+// The stars' places and names are kept while the instant holds: after a change of direction,
+// zoom or frame, and of the instant, and back to the first view, the stars, their names in the
+// pick list and the picture are those of a fresh scene.
+TEST(SceneLayers, KeptStarPlacesGiveTheStarsOfAFreshScene) {
+    auto same = [](const QvDoc::Scene& a, const QvDoc::Scene& b) {
+        if (a.Stars().size() != b.Stars().size() || a.PickList().size() != b.PickList().size())
+            return false;
+        for (std::size_t k = 0; k < a.Stars().size(); ++k)
+            if (a.Stars()[k].x != b.Stars()[k].x || a.Stars()[k].y != b.Stars()[k].y || a.Stars()[k].hip != b.Stars()[k].hip)
+                return false;
+        for (std::size_t k = 0; k < a.PickList().size(); ++k)
+            if (a.PickList()[k].id.name != b.PickList()[k].id.name)
+                return false;
+        return true;
+    };
+    QvDoc::SceneEphemeris eph;
+    QvDoc::Scene scene;
+    auto in = Input(0, 52, 160, 40, 1.0);
+    Utc(in, 2024, 1, 15, 21, 0);
+    Render(scene, eph, in);
+    ASSERT_GT(scene.Stars().size(), 500u);
+    ExpectAsFreshAfterEachChange(scene, eph, in,
+                                 {{"direction", [](QvDoc::SceneInput& in) { in.viewLon += 20 * kDeg; }},
+                                  {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 0.5; }},
+                                  {"frame", [](QvDoc::SceneInput& in) { in.frame = QvDoc::kFrameGalactic; }},
+                                  {"instant", [](QvDoc::SceneInput& in) { in.utDay += 400; }}},
+                                 same);
 }
 
 // The widest field (zoom 0.26, 262° across the diagonal) over the winter sky at 1920 × 1080,
@@ -294,11 +304,7 @@ TEST(SceneLayers, ALayersBodiesAreDrawnAndANewGenerationIsComputedAgain) {
 // those of a fresh scene, also when it comes back to a view it had drawn before; a narrow
 // field at the galactic pole keeps little of the band.
 TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
-    struct Change {
-        const char* name;
-        void (*apply)(QvDoc::SceneInput&);
-    };
-    const Change changes[] = {
+    const std::vector<SceneChange> changes = {
         {"direction", [](QvDoc::SceneInput& in) { in.viewLon += 3 * kDeg; }},
         {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 1.1; }},
         {"size", [](QvDoc::SceneInput& in) { in.width -= 40; }},
@@ -334,19 +340,7 @@ TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
     const auto* kept = scene.MilkyWay().front().rings.front().data();
     Render(scene, eph, in);
     EXPECT_EQ(scene.MilkyWay().front().rings.front().data(), kept) << "the same view: the rings kept";
-    for (const Change& c : changes) {
-        c.apply(in);
-        const Picture got = Render(scene, eph, in);
-        QvDoc::Scene fresh;
-        const Picture want = Render(fresh, eph, in);
-        EXPECT_TRUE(same(scene, fresh)) << "after a change of " << c.name;
-        EXPECT_TRUE(got.bits == want.bits) << "after a change of " << c.name;
-    }
-    // Back to the first view, drawn by this scene before.
-    const Picture back = Render(scene, eph, first);
-    QvDoc::Scene fresh;
-    EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
-    EXPECT_TRUE(same(scene, fresh));
+    ExpectAsFreshAfterEachChange(scene, eph, in, changes, same);
     // A narrow field towards the galactic north pole, at 8:40 UT in the dark with it 30° up: no
     // polygon of the band but the faint one round the whole sky is kept, and of that only a
     // few points off the picture.
