@@ -17,7 +17,8 @@
 //               engine's scene and painter, the picture copied by BitBlt into the window's
 //               surface, the surface shown), for a pan (the direction moved by a tenth of
 //               the field), a zoom (in and out by 10 %), a repaint of an unchanged view and
-//               the same pan in twilight; CPU per frame beside the engine-only frame and the goals. The display is
+//               the same pan in twilight; CPU per frame beside the engine-only frame and the goals,
+//               with the build's type (the pan's goals are 8 ms in Release, 10 ms at -O2). The display is
 //               the one QUORVANE_DISPLAY names (headless: the off-screen surface the X window
 //               copies from; x11: that copy to the X server too).
 //   Sweep       the whole frame with every layer and the altitude-azimuth grid at fields of
@@ -354,15 +355,17 @@ int main(int argc, char** argv) {
     std::printf("sky window of 1920 x 1080 through its window procedure (%s display), every layer on, CPU:\n",
                 qvwin::CurrentDisplay() == qvwin::Display::x11 ? "x11" : "headless");
     const std::string engine = ms(reporter.CpuTime("Frame1920x1080/zoom1"));
-    // The goals of the pan are for a Release build and for -O2 with debugging information,
-    // the build users run.
-    for (const char* k : {"pan", "zoom", "repaint", "pan-twilight"})
-        std::printf("  %-12s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k,
-                    ms(reporter.CpuTime(std::string("Window1920x1080/") + k)).c_str(), engine.c_str(),
-                    std::string(k) == "repaint"        ? "2 ms"
-                    : std::string(k) == "pan"          ? "8 ms Release, 10 ms -O2"
-                    : std::string(k) == "pan-twilight" ? "10 ms -O2"
-                                                       : "8 ms");
+    // The pan's goals differ between a Release build and RelWithDebInfo (-O2 with debugging
+    // information, the build users run): the build measured is printed with them.
+    const std::string build = QVBENCH_BUILD_TYPE;
+    std::printf("  (this build: %s)\n", build.empty() ? "no build type" : build.c_str());
+    for (const std::string k : {"pan", "zoom", "repaint", "pan-twilight"})
+        std::printf("  %-12s %s per frame  (engine-only frame at zoom 1: %s; goal %s)\n", k.c_str(),
+                    ms(reporter.CpuTime("Window1920x1080/" + k)).c_str(), engine.c_str(),
+                    k == "repaint"        ? "2 ms"
+                    : k == "pan"          ? "8 ms in Release, 10 ms in RelWithDebInfo"
+                    : k == "pan-twilight" ? "10 ms in RelWithDebInfo"
+                                          : "8 ms");
     // The field sweep: the cost should grow with the field at every step; the smallest
     // field in twilight within 0.3 ms of the same at night.
     std::printf("frame by field across the width, every layer and the altitude-azimuth grid, CPU (night | "

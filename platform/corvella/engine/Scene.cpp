@@ -359,11 +359,26 @@ std::uint32_t Scene::ZenithColour() const {
     return SkyColour(M_PI / 2, m_eph->sunAltitude, 0);
 }
 
+namespace {
+
+// The widest spacing of the sky's colour nodes that a narrow field is given (radians): 0.08°,
+// not reached by the 8-pixel grid of a field of 10° or more across 1920 pixels.
+constexpr double kSkyNodeSpacing = 0.08 * kDeg;
+
+}  // namespace
+
 void Scene::BuildBackground() {
     SceneBackground& bg = m_background;
     const bool surface = m_surface;
     bg.skyColour = surface && m_in.options.atmosphere && m_eph->sunAltitude > -18 * kDeg;
     if (bg.skyColour) {
+        // Nodes every 8 pixels, or where 8 pixels span less than half of kSkyNodeSpacing at
+        // the centre (where a pixel spans the most sky: 1/scale radians), every whole multiple
+        // of 8 pixels that spans at most that: between such nodes the colour moves by far less
+        // than a level, and in a narrow field the count of nodes falls with the field instead
+        // of staying that of the picture's size.
+        const int spread = static_cast<int>(kSkyNodeSpacing * m_proj.scale / bg.gridStep);
+        bg.gridStep *= std::max(1, spread);
         bg.cols = (m_in.width + bg.gridStep - 1) / bg.gridStep + 1;
         bg.rows = (m_in.height + bg.gridStep - 1) / bg.gridStep + 1;
         bg.colours.resize(static_cast<std::size_t>(bg.cols) * bg.rows);

@@ -113,6 +113,20 @@ void Scene::BuildStars() {
     const StarCatalog& cat = m_res->stars;
     const double cone = m_proj.cornerAngle + 1.0 * kDeg;
     const std::int16_t limit = static_cast<std::int16_t>(std::lround(m_limit * 100));
+    // The zenith in the camera frame: a star on its far side is below the drawn horizon.
+    double zenith[3];
+    const double up[3] = {0, 0, 1};
+    MV3prod(m_baseToCam, up, zenith);
+    StarPlaceKey key;
+    key.catalogue = &cat;
+    key.data = &m_res->data;
+    key.years = m_eph->years;
+    std::memcpy(key.D, m_eph->D, sizeof key.D);
+    std::memcpy(key.aberration, m_aberration, sizeof key.aberration);
+    if (!(key == m_starPlaceKey) || m_starPlaces.size() != cat.Stars().size()) {
+        m_starPlaceKey = key;
+        m_starPlaces.assign(cat.Stars().size(), KeptStar());
+    }
     for (const StarZone& z : cat.Zones()) {
         if (z.count == 0)
             continue;
@@ -123,29 +137,28 @@ void Scene::BuildStars() {
             const StarRecord& s = cat.Stars()[k];
             if (s.vmag > limit)
                 break;  // the zone is sorted by magnitude
-            double date[3], base[3], x, y;
-            StarToDate(s, date);
-            DateToBase(date, base);
+            KeptStar& place = m_starPlaces[k];
+            if (!place.known) {
+                StarToDate(s, place.date);
+                place.name = m_res->data.FindStarName(s.hip);
+                place.known = true;
+            }
+            double base[3], cam[3], x, y;
+            DateToBase(place.date, base);
             if (m_surface && base[2] < -0.01)
                 continue;
-            if (!ProjectBase(base, x, y))
+            BaseToCamera(base, cam);
+            if (!m_proj.Project(cam, x, y))
                 continue;
             const double m = s.Magnitude();
             const float r = static_cast<float>(std::clamp(0.55 * std::pow(10.0, 0.2 * (m_limit - m)), 0.6, 12.0));
             if (x < -r || y < -r || x > m_in.width + r || y > m_in.height + r)
                 continue;
-            if (m_surface) {
-                // Below the drawn horizon: culled.
-                double cam[3];
-                BaseToCamera(base, cam);
-                double n[3], zen[3] = {0, 0, 1};
-                MV3prod(m_baseToCam, zen, n);
-                if (SV3prod(cam, n) < 0)
-                    continue;
-            }
+            if (m_surface && SV3prod(cam, zenith) < 0)
+                continue;  // below the drawn horizon
             m_stars.push_back({static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), s.bv, s.flags,
                                s.hip, s.variableClass});
-            const StarName* name = m_res->data.FindStarName(s.hip);
+            const StarName* name = place.name;
             SSO_ID id(SSO_Kind("star"), static_cast<std::int32_t>(s.hip), name ? name->Label().c_str() : "");
             if (r >= 1.0f || m <= 6.0)
                 m_pick.push_back({id, static_cast<float>(x), static_cast<float>(y), r, static_cast<float>(m), false});

@@ -114,16 +114,110 @@ private:
     unsigned m_alpha = 0;
 };
 
+// One pixel of a smooth row's cell: each channel's value at the cell's left node column plus
+// its span to the right one times fx, rounded to the nearest value.
+inline std::uint32_t CellPixel(const float* left, const float* span, float fx) {
+    std::uint32_t out = 0;
+    for (int k = 0; k < 3; ++k)
+        out |= static_cast<std::uint32_t>(left[k] + span[k] * fx + 0.5f) << (8 * k);
+    return out;
+}
+
+}  // namespace
+
+// FillColour: n pixels of one colour, eight at a time.
+inline void FillColour(std::uint32_t* row, int n, std::uint32_t colour) {
+    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
+    const Pixels eight = Pixels{} + colour;
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        std::memcpy(row + x, &eight, sizeof eight);
+    for (; x < n; ++x)
+        row[x] = colour;
+}
+
+// The row's vector functions: a copy for processors with AVX2 beside the default one, chosen
+// at load time; both do the same float operations lane by lane (no fused multiply-add).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define SKY_ROW_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef SKY_ROW_CLONES
+#define SKY_ROW_CLONES
+#endif
+typedef float Floats __attribute__((vector_size(32)));      // eight floats
+typedef std::int32_t Ints __attribute__((vector_size(32)));  // eight 32-bit integers
+
+// CellPixels: the n pixels of a smooth row's cell from their places fx, each as CellPixel
+// gives it: eight at a time with one channel in a vector (two SSE registers, or one AVX
+// register), the rest one by one.
+SKY_ROW_CLONES
+void CellPixels(std::uint32_t* row, const float* fx, int n, const float* left, const float* span) {
+    int x = 0;
+    for (; x + 8 <= n; x += 8) {
+        Floats f;
+        std::memcpy(&f, fx + x, sizeof f);
+        Ints out = {};
+        for (int k = 0; k < 3; ++k) {
+            const Floats v = (left[k] + span[k] * f) + 0.5f;
+            out |= __builtin_convertvector(v, Ints) << (8 * k);
+        }
+        std::memcpy(row + x, &out, sizeof out);
+    }
+    for (; x < n; ++x)
+        row[x] = CellPixel(left, span, fx[x]);
+}
+
+// CellEnds: the first and last pixels of each of a smooth row's cells, as CellPixel gives
+// them: cell c runs from node column c (fx 0) to its last pixel at lastFx[c], with column
+// values column[k][c] and column[k][c + 1]; eight cells at a time as in CellPixels.
+SKY_ROW_CLONES
+void CellEnds(const float* const column[3], const float* lastFx, int cells, std::uint32_t* first, std::uint32_t* last) {
+    int c = 0;
+    for (; c + 8 <= cells; c += 8) {
+        Floats g;
+        std::memcpy(&g, lastFx + c, sizeof g);
+        Ints a = {}, b = {};
+        for (int k = 0; k < 3; ++k) {
+            Floats left, right;
+            std::memcpy(&left, column[k] + c, sizeof left);
+            std::memcpy(&right, column[k] + c + 1, sizeof right);
+            const Floats span = right - left;
+            a |= __builtin_convertvector((left + span * 0.0f) + 0.5f, Ints) << (8 * k);
+            b |= __builtin_convertvector((left + span * g) + 0.5f, Ints) << (8 * k);
+        }
+        std::memcpy(first + c, &a, sizeof a);
+        std::memcpy(last + c, &b, sizeof b);
+    }
+    for (; c < cells; ++c) {
+        float left[3], span[3];
+        for (int k = 0; k < 3; ++k) {
+            left[k] = column[k][c];
+            span[k] = column[k][c + 1] - left[k];
+        }
+        first[c] = CellPixel(left, span, 0.0f);
+        last[c] = CellPixel(left, span, lastFx[c]);
+    }
+}
+
+namespace {
+
 // SkyRows: the sky's colour row by row (Fill), from the scene's grid of colours: each cell in
 // its node's colour when plain; bilinear between the nodes when smooth, each row first
 // between the node rows above and below it for every node column, then each pixel between
-// the two columns round it, in floats, rounded to the nearest value, four pixels at a time
-// with one channel in a register; black without a sky colour.
+// the two columns round it, in floats, rounded to the nearest value (CellPixel), runs of one
+// colour filled at once; black without a sky colour, and one colour where every node has it.
 class SkyRows {
 public:
     SkyRows(const SceneBackground& bg, int w, bool smooth)
         : m_bg(bg), m_w(w), m_coloured(bg.skyColour && bg.cols > 1 && bg.rows > 1), m_smooth(smooth) {
         if (!m_coloured)
+            return;
+        // A sky of one colour (a narrow field, where the colour moves by less than a level) is
+        // that colour in every pixel, smooth or plain.
+        m_one = std::all_of(bg.colours.begin(), bg.colours.end(), [&](std::uint32_t c) { return c == bg.colours[0]; });
+        if (m_one)
             return;
         const int step = bg.gridStep;
         if (!smooth) {
@@ -137,6 +231,14 @@ public:
             const int c = std::min(bg.cols - 2, x / step);
             m_fx[static_cast<std::size_t>(x)] = static_cast<float>(x - c * step) / step;
         }
+        // Each cell's last pixel: the next cell's first less one, the picture's last for the
+        // last cell.
+        const std::size_t cells = static_cast<std::size_t>(bg.cols - 1);
+        m_lastFx.resize(cells);
+        for (std::size_t c = 0; c < cells; ++c)
+            m_lastFx[c] = m_fx[c + 1 == cells ? static_cast<std::size_t>(w - 1) : (c + 1) * step - 1];
+        m_first.resize(cells);
+        m_last.resize(cells);
         // The nodes' channels as floats, one plane a channel, and a row's values at the node
         // columns likewise (taken four columns at a time).
         const std::size_t nodes = static_cast<std::size_t>(bg.cols) * bg.rows;
@@ -153,6 +255,10 @@ public:
         const int w = m_w, step = bg.gridStep;
         if (!m_coloured) {
             std::fill(row, row + w, 0u);
+            return;
+        }
+        if (m_one) {
+            FillColour(row, w, bg.colours[0]);
             return;
         }
         if (!m_smooth) {
@@ -195,33 +301,31 @@ public:
                 column[c] = above[c] + (below[c] - above[c]) * fy;
         }
 
-        for (int c = 0, x = 0; x < w; ++c) {
-            const int end = c >= bg.cols - 2 ? w : std::min(w, (c + 1) * step);
-            const std::size_t at = static_cast<std::size_t>(std::min(c, bg.cols - 2));
-            float left[3], span[3];
-            for (int k = 0; k < 3; ++k) {
-                left[k] = m_column[k][at];
-                span[k] = m_column[k][at + 1] - left[k];
-            }
-#if defined(__SSE2__)
-            for (; x + 4 <= end; x += 4) {
-                const __m128 fx = _mm_loadu_ps(&m_fx[static_cast<std::size_t>(x)]);
-                __m128i out = _mm_setzero_si128();
+        // Across a cell each channel's sum moves one way only (fx rises, and rounding keeps
+        // the order): a cell whose first and last pixels agree is one colour, and a run of
+        // such cells of the same colour is filled at once.
+        const int cells = bg.cols - 1;
+        const float* const column[3] = {m_column[0].data(), m_column[1].data(), m_column[2].data()};
+        CellEnds(column, m_lastFx.data(), cells, m_first.data(), m_last.data());
+        for (int c = 0; c < cells;) {
+            const int x = c * step;
+            const std::uint32_t colour = m_first[static_cast<std::size_t>(c)];
+            if (colour != m_last[static_cast<std::size_t>(c)]) {
+                const int end = c == cells - 1 ? w : (c + 1) * step;
+                float left[3], span[3];
                 for (int k = 0; k < 3; ++k) {
-                    const __m128 v =
-                        _mm_add_ps(_mm_add_ps(_mm_set1_ps(left[k]), _mm_mul_ps(_mm_set1_ps(span[k]), fx)), _mm_set1_ps(0.5f));
-                    out = _mm_or_si128(out, _mm_slli_epi32(_mm_cvttps_epi32(v), 8 * k));
+                    left[k] = column[k][c];
+                    span[k] = column[k][c + 1] - left[k];
                 }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+                CellPixels(row + x, &m_fx[static_cast<std::size_t>(x)], end - x, left, span);
+                ++c;
+                continue;
             }
-#endif
-            for (; x < end; ++x) {
-                const float fx = m_fx[static_cast<std::size_t>(x)];
-                std::uint32_t out = 0;
-                for (int k = 0; k < 3; ++k)
-                    out |= static_cast<std::uint32_t>(left[k] + span[k] * fx + 0.5f) << (8 * k);
-                row[x] = out;
-            }
+            int d = c + 1;
+            while (d < cells && m_first[static_cast<std::size_t>(d)] == colour && m_last[static_cast<std::size_t>(d)] == colour)
+                ++d;
+            FillColour(row + x, (d == cells ? w : d * step) - x, colour);
+            c = d;
         }
         if (m_flat)
             m_flatRow.assign(row, row + w);
@@ -231,8 +335,11 @@ private:
     const SceneBackground& m_bg;
     int m_w;
     bool m_coloured, m_smooth;
+    bool m_one = false;            // every node of one colour
     std::vector<int> m_node;       // plain: each column's node
     std::vector<float> m_fx;       // smooth: each column's place between its two nodes, 0…1
+    std::vector<float> m_lastFx;   // smooth: the place of each cell's last pixel
+    std::vector<std::uint32_t> m_first, m_last;  // smooth: each cell's first and last pixel in the row
     std::vector<float> m_node3[3];   // smooth: the nodes' blue, green and red as floats
     std::vector<float> m_column[3];  // smooth: the row's value at each node column, by channel
     int m_band = -1;                       // smooth: the node row above the last row filled

@@ -228,7 +228,7 @@ struct PickEntry {
 // Sky colour and ground of the picture.
 struct SceneBackground {
     bool skyColour = false;      // a graded sky (else black)
-    int gridStep = 8;            // colours on a grid of this many pixels
+    int gridStep = 8;            // colours on a grid of this many pixels (8, more in narrow fields)
     int cols = 0, rows = 0;
     std::vector<std::uint32_t> colours;  // 0xRRGGBB, cols × rows, row-major
     bool ground = false;
@@ -434,6 +434,24 @@ private:
     };
     MilkyWayKey m_milkyWayKey;
     std::vector<SceneMilkyWay> m_milkyWayKept;
+    // The stars' places of date (StarToDate) and names, by catalogue index, kept while the
+    // catalogue, the instant's precession-nutation and aberration stay (as while panning):
+    // taken when a star is first drawn under that key.
+    struct StarPlaceKey {
+        const StarCatalog* catalogue = nullptr;
+        const SkyData* data = nullptr;
+        double years = 0;
+        double D[9] = {};
+        double aberration[3] = {};
+        bool operator==(const StarPlaceKey&) const = default;
+    };
+    struct KeptStar {
+        bool known = false;
+        double date[3];
+        const StarName* name;
+    };
+    StarPlaceKey m_starPlaceKey;
+    std::vector<KeptStar> m_starPlaces;
     std::vector<SceneLine> m_lines;
     std::vector<SceneDeepSky> m_deepSky;
     std::vector<SceneStar> m_stars;

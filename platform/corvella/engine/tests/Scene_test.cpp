@@ -117,6 +117,112 @@ TEST(ScenePictures, CivilTwilightHasAWarmBandTowardsTheSun) {
     EXPECT_GT(high & 0xFF, (high >> 16) & 0xFF);
 }
 
+// The sky's colour in twilight with nothing else drawn: every pixel above the horizon is the
+// bilinear interpolation of the scene's colour nodes, each node row then each pixel between
+// node columns in floats, rounded (however the fill takes its runs of one colour); in a field
+// of 0.5°, where the nodes are spaced wider than 8 pixels, each pixel is also within a level of
+// the sky's colour for its own direction.
+TEST(ScenePictures, TheTwilightSkyIsTheNodesInterpolatedAtEveryField) {
+    QvDoc::SceneEphemeris eph;
+    for (const double zoom : {1.0, 3.0, 133.0}) {
+        QvDoc::Scene scene;
+        auto in = Input(0, 52, 292, 40, zoom);
+        Utc(in, 2024, 6, 21, 20, 50);
+        QvDoc::SceneOptions& o = in.options;
+        o.figures = o.constellationNames = o.milkyWay = o.clusters = o.nebulae = o.galaxies = o.stars = false;
+        o.sun = o.planets = o.moons = o.userObjects = false;
+        const Picture p = Render(scene, eph, in);
+        const QvDoc::SceneBackground& bg = scene.Background();
+        ASSERT_TRUE(bg.skyColour);
+        const int step = bg.gridStep;
+        EXPECT_EQ(step > 8, zoom > 100) << zoom;
+        auto channel = [&](int r, int c, int k) {
+            return static_cast<float>((bg.colours[static_cast<std::size_t>(r) * bg.cols + c] >> (8 * k)) & 0xFF);
+        };
+        int compared = 0, far = 0;
+        for (int y = 0; y < in.height; y += 3)
+            for (int x = 0; x < in.width; ++x) {
+                double ra, dec, az, alt;
+                scene.PointerDirection(x, y, ra, dec, az, alt);
+                if (alt < 1 * kDeg)
+                    continue;  // the ground and the horizon's line
+                const int r = std::min(bg.rows - 2, y / step), c = std::min(bg.cols - 2, x / step);
+                const float fy = static_cast<float>(y - r * step) / step, fx = static_cast<float>(x - c * step) / step;
+                std::uint32_t want = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const float left = channel(r, c, k) + (channel(r + 1, c, k) - channel(r, c, k)) * fy;
+                    const float right = channel(r, c + 1, k) + (channel(r + 1, c + 1, k) - channel(r, c + 1, k)) * fy;
+                    want |= static_cast<std::uint32_t>(left + (right - left) * fx + 0.5f) << (8 * k);
+                }
+                ASSERT_EQ(p.At(x, y), want) << "zoom " << zoom << " at " << x << ", " << y;
+                ++compared;
+                if (zoom > 100) {
+                    const std::uint32_t exact = QvDoc::Scene::SkyColour(alt, eph.sunAltitude, az - eph.sunAzimuth);
+                    for (int s = 0; s < 24; s += 8)
+                        far += std::abs(static_cast<int>((p.At(x, y) >> s) & 0xFF) - static_cast<int>((exact >> s) & 0xFF)) > 1;
+                }
+            }
+        EXPECT_GT(compared, in.width * in.height / 6) << zoom;
+        EXPECT_EQ(far, 0) << zoom;
+    }
+}
+
+// A change of a scene's input, named for the failure messages.
+struct SceneChange {
+    const char* name;
+    void (*apply)(QvDoc::SceneInput&);
+};
+
+// Each change applied in turn to a scene that drew `in` before, then `in` itself again: each
+// time the scene's picture, and what `same` compares, are those of a fresh scene.
+static void ExpectAsFreshAfterEachChange(QvDoc::Scene& scene, QvDoc::SceneEphemeris& eph, QvDoc::SceneInput in,
+                                         const std::vector<SceneChange>& changes,
+                                         bool (*same)(const QvDoc::Scene&, const QvDoc::Scene&)) {
+    const auto first = in;
+    for (const SceneChange& c : changes) {
+        c.apply(in);
+        const Picture got = Render(scene, eph, in);
+        QvDoc::Scene fresh;
+        const Picture want = Render(fresh, eph, in);
+        EXPECT_TRUE(same(scene, fresh)) << "after a change of " << c.name;
+        EXPECT_TRUE(got.bits == want.bits) << "after a change of " << c.name;
+    }
+    // Back to the first view, drawn by this scene before.
+    const Picture back = Render(scene, eph, first);
+    QvDoc::Scene fresh;
+    EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
+    EXPECT_TRUE(same(scene, fresh));
+}
+
+// The stars' places and names are kept while the instant holds: after a change of direction,
+// zoom or frame, and of the instant, and back to the first view, the stars, their names in the
+// pick list and the picture are those of a fresh scene.
+TEST(SceneLayers, KeptStarPlacesGiveTheStarsOfAFreshScene) {
+    auto same = [](const QvDoc::Scene& a, const QvDoc::Scene& b) {
+        if (a.Stars().size() != b.Stars().size() || a.PickList().size() != b.PickList().size())
+            return false;
+        for (std::size_t k = 0; k < a.Stars().size(); ++k)
+            if (a.Stars()[k].x != b.Stars()[k].x || a.Stars()[k].y != b.Stars()[k].y || a.Stars()[k].hip != b.Stars()[k].hip)
+                return false;
+        for (std::size_t k = 0; k < a.PickList().size(); ++k)
+            if (a.PickList()[k].id.name != b.PickList()[k].id.name)
+                return false;
+        return true;
+    };
+    QvDoc::SceneEphemeris eph;
+    QvDoc::Scene scene;
+    auto in = Input(0, 52, 160, 40, 1.0);
+    Utc(in, 2024, 1, 15, 21, 0);
+    Render(scene, eph, in);
+    ASSERT_GT(scene.Stars().size(), 500u);
+    ExpectAsFreshAfterEachChange(scene, eph, in,
+                                 {{"direction", [](QvDoc::SceneInput& in) { in.viewLon += 20 * kDeg; }},
+                                  {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 0.5; }},
+                                  {"frame", [](QvDoc::SceneInput& in) { in.frame = QvDoc::kFrameGalactic; }},
+                                  {"instant", [](QvDoc::SceneInput& in) { in.utDay += 400; }}},
+                                 same);
+}
+
 // The widest field (zoom 0.26, 262° across the diagonal) over the winter sky at 1920 × 1080,
 // the status text on: no label in the status text's corner, and the deep-sky symbols (the
 // dark nebulae of the Milky Way most of all) not heaped on each other.
@@ -198,11 +304,7 @@ TEST(SceneLayers, ALayersBodiesAreDrawnAndANewGenerationIsComputedAgain) {
 // those of a fresh scene, also when it comes back to a view it had drawn before; a narrow
 // field at the galactic pole keeps little of the band.
 TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
-    struct Change {
-        const char* name;
-        void (*apply)(QvDoc::SceneInput&);
-    };
-    const Change changes[] = {
+    const std::vector<SceneChange> changes = {
         {"direction", [](QvDoc::SceneInput& in) { in.viewLon += 3 * kDeg; }},
         {"zoom", [](QvDoc::SceneInput& in) { in.zoom *= 1.1; }},
         {"size", [](QvDoc::SceneInput& in) { in.width -= 40; }},
@@ -238,19 +340,7 @@ TEST(SceneLayers, TheMilkyWayIsProjectedAgainOnlyWhenTheViewChanges) {
     const auto* kept = scene.MilkyWay().front().rings.front().data();
     Render(scene, eph, in);
     EXPECT_EQ(scene.MilkyWay().front().rings.front().data(), kept) << "the same view: the rings kept";
-    for (const Change& c : changes) {
-        c.apply(in);
-        const Picture got = Render(scene, eph, in);
-        QvDoc::Scene fresh;
-        const Picture want = Render(fresh, eph, in);
-        EXPECT_TRUE(same(scene, fresh)) << "after a change of " << c.name;
-        EXPECT_TRUE(got.bits == want.bits) << "after a change of " << c.name;
-    }
-    // Back to the first view, drawn by this scene before.
-    const Picture back = Render(scene, eph, first);
-    QvDoc::Scene fresh;
-    EXPECT_TRUE(back.bits == Render(fresh, eph, first).bits);
-    EXPECT_TRUE(same(scene, fresh));
+    ExpectAsFreshAfterEachChange(scene, eph, in, changes, same);
     // A narrow field towards the galactic north pole, at 8:40 UT in the dark with it 30° up: no
     // polygon of the band but the faint one round the whole sky is kept, and of that only a
     // few points off the picture.
