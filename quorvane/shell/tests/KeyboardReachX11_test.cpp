@@ -26,6 +26,7 @@
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "CommandCounter.h"
+#include "FindStandIn.h"
 #include "HomeLocation.h"
 #include "ProgramFixture.h"
 #include "ProgramOnX11.h"
@@ -302,15 +303,17 @@ TEST_P(KeyboardReachX11, CtrlFAfterAStarClickAndAfterTheCancelledSaveQuestion) {
     ASSERT_NE(sky, nullptr);
     POINT star{};
     ASSERT_TRUE(FindStar(sky, &star)) << "no star to click in the sky window";
+    FindStandIn dialog;
     // The click opens the menu of the objects there; Ctrl+F, pressed while it shows, ends
     // it and asks for the find panel.
     {
-        CommandCounter finds(frame_->GetDispatcher(), 42);
+        CommandCounter finds(frame_->GetDispatcher(), CmdDisp::CmdFind);
         const std::string object = MenuOpenedBy([&] { x11_test::RawClick(dpy_, star.x, star.y); },
                                                 [&] { Chord(dpy_, {XK_Control_L}, XK_f); });
         EXPECT_FALSE(object.empty()) << "no object menu after the click on a star";
         Pump(2000, [&] { return finds.Count() > 0; });
         EXPECT_EQ(finds.Count(), 1);
+        EXPECT_EQ(dialog.Opened(), 1) << "the request opens the find dialog";
     }
     // The view moved by an arrow: the workspace changed and exit asks to save it; "Cancel"
     // (Escape in the box) keeps the program, and the keys reach the sky window again.
@@ -341,10 +344,11 @@ TEST_P(KeyboardReachX11, CtrlFAfterAStarClickAndAfterTheCancelledSaveQuestion) {
     Pump(800);
     EXPECT_EQ(::GetFocus(), sky);
     PointAt(sky);
-    CommandCounter finds(frame_->GetDispatcher(), 42);
+    CommandCounter finds(frame_->GetDispatcher(), CmdDisp::CmdFind);
     Chord(dpy_, {XK_Control_L}, XK_f);
     Pump(3000, [&] { return finds.Count() > 0; });
     EXPECT_EQ(finds.Count(), 1);
+    EXPECT_EQ(dialog.Opened(), 2) << "each request opens the find dialog";
     EXPECT_TRUE(driver_.failures.empty()) << driver_.failures.front();
 }
 

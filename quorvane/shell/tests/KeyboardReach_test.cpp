@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommandCounter.h"
+#include "FindStandIn.h"
 #include "ProgramFixture.h"
 #include "win/display.h"
 #include "win/menu.h"
@@ -72,15 +73,11 @@ protected:
     // Requests for the find panel while keys are pressed and handled. The find dialog they
     // open is answered Cancel at once (its own tests drive it); each request must reach it.
     int FindRequests(const std::function<void()>& keys) {
-        CommandCounter finds(frame_->GetDispatcher(), 42);
-        auto& slot = CMainFrame::GetServices().find;
-        const auto dialog = slot;
-        int asked = 0;
-        slot = [&asked](CWnd*, long, std::string&, std::string&) { return ++asked, IDCANCEL; };
+        CommandCounter finds(frame_->GetDispatcher(), CmdDisp::CmdFind);
+        FindStandIn dialog;
         keys();
         Loop();
-        slot = dialog;
-        EXPECT_EQ(asked, finds.Count()) << "each request opens the find dialog";
+        EXPECT_EQ(dialog.Opened(), finds.Count()) << "each request opens the find dialog";
         return finds.Count();
     }
     // "New workspace" pressed on the welcome panel by keys alone: the sky window it made.
