@@ -8,7 +8,7 @@
 // of recent workspaces, initialises the engine's graph engine before the first window
 // command, and carries out the menu commands (CMainFrameMenu.cpp).
 //
-// The dialogs of later parts of the program (brief object information, find, user objects,
+// The dialogs of the program's other modules (brief object information, find, user objects,
 // sky diary, the browser frames and the players of the introduction and lectures) are
 // reached through CMainFrame::Services (FrameServices.h), which the program fills with what it has; a
 // service that is not there leaves its command doing nothing.
@@ -63,7 +63,7 @@ constexpr UINT kOpenHandedWorkspace = 5200;
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    // What later parts of the program offer the frame (FrameServices.h).
+    // What the program's modules offer the frame (FrameServices.h).
     using Services = FrameServices;
     static Services& GetServices();
 

@@ -8,8 +8,9 @@
 //
 // A creator reads (or takes the pending field set of) one record and returns the new
 // object, or null. The table lists every code the program's layouts use; a code whose
-// class this build does not have yet is listed without a creator and is treated as
-// unknown: nothing is created, and the record has been consumed all the same.
+// class lives above the toolkit gets its creator from the module that provides it
+// (Provide), and one without a creator is treated as unknown: nothing is created, and the
+// record has been consumed all the same.
 #ifndef QVTOOLKIT_CLASSCREATORTABLE_H
 #define QVTOOLKIT_CLASSCREATORTABLE_H
 
@@ -23,7 +24,7 @@ using ClassCreator = CWnd* (*)(std::FILE* stream, CWnd* parent);
 
 struct ClassCreatorEntry {
     std::uint32_t code;     // FourCC: first letter most significant ('pbtn' = 0x7062746E)
-    ClassCreator creator;   // null: the class is not part of this build
+    ClassCreator creator;   // null: no module provides the class
 };
 
 class ClassCreatorTable {

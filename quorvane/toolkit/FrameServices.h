@@ -1,4 +1,4 @@
-// FrameServices: what later parts of the program offer the main frame (the dialogs of brief
+// FrameServices: what the program's modules offer the main frame (the dialogs of brief
 // object information, find, user objects and the sky diary, the browser frames, the players
 // of the start logo, introduction and lectures, and the home-location panel); each may be
 // empty, and a service that is not there leaves its command doing nothing.
