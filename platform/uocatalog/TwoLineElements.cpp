@@ -183,11 +183,11 @@ CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v) {
     const double n = v.meanMotion * 2.0 * std::numbers::pi;  // radians per day
     r.meanMotion = n / 1440.0;
     r.a = std::cbrt(kEarthGM / (n * n));
-    r.inclination = v.inclination * kRadiansPerDegree;
-    r.node = v.node * kRadiansPerDegree;
+    r.inclination = v.inclination * kExactRadiansPerDegree;
+    r.node = v.node * kExactRadiansPerDegree;
     r.e = v.e;
-    r.perigeeArg = v.perigee * kRadiansPerDegree;
-    r.anomaly = v.meanAnomaly * kRadiansPerDegree;
+    r.perigeeArg = v.perigee * kExactRadiansPerDegree;
+    r.anomaly = v.meanAnomaly * kExactRadiansPerDegree;
     r.ndot = v.ndot;
     r.nddot = v.nddot;
     r.bstar = v.bstar;
