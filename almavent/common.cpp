@@ -65,7 +65,7 @@ OBSERVER Geocentre() {
 
 void PlaceOnEllipsoid(COrbitane* engine, const OBSERVER& place, const OBSERVER& restore, double* heightKm,
                       double* geodeticLatitude) {
-  *heightKm = place.r * kAuKm;
+  *heightKm = place.r * kKilometresPerAU;
   *geodeticLatitude = place.latitude;
   if (engine == nullptr || place.mode != 2) return;
   OBSERVER copy = place;

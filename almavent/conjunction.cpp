@@ -89,7 +89,7 @@ bool CQVConjunc::SearchNext(CONJUN* out) {
   }
   m_first = a;
 
-  double step = kPairStep, tolerance = kArcsecond;
+  double step = kPairStep, tolerance = kRadiansPerArcsecond;
   for (const SSO_ID& id : list) {
     if (IsMoon(id)) {
       step = kMoonStep;

@@ -168,7 +168,7 @@ bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double /*u*/, double /
     for (int k = 0; k < 3; ++k) s.w[k] = um[k] - ua[k];
     const double chord = Vmod(s.w, 3);
     s.delta = 2.0 * std::asin(std::min(1.0, chord / 2.0));
-    const double dm = pm[0] * kAuKm, dsun = ps[0] * kAuKm;
+    const double dm = pm[0] * kKilometresPerAU, dsun = ps[0] * kKilometresPerAU;
     s.parallax = std::asin(rEarth / dm);
     const double pSun = std::asin(rEarth / dsun), sSun = std::asin(rSun / dsun);
     s.moon = std::asin(rMoon / dm);
@@ -181,7 +181,7 @@ bool CQVEclipses::Lunar(ECLIPSE* out, long day, double f, double /*u*/, double /
   // Quick screen: the Moon more than 2 deg from the axis at the syzygy cannot be eclipsed.
   const double syzygy = double(day) + f;
   Shadow s = at(syzygy);
-  if (s.delta > 2.0 * kDegree) return false;
+  if (s.delta > 2.0 * kRadiansPerDegree) return false;
 
   // Maximum: least distance from the axis (linear motion of w between two instants).
   double tm = syzygy;

@@ -30,7 +30,7 @@ constexpr double kConjunctionRadius = 0.5235987755982834;  // 30 deg, first-stag
 
 constexpr double kJ2000 = 2451545.0;                       // JD (TT) of J2000.0
 constexpr double kJulianCentury = 36525.0;                  // days
-constexpr double kPrecessionRateCorrection = -0.29965 * kArcsecond;  // rad per Julian century
+constexpr double kPrecessionRateCorrection = -0.29965 * kRadiansPerArcsecond;  // rad per Julian century
 
 constexpr double kMeanNewMoon = 2451550.09766;  // JDE of the mean new moon of lunation 0 (2000)
 constexpr double kSynodicMonth = 29.530588861;  // days
@@ -38,8 +38,8 @@ constexpr double kSynodicMonth = 29.530588861;  // days
 // JDE of a phase of lunation k (k + 0, .25, .5, .75) from the mean phase and the two
 // largest periodic terms of Meeus, Astronomical Algorithms, ch. 49 (within a few hours).
 double MeanPhase(double k, int quarter) {
-  const double M = (2.5534 + 29.10535670 * k) * kDegree;     // the Sun's mean anomaly
-  const double Mp = (201.5643 + 385.81693528 * k) * kDegree;  // the Moon's mean anomaly
+  const double M = (2.5534 + 29.10535670 * k) * kRadiansPerDegree;     // the Sun's mean anomaly
+  const double Mp = (201.5643 + 385.81693528 * k) * kRadiansPerDegree;  // the Moon's mean anomaly
   const double t = kMeanNewMoon + kSynodicMonth * k;
   if (quarter == 0 || quarter == 2) return t - 0.4072 * std::sin(Mp) + 0.1721 * std::sin(M);
   return t - 0.6280 * std::sin(Mp) + 0.1720 * std::sin(M);
@@ -126,7 +126,7 @@ struct CRozOvudaEvents::Impl {
   double AngularRadius(const SSO_ID& id, double distance) {
     const double r = engine()->GetRadiEq(id);
     if (!(r > 0.0) || !(distance > 0.0)) return 0.0;
-    return std::atan(r / (distance * kAuKm));
+    return std::atan(r / (distance * kKilometresPerAU));
   }
   static double Separation(const double* a, const double* b) {
     const double c = std::sin(a[2]) * std::sin(b[2]) + std::cos(a[2]) * std::cos(b[2]) * std::cos(a[1] - b[1]);
@@ -419,7 +419,7 @@ long CRozOvudaEvents::SearchEquinox() {
           const double centuries = (t - kJ2000) / kJulianCentury;
           return I.Longitude(sun) + dpsi - dpsiShort + kPrecessionRateCorrection * centuries;
         },
-        targets, 4, 10.0, 0.1 * kArcsecond,
+        targets, 4, 10.0, 0.1 * kRadiansPerArcsecond,
         [&](double root, double target) { found.push_back({root, std::int32_t(TargetCode(target, targets, codes, 4))}); });
 
     // Perihelion and aphelion of the Earth's centre: the position turns perpendicular to
@@ -460,7 +460,7 @@ long CRozOvudaEvents::SearchInner(SSO_ID planet) {
     // Conjunctions with the Sun in longitude; inferior ones may be transits.
     static const double zero[1] = {0.0};
     std::vector<double> conj;
-    I.Crossings([&](double t) { return I.Elongation(planet, t); }, zero, 1, 5.0, kArcsecond,
+    I.Crossings([&](double t) { return I.Elongation(planet, t); }, zero, 1, 5.0, kRadiansPerArcsecond,
                 [&](double root, double) { conj.push_back(root); });
     for (double t : conj) {
       ROZEVENT* r = I.EventRecord(planet, sun, t);
@@ -529,7 +529,7 @@ long CRozOvudaEvents::SearchOuter(SSO_ID planet) {
     static const std::int32_t codes[4] = {kEventSolarConjunction, kEventOpposition, kEventQuadrature,
                                           kEventQuadrature};
     std::vector<std::pair<double, std::int32_t>> found;
-    I.Crossings([&](double t) { return I.Elongation(planet, t); }, targets, 4, 10.0, kArcsecond,
+    I.Crossings([&](double t) { return I.Elongation(planet, t); }, targets, 4, 10.0, kRadiansPerArcsecond,
                 [&](double root, double target) {
                   found.push_back({root, std::int32_t(TargetCode(target, targets, codes, 4))});
                 });
@@ -558,7 +558,7 @@ long CRozOvudaEvents::SearchMoonPhases() {
         const double t = MeanPhase(k, q);
         if (t < m_start - 2.0 || t > m_end + 2.0) continue;
         auto F = [&](double x) { return Wrap(I.Elongation(moon, x) - targets[q]); };
-        const double root = Refine(F, t, kArcsecond);
+        const double root = Refine(F, t, kRadiansPerArcsecond);
         if (root >= m_start && root <= m_end) byPhase[q].push_back(root);
       }
     }

@@ -7,16 +7,14 @@
 #include <map>
 
 #include "almavent.h"
+#include "mathvoro_units.h"
 
 namespace almavent_internal {
 
 constexpr double kPi = 3.1415926535897932;
 constexpr double kTwoPi = 6.2831853071795865;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDegree = 0.01745329251994278;          // radians per degree
-constexpr double kArcsecond = 4.848136811095216e-6;      // radians per arcsecond
 constexpr double kDayPerSecond = 1.1574074074074073e-05;  // days per second
-constexpr double kAuKm = 149597870.66;                   // km per astronomical unit
 constexpr double kSiderealFactor = 0.9972696;            // solar days per sidereal day
 constexpr double kEarthFlattening = 0.0033528131778969143;  // 1/298.257
 

@@ -94,7 +94,7 @@ struct CQVVisibility::Impl {
     OBSERVER copy = *place;
     v.m_SolSys->SetObserver(&copy);
     if (copy.mode == 2) place->geodeticLatitude = copy.geodeticLatitude;
-    heightKm = place->r * kAuKm;
+    heightKm = place->r * kKilometresPerAU;
     latitude = place->mode == 2 ? copy.geodeticLatitude : place->latitude;
   }
 
@@ -145,13 +145,13 @@ struct CQVVisibility::Impl {
   double AngularRadius(const SSO_ID& id, double distance) {
     const double r = v.m_SolSys->GetRadiEq(id);
     if (!(r > 0.0) || !(distance > 0.0)) return 0.0;
-    return std::atan(r / (distance * kAuKm));
+    return std::atan(r / (distance * kKilometresPerAU));
   }
 
   // Limit altitude: refraction and the dip of the horizon; the upper limb of the Sun and
   // the Moon.
   double Horizon(const SSO_ID& id, double distance) {
-    double h0 = (-0.5666666666666667 - 0.0353 * std::sqrt(std::max(0.0, heightKm * 1000.0))) * kDegree;
+    double h0 = (-0.5666666666666667 - 0.0353 * std::sqrt(std::max(0.0, heightKm * 1000.0))) * kRadiansPerDegree;
     if (IsSun(id) || IsMoon(id)) h0 -= AngularRadius(id, distance);
     return h0;
   }
@@ -510,14 +510,14 @@ CQVVisibility::CQVVisibility(COrbitane* system) {
   m_SolSys = AcquireEngine(system, &m_owner);
   // 0.1 km above 37 deg E, 55 deg N (geodetic), in the record's units: height in AU and
   // the geocentric latitude of the point.
-  const double phi = 55.0 * kDegree;
+  const double phi = 55.0 * kRadiansPerDegree;
   const double b = 1.0 - kEarthFlattening;
   m_observer.placeKind = 0;
   m_observer.mode = 2;
   m_observer.bodyKind = kPlnt;
   m_observer.bodyNumber = 3;
-  m_observer.r = 0.1 / kAuKm;
-  m_observer.longitude = 37.0 * kDegree;
+  m_observer.r = 0.1 / kKilometresPerAU;
+  m_observer.longitude = 37.0 * kRadiansPerDegree;
   m_observer.latitude = std::atan(b * b * std::tan(phi));
   m_observer.geodeticLatitude = phi;
 }
@@ -809,7 +809,7 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
   state->ra = p[1];
   state->dec = p[2];
   state->distance = p[0];
-  state->angularRadius = p[0] > 0.0 ? std::atan(radius / (p[0] * kAuKm)) : 0.0;
+  state->angularRadius = p[0] > 0.0 ? std::atan(radius / (p[0] * kKilometresPerAU)) : 0.0;
   state->horizontal = 0;
   if (place->mode == 2) {
     m_SolSys->FromRAToAzm(false, &p[1], &p[2], &state->azimuth, &state->altitude);
@@ -830,7 +830,7 @@ std::vector<SpherePoint>* CQVVisibility::GetHorizon(long day, double fraction, O
   Impl(*this).Place(&m_observer);
   m_SolSys->UpdateSys(day, fraction);
   for (int d = 0; d < count; ++d) {
-    double az = double(d) * 360.0 / double(count) * kDegree, alt = 0.0;
+    double az = double(d) * 360.0 / double(count) * kRadiansPerDegree, alt = 0.0;
     SpherePoint pt;
     m_SolSys->FromAzmToRA(false, &az, &alt, &pt.ra, &pt.dec);
     m_horizon.push_back(pt);

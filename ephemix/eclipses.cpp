@@ -11,12 +11,11 @@
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "mathvoro_units.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDegree = 0.01745329251994278;  // radians per degree
-constexpr double kAuKm = 149597870.66;           // km per astronomical unit
 constexpr double kDayPerSecond = 1.1574074074074073e-05;
 
 constexpr double kMeanPhaseEpoch = 2415020.75933;  // JDE of the mean new moon of lunation 0
@@ -36,7 +35,7 @@ struct Lunation {
   double instant() const { return double(day) + fraction; }
 };
 
-double DegreesToRadians(double deg) { return std::fmod(deg, 360.0) * kDegree; }
+double DegreesToRadians(double deg) { return std::fmod(deg, 360.0) * kRadiansPerDegree; }
 
 // k: lunation number, whole for a new moon, whole plus one half for a full moon.
 Lunation LunationAt(double k) {
@@ -147,8 +146,8 @@ void BessEl(long day, double fraction, const double* moon, double moonRadius, co
   double m[3];
   Mprod(R, moon, m, 3, 3, 1);
 
-  el->x = m[0] * kAuKm / earthRadius;
-  el->y = m[1] * kAuKm / earthRadius;
+  el->x = m[0] * kKilometresPerAU / earthRadius;
+  el->y = m[1] * kKilometresPerAU / earthRadius;
   el->sinD = axis[2];
   el->cosD = std::sqrt(std::fmax(0.0, 1.0 - axis[2] * axis[2]));
 
@@ -162,13 +161,13 @@ void BessEl(long day, double fraction, const double* moon, double moonRadius, co
 
   // Shadow cones. l = (z tan f +- R_moon / cos f) / R_earth is the same as
   // (z +- R_moon / sin f) tan f, and stays finite when the umbral cone is a cylinder.
-  const double Gk = G * kAuKm;
+  const double Gk = G * kKilometresPerAU;
   auto clampedSine = [Gk](double num) { return Gk > 0.0 ? std::fmax(-1.0, std::fmin(1.0, num / Gk)) : 0.0; };
   const double f1 = std::asin(clampedSine(moonRadius + sunRadius));
   const double f2 = std::asin(clampedSine(sunRadius - moonRadius));
   el->tanF1 = std::tan(f1);
   el->tanF2 = std::tan(f2);
-  const double z = m[2] * kAuKm;
+  const double z = m[2] * kKilometresPerAU;
   el->l1 = (z * el->tanF1 + moonRadius / std::cos(f1)) / earthRadius;
   el->l2 = (z * el->tanF2 - moonRadius / std::cos(f2)) / earthRadius;
 }

@@ -9,14 +9,14 @@
 #include <cmath>
 
 #include "nutation_series.h"
+#include "mathvoro_units.h"
 
 namespace {
 
 constexpr long kJ2000 = 2451545;                              // Julian day of J2000.0
 constexpr double kDaysToMyriads = 2.737850787132101e-07;       // 1/3652500: units of 10000 Julian years per day
 constexpr double kDaysToCenturies = 2.7378507871321012e-05;    // 1/36525: Julian centuries per day
-constexpr double kArcsecToRad = 4.84813681109536e-06;          // radians per arcsecond
-constexpr double kTenthMasToRad = 4.84813681109536e-10;        // radians per 0.1 mas (0.0001")
+constexpr double kTenthMasToRad = kExactRadiansPerArcsecond * 1e-4;  // radians per 0.1 mas (0.0001")
 constexpr double kSecondsToDays = 1.1574074074074073e-05;      // 1/86400: days per second
 constexpr double kTwoPi = 6.2831853071795;                     // 2π as the library uses it
 constexpr double kSiderealRatio = 1.00273790935;               // sidereal to solar time
@@ -29,16 +29,16 @@ double Centuries(long day, double fraction) {
 
 // Fundamental arguments l, l', F, D, Ω of the IAU 1980 theory, radians (not reduced).
 void FundamentalArguments(double T, double a[5]) {
-  a[0] = (485866.733 + T * (1717915922.633 + T * (31.310 + T * 0.064))) * kArcsecToRad;
-  a[1] = (1287099.804 + T * (129596581.224 + T * (-0.577 + T * -0.012))) * kArcsecToRad;
-  a[2] = (335778.877 + T * (1739527263.137 + T * (-13.257 + T * 0.011))) * kArcsecToRad;
-  a[3] = (1072261.307 + T * (1602961601.328 + T * (-6.891 + T * 0.019))) * kArcsecToRad;
-  a[4] = (450160.280 + T * (-6962890.539 + T * (7.455 + T * 0.008))) * kArcsecToRad;
+  a[0] = (485866.733 + T * (1717915922.633 + T * (31.310 + T * 0.064))) * kExactRadiansPerArcsecond;
+  a[1] = (1287099.804 + T * (129596581.224 + T * (-0.577 + T * -0.012))) * kExactRadiansPerArcsecond;
+  a[2] = (335778.877 + T * (1739527263.137 + T * (-13.257 + T * 0.011))) * kExactRadiansPerArcsecond;
+  a[3] = (1072261.307 + T * (1602961601.328 + T * (-6.891 + T * 0.019))) * kExactRadiansPerArcsecond;
+  a[4] = (450160.280 + T * (-6962890.539 + T * (7.455 + T * 0.008))) * kExactRadiansPerArcsecond;
 }
 
 // IAU 1980 mean obliquity, radians.
 double MeanObliquity1980(double T) {
-  return (84381.448 + T * (-46.815 + T * (-0.00059 + T * 0.001813))) * kArcsecToRad;
+  return (84381.448 + T * (-46.815 + T * (-0.00059 + T * 0.001813))) * kExactRadiansPerArcsecond;
 }
 
 }  // namespace

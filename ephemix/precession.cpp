@@ -5,13 +5,12 @@
 #include <cmath>
 
 #include "mathvoro.h"
+#include "mathvoro_units.h"
 
 namespace {
 
 constexpr long kJ2000 = 2451545;                          // Julian day of J2000.0
 constexpr double kDaysToCenturies = 1.0 / 36525.0;         // Julian centuries per day
-constexpr double kArcsecToRad = 4.848136811095359936e-06;  // radians per arcsecond (π/648000)
-constexpr double kDegToRad = 0.01745329251994278;          // radians per degree, as the library has it
 
 // Rotation elements of a body: pole (α0, δ0) and prime meridian W, degrees.
 struct Rotation {
@@ -60,8 +59,8 @@ constexpr Uniform kUniform[] = {
     {46, 313.02, 0, 9.09, 0, 56.77, -56.3623195},
 };
 
-double Sin(double deg) { return std::sin(deg * kDegToRad); }
-double Cos(double deg) { return std::cos(deg * kDegToRad); }
+double Sin(double deg) { return std::sin(deg * kRadiansPerDegree); }
+double Cos(double deg) { return std::cos(deg * kRadiansPerDegree); }
 
 // The Moon, IAU 1994, with the lunar arguments E1-E13 (degrees; d days, T centuries).
 Rotation Moon(double d, double T) {
@@ -133,11 +132,11 @@ void Precession(long day0, double fraction0, long day1, double fraction1, double
   const double t = ((static_cast<double>(day1) - static_cast<double>(day0)) + (fraction1 - fraction0)) * kDaysToCenturies;
   const double T = ((static_cast<double>(day0) - static_cast<double>(kJ2000)) + fraction0) * kDaysToCenturies;
   const double w = 2306.2181 + T * (1.39656 - 0.000139 * T);
-  const double zetaA = t * (w + t * ((0.30188 - 0.000344 * T) + 0.017998 * t)) * kArcsecToRad;
-  const double zA = t * (w + t * ((1.09468 + 0.000066 * T) + 0.018203 * t)) * kArcsecToRad;
+  const double zetaA = t * (w + t * ((0.30188 - 0.000344 * T) + 0.017998 * t)) * kExactRadiansPerArcsecond;
+  const double zA = t * (w + t * ((1.09468 + 0.000066 * T) + 0.018203 * t)) * kExactRadiansPerArcsecond;
   const double thetaA =
       t * ((2004.3109 + T * (-0.85330 - 0.000217 * T)) + t * (-(0.42665 + 0.000217 * T) - 0.041833 * t)) *
-      kArcsecToRad;
+      kExactRadiansPerArcsecond;
   if (zeta) *zeta = zetaA;
   if (z) *z = zA;
   if (theta) *theta = thetaA;

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "mathvoro.h"
+#include "mathvoro_units.h"
 
 namespace {
 
 constexpr double kOffsetUnit = 1e-5;                            // direction offset units of the record
 constexpr double kMotionUnit = 1.862645149230957e-09;           // 2^−29: proper-motion units of the record
 constexpr double kTenthMasToRad = 4.848136811095e-10;           // radians per 0.0001" (record parallax)
-constexpr double kMasToRad = 4.848136811095216e-09;             // radians per milliarcsecond
 constexpr double kAuPerLightYear = 63240.849;                   // astronomical units in a light year
 constexpr double kMissing = 999998.0;                           // catalogue values above this are missing
 
@@ -70,7 +70,7 @@ void CalcProperMotionD(double elapsed, double* observer, double* direction, doub
   direction[1] += k * (ca * cd * mua - sa * sd * mud);
   direction[2] += k * cd * mud;
   if (parallax > 0.0 && parallax < kMissing) {
-    const double p = parallax * kMasToRad;
+    const double p = parallax * kRadiansPerMilliarcsecond;
     for (int i = 0; i < 3; ++i) direction[i] -= p * observer[i];
     distance = Vmod(direction, 3) / (p * kAuPerLightYear);
   }

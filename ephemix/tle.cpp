@@ -31,6 +31,7 @@
 #include <cstring>
 
 #include "tle_sincos.h"
+#include "mathvoro_units.h"
 
 namespace {
 
@@ -76,8 +77,7 @@ constexpr double kZsings = -0.98088458;
 constexpr double kRptim = 4.37526908801129966e-3;
 
 // Output conversions.
-constexpr double kAuPerKm = 6.6845871240557935e-09;         // 1 / 149597870.7
-constexpr double kDaysPerMinuteAuPerKm = 9.625805458640344e-06;  // 1440 / 149597870.7
+constexpr double kDaysPerMinuteAuPerKm = 1440.0 / kKilometresPerAU;
 
 // Sidereal angle at the epoch as the report computes it, radians in [0, 2π).
 double ReportSiderealAngle(double epochJD) {
@@ -1095,7 +1095,7 @@ short TLEConvert::TLE2Vec(TLE_Vector& elements, double* state, double days) {
   double r[3], v[3];
   if (!Propagate(model_, last_, gsto_, days * 1440.0, r, v)) return 1;
 
-  constexpr double kAuPerEarthRadius = kEarthRadiusKm * kAuPerKm;
+  constexpr double kAuPerEarthRadius = kEarthRadiusKm * kAUPerKilometre;
   constexpr double kAuPerDayPerEarthRadiusPerMinute = kEarthRadiusKm * kDaysPerMinuteAuPerKm;
   for (int k = 0; k < 3; ++k) {
     state[k] = r[k] * kAuPerEarthRadius;

@@ -3,11 +3,9 @@
 
 #include <cmath>
 
-namespace {
+#include "mathvoro_units.h"
 
-constexpr double kPi = 3.141592653589793238462643;
-constexpr double kRadToDeg = 180.0 / kPi;  // degrees per radian
-constexpr double kDegToRad = kPi / 180.0;  // radians per degree
+namespace {
 
 // Reduces x into [0, period).
 double Wrap(double x, double period) {
@@ -39,10 +37,10 @@ int sign(double x) {
 void Rad2GMS(double angle, GMS* record, short mode) {
   double units;  // degrees, or hours in mode 3
   switch (mode) {
-    case GMS_MODE_CIRCLE: units = Wrap(angle * kRadToDeg, 360.0); break;
-    case GMS_MODE_LATITUDE: units = angle * kRadToDeg; break;
-    case GMS_MODE_HOURS: units = Wrap(angle * kRadToDeg, 360.0) / 15.0; break;
-    default: units = Wrap(angle * kRadToDeg + 180.0, 360.0) - 180.0; break;
+    case GMS_MODE_CIRCLE: units = Wrap(angle * kDegreesPerRadian, 360.0); break;
+    case GMS_MODE_LATITUDE: units = angle * kDegreesPerRadian; break;
+    case GMS_MODE_HOURS: units = Wrap(angle * kDegreesPerRadian, 360.0) / 15.0; break;
+    default: units = Wrap(angle * kDegreesPerRadian + 180.0, 360.0) - 180.0; break;
   }
   // A record holds whole degrees in a short: a latitude beyond that range (a hostile angle)
   // is shown as 0, like a value that is not a number.
@@ -64,7 +62,7 @@ double GMS2Rad(const GMS* record, double* out, short mode) {
                            std::fabs(static_cast<double>(record->seconds)) / 3600.0;
   bool negative = record->degrees < 0 || record->minutes < 0 || record->seconds < 0.0f;
   if (mode == GMS_MODE_SIGNED || mode == GMS_MODE_LATITUDE) negative = negative || record->sign == '-';
-  double value = magnitude * (mode == GMS_MODE_HOURS ? 15.0 : 1.0) * kDegToRad;
+  double value = magnitude * (mode == GMS_MODE_HOURS ? 15.0 : 1.0) * kRadiansPerDegree;
   if (negative) value = -value;
   if (out) *out = value;
   return value;

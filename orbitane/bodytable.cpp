@@ -11,6 +11,7 @@
 
 #include "magnitude.h"
 #include "rotation.h"
+#include "mathvoro_units.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr std::uint32_t PLNT = SSO_Kind("plnt");
 constexpr std::uint32_t MOON = SSO_Kind("moon");
 // Gaussian gravitational constant, AU^(3/2) / day.
 constexpr double kGaussK = 0.01720209895;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 }  // namespace
 

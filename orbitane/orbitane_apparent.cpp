@@ -79,8 +79,8 @@ bool PlanetOrbitPlane(int number, double T, double* inclination, double* node) {
   };
   if (number < 1 || number > 8) return false;
   const Plane& p = kPlanes[number - 1];
-  *inclination = (p.i0 + p.iRate * T) * kDegree;
-  *node = (p.node0 + p.nodeRate * T) * kDegree;
+  *inclination = (p.i0 + p.iRate * T) * kRadiansPerDegree;
+  *node = (p.node0 + p.nodeRate * T) * kRadiansPerDegree;
   return true;
 }
 
@@ -352,8 +352,8 @@ double orbitane::OrbitalPlaneAngle(int number, long day, double fraction, double
   if (number == kMoonNumber) {
     // The Moon's mean orbit (Meeus, Astronomical Algorithms, ch. 47): node on the mean
     // ecliptic of date, inclination 5.145396°.
-    const double node = (125.0445479 - T * (1934.1362891 - T * (0.0020754 + T / 467441.0))) * kDegree;
-    const double inc = 5.1453964 * kDegree;
+    const double node = (125.0445479 - T * (1934.1362891 - T * (0.0020754 + T / 467441.0))) * kRadiansPerDegree;
+    const double inc = 5.1453964 * kRadiansPerDegree;
     const double eclipticPole[3] = {std::sin(inc) * std::sin(node), -std::sin(inc) * std::cos(node), std::cos(inc)};
     double toEquator[9], precession[9];
     RotationX(EclipseAngle(day, fraction), toEquator);

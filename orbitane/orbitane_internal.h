@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "orbitane.h"
+#include "mathvoro_units.h"
 
 namespace orbitane {
 
@@ -39,9 +40,6 @@ constexpr int kEclipticFrame = 11;
 constexpr double kTwoPi = 6.2831853071795;     // the library's 2π for angle reduction
 constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDegree = 0.01745329251994278;  // radians per degree
-constexpr double kKmPerAu = 149597870.66;
-constexpr double kAuPerKm = 6.6845871240557935e-9;
 constexpr double kLightDaysPerAu = 0.005775518329892718;
 constexpr double kDaysPerJulianCentury = 36525.0;
 

@@ -38,9 +38,9 @@ namespace {
 // The galactic frame of the Hipparcos catalogue (ESA 1997, vol. 1, 1.5.3): north galactic pole
 // at α 192.85948°, δ 27.12825° (equator J2000) and the north celestial pole at galactic
 // longitude 122.93192°; radians.
-constexpr double kGalPoleRA = 192.85948 * 0.017453292519943295;
-constexpr double kGalPoleDec = 27.12825 * 0.017453292519943295;
-constexpr double kGalNcpLongitude = 122.93192 * 0.017453292519943295;
+constexpr double kGalPoleRA = 192.85948 * kRadiansPerDegree;
+constexpr double kGalPoleDec = 27.12825 * kRadiansPerDegree;
+constexpr double kGalNcpLongitude = 122.93192 * kRadiansPerDegree;
 // SetTime: the time-dependent matrices are kept across moves below this many days.
 constexpr double kTimeEpsilonDays = 1e-8;
 
@@ -457,13 +457,13 @@ bool COrbitane::SurfacePoint(const OBSERVER& obs, double* bodyFixed, double* geo
   const double phiG = std::fabs(cosPhi) < 1e-15 ? phi : std::atan(std::tan(phi) / ((1.0 - f) * (1.0 - f)));
   *geodetic = phiG;
   const double rho = std::sqrt(a * a * (1.0 - e2) / (1.0 - e2 * cosPhi * cosPhi));
-  const double h = obs.r * kKmPerAu;
+  const double h = obs.r * kKilometresPerAU;
   const double dPhi = phiG - phi;
   const double d = std::sqrt(h * h + 2.0 * h * rho * std::cos(dPhi) + rho * rho);
   const double psi = d > 0.0 ? phi + std::asin(std::clamp(std::sin(dPhi) * h / d, -1.0, 1.0)) : phi;
-  bodyFixed[0] = d * std::cos(psi) * std::cos(obs.longitude) * kAuPerKm;
-  bodyFixed[1] = d * std::cos(psi) * std::sin(obs.longitude) * kAuPerKm;
-  bodyFixed[2] = d * std::sin(psi) * kAuPerKm;
+  bodyFixed[0] = d * std::cos(psi) * std::cos(obs.longitude) * kAUPerKilometre;
+  bodyFixed[1] = d * std::cos(psi) * std::sin(obs.longitude) * kAUPerKilometre;
+  bodyFixed[2] = d * std::sin(psi) * kAUPerKilometre;
   return true;
 }
 

@@ -270,7 +270,7 @@ void KeplerPosition(const double* el, double* xyz) {
 
 TEST(SatelliteElementRecords, GiveTheKeplerSolutionAtEpochAndAPeriodLater) {
   const double gm = 2.8e-7, aKm = 1.5e6, e = 0.3;
-  const double aAu = aKm * orbitane::sat::kKmToAu;  // the records' km to AU
+  const double aAu = aKm * kAUPerKilometre;  // the records' km to AU
   const double nDeg = std::sqrt(gm / (aAu * aAu * aAu)) * 180.0 / kPi;  // degrees per day
   const double period = 360.0 / nDeg;
   orbitane::sat::Mat3 matrix;
@@ -329,16 +329,16 @@ TEST(SatelliteElementRecords, AgreeWithKepEllaOverEccentricitiesAndAnomalies) {
       double out[6];
       ASSERT_EQ(orbitane::sat::EvaluateElementRecord(record, gm, day, jd - day, true, out), 0) << "e " << e;
       const double t = (static_cast<double>(day) - 2400000.5 + (jd - day)) - 51544.5;
-      double elements[6] = {aKm * orbitane::sat::kKmToAu, e, record[orbitane::sat::kRecIDeg] * kPi / 180};
+      double elements[6] = {aKm * kAUPerKilometre, e, record[orbitane::sat::kRecIDeg] * kPi / 180};
       for (int j = 0; j < 3; ++j)
         elements[3 + j] = std::fmod((record[orbitane::sat::kRecM + j] + record[orbitane::sat::kRecMRate + j] * t) *
-                                        orbitane::sat::kDegToRad,
+                                        kRadiansPerDegree,
                                     orbitane::sat::kTwoPi);
       double largest = 0.0;
       for (int j = 0; j < 3; ++j)
         largest = std::max(largest, std::fabs((record[orbitane::sat::kRecM + j] +
                                                record[orbitane::sat::kRecMRate + j] * t) *
-                                              orbitane::sat::kDegToRad));
+                                              kRadiansPerDegree));
       const double tolerance = 1e-12 + 4 * 2.2e-16 * largest / (1 - e);
       double expected[6];
       ASSERT_GE(KepElla(elements, gm, expected), 0);

@@ -4,15 +4,13 @@
 #include <cmath>
 #include <mutex>
 
+#include "mathvoro_units.h"
 #include "series_trig.h"
 
 namespace {
 
 constexpr long kJ2000Day = 2451545;
 constexpr double kCenturiesPerDay = 2.7378507871321012e-5;  // 1 / 36525 days
-constexpr double kArcsecToRad = 4.848136811095216e-6;
-constexpr double kDegToRad = 0.01745329251994278;
-constexpr double kKmToAu = 6.6845871240557935e-9;
 constexpr double kTwoPi = 6.2831853071795;
 constexpr double kHalfPi = 1.5707963267948;  // turns the distance's cosines into sines
 
@@ -78,7 +76,7 @@ void Prepare() {
       for (int p = 0; p < 5; ++p) {
         double sum = 0.0;
         for (int a = 0; a < 4; ++a) sum += in.mult[a] * kDelaunay[a][p];
-        gSeries.mainArgument[c][p][k] = p == 0 ? sum : sum * kArcsecToRad;
+        gSeries.mainArgument[c][p][k] = p == 0 ? sum : sum * kRadiansPerArcsecond;
       }
       if (c == 2) gSeries.mainArgument[c][0][k] += kHalfPi;
       gSeries.mainA[c][k] = in.A;
@@ -86,15 +84,15 @@ void Prepare() {
     for (int power = 0; power < 3; ++power) {
       for (int k = 0; k < kLunarPerturbationCount[c][power]; ++k) {
         const LunarPerturbationTerm& in = kPerturbationTables[c][power][k];
-        double phase = in.phaseDeg * kDegToRad;
+        double phase = in.phaseDeg * kRadiansPerDegree;
         double frequency = 0.0;
         for (int a = 0; a < 9; ++a) {
           phase += in.mult[a] * kPlanetaryArguments[a][0];
-          frequency += in.mult[a] * kPlanetaryArguments[a][1] * kArcsecToRad;
+          frequency += in.mult[a] * kPlanetaryArguments[a][1] * kRadiansPerArcsecond;
         }
         for (int a = 0; a < 4; ++a) {
           phase += in.mult[9 + a] * kDelaunay[a][0];
-          frequency += in.mult[9 + a] * kDelaunay[a][1] * kArcsecToRad;
+          frequency += in.mult[9 + a] * kDelaunay[a][1] * kRadiansPerArcsecond;
         }
         gSeries.perturbationPhase[c][power][k] = phase;
         gSeries.perturbationFrequency[c][power][k] = frequency;
@@ -205,17 +203,17 @@ void EclipticState(double T, bool withVelocity, double* out) {
   InitMoonSeries();
   double rate[6] = {}, *const r = withVelocity ? rate : nullptr;
   const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
-  const double v = (w1 + SumMain(0, T, r) + SumPerturbations(0, T, r ? r + 3 : nullptr)) * kArcsecToRad;
+  const double v = (w1 + SumMain(0, T, r) + SumPerturbations(0, T, r ? r + 3 : nullptr)) * kRadiansPerArcsecond;
   const double longitude = std::fmod(v, kTwoPi);
-  const double latitude = (SumMain(1, T, r ? r + 1 : nullptr) + SumPerturbations(1, T, r ? r + 4 : nullptr)) * kArcsecToRad;
-  const double distance = (SumMain(2, T, r ? r + 2 : nullptr) + SumPerturbations(2, T, r ? r + 5 : nullptr)) * kKmToAu;
+  const double latitude = (SumMain(1, T, r ? r + 1 : nullptr) + SumPerturbations(1, T, r ? r + 4 : nullptr)) * kRadiansPerArcsecond;
+  const double distance = (SumMain(2, T, r ? r + 2 : nullptr) + SumPerturbations(2, T, r ? r + 5 : nullptr)) * kAUPerKilometre;
   const double cu = std::cos(latitude), su = std::sin(latitude), cv = std::cos(longitude), sv = std::sin(longitude);
   double ofDate[6] = {distance * cu * cv, distance * cu * sv, distance * su};
   if (withVelocity) {
     const double w1Rate = kW1[1] + T * (2.0 * kW1[2] + T * (3.0 * kW1[3] + T * 4.0 * kW1[4]));
-    const double dv = (w1Rate + rate[0] + rate[3]) * kArcsecToRad;
-    const double du = (rate[1] + rate[4]) * kArcsecToRad;
-    const double dr = (rate[2] + rate[5]) * kKmToAu;
+    const double dv = (w1Rate + rate[0] + rate[3]) * kRadiansPerArcsecond;
+    const double du = (rate[1] + rate[4]) * kRadiansPerArcsecond;
+    const double dr = (rate[2] + rate[5]) * kAUPerKilometre;
     ofDate[3] = dr * cu * cv - distance * su * cv * du - distance * cu * sv * dv;
     ofDate[4] = dr * cu * sv - distance * su * sv * du + distance * cu * cv * dv;
     ofDate[5] = dr * su + distance * cu * du;
@@ -230,10 +228,10 @@ void InitMoonSeries() { std::call_once(gPrepared, Prepare); }
 void MoonSeriesPolar(double T, double* longitude, double* latitude, double* distance) {
   InitMoonSeries();
   const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
-  const double v = (w1 + SumMain(0, T, nullptr) + SumPerturbations(0, T, nullptr)) * kArcsecToRad;
+  const double v = (w1 + SumMain(0, T, nullptr) + SumPerturbations(0, T, nullptr)) * kRadiansPerArcsecond;
   *longitude = std::fmod(v, kTwoPi);
-  *latitude = (SumMain(1, T, nullptr) + SumPerturbations(1, T, nullptr)) * kArcsecToRad;
-  *distance = (SumMain(2, T, nullptr) + SumPerturbations(2, T, nullptr)) * kKmToAu;
+  *latitude = (SumMain(1, T, nullptr) + SumPerturbations(1, T, nullptr)) * kRadiansPerArcsecond;
+  *distance = (SumMain(2, T, nullptr) + SumPerturbations(2, T, nullptr)) * kAUPerKilometre;
 }
 
 void MoonEclipticJ2000(long day, double fraction, double* out3) {

@@ -7,10 +7,10 @@
 
 #include "mathvoro.h"
 #include "orbitane_internal.h"
+#include "mathvoro_units.h"
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308402;
 constexpr int kSun = 10;
 constexpr int kMoon = 301;
 constexpr int kSaturn = 6;

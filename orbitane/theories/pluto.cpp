@@ -7,16 +7,16 @@
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "mathvoro_units.h"
 #include "series_trig.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.01745329251994278;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kDaysPerCentury = 36525.0;
 
 // Mean obliquity of the ecliptic at J2000, 84381.448 arcsec (IAU 1976).
-constexpr double kObliquityJ2000 = 84381.448 * 4.848136811095216e-6;
+constexpr double kObliquityJ2000 = 84381.448 * kRadiansPerArcsecond;
 
 // Velocity of the series: forward difference over this step (days).
 constexpr double kVelocityStep = 0.9052;
@@ -61,8 +61,8 @@ void EclipticToEquatorMatrix(double m[9]) {
 void SeriesPosition(long day, double fraction, double out[3]) {
   double l, b, r;
   PlutoMeeusSeries(static_cast<double>(day) + fraction, &l, &b, &r);
-  l *= kDegToRad;
-  b *= kDegToRad;
+  l *= kRadiansPerDegree;
+  b *= kRadiansPerDegree;
   const double ecliptic[3] = {r * std::cos(b) * std::cos(l), r * std::cos(b) * std::sin(l),
                               r * std::sin(b)};
   double m[9];
@@ -89,7 +89,7 @@ void PlutoMeeusSeries(double jde, double* longitudeDeg, double* latitudeDeg, dou
   double alpha[kCount], sines[kCount], cosines[kCount];
   for (int k = 0; k < kCount; ++k) {
     const PlutoTerm& term = kPlutoTerms[k];
-    alpha[k] = (term.mult[0] * J + term.mult[1] * S + term.mult[2] * P) * kDegToRad;
+    alpha[k] = (term.mult[0] * J + term.mult[1] * S + term.mult[2] * P) * kRadiansPerDegree;
   }
   series_trig::SeriesSinCos(alpha, sines, cosines, kCount);
   for (int k = 0; k < kCount; ++k) {
@@ -112,12 +112,12 @@ void PlutoMeanElementsState(long day, double fraction, bool withVelocity, double
   Elements el{};
   el.a = at(kSemiMajorAxis);
   el.e = at(kEccentricity);
-  el.i = at(kInclination) * kDegToRad;
-  el.Omega = Reduce(node * kDegToRad);
-  el.omega = Reduce((perihelion - node) * kDegToRad);
+  el.i = at(kInclination) * kRadiansPerDegree;
+  el.Omega = Reduce(node * kRadiansPerDegree);
+  el.omega = Reduce((perihelion - node) * kRadiansPerDegree);
   // The mean anomaly is held at the instant itself, so its quadratic term needs no epoch.
-  el.M = Reduce((at(kMeanLongitude) - perihelion + kMeanAnomalyB * T * T) * kDegToRad);
-  el.n = (kMeanLongitude.rate - kPerihelionLongitude.rate + 2.0 * kMeanAnomalyB * T) * kDegToRad /
+  el.M = Reduce((at(kMeanLongitude) - perihelion + kMeanAnomalyB * T * T) * kRadiansPerDegree);
+  el.n = (kMeanLongitude.rate - kPerihelionLongitude.rate + 2.0 * kMeanAnomalyB * T) * kRadiansPerDegree /
          kDaysPerCentury;
   el.epochDay = day;
   el.epochFraction = fraction;

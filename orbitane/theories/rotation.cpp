@@ -3,9 +3,10 @@
 
 #include <cmath>
 
+#include "mathvoro_units.h"
+
 namespace {
 
-constexpr double kDegree = 0.01745329251994278;   // one degree, radians
 constexpr double kTwoPi = 6.2831853071795;         // the full turn the angles are reduced by
 constexpr double kCenturiesPerDay = 2.7378507871321012e-5;  // 1 / 36525
 constexpr long kJ2000Day = 2451545;                // JD of J2000.0 is 2451545.0 (TDB)
@@ -21,7 +22,7 @@ TimeArguments Since2000(long day, double fraction) {
 }
 
 // Degrees to radians, reduced modulo 2π keeping the sign.
-double Reduced(double degrees) { return std::fmod(degrees * kDegree, kTwoPi); }
+double Reduced(double degrees) { return std::fmod(degrees * kRadiansPerDegree, kTwoPi); }
 
 void Store(double alphaDeg, double deltaDeg, double wDeg, double* alpha0, double* delta0, double* W) {
   *alpha0 = Reduced(alphaDeg);
@@ -65,7 +66,7 @@ void SatelliteRotation(int planet, long day, double fraction, int number, double
   for (int k = 0; k < e->termCount; ++k) {
     const double theta = (args->angles[k].constantDeg + args->angles[k].rateDegPerCentury * t.T +
                           ArgumentQuadratic(planet, k) * t.T * t.T) *
-                         kDegree;
+                         kRadiansPerDegree;
     const double s = std::sin(theta);
     alpha += e->raTerms[k] * s;
     delta += e->decTerms[k] * std::cos(theta);
@@ -118,7 +119,7 @@ void RotationUranus(long day, double fraction, int, double* alpha0, double* delt
 
 void RotationNeptune(long day, double fraction, int, double* alpha0, double* delta0, double* W) {
   const TimeArguments t = Since2000(day, fraction);
-  const double N = (357.85 + 52.316 * t.T) * kDegree;
+  const double N = (357.85 + 52.316 * t.T) * kRadiansPerDegree;
   Store(299.36 + 0.70 * std::sin(N), 43.46 - 0.51 * std::cos(N),
         253.18 + 536.3128492 * t.d - 0.48 * std::sin(N), alpha0, delta0, W);
 }

@@ -86,10 +86,10 @@ int EvaluateElementRecord(const double* record, double gm, long day, double frac
                           double* out6) {
   const double t = (static_cast<double>(day) - 2400000.5 + fraction) - record[kRecEpochMjd];
   double elements[6];
-  elements[0] = record[kRecAKm] * kKmToAu;
+  elements[0] = record[kRecAKm] * kAUPerKilometre;
   elements[1] = record[kRecE];
-  elements[2] = record[kRecIDeg] * kDegToRad;
-  for (int k = 0; k < 3; ++k) elements[3 + k] = (record[kRecM + k] + record[kRecMRate + k] * t) * kDegToRad;
+  elements[2] = record[kRecIDeg] * kRadiansPerDegree;
+  for (int k = 0; k < 3; ++k) elements[3 + k] = (record[kRecM + k] + record[kRecMRate + k] * t) * kRadiansPerDegree;
   double state[6];
   if (!EllipseState(elements, gm, state)) {
     // A bad record (e >= 1, a or GM not positive, a non-finite field) is refused by KepElla
@@ -136,7 +136,7 @@ bool RecordFromMeanElements(const char* id, const double (*equatorFrame)[3], dou
   Mat3 m;
   switch (row->plane) {
     case kPlaneLaplace:
-      PoleToEquatorJ2000(row->poleRaDeg * kDegToRad, row->poleDecDeg * kDegToRad, m);
+      PoleToEquatorJ2000(row->poleRaDeg * kRadiansPerDegree, row->poleDecDeg * kRadiansPerDegree, m);
       break;
     case kPlaneEcliptic:
       EclipticJ2000ToEquator(m);

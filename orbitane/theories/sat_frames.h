@@ -8,17 +8,15 @@
 
 #include <cmath>
 
+#include "mathvoro_units.h"
+
 namespace orbitane::sat {
 
-// Degrees to radians, as the rest of the system rounds it.
-constexpr double kDegToRad = 0.01745329251994278;
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kArcsecToRad = kDegToRad / 3600.0;
-// Kilometres to AU (AU = 149597870.691 km) and km^3/s^2 to AU^3/day^2.
-constexpr double kKmToAu = 6.6845871240557935e-9;
+// km^3/s^2 to AU^3/day^2.
 constexpr double kKm3s2ToAu3d2 = 2.229724722335328e-15;
 // Obliquity of the ecliptic at J2000 (IAU 1976), radians.
-constexpr double kObliquityJ2000 = 84381.448 * kArcsecToRad;
+constexpr double kObliquityJ2000 = 84381.448 * kRadiansPerArcsecond;
 
 using Mat3 = double[3][3];
 
@@ -96,9 +94,9 @@ inline void B1950ToJ2000(Mat3 m) {
 // IAU 1976 precession matrix (Lieske et al. 1977) from J2000.
 inline void EquatorOfDateToJ2000(double tdbJd, Mat3 m) {
   const double t = (tdbJd - 2451545.0) / 36525.0;
-  const double zeta = ((0.017998 * t + 0.30188) * t + 2306.2181) * t * kArcsecToRad;
-  const double z = ((0.018203 * t + 1.09468) * t + 2306.2181) * t * kArcsecToRad;
-  const double theta = ((-0.041833 * t - 0.42665) * t + 2004.3109) * t * kArcsecToRad;
+  const double zeta = ((0.017998 * t + 0.30188) * t + 2306.2181) * t * kRadiansPerArcsecond;
+  const double z = ((0.018203 * t + 1.09468) * t + 2306.2181) * t * kRadiansPerArcsecond;
+  const double theta = ((-0.041833 * t - 0.42665) * t + 2004.3109) * t * kRadiansPerArcsecond;
   // P = Rz(-z)·Ry(theta)·Rz(-zeta) takes J2000 to the date; its transpose the way back.
   const double cz = std::cos(z), sz = std::sin(z), ct = std::cos(theta), st = std::sin(theta),
                cZ = std::cos(zeta), sZ = std::sin(zeta);
@@ -119,7 +117,7 @@ inline void EquatorOfDateToJ2000(double tdbJd, Mat3 m) {
 // Mean obliquity of the ecliptic of the date (IAU 1976), radians.
 inline double MeanObliquity(double tdbJd) {
   const double t = (tdbJd - 2451545.0) / 36525.0;
-  return (84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813))) * kArcsecToRad;
+  return (84381.448 + t * (-46.8150 + t * (-0.00059 + t * 0.001813))) * kRadiansPerArcsecond;
 }
 
 }  // namespace orbitane::sat

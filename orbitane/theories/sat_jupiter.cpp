@@ -26,8 +26,8 @@ const char* const kRecordNames[JupiterSatTheory::kRecordCount] = {
     "AMALTHEA", "HIMALIA", "ELARA", "PASIPHAE", "SINOPE", "LYSITHEA",
     "CARME",    "ANANKE",  "LEDA",  "THEBE",    "ADRASTEA", "METIS"};
 
-double Sind(double deg) { return std::sin(deg * sat::kDegToRad); }
-double Cosd(double deg) { return std::cos(deg * sat::kDegToRad); }
+double Sind(double deg) { return std::sin(deg * kRadiansPerDegree); }
+double Cosd(double deg) { return std::cos(deg * kRadiansPerDegree); }
 
 // Frame of the theory's coordinates at t (days from JD 2443000.5): Jupiter's equator,
 // x axis at the node psi (degrees, B1950 ecliptic; Meeus's precession P takes it to the
@@ -46,10 +46,10 @@ void JovianFrame(double t, double psi, sat::Mat3 out) {
   const double node = 100.464407 + tc * (1.0209774 + tc * (0.00040315 + tc * 0.000000404));
   const double orbitIncl = 1.303267 + tc * (-0.0054965 + tc * (0.00000466 - tc * 0.000000002));
   Mat3 rI, rPhi, rJ, rNode, rEps, prec, a, b;
-  RotX(incl * kDegToRad, rI);
-  RotZ((psi + precession - node) * kDegToRad, rPhi);
-  RotX(orbitIncl * kDegToRad, rJ);
-  RotZ(node * kDegToRad, rNode);
+  RotX(incl * kRadiansPerDegree, rI);
+  RotZ((psi + precession - node) * kRadiansPerDegree, rPhi);
+  RotX(orbitIncl * kRadiansPerDegree, rJ);
+  RotZ(node * kRadiansPerDegree, rNode);
   RotX(MeanObliquity(jd), rEps);
   EquatorOfDateToJ2000(jd, prec);
   MatMul(rPhi, rI, a);
@@ -58,7 +58,7 @@ void JovianFrame(double t, double psi, sat::Mat3 out) {
   MatMul(rEps, a, b);
   MatMul(prec, b, a);
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) out[i][j] = a[i][j] * kJupiterRadiusKm * kKmToAu;
+    for (int j = 0; j < 3; ++j) out[i][j] = a[i][j] * kJupiterRadiusKm * kAUPerKilometre;
 }
 
 // The non-zero multipliers of the symbols in each term's argument, in order (a term has
@@ -148,7 +148,7 @@ void JupiterSatTheory::Recompute(double t) {
   // + 0.03439 sin(34.486 - 0.0161731 t), degrees.
   const double g1 = 163.679 + 0.0010512 * t, g2 = 34.486 - 0.0161731 * t;
   symbols_[kMG] += 0.33033 * Sind(g1) + 0.03439 * Sind(g2);
-  rates_[kMG] += (0.33033 * Cosd(g1) * 0.0010512 - 0.03439 * Cosd(g2) * 0.0161731) * kDegToRad;
+  rates_[kMG] += (0.33033 * Cosd(g1) * 0.0010512 - 0.03439 * Cosd(g2) * 0.0161731) * kRadiansPerDegree;
   const std::vector<SymbolMultipliers>& termSymbols = TermSymbols();
   for (int i = 0; i < kMeeus44TermCount; ++i) {
     const SymbolMultipliers& m = termSymbols[static_cast<size_t>(i)];
@@ -188,7 +188,7 @@ void JupiterSatTheory::LongitudeSums(double t, double dt) {
     for (; i < kMeeus44TermCount && m < kBlock; ++i) {
       if (kMeeus44Terms[i].quantity != kMeeusLon) continue;
       index[m] = i;
-      arg[m++] = (termPhase_[i] + termRate_[i] * dt) * kDegToRad;
+      arg[m++] = (termPhase_[i] + termRate_[i] * dt) * kRadiansPerDegree;
     }
     if (m == 0) break;
     series_trig::SeriesSinCos(arg, sines, cosines, m);
@@ -197,7 +197,7 @@ void JupiterSatTheory::LongitudeSums(double t, double dt) {
       const Meeus44Term& term = kMeeus44Terms[j];
       const double s = sines[k], c = cosines[k];
       sigma_[term.moon - 1] += term.amp * (term.isCos ? c : s);
-      sigmaRate_[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[j] * kDegToRad;
+      sigmaRate_[term.moon - 1] += term.amp * (term.isCos ? -s : c) * termRate_[j] * kRadiansPerDegree;
     }
   }
   sumsAt_ = t;
@@ -229,14 +229,14 @@ void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double*
       const int i = own[first + static_cast<size_t>(j)];
       TermArgument(kMeeus44Terms[i], termPhase_[i] + termRate_[i] * dt, termRate_[i], trueLon, trueLonRate, sigma,
                    sigmaRate, &arg[j], &argRate[j]);
-      arg[j] *= kDegToRad;
+      arg[j] *= kRadiansPerDegree;
     }
     series_trig::SeriesSinCos(arg, sines, cosines, m);
     for (int j = 0; j < m; ++j) {
       const Meeus44Term& term = kMeeus44Terms[own[first + static_cast<size_t>(j)]];
       const double s = sines[j], c = cosines[j];
       const double value = term.amp * (term.isCos ? c : s);
-      const double rate = term.amp * (term.isCos ? -s : c) * argRate[j] * kDegToRad;
+      const double rate = term.amp * (term.isCos ? -s : c) * argRate[j] * kRadiansPerDegree;
       if (term.quantity == kMeeusTanB) {
         tanB += value;
         tanBRate += rate;
@@ -248,7 +248,7 @@ void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double*
   }
   const double r = kRadiusScale[n - 1] * (1.0 + radius);
   const double lat = std::atan(tanB);
-  const double u = (trueLon[n - 1] - (symbols_[kMpsi] + rates_[kMpsi] * dt)) * kDegToRad;
+  const double u = (trueLon[n - 1] - (symbols_[kMpsi] + rates_[kMpsi] * dt)) * kRadiansPerDegree;
   const double cu = std::cos(u), su = std::sin(u), cb = std::cos(lat), sb = std::sin(lat);
   const double local[3] = {r * cu * cb, r * su * cb, r * sb};
   Mat3 frame;
@@ -258,7 +258,7 @@ void JupiterSatTheory::GalileanState(int n, double t, bool withVelocity, double*
   if (!withVelocity) return;
   const double rDot = kRadiusScale[n - 1] * radiusRate;
   const double latDot = tanBRate / (1.0 + tanB * tanB);
-  const double uDot = (trueLonRate[n - 1] - rates_[kMpsi]) * kDegToRad;
+  const double uDot = (trueLonRate[n - 1] - rates_[kMpsi]) * kRadiansPerDegree;
   const double localDot[3] = {rDot * cu * cb - r * su * cb * uDot - r * cu * sb * latDot,
                               rDot * su * cb + r * cu * cb * uDot - r * su * sb * latDot,
                               rDot * sb + r * cb * latDot};

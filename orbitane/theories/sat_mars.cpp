@@ -62,8 +62,8 @@ int MarsSatTheory::Evaluate(long day, double fraction, int n, bool withVelocity,
   // drift linearly with time from J2000.
   const double centuries = ((static_cast<double>(day) - 2451545.0) + fraction) / 36525.0;
   sat::Mat3 m;
-  sat::PlaneToBase((sat::kMarsPoleNode0Deg + sat::kMarsPoleNodeRate * centuries) * sat::kDegToRad,
-                   (sat::kMarsPoleIncl0Deg + sat::kMarsPoleInclRate * centuries) * sat::kDegToRad, m);
+  sat::PlaneToBase((sat::kMarsPoleNode0Deg + sat::kMarsPoleNodeRate * centuries) * kRadiansPerDegree,
+                   (sat::kMarsPoleIncl0Deg + sat::kMarsPoleInclRate * centuries) * kRadiansPerDegree, m);
   sat::MatVec(m, state, out6);
   if (withVelocity) sat::MatVec(m, state + 3, out6 + 3);
   return 0;

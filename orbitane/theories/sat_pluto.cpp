@@ -31,8 +31,8 @@ int PlutoSatTheory::Evaluate(long day, double fraction, int, bool withVelocity, 
 // The GM of Pluto and Charon that makes the ellipse's mean motion Keplerian: n^2 a^3.
 double PlutoSatTheory::GetCentralGM(int n) const {
   if (n != 1) return -1.0;
-  const double n0 = kMeanMotionDeg * sat::kDegToRad;
-  const double a = kAKm * sat::kKmToAu;
+  const double n0 = kMeanMotionDeg * kRadiansPerDegree;
+  const double a = kAKm * kAUPerKilometre;
   return n0 * n0 * a * a * a;
 }
 

@@ -370,7 +370,7 @@ void sat::TassState(int n, double jd, TassInstant& at, double* out6) {
   // Saturn's equator of the theory to the J2000 ecliptic, a constant frame.
   static const FixedFrame equator = [] {
     FixedFrame f;
-    PlaneToBase(kTassEquatorNodeDeg * kDegToRad, kTassEquatorInclDeg * kDegToRad, f.m);
+    PlaneToBase(kTassEquatorNodeDeg * kRadiansPerDegree, kTassEquatorInclDeg * kRadiansPerDegree, f.m);
     return f;
   }();
   MatVec(equator.m, state, out6);

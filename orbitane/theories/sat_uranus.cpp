@@ -186,7 +186,7 @@ void sat::Gust86StateEme50(int g, double jd, const Gust86Instant& at, double* ou
 }
 
 void sat::UranusEquatorFrame(double m[3][3]) {
-  PlaneToBase(kUranusEquatorNodeDeg * kDegToRad, kUranusEquatorInclDeg * kDegToRad, m);
+  PlaneToBase(kUranusEquatorNodeDeg * kRadiansPerDegree, kUranusEquatorInclDeg * kRadiansPerDegree, m);
 }
 
 UranusSatTheory::UranusSatTheory() {
@@ -209,8 +209,8 @@ int UranusSatTheory::Evaluate(long day, double fraction, int n, bool withVelocit
     sat::MatVec(m, eme50, state);
     sat::MatVec(m, eme50 + 3, state + 3);
     for (int k = 0; k < 3; ++k) {
-      state[k] *= sat::kKmToAu;
-      state[3 + k] *= sat::kKmToAu * kSecondsPerDay;
+      state[k] *= kAUPerKilometre;
+      state[3 + k] *= kAUPerKilometre * kSecondsPerDay;
     }
   } else {
     const int result =

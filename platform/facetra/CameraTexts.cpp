@@ -8,6 +8,7 @@
 
 #include "CheckedFormat.h"
 #include "DaylightSaving.h"
+#include "QuorvaneUnits.h"
 #include "QV4Strings.h"
 
 namespace Facetra {
@@ -46,7 +47,7 @@ void Clear(char* out) {
 
 // Degrees and minutes of an angle in radians, without sign ("51°28'"; ° in Windows-1252).
 std::string DegMin(double radians) {
-    double deg = std::fabs(radians) * 180.0 / kPi;
+    double deg = std::fabs(radians) * kDegreesPerRadian;
     long minutes = std::lround(deg * 60.0);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld\xB0%02ld'", minutes / 60, minutes % 60);
@@ -229,7 +230,7 @@ void GetSlopeString(const Camera* camera, char* out) {
     Clear(out);
     if (camera == nullptr || out == nullptr)
         return;
-    if (std::lround(std::fabs(camera->roll) * 180.0 / kPi * 60.0) == 0)
+    if (std::lround(std::fabs(camera->roll) * kDegreesPerRadian * 60.0) == 0)
         return;
     FormatChecked(out, kCameraTextSize, Table(1767), "Slope %s", "s", SignedDegMin(camera->roll).c_str());
 }

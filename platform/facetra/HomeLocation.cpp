@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "QuorvaneUnits.h"
 #include "win/registry.h"
 
 Facetra::HomeLocation g_HomeLoc;
@@ -108,7 +109,7 @@ HomeLocation::HomeLocation() { SetDefault(); }
 
 void HomeLocation::SetDefault() {
     m_Longitude = 0.0;
-    m_Latitude = (51.0 + 28.0 / 60.0 + 38.0 / 3600.0) * kPi / 180.0;
+    m_Latitude = (51.0 + 28.0 / 60.0 + 38.0 / 3600.0) * kRadiansPerDegree;
     m_UseSystemZone = 0;
     m_ZoneIndex = 0;
     m_ZoneOffset = 0.0f;
@@ -205,7 +206,7 @@ void HomeLocation::ProcessTimeZone() {
 
 void HomeLocation::ConvertToString() {
     auto split = [](double radians, char (*texts)[100], char positive, char negative) {
-        double deg = radians * 180.0 / kPi;
+        double deg = radians * kDegreesPerRadian;
         char side = deg < 0 ? negative : positive;
         double a = std::fabs(deg);
         long seconds = std::lround(a * 3600.0);

@@ -1,7 +1,7 @@
 // The status bar control (class "msctls_statusbar32") and its wrapper CStatusBarCtrl.
 // The bar keeps itself at the bottom of its parent's client area whenever it is sized.
 //
-// Not done yet: size grip, owner-drawn parts, tool tips, icons.
+// Not supported: size grip, owner-drawn parts, tool tips, icons.
 #include "mfc/CStatusBarCtrl.h"
 
 #include <cstring>

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "QuorvaneUnits.h"
 #include "UserObjectIds.h"
 #include "ephemix.h"
 
@@ -18,7 +19,6 @@ constexpr std::size_t kLongestName = 24;
 // Gravitational parameter of the Earth, AU³/day².
 constexpr double kEarthGM = 8.887682743228618e-10;
 constexpr double kValidityDays = 30.0;
-constexpr double kDegree = std::numbers::pi / 180.0;
 
 std::string Trim(const std::string& s) {
     std::size_t b = 0, e = s.size();
@@ -183,11 +183,11 @@ CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v) {
     const double n = v.meanMotion * 2.0 * std::numbers::pi;  // radians per day
     r.meanMotion = n / 1440.0;
     r.a = std::cbrt(kEarthGM / (n * n));
-    r.inclination = v.inclination * kDegree;
-    r.node = v.node * kDegree;
+    r.inclination = v.inclination * kExactRadiansPerDegree;
+    r.node = v.node * kExactRadiansPerDegree;
     r.e = v.e;
-    r.perigeeArg = v.perigee * kDegree;
-    r.anomaly = v.meanAnomaly * kDegree;
+    r.perigeeArg = v.perigee * kExactRadiansPerDegree;
+    r.anomaly = v.meanAnomaly * kExactRadiansPerDegree;
     r.ndot = v.ndot;
     r.nddot = v.nddot;
     r.bstar = v.bstar;

@@ -5,13 +5,13 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "QuorvaneUnits.h"
+
 
 namespace UOCatalog {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
-constexpr double kKmPerAu = 149597870.66;
 // Equatorial radii (km) of the smallest (Pluto) and the largest (Jupiter) planet.
 constexpr double kSmallestPlanetKm = 1188.0;
 constexpr double kLargestPlanetKm = 71492.0;
@@ -27,7 +27,7 @@ public:
             problem_ = std::string(field) + " out of its range";
         return *this;
     }
-    Checker& Degrees(const char* field, double radians, Range range) { return In(field, radians / kDeg, range); }
+    Checker& Degrees(const char* field, double radians, Range range) { return In(field, radians * kDegreesPerRadian, range); }
     // A size: -1 (not given) or within kSize.
     Checker& Size(const char* field, double value) { return value == -1.0 ? *this : In(field, value, Limits::kSize); }
     Checker& Finite(std::initializer_list<double> values) {
@@ -130,19 +130,18 @@ std::string RecordProblem(const CraftRecord& r) {
     if (r.centralBody == kSunCode)
         c.In("distance", ShownDistance(r), Limits::kSolarDistance);
     else
-        c.In("distance", ShownDistance(r) * kKmPerAu,
+        c.In("distance", ShownDistance(r) * kKilometresPerAU,
              Range{Limits::kPlanetRadii.low * kSmallestPlanetKm, Limits::kPlanetRadii.high * kLargestPlanetKm});
     if (r.anomalyMode <= 1 && r.e < 1) c.Degrees("mean anomaly", r.anomaly, Limits::kAngle);
     return c.Problem();
 }
 
 std::string RecordProblem(const StarRecord& r) {
-    constexpr double kMasPerRad = 648000000.0 / std::numbers::pi;
     Checker c;
     return Position(c.Name(r).Finite({r.magnitude, r.pmRA, r.pmDec, r.UB, r.BV, r.ra, r.dec, r.diameter}), r,
                     "diameter", r.diameter)
-        .In("proper motion in right ascension", r.pmRA * kMasPerRad, Limits::kProperMotion)
-        .In("proper motion in declination", r.pmDec * kMasPerRad, Limits::kProperMotion)
+        .In("proper motion in right ascension", r.pmRA / kRadiansPerMilliarcsecond, Limits::kProperMotion)
+        .In("proper motion in declination", r.pmDec / kRadiansPerMilliarcsecond, Limits::kProperMotion)
         .In("radial velocity", r.radialVelocity, Limits::kRadialVelocity)
         .In("U-B", r.UB, Limits::kColourIndex)
         .In("B-V", r.BV, Limits::kColourIndex)

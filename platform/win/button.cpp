@@ -6,7 +6,7 @@
 // and radio buttons change their check first. Colours come from the parent's answer to
 // WM_CTLCOLORBTN (push buttons) or WM_CTLCOLORSTATIC (the others).
 //
-// Not done yet: BS_ICON, BS_PUSHLIKE drawing, hot tracking, BCM_* messages.
+// Not supported: BS_ICON, BS_PUSHLIKE drawing, hot tracking, BCM_* messages.
 #include <algorithm>
 #include <unordered_map>
 

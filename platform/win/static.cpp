@@ -2,7 +2,7 @@
 // lines and bitmaps. Text colours come from the parent's answer to WM_CTLCOLORSTATIC.
 // Without SS_NOTIFY the control lets mouse input through to its parent.
 //
-// Not done yet: SS_ICON, SS_ENHMETAFILE, SS_ENDELLIPSIS.
+// Not supported: SS_ICON, SS_ENHMETAFILE, SS_ENDELLIPSIS.
 #include <unordered_map>
 
 #include "internal.h"

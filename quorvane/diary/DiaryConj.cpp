@@ -11,6 +11,7 @@
 #include "DiaryStrings.h"
 #include "FacetraTypes.h"
 #include "ImgPopButton.h"
+#include "QuorvaneUnits.h"
 #include "TCmdData.h"
 #include "ephemix.h"
 #include "mathvoro.h"
@@ -123,7 +124,7 @@ std::vector<std::string> CDiaryConj::RowTexts(std::size_t i) {
     texts[0] = DateRowText(r.instant);
     // A group's angle is its spread; a pair's is the difference of the declinations at the
     // conjunction in right ascension, shown as the northern body's distance north.
-    texts[1] = DiaryFormat(6235, "f", std::fabs(r.angle) * 57.29577951308402);
+    texts[1] = DiaryFormat(6235, "f", std::fabs(r.angle) * kDegreesPerRadian);
     if (m_solSys == nullptr || m_objects.empty()) return texts;
     long day;
     double fraction;

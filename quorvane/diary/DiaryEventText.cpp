@@ -8,13 +8,12 @@
 #include "DiaryStrings.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 
 namespace QVGUI {
 
 namespace {
 
-constexpr double kDegrees = 57.29577951308402;
-constexpr double kKilometresPerAU = 149597870.66;
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kHalfSecond = 0.5 / 86400.0;  // days
 
@@ -112,7 +111,7 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
             const Clock a = localClock(r->contactBegin != 0.0 ? r->contactBegin : r->instant);
             const Clock b = localClock(r->instant);
             const Clock c = localClock(r->contactEnd != 0.0 ? r->contactEnd : r->instant);
-            fmt(6, "iii", a.hour, a.minute, static_cast<int>(r->altitude * kDegrees));
+            fmt(6, "iii", a.hour, a.minute, static_cast<int>(r->altitude * kDegreesPerRadian));
             fmt(7, "iiii", b.hour, b.minute, c.hour, c.minute);
             fmt(9, "i", static_cast<int>(r->distance * kKilometresPerAU));
             GMS g{};
@@ -136,7 +135,7 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
             const std::string ew = DiaryText(r->elongation < 0.0f ? 965 : 966);
             const std::string sky = DiaryText(r->elongation < 0.0f ? 6314 : 6315);
             const std::string constellation = ConstellationName(static_cast<unsigned char>(r->constellation), 1);
-            const int elongation = static_cast<int>(std::fabs(r->elongation) * kDegrees);
+            const int elongation = static_cast<int>(std::fabs(r->elongation) * kDegreesPerRadian);
             const int moon = static_cast<int>(r->moonPhase * 100.0f);
             switch (event.code) {
                 case 14: case 15:
@@ -149,7 +148,7 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
                     break;
                 case 22: case 23: case 24: case 25: case 26: case 27: {
                     if (event.code % 2 == 0) {
-                        fmt(3, "sfss", second.c_str(), std::fabs(r->declinationDifference) * kDegrees, ns.c_str(),
+                        fmt(3, "sfss", second.c_str(), std::fabs(r->declinationDifference) * kDegreesPerRadian, ns.c_str(),
                             first.c_str());
                     } else {
                         fmt(3, "ss", second.c_str(), first.c_str());
@@ -200,10 +199,10 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
             fmt(5, "s", s->name.c_str());
             GMS ra{};
             Rad2GMS(s->shower.radiantRA, &ra, 3);
-            fmt(6, "iii", int(ra.degrees), int(ra.minutes), static_cast<int>(std::lround(s->shower.radiantDec * kDegrees)));
+            fmt(6, "iii", int(ra.degrees), int(ra.minutes), static_cast<int>(std::lround(s->shower.radiantDec * kDegreesPerRadian)));
             fmt(7, "s", "");
             const Clock ut = Calendar(event.instant);
-            fmt(8, "iii", ut.hour, ut.minute, static_cast<int>(s->shower.culminationAltitude * kDegrees));
+            fmt(8, "iii", ut.hour, ut.minute, static_cast<int>(s->shower.culminationAltitude * kDegreesPerRadian));
             const std::string from = DiaryText(985 + static_cast<unsigned long>(std::clamp<int>(s->values[3], 1, 12)));
             const std::string to = DiaryText(985 + static_cast<unsigned long>(std::clamp<int>(s->values[5], 1, 12)));
             fmt(9, "isis", int(s->values[2]), from.c_str(), int(s->values[4]), to.c_str());

@@ -10,13 +10,13 @@
 
 #include "DiaryData.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 #include "UserFile.h"
 
 namespace QVGUI {
 
 namespace {
 
-constexpr double kArcsecond = 4.848136811095216e-06;  // radians
 
 void CopyCut(char* out, std::size_t size, const std::string& text) {
     std::snprintf(out, size, "%s", text.c_str());
@@ -205,9 +205,9 @@ bool ParseStarEntry(const char* entry, DiaryStar& star) {
             case 9: dec.minutes = static_cast<short>(std::atoi(f)); break;
             case 10: dec.seconds = static_cast<float>(std::atof(f)); break;
             // The list gives yearly motions; the engine moves stars per Julian century.
-            case 11: star.star.pmRA = std::atof(f) * kArcsecond * 100.0; break;
-            case 12: star.star.pmDec = std::atof(f) * kArcsecond * 100.0; break;
-            case 13: star.star.parallax = std::atof(f) * kArcsecond; break;
+            case 11: star.star.pmRA = std::atof(f) * kRadiansPerArcsecond * 100.0; break;
+            case 12: star.star.pmDec = std::atof(f) * kRadiansPerArcsecond * 100.0; break;
+            case 13: star.star.parallax = std::atof(f) * kRadiansPerArcsecond; break;
             case 14: star.star.radialVelocity = std::atof(f); break;
             default: break;
         }

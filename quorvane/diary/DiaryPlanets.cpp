@@ -14,11 +14,11 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
+#include "QuorvaneUnits.h"
 
 namespace QVGUI {
 
 namespace {
-constexpr double kDegrees = 57.29577951308402;
 }
 
 void SetChartShowsNames(CDiarySheet* page, bool on) {
@@ -137,7 +137,7 @@ std::vector<std::string> CDiaryPlanets::RowTexts(const SSO_ID& id, const tagCURV
     Rad2GMS(v.dec, &g, 2);
     t[2] = DiaryFormat(6219, "iiii", int(g.sign), int(g.degrees), int(g.minutes), static_cast<int>(g.seconds));
     t[3] = ConstellationName(static_cast<unsigned char>(v.constellation), 1);
-    t[4] = DiaryFormat(6224, "f", v.elongation * kDegrees);
+    t[4] = DiaryFormat(6224, "f", v.elongation * kDegreesPerRadian);
     const double d = v.distance;
     if (d > 0.1)
         t[5] = DiaryFormat(6225, "f", d);
@@ -146,7 +146,7 @@ std::vector<std::string> CDiaryPlanets::RowTexts(const SSO_ID& id, const tagCURV
     else if (d > 0.000001)
         t[5] = DiaryFormat(6227, "f", d * 149597.87066);
     else
-        t[5] = DiaryFormat(6228, "f", d * 149597870.66);
+        t[5] = DiaryFormat(6228, "f", d * kKilometresPerAU);
     t[6] = DiaryFormat(6229, "f", static_cast<double>(v.magnitude));
     t[7] = SmallAngleText(2.0 * v.angularRadius);
     // The library gives no phase for the Sun (seen from no other side): it is all lit.

@@ -11,6 +11,7 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CWinApp.h"
+#include "QuorvaneUnits.h"
 
 namespace QVGUI {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDeg = kPi / 180.0;
 
 int Width(const RECT& r) { return static_cast<int>(r.right - r.left); }
 int Height(const RECT& r) { return static_cast<int>(r.bottom - r.top); }
@@ -131,7 +131,7 @@ POINT CDiaryPlanetsDraw::Project(double ra, double dec) const {
 double CDiaryPlanetsDraw::GridStep() const {
     const int viewHeight = Height(m_viewRect) > 0 ? Height(m_viewRect) : 1;
     const int k = (Height(m_chartRect) / viewHeight) / 5 + 1;
-    return 15.0 * kDeg / k;
+    return 15.0 * kRadiansPerDegree / k;
 }
 
 void CDiaryPlanetsDraw::WrapLine(CDC* dc, int x1, int y1, int x2, int y2) const {
@@ -190,7 +190,7 @@ void CDiaryPlanetsDraw::DrawGrid(CDC* dc) {
     const UINT oldAlign = dc->SetTextAlign(TA_RIGHT);
     for (int i = 0; i <= nA; ++i) {
         const double a = i * step;
-        const POINT top = Project(a, 90 * kDeg), bottom = Project(a, -90 * kDeg);
+        const POINT top = Project(a, 90 * kRadiansPerDegree), bottom = Project(a, -90 * kRadiansPerDegree);
         dc->MoveTo(top.x, top.y);
         dc->LineTo(bottom.x, bottom.y);
         GMS g{};
@@ -229,14 +229,14 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
     const double l1 = page.m_zenithA[0], b1 = page.m_zenithA[1], l2 = page.m_zenithB[0], b2 = page.m_zenithB[1];
     double s = b1 > 0 ? 1.0 : -1.0;
     if (b1 == 0.0 && b2 != 0.0) s = b2 > 0 ? 1.0 : -1.0;
-    RECT cap{m_chartRect.left, Project(0, -s * 90 * kDeg).y, m_chartRect.right, Project(0, b1 - s * 90 * kDeg).y};
+    RECT cap{m_chartRect.left, Project(0, -s * 90 * kRadiansPerDegree).y, m_chartRect.right, Project(0, b1 - s * 90 * kRadiansPerDegree).y};
     const bool undefined = l1 == 1000.0 || b1 == 1000.0 || l2 == 1000.0 || b2 == 1000.0;
     if (!undefined) {
         if (l1 == l2 && b1 == b2) {
             cap = m_chartRect;
         } else if (b1 == 0.0 && b2 == 0.0) {
             double a1 = l1 + kPi / 2, a2 = l2 - kPi / 2;
-            const long top = Project(0, 90 * kDeg).y, bottom = Project(0, -90 * kDeg).y;
+            const long top = Project(0, 90 * kRadiansPerDegree).y, bottom = Project(0, -90 * kRadiansPerDegree).y;
             if (std::fabs(a1 - a2) > 4.712388980384549) {
                 a2 += a2 < a1 ? kTwoPi : -kTwoPi;
                 RECT band{Project(a1, 0).x, top, Project(a2, 0).x, bottom};
@@ -257,7 +257,7 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
             Normalise(b);
             std::vector<std::pair<double, double>> points;
             for (int i = 0; i <= 180; ++i) {
-                const double t = 2.0 * i * kDeg;
+                const double t = 2.0 * i * kRadiansPerDegree;
                 const double* e = i <= 90 ? a : b;
                 double p[3];
                 for (int k = 0; k < 3; ++k) p[k] = e[k] * std::sin(t) + s * n[k] * std::cos(t);
@@ -265,7 +265,7 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
                 Spherical(p, &ra, &dec);
                 points.emplace_back(ra, dec);
             }
-            const long foot = Project(0, -s * 90 * kDeg).y;
+            const long foot = Project(0, -s * 90 * kRadiansPerDegree).y;
             auto quad = [&](double ra1, double d1, double ra2, double d2) {
                 const POINT p1 = Project(ra1, d1), p2 = Project(ra2, d2);
                 POINT q[4] = {p1, p2, POINT{p2.x, foot}, POINT{p1.x, foot}};
@@ -300,7 +300,7 @@ void CDiaryPlanetsDraw::DrawEcliptic(CDC* dc, const CDiaryPlanets& page) {
     CPen* old = dc->SelectObject(&pen);
     POINT prev{};
     for (int i = 0; i <= 180; ++i) {
-        const double t = 2.0 * i * kDeg;
+        const double t = 2.0 * i * kRadiansPerDegree;
         double p[3];
         for (int k = 0; k < 3; ++k) p[k] = std::sin(t) * q[k] + std::cos(t) * e0[k];
         double ra, dec;
@@ -498,8 +498,8 @@ void CDiaryPlanetsDraw::ZoomToBody(int row) {
     const CDiaryPlanets* page = Page();
     if (page == nullptr || row < 0 || static_cast<std::size_t>(row) >= page->m_rows.size()) return;
     const double a = page->m_rows[row].ra, d = page->m_rows[row].dec;
-    double a1 = a - 30 * kDeg, a2 = a + 30 * kDeg;
-    const POINT p1 = Project(a1, d + 15 * kDeg), p2 = Project(a2, d - 15 * kDeg);
+    double a1 = a - 30 * kRadiansPerDegree, a2 = a + 30 * kRadiansPerDegree;
+    const POINT p1 = Project(a1, d + 15 * kRadiansPerDegree), p2 = Project(a2, d - 15 * kRadiansPerDegree);
     RECT band{std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::max(p1.x, p2.x), std::max(p1.y, p2.y)};
     Zoom(band);
 }

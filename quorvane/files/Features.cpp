@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FileBytes.h"
+#include "QuorvaneUnits.h"
 #include "UserFile.h"
 #include "FileReplace.h"
 #include "Keyword.h"
@@ -17,8 +18,6 @@ const char* const kFeatureCatalogues[8] = {"venus", "venus_lp", "cities", "obser
 
 namespace {
 
-constexpr double kDegree = 0.01745329251994278;
-constexpr double kRadian = 57.29577951308402;
 constexpr float kNear = 0.1f;  // degrees
 
 using filebytes::U16;
@@ -54,12 +53,12 @@ int NameCompare(const std::string& a, const std::string& b) {
 }
 
 double Angle(double lat1, double lon1, double lat2, double lon2) {
-    const double s1[3] = {1.0, lon1 * kDegree, lat1 * kDegree};
-    const double s2[3] = {1.0, lon2 * kDegree, lat2 * kDegree};
+    const double s1[3] = {1.0, lon1 * kRadiansPerDegree, lat1 * kRadiansPerDegree};
+    const double s2[3] = {1.0, lon2 * kRadiansPerDegree, lat2 * kRadiansPerDegree};
     double v1[3], v2[3];
     sfp(s1, v1);
     sfp(s2, v2);
-    return VectorsAngle(v1, v2) * kRadian;
+    return VectorsAngle(v1, v2) * kDegreesPerRadian;
 }
 
 }  // namespace
@@ -343,8 +342,8 @@ bool FindNearestFeature(std::string& nameOut, long bodyId, int variant, float la
     const std::string names(namesPath);
     const char* recordsPath = FeatureFilePath(catalogue * 2 + variant, "top");
     if (recordsPath == nullptr) return false;
-    double lat = latitude * kRadian;
-    double lon = longitude * kRadian;
+    double lat = latitude * kDegreesPerRadian;
+    double lon = longitude * kDegreesPerRadian;
     if (catalogue == 3) lon -= 360.0;
     else if ((catalogue == 1 || catalogue == 2) && lon > 180.0) lon -= 360.0;
     Features features(recordsPath);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BaseDB.h"
+#include "QuorvaneUnits.h"
 #include "UserObjectEphemeris.h"
 
 namespace Facetra {
@@ -18,7 +19,6 @@ T At(const unsigned char* p, std::size_t offset) {
     return v;
 }
 
-constexpr double kMasToRad = 3.14159265358979323846 / (180.0 * 3600.0 * 1000.0);
 
 // A value of the catalogue that holds the "no value" mark, or no finite number.
 bool Absent(double v) { return !std::isfinite(v) || std::trunc(v) == 999999.0; }
@@ -107,9 +107,9 @@ long ConvertDBRecord(SSO_ID id, BaseDB* db, unsigned char* record, COrbitane* or
         const double pmRA = At<float>(record, 20), pmDec = At<float>(record, 24);
         const double cosDec = std::cos(star.dec);
         if (!Absent(pmRA) && std::fabs(cosDec) > 1e-9)
-            star.pmRA = pmRA * kMasToRad / cosDec / 100.0;
+            star.pmRA = pmRA * kRadiansPerMilliarcsecond / cosDec / 100.0;
         if (!Absent(pmDec))
-            star.pmDec = pmDec * kMasToRad / 100.0;
+            star.pmDec = pmDec * kRadiansPerMilliarcsecond / 100.0;
         const double parallax = At<float>(record, 40);
         star.parallax = Absent(parallax) || parallax <= 0 ? 0 : parallax;
         const double rv = At<float>(record, 36);

@@ -14,6 +14,7 @@
 #include "ObjInfoText.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -39,7 +40,7 @@ double WholeDegrees(double radians) {
 // culmination is not known either falls back to the whole day. Twilight likewise, against
 // the Sun's altitude of -18 degrees.
 void SunSpans(const VISIBILITY& sun, double S, double E, double out[4]) {
-    constexpr double kTwilight = -18.0 * 3.14159265358979323846 / 180.0;
+    constexpr double kTwilight = -18.0 * kRadiansPerDegree;
     auto span = [&](double begin, double end, double limit, double* o) {
         const bool hasBegin = begin >= 1e-9, hasEnd = end >= 1e-9;
         if (hasBegin || hasEnd) {

@@ -12,6 +12,7 @@
 #include "ObjInfoText.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -20,7 +21,6 @@ namespace {
 
 constexpr double kAuMillionKm = 149.59787066;
 constexpr double kAuThousandKm = 149597.87066;
-constexpr double kAuKm = 149597870.66;
 
 // A pixel coordinate of a scaled value: truncated toward zero, and held inside a range
 // that no drawing call overflows (a value that is not a number sits on the origin).
@@ -278,7 +278,7 @@ static void DrawTimeCurve(CObjInfoSheet& s, const TimeCurve& c, std::vector<std:
         if (vmax > 0.1) {
             s.SetCurveItemText(3033, Format("(%s)", Str(7109)));
         } else {
-            scale = vmax > 0.001 ? kAuMillionKm : vmax > 1e-6 ? kAuThousandKm : kAuKm;
+            scale = vmax > 0.001 ? kAuMillionKm : vmax > 1e-6 ? kAuThousandKm : kKilometresPerAU;
             unit = vmax > 0.001 ? 7110 : vmax > 1e-6 ? 7111 : 7112;
             s.SetCurveItemText(3033, Format("( %s )", Str(unit)));
         }

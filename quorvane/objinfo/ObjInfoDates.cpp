@@ -7,6 +7,7 @@
 #include "ObjInfoText.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 
 namespace QVGUI {
 
@@ -48,7 +49,7 @@ std::string FormatClock(const CivilTime& c) { return Format("%2.2d:%2.2d", c.hou
 std::string FormatDistanceText(double au) {
     if (au > 0.1)
         return Format("%4.3f %s", au, Str(7109));
-    return Format("%.0f %s", au * 149597870.66, Str(7112));
+    return Format("%.0f %s", au * kKilometresPerAU, Str(7112));
 }
 
 std::string FormatSmallAngle(double radians) {

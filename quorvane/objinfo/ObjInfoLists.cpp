@@ -13,13 +13,13 @@
 #include "ephemix.h"
 #include "mfc/CButton.h"
 #include "mfc/CommonControls.h"
+#include "QuorvaneUnits.h"
 #include "win/win32.h"
 
 namespace QVGUI {
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308402;
 constexpr double kTwoPi = 6.283185307179586;
 
 CListBox* List(CWnd* owner, int id) {
@@ -255,10 +255,10 @@ void CObjInfoSheet::FillDataColumn(CWnd* dateControl, CListBox* list, const tagC
         AddEmptyLine(list);
         // The ephemeris signs the elongation positive east of the Sun; the line reads values up
         // to 0 as east.
-        AddElongationLine(list, -r.elongation * kRadToDeg);
+        AddElongationLine(list, -r.elongation * kDegreesPerRadian);
         AddPercentLine(list, static_cast<short>(std::trunc(r.moonPhase * 100)));
         if (m_object.number != 301)
-            AddDegreesLine(list, r.moonDistance * kRadToDeg);
+            AddDegreesLine(list, r.moonDistance * kDegreesPerRadian);
         else
             AddDashLine(list);
     }

@@ -15,6 +15,7 @@
 #include "ephemix.h"
 #include "mfc/CDC.h"
 #include "mfc/CGdiObject.h"
+#include "QuorvaneUnits.h"
 #include "win/win32.h"
 
 namespace QVGUI {
@@ -22,7 +23,6 @@ namespace QVGUI {
 namespace {
 
 constexpr const char* kNone = "------";
-constexpr double kRadToDeg = 57.29577951308402;
 
 // The layout numbers of a table: the lines of the page height, then the column widths in
 // line units. A missing or non-positive line count gives 80 lines, a missing width counts
@@ -297,10 +297,10 @@ void CObjInfoSheet::DrawDataList(CDC* dc, long height) {
         const bool phase = (m_object.kind == SSO_Kind("plnt") || m_object.kind == SSO_Kind("moon")) && m_object.number != 10;
         cells.push_back(phase ? Format("%d%c", static_cast<int>(r.phase * 100), '%') : kNone);
         if (onEarth) {
-            const double e = -r.elongation * kRadToDeg;  // positive west, as the list reads it
+            const double e = -r.elongation * kDegreesPerRadian;  // positive west, as the list reads it
             cells.push_back(Format(e > 0 ? "%3.1f" "\xB0" "W" : "%3.1f" "\xB0" "E", std::fabs(e)));
             cells.push_back(Format("%d%c", static_cast<int>(r.moonPhase * 100), '%'));
-            cells.push_back(m_object.number == 301 ? std::string(kNone) : Format("%3.1f" "\xB0", r.moonDistance * kRadToDeg));
+            cells.push_back(m_object.number == 301 ? std::string(kNone) : Format("%3.1f" "\xB0", r.moonDistance * kDegreesPerRadian));
         } else {
             cells.insert(cells.end(), {kNone, kNone, kNone});
         }

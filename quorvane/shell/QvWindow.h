@@ -13,10 +13,10 @@
 // Input: keys and mouse tools become engine commands; the mouse tool is the tool panel's
 // (7001 select, 7002 change direction, 7003 change zoom, 7004 measure), 7001 without one.
 //
-// Panels: each construction step that builds a panel is its own function. Until the
-// navigation pad and the panels exist in the program, the pad cannot be made and the
-// window takes its no-panel path (no time, location, view, filter or tool panel); every
-// panel service then gives its missing-panel answer.
+// Panels: each construction step that builds a panel is its own function. When a navigation
+// pad cannot be created, the steps stop there and the window goes on without the panels
+// not yet built (the filter and tool panels are built only after the three on the pads);
+// a panel service of a missing panel gives its missing-panel answer.
 #ifndef QUORVANE_SHELL_QVWINDOW_H
 #define QUORVANE_SHELL_QVWINDOW_H
 

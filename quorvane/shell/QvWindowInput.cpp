@@ -9,6 +9,7 @@
 #include "Command.h"
 #include "DocManager.h"
 #include "ObjectList.h"
+#include "QuorvaneUnits.h"
 #include "QvWindow.h"
 #include "MovieRecorder.h"
 #include "ToolPanel.h"
@@ -42,7 +43,6 @@ constexpr double kWest = 4.712388980384549;
 constexpr int kStatusFirstEdge = 156;
 constexpr int kStatusFieldWidth = 110;
 constexpr int kStatusPartMargins = 2 + 2 * 3 + 2;
-constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
 // An angle of the field: degrees, minutes or seconds of arc, whichever is the first of at
 // least one, to a tenth (hundredths for seconds).

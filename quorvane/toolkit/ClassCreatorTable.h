@@ -27,7 +27,7 @@ using ClassCreator = CWnd* (*)(std::FILE* stream, CWnd* parent);
 
 struct ClassCreatorEntry {
     std::uint32_t code;     // FourCC: first letter most significant ('pbtn' = 0x7062746E)
-    ClassCreator creator;   // null: the class is not part of this build
+    ClassCreator creator;   // null: no module provides the class
 };
 
 class ClassCreatorTable {

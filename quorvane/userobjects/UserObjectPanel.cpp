@@ -7,6 +7,7 @@
 #include "CmdDispatcher.h"
 #include "ImgPopButton.h"
 #include "PanelFromLayout.h"
+#include "QuorvaneUnits.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
 #include "Reader.h"
@@ -234,7 +235,7 @@ void CUserObjectPanel::OnNewObject() {
         } else if (result == 101) {
             r->elementKind = UOCatalog::kElementsTwoLine;
             r->meanMotion = 15.0 / (1440.0 / 6.283185307179586);
-            r->inclination = 51.6 * 0.017453292519943295;
+            r->inclination = 51.6 * kRadiansPerDegree;
             LoadPage(5);
         }
         if (m_page && m_pageIndex == 5) r->elementKind = UOCatalog::kElementsTwoLine;

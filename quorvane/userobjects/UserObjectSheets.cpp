@@ -8,6 +8,7 @@
 
 #include "ImgPopButton.h"
 #include "PanelFromLayout.h"
+#include "QuorvaneUnits.h"
 #include "TwoLineElements.h"
 #include "UserObjectPanel.h"
 #include "mfc/CMenu.h"
@@ -569,7 +570,7 @@ protected:
         PutInt(111, "%02ld", ra.whole);
         PutInt(113, "%02ld", ra.minutes);
         Put(115, "%4.2f", ra.seconds);
-        const Sexagesimal dec = ToSexagesimal(std::fabs(v.dec) * 180.0 / kPi);
+        const Sexagesimal dec = ToSexagesimal(std::fabs(v.dec) * kDegreesPerRadian);
         char b[16];
         std::snprintf(b, sizeof b, "%c%02d", v.dec < 0 ? '-' : '+', dec.whole);
         PutText(120, b);
@@ -585,7 +586,7 @@ protected:
         v.ra = (Number(111) + Number(113) / 60 + Number(115) / 3600) * kPi / 12.0;
         const std::string d = Text(120);
         const bool south = d.find('-') != std::string::npos;
-        v.dec = (std::fabs(std::atof(d.c_str())) + Number(122) / 60 + Number(124) / 3600) * kPi / 180.0 * (south ? -1 : 1);
+        v.dec = (std::fabs(std::atof(d.c_str())) + Number(122) / 60 + Number(124) / 3600) * kRadiansPerDegree * (south ? -1 : 1);
         v.magnitude = Number(128);
         const std::string size = Text(146);
         v.size = size == FirstPreset(147) ? -1.0 : std::atof(size.c_str());

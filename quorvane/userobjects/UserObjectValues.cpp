@@ -5,6 +5,7 @@
 #include <numbers>
 #include <type_traits>
 
+#include "QuorvaneUnits.h"
 #include "UserObjectChecks.h"
 #include "UserObjectIds.h"
 #include "ephemix.h"
@@ -13,12 +14,9 @@ namespace UOPages {
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
-constexpr double kKmPerAuCheck = 149597870.66;  // the spacecraft page's distance check
 // Mean motion: revolutions a day <-> radians a minute.
 constexpr double kRevPerDayPerRadPerMin = 1440.0 / (2.0 * std::numbers::pi);
 // Proper motion: radians a year <-> milliarcseconds a year.
-constexpr double kMasPerRad = 648000000.0 / std::numbers::pi;
 
 using UOCatalog::Range;
 namespace Limits = UOCatalog::Limits;
@@ -79,12 +77,12 @@ void ShowElements(SSOValues& v, double d, double anomaly, double gm) {
     if (gm > 0 && d > 0) n = std::sqrt(gm / ((std::fabs(v.e - 1.0) <= 1e-06 ? 2.0 : 1.0) * d * d * d));
     const double epoch = static_cast<double>(v.epochDay) + v.epochFraction;
     if (v.anomalyMode <= 1) {
-        v.anomaly = anomaly / kDeg;
+        v.anomaly = anomaly * kDegreesPerRadian;
         if (n > 0) Split(epoch - anomaly / n, v.periDay, v.periFraction);
         else Split(epoch, v.periDay, v.periFraction);
     } else {
         Split(anomaly, v.periDay, v.periFraction);
-        v.anomaly = n > 0 ? (epoch - anomaly) * n / kDeg : 0.0;
+        v.anomaly = n > 0 ? (epoch - anomaly) * n * kDegreesPerRadian : 0.0;
     }
 }
 
@@ -95,7 +93,7 @@ void StoreElements(const SSOValues& v, double& d, double& anomaly) {
         d = Facetra::ConvertUnitToAU(v.distance, static_cast<char>(v.unit + 2));
         if (v.e < 0.999999 && v.distanceKind == 1) d /= (1.0 - v.e);
     }
-    anomaly = v.anomalyMode <= 1 ? v.anomaly * kDeg : static_cast<double>(v.periDay) + v.periFraction;
+    anomaly = v.anomalyMode <= 1 ? v.anomaly * kRadiansPerDegree : static_cast<double>(v.periDay) + v.periFraction;
 }
 
 // A validity day number from a day held as a double: the Julian day number of its calendar
@@ -109,7 +107,7 @@ struct Showing {
     template <typename F, typename W>
     void operator()(const F& field, W& value) const { value = static_cast<W>(field); }
     // Angles: radians in the record, degrees shown.
-    void Degrees(double field, double& value) const { value = field / kDeg; }
+    void Degrees(double field, double& value) const { value = field * kDegreesPerRadian; }
     // Units: value = field * perField.
     void Scaled(double field, double& value, double perField) const { value = field * perField; }
     // Validity days, held as whole numbers or as doubles.
@@ -121,7 +119,7 @@ struct Showing {
 struct Storing {
     template <typename F, typename W>
     void operator()(F& field, const W& value) const { field = static_cast<F>(value); }
-    void Degrees(double& field, double value) const { field = value * kDeg; }
+    void Degrees(double& field, double value) const { field = value * kRadiansPerDegree; }
     void Scaled(double& field, double value, double perField) const { field = value / perField; }
     template <typename F>
     void Day(F& field, long value) const { field = static_cast<F>(value); }
@@ -213,8 +211,8 @@ void Fields(const Io& io, R& r, V& v) {
     PositionFields(io, r, v);
     io.Size(r.diameter, v.size);
     io(r.spectral, v.spectral);
-    io.Scaled(r.pmRA, v.pmRA, kMasPerRad);
-    io.Scaled(r.pmDec, v.pmDec, kMasPerRad);
+    io.Scaled(r.pmRA, v.pmRA, 1.0 / kRadiansPerMilliarcsecond);
+    io.Scaled(r.pmDec, v.pmDec, 1.0 / kRadiansPerMilliarcsecond);
     io(r.radialVelocity, v.radialVelocity);
     io(r.UB, v.UB);
     io(r.BV, v.BV);
@@ -366,7 +364,7 @@ Check Validate(const CraftValues& v, const std::string& name, double radiusKm) {
         if (Check c = Within(v.anomaly, Limits::kAngle, 345); !c.Passed()) return c;
     if (v.central < 9) {
         const double R = radiusKm;
-        const double km = v.unit == 0 ? v.distance * 1000 : v.unit == 1 ? v.distance * 1e6 : v.distance * kKmPerAuCheck;
+        const double km = v.unit == 0 ? v.distance * 1000 : v.unit == 1 ? v.distance * 1e6 : v.distance * kKilometresPerAU;
         if (!Within(km, Limits::kPlanetRadii.low * R, Limits::kPlanetRadii.high * R)) {
             if (v.unit == 0) return Fail(344, R * 0.0001, R * 0.15);
             if (v.unit == 1) return Fail(344, R * 1e-07, R * 0.00015);

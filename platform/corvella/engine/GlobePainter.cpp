@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "QuorvaneUnits.h"
+
 namespace QvDoc {
 
 namespace {
-
-constexpr double kDeg = 0.017453292519943295;
 
 std::uint32_t Scale(std::uint32_t c, double f) {
     std::uint32_t out = 0;
@@ -92,13 +92,13 @@ bool GlobePainter::Paint(const GlobeInput& in, COrbitane& orb, std::uint32_t* bi
             // Day, night (a quarter as bright), and a soft twilight band between.
             std::uint32_t c = Blend(Scale(base, 0.22), base, (light + 0.05) / 0.1);
             const double lat = std::asin(std::clamp(p[2], -1.0, 1.0)), lon = std::atan2(p[1], p[0]);
-            const double step = 30 * kDeg;
+            const double step = 30 * kRadiansPerDegree;
             // Graticule: within about a pixel of a multiple of 30° (meridians thin out with
             // the cosine of the latitude, so their width is divided by it).
             const double local = pix / std::max(Z, 0.15);
             const double dLat = std::fabs(std::remainder(lat, step));
             const double dLon = std::fabs(std::remainder(lon, step)) * std::cos(lat);
-            if ((dLat < local || (dLon < local && std::fabs(lat) < 80 * kDeg)))
+            if ((dLat < local || (dLon < local && std::fabs(lat) < 80 * kRadiansPerDegree)))
                 c = Blend(c, 0xC8C8C8, 0.3);
             if (std::fabs(light) < 1.2 * local)
                 c = Blend(c, 0xFFD250, 0.8);  // the terminator

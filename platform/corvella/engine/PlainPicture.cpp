@@ -12,12 +12,11 @@
 #include "StarCatalog.h"
 #include "mathvoro.h"
 #include "win/win32.h"
+#include "QuorvaneUnits.h"
 
 namespace QvDoc {
 
 namespace {
-
-constexpr double kDeg = M_PI / 180.0;
 
 // The star file, read once per process on first use; empty when it is missing.
 const StarCatalog& Stars() {
@@ -114,26 +113,26 @@ double GridSpacing(double fieldDegrees) {
 
 void Grid(const SkyView& v, const PlainPicture& pic) {
     const std::uint32_t colour = 0x00304A70;
-    const double field = 2 * v.projection.cornerAngle / kDeg;
+    const double field = 2 * v.projection.cornerAngle / kRadiansPerDegree;
     const double latStep = GridSpacing(field), lonStep = std::max(latStep, field > 60 ? 15.0 : latStep);
     // Parallels and meridians, subdivided by at most 1° (finer for small fields).
     const double sub = std::min(1.0, latStep / 8);
     const int n = static_cast<int>(std::ceil(360.0 / sub));
     for (double lat = -90 + latStep; lat < 90 - 1e-9; lat += latStep)
         Curve(v, pic, v.gridFD, n, [&](int k, double* f) {
-            CameraMath::FrameAnglesToVector(v.gridFrame, k * 360.0 / n * kDeg, lat * kDeg, f);
+            CameraMath::FrameAnglesToVector(v.gridFrame, k * 360.0 / n * kRadiansPerDegree, lat * kRadiansPerDegree, f);
         }, colour);
     const int m = static_cast<int>(std::ceil(180.0 / sub));
     for (double lon = 0; lon < 360 - 1e-9; lon += lonStep)
         Curve(v, pic, v.gridFD, m, [&](int k, double* f) {
-            CameraMath::FrameAnglesToVector(v.gridFrame, lon * kDeg, (-90 + k * 180.0 / m) * kDeg, f);
+            CameraMath::FrameAnglesToVector(v.gridFrame, lon * kRadiansPerDegree, (-90 + k * 180.0 / m) * kRadiansPerDegree, f);
         }, colour);
 }
 
 void Horizon(const SkyView& v, const PlainPicture& pic) {
     const int n = 1440;
     Curve(v, pic, v.horizonFD, n, [&](int k, double* f) {
-        CameraMath::FrameAnglesToVector(kFrameHorizon, k * 360.0 / n * kDeg, 0.0, f);
+        CameraMath::FrameAnglesToVector(kFrameHorizon, k * 360.0 / n * kRadiansPerDegree, 0.0, f);
     }, 0x0030A040);
 }
 

@@ -56,12 +56,12 @@ void AtAltitude(const double* v, double alt, double* out) {
 double Scene::Refraction(double h) {
     // Saemundsson (1986): R = 1.02' / tan(h + 10.3/(h + 5.11)), h the true altitude in degrees;
     // below −1° it fades to 0 at −3°.
-    const double hd = h / kDeg;
+    const double hd = h / kRadiansPerDegree;
     const double use = std::max(hd, -1.0);
-    double r = 1.02 / std::tan((use + 10.3 / (use + 5.11)) * kDeg) / 60.0;
+    double r = 1.02 / std::tan((use + 10.3 / (use + 5.11)) * kRadiansPerDegree) / 60.0;
     if (hd < -1.0)
         r *= std::max(0.0, (hd + 3.0) / 2.0);
-    return std::max(0.0, r) * kDeg;
+    return std::max(0.0, r) * kRadiansPerDegree;
 }
 
 void Scene::DateToBase(const double* date, double* base) const { MV3prod(m_dateToBase, date, base); }
@@ -86,14 +86,14 @@ void Scene::Refract(const double* horizon, double* apparent) {
     const double rxy = std::sqrt(horizon[0] * horizon[0] + horizon[1] * horizon[1]);
     const double norm = std::sqrt(rxy * rxy + horizon[2] * horizon[2]);
     const double sn = horizon[2] / norm, c = rxy / norm;
-    const double alt = std::asin(z), hd = alt / kDeg;
+    const double alt = std::asin(z), hd = alt / kRadiansPerDegree;
     double r;
     if (hd >= -1.0 && hd <= 89.0) {
-        const double d = 10.3 / (hd + 5.11) * kDeg, d2 = d * d;
+        const double d = 10.3 / (hd + 5.11) * kRadiansPerDegree, d2 = d * d;
         const double td =
             d * (1 + d2 * (1.0 / 3 + d2 * (2.0 / 15 + d2 * (17.0 / 315 + d2 * (62.0 / 2835 + d2 * (1382.0 / 155925))))));
         const double th = sn / c;
-        r = std::max(0.0, 1.02 / 60.0 * (1 - th * td) / (th + td)) * kDeg;
+        r = std::max(0.0, 1.02 / 60.0 * (1 - th * td) / (th + td)) * kRadiansPerDegree;
     } else {
         r = Refraction(alt);
     }
@@ -209,7 +209,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
 
     OBSERVER obs = input.observer;
     if (input.onEarthSurface) {
-        obs = Facetra::EarthObserverAs<OBSERVER>(input.longitude, input.latitude, input.elevation / 1000.0 / kKmPerAu);
+        obs = Facetra::EarthObserverAs<OBSERVER>(input.longitude, input.latitude, input.elevation / 1000.0 / kKilometresPerAU);
     }
     m_ttDay = day;
     m_ttFraction = fraction;
@@ -263,16 +263,16 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     const SceneOptions& o = input.options;
     m_limit = std::min({o.faintMagnitude, 6.0 + 2.2 * std::log10(m_proj.zoom), 8.0});
     if (input.onEarthSurface && o.atmosphere) {
-        const double h = ephemeris.sunAltitude / kDeg;
+        const double h = ephemeris.sunAltitude / kRadiansPerDegree;
         static const double kAlt[] = {0, -6, -12, -18}, kMag[] = {-1.0, 2.0, 4.0, 5.5};
-        double day = 99;
+        double skyLimitMagnitude = 99;  // the faintest magnitude the sky's brightness lets through
         if (h >= 0)
-            day = -1.0;
+            skyLimitMagnitude = -1.0;
         else if (h > -18)
             for (int k = 0; k < 3; ++k)
                 if (h <= kAlt[k] && h >= kAlt[k + 1])
-                    day = kMag[k] + (kMag[k + 1] - kMag[k]) * (kAlt[k] - h) / (kAlt[k] - kAlt[k + 1]);
-        m_limit = std::min(m_limit, day);
+                    skyLimitMagnitude = kMag[k] + (kMag[k + 1] - kMag[k]) * (kAlt[k] - h) / (kAlt[k] - kAlt[k + 1]);
+        m_limit = std::min(m_limit, skyLimitMagnitude);
     }
     if (o.draft)
         m_limit -= 1.0;
@@ -297,7 +297,7 @@ Scene::SkyModel Scene::SkyModelAt(double sunAltitude) {
     static const std::uint32_t kZenith[] = {0x1E5AD2, 0x2D55AA, 0x14235A, 0x060A23, 0x000000};
     static const std::uint32_t kHorizon[] = {0x96C3F0, 0xB4AAA0, 0x463C50, 0x0F122D, 0x000000};
     SkyModel m;
-    const double h = sunAltitude / kDeg;
+    const double h = sunAltitude / kRadiansPerDegree;
     if (h <= kH[4])
         return m;
     m.dark = false;
@@ -334,10 +334,10 @@ std::uint32_t Scene::SkyColourAt(const SkyModel& m, double sinAltitude, double c
         // A weight that moves no channel by half a step leaves the colour as it is: with
         // asin(s) ≥ s and e^x ≥ 1 + x + x²/2 + x³/6 + x⁴/24, the weight is known to be that
         // small without the arc sine and the exponential (high up, or away from the Sun).
-        const double x = (s / (12 * kDeg)) * (s / (12 * kDeg));
+        const double x = (s / (12 * kRadiansPerDegree)) * (s / (12 * kRadiansPerDegree));
         const double most = 0.75 * m.band * (toward * toward) / (1 + x * (1 + x * (0.5 + x * (1.0 / 6 + x / 24))));
         if (255 * most >= 0.49) {
-            const double q = std::asin(s) / (12 * kDeg);
+            const double q = std::asin(s) / (12 * kRadiansPerDegree);
             c = Mix(c, 0xF08C3C, 0.75 * m.band * (toward * toward) * std::exp(-(q * q)));
         }
     }
@@ -370,7 +370,7 @@ constexpr double kSkyNodeSpacing = 0.08 * kDeg;
 void Scene::BuildBackground() {
     SceneBackground& bg = m_background;
     const bool surface = m_surface;
-    bg.skyColour = surface && m_in.options.atmosphere && m_eph->sunAltitude > -18 * kDeg;
+    bg.skyColour = surface && m_in.options.atmosphere && m_eph->sunAltitude > -18 * kRadiansPerDegree;
     if (bg.skyColour) {
         // Nodes every 8 pixels, or where 8 pixels span less than half of kSkyNodeSpacing at
         // the centre (where a pixel spans the most sky: 1/scale radians), every whole multiple
@@ -418,7 +418,7 @@ void Scene::BuildBackground() {
         bg.r = k2 / std::fabs(n[2]);
         bg.groundInside = n[2] < 0;
     }
-    const double h = m_eph->sunAltitude / kDeg;
+    const double h = m_eph->sunAltitude / kRadiansPerDegree;
     const double light = m_in.options.atmosphere ? std::clamp((h + 12.0) / 12.0, 0.0, 1.0) : 0.0;
     bg.groundRgb = Mix(0x0C100A, 0x2E4424, light);
     if (m_in.onOtherSurface)

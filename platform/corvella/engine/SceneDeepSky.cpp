@@ -70,7 +70,7 @@ void Scene::BuildMilkyWay() {
     const double backCam[3] = {0, 0, -1};
     V3Mprod(backCam, J2000ToCam, back);
     double pole[3];
-    Spherical(192.85948 * kDeg, 27.12825 * kDeg, pole);
+    Spherical(192.85948 * kRadiansPerDegree, 27.12825 * kRadiansPerDegree, pole);
     if (SV3prod(pole, back) < 0)
         for (double& v : pole)
             v = -v;
@@ -87,7 +87,7 @@ void Scene::BuildMilkyWay() {
         // the viewer, as everything less its complement. Its straight edges on the screen
         // stray from the arcs between its points by far less than the margin.
         const MilkyWayPolygon& outer = d.milkyWay[k];
-        const double margin = 2 * outer.longestEdge + kDeg, reach = outer.capRadius + margin + m_proj.cornerAngle;
+        const double margin = 2 * outer.longestEdge + kRadiansPerDegree, reach = outer.capRadius + margin + m_proj.cornerAngle;
         if (outer.capRadius + margin < M_PI / 2 && reach < M_PI &&
             SV3prod(outer.capCentre.data(), m_centreJ2000) < std::cos(reach)) {
             k = end;
@@ -158,7 +158,7 @@ void Scene::BuildMilkyWay() {
                     const double angle = std::atan2(y - cy, x - cx);
                     if (lastFar) {
                         const double turn = std::remainder(angle - lastAngle, 2 * M_PI);
-                        const int steps = static_cast<int>(std::fabs(turn) / (20 * kDeg));
+                        const int steps = static_cast<int>(std::fabs(turn) / (20 * kRadiansPerDegree));
                         for (int s = 1; s <= steps; ++s) {
                             const double a = lastAngle + turn * s / (steps + 1);
                             ring.push_back({static_cast<float>(cx + far * std::cos(a)), static_cast<float>(cy + far * std::sin(a))});
@@ -216,8 +216,8 @@ void Scene::BuildMilkyWayAndDeepSky() {
         BuildMilkyWay();
     // Deep-sky objects, brightest first, to a limit that grows with the zoom.
     const double limit = std::min({16.0, o.deepSkyLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)), m_limit + 1.0});
-    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kDeg));
-    const double pxPerArcmin = m_proj.scale * kDeg / 60.0;
+    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kRadiansPerDegree));
+    const double pxPerArcmin = m_proj.scale * kRadiansPerDegree / 60.0;
     // Symbols already placed, on a grid of 24-pixel cells: a small symbol whose place a
     // brighter one has taken is left out, so that a wide field does not heap them (Messier
     // objects and symbols of 12 pixels or more always show).

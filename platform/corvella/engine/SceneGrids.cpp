@@ -83,12 +83,12 @@ void Scene::AddLabel(LabelKind kind, std::string text, float x, float y, float g
 void Scene::BuildGrids() {
     const SceneOptions& o = m_in.options;
     // Field across the shorter side, for the spacing.
-    const double field = m_proj.FieldAcross(0.5 * static_cast<double>(std::min(m_in.width, m_in.height))) / kDeg;
+    const double field = m_proj.FieldAcross(0.5 * static_cast<double>(std::min(m_in.width, m_in.height))) / kRadiansPerDegree;
     const double step = GridStep(field);
     const double sub = std::min(1.0, step / 8.0);
     // Lines reach a little past the corners: two steps, at most 2° (at zoom 9999 the picture
     // is 24″ across, and 2° of lines at a 1/8″ spacing would be billions of points).
-    const double reach = m_proj.cornerAngle / kDeg + std::min(2.0, 2 * step);
+    const double reach = m_proj.cornerAngle / kRadiansPerDegree + std::min(2.0, 2 * step);
 
     struct Grid {
         bool on;
@@ -116,13 +116,13 @@ void Scene::BuildGrids() {
         double centreDate[3], c[3];
         MV3prod(m_eph->D, m_centreJ2000, centreDate);
         MV3prod(g.toDate, centreDate, c);
-        const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kDeg;
-        const double clon = std::atan2(c[1], c[0]) / kDeg;
+        const double clat = std::asin(std::clamp(c[2], -1.0, 1.0)) / kRadiansPerDegree;
+        const double clon = std::atan2(c[1], c[0]) / kRadiansPerDegree;
         // A point of the grid frame, from the cosine and sine of its latitude and longitude
         // (each line keeps one of them fixed, so it is taken once per line).
         struct Angle {
             double c, s;
-            explicit Angle(double deg) : c(std::cos(deg * kDeg)), s(std::sin(deg * kDeg)) {}
+            explicit Angle(double deg) : c(std::cos(deg * kRadiansPerDegree)), s(std::sin(deg * kRadiansPerDegree)) {}
         };
         auto toDateAt = [&](const Angle& lon, const Angle& lat) {
             const double v[3] = {lat.c * lon.c, lat.c * lon.s, lat.s};
@@ -139,8 +139,8 @@ void Scene::BuildGrids() {
             const double fine = std::min(1.0, sub);
             double w = 180;
             if (reach + step < 90) {
-                const double q = std::cos((reach + step) * kDeg) / std::max(std::cos(clat * kDeg), 1e-12);
-                w = q >= 1 ? 0 : std::acos(q) / kDeg;
+                const double q = std::cos((reach + step) * kRadiansPerDegree) / std::max(std::cos(clat * kRadiansPerDegree), 1e-12);
+                w = q >= 1 ? 0 : std::acos(q) / kRadiansPerDegree;
             }
             if (w >= 179) {
                 for (double l = 0; l < 360; l += fine)
@@ -157,7 +157,7 @@ void Scene::BuildGrids() {
             continue;
         const double latLo = std::max(-90.0 + step, std::floor((clat - reach) / step) * step);
         const double latHi = std::min(90.0 - step, std::ceil((clat + reach) / step) * step);
-        const double cosEdge = std::cos(std::min(89.0, std::max(std::fabs(latLo), std::fabs(latHi))) * kDeg);
+        const double cosEdge = std::cos(std::min(89.0, std::max(std::fabs(latLo), std::fabs(latHi))) * kRadiansPerDegree);
         const bool wholeTurn = reach >= 90.0 || std::fabs(clat) + reach >= 89.0 || reach / cosEdge >= 180.0;
         const double lonSpan = wholeTurn ? 180.0 : reach / cosEdge;
         const double lonStep = step;
@@ -166,19 +166,19 @@ void Scene::BuildGrids() {
         // b, Δ from the centre's longitude, is within reach when
         // sin(clat)·sin(b) + cos(clat)·cos(b)·cos(Δ) ≥ cos(reach). The points taken are those of
         // the whole line, at the same places; a line that loses some is no longer closed.
-        const double sinC = std::sin(clat * kDeg), cosC = std::cos(clat * kDeg), cosReach = std::cos(reach * kDeg);
+        const double sinC = std::sin(clat * kRadiansPerDegree), cosC = std::cos(clat * kRadiansPerDegree), cosReach = std::cos(reach * kRadiansPerDegree);
         // Parallels: within reach where |Δ| ≤ acos((cos(reach) − sin(clat)·sin(b)) / (cos(clat)·cos(b))).
         for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
             if (std::fabs(lat) < 1e-9)
                 continue;  // the main circle
             double half = 360;
-            const double across = cosC * std::cos(lat * kDeg);
+            const double across = cosC * std::cos(lat * kRadiansPerDegree);
             if (across > 1e-9) {
-                const double q = (cosReach - sinC * std::sin(lat * kDeg)) / across;
+                const double q = (cosReach - sinC * std::sin(lat * kRadiansPerDegree)) / across;
                 if (q > 1)
                     continue;  // wholly out of reach
                 if (q > -1)
-                    half = std::acos(q) / kDeg + sub;
+                    half = std::acos(q) / kRadiansPerDegree + sub;
             }
             std::vector<std::array<double, 3>> pts;
             const Angle parallel(lat);
@@ -196,13 +196,13 @@ void Scene::BuildGrids() {
         for (double lon = l0; lon < clon + lonSpan - 1e-9 && lon < l0 + 360 - 1e-9; lon += lonStep) {
             // Within reach where R·cos(b − b0) ≥ cos(reach), R·cos(b0) = cos(clat)·cos(Δ),
             // R·sin(b0) = sin(clat).
-            const double a = sinC, b = cosC * std::cos((lon - clon) * kDeg), r = std::hypot(a, b);
+            const double a = sinC, b = cosC * std::cos((lon - clon) * kRadiansPerDegree), r = std::hypot(a, b);
             double b0 = 0, half = 360;
             if (r > 1e-12) {
                 if (cosReach / r > 1)
                     continue;  // wholly out of reach
-                b0 = std::atan2(a, b) / kDeg;
-                half = std::acos(std::max(-1.0, cosReach / r)) / kDeg + sub;
+                b0 = std::atan2(a, b) / kRadiansPerDegree;
+                half = std::acos(std::max(-1.0, cosReach / r)) / kRadiansPerDegree + sub;
             }
             std::vector<std::array<double, 3>> pts;
             const Angle meridian(lon);
@@ -256,7 +256,7 @@ void Scene::BuildConstellations() {
         MV3prod(m_eph->D, u, out.data());
         return out;
     };
-    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kDeg));
+    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kRadiansPerDegree));
     auto has = [&](std::size_t index, std::uint8_t bit) { return index < o.constellations.size() && (o.constellations[index] & bit); };
     // Boundaries: all of them, or those of the constellations chosen one by one.
     bool someBoundaries = o.boundaries;
@@ -289,7 +289,7 @@ void Scene::BuildConstellations() {
                     continue;
                 // Subdivided to 1° along the great circle.
                 const double ang = std::acos(std::clamp(SV3prod(a, b), -1.0, 1.0));
-                const int n = std::max(1, static_cast<int>(std::ceil(ang / kDeg)));
+                const int n = std::max(1, static_cast<int>(std::ceil(ang / kRadiansPerDegree)));
                 std::vector<std::array<double, 3>> pts;
                 for (int s = 0; s <= n; ++s) {
                     const double t = static_cast<double>(s) / n;
@@ -346,7 +346,7 @@ void Scene::BuildMarks() {
             const char* text;
         } kCircles[] = {{0.5, "0.5\xC2\xB0"}, {1, "1\xC2\xB0"}, {2, "2\xC2\xB0"}, {5, "5\xC2\xB0"}, {10, "10\xC2\xB0"}, {30, "30\xC2\xB0"}};
         for (const auto& c : kCircles) {
-            const double r = 2 * m_proj.scale * std::tan(c.deg * kDeg / 4);
+            const double r = 2 * m_proj.scale * std::tan(c.deg * kRadiansPerDegree / 4);
             if (2 * r >= 0.1 * m_in.height && 2 * r <= 0.9 * m_in.height)
                 m_fieldCircles.push_back({static_cast<float>(r), c.text});
         }
@@ -366,14 +366,14 @@ void Scene::BuildMarks() {
         double ra, dec, az, alt;
         PointerDirection(m_proj.CentreX(), m_proj.CentreY(), ra, dec, az, alt);
         if (m_surface)
-            std::snprintf(b, sizeof b, "Centre: Az %s Alt %s", AngleText(az / kDeg, false).c_str(),
-                          AngleText(alt / kDeg, false).c_str());
+            std::snprintf(b, sizeof b, "Centre: Az %s Alt %s", AngleText(az / kRadiansPerDegree, false).c_str(),
+                          AngleText(alt / kRadiansPerDegree, false).c_str());
         else
-            std::snprintf(b, sizeof b, "Centre: RA %s Dec %s", AngleText(ra / kDeg, true).c_str(),
-                          AngleText(dec / kDeg, false).c_str());
+            std::snprintf(b, sizeof b, "Centre: RA %s Dec %s", AngleText(ra / kRadiansPerDegree, true).c_str(),
+                          AngleText(dec / kRadiansPerDegree, false).c_str());
         m_status.push_back(b);
         std::snprintf(b, sizeof b, "Field %s   Limit %.1f mag",
-                      AngleText(2 * m_proj.FieldAcross(0.5 * m_in.width) / kDeg / 2, false).c_str(), m_limit);
+                      AngleText(2 * m_proj.FieldAcross(0.5 * m_in.width) / kRadiansPerDegree / 2, false).c_str(), m_limit);
         m_status.push_back(b);
     }
 }

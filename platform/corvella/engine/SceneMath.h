@@ -8,14 +8,12 @@
 #include <cstring>
 
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 
 namespace QvDoc::SceneMath {
 
-constexpr double kDeg = 0.017453292519943295;
 constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kLightAuPerDay = 173.1446326846693;
-constexpr double kKmPerAu = 149597870.7;
-constexpr double kMasToRad = kDeg / 3.6e6;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 
 // Mathvoro's 3-vector routines, in their inline forms: the scene runs them for every star

@@ -214,7 +214,7 @@ void Scene::BuildBodies() {
         if (!m_proj.Project(cam, x, y))
             continue;
         // Disc radius: angular radius times the local scale of the projection.
-        const double angular = b.distance > 0 ? std::asin(std::min(1.0, b.radiusKm / (b.distance * kKmPerAu))) : 0;
+        const double angular = b.distance > 0 ? std::asin(std::min(1.0, b.radiusKm / (b.distance * kKilometresPerAU))) : 0;
         const double theta = std::acos(std::clamp(cam[2], -1.0, 1.0));
         const double scale = m_proj.scale / std::pow(std::cos(theta / 2), 2);
         double r = angular * scale;
@@ -257,7 +257,7 @@ void Scene::BuildBodies() {
                 DateToBase(planet->date, pb);
                 BaseToCamera(pb, pc);
                 if (m_proj.Project(pc, px, py)) {
-                    const double pa = planet->distance > 0 ? std::asin(std::min(1.0, planet->radiusKm / (planet->distance * kKmPerAu))) : 0;
+                    const double pa = planet->distance > 0 ? std::asin(std::min(1.0, planet->radiusKm / (planet->distance * kKilometresPerAU))) : 0;
                     const double pt = std::acos(std::clamp(pc[2], -1.0, 1.0));
                     const double pr = pa * m_proj.scale / std::pow(std::cos(pt / 2), 2);
                     if (std::hypot(px - x, py - y) <= std::max(1.5, pr) + 4.0)

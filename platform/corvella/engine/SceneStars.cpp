@@ -79,7 +79,7 @@ void Scene::StarToDate(const StarRecord& s, double* date) const {
         const double cd = std::max(std::cos(dec), 1e-9);
         double raDec[2] = {std::atan2(s.y, s.x), dec};
         // CalcProperMotionD moves by 100 × elapsed × rate: rates of α and δ per Julian year / 100.
-        double pm[2] = {s.pmRA * kMasToRad / cd / 100.0, s.pmDec * kMasToRad / 100.0};
+        double pm[2] = {s.pmRA * kRadiansPerMilliarcsecond / cd / 100.0, s.pmDec * kRadiansPerMilliarcsecond / 100.0};
         double observer[3] = {0, 0, 0}, distance = 0;
         CalcProperMotionD(m_eph->years, observer, u, raDec, pm, 0.0, 0.0, distance);
     }
@@ -111,7 +111,7 @@ bool Scene::StarPlace(std::uint32_t hip, double& az, double& alt) const {
 void Scene::BuildStars() {
     const SceneOptions& o = m_in.options;
     const StarCatalog& cat = m_res->stars;
-    const double cone = m_proj.cornerAngle + 1.0 * kDeg;
+    const double cone = m_proj.cornerAngle + 1.0 * kRadiansPerDegree;
     const std::int16_t limit = static_cast<std::int16_t>(std::lround(m_limit * 100));
     // The zenith in the camera frame: a star on its far side is below the drawn horizon.
     double zenith[3];

@@ -17,12 +17,12 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "win/win32.h"
+#include "QuorvaneUnits.h"
 
 namespace QvDoc {
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
 constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
 constexpr std::uint32_t kMoon = SSO_Kind("moon");
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -103,20 +103,20 @@ DocState::DocState() {
     position.r = 0.0;
     position.lon = std::isfinite(g_HomeLoc.m_Longitude) ? std::remainder(g_HomeLoc.m_Longitude, 2 * M_PI) : 0.0;
     position.lat = std::isfinite(g_HomeLoc.m_Latitude) ? std::clamp(g_HomeLoc.m_Latitude, -M_PI / 2, M_PI / 2)
-                                                       : 51.4769 * kDeg;
+                                                       : 51.4769 * kRadiansPerDegree;
     zone.localTimeAvailable = 1;
     zone.offsetHours = std::isfinite(g_HomeLoc.m_ZoneOffset) ? std::clamp(g_HomeLoc.m_ZoneOffset, -12.0f, 12.0f) : 0.0f;
     zone.daylightSaving = g_HomeLoc.m_DaylightSaving != 0 ? 1 : 0;
     position.tag = 0;
     position.frame = 2;
-    locSteps[0] = {0, 1.0 * kDeg};
-    locSteps[1] = {0, 1.0 * kDeg};
+    locSteps[0] = {0, 1.0 * kRadiansPerDegree};
+    locSteps[1] = {0, 1.0 * kRadiansPerDegree};
     locSteps[2] = {4, 0.001};
     target = SSO_ID(kNone, -1, "");
     dirLon = M_PI;       // south
-    dirLat = 30.0 * kDeg;
+    dirLat = 30.0 * kRadiansPerDegree;
     for (Facetra::Step& s : viewSteps)
-        s = {0, 1.0 * kDeg};
+        s = {0, 1.0 * kRadiansPerDegree};
 }
 
 bool DocState::SameAs(const DocState& o) const {

@@ -1,4 +1,4 @@
-// QvDoc::SkyDocument: its picture (what it shows, painting) and its workspace record.
+// QvDoc::SkyDocument: its picture: the client size, the view it shows and painting.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,12 +11,11 @@
 #include "SkyDocument.h"
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 
 namespace QvDoc {
 
 namespace {
-
-constexpr double kDeg = M_PI / 180.0;
 
 }  // namespace
 
@@ -70,16 +69,16 @@ SkyView SkyDocument::MakeView() const {
     }
     v.text.emplace_back(line);
     {
-        const double lon = m_state.position.lon / kDeg, lat = m_state.position.lat / kDeg;
+        const double lon = m_state.position.lon / kRadiansPerDegree, lat = m_state.position.lat / kRadiansPerDegree;
         std::snprintf(line, sizeof line, "%s  %.2f\xB0%c %.2f\xB0%c", NamedCentre(m_state.centre).name.c_str(),
                       std::fabs(lat), lat < 0 ? 'S' : 'N', std::fabs(lon), lon < 0 ? 'W' : 'E');
         v.text.emplace_back(m_state.placeName.empty() ? std::string(line) : m_state.placeName);
     }
     const bool horizon = m_state.frames[0] == kFrameHorizon;
     std::snprintf(line, sizeof line, horizon ? "Azimuth %.2f\xB0  Altitude %.2f\xB0" : "Longitude %.2f\xB0  Latitude %.2f\xB0",
-                  m_state.dirLon / kDeg, m_state.dirLat / kDeg);
+                  m_state.dirLon / kRadiansPerDegree, m_state.dirLat / kRadiansPerDegree);
     v.text.emplace_back(line);
-    std::snprintf(line, sizeof line, "Zoom %.2f  Field %.2f\xB0", m_state.zoom, 2 * CornerAngle() / kDeg);
+    std::snprintf(line, sizeof line, "Zoom %.2f  Field %.2f\xB0", m_state.zoom, 2 * CornerAngle() / kRadiansPerDegree);
     v.text.emplace_back(line);
     return v;
 }

@@ -18,14 +18,13 @@
 #include "win/win32.h"
 #include "SkyDocument.h"
 #include "SkyDocumentScene.h"
+#include "QuorvaneUnits.h"
 
 namespace QvDoc {
 
 namespace {
 
-constexpr double kKmPerAu = 149597870.7;
-
-constexpr double kMasPerCenturyToRad = M_PI / 180.0 / 3.6e6 * 100.0;
+constexpr double kMasPerCenturyToRad = kRadiansPerMilliarcsecond * 100.0;
 
 }  // namespace
 
@@ -219,7 +218,7 @@ SceneInput SkyDocument::MakeSceneInput() {
     in.onEarthSurface = OnEarthSurface();
     in.longitude = m_state.position.lon;
     in.latitude = m_state.position.lat;
-    in.elevation = m_state.position.r * kKmPerAu * 1000.0;
+    in.elevation = m_state.position.r * kKilometresPerAU * 1000.0;
     in.observer = Observer();
     in.onOtherSurface = WindowState() == 0 && !in.onEarthSurface && m_state.position.frame == 2;
     if (in.onOtherSurface)

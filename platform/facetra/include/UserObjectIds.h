@@ -8,17 +8,16 @@
 //
 // ConvertUnitToAU / ConvertUnitFromAU: a distance between astronomical units and the unit
 // of a code: 1 kilometres, 2 thousands of kilometres, 3 millions of kilometres, 4 AU. An
-// unknown code leaves the value as it is. 1 AU = 149597870.7 km (IAU 2012).
+// unknown code leaves the value as it is. 1 AU = kKilometresPerAU (QuorvaneUnits.h).
 #ifndef FACETRA_USEROBJECTIDS_H
 #define FACETRA_USEROBJECTIDS_H
 
 #include "FacetraApi.h"
+#include "QuorvaneUnits.h"
 
 namespace Facetra {
 
 FACETRA_API long GetUniqueID(const char* name);
-
-constexpr double kKilometresPerAU = 149597870.7;
 
 FACETRA_API double ConvertUnitToAU(double value, char unit);
 FACETRA_API double ConvertUnitFromAU(double value, char unit);

@@ -9,6 +9,7 @@
 #include "CPanPopupButtonMenu.h"
 #include "Features.h"
 #include "PanelStrings.h"
+#include "QuorvaneUnits.h"
 #include "UserFile.h"
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
@@ -24,7 +25,6 @@ constexpr int kVariantButton = 10000;
 constexpr UINT kVariantMenus[4] = {332, 260, 333, 334};
 constexpr UINT kFirstVariantId[4] = {33041, 33043, 33045, 33047};
 
-constexpr double kRadPerDeg = 0.01745329251994278;
 
 // What the dialog remembers from one run to the next.
 int g_catalogue = -2;
@@ -277,9 +277,9 @@ void CFindLocation::OnOK() {
         return;
     }
     m_records->ReadRecord(static_cast<int>(g_position));
-    m_Latitude = m_records->GetValue(0) * kRadPerDeg;
-    m_Longitude = m_records->GetValue(1) * kRadPerDeg;
-    m_Size = m_records->GetValue(2) * kAUPerKm;
+    m_Latitude = m_records->GetValue(0) * kRadiansPerDegree;
+    m_Longitude = m_records->GetValue(1) * kRadiansPerDegree;
+    m_Size = m_records->GetValue(2) * kAUPerKilometre;
     // The Earth's towns and observatories give their country first among their texts.
     const char* country = m_catalogue == 1 ? m_records->FormatValue(3) : nullptr;
     m_Country = country != nullptr ? country : "";

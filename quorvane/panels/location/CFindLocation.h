@@ -51,7 +51,6 @@ public:
     // The names list's control id (the template's 1877 is its place holder).
     static constexpr int kListId = 1886;
     // AU per km: the size of a place is given in kilometres.
-    static constexpr double kAUPerKm = 6.684587124055793e-09;
 
 private:
     // OpenVariant: the names and records of the catalogue variant on show. False when its

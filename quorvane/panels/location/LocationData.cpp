@@ -6,13 +6,14 @@
 #include <strings.h>
 
 #include "mathvoro.h"
+#include "QuorvaneUnits.h"
 
 namespace QVGUI {
 namespace {
 
 constexpr double kUnitFactors[kLocUnitCount] = {
     6.684587124055793e-12, 6.6845871240557935e-09, 6.684587124055795e-06, 0.006684587124055795,
-    1.0, 9460730472580.8 / 149597870.66, 206264.80624709636, 206264806.24709636};
+    1.0, kKilometresPerLightYear / kKilometresPerAU, kAUPerParsec, kAUPerParsec * 1000.0};
 
 std::string Printf(const char* format, long value) {
     char buffer[32];
@@ -110,8 +111,8 @@ void LocationData::Format(const LocationLookups& lookups, unsigned flags) {
 }
 
 void LocationData::FormatCaption(const LocationLookups& lookups) {
-    const float lonDeg = static_cast<float>(m_Pos.lon * 180.0 / M_PI);
-    const float latDeg = static_cast<float>(m_Pos.lat * 180.0 / M_PI);
+    const float lonDeg = static_cast<float>(m_Pos.lon * kDegreesPerRadian);
+    const float latDeg = static_cast<float>(m_Pos.lat * kDegreesPerRadian);
     if (IsAtHome() || m_PosNameId == kPosNameHome) {
         m_PosCaption = Text(200);
     } else if (m_PosNameId == 0) {
@@ -251,7 +252,7 @@ bool LocationData::ClampDistance(double radiusKm) {
 }
 
 void LocationData::SetDistanceFromAU(double au) {
-    m_Pos.r = au * kKmPerAU * ModeDistanceFactor();
+    m_Pos.r = au * kKilometresPerAU * ModeDistanceFactor();
     m_Pos.tag = kUnitKilometers;
 }
 

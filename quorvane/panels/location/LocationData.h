@@ -31,8 +31,6 @@ constexpr long kPosNameHome = 33135;
 constexpr long kPosNameFound = 33033;
 constexpr long kPosNameStart = 32847;
 
-// Kilometres per astronomical unit, as the engine reports distances.
-constexpr double kKmPerAU = 149597870.66;
 // The full circle the location rules add and subtract.
 constexpr double kLocFullCircle = 6.2831853071795;
 // How close to home (radians, 5 arc seconds) the observer counts as being at home.

@@ -27,6 +27,7 @@
 #include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
+#include "QuorvaneUnits.h"
 #include "ResourceMenu.h"
 #include "PayloadTypes.h"
 #include "SettingsData.h"
@@ -296,7 +297,7 @@ std::string LocationPanel::ModeMenuText(long subMode, long mode) const {
 }
 
 std::string LocationPanel::PositionListName(float lonDeg, float latDeg, long kind, long body) const {
-    return FindPositionName(lonDeg * 0.01745329251994278, latDeg * 0.01745329251994278,
+    return FindPositionName(lonDeg * kRadiansPerDegree, latDeg * kRadiansPerDegree,
                             static_cast<std::uint32_t>(kind), body);
 }
 

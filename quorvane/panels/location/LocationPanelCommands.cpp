@@ -14,6 +14,7 @@
 #include "MainTimer.h"
 #include "PanelStrings.h"
 #include "PlaceZone.h"
+#include "QuorvaneUnits.h"
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "orbitane.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948;
 constexpr double kHalfTurn = 3.1415926535897;
-constexpr double kRadPerDeg = 0.01745329251994278;
-constexpr double kDegPerRad = 57.29577951308402;
 
 bool SameLetter(long typed, const char* text) {
     return text && text[0] && std::toupper(static_cast<int>(typed & 0xFF)) == std::toupper(static_cast<unsigned char>(text[0]));
@@ -460,13 +459,13 @@ void LocationPanel::OnPositionMenu(UINT item) {
     const POS* entry = menu ? menu->GetItemValue(item) : nullptr;
     if (!entry)
         return;
-    const double lon = entry->longitude * kRadPerDeg, lat = entry->latitude * kRadPerDeg;
+    const double lon = entry->longitude * kRadiansPerDegree, lat = entry->latitude * kRadiansPerDegree;
     if (lon == d.m_Pos.lon && lat == d.m_Pos.lat)
         return;
     if (!d.m_PosCaption.empty()) {
         POS previous;
-        previous.longitude = static_cast<float>(d.m_Pos.lon * kDegPerRad);
-        previous.latitude = static_cast<float>(d.m_Pos.lat * kDegPerRad);
+        previous.longitude = static_cast<float>(d.m_Pos.lon * kDegreesPerRadian);
+        previous.latitude = static_cast<float>(d.m_Pos.lat * kDegreesPerRadian);
         previous.surface = d.m_Pos.frame;
         previous.body = static_cast<std::int32_t>(d.m_CentreNumber);
         menu->AddToHistory(d.m_PosCaption.c_str(), previous);

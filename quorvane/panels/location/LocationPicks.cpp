@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "LocationData.h"
+#include "QuorvaneUnits.h"
 #include "StepMultiplier.h"
 
 namespace QVGUI {
@@ -221,15 +222,14 @@ unsigned LocationData::TickDistance(int direction, double radiusKm) {
 
 std::string LocationData::FindPositionName(double lon, double lat, std::uint32_t flag, long body,
                                            const std::vector<PositionRecord>& list) {
-    constexpr double kDegToRad = 0.01745329251994278;
     for (const PositionRecord& record : list) {
         float lonDeg, latDeg;
         std::memcpy(&lonDeg, &record.words[0], sizeof lonDeg);
         std::memcpy(&latDeg, &record.words[1], sizeof latDeg);
         if (record.words[2] != flag) continue;
         if (record.words[3] != static_cast<std::uint32_t>(body) && record.words[3] != 0xFFFFFFFFu) continue;
-        if (!(std::fabs(latDeg * kDegToRad - lat) <= kHomeTolerance)) continue;
-        const double d = lonDeg * kDegToRad - lon;
+        if (!(std::fabs(latDeg * kRadiansPerDegree - lat) <= kHomeTolerance)) continue;
+        const double d = lonDeg * kRadiansPerDegree - lon;
         if (std::fabs(d) <= kHomeTolerance || std::fabs(d - kLocFullCircle) <= kHomeTolerance ||
             std::fabs(d + kLocFullCircle) <= kHomeTolerance)
             return record.text;

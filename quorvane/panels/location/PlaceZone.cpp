@@ -7,11 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "QuorvaneUnits.h"
+
 namespace QVGUI {
 
 namespace {
 
-constexpr double kRadPerDeg = 0.017453292519943295;
 
 struct ZoneCity {
     std::string countries;  // "FR,MC"
@@ -38,7 +39,7 @@ bool ReadAngle(const std::string& text, std::size_t& pos, int degreeDigits, doub
     const double degrees = std::atof(digits.substr(0, degreeDigits).c_str());
     const double minutes = std::atof(digits.substr(degreeDigits, 2).c_str());
     const double seconds = digits.size() > static_cast<std::size_t>(degreeDigits + 2) ? std::atof(digits.substr(degreeDigits + 2).c_str()) : 0.0;
-    radians = sign * (degrees + minutes / 60.0 + seconds / 3600.0) * kRadPerDeg;
+    radians = sign * (degrees + minutes / 60.0 + seconds / 3600.0) * kRadiansPerDegree;
     pos = end;
     return true;
 }

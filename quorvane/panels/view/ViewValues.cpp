@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "QuorvaneUnits.h"
 #include "StepMultiplier.h"
 #include "mathvoro.h"
 
@@ -44,7 +45,6 @@ double RoundToSeconds(double angle, double unitsPerRadian, double partsPerSecond
   return std::round(angle * scale) / scale;
 }
 
-constexpr double kDegreesPerRadian = 180.0 / kPi;
 constexpr double kHoursPerRadian = 12.0 / kPi;
 
 GMS Split(double angle, short mode, double partsPerSecond) {

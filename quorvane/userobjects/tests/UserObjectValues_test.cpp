@@ -33,8 +33,8 @@ TEST(UserObjectValues, DistanceUnitsAndPerihelionDistance) {
     // The same in millions of km, and changed between units.
     r.unit = 1;
     v = Show(r, kSunGM);
-    EXPECT_NEAR(v.distance, 149.5978707, 1e-9);
-    EXPECT_NEAR(ChangeUnit(v.distance, 1, 0), 149597.8707, 1e-6);
+    EXPECT_NEAR(v.distance, 149.59787066, 1e-9);
+    EXPECT_NEAR(ChangeUnit(v.distance, 1, 0), 149597.87066, 1e-6);
     EXPECT_NEAR(ChangeUnit(v.distance, 1, 2), 1.0, 1e-15);
     Store(v, "Test", back);
     EXPECT_NEAR(back.a, 2.0, 1e-15);

@@ -12,8 +12,9 @@
 // Ids it runs on A: 20 (a new document's window, before command 0 returns), 24 (the active
 // window's filter layout changed with its window state), 160 (ready for the next timer
 // tick: after every 68, and after a request that led to no paint), 600, 601, 603 (answers
-// to 602 and 603), 411 and 412 (the database of a kind; null until a catalogue service
-// exists). The engine ignores those payloads when they come back to its own handlers.
+// to 602 and 603), 411 and 412 (the database of a kind: its catalogue, else the user's own
+// objects of that kind, else null). The engine ignores those payloads when they come back
+// to its own handlers.
 //
 // Printing a chart (the chart view sends them on A):
 //   9  TCmdData<Facetra::CameraRecalcStruct>: the active document (else the first) is the one

@@ -1,7 +1,7 @@
 // Common controls: the progress bar (class "msctls_progress32"), the tab control
 // (class "SysTabControl32") and tooltips (class "tooltips_class32", qvwin::EnableToolTips).
 //
-// The list view and image lists are declared in win/listview.h. Not done yet: the tree view
+// The list view and image lists are declared in win/listview.h. Not supported: the tree view
 // and up-down controls, PBS_MARQUEE, tab images, TCS_BUTTONS and multi-row tabs.
 #pragma once
 

@@ -12,7 +12,7 @@
 // headless back end answers with the default (message boxes), cancels (file dialogs) or
 // takes the proposal (print dialog). Every message box is recorded.
 //
-// Not done yet: dialog-unit templates, a file-type choice in the file dialog (the filter
+// Not supported: dialog-unit templates, a file-type choice in the file dialog (the filter
 // of nFilterIndex is used).
 #pragma once
 

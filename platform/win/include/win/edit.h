@@ -13,7 +13,7 @@
 // PRIMARY where it is pressed. Without an X server (the headless display) both are kept in
 // the program. A password edit gives neither.
 //
-// Not done yet: caret blinking, IME, EM_SETMARGINS, EM_POSFROMCHAR/EM_CHARFROMPOS.
+// Not supported: caret blinking, IME, EM_SETMARGINS, EM_POSFROMCHAR/EM_CHARFROMPOS.
 #pragma once
 
 #include <string>

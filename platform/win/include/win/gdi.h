@@ -10,7 +10,7 @@
 // Texts are Windows-1252; a font whose face is "Symbol" maps its characters with the
 // Adobe Symbol encoding ('a' is alpha). DrawTextUtf8 and GetTextExtentUtf8 take UTF-8.
 //
-// Not done yet: paths (BeginPath), arcs and pies, world transforms, palettes, metafiles.
+// Not supported: paths (BeginPath), arcs and pies, world transforms, palettes, metafiles.
 #pragma once
 
 #include "win/types.h"

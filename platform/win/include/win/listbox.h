@@ -15,7 +15,7 @@
 // gives the bar) and Left and Right move by a column. A one-column list made with
 // WS_HSCROLL scrolls sideways over the width given by LB_SETHORIZONTALEXTENT.
 //
-// Not done yet: LBS_USETABSTOPS,
+// Not supported: LBS_USETABSTOPS,
 // incremental search by typed characters.
 #pragma once
 

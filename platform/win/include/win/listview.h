@@ -10,7 +10,7 @@
 // (LVS_SMALLICON, images of LVSIL_SMALL, the label at the right) views lay the items out in
 // a grid of equal cells, left to right, then downwards; the arrow keys move by cells.
 //
-// Not done yet: the list view (LVS_LIST) is drawn as one column of rows like the report view
+// Not supported: the list view (LVS_LIST) is drawn as one column of rows like the report view
 // without its header; LVS_ALIGNLEFT, dragging icons, LVS_OWNERDATA, label editing, check
 // boxes, horizontal scrolling, header drag and drop.
 #pragma once

@@ -4,7 +4,7 @@
 // WM_MEASUREITEM and WM_DRAWITEM, sub-menus, mouse and arrow keys) and the headless back
 // end chooses nothing.
 //
-// Not done yet: drawing of menu bars, accelerators, mnemonics in pop-ups.
+// Not supported: drawing of menu bars, accelerators, mnemonics in pop-ups.
 #pragma once
 
 #include <functional>

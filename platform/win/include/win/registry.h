@@ -20,7 +20,7 @@
 // read, or whose last line is cut short, is damaged: it is kept whole as "registry.damaged"
 // beside it, the user is told once, and the settings start again from the defaults.
 //
-// Not done yet: keys other than HKEY_CURRENT_USER (they neither open nor are created),
+// Not supported: keys other than HKEY_CURRENT_USER (they neither open nor are created),
 // enumeration of keys and values, security attributes.
 #pragma once
 

@@ -7,7 +7,7 @@
 // A bar disabled with EnableScrollBar stays shown, with grey arrows and no thumb, and takes
 // no clicks.
 //
-// Not done yet: auto-repeat of a held arrow, disabling one arrow alone, size box.
+// Not supported: auto-repeat of a held arrow, disabling one arrow alone, size box.
 #pragma once
 
 #include "win/types.h"

@@ -12,7 +12,7 @@
 // it, so a window above (or a control with a transparent background) is drawn again
 // over it. Windows are never clipped by their siblings or children.
 //
-// Not done yet: window properties (SetProp), window regions, hooks other than the
+// Not supported: window properties (SetProp), window regions, hooks other than the
 // creation hook, DDE, multiple threads.
 #pragma once
 

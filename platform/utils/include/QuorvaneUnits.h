@@ -1,0 +1,16 @@
+// The program's units: the libraries' factors of angle and distance (mathvoro_units.h), which
+// the platform, the sky engine and the program compute with too, and the few the program adds,
+// each named with its units.
+#ifndef QUORVANE_UNITS_H
+#define QUORVANE_UNITS_H
+
+#include "mathvoro_units.h"
+
+// π / 180 to the last bit: two-line elements are read into radians as the published SGP4
+// reader reads them.
+inline constexpr double kExactRadiansPerDegree = 0.017453292519943295;
+
+inline constexpr double kAUPerParsec = 206264.80624709636;                // the arc seconds in a radian
+inline constexpr double kKilometresPerLightYear = 9460730472580.8;
+
+#endif
