@@ -213,6 +213,7 @@ Facetra::TimeZone TimeData::Zone() const {
     zone.offsetHours = zoneHours;
     zone.daylightSaving = dstOn;
     zone.daylightShiftHours = dstShift;
+    zone.rule = dstRule;
     return zone;
 }
 
