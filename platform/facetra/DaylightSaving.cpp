@@ -102,31 +102,17 @@ bool InSummer(double jd, double zoneHours, const Changes& c) {
 // time (1:00 standard time).
 Changes HomeChanges() {
     const HomeLocation& h = g_HomeLoc;
-    Changes c;
-    c.format = h.m_RuleFormat;
-    c.startMonth = h.m_StartMonth;
-    c.startWeek = h.m_StartWeek;
-    c.startWeekday = h.m_StartWeekday;
-    c.endMonth = h.m_EndMonth;
-    c.endWeek = h.m_EndWeek;
-    c.endWeekday = h.m_EndWeekday;
-    c.startDay = h.m_StartDay;
-    c.endDay = h.m_EndDay;
-    return c;
+    return Changes{.format = h.m_RuleFormat,
+                   .startMonth = h.m_StartMonth, .startWeek = h.m_StartWeek, .startWeekday = h.m_StartWeekday,
+                   .endMonth = h.m_EndMonth, .endWeek = h.m_EndWeek, .endWeekday = h.m_EndWeekday,
+                   .startDay = h.m_StartDay, .endDay = h.m_EndDay};
 }
 
 // A zone's own rule: its change back read on the summer clock, shift hours ahead.
 Changes ZoneChanges(const DaylightRule& r, short shiftHours) {
-    Changes c;
-    c.startMonth = r.startMonth;
-    c.startWeek = r.startWeek;
-    c.startWeekday = r.startWeekday;
-    c.endMonth = r.endMonth;
-    c.endWeek = r.endWeek;
-    c.endWeekday = r.endWeekday;
-    c.startHours = r.startMinute / 60.0;
-    c.endHours = r.endMinute / 60.0 - shiftHours;
-    return c;
+    return Changes{.startMonth = r.startMonth, .startWeek = r.startWeek, .startWeekday = r.startWeekday,
+                   .endMonth = r.endMonth, .endWeek = r.endWeek, .endWeekday = r.endWeekday,
+                   .startHours = r.startMinute / 60.0, .endHours = r.endMinute / 60.0 - shiftHours};
 }
 
 }  // namespace

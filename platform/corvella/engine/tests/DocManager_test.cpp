@@ -472,7 +472,8 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
     }
     // Mount Palomar keeps California's clock and its rule (second Sunday of March to first
     // Sunday of November); the others the home location's.
-    Send(5, CmdDisp::CmdSetTimeZone, Facetra::TimeZone{1, -8.0f, 1, 1, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}});
+    const long palomar = 5;
+    Send(palomar, CmdDisp::CmdSetTimeZone, Facetra::TimeZone{1, -8.0f, 1, 1, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}});
     auto burst = [&](long id, Recorder& w) {
         w.log.clear();
         SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
