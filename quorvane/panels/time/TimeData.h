@@ -103,6 +103,9 @@ struct TimeData {
     bool AddStep(long field, long count);
     // SetFromSystemClock: the instant from the computer's universal clock.
     void SetFromSystemClock();
+    // SetZoneHours: the zone's offset set by hand; another offset than the present one is
+    // another zone, which follows the home location's rule.
+    void SetZoneHours(float hours);
     // Zone: the record's time zone (offset, daylight-saving switch, shift and rule).
     Facetra::TimeZone Zone() const;
     // DaylightInForce: the daylight-saving hours in force at the instant, by the rule every

@@ -39,6 +39,12 @@ void Type(TimePanel* panel, long id, const char* text) {
     g_bEditNotify = 1;
 }
 
+// Whether the daylight-saving button shows summer time in force.
+bool DaylightPressed(TimePanel* panel) {
+    auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
+    return button != nullptr && button->m_state == 1;
+}
+
 void Commit(TimePanel* panel, long id) {
     panel->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(-id));
     qvwin::PumpMessages();
@@ -133,10 +139,6 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
 TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
     g_HomeLoc.m_ZoneOffset = 1;
     TimePanel* panel = MakePanel();
-    auto pressed = [&] {
-        auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
-        return button != nullptr && button->m_state == 1;
-    };
     Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 0));
     Facetra::TimeZone zone;
     zone.localTimeAvailable = 1;
@@ -168,19 +170,19 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
         qvwin::PumpMessages();
         EXPECT_EQ(Text(panel, 506), c.summer ? "19" : "20") << c.month;
         EXPECT_EQ(Text(panel, 1506), "21") << c.month;
-        EXPECT_EQ(pressed(), c.summer) << c.month;
+        EXPECT_EQ(DaylightPressed(panel), c.summer) << c.month;
     }
     // Back in April, the button switches summer time off: the same instant is 20:30 local.
     Report(CmdDisp::CmdSetDate, DateOf(2460409, 0.3125, 0));
     qvwin::PumpMessages();
-    ASSERT_TRUE(pressed());
+    ASSERT_TRUE(DaylightPressed(panel));
     Sky().requests.clear();
     panel->SendMessage(WM_COMMAND, 3000, 0);
     qvwin::PumpMessages();
     const auto zones = Sky().Sent(166);
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(zones[0].zone.daylightSaving, 0);
-    EXPECT_FALSE(pressed());
+    EXPECT_FALSE(DaylightPressed(panel));
     EXPECT_EQ(Text(panel, 1506), "20");
 }
 
@@ -189,14 +191,11 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
 // the European Union's): typed local times of 2026 around both changes, on 20 March (summer
 // time in New York, not yet in Paris) and in July and January are the UT instants of the
 // US rule, the daylight-saving button shows summer time by it, and the zone the panel sends
-// back after a commit still carries the rule.
+// back after a commit still carries the rule; a zone of other hours picked from the list
+// drops it.
 TEST_F(TimeTest, AZoneWithItsOwnRuleIsShownByThatRule) {
     g_HomeLoc.m_ZoneOffset = 1;  // the default home's rule: last Sundays of March and October
     TimePanel* panel = MakePanel();
-    auto pressed = [&] {
-        auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
-        return button != nullptr && button->m_state == 1;
-    };
     Report(CmdDisp::CmdSetDate, DateOf(2461056, 0.0, 0));
     Facetra::TimeZone zone;
     zone.localTimeAvailable = 1;
@@ -241,8 +240,16 @@ TEST_F(TimeTest, AZoneWithItsOwnRuleIsShownByThatRule) {
         qvwin::PumpMessages();
         EXPECT_EQ(Text(panel, 506), c.utHour);
         EXPECT_EQ(Text(panel, 1506), c.hour);
-        EXPECT_EQ(pressed(), c.summer);
+        EXPECT_EQ(DaylightPressed(panel), c.summer);
     }
+    // Another zone picked from the list is not New York's: it follows the home's rule.
+    Sky().requests.clear();
+    panel->SendMessage(WM_COMMAND, 657, static_cast<LPARAM>(QVGUI::ZoneIndexOfHours(1.0f)));
+    qvwin::PumpMessages();
+    const auto zones = Sky().Sent(166);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones[0].zone.offsetHours, 1.0f);
+    EXPECT_EQ(zones[0].zone.rule.own, 0);
 }
 
 TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
