@@ -1,4 +1,5 @@
-// Facetra::DaylightShift and CalculateDST_Shift: the home location's summer-time rule.
+// Facetra::DaylightShift and CalculateDST_Shift: the home location's summer-time rule, and the
+// daylight-saving hours of a window's zone by its own rule or the home location's.
 #include "DaylightSaving.h"
 
 #include <cmath>
@@ -58,36 +59,65 @@ int RuleDay(long year, int month, long week, long weekday) {
     return day;
 }
 
-}  // namespace
+// The changes of a rule: the weekday rules or calendar dates of its start and end, and the
+// hours of the standard clock at which summer time begins and ends.
+struct Changes {
+    long format = 0;  // 0 weekday rule, 1 calendar date
+    long startMonth = 0, startWeek = 0, startWeekday = 0;
+    long endMonth = 0, endWeek = 0, endWeekday = 0;
+    unsigned char startDay = 1, endDay = 1;
+    double startHours = 2.0, endHours = 1.0;
+};
 
-short DaylightShift(double jd, double zoneHours) {
+// Whether summer time is in force at the Julian date jd (UT) in a zone zoneHours east of
+// Greenwich (standard time) by the changes c.
+bool InSummer(double jd, double zoneHours, const Changes& c) {
     if (!std::isfinite(jd) || !std::isfinite(zoneHours))
-        return 0;
-    const HomeLocation& h = g_HomeLoc;
+        return false;
     // The instant in local standard time, counted from the midnight that begins day
     // number n at n - 0.5.
     const double local = jd + zoneHours / 24.0;
     const long year = YearOf(static_cast<long>(std::floor(local + 0.5)));
-    auto change = [&](long month0, long week, long weekday, unsigned char date) {
+    auto change = [&](long month0, long week, long weekday, unsigned char date, double hours) {
         const int month = static_cast<int>(month0 < 0 ? 0 : month0 > 11 ? 11 : month0) + 1;
-        int day = h.m_RuleFormat == 1 ? static_cast<int>(date) : RuleDay(year, month, week, weekday);
+        int day = c.format == 1 ? static_cast<int>(date) : RuleDay(year, month, week, weekday);
         const int length = MonthLength(year, month);
         if (day < 1)
             day = 1;
         if (day > length)
             day = length;
-        return static_cast<double>(DayNumber(year, month, day)) - 0.5 + 2.0 / 24.0;
+        return static_cast<double>(DayNumber(year, month, day)) - 0.5 + hours / 24.0;
     };
-    const double start = change(h.m_StartMonth, h.m_StartWeek, h.m_StartWeekday, h.m_StartDay);
-    // The change back happens at 2:00 summer time, 1:00 standard time.
-    const double end = change(h.m_EndMonth, h.m_EndWeek, h.m_EndWeekday, h.m_EndDay) - 1.0 / 24.0;
+    const double start = change(c.startMonth, c.startWeek, c.startWeekday, c.startDay, c.startHours);
+    const double end = change(c.endMonth, c.endWeek, c.endWeekday, c.endDay, c.endHours);
     // An instant built from the clock reading of a change (3:00 summer time typed) lands on
     // it within a rounding error of the calendar arithmetic: half a millisecond counts as on.
     const double at = local + 5e-9;
     if (start <= end)
-        return at >= start && at < end ? 1 : 0;
-    return at >= start || at < end ? 1 : 0;
+        return at >= start && at < end;
+    return at >= start || at < end;
 }
+
+// The home location's rule: each change at 2:00 local time, the change back at 2:00 summer
+// time (1:00 standard time).
+Changes HomeChanges() {
+    const HomeLocation& h = g_HomeLoc;
+    return Changes{.format = h.m_RuleFormat,
+                   .startMonth = h.m_StartMonth, .startWeek = h.m_StartWeek, .startWeekday = h.m_StartWeekday,
+                   .endMonth = h.m_EndMonth, .endWeek = h.m_EndWeek, .endWeekday = h.m_EndWeekday,
+                   .startDay = h.m_StartDay, .endDay = h.m_EndDay};
+}
+
+// A zone's own rule: its change back read on the summer clock, shift hours ahead.
+Changes ZoneChanges(const DaylightRule& r, short shiftHours) {
+    return Changes{.startMonth = r.startMonth, .startWeek = r.startWeek, .startWeekday = r.startWeekday,
+                   .endMonth = r.endMonth, .endWeek = r.endWeek, .endWeekday = r.endWeekday,
+                   .startHours = r.startMinute / 60.0, .endHours = r.endMinute / 60.0 - shiftHours};
+}
+
+}  // namespace
+
+short DaylightShift(double jd, double zoneHours) { return InSummer(jd, zoneHours, HomeChanges()) ? 1 : 0; }
 
 void CalculateDST_Shift(long day, double fraction, short* shift) {
     if (shift != nullptr)
@@ -97,6 +127,8 @@ void CalculateDST_Shift(long day, double fraction, short* shift) {
 short DaylightHours(const TimeZone& zone, double jd) {
     if (zone.daylightSaving == 0)
         return 0;
+    if (zone.rule.own != 0)
+        return InSummer(jd, zone.offsetHours, ZoneChanges(zone.rule, zone.daylightShiftHours)) ? zone.daylightShiftHours : 0;
     if (g_HomeLoc.m_DaylightSaving != 0)
         return DaylightShift(jd, zone.offsetHours);
     return zone.daylightShiftHours;

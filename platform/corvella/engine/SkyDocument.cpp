@@ -36,11 +36,6 @@ bool Finite(double v) { return std::isfinite(v); }
 
 bool SameStep(const Facetra::Step& a, const Facetra::Step& b) { return a.unit == b.unit && a.value == b.value; }
 
-bool SameZone(const Facetra::TimeZone& a, const Facetra::TimeZone& b) {
-    return a.localTimeAvailable == b.localTimeAvailable && a.offsetHours == b.offsetHours &&
-           a.daylightSaving == b.daylightSaving && a.daylightShiftHours == b.daylightShiftHours;
-}
-
 bool SameId(const SSO_ID& a, const SSO_ID& b) { return a.kind == b.kind && a.number == b.number; }
 
 bool SamePosition(const SphCoor& a, const SphCoor& b) {
@@ -122,7 +117,7 @@ DocState::DocState() {
 bool DocState::SameAs(const DocState& o) const {
     if (date.day != o.date.day || date.fraction != o.date.fraction || date.timeMode != o.date.timeMode)
         return false;
-    if (!SameZone(zone, o.zone) || !SameStep(timeStep, o.timeStep) || followSystem != o.followSystem ||
+    if (zone != o.zone || !SameStep(timeStep, o.timeStep) || followSystem != o.followSystem ||
         clockRunning != o.clockRunning)
         return false;
     if (locMode != o.locMode || locSubMode != o.locSubMode || !SameId(centre, o.centre) ||

@@ -166,8 +166,7 @@ long SkyDocument::OnTimeZone(unsigned long, CmdDisp::CmdData* data) {
     if (!std::isfinite(z.offsetHours))
         return 0;
     z.offsetHours = std::clamp(z.offsetHours, -12.0f, 12.0f);
-    if (z.localTimeAvailable == s.zone.localTimeAvailable && z.offsetHours == s.zone.offsetHours &&
-        z.daylightSaving == s.zone.daylightSaving && z.daylightShiftHours == s.zone.daylightShiftHours)
+    if (z == s.zone)
         return 0;
     s.zone = z;
     Report<Facetra::TimeZone>(CmdDisp::CmdSetTimeZone, s.zone);

@@ -65,6 +65,10 @@ bool SkyDocument::Save(const char* path, unsigned long number) {
     const std::uint8_t zoneFlags[2] = {s.zone.localTimeAvailable, s.zone.daylightSaving};
     Set(record, "ZoneFlags", zoneFlags, 2);
     Set(record, "ZoneShift", &s.zone.daylightShiftHours, 1);
+    const Facetra::DaylightRule& r = s.zone.rule;
+    const std::int16_t rule[9] = {r.own, r.startMonth, r.startWeek, r.startWeekday, r.endMonth,
+                                  r.endWeek, r.endWeekday, r.startMinute, r.endMinute};
+    Set(record, "ZoneRule", rule, 9);
     Set(record, "TimeStep", &s.timeStep.value, 1);
     Set(record, "TimeStepUnit", &s.timeStep.unit, 1);
     const std::int32_t loc[2] = {static_cast<std::int32_t>(s.locMode), static_cast<std::int32_t>(s.locSubMode)};
@@ -130,6 +134,22 @@ bool SkyDocument::Load(const char* path, unsigned long number) {
     std::int16_t shift = 0;
     if (Get(record, "ZoneShift", &shift, 1) && shift >= -2 && shift <= 2)
         s.zone.daylightShiftHours = shift;
+    // A record written before zones kept a rule of their own has none: the home location's.
+    std::int16_t rule[9];
+    if (Get(record, "ZoneRule", rule, 9) && rule[0] == 1 && rule[1] >= 0 && rule[1] <= 11 && rule[2] >= 0 &&
+        rule[2] <= 4 && rule[3] >= 0 && rule[3] <= 6 && rule[4] >= 0 && rule[4] <= 11 && rule[5] >= 0 && rule[5] <= 4 &&
+        rule[6] >= 0 && rule[6] <= 6 && rule[7] >= 0 && rule[7] < 1440 && rule[8] >= 0 && rule[8] < 1440) {
+        Facetra::DaylightRule& r = s.zone.rule;
+        r.own = 1;
+        r.startMonth = static_cast<std::uint8_t>(rule[1]);
+        r.startWeek = static_cast<std::uint8_t>(rule[2]);
+        r.startWeekday = static_cast<std::uint8_t>(rule[3]);
+        r.endMonth = static_cast<std::uint8_t>(rule[4]);
+        r.endWeek = static_cast<std::uint8_t>(rule[5]);
+        r.endWeekday = static_cast<std::uint8_t>(rule[6]);
+        r.startMinute = rule[7];
+        r.endMinute = rule[8];
+    }
     double value = 0;
     if (Get(record, "TimeStep", &value, 1) && Finite(value) && std::fabs(value) <= 1e7)
         s.timeStep.value = value;

@@ -26,9 +26,11 @@ FACETRA_API void CalculateDST_Shift(long day, double fraction, short* shift);
 // whose time zone is `zone`.
 //
 // DaylightHours: the daylight-saving hours in force at the UT Julian date jd. With the
-// zone's daylight-saving switch off: 0. With it on: the home location's rule at that
-// instant (DaylightShift in the zone's standard offset) when the home location observes
-// daylight saving, else the zone's own shift (a shift set by hand).
+// zone's daylight-saving switch off: 0. With it on and a rule of the zone's own (a place's
+// zone from the tz database): the zone's shift inside the summer of that rule, else 0.
+// Otherwise the home location's rule at that instant (DaylightShift in the zone's standard
+// offset) when the home location observes daylight saving, else the zone's own shift (a
+// shift set by hand).
 FACETRA_API short DaylightHours(const TimeZone& zone, double jd);
 // LocalOffsetHours: the zone's offset plus DaylightHours at jd: local = UT + this.
 FACETRA_API double LocalOffsetHours(const TimeZone& zone, double jd);

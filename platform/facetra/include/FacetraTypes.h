@@ -2,6 +2,7 @@
 #ifndef FACETRA_TYPES_H
 #define FACETRA_TYPES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -26,13 +27,33 @@ struct FACETRA_API Date {
     int spare = 0;
 };
 
-// Time zone of a window (command 166).
+// A zone's own daylight-saving rule, as the tz database states it for a place: summer time
+// begins on the week-th weekday of a month at a reading of the standard clock and ends on
+// another at a reading of the summer clock. A zone without a rule of its own (own 0)
+// follows the home location's rule.
+struct FACETRA_API DaylightRule {
+    std::uint8_t own = 0;           // 1: the rule below is the zone's
+    std::uint8_t startMonth = 0;    // 0-11
+    std::uint8_t startWeek = 0;     // 0-3, 4 the last
+    std::uint8_t startWeekday = 0;  // 0-6, Sunday first
+    std::uint8_t endMonth = 0, endWeek = 0, endWeekday = 0;
+    std::uint8_t spare = 0;
+    std::int16_t startMinute = 120;  // minutes after midnight on the standard clock
+    std::int16_t endMinute = 120;    // minutes after midnight on the summer clock
+    bool operator==(const DaylightRule&) const = default;
+};
+
+// Time zone of a window (command 166). The first four fields are the zone as every panel
+// exchanges it; the rule after them travels with a zone that has one of its own.
 struct FACETRA_API TimeZone {
     std::uint8_t localTimeAvailable = 0;
     float offsetHours = 0;        // zone offset, -12.0 to +12.0 hours
     std::uint8_t daylightSaving = 0;
     std::int16_t daylightShiftHours = 0;
+    DaylightRule rule;
+    bool operator==(const TimeZone&) const = default;
 };
+static_assert(offsetof(TimeZone, rule) == 12, "the rule follows the zone's twelve bytes");
 
 // A time or view step (commands 69, 70, 74, 76-78, 155).
 struct FACETRA_API Step {

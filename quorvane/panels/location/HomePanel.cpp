@@ -250,13 +250,13 @@ void HomePanel::TakeSystemZone() {
 }
 
 void HomePanel::TakeZone(const TIME_ZONE_INFORMATION& zone) {
-    if (zone.StandardDate.wMonth != 0) {
-        m_Home.m_StartMonth = zone.DaylightDate.wMonth - 1;
-        m_Home.m_StartWeek = zone.DaylightDate.wDay - 1;
-        m_Home.m_StartWeekday = zone.DaylightDate.wDayOfWeek;
-        m_Home.m_EndMonth = zone.StandardDate.wMonth - 1;
-        m_Home.m_EndWeek = zone.StandardDate.wDay - 1;
-        m_Home.m_EndWeekday = zone.StandardDate.wDayOfWeek;
+    if (const Facetra::DaylightRule rule = DaylightRuleOf(zone); rule.own != 0) {
+        m_Home.m_StartMonth = rule.startMonth;
+        m_Home.m_StartWeek = rule.startWeek;
+        m_Home.m_StartWeekday = rule.startWeekday;
+        m_Home.m_EndMonth = rule.endMonth;
+        m_Home.m_EndWeek = rule.endWeek;
+        m_Home.m_EndWeekday = rule.endWeekday;
         m_Home.m_RuleFormat = 0;
         m_Home.m_DaylightSaving = 1;
     } else {

@@ -127,6 +127,25 @@ bool ZoneInformationOfPlace(double latitude, double longitude, const std::string
     return true;
 }
 
+Facetra::DaylightRule DaylightRuleOf(const TIME_ZONE_INFORMATION& zone) {
+    Facetra::DaylightRule rule;
+    const SYSTEMTIME& start = zone.DaylightDate;
+    const SYSTEMTIME& end = zone.StandardDate;
+    if (zone.StandardDate.wMonth == 0 || start.wMonth < 1 || start.wMonth > 12 || end.wMonth < 1 || end.wMonth > 12)
+        return rule;
+    auto week = [](WORD day) { return static_cast<std::uint8_t>(day < 1 ? 0 : day > 5 ? 4 : day - 1); };
+    rule.own = 1;
+    rule.startMonth = static_cast<std::uint8_t>(start.wMonth - 1);
+    rule.startWeek = week(start.wDay);
+    rule.startWeekday = static_cast<std::uint8_t>(start.wDayOfWeek % 7);
+    rule.endMonth = static_cast<std::uint8_t>(end.wMonth - 1);
+    rule.endWeek = week(end.wDay);
+    rule.endWeekday = static_cast<std::uint8_t>(end.wDayOfWeek % 7);
+    rule.startMinute = static_cast<std::int16_t>((start.wHour * 60 + start.wMinute) % 1440);
+    rule.endMinute = static_cast<std::int16_t>((end.wHour * 60 + end.wMinute) % 1440);
+    return rule;
+}
+
 Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone) {
     Facetra::TimeZone out;
     out.localTimeAvailable = 1;
@@ -134,6 +153,7 @@ Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone) {
     const bool changes = zone.StandardDate.wMonth != 0;
     out.daylightSaving = changes ? 1 : 0;
     out.daylightShiftHours = changes ? static_cast<std::int16_t>(-zone.DaylightBias / 60) : 0;
+    out.rule = DaylightRuleOf(zone);
     return out;
 }
 

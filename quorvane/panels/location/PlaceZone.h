@@ -23,8 +23,13 @@ std::string ZoneOfPlace(double latitude, double longitude, const std::string& co
 bool ZoneInformationOfPlace(double latitude, double longitude, const std::string& country,
                             TIME_ZONE_INFORMATION& zone);
 
+// DaylightRuleOf: the zone's daylight-saving rule (own 0 when it does not change clocks):
+// its changes' months, weeks (4 the last) and weekdays, and the clock readings they happen at.
+Facetra::DaylightRule DaylightRuleOf(const TIME_ZONE_INFORMATION& zone);
+
 // WindowZoneOf: the time zone of a sky window that keeps a zone's clock: its standard offset
-// in hours east of Greenwich, daylight saving on with its shift when the zone changes clocks.
+// in hours east of Greenwich, daylight saving on with its shift and its rule when the zone
+// changes clocks.
 Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone);
 
 }  // namespace QVGUI

@@ -207,12 +207,19 @@ void TimeData::SetFromSystemClock() {
     SetInstant(dayNumber, dayFraction, 0);
 }
 
+void TimeData::SetZoneHours(float hours) {
+    if (hours != zoneHours)
+        dstRule = Facetra::DaylightRule{};
+    zoneHours = hours;
+}
+
 Facetra::TimeZone TimeData::Zone() const {
     Facetra::TimeZone zone;
     zone.localTimeAvailable = localTimeAvailable;
     zone.offsetHours = zoneHours;
     zone.daylightSaving = dstOn;
     zone.daylightShiftHours = dstShift;
+    zone.rule = dstRule;
     return zone;
 }
 

@@ -71,6 +71,7 @@ struct TimeData {
     std::uint8_t localTimeAvailable = 1;
     std::uint8_t dstOn = 0;
     std::uint8_t followSystemTime = 0;
+    Facetra::DaylightRule dstRule;  // the zone's own daylight-saving rule (own 0: the home location's)
 
     // Unit: the step unit, any value outside 0-10 read as calendar years.
     int Unit() const { return stepUnit >= 0 && stepUnit < kUnitCount ? stepUnit : kCalendarYears; }
@@ -102,10 +103,14 @@ struct TimeData {
     bool AddStep(long field, long count);
     // SetFromSystemClock: the instant from the computer's universal clock.
     void SetFromSystemClock();
-    // Zone: the record's time zone (offset, daylight-saving switch and shift).
+    // SetZoneHours: the zone's offset set by hand; another offset than the present one is
+    // another zone, which follows the home location's rule.
+    void SetZoneHours(float hours);
+    // Zone: the record's time zone (offset, daylight-saving switch, shift and rule).
     Facetra::TimeZone Zone() const;
     // DaylightInForce: the daylight-saving hours in force at the instant, by the rule every
-    // panel follows (Facetra::DaylightHours): the home location's rule while the switch is on.
+    // panel follows (Facetra::DaylightHours): while the switch is on, the zone's own rule, else
+    // the home location's.
     int DaylightInForce() const;
     // LocalInstant: the instant shifted by the zone and the daylight-saving hours in force.
     void LocalInstant(long& dayNumber, double& dayFraction) const;

@@ -215,12 +215,7 @@ int TimePanel::SendDate(bool propagate) {
 }
 
 void TimePanel::SendTimeZone() {
-    Facetra::TimeZone zone;
-    zone.localTimeAvailable = m_current.localTimeAvailable;
-    zone.offsetHours = m_current.zoneHours;
-    zone.daylightSaving = m_current.dstOn;
-    zone.daylightShiftHours = m_current.dstShift;
-    Send(CmdDisp::CmdSetTimeZone, new CmdDisp::TCmdData<Facetra::TimeZone>(zone));
+    Send(CmdDisp::CmdSetTimeZone, new CmdDisp::TCmdData<Facetra::TimeZone>(m_current.Zone()));
 }
 
 void TimePanel::SendStep(bool propagate) {
@@ -291,6 +286,7 @@ long TimePanel::CmdSetTimeZone(unsigned long, CmdDisp::CmdData* data) {
     m_current.zoneHours = zone.offsetHours;
     m_current.dstOn = zone.daylightSaving;
     m_current.dstShift = zone.daylightSaving ? zone.daylightShiftHours : 0;
+    m_current.dstRule = zone.rule;
     // The zone list shows the first entry with these hours unless the present one has them.
     if (ZoneHoursOfIndex(m_current.zoneIndex) != zone.offsetHours) {
         const long index = ZoneIndexOfHours(zone.offsetHours);

@@ -231,7 +231,7 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case 657:
             if (lParam != -1 && lParam != 0xFFFF) {
                 m_current.zoneIndex = static_cast<std::int32_t>(lParam);
-                m_current.zoneHours = ZoneHoursOfIndex(static_cast<long>(lParam));
+                m_current.SetZoneHours(ZoneHoursOfIndex(static_cast<long>(lParam)));
                 RefreshZone();
                 SendTimeZone();
             }
@@ -273,7 +273,7 @@ void TimePanel::OnFieldCommit(UINT id) {
         SendDate(true);
     const double zone = std::atof(ReadText(521).c_str());
     if (std::isfinite(zone) && zone >= -12.0 && zone <= 12.0)
-        m_current.zoneHours = static_cast<float>(zone);
+        m_current.SetZoneHours(static_cast<float>(zone));
     RefreshZone();
     SendTimeZone();
 }
@@ -371,9 +371,8 @@ void TimePanel::OnSpin(UINT spin, UINT field, long count) {
             return;
         case 756: {
             const double zone = std::atof(ReadText(521).c_str());
-            if (std::isfinite(zone))
-                m_current.zoneHours = static_cast<float>(zone);
-            m_current.zoneHours = std::clamp(m_current.zoneHours + static_cast<float>(count), -12.0f, 12.0f);
+            const float typed = std::isfinite(zone) ? static_cast<float>(zone) : m_current.zoneHours;
+            m_current.SetZoneHours(std::clamp(typed + static_cast<float>(count), -12.0f, 12.0f));
             if (CWnd* target = FindControl(521))
                 target->SetFocus();
             RefreshZone();

@@ -1,20 +1,25 @@
 // Sky windows on the sky engine: workspaces saved and reopened with the engine's own
 // records, the object choice after a click, the engine's drawing in a window, the variable
-// stars of the view panel's object menu centred by the engine, and bodies seen from Mars and
-// the Moon through the location and view panels.
+// stars of the view panel's object menu centred by the engine, bodies seen from Mars and
+// the Moon through the location and view panels, and a place found in the finder bringing
+// its zone's daylight-saving rule to the time panel and the workspace.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "DocManager.h"
+#include "HomeLocation.h"
 #include "LocationPanel.h"
 #include "NPMenu.h"
 #include "NPMenu_b.h"
 #include "ObjectList.h"
 #include "PlainPicture.h"
 #include "StarCatalog.h"
+#include "TimePanel.h"
 #include "ViewPanel.h"
 #include "ephemix.h"
 #include "QvWindow.h"
@@ -504,3 +509,148 @@ TEST_F(SkyEngineTest, BodiesSeenFromMarsAndTheMoonThroughTheLocationPanelAgreeWi
     EXPECT_EQ(checked, 18);
     std::printf("bodies seen from Mars and the Moon through the panels: worst %.3f\"\n", worst);
 }
+
+namespace {
+
+// The local time a window's time panel shows at a UT instant sent to the engine: "day hh:mm".
+std::string LocalTimeShown(QVGUI::QvWindow* w, int y, int mo, int d, int h, int mi) {
+    long day;
+    double fraction;
+    DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(mo), static_cast<short>(d), static_cast<short>(h),
+       static_cast<short>(mi), 0.0);
+    CmdDisp::Command envelope(CmdDisp::CmdSetDate, 4, 0, new CmdDisp::TCmdData<Facetra::Date>({day, fraction, 1, 0}));
+    w->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
+    qvwin::PumpMessages();
+    const QVGUI::TimeData& t = w->GetTimePanel()->Current();
+    return t.texts[QVGUI::kLocDay] + " " + t.texts[QVGUI::kLocHour] + ":" + t.texts[QVGUI::kLocMinute];
+}
+
+struct ShownCase {
+    int y, mo, d, h, mi;  // UT
+    const char* shown;    // local day, hour and minute
+};
+
+// New York's clock by the United States' rule (second Sunday of March and first Sunday of
+// November, 2:00 local time), in 2026.
+const ShownCase kNewYork[] = {
+    {2026, 7, 15, 12, 0, "15 08:00"},  {2026, 1, 15, 12, 0, "15 07:00"},
+    {2026, 3, 8, 6, 59, "08 01:59"},   {2026, 3, 8, 7, 0, "08 03:00"},
+    {2026, 11, 1, 5, 59, "01 01:59"},  {2026, 11, 1, 6, 0, "01 01:00"},
+    {2026, 3, 20, 12, 0, "20 08:00"},  // summer time in New York, not yet in Paris
+};
+// Paris's clock by the home location's rule (the European Union's dates, last Sundays of
+// March and October).
+const ShownCase kParis[] = {
+    {2026, 7, 15, 12, 0, "15 14:00"},  {2026, 1, 15, 12, 0, "15 13:00"},
+    {2026, 3, 20, 12, 0, "20 13:00"},  {2026, 3, 29, 0, 59, "29 01:59"},
+    {2026, 3, 29, 1, 0, "29 03:00"},   {2026, 10, 24, 12, 0, "24 14:00"},
+    {2026, 10, 25, 12, 0, "25 13:00"},
+};
+// New York's offset with the home location's rule: a workspace written before zones kept
+// a rule of their own.
+const ShownCase kNewYorkByTheHomeRule[] = {
+    {2026, 7, 15, 12, 0, "15 08:00"}, {2026, 1, 15, 12, 0, "15 07:00"},
+    {2026, 3, 20, 12, 0, "20 07:00"}, {2026, 3, 30, 12, 0, "30 08:00"},
+    {2026, 11, 1, 5, 59, "01 00:59"},
+};
+
+template <std::size_t N>
+void ExpectShown(QVGUI::QvWindow* w, const ShownCase (&cases)[N]) {
+    for (const ShownCase& c : cases)
+        EXPECT_EQ(LocalTimeShown(w, c.y, c.mo, c.d, c.h, c.mi), c.shown)
+            << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi << " UT";
+}
+
+// A window whose home is Paris takes New York from the place finder: its time panel shows
+// New York's local time by the United States' rule, while a window left at home keeps
+// Paris's by the home's rule. Saved and reopened, the New York window keeps its rule; the
+// same workspace without the rule's key (as written before zones kept one) opens as before,
+// with the home's rule. The computer's zone is Tokyo's, to show that nothing comes from it.
+TEST_F(SkyEngineTest, APlaceFoundInTheFinderBringsItsZonesRuleThroughTheTimePanelAndTheWorkspace) {
+    const Facetra::HomeLocation savedHome = g_HomeLoc;
+    qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
+    setenv("TZ", ":Asia/Tokyo", 1);
+    tzset();
+    g_HomeLoc.SetDefault();  // the European Union's rule
+    g_HomeLoc.m_Longitude = 2.3508 * M_PI / 180;
+    g_HomeLoc.m_Latitude = 48.8567 * M_PI / 180;
+    g_HomeLoc.m_ZoneOffset = 1;
+    g_HomeLoc.m_DaylightSaving = 1;
+    QVGUI::QvWindow* newYork = NewWindow();
+    QVGUI::QvWindow* paris = NewWindow();
+    ASSERT_TRUE(newYork && paris);
+    Tick();
+    newYork->GetLocationPanel()->TakeFoundPlace(40.7142 * M_PI / 180, -74.0064 * M_PI / 180, "New York",
+                                                "United States");
+    qvwin::PumpMessages();
+    EXPECT_EQ(newYork->GetTimePanel()->Current().zoneHours, -5.0f);
+    {
+        SCOPED_TRACE("New York from the finder");
+        ExpectShown(newYork, kNewYork);
+    }
+    {
+        SCOPED_TRACE("Paris at home");
+        ExpectShown(paris, kParis);
+    }
+
+    const std::string path = std::string(QUORVANE_TEST_BINARY_DIR) + "/zone_rule.ws";
+    std::filesystem::remove(path);
+    std::string copy = path;
+    CmdDisp::TCmdData<char*> save(copy.data());
+    ASSERT_EQ(app->Run(CmdDisp::CmdSaveWorkspace, 4, &save, 0), 0);
+    CmdDisp::TCmdData<long> zero(0);
+    qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
+    auto reopen = [&](const char* trace) {
+        SCOPED_TRACE(trace);
+        app->Run(CmdDisp::CmdCloseWorkspace, 4, &zero, 0);
+        ASSERT_EQ(manager->GetCount(), 0);
+        ASSERT_EQ(app->Run(CmdDisp::CmdOpenWorkspace, 4, &save, 0), 0);
+        qvwin::PumpMessages();
+        Tick();
+        ASSERT_EQ(manager->GetCount(), 2);
+    };
+    auto window = [&](std::size_t k) { return manager->FindWindow(engine->DocumentIds().at(k)); };
+    reopen("reopened");
+    {
+        SCOPED_TRACE("New York reopened");
+        ExpectShown(window(0), kNewYork);
+    }
+    {
+        SCOPED_TRACE("Paris reopened");
+        ExpectShown(window(1), kParis);
+    }
+
+    // The same record without the rule's key: the name changed in place, so the file stays
+    // whole and the reader meets a key it does not know.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    int renamed = 0;
+    for (std::size_t at = bytes.find("ZoneRule"); at != std::string::npos; at = bytes.find("ZoneRule", at)) {
+        bytes[at + 7] = 'X';
+        ++renamed;
+    }
+    EXPECT_EQ(renamed, 2);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    reopen("a workspace without the rule");
+    {
+        SCOPED_TRACE("New York without the rule");
+        ExpectShown(window(0), kNewYorkByTheHomeRule);
+    }
+    {
+        SCOPED_TRACE("Paris without the rule");
+        ExpectShown(window(1), kParis);
+    }
+    qvwin::SetMessageBoxHook(nullptr);
+    qvwin::SetWallClockSource(nullptr);
+    unsetenv("TZ");
+    tzset();
+    g_HomeLoc = savedHome;
+}
+
+}  // namespace

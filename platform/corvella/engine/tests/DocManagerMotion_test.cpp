@@ -294,6 +294,7 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
     Recorder w;
     const long id = Window(w);
     Send(id, CmdDisp::CmdViewValueA, 3.0);
+    Send(id, CmdDisp::CmdSetTimeZone, Facetra::TimeZone{1, -5.0f, 1, 1, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}});
     TCmdData<CmdDisp::IOData> save(CmdDisp::IOData{path.c_str(), 1, nullptr});
     app.Run(CmdDisp::CmdWorkspaceIO, 4, &save, 0);
     std::ifstream in(path, std::ios::binary);
@@ -316,6 +317,10 @@ TEST_F(Engine, DamagedWorkspaceRecordsAlwaysGiveAStateInRange) {
         EXPECT_TRUE(s.locMode >= 0 && s.locMode <= 9);
         EXPECT_TRUE(s.frames[0] < kFrameCount && s.frames[1] < kFrameCount);
         EXPECT_TRUE(std::isfinite(s.dirLon) && std::isfinite(s.dirLat) && std::isfinite(s.position.lat));
+        const Facetra::DaylightRule& r = s.zone.rule;
+        EXPECT_TRUE(r.own == 0 || (r.startMonth <= 11 && r.startWeek <= 4 && r.startWeekday <= 6 && r.endMonth <= 11 &&
+                                   r.endWeek <= 4 && r.endWeekday <= 6 && r.startMinute >= 0 && r.startMinute < 1440 &&
+                                   r.endMinute >= 0 && r.endMinute < 1440));
         TCmdData<unsigned long> gone(static_cast<unsigned long>(doc));
         app.Run(CmdDisp::CmdWindowDestroyed, 4, &gone, 0);
     }

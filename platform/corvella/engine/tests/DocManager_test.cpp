@@ -19,8 +19,10 @@ struct SetterCase {
 const SetterCase kSetters[] = {
     {"date", 80, Make(Facetra::Date{2451545, 0.25, 1, 0}), "date 2451545 0.25 1"},
     {"date clamped", 80, Make(Facetra::Date{5373485, 0.5, 0, 0}), "date 5373484 0.5 0"},
-    {"zone", 166, Make(Facetra::TimeZone{1, 2.0f, 1, 1}), "zone 1 2 1 1"},
-    {"zone clamped", 166, Make(Facetra::TimeZone{0, 15.0f, 0, 0}), "zone 0 12 0 0"},
+    {"zone", 166, Make(Facetra::TimeZone{1, 2.0f, 1, 1, {}}), "zone 1 2 1 1"},
+    {"zone clamped", 166, Make(Facetra::TimeZone{0, 15.0f, 0, 0, {}}), "zone 0 12 0 0"},
+    {"zone with its own rule", 166, Make(Facetra::TimeZone{1, -5.0f, 1, 1, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}}),
+     "zone 1 -5 1 1 rule 2/1/0 120 - 10/0/0 120"},
     {"time step", 74, Make(Facetra::Step{2, 0.5}), "step 2 0.5"},
     {"follow system time", 165, Make<char>(0), "char 0"},
     {"clock running", 103, Make<char>(1), "char 1"},
@@ -468,6 +470,10 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
         SendRaw(id, CmdDisp::CmdLocationRequest,
                 new TCmdData<char*>(const_cast<char*>(id == 5 ? "Mount Palomar" : "Home")));
     }
+    // Mount Palomar keeps California's clock and its rule (second Sunday of March to first
+    // Sunday of November); the others the home location's.
+    const long palomar = 5;
+    Send(palomar, CmdDisp::CmdSetTimeZone, Facetra::TimeZone{1, -8.0f, 1, 1, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}});
     auto burst = [&](long id, Recorder& w) {
         w.log.clear();
         SendRaw(id, CmdDisp::CmdApplyView, new TCmdData<int>(0));
@@ -497,6 +503,7 @@ TEST_F(Engine, WindowsSevenTwoAndFiveSavedAndReopenedGiveIdenticalBursts) {
             EXPECT_EQ(after[i].text, before[k - 1][i].text) << after[i].id;
         }
         EXPECT_EQ(manager->Document(id)->State().placeName, k == 2 ? "Mount Palomar" : "Home");
+        EXPECT_EQ(manager->Document(id)->State().zone.rule.own, k == 2 ? 1 : 0);
     }
     std::remove(path.c_str());
 }

@@ -27,9 +27,16 @@ inline std::string Describe(CmdDisp::CmdData* d) {
         return "null";
     if (auto* p = dynamic_cast<TCmdData<Facetra::Date>*>(d))
         std::snprintf(t, sizeof t, "date %ld %.10g %d", p->m_value.day, p->m_value.fraction, p->m_value.timeMode);
-    else if (auto* p = dynamic_cast<TCmdData<Facetra::TimeZone>*>(d))
-        std::snprintf(t, sizeof t, "zone %d %g %d %d", p->m_value.localTimeAvailable, p->m_value.offsetHours,
-                      p->m_value.daylightSaving, p->m_value.daylightShiftHours);
+    else if (auto* p = dynamic_cast<TCmdData<Facetra::TimeZone>*>(d)) {
+        const Facetra::TimeZone& z = p->m_value;
+        const Facetra::DaylightRule& r = z.rule;
+        const int n = std::snprintf(t, sizeof t, "zone %d %g %d %d", z.localTimeAvailable, z.offsetHours,
+                                    z.daylightSaving, z.daylightShiftHours);
+        if (r.own != 0)  // the zone's own rule: month/week/weekday and minute of each change
+            std::snprintf(t + n, sizeof t - static_cast<std::size_t>(n), " rule %d/%d/%d %d - %d/%d/%d %d",
+                          r.startMonth, r.startWeek, r.startWeekday, r.startMinute, r.endMonth, r.endWeek,
+                          r.endWeekday, r.endMinute);
+    }
     else if (auto* p = dynamic_cast<TCmdData<Facetra::Step>*>(d))
         std::snprintf(t, sizeof t, "step %d %.10g", p->m_value.unit, p->m_value.value);
     else if (auto* p = dynamic_cast<TCmdData<char>*>(d))

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "ClassCreatorTable.h"
 #include "Edit.h"
@@ -401,7 +402,10 @@ namespace {
 
 // A place chosen in the place finder on the Earth: the position goes first, then the window
 // takes the zone that the tz database gives the place's country and place (standard offset,
-// daylight saving with its hour), whatever the computer's zone. Off the Earth no zone is sent.
+// daylight saving with its hour and its own rule: Paris the European Union's, last Sundays
+// of March and October at 1:00 UT; New York the United States', second Sunday of March and
+// first of November at 2:00 local time), whatever the computer's zone and the home's rule.
+// Off the Earth no zone is sent.
 TEST_F(LocationPanelTest, AFoundPlaceOnTheEarthSetsTheWindowsZone) {
     qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
     setenv("TZ", ":Asia/Tokyo", 1);
@@ -412,11 +416,12 @@ TEST_F(LocationPanelTest, AFoundPlaceOnTheEarthSetsTheWindowsZone) {
         const char* country;
         float offset;
         bool summer;
+        Facetra::DaylightRule rule;  // own, start month, week, weekday, end month, week, weekday, spare, minutes
     } cases[] = {
-        {"Paris", 48.8567, 2.3508, "France", 1.0f, true},
-        {"New York", 40.7142, -74.0064, "United States", -5.0f, true},
-        {"Reykjavik", 64.15, -21.95, "Iceland", 0.0f, false},
-        {"Tokyo", 35.6895, 139.6917, "", 9.0f, false},  // no country: the nearest zone
+        {"Paris", 48.8567, 2.3508, "France", 1.0f, true, {1, 2, 4, 0, 9, 4, 0, 0, 120, 180}},
+        {"New York", 40.7142, -74.0064, "United States", -5.0f, true, {1, 2, 1, 0, 10, 0, 0, 0, 120, 120}},
+        {"Reykjavik", 64.15, -21.95, "Iceland", 0.0f, false, {}},
+        {"Tokyo", 35.6895, 139.6917, "", 9.0f, false, {}},  // no country: the nearest zone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -435,6 +440,13 @@ TEST_F(LocationPanelTest, AFoundPlaceOnTheEarthSetsTheWindowsZone) {
         EXPECT_EQ(zone.offsetHours, c.offset);
         EXPECT_EQ(zone.daylightSaving, c.summer ? 1 : 0);
         EXPECT_EQ(zone.daylightShiftHours, c.summer ? 1 : 0);
+        auto text = [](const Facetra::DaylightRule& r) {
+            return std::to_string(r.own) + ": " + std::to_string(r.startMonth) + "/" + std::to_string(r.startWeek) +
+                   "/" + std::to_string(r.startWeekday) + " " + std::to_string(r.startMinute) + " min - " +
+                   std::to_string(r.endMonth) + "/" + std::to_string(r.endWeek) + "/" +
+                   std::to_string(r.endWeekday) + " " + std::to_string(r.endMinute) + " min";
+        };
+        EXPECT_EQ(text(zone.rule), text(c.rule));
     }
     // On Mars a found place is only a place.
     Burst(0, 0, kPlanet, 4, Position(0.0, 0.0, 0.0, 0, 2));

@@ -39,6 +39,12 @@ void Type(TimePanel* panel, long id, const char* text) {
     g_bEditNotify = 1;
 }
 
+// Whether the daylight-saving button shows summer time in force.
+bool DaylightPressed(TimePanel* panel) {
+    auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
+    return button != nullptr && button->m_state == 1;
+}
+
 void Commit(TimePanel* panel, long id) {
     panel->SendMessage(WM_COMMAND, static_cast<WPARAM>(id), static_cast<LPARAM>(-id));
     qvwin::PumpMessages();
@@ -133,10 +139,6 @@ TEST_F(TimeTest, FieldsReadBackAsTheyWereWrittenInEveryForm) {
 TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
     g_HomeLoc.m_ZoneOffset = 1;
     TimePanel* panel = MakePanel();
-    auto pressed = [&] {
-        auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
-        return button != nullptr && button->m_state == 1;
-    };
     Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 0));
     Facetra::TimeZone zone;
     zone.localTimeAvailable = 1;
@@ -168,20 +170,86 @@ TEST_F(TimeTest, LocalTimeInSummerFollowsTheHomeRule) {
         qvwin::PumpMessages();
         EXPECT_EQ(Text(panel, 506), c.summer ? "19" : "20") << c.month;
         EXPECT_EQ(Text(panel, 1506), "21") << c.month;
-        EXPECT_EQ(pressed(), c.summer) << c.month;
+        EXPECT_EQ(DaylightPressed(panel), c.summer) << c.month;
     }
     // Back in April, the button switches summer time off: the same instant is 20:30 local.
     Report(CmdDisp::CmdSetDate, DateOf(2460409, 0.3125, 0));
     qvwin::PumpMessages();
-    ASSERT_TRUE(pressed());
+    ASSERT_TRUE(DaylightPressed(panel));
     Sky().requests.clear();
     panel->SendMessage(WM_COMMAND, 3000, 0);
     qvwin::PumpMessages();
     const auto zones = Sky().Sent(166);
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(zones[0].zone.daylightSaving, 0);
-    EXPECT_FALSE(pressed());
+    EXPECT_FALSE(DaylightPressed(panel));
     EXPECT_EQ(Text(panel, 1506), "20");
+}
+
+// A zone with a rule of its own (New York's, second Sunday of March to first Sunday of
+// November at 2:00 local time) keeps that rule under a home that follows another (Paris's,
+// the European Union's): typed local times of 2026 around both changes, on 20 March (summer
+// time in New York, not yet in Paris) and in July and January are the UT instants of the
+// US rule, the daylight-saving button shows summer time by it, and the zone the panel sends
+// back after a commit still carries the rule; a zone of other hours picked from the list
+// drops it.
+TEST_F(TimeTest, AZoneWithItsOwnRuleIsShownByThatRule) {
+    g_HomeLoc.m_ZoneOffset = 1;  // the default home's rule: last Sundays of March and October
+    TimePanel* panel = MakePanel();
+    Report(CmdDisp::CmdSetDate, DateOf(2461056, 0.0, 0));
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = 1;
+    zone.offsetHours = -5;
+    zone.daylightSaving = 1;
+    zone.daylightShiftHours = 1;
+    zone.rule = {1, 2, 1, 0, 10, 0, 0, 0, 120, 120};
+    Report(CmdDisp::CmdSetTimeZone, zone);
+    qvwin::PumpMessages();
+    const struct {
+        const char *day, *month, *hour, *minute;
+        long utDay;
+        double utFraction;
+        const char* utHour;
+        bool summer;
+    } cases[] = {
+        {"08", "03", "01", "59", 2461107, 0.7909722222222, "06", false},  // a minute before the change
+        {"08", "03", "03", "30", 2461107, 0.8125, "07", true},
+        {"20", "03", "12", "00", 2461120, 0.1666666666667, "16", true},
+        {"01", "11", "00", "30", 2461345, 0.6875, "04", true},
+        {"01", "11", "02", "00", 2461345, 0.7916666666667, "07", false},  // after the change back
+        {"15", "07", "08", "00", 2461237, 0.0, "12", true},
+        {"15", "01", "07", "00", 2461056, 0.0, "12", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.month) + "-" + c.day + " " + c.hour + ":" + c.minute);
+        Type(panel, 1502, c.day);
+        Type(panel, 1503, c.month);
+        Type(panel, 1504, "2026");
+        Type(panel, 1506, c.hour);
+        Type(panel, 1507, c.minute);
+        Sky().requests.clear();
+        Commit(panel, 1507);
+        const auto sent = Sky().Sent(80);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].date.day, c.utDay);
+        EXPECT_NEAR(sent[0].date.fraction, c.utFraction, 1e-8);
+        const auto zones = Sky().Sent(166);
+        ASSERT_FALSE(zones.empty());
+        EXPECT_TRUE(zones.back().zone == zone) << "the rule goes back to the engine with the zone";
+        Report(CmdDisp::CmdSetDate, sent[0].date);
+        qvwin::PumpMessages();
+        EXPECT_EQ(Text(panel, 506), c.utHour);
+        EXPECT_EQ(Text(panel, 1506), c.hour);
+        EXPECT_EQ(DaylightPressed(panel), c.summer);
+    }
+    // Another zone picked from the list is not New York's: it follows the home's rule.
+    Sky().requests.clear();
+    panel->SendMessage(WM_COMMAND, 657, static_cast<LPARAM>(QVGUI::ZoneIndexOfHours(1.0f)));
+    qvwin::PumpMessages();
+    const auto zones = Sky().Sent(166);
+    ASSERT_EQ(zones.size(), 1u);
+    EXPECT_EQ(zones[0].zone.offsetHours, 1.0f);
+    EXPECT_EQ(zones[0].zone.rule.own, 0);
 }
 
 TEST_F(TimeTest, TypedDatesAreSentWithinTheirBounds) {
