@@ -11,7 +11,10 @@
 // dynamical time; every record is in UT (ET - UT of the day, added once).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 #include "internal.h"
 #include "mathvoro.h"
@@ -52,6 +55,17 @@ constexpr double kPolarCosine = 0.0087;                // cos 89.5 deg: closer t
 constexpr double kHighLatitudeCosine = 0.5;            // cos 60 deg: beyond, the Moon's day is scanned
 constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
 constexpr double kSiderealRate = 6.300388098984891;    // radians a day: the hour angle's rate
+constexpr std::size_t kMostScanned = 1 << 16;          // altitudes kept (about 11,000 a year)
+
+// The first point after t of the scan's grid of `step` days, which is fixed in time (whole
+// multiples of the step from JD 0) so that searches whose days begin at other instants meet
+// the same points; a point less than a hundredth of a step away is passed over.
+double NextGridPoint(double t, double step) {
+  const double perDay = std::round(1.0 / step);
+  double k = std::floor(t * perDay) + 1.0;
+  while (k / perDay <= t + 0.01 * step) k += 1.0;
+  return k / perDay;
+}
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
@@ -81,10 +95,12 @@ struct CQVVisibility::Impl {
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
   bool known = true;      // the engine gave every place asked for
-  // The altitudes the scans of this object took (instant, altitude, distance, azimuth, the
-  // sky's turning part of the rate of sin(altitude)): the setting's scan walks the grid the
-  // rising's walked, from the same instant.
-  std::vector<std::array<double, 7>> scanned;  // and the rate's own rate likewise; delta
+  // The altitudes the scans of this object took, by instant (altitude, distance, azimuth,
+  // the sky's turning part of the rate of sin(altitude) and of its rate, declination): the
+  // setting's scan walks the grid the rising's walked. A day's search keeps them in the
+  // search object, for the next days and a second search of the same days.
+  std::map<double, std::array<double, 6>> own;
+  std::map<double, std::array<double, 6>>* scanned = &own;
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -113,15 +129,15 @@ struct CQVVisibility::Impl {
   // and its own rate -cos(latitude)·cos(delta)·cos(H) times the square of the hour angle's.
   void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr,
                     double* turning = nullptr, double* delta = nullptr) {
-    for (const auto& e : scanned)
-      if (e[0] == t) {
-        *altitude = e[1];
-        *distance = e[2];
-        if (azimuth) *azimuth = e[3];
-        if (turning) turning[0] = e[4], turning[1] = e[5];
-        if (delta) *delta = e[6];
-        return;
-      }
+    if (const auto found = scanned->find(t); found != scanned->end()) {
+      const auto& e = found->second;
+      *altitude = e[0];
+      *distance = e[1];
+      if (azimuth) *azimuth = e[2];
+      if (turning) turning[0] = e[3], turning[1] = e[4];
+      if (delta) *delta = e[5];
+      return;
+    }
     double p[3], az = 0.0;
     Position(id, t, p);
     Horizontal(p, &az, altitude);
@@ -131,7 +147,8 @@ struct CQVVisibility::Impl {
     if (azimuth) *azimuth = az;
     if (turning) turning[0] = rate, turning[1] = rate2;
     if (delta) *delta = p[2];
-    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate, rate2, p[2]});
+    if (scanned->size() >= kMostScanned) scanned->clear();
+    scanned->emplace(t, std::array<double, 6>{*altitude, p[0], az, rate, rate2, p[2]});
   }
 
   double LocalSiderealTime(double t) {
@@ -333,14 +350,15 @@ struct CQVVisibility::Impl {
     if (!swift && AlwaysOneSide(id, t1, t2, fixed)) return false;
     bool haveSa = false;
     while (a < t2) {
-      // The grid's points as the steps reach them, up to the last step that ends too soon
-      // for a crossing.
+      // Up to `reach` the gap cannot close: the scan moves on to the last instant short of it
+      // that it took already (for nothing), else to the grid's last point short of it.
       const double reach = a + clear(ga, ga1);
+      if (t2 < reach) return false;
       double next = a;
-      for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
-        next = b;
-        if (!(next < t2)) return false;
-      }
+      if (auto taken = scanned->lower_bound(reach); taken != scanned->begin() && std::prev(taken)->first > a)
+        next = std::prev(taken)->first;
+      else
+        for (double b = NextGridPoint(next, step); b < reach; b = NextGridPoint(next, step)) next = b;
       if (next != a) {
         a = next;
         fa = F(a);
@@ -350,7 +368,7 @@ struct CQVVisibility::Impl {
         continue;
       }
       if (!haveSa) sa = F(a + h) - fa;
-      const double b = std::min(a + step, t2);
+      const double b = std::min(NextGridPoint(a, step), t2);
       const double fb = F(b), gb = gap, gb1[2] = {gapRate[0], gapRate[1]};
       double sb = 0.0;
       bool haveSb = false;
@@ -420,7 +438,15 @@ void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER
     Impl(*this).Place(&m_observer);
   }
   m_results.clear();
+  m_scanned.clear();
   for (auto& h : m_history) h[0] = h[1] = 0.0;
+}
+
+void CQVVisibility::SearchAgain(double start, double end) {
+  auto scanned = std::move(m_scanned);
+  OBSERVER place = m_observer;
+  InitSearch(start, end, m_object, &place);
+  m_scanned = std::move(scanned);
 }
 
 bool CQVVisibility::SearchNext(VISIBILITY* out) {
@@ -435,6 +461,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   if (!(m_current < m_end)) return false;
 
   Impl I(*this);
+  I.scanned = &m_scanned;
   I.Place(&m_observer);
   const double ds = m_current;
   const double dt = DeltaTDays(ds);  // one ET - UT for the whole day
@@ -659,6 +686,7 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
   state->status = 0;
   if (!m_SolSys->CheckSSO(&id) && id.kind == kPlnt) return;
   m_observer = *place;
+  m_scanned.clear();
   I.Place(&m_observer);
   const double dt = ET_UT::Get(state->day, state->fraction) * kDayPerSecond;
   m_SolSys->SetTime(state->day, state->fraction);
@@ -687,6 +715,7 @@ std::vector<SpherePoint>* CQVVisibility::GetHorizon(long day, double fraction, O
   m_horizon.clear();
   if (m_SolSys == nullptr || place == nullptr) return &m_horizon;
   m_observer = *place;
+  m_scanned.clear();
   Impl(*this).Place(&m_observer);
   m_SolSys->UpdateSys(day, fraction);
   for (int d = 0; d < count; ++d) {
