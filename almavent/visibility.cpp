@@ -345,7 +345,7 @@ struct CQVVisibility::Impl {
       return true;
     };
     // At the step's start a: F, the gap and its rate, and F's slope sa once taken (only a
-    // step that is looked at needs it).
+    // step that is looked at, with both ends on one side of the limit, needs it).
     double a = t1, fa = F(a), ga = gap, ga1[2] = {gapRate[0], gapRate[1]}, sa = 0.0;
     if (!swift && AlwaysOneSide(id, t1, t2, fixed)) return false;
     bool haveSa = false;
@@ -367,17 +367,21 @@ struct CQVVisibility::Impl {
         haveSa = false;
         continue;
       }
-      if (!haveSa) sa = F(a + h) - fa;
       const double b = std::min(NextGridPoint(a, step), t2);
       const double fb = F(b), gb = gap, gb1[2] = {gapRate[0], gapRate[1]};
       double sb = 0.0;
       bool haveSb = false;
+      auto slopeAtA = [&] {
+        if (!haveSa) sa = F(a + h) - fa;
+        haveSa = true;
+        return sa;
+      };
       auto slopeAtB = [&] {
         if (!haveSb) sb = F(b + h) - fb;
         haveSb = true;
         return sb;
       };
-      if ((fa < 0.0) == (fb < 0.0) && sa * slopeAtB() < 0.0) {
+      if ((fa < 0.0) == (fb < 0.0) && slopeAtA() * slopeAtB() < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
         for (int halving = 0; halving < 64 && hi - lo > 1e-5; ++halving) {
