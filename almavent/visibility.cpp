@@ -262,8 +262,13 @@ struct CQVVisibility::Impl {
   bool AlwaysOneSide(const SSO_ID& id, double t1, double t2, double fixed) {
     double alt = 0.0, distance = 0.0, delta = 0.0;
     ScanAltitude(id, t1, &alt, &distance, nullptr, nullptr, &delta);
+    return Side(id, delta, t2 - t1, fixed) != 0;
+  }
+  // The same from the declination delta at an instant at most `span` days from every instant
+  // of the window: 1 when the object stays above its limit, -1 below, 0 when it may cross.
+  int Side(const SSO_ID& id, double delta, double span, double fixed) {
     const bool moon = IsMoon(id);
-    const double moves = (moon ? 0.11 : 0.04) * (t2 - t1) + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
+    const double moves = (moon ? 0.11 : 0.04) * span + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
     const double lo = std::max(-kHalfPi, delta - moves), hi = std::min(kHalfPi, delta + moves);
     const double phi = latitude;
     // The least sin(altitude) over the declinations, -cos(phi + delta), and the most, cos(phi - delta).
@@ -271,7 +276,7 @@ struct CQVVisibility::Impl {
     const double most = (lo <= phi && phi <= hi) ? 1.0 : std::max(std::cos(phi - lo), std::cos(phi - hi));
     const double high = fixed > -9.0 ? fixed : Horizon(id, 1e300);
     const double low = fixed > -9.0 ? fixed : high - ((IsSun(id) || moon) ? 0.006 : 0.0);
-    return least > std::sin(high) + 1e-9 || most < std::sin(low) - 1e-9;
+    return least > std::sin(high) + 1e-9 ? 1 : most < std::sin(low) - 1e-9 ? -1 : 0;
   }
 
   // The two above on a grid of `step` days; the limit is `fixed`, or the object's horizon
@@ -512,6 +517,13 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     return true;
   }
 
+  // A day that stays on one side of a limit has no crossing: the searches for its rising and
+  // its setting end at the same culmination (the lower one above the limit, the transit
+  // below), which is then taken once. The Sun above the horizon all day is above its
+  // twilight limit too: both limits' searches end at its lower culmination.
+  const double span = std::max(std::fabs(transit - ds), std::fabs(ds + 1.0 - transit));
+  int sideBefore = 0;
+  double missBefore[4] = {};  // time, altitude, azimuth and limit of the culmination reached
   // Crossing pairs: the Sun first at -18 deg (twilight), then every object at its horizon.
   for (int pair = sun ? 0 : 1; pair < 2; ++pair) {
     const double fixed = pair == 0 ? kTwilight : -10.0;
@@ -535,10 +547,23 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
       if (upR) I.ScanAltitude(m_object, rise, &altR, &distance, &azR);
       if (upS) I.ScanAltitude(m_object, set, &altS, &distance, &azS);
     } else if (std::cos(I.latitude) > kPolarCosine) {
-      rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
-      I.Horizontal(I.last, &azR, &altR);
-      set = I.InDay(m_object, predict(2 + 2 * pair, transit + estimate), ds, 1, fixed, &upS, &h0s);
-      I.Horizontal(I.last, &azS, &altS);
+      const int side = I.Side(m_object, p[2], span, fixed);
+      if (side > 0 && sideBefore > 0) {
+        upR = false;
+        rise = missBefore[0], altR = missBefore[1], azR = missBefore[2], h0r = missBefore[3];
+      } else {
+        rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
+        I.Horizontal(I.last, &azR, &altR);
+      }
+      if (side != 0 && !upR) {
+        upS = false;
+        set = rise, altS = altR, azS = azR, h0s = h0r;
+        sideBefore = side;
+        missBefore[0] = rise, missBefore[1] = altR, missBefore[2] = azR, missBefore[3] = h0r;
+      } else {
+        set = I.InDay(m_object, predict(2 + 2 * pair, transit + estimate), ds, 1, fixed, &upS, &h0s);
+        I.Horizontal(I.last, &azS, &altS);
+      }
     } else {
       // At a pole the hour angle means nothing: the altitude is the declination, and a
       // crossing is sought through the day by the altitude itself.
