@@ -11,7 +11,10 @@
 // dynamical time; every record is in UT (ET - UT of the day, added once).
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 #include "internal.h"
 #include "mathvoro.h"
@@ -52,6 +55,17 @@ constexpr double kPolarCosine = 0.0087;                // cos 89.5 deg: closer t
 constexpr double kHighLatitudeCosine = 0.5;            // cos 60 deg: beyond, the Moon's day is scanned
 constexpr double kScanStep = 1.0 / 96.0;               // days (15 minutes)
 constexpr double kSiderealRate = 6.300388098984891;    // radians a day: the hour angle's rate
+constexpr std::size_t kMostScanned = 1 << 16;          // altitudes kept (about 11,000 a year)
+
+// The first point after t of the scan's grid of `step` days, which is fixed in time (whole
+// multiples of the step from JD 0) so that searches whose days begin at other instants meet
+// the same points; a point less than a hundredth of a step away is passed over.
+double NextGridPoint(double t, double step) {
+  const double perDay = std::round(1.0 / step);
+  double k = std::floor(t * perDay) + 1.0;
+  while (k / perDay <= t + 0.01 * step) k += 1.0;
+  return k / perDay;
+}
 
 const std::uint32_t kUSCO = SSO_Kind("uSCO");
 const std::uint32_t kSCFT = SSO_Kind("scft");
@@ -82,10 +96,12 @@ struct CQVVisibility::Impl {
   double latitude = 0.0;  // geodetic
   double last[3] = {};    // the place of the last iteration step (distance, alpha, delta)
   bool known = true;      // the engine gave every place asked for
-  // The altitudes the scans of this object took (instant, altitude, distance, azimuth, the
-  // sky's turning part of the rate of sin(altitude)): the setting's scan walks the grid the
-  // rising's walked, from the same instant.
-  std::vector<std::array<double, 7>> scanned;  // and the rate's own rate likewise; delta
+  // The altitudes the scans of this object took, by instant (altitude, distance, azimuth,
+  // the sky's turning part of the rate of sin(altitude) and of its rate, declination): the
+  // setting's scan walks the grid the rising's walked. A day's search keeps them in the
+  // search object, for the next days and a second search of the same days.
+  std::map<double, std::array<double, 6>> own;
+  std::map<double, std::array<double, 6>>* scanned = &own;
 
   explicit Impl(CQVVisibility& owner) : v(owner) {}
 
@@ -114,15 +130,15 @@ struct CQVVisibility::Impl {
   // and its own rate -cos(latitude)·cos(delta)·cos(H) times the square of the hour angle's.
   void ScanAltitude(const SSO_ID& id, double t, double* altitude, double* distance, double* azimuth = nullptr,
                     double* turning = nullptr, double* delta = nullptr) {
-    for (const auto& e : scanned)
-      if (e[0] == t) {
-        *altitude = e[1];
-        *distance = e[2];
-        if (azimuth) *azimuth = e[3];
-        if (turning) turning[0] = e[4], turning[1] = e[5];
-        if (delta) *delta = e[6];
-        return;
-      }
+    if (const auto found = scanned->find(t); found != scanned->end()) {
+      const auto& e = found->second;
+      *altitude = e[0];
+      *distance = e[1];
+      if (azimuth) *azimuth = e[2];
+      if (turning) turning[0] = e[3], turning[1] = e[4];
+      if (delta) *delta = e[5];
+      return;
+    }
     double p[3], az = 0.0;
     Position(id, t, p);
     Horizontal(p, &az, altitude);
@@ -132,7 +148,8 @@ struct CQVVisibility::Impl {
     if (azimuth) *azimuth = az;
     if (turning) turning[0] = rate, turning[1] = rate2;
     if (delta) *delta = p[2];
-    if (scanned.size() < 256) scanned.push_back({t, *altitude, p[0], az, rate, rate2, p[2]});
+    if (scanned->size() >= kMostScanned) scanned->clear();
+    scanned->emplace(t, std::array<double, 6>{*altitude, p[0], az, rate, rate2, p[2]});
   }
 
   double LocalSiderealTime(double t) {
@@ -257,8 +274,13 @@ struct CQVVisibility::Impl {
   bool AlwaysOneSide(const SSO_ID& id, double t1, double t2, double fixed) {
     double alt = 0.0, distance = 0.0, delta = 0.0;
     ScanAltitude(id, t1, &alt, &distance, nullptr, nullptr, &delta);
+    return Side(id, delta, t2 - t1, fixed) != 0;
+  }
+  // The same from the declination delta at an instant at most `span` days from every instant
+  // of the window: 1 when the object stays above its limit, -1 below, 0 when it may cross.
+  int Side(const SSO_ID& id, double delta, double span, double fixed) {
     const bool moon = IsMoon(id);
-    const double moves = (moon ? 0.11 : 0.04) * (t2 - t1) + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
+    const double moves = (moon ? 0.11 : 0.04) * span + (moon ? 0.035 : 0.001) + 0.004;  // and phi's kind
     const double lo = std::max(-kHalfPi, delta - moves), hi = std::min(kHalfPi, delta + moves);
     const double phi = latitude;
     // The least sin(altitude) over the declinations, -cos(phi + delta), and the most, cos(phi - delta).
@@ -266,7 +288,7 @@ struct CQVVisibility::Impl {
     const double most = (lo <= phi && phi <= hi) ? 1.0 : std::max(std::cos(phi - lo), std::cos(phi - hi));
     const double high = fixed > -9.0 ? fixed : Horizon(id, 1e300);
     const double low = fixed > -9.0 ? fixed : high - ((IsSun(id) || moon) ? 0.006 : 0.0);
-    return least > std::sin(high) + 1e-9 || most < std::sin(low) - 1e-9;
+    return least > std::sin(high) + 1e-9 ? 1 : most < std::sin(low) - 1e-9 ? -1 : 0;
   }
 
   // The two above on a grid of `step` days; the limit is `fixed`, or the object's horizon
@@ -340,19 +362,20 @@ struct CQVVisibility::Impl {
       return true;
     };
     // At the step's start a: F, the gap and its rate, and F's slope sa once taken (only a
-    // step that is looked at needs it).
+    // step that is looked at, with both ends on one side of the limit, needs it).
     double a = t1, fa = F(a), ga = gap, ga1[2] = {gapRate[0], gapRate[1]}, sa = 0.0;
     if (!swift && AlwaysOneSide(id, t1, t2, fixed)) return false;
     bool haveSa = false;
     while (a < t2) {
-      // The grid's points as the steps reach them, up to the last step that ends too soon
-      // for a crossing.
+      // Up to `reach` the gap cannot close: the scan moves on to the last instant short of it
+      // that it took already (for nothing), else to the grid's last point short of it.
       const double reach = a + clear(ga, ga1);
+      if (t2 < reach) return false;
       double next = a;
-      for (double b = std::min(next + step, t2); b < reach; b = std::min(next + step, t2)) {
-        next = b;
-        if (!(next < t2)) return false;
-      }
+      if (auto taken = scanned->lower_bound(reach); taken != scanned->begin() && std::prev(taken)->first > a)
+        next = std::prev(taken)->first;
+      else
+        for (double b = NextGridPoint(next, step); b < reach; b = NextGridPoint(next, step)) next = b;
       if (next != a) {
         a = next;
         fa = F(a);
@@ -361,17 +384,21 @@ struct CQVVisibility::Impl {
         haveSa = false;
         continue;
       }
-      if (!haveSa) sa = F(a + h) - fa;
-      const double b = std::min(a + step, t2);
+      const double b = std::min(NextGridPoint(a, step), t2);
       const double fb = F(b), gb = gap, gb1[2] = {gapRate[0], gapRate[1]};
       double sb = 0.0;
       bool haveSb = false;
+      auto slopeAtA = [&] {
+        if (!haveSa) sa = F(a + h) - fa;
+        haveSa = true;
+        return sa;
+      };
       auto slopeAtB = [&] {
         if (!haveSb) sb = F(b + h) - fb;
         haveSb = true;
         return sb;
       };
-      if ((fa < 0.0) == (fb < 0.0) && sa * slopeAtB() < 0.0) {
+      if ((fa < 0.0) == (fb < 0.0) && slopeAtA() * slopeAtB() < 0.0) {
         // The culmination inside, by bisection on the slope (to ~1 s), splits the step.
         double lo = a, hi = b, slo = sa;
         for (int halving = 0; halving < 64 && hi - lo > 1e-5; ++halving) {
@@ -539,7 +566,15 @@ void CQVVisibility::InitSearch(double start, double end, SSO_ID object, OBSERVER
     Impl(*this).Place(&m_observer);
   }
   m_results.clear();
+  m_scanned.clear();
   for (auto& h : m_history) h[0] = h[1] = 0.0;
+}
+
+void CQVVisibility::SearchAgain(double start, double end) {
+  auto scanned = std::move(m_scanned);
+  OBSERVER place = m_observer;
+  InitSearch(start, end, m_object, &place);
+  m_scanned = std::move(scanned);
 }
 
 bool CQVVisibility::SearchNext(VISIBILITY* out) {
@@ -555,6 +590,7 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
   }
 
   Impl I(*this);
+  I.scanned = &m_scanned;
   I.Place(&m_observer);
   const double ds = m_current;
   const double dt = DeltaTDays(ds);  // one ET - UT for the whole day
@@ -596,6 +632,13 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
     return true;
   }
 
+  // A day that stays on one side of a limit has no crossing: the searches for its rising and
+  // its setting end at the same culmination (the lower one above the limit, the transit
+  // below), which is then taken once. The Sun above the horizon all day is above its
+  // twilight limit too: both limits' searches end at its lower culmination.
+  const double span = std::max(std::fabs(transit - ds), std::fabs(ds + 1.0 - transit));
+  int sideBefore = 0;
+  double missBefore[4] = {};  // time, altitude, azimuth and limit of the culmination reached
   // Crossing pairs: the Sun first at -18 deg (twilight), then every object at its horizon.
   for (int pair = sun ? 0 : 1; pair < 2; ++pair) {
     const double fixed = pair == 0 ? kTwilight : -10.0;
@@ -619,10 +662,23 @@ bool CQVVisibility::SearchNext(VISIBILITY* out) {
       if (upR) I.ScanAltitude(m_object, rise, &altR, &distance, &azR);
       if (upS) I.ScanAltitude(m_object, set, &altS, &distance, &azS);
     } else if (std::cos(I.latitude) > kPolarCosine) {
-      rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
-      I.Horizontal(I.last, &azR, &altR);
-      set = I.InDay(m_object, predict(2 + 2 * pair, transit + estimate), ds, 1, fixed, &upS, &h0s);
-      I.Horizontal(I.last, &azS, &altS);
+      const int side = I.Side(m_object, p[2], span, fixed);
+      if (side > 0 && sideBefore > 0) {
+        upR = false;
+        rise = missBefore[0], altR = missBefore[1], azR = missBefore[2], h0r = missBefore[3];
+      } else {
+        rise = I.InDay(m_object, predict(1 + 2 * pair, transit - estimate), ds, -1, fixed, &upR, &h0r);
+        I.Horizontal(I.last, &azR, &altR);
+      }
+      if (side != 0 && !upR) {
+        upS = false;
+        set = rise, altS = altR, azS = azR, h0s = h0r;
+        sideBefore = side;
+        missBefore[0] = rise, missBefore[1] = altR, missBefore[2] = azR, missBefore[3] = h0r;
+      } else {
+        set = I.InDay(m_object, predict(2 + 2 * pair, transit + estimate), ds, 1, fixed, &upS, &h0s);
+        I.Horizontal(I.last, &azS, &altS);
+      }
     } else {
       // At a pole the hour angle means nothing: the altitude is the declination, and a
       // crossing is sought through the day by the altitude itself.
@@ -799,6 +855,7 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
   state->status = 0;
   if (!m_SolSys->CheckSSO(&id) && id.kind == kPlnt) return;
   m_observer = *place;
+  m_scanned.clear();
   I.Place(&m_observer);
   const double dt = ET_UT::Get(state->day, state->fraction) * kDayPerSecond;
   m_SolSys->SetTime(state->day, state->fraction);
@@ -827,6 +884,7 @@ std::vector<SpherePoint>* CQVVisibility::GetHorizon(long day, double fraction, O
   m_horizon.clear();
   if (m_SolSys == nullptr || place == nullptr) return &m_horizon;
   m_observer = *place;
+  m_scanned.clear();
   Impl(*this).Place(&m_observer);
   m_SolSys->UpdateSys(day, fraction);
   for (int d = 0; d < count; ++d) {

@@ -5,7 +5,9 @@
 //          rising and setting, as the sheet computes it (two searches a body, their days
 //          beginning at 0h and 12h UT, merged).
 //   Week   the five-day table of the same.
-// At latitudes 0°, 40°, 60°, 69.6° (Tromsø: polar day and night), 78° and -70°, 19° E, from
+// At latitudes 0°, 40°, 60°, 62° (just past 60°, where the Moon's and the planets' days are
+// scanned and still rise and set daily: the costliest), 69.6° (Tromsø: polar day and night),
+// 78° and -70°, 19° E, from
 // 2025-01-01. CPU per table; beside each year table its cost over the same table at 40° (goal:
 // at most 1.5), beside each five-day table the goal of 10 ms.
 #include <cmath>
@@ -30,7 +32,7 @@ struct Latitude {
     const char* name;
     double lat;
 };
-const Latitude kLatitudes[] = {{"0", 0}, {"40", 40}, {"60", 60}, {"69.6", 69.6}, {"78", 78}, {"-70", -70}};
+const Latitude kLatitudes[] = {{"0", 0}, {"40", 40}, {"60", 60}, {"62", 62}, {"69.6", 69.6}, {"78", 78}, {"-70", -70}};
 const char* const kBodies[] = {"sun", "moon", "mars"};
 
 // One sheet with its engine and visibility search, as the dialog gives them.

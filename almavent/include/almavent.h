@@ -24,6 +24,7 @@
 #define ALMAVENT_H
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -451,6 +452,10 @@ class ALMAVENT_API CQVVisibility {
 
   // InitSearch: days from start to end (UT Julian dates), the object, the place (copied).
   void InitSearch(double start, double end, SSO_ID object, OBSERVER* place);
+  // SearchAgain: InitSearch from another start for the same object and place, with the engine
+  // as it was: the altitudes the last search's scans took are taken again where this one
+  // passes the same instants (two searches of one year whose days begin 12 hours apart).
+  void SearchAgain(double start, double end);
   // SearchNext: one day [t, t + 1) from the current instant: kind and number, rising,
   // transit, setting, twilight. A day without a rising or setting keeps 0 there; a day
   // whose transit stays below the limit gets its transit alone. A spacecraft moving around
@@ -509,6 +514,9 @@ class ALMAVENT_API CQVVisibility {
   // The events of the last two days (ET; 0 for none): transit, twilight begins and ends,
   // rising, setting; they predict the next day's.
   double m_history[5][2] = {};
+  // The altitudes the scans of this search took, by ET instant: (altitude, distance,
+  // azimuth, the sky's part of the rate of sin(altitude) and of its rate, declination).
+  std::map<double, std::array<double, 6>> m_scanned;
 };
 
 #endif  // ALMAVENT_H

@@ -270,6 +270,74 @@ TEST(Visibility, PolarNightDoesNotEndTheSearch) {
   }
 }
 
+// Days at 69 N on which the Sun does not cross a limit keep the culmination the search
+// reached, as the chart draws it: its time within 20 s (the iteration's last step is at most
+// 10 s) and its altitude. In polar day both limits' searches end at the lower culmination, in
+// polar night the horizon's at the transit, in a white night the twilight's at the lower
+// culmination while the Sun rises and sets.
+TEST(Visibility, DaysWithoutACrossingKeepTheCulminationReached) {
+  struct Case {
+    const char* what;
+    double day;
+    bool rises, darkens;  // sunrise and sunset; the twilight's ends
+    double offset;        // of the culmination reached: 0 upper, pi lower
+  };
+  const Case cases[] = {{"polar day", refs::Date(2025, 6, 21), false, false, M_PI},
+                        {"polar night", refs::Date(2025, 12, 20), false, true, 0.0},
+                        {"white night", refs::Date(2025, 5, 10), true, false, M_PI}};
+  SSO_ID sun(kPlnt, 10);
+  for (const Case& c : cases) {
+    CQVVisibility search(refs::Engine());
+    OBSERVER place = Place(69.0, 0.0, 0.0);
+    search.InitSearch(c.day, c.day + 1.0, sun, &place);
+    VISIBILITY v;
+    ASSERT_TRUE(search.SearchNext(&v)) << c.what;
+    EXPECT_EQ(v.rising != 0.0, c.rises) << c.what;
+    EXPECT_EQ(v.setting != 0.0, c.rises) << c.what;
+    EXPECT_EQ(v.twilightBegins != 0.0, c.darkens) << c.what;
+    EXPECT_EQ(v.twilightEnds != 0.0, c.darkens) << c.what;
+    const double dt = refs::DeltaT(c.day);
+    for (const auto& [time, value] : {std::pair{v.firstMissTime, v.firstMissValue}, {v.secondMissTime, v.secondMissValue}}) {
+      double when = 0.0, alt = 0.0;
+      ASSERT_TRUE(search.GetCulmination(&sun, time + dt - 0.3, time + dt + 0.3, &when, &alt, c.offset)) << c.what;
+      EXPECT_NEAR(when - dt, time, 20 * refs::kSecond) << c.what;
+      EXPECT_NEAR(alt, value, 0.01 * refs::kDegree) << c.what;
+    }
+  }
+}
+
+// A search of the same object and place again from another start (the object information's
+// second search, its days beginning at noon) takes the altitudes the first one's scans took:
+// it finds what a search of its own finds. The Moon and Mars at Tromso, where their days are
+// scanned, for two months: the same events, within half a second, at the same azimuths.
+TEST(Visibility, ASecondSearchOfTheSameDaysFindsTheSame) {
+  const double start = refs::Date(2025, 1, 1), end = start + 60.0;
+  OBSERVER place = Place(69.65, 18.96, 0.0);
+  for (const SSO_ID& id : {SSO_ID(kMoon, 301), SSO_ID(kPlnt, 4)}) {
+    CQVVisibility fresh(refs::Engine()), again(refs::Engine());
+    OBSERVER copy = place;
+    fresh.InitSearch(start + 0.5, end, id, &copy);
+    fresh.SearchVisibility();
+    copy = place;
+    again.InitSearch(start, end, id, &copy);
+    again.SearchVisibility();
+    again.SearchAgain(start + 0.5, end);
+    again.SearchVisibility();
+    ASSERT_EQ(again.Results().size(), fresh.Results().size()) << id.number;
+    ASSERT_GT(fresh.Results().size(), 50u) << id.number;
+    for (std::size_t i = 0; i < fresh.Results().size(); ++i) {
+      const VISIBILITY &a = again.Results()[i], &f = fresh.Results()[i];
+      const double times[][2] = {{a.rising, f.rising}, {a.transit, f.transit}, {a.setting, f.setting}};
+      for (const auto& t : times) {
+        EXPECT_EQ(t[0] == 0.0, t[1] == 0.0) << id.number << " record " << i;
+        EXPECT_NEAR(t[0], t[1], 0.5 * refs::kSecond) << id.number << " record " << i;
+      }
+      EXPECT_NEAR(a.risingAzimuth, f.risingAzimuth, 1e-5) << id.number << " record " << i;
+      EXPECT_NEAR(a.settingAzimuth, f.settingAzimuth, 1e-5) << id.number << " record " << i;
+    }
+  }
+}
+
 TEST(Visibility, HorizonZenithCulmination) {
   CQVVisibility search(refs::Engine());
   OBSERVER place = Place(55.0, 37.0, 100.0);

@@ -87,7 +87,11 @@ void CObjInfoSheet::SearchEvents(const SSO_ID& id, double start, double end, boo
     std::vector<VISIBILITY> searches[2];
     for (int k = 0; k < 2; ++k) {
         OBSERVER place = m_observer;
-        m_visibility->InitSearch(start + 0.5 * k, end, id, &place);
+        // The second search meets the instants the first one's scans took.
+        if (k == 0)
+            m_visibility->InitSearch(start, end, id, &place);
+        else
+            m_visibility->SearchAgain(start + 0.5, end);
         // A search never runs past its window: the guard only bounds a damaged one.
         for (int guard = 0; guard < 4000; ++guard) {
             VISIBILITY r{};

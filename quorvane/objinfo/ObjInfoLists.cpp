@@ -1,6 +1,7 @@
 // The current-state, columns and rise/set lists of the object information sheet, and the
 // day-by-day tables behind them: the events of the object, the Sun and the Moon searched
 // over a period and given to the local days that hold them.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -477,8 +478,19 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
     std::vector<VISIBILITY> events[3];
     int counter = 0;
-    for (int b = 0; b < 3; ++b)
-        SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
+    for (int b = 0; b < 3; ++b) {
+        // The Sun's or the Moon's own table searches it once.
+        const SSO_ID* same = std::find_if(bodies, bodies + b, [&](const SSO_ID& o) {
+            return o.kind == bodies[b].kind && o.number == bodies[b].number;
+        });
+        if (same != bodies + b) {
+            events[b] = events[same - bodies];
+            counter += 2 * static_cast<int>(events[b].size());
+            UpdateProgress(step, counter);
+        } else {
+            SearchEvents(bodies[b], start, end, false, step, counter, events[b]);
+        }
+    }
     std::vector<VISIBILITY*> fresh;
     const bool passes = CirclesObserver(m_orbitane, m_object, m_observer);
     for (int i = 0; i < n; ++i) {
