@@ -441,7 +441,7 @@ struct CQVVisibility::Impl {
   };
   bool NextPass(const SSO_ID& id, const SSO_ID& centre, double from, double until, Pass* pass) {
     const double limit = Horizon(id, 1.0), gm = v.m_SolSys->GetGravity(centre);
-    const double radiusAu = std::max(1.0, v.m_SolSys->GetRadiEq(centre)) / kAuKm;
+    const double radiusAu = std::max(1.0, v.m_SolSys->GetRadiEq(centre)) / kKilometresPerAU;
     const double spin = std::max(0.0, v.m_SolSys->GetAngVelocity(centre));
     double range = 0.0;
     auto gap = [&](double t, double* azimuth = nullptr) {
@@ -453,7 +453,7 @@ struct CQVVisibility::Impl {
       return alt - limit;
     };
     auto step = [&] {
-      const double r = std::max(0.99 * radiusAu, range - radiusAu - heightKm / kAuKm);
+      const double r = std::max(0.99 * radiusAu, range - radiusAu - heightKm / kKilometresPerAU);
       const double rate = (gm > 0.0 ? std::sqrt(2.0 * gm / (r * r * r)) : 0.0) + spin;
       return rate > 0.0 ? std::min(1.0 / 24.0, kTwoPi / 24.0 / rate) : 1.0 / 24.0;
     };

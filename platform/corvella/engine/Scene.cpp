@@ -363,7 +363,7 @@ namespace {
 
 // The widest spacing of the sky's colour nodes that a narrow field is given (radians): 0.08°,
 // not reached by the 8-pixel grid of a field of 10° or more across 1920 pixels.
-constexpr double kSkyNodeSpacing = 0.08 * kDeg;
+constexpr double kSkyNodeSpacing = 0.08 * kRadiansPerDegree;
 
 }  // namespace
 
