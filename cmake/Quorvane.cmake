@@ -96,7 +96,7 @@ function(quorvane_add_tests module)
     # No test sends a job to the printers of the machine it runs on: the print server is
     # one that does not exist, unless a test starts its own and names it.
     set(props PROPERTIES ENVIRONMENT "CUPS_SERVER=${CMAKE_BINARY_DIR}/no-print-server/cups.sock")
-    if(text MATCHES "XTestFake|X11Test\\.h")
+    if(text MATCHES "XTestFake|X11Test\\.h|X11Fixture\\.h")
       list(APPEND props RESOURCE_LOCK xserver)
     endif()
     # Each case has QUORVANE_TEST_TIMEOUT seconds, whoever runs ctest: a test that waits for
