@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FacetraTypes.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
 
