@@ -9,8 +9,11 @@
 #include "DaylightSaving.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 

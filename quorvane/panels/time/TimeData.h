@@ -15,7 +15,6 @@
 #include <string>
 
 #include "FacetraTypes.h"
-#include "TimePanelIds.h"
 
 namespace QVGUI {
 

@@ -33,8 +33,11 @@
 #include "ephemix.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 

@@ -9,8 +9,11 @@
 #include "TimePanel.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 

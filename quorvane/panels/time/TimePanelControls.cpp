@@ -29,8 +29,11 @@
 #include "THandlesrItem.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 // ------------------------------------------------------------------ control groups
 

@@ -1,9 +1,12 @@
 // The ids of the time panel's controls, shared with its layout "timepanel.ldt" (each line of
-// the layout that code reaches names its constant here).
+// the layout that code reaches names its constant here). Code of the panel reaches them
+// through "using namespace TimePanelIds": the names are the panel's own.
 #ifndef QVPANELS_TIMEPANELIDS_H
 #define QVPANELS_TIMEPANELIDS_H
 
 namespace QVGUI {
+
+namespace TimePanelIds {
 
 enum TimeControlId : int {
   // Folders.
@@ -29,6 +32,8 @@ enum TimeControlId : int {
   // Time linking.
   kFollowSystemTimeButton = 801, kSynchronizeButton = 802,
 };
+
+}  // namespace TimePanelIds
 
 }  // namespace QVGUI
 

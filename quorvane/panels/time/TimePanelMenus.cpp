@@ -12,8 +12,11 @@
 #include "TimePanel.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 

@@ -30,8 +30,11 @@
 #include "THandlesrItem.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 

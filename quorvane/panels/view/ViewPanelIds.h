@@ -1,5 +1,7 @@
 // The ids of the view panel's controls, shared with its layout "viewpanel.ldt" (each line of
-// the layout that code reaches names its constant here).
+// the layout that code reaches names its constant here). The edits' ids are the values'
+// rules' too; the other controls are the panel's own, reached through
+// "using namespace ViewPanelIds" in its sources.
 #ifndef QVPANELS_VIEWPANELIDS_H
 #define QVPANELS_VIEWPANELIDS_H
 
@@ -17,6 +19,8 @@ enum ViewEditId : int {
 };
 
 // The other controls the panel reaches.
+namespace ViewPanelIds {
+
 enum ViewControlId : int {
   // Folders.
   kViewModeFolder = 501, kDirectionFolder = 502, kCoordinatesFolder = 503, kSlopeRollFolder = 504,
@@ -55,6 +59,8 @@ enum ViewControlId : int {
   // The direction dial.
   kDirectionDial = 1001,
 };
+
+}  // namespace ViewPanelIds
 
 }  // namespace QVGUI
 

@@ -10,8 +10,11 @@
 #include "ViewPanel.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 

@@ -27,8 +27,11 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 

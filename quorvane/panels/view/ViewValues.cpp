@@ -10,8 +10,11 @@
 
 #include "StepMultiplier.h"
 #include "mathvoro.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 
