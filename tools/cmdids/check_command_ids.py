@@ -144,7 +144,7 @@ COMMAND_HANDLER = re.compile(r'\b(?:OnCommand|OnNotify)\s*\(\s*WPARAM\b[^)]*\)\s
 LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWORD\s*\(')
 # The folders whose sources write control ids by name (their tests build layouts of their
 # own and keep numbers).
-CONTROL_FOLDERS = ('quorvane/panels/',)
+CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/')
 
 
 def control_breaches_in(text):

@@ -131,19 +131,17 @@ void Panel::OnSpin(UINT id, long step) {
 
 
 class CheckCommandIds(unittest.TestCase):
-    def test_cases(self):
-        for name, text, lines in CASES:
+    def check_table(self, cases, breaches_in):
+        for name, text, lines in cases:
             with self.subTest(name):
-                found = sorted({text.count('\n', 0, offset) + 1
-                                for offset, _ in check_command_ids.breaches_in(text)})
+                found = sorted({text.count('\n', 0, offset) + 1 for offset, _ in breaches_in(text)})
                 self.assertEqual(found, lines)
 
+    def test_cases(self):
+        self.check_table(CASES, check_command_ids.breaches_in)
+
     def test_control_cases(self):
-        for name, text, lines in CONTROL_CASES:
-            with self.subTest(name):
-                found = sorted({text.count('\n', 0, offset) + 1
-                                for offset, _ in check_command_ids.control_breaches_in(text)})
-                self.assertEqual(found, lines)
+        self.check_table(CONTROL_CASES, check_command_ids.control_breaches_in)
 
     def test_control_folders(self):
         # The layouts' panels are checked; tests and fuzzers build layouts of their own.
