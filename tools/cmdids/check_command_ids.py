@@ -11,8 +11,9 @@ A breach is a number written where a command id goes:
   - a case label of a command switch: a switch on the id parameter of a command handler
     (a function taking (unsigned long id, CmdData* data)), or any switch that has a
     CmdDisp:: name among its labels.
-In the folders of CONTROL_FOLDERS (tests and fuzzers left out) a breach is also a number
-written where a layout's control id goes, the layout's line naming the constant instead:
+In the folders of CONTROL_FOLDERS (tests, fuzzers and CONTROL_PENDING left out) a breach is
+also a number written where a layout's control id goes, the layout's line naming the
+constant instead:
   - the id of a call that reaches a control (FindControl(18), ::GetDlgItem(hwnd, 54),
     SetItemText(1032, ...), WriteText(510, ...) and the like);
   - a case label of a switch on the control id in a window's OnCommand or OnNotify (a switch
@@ -144,7 +145,10 @@ COMMAND_HANDLER = re.compile(r'\b(?:OnCommand|OnNotify)\s*\(\s*WPARAM\b[^)]*\)\s
 LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWORD\s*\(')
 # The folders whose sources write control ids by name (their tests build layouts of their
 # own and keep numbers).
-CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/')
+CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/', 'quorvane/userobjects/', 'quorvane/objinfo/')
+# Sources of those folders that still write control ids as numbers: the object information's
+# catalogue pages (one layout a page, each giving its ids its own meaning).
+CONTROL_PENDING = {'quorvane/objinfo/ObjInfoCatalogPages.cpp'}
 
 
 def control_breaches_in(text):
@@ -164,7 +168,8 @@ def control_breaches_in(text):
 
 
 def controls_checked(rel):
-    return rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
+    return (rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
+            and rel not in CONTROL_PENDING)
 
 
 def tree_files(root):

@@ -147,7 +147,8 @@ class CheckCommandIds(unittest.TestCase):
         # The layouts' panels are checked; tests and fuzzers build layouts of their own.
         for rel, checked in [('quorvane/panels/view/ViewPanel.cpp', True),
                              ('quorvane/panels/view/tests/ViewPanel_test.cpp', False),
-                             ('quorvane/toolkit/BasePanel.cpp', False)]:
+                             ('quorvane/toolkit/BasePanel.cpp', False),
+                             ('quorvane/objinfo/ObjInfoCatalogPages.cpp', False)]:
             with self.subTest(rel):
                 self.assertEqual(check_command_ids.controls_checked(rel), checked)
 
