@@ -17,8 +17,11 @@
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
 #include "CmdIds.h"
+#include "DiaryControls.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 constexpr UINT kEraControls[] = {362, 363, 364, 372, 373, 374};
@@ -43,7 +46,7 @@ void CDiaryConj::EnableControls() {
 }
 
 void CDiaryConj::UpdateSearchButton() {
-    if (CWnd* b = FindControl(390)) b->EnableWindow(m_objects.size() > 1);
+    if (CWnd* b = FindControl(kSearchButton)) b->EnableWindow(m_objects.size() > 1);
 }
 
 void CDiaryConj::EnableInputs(bool enable) {

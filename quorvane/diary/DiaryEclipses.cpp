@@ -20,8 +20,11 @@
 #include "mfc/CMenu.h"
 #include "mfc/CommonControls.h"
 #include "CmdIds.h"
+#include "DiaryControls.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 
@@ -54,7 +57,7 @@ constexpr unsigned long kHeadings[2] = {6330, 6331};
 CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySearchPage(parent, stream, 400) {
     // The views' menu: items 1 and 2 (the views from the Earth's surface and near it) are
     // greyed for lunar eclipses.
-    if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
+    if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(kViewsButton))) {
         m_viewsMenu = std::make_unique<CMenu>();
         CMenu* menu = m_viewsMenu.get();
         menu->CreatePopupMenu();
@@ -73,23 +76,23 @@ CDiaryEclipses::CDiaryEclipses(CWnd* parent, std::FILE* stream) : CDiarySearchPa
 
 void CDiaryEclipses::UpdateOptionControls() {
     m_forLocation = m_forLocation && m_solar;
-    if (CWnd* box = FindControl(424)) box->SendMessage(BM_SETCHECK, m_forLocation ? 1 : 0, 0);
+    if (CWnd* box = FindControl(kForLocationBox)) box->SendMessage(BM_SETCHECK, m_forLocation ? 1 : 0, 0);
     ShowItems(this, 424, 425, m_solar);
-    if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
+    if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(kViewsButton))) {
         if (views->m_menu) {
             views->m_menu->EnableMenuItem(1, MF_BYCOMMAND | (m_solar ? MF_ENABLED : MF_GRAYED));
             views->m_menu->EnableMenuItem(2, MF_BYCOMMAND | (m_solar ? MF_ENABLED : MF_GRAYED));
         }
     }
-    CWnd* option = FindControl(431);
+    CWnd* option = FindControl(kShowWithBox);
     m_showOption = option && option->SendMessage(BM_GETCHECK, 0, 0) != 0;
-    if (CWnd* views = FindControl(434)) views->EnableWindow(m_showOption);
+    if (CWnd* views = FindControl(kViewsButton)) views->EnableWindow(m_showOption);
     if (!m_showOption) {
         m_viewChoice = -1;
         ShowItems(this, 433, 433, false);
     } else if (m_viewChoice == -1) {
         m_viewChoice = 0;
-        auto* views = dynamic_cast<ImgPopButton*>(FindControl(434));
+        auto* views = dynamic_cast<ImgPopButton*>(FindControl(kViewsButton));
         char caption[256] = {};
         if (views) {
             views->SetCurrentItem(0);
@@ -124,15 +127,15 @@ BOOL CDiaryEclipses::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
         // The place box and the kind pop-up drop the listed eclipses first, as every
         // parameter does.
-        case 424: {
+        case kForLocationBox: {
             CDiaryYearsSheet::OnCommand(wParam, lParam);
-            CWnd* box = FindControl(424);
+            CWnd* box = FindControl(kForLocationBox);
             m_forLocation = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
             return TRUE;
         }
-        case 423: {
+        case kEclipseKindButton: {
             CDiaryYearsSheet::OnCommand(wParam, lParam);
-            auto* pop = dynamic_cast<ImgPopButton*>(FindControl(423));
+            auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kEclipseKindButton));
             int item = pop ? pop->GetCurrentItem() : 0;
             if (item != 1) item = 0;
             m_solar = item == 0;
@@ -142,7 +145,7 @@ BOOL CDiaryEclipses::OnCommand(WPARAM wParam, LPARAM lParam) {
                 pop->GetItemText(item, caption);
             }
             SetChildText(422, caption);
-            if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(434))) {
+            if (auto* views = dynamic_cast<ImgPopButton*>(FindControl(kViewsButton))) {
                 views->SetCurrentItem(0);
                 char view[256] = {};
                 views->GetItemText(0, view);
@@ -151,12 +154,12 @@ BOOL CDiaryEclipses::OnCommand(WPARAM wParam, LPARAM lParam) {
             UpdateOptionControls();
             return TRUE;
         }
-        case 431:
+        case kShowWithBox:
             UpdateOptionControls();
             if (m_list) m_list->SetFocus();
             return TRUE;
-        case 434: {
-            auto* pop = dynamic_cast<ImgPopButton*>(FindControl(434));
+        case kViewsButton: {
+            auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kViewsButton));
             if (pop) {
                 m_viewChoice = pop->GetCurrentItem();
                 char caption[256] = {};

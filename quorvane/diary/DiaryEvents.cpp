@@ -17,8 +17,11 @@
 #include "ephemix.h"
 #include "mfc/CommonControls.h"
 #include "CmdIds.h"
+#include "DiaryControls.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 constexpr unsigned long kIncompleteText = 6333;  // "The search stopped on an error ..."
@@ -150,7 +153,7 @@ void CDiaryEvents::SelectionChanged() {
     if (!HasSelected(m_events.size())) return;
     FormatEvent(m_events[m_selected]);
     const int block = std::atoi(m_fields[1].c_str());
-    if (FindControl(111) && block > 0) {
+    if (FindControl(kEventText) && block > 0) {
         const std::string dataPath = DiaryText(6200);
         const char* path = QuorvanePath::GetPath(dataPath.c_str());
         std::string text;
@@ -163,7 +166,7 @@ void CDiaryEvents::SelectionChanged() {
     for (int i = 3; i <= 12; ++i) SetChildText(127 + i, m_fields[i]);
     // The event's picture; an event without one shows no box (neither an empty frame nor
     // the picture of the event shown before).
-    if (auto* box = dynamic_cast<MImageBox*>(FindControl(121))) {
+    if (auto* box = dynamic_cast<MImageBox*>(FindControl(kEventPicture))) {
         box->LoadImage(m_fields[2].c_str());
         box->ShowWindow(m_fields[2].empty() ? SW_HIDE : SW_SHOW);
         if (!m_fields[2].empty()) box->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);

@@ -27,8 +27,11 @@
 #include "mfc/CWinApp.h"
 #include "mfc/CommonControls.h"
 #include "CmdIds.h"
+#include "DiaryControls.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 
@@ -92,7 +95,7 @@ int OpenDiary(CWnd* parent, CmdDisp::CmdDispatcher* dispatcher, long windowId, i
 CDiaryPanel::CDiaryPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
     LoadBackground(0);
     RaiseControls();
-    if (auto* months = dynamic_cast<ImgPopButton*>(FindControl(19))) months->SetCurrentItem(-1);
+    if (auto* months = dynamic_cast<ImgPopButton*>(FindControl(kMonthButton))) months->SetCurrentItem(-1);
 }
 
 CDiaryPanel::~CDiaryPanel() {
@@ -146,7 +149,7 @@ void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
     }
 }
 
-TabControl* CDiaryPanel::Tabs() { return dynamic_cast<TabControl*>(FindControl(25)); }
+TabControl* CDiaryPanel::Tabs() { return dynamic_cast<TabControl*>(FindControl(kPagesTab)); }
 
 void CDiaryPanel::SetPanelText(long id, const std::string& text) { SetChildTextOf(this, id, text, true); }
 
@@ -260,7 +263,7 @@ BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
         case kRefresh:
             Refresh();
             return TRUE;
-        case 19:
+        case kMonthButton:
             if (SyncMonth(true)) {
                 m_changed |= kSearchAgain;
                 if (m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
@@ -273,29 +276,29 @@ BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
                 }
             }
             return TRUE;
-        case 25:
+        case kPagesTab:
             if (m_page != nullptr && m_page->m_searching) m_page->StopSearch();
             OnPageSelected();
             return TRUE;
-        case 50:
+        case kBodyNamesBox:
             if (m_pageId == 200 && m_page != nullptr) {
-                CWnd* box = FindControl(50);
+                CWnd* box = FindControl(kBodyNamesBox);
                 const bool on = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
                 SetChartShowsNames(m_page, on);
             }
             return TRUE;
-        case 40:
+        case kPrintButton:
             if (CWnd* parent = GetParent())
                 if (auto* modal = dynamic_cast<CModalPanel*>(CWnd::FromHandlePermanent(parent->GetSafeHwnd())))
                     if (m_page != nullptr) modal->PrintContent(m_page);
             return TRUE;
-        case 41:
+        case kCloseButton:
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE, 0, 0);
             return FALSE;
-        case 42:
+        case kShowButton:
             if (m_page != nullptr) m_page->ShowSelected();
             return TRUE;
-        case 43:
+        case kShowCloseButton:
             if (m_page != nullptr) m_page->ShowSelected();
             if (CWnd* parent = GetParent()) parent->SendMessage(WM_CLOSE, 0, 0);
             return TRUE;
@@ -354,9 +357,9 @@ bool CDiaryPanel::SyncMonth(bool fromControls) {
     day = m_date.day;
     fraction = m_date.fraction;
     JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
-    auto* months = dynamic_cast<ImgPopButton*>(FindControl(19));
-    CWnd* yearField = FindControl(20);
-    CWnd* eraField = FindControl(21);
+    auto* months = dynamic_cast<ImgPopButton*>(FindControl(kMonthButton));
+    CWnd* yearField = FindControl(kYearEdit);
+    CWnd* eraField = FindControl(kEraText);
     if (months == nullptr && yearField == nullptr && eraField == nullptr) return false;
     long year = std::atol(PanelText(20).c_str());
     if (PanelText(21) == DiaryText(970)) year = -year;

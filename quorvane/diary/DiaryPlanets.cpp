@@ -14,16 +14,19 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
+#include "DiaryControls.h"
 #include "QuorvaneUnits.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 }
 
 void SetChartShowsNames(CDiarySheet* page, bool on) {
     if (page == nullptr) return;
-    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(page->FindControl(202))) {
+    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(page->FindControl(kPlanetsChart))) {
         chart->m_showLabels = on;
         chart->Invalidate();
         chart->UpdateWindow();
@@ -53,7 +56,7 @@ void CDiaryPlanets::StopSearch() {
 }
 
 void CDiaryPlanets::SelectionChanged() {
-    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(202))) chart->SetSelectedRow(m_selected);
+    if (auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(kPlanetsChart))) chart->SetSelectedRow(m_selected);
 }
 
 BOOL CDiaryPlanets::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -74,7 +77,7 @@ BOOL CDiaryPlanets::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CDiaryPlanets::SetListImages() {
-    auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(202));
+    auto* chart = dynamic_cast<CDiaryPlanetsDraw*>(FindControl(kPlanetsChart));
     BindResultList();
     if (chart && m_list) m_list->SetImageList(&chart->m_icons, LVSIL_SMALL);
 }
@@ -196,7 +199,7 @@ void CDiaryPlanets::SearchStep() {
         if (m_list) InsertRow(RowTexts(body, v), 0, ImageOf(body));
         m_found += 1;
         m_rows.push_back(std::move(row));
-        if (CWnd* chart = FindControl(202))
+        if (CWnd* chart = FindControl(kPlanetsChart))
             chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     }
     CDiarySheet::SearchStep();

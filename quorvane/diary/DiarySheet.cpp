@@ -17,8 +17,11 @@
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
 #include "orbitane.h"
+#include "DiaryControls.h"
 
 namespace QVGUI {
+
+using namespace DiaryControls;
 
 namespace {
 
@@ -330,7 +333,7 @@ void CDiarySheet::StartSearch() {
     m_selected = -1;
     if (CDiaryPanel* panel = Panel()) {
         panel->SetPanelText(32, DiaryFormat(6213, "i", 0));
-        if (auto* bar = dynamic_cast<CProgressCtrl*>(panel->FindControl(31))) {
+        if (auto* bar = dynamic_cast<CProgressCtrl*>(panel->FindControl(kProgressBar))) {
             bar->SetPos(0);
             bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
         }
@@ -351,7 +354,7 @@ void CDiarySheet::SearchStep() {
     if (percent < 0) percent = 0;
     if (CDiaryPanel* panel = Panel()) {
         panel->SetPanelText(32, DiaryFormat(6213, "i", percent));
-        if (auto* bar = dynamic_cast<CProgressCtrl*>(panel->FindControl(31))) {
+        if (auto* bar = dynamic_cast<CProgressCtrl*>(panel->FindControl(kProgressBar))) {
             int low = 0, high = 100;
             bar->GetRange(low, high);
             bar->SetPos(low + static_cast<int>((high - low) * percent * 0.01));
@@ -399,9 +402,9 @@ void CDiarySheet::EnableControls() {
         ShowItems(panel, 16, 21, m_showPanelDate);
         ShowItems(panel, 30, 33, m_showProgress);
         ShowItems(panel, 50, 50, planets && !m_showProgress);
-        if (CWnd* b = panel->FindControl(40)) b->EnableWindow(m_canPrint);
-        if (CWnd* b = panel->FindControl(42)) b->EnableWindow(showA);
-        if (CWnd* b = panel->FindControl(43)) b->EnableWindow(showB);
+        if (CWnd* b = panel->FindControl(kPrintButton)) b->EnableWindow(m_canPrint);
+        if (CWnd* b = panel->FindControl(kShowButton)) b->EnableWindow(showA);
+        if (CWnd* b = panel->FindControl(kShowCloseButton)) b->EnableWindow(showB);
         panel->SetPanelText(16, DiaryText(planets ? 6302 : 6301));
     }
     if (m_list && m_list->GetSafeHwnd()) m_list->SetFocus();

@@ -16,8 +16,11 @@
 #include "mathvoro.h"
 #include "QuorvaneUnits.h"
 #include "win/win32.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -172,14 +175,14 @@ std::vector<VISIBILITY> CObjInfoSheet::MergeSearches(std::vector<VISIBILITY> fir
 void CObjInfoSheet::RecalcVisibility() {
     if (m_page4000 == nullptr)
         return;
-    auto* box = dynamic_cast<MPaintBox*>(m_page4000->FindControl(4777));
+    auto* box = dynamic_cast<MPaintBox*>(m_page4000->FindControl(kChartBox));
     if (box == nullptr)
         return;
-    ShowRecordDate(m_page4000->FindControl(4011), m_dateB);
+    ShowRecordDate(m_page4000->FindControl(kChartStartText), m_dateB);
     m_stepB = std::clamp(m_stepB, 1L, 400L);
     for (int i = 0; i < 5; ++i)
         if (g_stepDays[i] == m_stepB)
-            SetPageItemText(4012, Str(7012 + static_cast<unsigned long>(i)));
+            SetPageItemText(kChartPeriodText, Str(7012 + static_cast<unsigned long>(i)));
     if (m_stepB == 1) {
         box->m_layers.resize(1);
         ComputeDayEvents();
@@ -294,11 +297,11 @@ void CObjInfoSheet::DirectGetLayers(int n, MPaintBox* box) {
     if (box == nullptr || n < 1)
         return;
     const int W = std::max(1, box->m_clientWidth - 2);
-    SetPageItemText(4021, Str(7038));
-    SetPageItemText(4005, Str(7038));
-    SetPageItemText(4022, Str(7039));
-    SetPageItemText(4007, Str(7039));
-    SetPageItemText(4009, Str(7043));
+    SetPageItemText(kChartBottomTitle, Str(7038));
+    SetPageItemText(kChartCaptionC, Str(7038));
+    SetPageItemText(kChartTopTitle, Str(7039));
+    SetPageItemText(kChartCaptionB, Str(7039));
+    SetPageItemText(kChartCaptionA, Str(7043));
     for (int id : {4015, 4017, 4019, 4006})
         SetPageItemText(id, "");
     const double M = StartOfDayJD(m_dateB);
@@ -373,7 +376,7 @@ void CObjInfoSheet::DirectGetLayers(int n, MPaintBox* box) {
     const long s = static_cast<long>(std::trunc(0.2 * n));
     for (int k = 0; k < 6; ++k) {
         const double day = std::floor(M + k * s);
-        SetPageItemText(3710 + k, Format("%s", FormatDate(CivilMinute(day + 0.5)).substr(1).c_str()));
+        SetPageItemText(kFirstValueLabel + k, Format("%s", FormatDate(CivilMinute(day + 0.5)).substr(1).c_str()));
     }
 }
 
@@ -423,11 +426,11 @@ void CObjInfoSheet::ComputeDayEvents() {
 void CObjInfoSheet::BuildDayChart(std::vector<double> times, std::vector<double> degrees, MPaintBox* box) {
     if (box == nullptr)
         return;
-    SetPageItemText(4021, Str(7038));
-    SetPageItemText(4005, Str(7038));
-    SetPageItemText(4022, Str(7040));
-    SetPageItemText(4007, Str(7003));
-    SetPageItemText(4009, Str(7002));
+    SetPageItemText(kChartBottomTitle, Str(7038));
+    SetPageItemText(kChartCaptionC, Str(7038));
+    SetPageItemText(kChartTopTitle, Str(7040));
+    SetPageItemText(kChartCaptionB, Str(7003));
+    SetPageItemText(kChartCaptionA, Str(7002));
     for (int id : {4015, 4017, 4019})
         SetPageItemText(id, "");
     box->m_orbitane = m_panel != nullptr ? m_panel->m_orbitane : m_orbitane;
@@ -455,8 +458,8 @@ void CObjInfoSheet::BuildDayChart(std::vector<double> times, std::vector<double>
                                    static_cast<std::int32_t>(std::clamp(y, -1e6, 1e6)));
     }
     for (int k = 0; k < 5; ++k)
-        SetPageItemText(3710 + k, Format("    %2.2f" "\xB0", minimum + k * (90 - minimum) * 0.2));
-    SetPageItemText(3715, "");
+        SetPageItemText(kFirstValueLabel + k, Format("    %2.2f" "\xB0", minimum + k * (90 - minimum) * 0.2));
+    SetPageItemText(kLastChartValueLabel, "");
     box->m_rangeY[0] = minimum;
     box->m_rangeY[1] = 90;
 }

@@ -14,8 +14,11 @@
 #include "mathvoro.h"
 #include "QuorvaneUnits.h"
 #include "win/win32.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -125,14 +128,15 @@ void CObjInfoSheet::FillCurveSamples(int count) {
 void CObjInfoSheet::OutCurveVisibility() {
     if (m_page3000 == nullptr)
         return;
-    ShowRecordDate(m_page3000->FindControl(3011), m_dateD);
+    ShowRecordDate(m_page3000->FindControl(kCurvesStartText), m_dateD);
     // The period and the curve on show, also before either list was used.
     for (int i = 1; i < 5; ++i)
         if (g_stepDays[i] == m_stepD)
-            SetCurveItemText(3012, Str(7012 + static_cast<unsigned long>(i)));
+            SetCurveItemText(kCurvesPeriodText, Str(7012 + static_cast<unsigned long>(i)));
     if (m_chartKind >= 771 && m_chartKind <= 775)
-        SetCurveItemText(3013, Str(7044 + static_cast<unsigned long>(IsSolarSystemType() ? m_chartKind - 771 : 4)));
-    auto* box = dynamic_cast<MPaintBox*>(m_page3000->FindControl(3777));
+        SetCurveItemText(kCurveKindText,
+                         Str(7044 + static_cast<unsigned long>(IsSolarSystemType() ? m_chartKind - 771 : 4)));
+    auto* box = dynamic_cast<MPaintBox*>(m_page3000->FindControl(kCurveBox));
     if (box == nullptr)
         return;
     // The period lengths come from the lists (10 to 366 days); a sample a day.
@@ -202,9 +206,9 @@ void CObjInfoSheet::OutCurveVisibility() {
     } else {
         DrawElongationCurve(m_curveDays, fractions, m_curveColumns[6], box);
     }
-    box->m_readouts[0] = m_page3000->FindControl(1118);
-    box->m_readouts[1] = m_page3000->FindControl(1120);
-    box->m_readouts[2] = m_page3000->FindControl(1122);
+    box->m_readouts[0] = m_page3000->FindControl(kCurveReadoutA);
+    box->m_readouts[1] = m_page3000->FindControl(kCurveReadoutB);
+    box->m_readouts[2] = m_page3000->FindControl(kCurveReadoutC);
     box->m_readouts[3] = nullptr;
     box->m_observer = m_observer;
     box->m_object = m_panel != nullptr ? m_panel->m_object : m_object;
@@ -238,8 +242,8 @@ void CObjInfoSheet::PlotTimeCurve(double margin, std::vector<std::int32_t> days,
     }
     const long step = static_cast<long>(std::trunc(0.2 * (dmax - dmin) + 1.0));
     for (int i = 0; i < 6; ++i)
-        SetCurveItemText(3700 + i, AxisDate(static_cast<long>(std::trunc(dmin)) + i * step));
-    for (int id : {1118, 1120, 1122})
+        SetCurveItemText(kFirstAxisLabel + i, AxisDate(static_cast<long>(std::trunc(dmin)) + i * step));
+    for (int id : {kCurveReadoutA, kCurveReadoutB, kCurveReadoutC})
         SetCurveItemText(id, "");
 }
 
@@ -256,12 +260,12 @@ struct TimeCurve {
 // The four curves against the date share their drawing; only the labels differ.
 static void DrawTimeCurve(CObjInfoSheet& s, const TimeCurve& c, std::vector<std::int32_t> days,
                           std::vector<double> fractions, std::vector<double> values, MPaintBox* box) {
-    s.SetCurveItemText(3008, Str(7031));
-    s.SetCurveItemText(3009, Str(c.axisTitle));
-    s.SetCurveItemText(3033, "");
-    s.SetCurveItemText(3005, Str(7081));
-    s.SetCurveItemText(3006, Str(7080));
-    s.SetCurveItemText(3007, Str(c.readoutTitle));
+    s.SetCurveItemText(kCurveBottomTitle, Str(7031));
+    s.SetCurveItemText(kCurveTopTitle, Str(c.axisTitle));
+    s.SetCurveItemText(kCurveUnitText, "");
+    s.SetCurveItemText(kCurveCaptionA, Str(7081));
+    s.SetCurveItemText(kCurveCaptionB, Str(7080));
+    s.SetCurveItemText(kCurveCaptionC, Str(c.readoutTitle));
     s.PlotTimeCurve(c.margin, days, values, box);
     if (box == nullptr)
         return;
@@ -276,11 +280,11 @@ static void DrawTimeCurve(CObjInfoSheet& s, const TimeCurve& c, std::vector<std:
     unsigned long unit = 7109;
     if (c.kind == 773) {
         if (vmax > 0.1) {
-            s.SetCurveItemText(3033, Format("(%s)", Str(7109)));
+            s.SetCurveItemText(kCurveUnitText, Format("(%s)", Str(7109)));
         } else {
             scale = vmax > 0.001 ? kAuMillionKm : vmax > 1e-6 ? kAuThousandKm : kKilometresPerAU;
             unit = vmax > 0.001 ? 7110 : vmax > 1e-6 ? 7111 : 7112;
-            s.SetCurveItemText(3033, Format("( %s )", Str(unit)));
+            s.SetCurveItemText(kCurveUnitText, Format("( %s )", Str(unit)));
         }
     }
     for (int i = 0; i < 5; ++i) {
@@ -292,7 +296,7 @@ static void DrawTimeCurve(CObjInfoSheet& s, const TimeCurve& c, std::vector<std:
             text = Format("%4.3f", v * scale);
         else
             text = FormatSmallAngle(v);
-        s.SetCurveItemText(3710 + i, text);
+        s.SetCurveItemText(kFirstValueLabel + i, text);
     }
 }
 
@@ -354,20 +358,21 @@ void CObjInfoSheet::DrawCoordinatePath(std::vector<std::int32_t> days, std::vect
     for (int i = 0; i < 6; ++i) {
         GMS g{};
         Rad2GMS(raMax - i * 0.2 * (raMax - raMin), &g, 3);
-        SetCurveItemText(3700 + i, Format("%2.2d.%2.2d", g.degrees, g.minutes));
+        SetCurveItemText(kFirstAxisLabel + i, Format("%2.2d.%2.2d", g.degrees, g.minutes));
     }
     for (int i = 0; i < 5; ++i) {
         GMS g{};
         Rad2GMS(decMin + i * 0.2 * (decMax - decMin), &g, 2);
-        SetCurveItemText(3710 + i, Format("%c%3.2d" "\xB0" "%2.2d'", g.sign != '\0' ? g.sign : '+', g.degrees, g.minutes));
+        SetCurveItemText(kFirstValueLabel + i,
+                         Format("%c%3.2d" "\xB0" "%2.2d'", g.sign != '\0' ? g.sign : '+', g.degrees, g.minutes));
     }
-    SetCurveItemText(3008, Str(7036));
-    SetCurveItemText(3009, Str(7037));
-    SetCurveItemText(3033, "");
-    SetCurveItemText(3005, Str(7081));
-    SetCurveItemText(3006, Str(7042));
-    SetCurveItemText(3007, Str(7001));
-    for (int id : {1118, 1120, 1122})
+    SetCurveItemText(kCurveBottomTitle, Str(7036));
+    SetCurveItemText(kCurveTopTitle, Str(7037));
+    SetCurveItemText(kCurveUnitText, "");
+    SetCurveItemText(kCurveCaptionA, Str(7081));
+    SetCurveItemText(kCurveCaptionB, Str(7042));
+    SetCurveItemText(kCurveCaptionC, Str(7001));
+    for (int id : {kCurveReadoutA, kCurveReadoutB, kCurveReadoutC})
         SetCurveItemText(id, "");
 }
 

@@ -16,8 +16,11 @@
 #include "mfc/CommonControls.h"
 #include "QuorvaneUnits.h"
 #include "win/win32.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -338,7 +341,8 @@ void CObjInfoSheet::RefreshColumnsPage() {
         return;
     GetCurrentVisibility(555);
     for (int i = 0; i < 5 && i < static_cast<int>(m_weekPositions.size()); ++i)
-        FillDataColumn(m_page1000 != nullptr ? m_page1000->FindControl(1011 + i) : nullptr, List(m_page1000, 1021 + i),
+        FillDataColumn(m_page1000 != nullptr ? m_page1000->FindControl(kFirstDayDate + i) : nullptr,
+                       List(m_page1000, kFirstDayValues + i),
                        *m_weekPositions[static_cast<std::size_t>(i)]);
     m_curveReady = 0;
     OutCurveVisibility();
@@ -421,8 +425,8 @@ void CObjInfoSheet::RefillRiseSetTable() {
     for (int i = 0; i < static_cast<int>(m_weekRows.size()) && i < 5; ++i) {
         if (m_page2000 == nullptr)
             break;
-        ShowDate(m_page2000->FindControl(2011 + i), m_dateA.day + i, m_dateA.fraction);
-        FillRiseSetValues(List(m_page2000, 2021 + i), *m_weekRows[static_cast<std::size_t>(i)]);
+        ShowDate(m_page2000->FindControl(kFirstRiseSetDate + i), m_dateA.day + i, m_dateA.fraction);
+        FillRiseSetValues(List(m_page2000, kFirstRiseSetValues + i), *m_weekRows[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -566,27 +570,27 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
 // ---- the progress bar of the current page
 
 void CObjInfoSheet::ShowProgress() {
-    CWnd* bar = FindControl(555);
+    CWnd* bar = FindControl(kProgressBar);
     if (bar == nullptr)
         return;
-    SetItemText(559, Str(7018));
+    SetItemText(kProgressCaption, Str(7018));
     bar->ShowWindow(SW_SHOW);
     bar->SendMessage(PBM_SETPOS, 0, 0);
 }
 
 void CObjInfoSheet::UpdateProgress(double step, int count) {
-    CWnd* bar = FindControl(555);
+    CWnd* bar = FindControl(kProgressBar);
     if (bar == nullptr)
         return;
     const int percent = std::min(100, static_cast<int>(count * step));
     bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(percent), 0);
-    SetItemText(558, Format("  %d%c", percent, '%'));
+    SetItemText(kProgressPercent, Format("  %d%c", percent, '%'));
 }
 
 void CObjInfoSheet::HideProgress() {
-    SetItemText(559, "");
-    SetItemText(558, "");
-    if (CWnd* bar = FindControl(555))
+    SetItemText(kProgressCaption, "");
+    SetItemText(kProgressPercent, "");
+    if (CWnd* bar = FindControl(kProgressBar))
         bar->ShowWindow(SW_HIDE);
 }
 

@@ -14,8 +14,11 @@
 #include "ObjInfoText.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -59,10 +62,10 @@ void CObjInfoSheet::FillOrbitPage() {
     }
     const Elements& e = m.elements;
     auto line = [this](int k, unsigned long label, const std::string& value) {
-        SetItemText(3000 + k, Str(label));
-        SetItemText(3020 + k, value);
+        SetItemText(kElementLabelBase + k, Str(label));
+        SetItemText(kElementValueBase + k, value);
     };
-    SetItemText(3050, Str(moon ? 7113 : 7114));
+    SetItemText(kElementsCaption, Str(moon ? 7113 : 7114));
     if (comet) {
         // The perihelion distance: the service gives it for an orbit of e >= 1, the
         // semi-major axis below.
@@ -115,8 +118,8 @@ void CObjInfoSheet::FillPlanetPage() {
     if (n == 10)
         return;
     auto line = [this](int i, unsigned long label, const std::string& value) {
-        SetItemText(4000 + i, Str(label));
-        SetItemText(4030 + i, value);
+        SetItemText(kPhysicalLabelBase + i, Str(label));
+        SetItemText(kPhysicalValueBase + i, value);
     };
     if (k == SSO_Kind("plnt")) {
         const std::vector<std::string> t = Tokens(ReadPlanetInfoLine());

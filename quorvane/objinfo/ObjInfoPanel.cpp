@@ -29,8 +29,11 @@
 #include "ephemix.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -184,7 +187,7 @@ void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
     if (context < 1) {
         UseHomeLocation();
         UseUniversalClock();
-        PostMessage(WM_COMMAND, 1941, 0);
+        PostMessage(WM_COMMAND, kAnswersWithoutSky, 0);
         return;
     }
     SendToEngine(CmdDisp::CmdQueryObserver, 12, new CmdDisp::TCmdData<char>(1));
@@ -200,7 +203,7 @@ void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
 void CObjInfoPanel::CompleteAnswer() {
     if (m_haveTimeZone && m_haveDate && m_haveBodyRecord && m_haveObjectRecord) {
         m_haveTimeZone = m_haveDate = m_haveBodyRecord = m_haveObjectRecord = 0;
-        PostMessage(WM_COMMAND, 1812, 0);
+        PostMessage(WM_COMMAND, kAnswersIn, 0);
     }
 }
 
@@ -369,9 +372,9 @@ long CObjInfoPanel::OnObjectRecord(unsigned long, CmdDisp::CmdData* data) {
 
 void CObjInfoPanel::ChooseInitialLayout() {
     std::snprintf(m_briefLayout, sizeof m_briefLayout, "media:layouts:OBI_Brief.ldf");
-    m_briefPageId = 33300;
+    m_briefPageId = kBriefTabs;
     const char* suffix = "_000";
-    m_morePageId = 33333;
+    m_morePageId = kDetailedTabs;
     m_categoryTitle.clear();
     const std::uint32_t k = m_object.kind;
     if (k == Kind("moon") || k == Kind("plnt")) {
@@ -395,12 +398,12 @@ void CObjInfoPanel::ChooseInitialLayout() {
 
 void CObjInfoPanel::ChooseLayout() {
     std::snprintf(m_briefLayout, sizeof m_briefLayout, "media:layouts:OBI_Brief.ldf");
-    m_briefPageId = 33300;
+    m_briefPageId = kBriefTabs;
     const std::uint32_t k = m_object.kind;
     const int sub = static_cast<int>((static_cast<std::uint32_t>(m_object.number) >> 24) & 0xFF);
     unsigned long title = 0;
     const char* suffix = "_000";
-    int page = 33333;
+    int page = kDetailedTabs;
     if (k == Kind("moon")) {
         title = 7117, suffix = "_MOO", page = 33301;
     } else if (k == Kind("plnt")) {
@@ -591,7 +594,7 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         SayObjectDataNotFound(m_hWnd, Str(5041));
         return;
     }
-    if (CWnd* caption = FindControl(13)) {
+    if (CWnd* caption = FindControl(kCaptionText)) {
         std::string text = Format(" %s : %s", m_categoryTitle.c_str(), m_objectName.c_str());
         const std::string note = ValidityNote();
         if (!note.empty())
@@ -627,7 +630,7 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         break;
     case 210:
         if (!ObserverOnEarth())
-            if (CWnd* sub = sheet->FindControl(10000))
+            if (CWnd* sub = sheet->FindControl(kSubPagesTab))
                 sub->ShowWindow(SW_HIDE);
         if (m_firstFill210)
             sheet->m_dirtySectionC = 1;
@@ -674,13 +677,13 @@ void CObjInfoPanel::EnableObserverPages() {
     if (auto* tabs = dynamic_cast<TabControl*>(FindControl(m_morePageId)))
         if (CWnd* page = tabs->FindPageById(110))
             tabs->EnableItem(page, false);
-    if (auto* tabs = dynamic_cast<TabControl*>(FindControl(33300)))
+    if (auto* tabs = dynamic_cast<TabControl*>(FindControl(kBriefTabs)))
         if (CWnd* page = tabs->FindPageById(100))
             tabs->EnableItem(page, false);
 }
 
 void CObjInfoPanel::SwitchLayout(bool detailed) {
-    if (auto* brief = dynamic_cast<TabControl*>(FindControl(33300)))
+    if (auto* brief = dynamic_cast<TabControl*>(FindControl(kBriefTabs)))
         m_savedPageIndex = brief->CurrentItem();
     if (!LoadLayout(detailed ? m_moreLayout : m_briefLayout))
         return;
@@ -689,7 +692,7 @@ void CObjInfoPanel::SwitchLayout(bool detailed) {
     RaiseControls();
     EnablePlanetPages();
     EnableObserverPages();
-    const int tabId = detailed ? m_morePageId : 33300;
+    const int tabId = detailed ? m_morePageId : kBriefTabs;
     if (auto* tabs = dynamic_cast<TabControl*>(FindControl(tabId)))
         tabs->SelectAndNotify(m_savedPageIndex);
     if (detailed)
@@ -701,38 +704,38 @@ void CObjInfoPanel::AfterAnswers(bool refetch) {
         m_objectRecord = m_objectDB->GetRecord(m_object.number);
     RaiseControls();
     EnableObserverPages();
-    FillCurrentPage(33300);
+    FillCurrentPage(kBriefTabs);
 }
 
 BOOL CObjInfoPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
     switch (id) {
-    case 900:
-    case 901:
+    case kBriefButton:
+    case kMoreButton:
         // The switch rebuilds every control, the pressed button too: it runs once the
         // button's message has returned.
         PostMessage(kSwitchLayout, id == 901 ? 1 : 0, 0);
         return TRUE;
-    case 902:
+    case kShowButton:
         if (lParam == 0 || lParam == 1) {
             SendToWindow(CmdDisp::CmdSetTarget, new CmdDisp::TCmdData<SSO_ID>(m_object));
             if (lParam == 1)
                 SendToWindow(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(1));
         }
         return TRUE;
-    case 904:
+    case kCloseButton:
         CloseHost();
         return TRUE;
-    case 1812:
+    case kAnswersIn:
         AfterAnswers(true);
         return TRUE;
-    case 1941:
+    case kAnswersWithoutSky:
         AfterAnswers(false);
         return TRUE;
     default:
         break;
     }
-    if (id >= 33300 && id <= 33399 && dynamic_cast<TabControl*>(FindControl(id)) != nullptr) {
+    if (id >= kBriefTabs && id < kBriefTabs + 100 && dynamic_cast<TabControl*>(FindControl(id)) != nullptr) {
         FillCurrentPage(id);
         return TRUE;
     }

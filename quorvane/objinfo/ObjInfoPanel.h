@@ -25,6 +25,7 @@
 #include "FacetraTypes.h"
 #include "almavent.h"
 #include "orbitane.h"
+#include "ObjInfoControls.h"
 
 namespace CmdDisp {
 class CmdData;
@@ -115,8 +116,8 @@ public:
     unsigned char m_usesHomeLocation = 0;
     int m_savedPageIndex = 0;
     long m_windowId = 0;
-    int m_morePageId = 33333;
-    int m_briefPageId = 33300;
+    int m_morePageId = ObjInfoControls::kDetailedTabs;
+    int m_briefPageId = ObjInfoControls::kBriefTabs;
     char m_briefLayout[256] = {};
     char m_moreLayout[256] = {};
 

@@ -17,8 +17,11 @@
 #include "mfc/CGdiObject.h"
 #include "QuorvaneUnits.h"
 #include "win/win32.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 namespace {
 
@@ -201,15 +204,16 @@ bool CObjInfoSheet::GetPrintHeader(char* caption, char* text) {
     if (caption != nullptr)
         std::snprintf(caption, 256, "%s", Str(1743));
     if (text != nullptr)
-        std::snprintf(text, 256, "%s\n%s\n%s %s\n%s %s", item(311).c_str(), item(312).c_str(), item(313).c_str(),
-                      item(314).c_str(), item(315).c_str(), item(316).c_str());
+        std::snprintf(text, 256, "%s\n%s\n%s %s\n%s %s", item(kPlaceText).c_str(), item(kPlaceBodyText).c_str(),
+                      item(kFirstCoordinateLabel).c_str(), item(kFirstCoordinateText).c_str(),
+                      item(kSecondCoordinateLabel).c_str(), item(kSecondCoordinateText).c_str());
     return true;
 }
 
 bool CObjInfoSheet::GetPrintSubHeader(char* caption, char* text) {
     if (caption != nullptr) {
         caption[0] = '\0';
-        if (CWnd* w = FindControl(11))
+        if (CWnd* w = FindControl(kPrintCaption))
             w->GetWindowText(caption, 256);
     }
     if (text != nullptr) {

@@ -16,8 +16,11 @@
 #include "TabControl.h"
 #include "win/win32.h"
 #include "UserFile.h"
+#include "ObjInfoControls.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoControls;
 
 long g_stepDays[5] = {1, 10, 30, 90, 366};
 
@@ -177,9 +180,9 @@ void CObjInfoSheet::ShowObserverPlace() {
     const int place = m_observer.placeKind;
     const char* placeText = place == 0 ? Str(7085) : place == 1 ? Str(7086) : place == 3 ? Str(7087)
                             : place == 4 ? Str(7088) : "";
-    SetItemText(311, placeText);
+    SetItemText(kPlaceText, placeText);
     const std::string bodyName = m_panel != nullptr ? m_panel->m_bodyName : std::string();
-    SetItemText(312, place == 4 ? Format("%s ", Str(7089)) + bodyName : Format("%s ", Str(7090)) + bodyName);
+    SetItemText(kPlaceBodyText, place == 4 ? Format("%s ", Str(7089)) + bodyName : Format("%s ", Str(7090)) + bodyName);
 
     GMS first{}, second{};
     if (place == 0 || place == 1 || place == 3) {
@@ -201,12 +204,14 @@ void CObjInfoSheet::ShowObserverPlace() {
     };
     const bool signStyle = first.sign == '+' || first.sign == '-';
     if (signStyle) {
-        SetItemText(314, Format("%c%d" "\xB0" "%d'", first.sign, first.degrees, first.minutes));
-        SetItemText(316, Format("%c%d" "\xB0" "%d'", second.sign != '\0' ? second.sign : '+', second.degrees,
-                                second.minutes));
+        SetItemText(kFirstCoordinateText, Format("%c%d" "\xB0" "%d'", first.sign, first.degrees, first.minutes));
+        SetItemText(kSecondCoordinateText, Format("%c%d" "\xB0" "%d'", second.sign != '\0' ? second.sign : '+',
+                                                  second.degrees, second.minutes));
     } else {
-        SetItemText(314, Format("%d" "\xB0" "%d' %c", first.degrees, first.minutes, letter(first.sign)));
-        SetItemText(316, Format("%d" "\xB0" "%d' %c", second.degrees, second.minutes, letter(second.sign)));
+        SetItemText(kFirstCoordinateText,
+                    Format("%d" "\xB0" "%d' %c", first.degrees, first.minutes, letter(first.sign)));
+        SetItemText(kSecondCoordinateText,
+                    Format("%d" "\xB0" "%d' %c", second.degrees, second.minutes, letter(second.sign)));
     }
 }
 
@@ -217,8 +222,9 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     const long v = static_cast<long>(lParam);
     CObjInfoSheet* owner = m_ownerSheet;
     switch (id) {
-    case 1030: case 1031: case 1111: case 2030: case 2031: case 2111:
-    case 3111: case 3112: case 3113: case 4111: case 4112:
+    case kDaysPrintButton: case kDaysPeriodButton: case kDaysSpin:
+    case kRiseSetPrintButton: case kRiseSetPeriodButton: case kRiseSetSpin:
+    case kCurvesSpin: case kCurvesPeriodButton: case kCurveKindButton: case kChartSpin: case kChartPeriodButton:
         break;
     default:
         return BasePanel::OnCommand(wParam, lParam);
@@ -228,17 +234,17 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     // A list index outside its list is ignored (the period table has five entries).
     const bool listFrom1 = v >= 0 && v <= 3;
     switch (id) {
-    case 1030:
+    case kDaysPrintButton:
         owner->PrintPositionTable();
         break;
-    case 1031:
+    case kDaysPeriodButton:
         if (!listFrom1)
             break;
         owner->m_stepC = g_stepDays[1 + v];
         if (owner->m_page1000 != nullptr)
-            owner->m_page1000->SetItemText(1032, Str(7013 + static_cast<unsigned long>(v)));
+            owner->m_page1000->SetItemText(kDaysPeriodText, Str(7013 + static_cast<unsigned long>(v)));
         break;
-    case 1111:
+    case kDaysSpin:
         if (v == 0)
             break;
         owner->m_offsetC += v;
@@ -247,17 +253,17 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_curveReady = 0;
         owner->RefreshColumnsPage();
         break;
-    case 2030:
+    case kRiseSetPrintButton:
         owner->PrintRiseSetTable();
         break;
-    case 2031:
+    case kRiseSetPeriodButton:
         if (!listFrom1)
             break;
         owner->m_stepA = g_stepDays[1 + v];
         if (owner->m_page2000 != nullptr)
-            owner->m_page2000->SetItemText(2032, Str(7013 + static_cast<unsigned long>(v)));
+            owner->m_page2000->SetItemText(kRiseSetPeriodText, Str(7013 + static_cast<unsigned long>(v)));
         break;
-    case 2111:
+    case kRiseSetSpin:
         if (v == 0)
             break;
         owner->m_offsetA += v;
@@ -265,7 +271,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_dirtyTableA = 1;
         owner->RefillRiseSetTable();
         break;
-    case 3111:
+    case kCurvesSpin:
         if (v == 0)
             break;
         owner->m_offsetD += v;
@@ -275,20 +281,20 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_actionV = 1;
         owner->OutCurveVisibility();
         break;
-    case 3112:
+    case kCurvesPeriodButton:
         if (!listFrom1)
             break;
         owner->m_curveReady = 0;
         owner->m_stepD = g_stepDays[1 + v];
         if (owner->m_page3000 != nullptr)
-            owner->m_page3000->SetItemText(3012, Str(7013 + static_cast<unsigned long>(v)));
+            owner->m_page3000->SetItemText(kCurvesPeriodText, Str(7013 + static_cast<unsigned long>(v)));
         owner->m_actionV = 2;
         owner->OutCurveVisibility();
         break;
-    case 3113:
+    case kCurveKindButton:
         owner->ChangeCurveKind(v);
         break;
-    case 4111:
+    case kChartSpin:
         if (v == 0)
             break;
         owner->m_offsetB += v;
@@ -297,12 +303,12 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         owner->m_action = 2;
         owner->RecalcVisibility();
         break;
-    case 4112:
+    case kChartPeriodButton:
         if (v < 0 || v > 4)
             break;
         owner->m_stepB = g_stepDays[v];
         if (owner->m_page4000 != nullptr)
-            owner->m_page4000->SetItemText(4012, Str(7012 + static_cast<unsigned long>(v)));
+            owner->m_page4000->SetItemText(kChartPeriodText, Str(7012 + static_cast<unsigned long>(v)));
         owner->m_action = 1;
         owner->RecalcVisibility();
         break;
@@ -313,7 +319,7 @@ BOOL CObjInfoSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CObjInfoSheet::ChangeCurveKind(long v) {
-    if (m_page3000 == nullptr || m_page3000->FindControl(3013) == nullptr)
+    if (m_page3000 == nullptr || m_page3000->FindControl(kCurveKindText) == nullptr)
         return;
     int kind = m_chartKind;
     unsigned long text = 0;
@@ -347,8 +353,8 @@ void CObjInfoSheet::ChangeCurveKind(long v) {
     }
     m_chartKind = kind;
     if (text != 0)
-        m_page3000->SetItemText(3013, Str(text));
-    else if (CWnd* item = m_page3000->FindControl(3013))
+        m_page3000->SetItemText(kCurveKindText, Str(text));
+    else if (CWnd* item = m_page3000->FindControl(kCurveKindText))
         item->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     OutCurveVisibility();
 }

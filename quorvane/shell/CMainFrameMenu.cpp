@@ -99,7 +99,7 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
         case 33139: if (wm) wm->SendLocationCommand(); return TRUE;
         case 33106: SetHomeLocation(); return TRUE;
         case 33046: case 33047: case 33048: case 33049:
-            if (wm) wm->SelectTool(7001 + static_cast<long>(id - 33046));
+            if (wm) wm->SelectTool(QVGUI::ToolPanel::kSelect + static_cast<long>(id - 33046));
             return TRUE;
         case 32876: if (wm) wm->OpenMovieRecorder(); return TRUE;
         case 32869: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
@@ -176,7 +176,7 @@ BOOL CMainFrame::OnUpdateCmdUI(CCmdUI* ui) {
         case 33046: case 33047: case 33048: case 33049: {
             long tool = wm ? wm->GetCurrentTool() : -1;
             ui->Enable(tool != -1);
-            ui->SetCheck(tool == 7001 + static_cast<long>(id - 33046) ? 1 : 0);
+            ui->SetCheck(tool == QVGUI::ToolPanel::kSelect + static_cast<long>(id - 33046) ? 1 : 0);
             return TRUE;
         }
         case 32917: ui->Enable(TRUE); ui->SetCheck(m_pWelcome != nullptr); return TRUE;

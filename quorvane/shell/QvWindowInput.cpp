@@ -148,13 +148,13 @@ void QvWindow::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
 
 long QvWindow::MouseTool() {
     const long tool = GetCurrentTool();
-    return tool == -1 ? 7001 : tool;
+    return tool == -1 ? ToolPanel::kSelect : tool;
 }
 
 UINT QvWindow::ApplyToolFlags(long tool, UINT flags) {
     switch (tool) {
-        case 7003: return (flags & ~MK_CONTROL) | MK_SHIFT;
-        case 7004: return (flags & ~MK_SHIFT) | MK_CONTROL;
+        case ToolPanel::kZoom: return (flags & ~MK_CONTROL) | MK_SHIFT;
+        case ToolPanel::kMeasure: return (flags & ~MK_SHIFT) | MK_CONTROL;
         default: return flags & ~(MK_SHIFT | MK_CONTROL);
     }
 }
@@ -189,7 +189,7 @@ void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
     const long tool = MouseTool();
     flags = ApplyToolFlags(tool, flags);
     const bool alt = AltDown();
-    if (tool == 7002) {
+    if (tool == ToolPanel::kDirection) {
         SendToEngine(CmdDisp::CmdDragTool, new CmdDisp::TCmdData<long>(1));
         m_dragging = true;
         ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(186)));
@@ -207,9 +207,9 @@ void QvWindow::OnLButtonDown(UINT flags, CPoint point) {
 void QvWindow::OnMouseMove(UINT flags, CPoint point) {
     m_pointerMoved = true;
     const long tool = MouseTool();
-    const bool alt = AltDown() && tool == 7003;
+    const bool alt = AltDown() && tool == ToolPanel::kZoom;
     flags = ApplyToolFlags(tool, flags);
-    if (tool == 7002 && m_dragging) {
+    if (tool == ToolPanel::kDirection && m_dragging) {
         const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
         SendPoint(CmdDisp::CmdMouseDrag, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
         m_dragPoint = point;
@@ -242,12 +242,12 @@ void QvWindow::OnMouseMove(UINT flags, CPoint point) {
 void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
     const long tool = MouseTool();
     const RECT band = EndBand(tool);
-    const bool alt = AltDown() && tool != 7001 && tool != 7004;
+    const bool alt = AltDown() && tool != ToolPanel::kSelect && tool != ToolPanel::kMeasure;
     if (GetCapture() == this)
         ::ReleaseCapture();
     flags = ApplyToolFlags(tool, flags);
-    const bool noZoom = tool == 7004;
-    if (tool == 7002 && m_dragging) {
+    const bool noZoom = tool == ToolPanel::kMeasure;
+    if (tool == ToolPanel::kDirection && m_dragging) {
         SendToEngine(CmdDisp::CmdDragTool, new CmdDisp::TCmdData<long>(0));
         const long dx = point.x - m_dragPoint.x, dy = point.y - m_dragPoint.y;
         SendPoint(CmdDisp::CmdMouseDrag, POINT{m_clientSize.cx / 2 - dx, m_clientSize.cy / 2 - dy});
@@ -310,7 +310,10 @@ void QvWindow::OnRButtonDown(UINT flags, CPoint point) {
     if (tool != -1) {
         for (UINT i = 0; i < 4; ++i)
             menu.AppendMenu(MF_STRING, 33046 + i, SharedText(5501 + i));
-        const UINT checked = tool == 7002 ? 33047 : tool == 7003 ? 33048 : tool == 7004 ? 33049 : 33046;
+        const UINT checked = tool == ToolPanel::kDirection ? 33047
+                             : tool == ToolPanel::kZoom    ? 33048
+                             : tool == ToolPanel::kMeasure ? 33049
+                                                           : 33046;
         menu.CheckMenuItem(checked, MF_BYCOMMAND | MF_CHECKED);
         menu.AppendMenu(MF_SEPARATOR);
     }

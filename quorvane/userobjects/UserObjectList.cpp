@@ -21,8 +21,11 @@
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "UserObjectControls.h"
 
 namespace QVGUI {
+
+using namespace UserObjectControls;
 
 namespace {
 
@@ -69,7 +72,7 @@ CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(pa
     m_instant = static_cast<double>(day) + fraction;
     if (!m_hWnd) return;
     if (parent && parent->m_hWnd) parent->SetWindowText(GetText());
-    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(91))) selector->SetCurrentItem(0);
+    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(kKindSelector))) selector->SetCurrentItem(0);
     ReadCatalogues();
 }
 
@@ -156,14 +159,14 @@ void CUserObjectList::SetInstant(double jd) {
     if (!std::isfinite(jd) || jd == m_instant) return;
     m_instant = jd;
     if (m_kind != UOCatalog::kCraft) return;
-    CWnd* list = FindControl(92);
+    CWnd* list = FindControl(kObjectList);
     const LRESULT selected = list ? list->SendMessage(LB_GETCURSEL, 0, 0) : LB_ERR;
     Refill();
     if (list && selected != LB_ERR) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void CUserObjectList::Refill() {
-    CWnd* list = FindControl(92);
+    CWnd* list = FindControl(kObjectList);
     if (!list) return;
     list->SendMessage(LB_RESETCONTENT, 0, 0);
     for (const std::string& name : m_model.Names(m_kind)) {
@@ -185,7 +188,7 @@ void CUserObjectList::ShowKind(int kind) {
 }
 
 void CUserObjectList::EditSelected() {
-    CWnd* list = FindControl(92);
+    CWnd* list = FindControl(kObjectList);
     if (!list) return;
     // The line's position names the object (a line may carry a note beside the name).
     const int n = static_cast<int>(list->SendMessage(LB_GETCURSEL, 0, 0));
@@ -307,13 +310,13 @@ void CUserObjectList::ImportFile(const std::string& path) {
         WithRecord(kind, record, [&](const auto& r) { m_model.Put(r); });
     }
     m_kind = kind;
-    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(91))) selector->SetCurrentItem(kind);
+    if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(kKindSelector))) selector->SetCurrentItem(kind);
     ShowKind(kind);
     WriteCatalogues();
 }
 
 void CUserObjectList::SelectByName(const std::string& name) {
-    CWnd* list = FindControl(92);
+    CWnd* list = FindControl(kObjectList);
     if (!list) return;
     const std::vector<std::string> names = m_model.Names(m_kind);
     const auto at = std::find(names.begin(), names.end(), name);
@@ -321,27 +324,27 @@ void CUserObjectList::SelectByName(const std::string& name) {
 }
 
 void CUserObjectList::SelectNone() {
-    if (CWnd* list = FindControl(92)) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    if (CWnd* list = FindControl(kObjectList)) list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 }
 
 BOOL CUserObjectList::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (id == 92) {
+    if (id == kObjectList) {
         if (code == LBN_SELCHANGE) EditSelected();
         return TRUE;
     }
     switch (id) {
     case IDOK: return FALSE;  // nothing of the list keeps the dialog open
-    case 91:
+    case kKindSelector:
         if (lParam >= 0 && lParam < UOCatalog::kKindCount) ShowKind(static_cast<int>(lParam));
         return TRUE;
-    case 93:
+    case kNewButton:
         if (m_host && m_host->m_hWnd) m_host->SendMessage(WM_UO_NEW, 0, 0);
         return TRUE;
-    case 94: ImportObjects(); return TRUE;
-    case 95: DeleteObjects(); return TRUE;
-    case 96: ExportObjects(); return TRUE;
+    case kImportButton: ImportObjects(); return TRUE;
+    case kDeleteButton: DeleteObjects(); return TRUE;
+    case kExportButton: ExportObjects(); return TRUE;
     default: return BasePanel::OnCommand(wParam, lParam);
     }
 }

@@ -16,8 +16,11 @@
 #include "mfc/CString.h"
 #include "orbitane.h"
 #include "UserFile.h"
+#include "UserObjectControls.h"
 
 namespace QVGUI {
+
+using namespace UserObjectControls;
 
 namespace {
 
@@ -116,8 +119,8 @@ BOOL CUserObjectPanel::OnInitDialog() {
     m_records.Ensure(m_kind);
     if (m_page) m_page->ShowObject(m_records.Ensure(m_kind));
     FitWindow();
-    if (auto* selector = dynamic_cast<ImgPopButton*>(m_list->FindControl(91))) selector->SetCurrentItem(m_kind);
-    m_list->SendMessage(WM_COMMAND, 91, m_kind);
+    if (auto* selector = dynamic_cast<ImgPopButton*>(m_list->FindControl(kKindSelector))) selector->SetCurrentItem(m_kind);
+    m_list->SendMessage(WM_COMMAND, kKindSelector, m_kind);
     ShowWindow(SW_SHOW);
     CenterWindow(nullptr);
     return TRUE;
@@ -230,9 +233,9 @@ void CUserObjectPanel::OnNewObject() {
         const INT_PTR result = chooser.DoModal();
         m_records.Reset(m_kind);
         auto* r = static_cast<UOCatalog::CraftRecord*>(m_records.Ensure(m_kind));
-        if (result == 100) {
+        if (result == kOrbitalElementsButton) {
             LoadPage(2);
-        } else if (result == 101) {
+        } else if (result == kTwoLineElementsButton) {
             r->elementKind = UOCatalog::kElementsTwoLine;
             r->meanMotion = 15.0 / (1440.0 / 6.283185307179586);
             r->inclination = 51.6 * kRadiansPerDegree;
@@ -278,15 +281,15 @@ CUserObjectExport::CUserObjectExport(CWnd* parent, std::FILE* stream) : BasePane
     for (long id : {102L, 103L})
         if (CWnd* list = FindControl(id)) {
             list->SendMessage(LB_RESETCONTENT, 0, 0);
-            for (const auto& [name, objectId] : id == 102 ? dlg->m_available : dlg->m_chosen)
+            for (const auto& [name, objectId] : id == kAvailableList ? dlg->m_available : dlg->m_chosen)
                 list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         }
 }
 
 void CUserObjectExport::Move(bool right) {
     CUserObjectExportDlg* dlg = Dialog();
-    CWnd* from = FindControl(right ? 102 : 103);
-    CWnd* to = FindControl(right ? 103 : 102);
+    CWnd* from = FindControl(right ? kAvailableList : kChosenList);
+    CWnd* to = FindControl(right ? kChosenList : kAvailableList);
     if (!dlg || !from || !to) return;
     auto& source = right ? dlg->m_available : dlg->m_chosen;
     auto& target = right ? dlg->m_chosen : dlg->m_available;
@@ -314,15 +317,15 @@ BOOL CUserObjectExport::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
     auto* dlg = dynamic_cast<CDialog*>(m_host);
-    if ((id == 102 || id == 103) && code == LBN_DBLCLK) {
-        Move(id == 102);
+    if ((id == kAvailableList || id == kChosenList) && code == LBN_DBLCLK) {
+        Move(id == kAvailableList);
         return TRUE;
     }
     switch (id) {
-    case 100: if (dlg) dlg->EndDialog(IDOK); return TRUE;
-    case 101: if (dlg) dlg->EndDialog(IDCANCEL); return TRUE;
-    case 106: Move(true); return TRUE;
-    case 107: Move(false); return TRUE;
+    case kExportOkButton: if (dlg) dlg->EndDialog(IDOK); return TRUE;
+    case kExportCancelButton: if (dlg) dlg->EndDialog(IDCANCEL); return TRUE;
+    case kMoveRightButton: Move(true); return TRUE;
+    case kMoveLeftButton: Move(false); return TRUE;
     default: return BasePanel::OnCommand(wParam, lParam);
     }
 }
@@ -343,7 +346,7 @@ CUSSCChoserPanel::CUSSCChoserPanel(CWnd* parent, std::FILE* stream) : BasePanel(
 
 BOOL CUSSCChoserPanel::OnCommand(WPARAM wParam, LPARAM) {
     const UINT id = LOWORD(wParam);
-    if (id != 100 && id != 101) return FALSE;
+    if (id != kOrbitalElementsButton && id != kTwoLineElementsButton) return FALSE;
     if (auto* dlg = dynamic_cast<CDialog*>(m_host)) dlg->EndDialog(static_cast<int>(id));
     return TRUE;
 }

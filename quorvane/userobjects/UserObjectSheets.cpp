@@ -14,8 +14,11 @@
 #include "mfc/CMenu.h"
 #include "mfc/CString.h"
 #include "orbitane.h"
+#include "UserObjectControls.h"
 
 namespace QVGUI {
+
+using namespace UserObjectControls;
 
 namespace {
 
@@ -111,8 +114,8 @@ void CUserObjectSheet::GetDate(long dayId, long monthId, long yearId, long eraId
 
 void CUserObjectSheet::EraChosen(long selectorId, long textId) { PutText(textId, EraText(State(selectorId) == 1)); }
 
-void CUserObjectSheet::ShowName() { PutText(102, m_name); }
-void CUserObjectSheet::StoreName() { m_name = Text(102); }
+void CUserObjectSheet::ShowName() { PutText(kNameEdit, m_name); }
+void CUserObjectSheet::StoreName() { m_name = Text(kNameEdit); }
 
 bool CUserObjectSheet::Report(const UOPages::Check& c) {
     if (c.Passed()) return true;
@@ -194,14 +197,14 @@ BOOL CUserObjectSheet::OnPageCommand(UINT, LPARAM) { return FALSE; }
 
 BOOL CUserObjectSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (id == 102 && lParam == -102) {
+    if (id == kNameEdit && lParam == -kNameEdit) {
         StoreName();
         return TRUE;
     }
     switch (id) {
-    case 165: return ApplyChanges();
-    case 166: return DiscardChanges();
-    case 167: return CloseDialog();
+    case kApplyButton: return ApplyChanges();
+    case kDiscardButton: return DiscardChanges();
+    case kCloseButton: return CloseDialog();
     case IDOK: return FALSE;
     default: return OnPageCommand(id, lParam);
     }
@@ -275,13 +278,13 @@ protected:
     void ShowElements(const UOPages::SSOValues& v) {
         m_unit = v.unit;
         ShowName();
-        SetState(106, static_cast<int>(v.selector));
+        SetState(kFrameSelector, static_cast<int>(v.selector));
         PutDate(111, 113, 115, 116, 119, 121, 123, v.epochDay, v.epochFraction);
         SetState(125, v.flag ? 1 : 0);
         PutText(124, ProgramString(v.flag ? 287 : 286));
         Put(129, "%8.6f", v.distance);
         SetState(127, static_cast<int>(v.distanceKind));
-        SetState(131, static_cast<int>(v.unit));
+        SetState(kUnitSelector, static_cast<int>(v.unit));
         Put(134, "%8.6f", v.e);
         Put(136, "%8.6f", v.anomaly);
         SetState(135, v.anomalyMode >= 2 ? 1 : 0);
@@ -299,12 +302,12 @@ protected:
     }
     void StoreElements(UOPages::SSOValues& v) {
         StoreName();
-        v.selector = static_cast<std::uint32_t>(State(106));
+        v.selector = static_cast<std::uint32_t>(State(kFrameSelector));
         GetDate(111, 113, 115, 116, 119, 121, 123, v.epochDay, v.epochFraction);
         v.flag = static_cast<std::uint32_t>(State(125));
         v.distance = Number(129);
         v.distanceKind = static_cast<std::uint32_t>(State(127));
-        v.unit = static_cast<std::uint32_t>(State(131));
+        v.unit = static_cast<std::uint32_t>(State(kUnitSelector));
         v.e = Number(134);
         v.anomaly = Number(136);
         const bool date = State(135) == 1;
@@ -440,7 +443,7 @@ class CUserObjectCraftTLE
 public:
     // The name field, the page's first, takes a pasted two-line set for the whole page.
     CUserObjectCraftTLE(CWnd* parent, std::FILE* stream) : CUserObjectPage(parent, stream) {
-        CWnd* name = m_hWnd ? FindControl(102) : nullptr;
+        CWnd* name = m_hWnd ? FindControl(kNameEdit) : nullptr;
         if (!name || !name->m_hWnd) return;
         m_nameField = name->m_hWnd;
         const auto previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(m_nameField, GWLP_WNDPROC));
@@ -628,7 +631,7 @@ public:
     // The type selector chooses from menu 156: its groups, their types as command ids.
     CUserObjectDSOSheet(CWnd* parent, std::FILE* stream) : CUserObjectPage(parent, stream) {
         if (!m_hWnd) return;
-        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) {
+        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(kTypeSelector))) {
             auto menu = std::make_unique<CMenu>();
             if (menu->LoadMenu(kDeepSkyTypeMenu)) {
                 m_typeMenu = std::move(menu);
@@ -638,7 +641,7 @@ public:
     }
     ~CUserObjectDSOSheet() override {
         // The selector goes with the page's windows; it must not keep the menu freed here.
-        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(131))) selector->SetMenu(nullptr, 0, false);
+        if (auto* selector = dynamic_cast<ImgPopButton*>(FindControl(kTypeSelector))) selector->SetMenu(nullptr, 0, false);
     }
 
 private:
@@ -646,7 +649,7 @@ private:
     UOPages::DeepSkyValues ValuesOf(const UOCatalog::DeepSkyRecord& r) { return UOPages::Show(r); }
     void ShowValues() {
         ShowPosition(m_values);
-        SetState(131, static_cast<int>(KnownType(m_values.type) ? m_values.type : kDefaultType));
+        SetState(kUnitSelector, static_cast<int>(KnownType(m_values.type) ? m_values.type : kDefaultType));
     }
     void Read() {
         StorePosition(m_values);

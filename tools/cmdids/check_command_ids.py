@@ -11,6 +11,13 @@ A breach is a number written where a command id goes:
   - a case label of a command switch: a switch on the id parameter of a command handler
     (a function taking (unsigned long id, CmdData* data)), or any switch that has a
     CmdDisp:: name among its labels.
+In the folders of CONTROL_FOLDERS (tests, fuzzers and CONTROL_PENDING left out) a breach is
+also a number written where a layout's control id goes, the layout's line naming the
+constant instead:
+  - the id of a call that reaches a control (FindControl(18), ::GetDlgItem(hwnd, 54),
+    SetItemText(1032, ...), WriteText(510, ...) and the like);
+  - a case label of a switch on the control id in a window's OnCommand or OnNotify (a switch
+    on LOWORD(wParam) or on a variable set from it).
 Comments and string literals are not read.
 
 Usage: check_command_ids.py SOURCE_DIR. Prints each breach as file:line and exits 1 when
@@ -125,6 +132,46 @@ def breaches_in(text):
     return sorted(set(found))
 
 
+# Control ids: a number where code names a control of a layout (the layout's line names the
+# constant). The calls that reach a control by id, with the id as the first argument or, in
+# the window-handle forms of the Win32 calls (::GetDlgItem(hwnd, id)), the second.
+CONTROL_CALL = re.compile(
+    r'\b(?:FindControl|GetDlgItem|GetDlgItemText|GetDlgItemInt|SetDlgItemText|SetDlgItemInt|CheckDlgButton|'
+    r'IsDlgButtonChecked|SendDlgItemMessage|SetControlText|GetControlText|SetItemText|SetPageItemText|'
+    r'SetCurveItemText|ReadText|WriteText|SetButtonPressed|SelectAll)\s*\(\s*'
+    r'(?:(?:::)?[A-Za-z_]\w*(?:(?:->|\.)\w+)*(?:\(\s*\))?\s*,\s*)?([-+(]*\d)')
+# A window's command handler: OnCommand or OnNotify taking the message's WPARAM.
+COMMAND_HANDLER = re.compile(r'\b(?:OnCommand|OnNotify)\s*\(\s*WPARAM\b[^)]*\)\s*(?:const\s*)?(?:override\s*)?\{')
+LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWORD\s*\(')
+# The folders whose sources write control ids by name (their tests build layouts of their
+# own and keep numbers).
+CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/', 'quorvane/userobjects/', 'quorvane/objinfo/')
+# Sources of those folders that still write control ids as numbers: the object information's
+# catalogue pages (one layout a page, each giving its ids its own meaning).
+CONTROL_PENDING = {'quorvane/objinfo/ObjInfoCatalogPages.cpp'}
+
+
+def control_breaches_in(text):
+    """(offset, message) of each control id written as a number in one source text."""
+    code = blank_comments_and_strings(text)
+    found = [(m.start(1), 'number as a control id') for m in CONTROL_CALL.finditer(code)]
+    for m in COMMAND_HANDLER.finditer(code):
+        body = m.end() - 1
+        end = matching(code, body, '{', '}')
+        ids = set(LOWORD_NAME.findall(code, body, end)) | {'id'}
+        for subject, b, e in switches(code, body + 1, end):
+            if subject in ids or 'LOWORD' in subject:
+                for at, label in own_labels(code, b, e):
+                    if re.match(r'[-+(]*\d', label):
+                        found.append((at, 'number as a case label of a command handler'))
+    return sorted(set(found))
+
+
+def controls_checked(rel):
+    return (rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
+            and rel not in CONTROL_PENDING)
+
+
 def tree_files(root):
     for folder in FOLDERS:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
@@ -141,7 +188,10 @@ def check(root):
     for rel, path in tree_files(root):
         with open(path, encoding='utf-8', errors='replace') as f:
             text = f.read()
-        for offset, message in breaches_in(text):
+        found = breaches_in(text)
+        if controls_checked(rel):
+            found = sorted(set(found) | set(control_breaches_in(text)))
+        for offset, message in found:
             result.append('%s:%d: %s' % (rel, text.count('\n', 0, offset) + 1, message))
     return result
 
@@ -154,7 +204,7 @@ def main(argv):
     for b in breaches:
         print(b)
     if breaches:
-        print('%d command id(s) written as numbers: use the names of CmdIds.h' % len(breaches))
+        print('%d id(s) written as numbers: use the names of CmdIds.h and of the layouts\' controls' % len(breaches))
         return 1
     return 0
 

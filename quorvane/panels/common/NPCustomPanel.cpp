@@ -15,6 +15,20 @@ namespace QVGUI {
 
 namespace {
 
+// The controls of the layouts "NPCust.ldt", "NPCustTime.ldt", "NPCustLoc.ldt" and
+// "NPCustView.ldt" (their lines name these constants): the dialog's buttons and tabs, the
+// pages and their check boxes, one a part of a panel.
+constexpr long kOkButton = 2001, kApplyButton = 2002, kCancelButton = 2003, kPagesTab = 2100;
+constexpr long kTimePage = 3001, kLocationPage = 3002, kViewPage = 3003;
+constexpr long kDateTimeBox = 3101, kDateFieldsBox = 3102, kAdjustmentsBox = 3103, kTimeControlBox = 3110;
+constexpr long kTimeLinkingBox = 3120, kFollowSystemTimeBox = 3121, kSynchronizeBox = 3122;
+constexpr long kLocationModeBox = 3201, kModeMenuBox = 3202, kCentreObjectBox = 3203, kPositionBox = 3211;
+constexpr long kSpecialPointsBox = 3212, kLocationCoordinatesBox = 3213, kCoordinateStepsBox = 3214;
+constexpr long kPositionDialBox = 3218, kDistanceBox = 3221, kDistanceValueBox = 3222, kDistanceStepsBox = 3223;
+constexpr long kViewModeBox = 3301, kDirectionBox = 3311, kDirectionObjectBox = 3312, kViewCoordinatesBox = 3313;
+constexpr long kDirectionStepsBox = 3314, kDirectionDialBox = 3318, kSlopeRollBox = 3321, kSlopeBox = 3322;
+constexpr long kRollBox = 3323, kRotationStepsBox = 3324, kZoomBox = 3331, kFieldOfViewBox = 3332, kZoomStepsBox = 3333;
+
 constexpr int kFlagCounts[3] = {NPCustomPanel::kTimeFlags, NPCustomPanel::kLocFlags, NPCustomPanel::kViewFlags};
 
 // The kind of a panel by the number of flags it takes: the view panel takes 13, the
@@ -112,16 +126,31 @@ BOOL CustomPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 TimeCustomPanel::TimeCustomPanel(CWnd* parent, std::FILE* stream)
-    : CustomPage(parent, stream, {3101, 3102, 3103, 3110, 3120, 3121, 3122},
-                 {{3101, {3102, 3103}}, {3120, {3121, 3122}}}, NPCustomPanel::kTime) {}
+    : CustomPage(parent, stream,
+                 {kDateTimeBox, kDateFieldsBox, kAdjustmentsBox, kTimeControlBox, kTimeLinkingBox, kFollowSystemTimeBox,
+                  kSynchronizeBox},
+                 {{kDateTimeBox, {kDateFieldsBox, kAdjustmentsBox}},
+                  {kTimeLinkingBox, {kFollowSystemTimeBox, kSynchronizeBox}}},
+                 NPCustomPanel::kTime) {}
 
 LocCustomPanel::LocCustomPanel(CWnd* parent, std::FILE* stream)
-    : CustomPage(parent, stream, {3201, 3202, 3203, 3211, 3212, 3213, 3214, 3218, 3221, 3222, 3223},
-                 {{3201, {3202, 3203}}, {3211, {3212, 3213, 3214}}, {3221, {3222, 3223}}}, NPCustomPanel::kLocation) {}
+    : CustomPage(parent, stream,
+                 {kLocationModeBox, kModeMenuBox, kCentreObjectBox, kPositionBox, kSpecialPointsBox,
+                  kLocationCoordinatesBox, kCoordinateStepsBox, kPositionDialBox, kDistanceBox, kDistanceValueBox,
+                  kDistanceStepsBox},
+                 {{kLocationModeBox, {kModeMenuBox, kCentreObjectBox}},
+                  {kPositionBox, {kSpecialPointsBox, kLocationCoordinatesBox, kCoordinateStepsBox}},
+                  {kDistanceBox, {kDistanceValueBox, kDistanceStepsBox}}},
+                 NPCustomPanel::kLocation) {}
 
 ViewCustomPanel::ViewCustomPanel(CWnd* parent, std::FILE* stream)
-    : CustomPage(parent, stream, {3301, 3311, 3312, 3313, 3314, 3318, 3321, 3322, 3323, 3324, 3331, 3332, 3333},
-                 {{3311, {3312, 3313, 3314}}, {3321, {3322, 3323, 3324}}, {3331, {3332, 3333}}},
+    : CustomPage(parent, stream,
+                 {kViewModeBox, kDirectionBox, kDirectionObjectBox, kViewCoordinatesBox, kDirectionStepsBox,
+                  kDirectionDialBox, kSlopeRollBox, kSlopeBox, kRollBox, kRotationStepsBox, kZoomBox, kFieldOfViewBox,
+                  kZoomStepsBox},
+                 {{kDirectionBox, {kDirectionObjectBox, kViewCoordinatesBox, kDirectionStepsBox}},
+                  {kSlopeRollBox, {kSlopeBox, kRollBox, kRotationStepsBox}},
+                  {kZoomBox, {kFieldOfViewBox, kZoomStepsBox}}},
                  NPCustomPanel::kView) {}
 
 // ------------------------------------------------------------------ the dialog
@@ -135,11 +164,11 @@ void NPCustomPanel::RegisterClasses() {
 
 NPCustomPanel::NPCustomPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, stream) {
     // The pages were made with the window, before this object was whole: find them now.
-    if (auto* tab = dynamic_cast<TabControl*>(FindControl(2100))) {
+    if (auto* tab = dynamic_cast<TabControl*>(FindControl(kPagesTab))) {
         const struct {
             int slot;
             int id;
-        } pages[] = {{kTime, 3001}, {kLocation, 3002}, {kView, 3003}};
+        } pages[] = {{kTime, kTimePage}, {kLocation, kLocationPage}, {kView, kViewPage}};
         for (const auto& p : pages)
             if (auto* page = dynamic_cast<CustomPage*>(tab->FindPageById(p.id)))
                 m_pages[p.slot] = page;
@@ -226,25 +255,25 @@ void NPCustomPanel::GiveFlags(const std::int32_t* time, const std::int32_t* loc,
 
 BOOL NPCustomPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (!m_ready || id < 2001 || id > 2100)
+    if (!m_ready || id < kOkButton || id > kPagesTab)
         return BasePanel::OnCommand(wParam, lParam);
     auto end = [this](int code) {
         if (auto* dialog = dynamic_cast<CDialog*>(GetParent()))
             dialog->EndDialog(code);
     };
     switch (id) {
-        case 2001:
-        case 2002:
+        case kOkButton:
+        case kApplyButton:
             ReadPages();
             GiveFlags(m_time, m_loc, m_view);
-            if (id == 2001)
-                end(2001);
+            if (id == kOkButton)
+                end(kOkButton);
             return TRUE;
-        case 2003:
+        case kCancelButton:
             GiveFlags(m_timeOpen, m_locOpen, m_viewOpen);
-            end(2003);
+            end(kCancelButton);
             return TRUE;
-        case 2100: {
+        case kPagesTab: {
             const HWND pageWindow = reinterpret_cast<HWND>(lParam);
             for (int slot = 0; slot < 3; ++slot)
                 if (m_pages[slot] && m_pages[slot]->GetSafeHwnd() == pageWindow && m_panels[slot])

@@ -36,7 +36,9 @@ constexpr bool kButtonTable[21][4] = {
 };
 
 // The categories meaningless off the Earth's surface, on the second page.
-constexpr long kSurfaceOnly[] = {31, 59, 26, 54};
+constexpr long kSurfaceOnly[] = {FilterPanel::kSkyColourCategory, FilterPanel::kSkyColourCategory + FilterPanel::kIconOffset,
+                                 FilterPanel::kHorizonGridCategory,
+                                 FilterPanel::kHorizonGridCategory + FilterPanel::kIconOffset};
 
 Reanimation::Reader* ReaderOf(CWnd* window) {
     if (!window || !::IsWindow(window->GetSafeHwnd())) return nullptr;
@@ -244,9 +246,9 @@ void FilterPanel::ApplyWindowState(std::uint16_t state) {
         for (CWnd* c : page->GetControls())
             if (std::find(std::begin(kSurfaceOnly), std::end(kSurfaceOnly), c->GetDlgCtrlID()) != std::end(kSurfaceOnly))
                 if (Reanimation::Reader* reader = ReaderOf(c)) reader->SetEnabled(state == 0);
-    if (state != 0 && m_tab == kSecondTab && m_selection398 == 26) {
-        m_selection398 = 27;
-        SelectCategory(27);
+    if (state != 0 && m_tab == kSecondTab && m_selection398 == kHorizonGridCategory) {
+        m_selection398 = kEquatorGridCategory;
+        SelectCategory(kEquatorGridCategory);
     }
 }
 

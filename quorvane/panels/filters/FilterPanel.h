@@ -45,6 +45,11 @@ public:
     static constexpr unsigned kCaption = 364;      // "Sky filters : %s"
     static constexpr unsigned kMoreFilters = 365;  // "More filters >>"
     static constexpr UINT kBackground = 168;
+    // Categories the panel picks itself (ids of their items and boxes on the pages; each
+    // icon's id is its category's plus kIconOffset): the first page's and second page's
+    // default categories, and the two meaningless off the Earth's surface.
+    static constexpr long kPlanetsCategory = 19, kHorizonGridCategory = 26, kEquatorGridCategory = 27;
+    static constexpr long kSkyColourCategory = 31, kIconOffset = 28;
 
     // LayoutFor: the layout of a window state; null above 3.
     static const char* LayoutFor(unsigned state);
@@ -111,8 +116,8 @@ private:
     std::uint16_t m_selection = 0;
     CWnd* m_sheet = nullptr;  // owned
     CWnd* m_page = nullptr;
-    long m_selection397 = 19;
-    long m_selection398 = 27;
+    long m_selection397 = kPlanetsCategory;
+    long m_selection398 = kEquatorGridCategory;
     long m_tab = kFirstTab;
     CWnd* m_buttons[4] = {};  // 1402, 1404, 1405, 1403
     long m_index = 5;

@@ -22,11 +22,11 @@ BOOL FindPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     CWnd* target = GetParent();
     if (!target) target = GetOwner();
     switch (LOWORD(wParam)) {
-        case 206:
-        case 207:
+        case kCloseCommand:
+        case kCloseOtherCommand:
             if (target && target->m_hWnd) target->PostMessage(WM_CLOSE, 0, 0);
             return TRUE;
-        case 300:
+        case kIgnoredCommand:
             return TRUE;
         default:
             if (target && target->m_hWnd) target->PostMessage(WM_COMMAND, wParam, lParam);

@@ -13,6 +13,10 @@ namespace QVGUI {
 
 class FindPanel : public BasePanel {
 public:
+    // The commands the panel handles itself: two that close the window it sits in, one it
+    // ignores (no layout of the program carries these controls; a layout file may).
+    static constexpr UINT kCloseCommand = 206, kCloseOtherCommand = 207, kIgnoredCommand = 300;
+
     // The registry's creator of "find".
     static CWnd* CreateFromLayout(std::FILE* stream, CWnd* parent);
     FindPanel(CWnd* parent, std::FILE* stream);

@@ -32,7 +32,15 @@ namespace {
 
 constexpr double kFullCircle = 6.2831853071795;
 constexpr double kMinutesPerRadian = 3437.7467707849392;  // minutes of arc
+// The controls of the layout "HomeLocation.ldt" (its lines name these constants).
 constexpr long kZoneBox = 20, kDstBox = 22;
+constexpr long kLongitudeDegreesEdit = 430, kLongitudeMinutesEdit = 431, kLongitudeLetterEdit = 433;
+constexpr long kLatitudeDegreesEdit = 445, kLatitudeMinutesEdit = 446, kLatitudeLetterEdit = 448;
+constexpr long kFindPlaceButton = 2050, kComputerZoneBox = 1000, kZoneOffsetText = 500, kZoneListButton = 510;
+constexpr long kDaylightSavingBox = 1100, kRuleYearEdit = 600, kRuleEraEdit = 601, kRuleEraButton = 610;
+constexpr long kStartWeekText = 700, kStartDayEdit = 701, kStartMonthText = 703, kStartRuleButton = 710;
+constexpr long kEndWeekText = 800, kEndDayEdit = 801, kEndMonthText = 803, kEndRuleButton = 810;
+constexpr long kStartTimeButton = 910, kEndTimeButton = 911, kHomeOkButton = 2001, kHomeCancelButton = 2002;
 
 std::string Format(const char* format, long value) {
     char text[32];
@@ -102,11 +110,11 @@ void HomePanel::Start() {
     dialog->MoveWindow(x, y, width, height, TRUE);
     MoveWindow(0, 0, mine.right - mine.left, mine.bottom - mine.top, TRUE);
 
-    if (auto* edit = dynamic_cast<Edit*>(FindControl(433)))
+    if (auto* edit = dynamic_cast<Edit*>(FindControl(kLongitudeLetterEdit)))
         edit->SetNotifyChars(SharedText(270));
-    if (auto* edit = dynamic_cast<Edit*>(FindControl(448)))
+    if (auto* edit = dynamic_cast<Edit*>(FindControl(kLatitudeLetterEdit)))
         edit->SetNotifyChars(SharedText(271));
-    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(510)))
+    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(kZoneListButton)))
         zones->SetDropList(true);
     for (auto [button, menu] : {std::pair{710L, &m_pDstStartMenu}, std::pair{810L, &m_pDstEndMenu}}) {
         auto popup = std::make_unique<CMenu>();
@@ -119,7 +127,8 @@ void HomePanel::Start() {
     }
     RaiseControls();
     FillFields();
-    static const long kLon[] = {430, 431, 433}, kLat[] = {445, 446, 448};
+    static const long kLon[] = {kLongitudeDegreesEdit, kLongitudeMinutesEdit, kLongitudeLetterEdit},
+                      kLat[] = {kLatitudeDegreesEdit, kLatitudeMinutesEdit, kLatitudeLetterEdit};
     for (const long* group : {kLon, kLat})
         for (int i = 0; i < 3; ++i)
             if (auto* edit = dynamic_cast<Edit*>(FindControl(group[i])))
@@ -164,18 +173,18 @@ void HomePanel::FillFields() {
     if (m_Home.m_UseSystemZone)
         TakeSystemZone();
     RefreshOffset();
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(910)))
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kStartTimeButton)))
         pop->SetCurrentItem(static_cast<int>(m_Home.m_StartChoice));
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(911)))
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kEndTimeButton)))
         pop->SetCurrentItem(static_cast<int>(m_Home.m_EndChoice));
     SetFormat(m_Home.m_RuleFormat);
     if (m_Home.m_DaylightSaving) {
-        WriteText(600, Format("%4.4ld", std::labs(m_Home.m_RuleYear)).c_str());
-        WriteText(601, SharedText(m_Home.m_RuleYear >= 0 ? 969 : 970));
+        WriteText(kRuleYearEdit, Format("%4.4ld", std::labs(m_Home.m_RuleYear)).c_str());
+        WriteText(kRuleEraEdit, SharedText(m_Home.m_RuleYear >= 0 ? 969 : 970));
     }
 }
 
-void HomePanel::RefreshOffset() { WriteText(500, OffsetText(m_Home.m_ZoneOffset).c_str()); }
+void HomePanel::RefreshOffset() { WriteText(kZoneOffsetText, OffsetText(m_Home.m_ZoneOffset).c_str()); }
 
 void HomePanel::ShowPlaceTexts() {
     // Whole degrees and minutes, rounded to the nearest minute as every angle the program
@@ -195,7 +204,8 @@ void HomePanel::ShowPlaceTexts() {
     m_filledTexts[3] = Format("%2.2ld", degrees);
     m_filledTexts[4] = Format("%2.2ld", minutes);
     m_filledTexts[5] = SharedText(m_Home.m_Latitude < 0 ? 968 : 967);
-    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
+    static const long kIds[6] = {kLongitudeDegreesEdit, kLongitudeMinutesEdit, kLongitudeLetterEdit,
+                                 kLatitudeDegreesEdit,  kLatitudeMinutesEdit,  kLatitudeLetterEdit};
     for (int i = 0; i < 6; ++i)
         WriteText(kIds[i], m_filledTexts[i].c_str());
 }
@@ -226,7 +236,7 @@ void HomePanel::EnableAll(const std::vector<long>& ids, bool enable) {
 
 void HomePanel::RefreshZone() {
     CollectInside(kZoneBox, m_ZoneCtrls);
-    if (CWnd* check = FindControl(1000))
+    if (CWnd* check = FindControl(kComputerZoneBox))
         check->SendMessage(BM_SETCHECK, m_Home.m_UseSystemZone ? BST_CHECKED : BST_UNCHECKED, 0);
     EnableAll(m_ZoneCtrls, !m_Home.m_UseSystemZone);
     RaiseControls();
@@ -236,7 +246,7 @@ void HomePanel::RefreshZone() {
 
 void HomePanel::RefreshDst() {
     CollectInside(kDstBox, m_DstCtrls);
-    if (CWnd* check = FindControl(1100))
+    if (CWnd* check = FindControl(kDaylightSavingBox))
         check->SendMessage(BM_SETCHECK, m_Home.m_DaylightSaving ? BST_CHECKED : BST_UNCHECKED, 0);
     EnableAll(m_DstCtrls, m_Home.m_DaylightSaving && !m_Home.m_UseSystemZone);
     RaiseControls();
@@ -305,18 +315,18 @@ void HomePanel::ApplyRuleTexts() {
     const Facetra::HomeLocation& h = m_Home;
     auto clampIndex = [](long v, long most) { return std::clamp(v, 0L, most); };
     if (h.m_RuleFormat == 1) {
-        WriteText(700, "");
-        WriteText(800, "");
-        WriteText(701, Format("%2.2ld", h.m_StartDay).c_str());
-        WriteText(801, Format("%2.2ld", h.m_EndDay).c_str());
+        WriteText(kStartWeekText, "");
+        WriteText(kEndWeekText, "");
+        WriteText(kStartDayEdit, Format("%2.2ld", h.m_StartDay).c_str());
+        WriteText(kEndDayEdit, Format("%2.2ld", h.m_EndDay).c_str());
     } else {
-        WriteText(700, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_StartWeek, 4))));
-        WriteText(800, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_EndWeek, 4))));
-        WriteText(701, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_StartWeekday, 6))));
-        WriteText(801, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_EndWeekday, 6))));
+        WriteText(kStartWeekText, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_StartWeek, 4))));
+        WriteText(kEndWeekText, SharedText(5200 + static_cast<unsigned long>(clampIndex(h.m_EndWeek, 4))));
+        WriteText(kStartDayEdit, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_StartWeekday, 6))));
+        WriteText(kEndDayEdit, SharedText(260 + static_cast<unsigned long>(clampIndex(h.m_EndWeekday, 6))));
     }
-    WriteText(703, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_StartMonth, 11))));
-    WriteText(803, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_EndMonth, 11))));
+    WriteText(kStartMonthText, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_StartMonth, 11))));
+    WriteText(kEndMonthText, SharedText(986 + static_cast<unsigned long>(clampIndex(h.m_EndMonth, 11))));
 }
 
 void HomePanel::OnRuleMenu(bool start, UINT item) {
@@ -361,22 +371,23 @@ int HomePanel::DaysInMonth(long year, int month) {
 
 bool HomePanel::ReadFields() {
     Facetra::HomeLocation& h = m_Home;
-    static const long kIds[6] = {430, 431, 433, 445, 446, 448};
+    static const long kIds[6] = {kLongitudeDegreesEdit, kLongitudeMinutesEdit, kLongitudeLetterEdit,
+                                 kLatitudeDegreesEdit,  kLatitudeMinutesEdit,  kLatitudeLetterEdit};
     bool unchanged = true;
     for (int i = 0; i < 6; ++i)
         unchanged = unchanged && ReadText(kIds[i]) == m_filledTexts[i];
     if (!unchanged) {
         GMS r{};
-        r.degrees = static_cast<short>(std::atol(ReadText(430).c_str()));
-        r.minutes = static_cast<short>(std::atol(ReadText(431).c_str()));
+        r.degrees = static_cast<short>(std::atol(ReadText(kLongitudeDegreesEdit).c_str()));
+        r.minutes = static_cast<short>(std::atol(ReadText(kLongitudeMinutesEdit).c_str()));
         r.sign = '+';
         double lon = GMS2Rad(&r, nullptr, GMS_MODE_CIRCLE);
-        if (SameText(ReadText(433), SharedText(965)))
+        if (SameText(ReadText(kLongitudeLetterEdit), SharedText(965)))
             lon = kFullCircle - lon;
-        r.degrees = static_cast<short>(std::atol(ReadText(445).c_str()));
-        r.minutes = static_cast<short>(std::atol(ReadText(446).c_str()));
+        r.degrees = static_cast<short>(std::atol(ReadText(kLatitudeDegreesEdit).c_str()));
+        r.minutes = static_cast<short>(std::atol(ReadText(kLatitudeMinutesEdit).c_str()));
         double lat = GMS2Rad(&r, nullptr, GMS_MODE_LATITUDE);
-        if (SameText(ReadText(448), SharedText(968)))
+        if (SameText(ReadText(kLatitudeLetterEdit), SharedText(968)))
             lat = -lat;
         h.m_Longitude = lon;
         h.m_Latitude = lat;
@@ -385,8 +396,8 @@ bool HomePanel::ReadFields() {
         TakeSystemZone();
     if (!h.m_DaylightSaving)
         return true;
-    long year = std::atol(ReadText(600).c_str());
-    if (SameText(ReadText(601), SharedText(970)))
+    long year = std::atol(ReadText(kRuleYearEdit).c_str());
+    if (SameText(ReadText(kRuleEraEdit), SharedText(970)))
         year = -year;
     h.m_RuleYear = year;
     if (h.m_RuleFormat != 1)
@@ -395,7 +406,7 @@ bool HomePanel::ReadFields() {
         long field;
         long month;
         std::uint8_t* day;
-    } days[] = {{701, h.m_StartMonth, &h.m_StartDay}, {801, h.m_EndMonth, &h.m_EndDay}};
+    } days[] = {{kStartDayEdit, h.m_StartMonth, &h.m_StartDay}, {kEndDayEdit, h.m_EndMonth, &h.m_EndDay}};
     for (const auto& d : days) {
         const long value = std::atol(ReadText(d.field).c_str());
         if (value < 1 || value > DaysInMonth(year, static_cast<int>(std::clamp(d.month, 0L, 11L)))) {
@@ -432,37 +443,37 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             dialog->EndDialog(code);
     };
     switch (id) {
-        case 430: case 445: {
+        case kLongitudeDegreesEdit: case kLatitudeDegreesEdit: {
             if (lParam == -static_cast<LPARAM>(id))
                 break;
-            const long most = id == 430 ? 180 : 90;
+            const long most = id == kLongitudeDegreesEdit ? 180 : 90;
             if (value == most)
                 WriteText(id + 1, "00");
             if (value > most)
-                Reject(static_cast<long>(id), id == 430 ? "180" : "90");
+                Reject(static_cast<long>(id), id == kLongitudeDegreesEdit ? "180" : "90");
             break;
         }
-        case 431: case 446: {
+        case kLongitudeMinutesEdit: case kLatitudeMinutesEdit: {
             if (lParam == -static_cast<LPARAM>(id))
                 break;
-            const long degrees = id == 431 ? 430 : 445;
-            const char* top = id == 431 ? "180" : "90";
+            const long degrees = id == kLongitudeMinutesEdit ? kLongitudeDegreesEdit : kLatitudeDegreesEdit;
+            const char* top = id == kLongitudeMinutesEdit ? "180" : "90";
             if (value != 0 && ReadText(degrees) == top)
-                WriteText(degrees, id == 431 ? "179" : "89");
+                WriteText(degrees, id == kLongitudeMinutesEdit ? "179" : "89");
             if (value >= 60)
                 Reject(static_cast<long>(id), "59");
             break;
         }
-        case 433: case 448:
+        case kLongitudeLetterEdit: case kLatitudeLetterEdit:
             if (typedChar) {
                 const char typed = static_cast<char>(std::toupper(static_cast<int>(lParam)));
-                const unsigned long first = id == 433 ? 965 : 967;
+                const unsigned long first = id == kLongitudeLetterEdit ? 965 : 967;
                 for (unsigned long text : {first, first + 1})
                     if (Upper(SharedText(text)) == std::string(1, typed))
                         WriteText(id, Upper(SharedText(text)).c_str());
             }
             break;
-        case 510:
+        case kZoneListButton:
             if (lParam != -1 && lParam != 0xFFFF && lParam >= 0) {
                 m_Home.m_ZoneIndex = static_cast<long>(lParam);
                 m_Home.m_ZoneOffset = ZoneHoursOfIndex(static_cast<long>(lParam));
@@ -470,36 +481,36 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
                 RefreshOffset();
             }
             break;
-        case 600: {
+        case kRuleYearEdit: {
             if (lParam == -static_cast<LPARAM>(id))
                 break;
-            const bool bc = SameText(ReadText(601), SharedText(970));
+            const bool bc = SameText(ReadText(kRuleEraEdit), SharedText(970));
             const long most = bc ? 4713 : 9999;
             if (value > most)
-                Reject(600, bc ? "4713" : "9999");
+                Reject(kRuleYearEdit, bc ? "4713" : "9999");
             break;
         }
-        case 601:
+        case kRuleEraEdit:
             if (typedChar)
                 for (unsigned long text : {969UL, 970UL})
                     if (std::toupper(static_cast<int>(lParam)) == std::toupper(static_cast<unsigned char>(SharedText(text)[0])))
-                        WriteText(601, Upper(SharedText(text)).c_str());
+                        WriteText(kRuleEraEdit, Upper(SharedText(text)).c_str());
             break;
-        case 610:
+        case kRuleEraButton:
             if (lParam == 0 || lParam == 1)
-                WriteText(601, SharedText(lParam == 0 ? 969 : 970));
+                WriteText(kRuleEraEdit, SharedText(lParam == 0 ? 969 : 970));
             break;
-        case 710: OnRuleMenu(true, static_cast<UINT>(lParam)); break;
-        case 810: OnRuleMenu(false, static_cast<UINT>(lParam)); break;
-        case 910:
+        case kStartRuleButton: OnRuleMenu(true, static_cast<UINT>(lParam)); break;
+        case kEndRuleButton: OnRuleMenu(false, static_cast<UINT>(lParam)); break;
+        case kStartTimeButton:
             if (lParam >= 0 && lParam <= 2)
                 m_Home.m_StartChoice = static_cast<long>(lParam);
             break;
-        case 911:
+        case kEndTimeButton:
             if (lParam == 0 || lParam == 1)
                 m_Home.m_EndChoice = static_cast<long>(lParam);
             break;
-        case 1000:
+        case kComputerZoneBox:
             m_Home.m_UseSystemZone = m_Home.m_UseSystemZone ? 0 : 1;
             if (m_Home.m_UseSystemZone) {
                 TakeSystemZone();
@@ -508,22 +519,22 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             }
             RefreshZone();
             break;
-        case 1100:
+        case kDaylightSavingBox:
             m_Home.m_DaylightSaving = m_Home.m_DaylightSaving ? 0 : 1;
             RefreshDst();
             break;
-        case 2050: FindPlace(); break;
-        case 2001:
+        case kFindPlaceButton: FindPlace(); break;
+        case kHomeOkButton:
             if (ReadFields()) {
                 const std::uint8_t atHome = g_HomeLoc.m_AtHome;
                 g_HomeLoc = m_Home;
                 g_HomeLoc.m_AtHome = atHome;
                 g_HomeLoc.SetRegData();
                 g_HomeLoc.m_Marker = 55536;
-                endWith(2001);
+                endWith(kHomeOkButton);
             }
             break;
-        case 2002: endWith(2002); break;
+        case kHomeCancelButton: endWith(kHomeCancelButton); break;
         default: return FALSE;
     }
     return FALSE;
@@ -531,10 +542,10 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool HomePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
     auto* drop = dynamic_cast<CMenuListBox*>(list);
-    if (!drop || ctrlId != 510)
+    if (!drop || ctrlId != kZoneListButton)
         return false;
     RECT anchor{buttonRect.right - 398, buttonRect.bottom, buttonRect.right + 2, buttonRect.bottom + 200};
-    if (!drop->Popup(FindControl(510), &anchor, false))
+    if (!drop->Popup(FindControl(kZoneListButton), &anchor, false))
         return false;
     for (unsigned long i = 0; i < 52; ++i)
         drop->AddString(SharedText(61585 + i));

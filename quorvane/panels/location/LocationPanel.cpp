@@ -37,8 +37,11 @@
 #include "orbitane.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "LocationPanelIds.h"
 
 namespace QVGUI {
+
+using namespace LocationPanelIds;
 
 namespace {
 
@@ -86,7 +89,9 @@ const struct {
 const char* const kGroupNames[LocationPanel::kFlagCount] = {
     "LocMode", "LocModeTypePop", "LocSysCenObj", "Position", "SpecPoints", "Coordinates",
     "ControlCoord", "PositionSlider", "Distance", "DistVal", "ControlDist"};
-constexpr long kFolders[LocationPanel::kFolderCount] = {521, 523, 527, 522, 525, 528, 524};
+constexpr long kFolders[LocationPanel::kFolderCount] = {kLocationFolder, kPositionFolder,   kCoordinatesFolder,
+                                                        kMovementFolder, kDialsFolder,      kDistanceFolder,
+                                                        kDistanceStepFolder};
 
 std::uint32_t Kind(const char* code) {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
@@ -131,7 +136,7 @@ LocationPanel::LocationPanel(CmdDisp::CmdDispatcher* appDispatcher, unsigned lon
     m_ChangedMask = 0;
     SetupGroups();
     RaiseControls();
-    m_pSlider = dynamic_cast<LonLatSlider*>(FindControl(1600));
+    m_pSlider = dynamic_cast<LonLatSlider*>(FindControl(kPositionDial));
     RegisterHandlers();
 }
 
@@ -162,7 +167,7 @@ void LocationPanel::BuildMenus() {
     m_pModeMenu->Build(kModeRecords, static_cast<int>(std::size(kModeRecords)));
     for (const auto& m : kModes)
         m_pModeMenu->m_data.Add(m.id, SharedText(m.text), &m.value);
-    attach(530, m_pModeMenu.get());
+    attach(kModeMenuButton, m_pModeMenu.get());
 
     m_pObjectMenu = MakeMenu<NPMenu<LO>>(132);
     for (const char* file : {"media:menus:objmenu.omn", "media:menus:comets.omn", "media:menus:asteroids.omn",
@@ -176,34 +181,39 @@ void LocationPanel::BuildMenus() {
         m_pObjectMenu->GetMenuString(c.id, text, sizeof text, MF_BYCOMMAND);
         m_pObjectMenu->SetItemValue(c.id, text, value);
     }
-    attach(531, m_pObjectMenu.get());
+    attach(kObjectMenuButton, m_pObjectMenu.get());
 
     for (int mode = 0; mode < kModeMenus; ++mode) {
         m_pPosMenus[mode] = MakeMenu<NPMenu<POS>>(mode == 3 ? 154 : mode == 4 ? 153 : 152);
         m_pPosMenus[mode]->LoadFile("media:menus:posmenu.omn");
     }
-    attach(532, m_pPosMenus[0].get());
+    attach(kPositionMenuButton, m_pPosMenus[0].get());
 
     m_pDistMenu = MakeMenu<NPMenu<Facetra::Step>>(134);
-    attach(538, m_pDistMenu.get());
+    attach(kDistMenuButton, m_pDistMenu.get());
     m_pDistStepMenu = MakeMenu<NPMenu<Facetra::Step>>(192);
-    attach(539, m_pDistStepMenu.get());
+    attach(kDistStepMenuButton, m_pDistStepMenu.get());
     for (long id : {461L, 464L})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetNotifyChars("");
     m_pLonMenu = MakeMenu<NPMenu<double>>(186);
-    attach(534, m_pLonMenu.get());
+    attach(kLonMenuButton, m_pLonMenu.get());
     m_pLatMenu = MakeMenu<NPMenu<double>>(187);
-    attach(536, m_pLatMenu.get());
+    attach(kLatMenuButton, m_pLatMenu.get());
     m_pLonStepMenu = MakeMenu<NPMenu<double>>(188);
-    attach(535, m_pLonStepMenu.get());
+    attach(kLonStepMenuButton, m_pLonStepMenu.get());
     m_pLatStepMenu = MakeMenu<NPMenu<double>>(189);
-    attach(537, m_pLatStepMenu.get());
+    attach(kLatStepMenuButton, m_pLatStepMenu.get());
 }
 
 void LocationPanel::LinkEdits() {
     static const std::vector<std::vector<long>> kEditGroups = {
-        {430, 431, 432, 433}, {437, 438, 439}, {445, 446, 447, 448}, {452, 453, 454}, {460, 461}, {462, 464}};
+        {kLonDegreesEdit, kLonMinutesEdit, kLonSecondsEdit, kLonLetterEdit},
+        {kLonStepDegreesEdit, kLonStepMinutesEdit, kLonStepSecondsEdit},
+        {kLatDegreesEdit, kLatMinutesEdit, kLatSecondsEdit, kLatLetterEdit},
+        {kLatStepDegreesEdit, kLatStepMinutesEdit, kLatStepSecondsEdit},
+        {kDistEdit, kDistUnitEdit},
+        {kDistStepEdit, kDistStepUnitEdit}};
     for (const auto& group : kEditGroups)
         for (long id : group)
             if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
@@ -217,17 +227,17 @@ void LocationPanel::SetupGroups() {
         std::vector<long> ids;
     };
     const Band bands[kFlagCount] = {
-        {521, {}},
-        {0, {400, 530}},
-        {0, {401, 531}},
-        {523, {}},
-        {0, {402, 532}},
-        {527, {}},
-        {522, {}},
-        {525, {}},
-        {528, {}},
-        {0, {408, 460, 474, 461, 538}},
-        {524, {}},
+        {kLocationFolder, {}},
+        {0, {kModeText, kModeMenuButton}},
+        {0, {kCentreText, kObjectMenuButton}},
+        {kPositionFolder, {}},
+        {0, {kPositionText, kPositionMenuButton}},
+        {kCoordinatesFolder, {}},
+        {kMovementFolder, {}},
+        {kDialsFolder, {}},
+        {kDistanceFolder, {}},
+        {0, {kDistanceNote, kDistEdit, kDistSpin, kDistUnitEdit, kDistMenuButton}},
+        {kDistanceStepFolder, {}},
     };
     std::vector<CtrlGroup> groups;
     for (int i = 0; i < kFlagCount; ++i) {
@@ -634,7 +644,7 @@ long LocationPanel::GetFlags(std::int32_t* flags, int count) {
 }
 
 void LocationPanel::PreparePopupMenu(int ctrlId) {
-    if (ctrlId != 531 || !m_pObjectMenu)
+    if (ctrlId != kObjectMenuButton || !m_pObjectMenu)
         return;
     std::vector<Facetra::ObjectDesc> objects;
     const Facetra::FavouriteObjectsFile favourites;
@@ -670,14 +680,19 @@ void LocationPanel::SetSpinTarget(long controlId) {
     const struct {
         long spin;
         long first;  // the first field; its partner ids are 4 above
-    } spins[] = {{470, 430}, {471, 437}, {472, 445}, {473, 452}};
-    for (const auto& s : spins)
+    } spins[] = {{kLonSpin, kLonDegreesEdit},
+                 {kLonStepSpin, kLonStepDegreesEdit},
+                 {kLatSpin, kLatDegreesEdit},
+                 {kLatStepSpin, kLatStepDegreesEdit}};
+    for (const auto& s : spins) {
+        const bool stepGroup = s.first == kLonStepDegreesEdit || s.first == kLatStepDegreesEdit;
         for (long k = 0; k < 3; ++k)
-            if (controlId == s.first + k || controlId == s.first + 4 + k - (s.first == 437 || s.first == 452 ? 1 : 0)) {
+            if (controlId == s.first + k || controlId == s.first + 4 + k - (stepGroup ? 1 : 0)) {
                 if (auto* spin = dynamic_cast<Spin*>(FindControl(s.spin)))
                     spin->SetCommandCode(s.first + k);
                 return;
             }
+    }
 }
 
 // ------------------------------------------------------------------ window messages

@@ -20,8 +20,11 @@
 #include "orbitane.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "LocationPanelIds.h"
 
 namespace QVGUI {
+
+using namespace LocationPanelIds;
 
 namespace {
 
@@ -44,30 +47,33 @@ BOOL LocationPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam == -static_cast<LPARAM>(wParam) && wParam != 0)
         return OnCommit(id) ? TRUE : FALSE;
     switch (id) {
-        case 430: case 431: case 432: case 433:
-        case 437: case 438: case 439:
-        case 445: case 446: case 447: case 448:
-        case 452: case 453: case 454:
-        case 461: case 464:
+        case kLonDegreesEdit: case kLonMinutesEdit: case kLonSecondsEdit: case kLonLetterEdit:
+        case kLonStepDegreesEdit: case kLonStepMinutesEdit: case kLonStepSecondsEdit:
+        case kLatDegreesEdit: case kLatMinutesEdit: case kLatSecondsEdit: case kLatLetterEdit:
+        case kLatStepDegreesEdit: case kLatStepMinutesEdit: case kLatStepSecondsEdit:
+        case kDistUnitEdit: case kDistStepUnitEdit:
             OnTyping(id, lParam);
             return TRUE;
-        case 470: case 471: case 472: case 473: case 474: case 475:
+        case kLonSpin: case kLonStepSpin: case kLatSpin: case kLatStepSpin: case kDistSpin: case kDistStepSpin:
             OnSpin(id, HIWORD(wParam), static_cast<long>(lParam));
             return TRUE;
-        case 500: case 501: case 502: case 504: case 505:
-        case 506: case 507: case 508: case 509: case 510:
-        case 511: case 512: case 513: case 514: case 515:
+        case kLonRunDownButton: case kLonStepDownButton: case kLonStopButton: case kLonStepUpButton:
+        case kLonRunUpButton:
+        case kLatRunDownButton: case kLatStepDownButton: case kLatStopButton: case kLatStepUpButton:
+        case kLatRunUpButton:
+        case kDistRunDownButton: case kDistStepDownButton: case kDistStopButton: case kDistStepUpButton:
+        case kDistRunUpButton:
             OnMovement(id);
             return TRUE;
-        case 530: OnModeMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 531: OnObjectMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 532: OnPositionMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 534: OnAngleMenu(true, static_cast<UINT>(lParam)); return TRUE;
-        case 535: OnAngleStepMenu(true, static_cast<UINT>(lParam)); return TRUE;
-        case 536: OnAngleMenu(false, static_cast<UINT>(lParam)); return TRUE;
-        case 537: OnAngleStepMenu(false, static_cast<UINT>(lParam)); return TRUE;
-        case 538: OnDistMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 539: OnDistStepMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kModeMenuButton: OnModeMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kObjectMenuButton: OnObjectMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kPositionMenuButton: OnPositionMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kLonMenuButton: OnAngleMenu(true, static_cast<UINT>(lParam)); return TRUE;
+        case kLonStepMenuButton: OnAngleStepMenu(true, static_cast<UINT>(lParam)); return TRUE;
+        case kLatMenuButton: OnAngleMenu(false, static_cast<UINT>(lParam)); return TRUE;
+        case kLatStepMenuButton: OnAngleStepMenu(false, static_cast<UINT>(lParam)); return TRUE;
+        case kDistMenuButton: OnDistMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kDistStepMenuButton: OnDistStepMenu(static_cast<UINT>(lParam)); return TRUE;
         case kRefresh: DeferredRefresh(); return TRUE;
         default: return FALSE;
     }
@@ -75,27 +81,27 @@ BOOL LocationPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool LocationPanel::OnCommit(UINT id) {
     switch (id) {
-        case 430: case 431: case 432: case 433:
+        case kLonDegreesEdit: case kLonMinutesEdit: case kLonSecondsEdit: case kLonLetterEdit:
             if (ParseLongitude())
                 SendPosition();
             return true;
-        case 445: case 446: case 447: case 448:
+        case kLatDegreesEdit: case kLatMinutesEdit: case kLatSecondsEdit: case kLatLetterEdit:
             if (ParseLatitude())
                 SendPosition();
             return true;
-        case 460:
+        case kDistEdit:
             if (ParseDistance())
                 SendPosition();
             return true;
-        case 437: case 438: case 439:
+        case kLonStepDegreesEdit: case kLonStepMinutesEdit: case kLonStepSecondsEdit:
             ParseLonStep();
             SendLonStep();
             return true;
-        case 452: case 453: case 454:
+        case kLatStepDegreesEdit: case kLatStepMinutesEdit: case kLatStepSecondsEdit:
             ParseLatStep();
             SendLatStep();
             return true;
-        case 462:
+        case kDistStepEdit:
             ParseDistStep();
             SendDistStep();
             return true;
@@ -113,36 +119,36 @@ void LocationPanel::OnTyping(UINT id, LPARAM lParam) {
     const long value = std::atol(ReadText(static_cast<long>(id)).c_str());
     const bool typedChar = lParam > 0 && lParam < 256;
     switch (id) {
-        case 430: case 437: {
-            const long most = id == 430 && earthOrMoon && d.m_SubModeShown == 2 ? 180 : 359;
+        case kLonDegreesEdit: case kLonStepDegreesEdit: {
+            const long most = id == kLonDegreesEdit && earthOrMoon && d.m_SubModeShown == 2 ? 180 : 359;
             if (most == 180 && value == 180)
                 Quietly([&] {
-                    SetControlText(431, "00");
-                    SetControlText(432, "00");
+                    SetControlText(kLonMinutesEdit, "00");
+                    SetControlText(kLonSecondsEdit, "00");
                 });
             if (value > most)
                 Reject(static_cast<long>(id), most == 180 ? "180" : "359");
             return;
         }
-        case 431: case 432: case 438: case 439: {
-            const long degrees = id <= 432 ? 430 : 437;
-            const bool half = earthOrMoon && (id == 431 || id == 432) && d.m_Pos.frame == 2;
+        case kLonMinutesEdit: case kLonSecondsEdit: case kLonStepMinutesEdit: case kLonStepSecondsEdit: {
+            const long degrees = id <= kLonSecondsEdit ? kLonDegreesEdit : kLonStepDegreesEdit;
+            const bool half = earthOrMoon && (id == kLonMinutesEdit || id == kLonSecondsEdit) && d.m_Pos.frame == 2;
             if (value != 0 && ReadText(degrees) == (half ? "180" : "360"))
                 Quietly([&] { SetControlText(degrees, half ? "179" : "359"); });
             if (value >= 60)
                 Reject(static_cast<long>(id), "59");
             return;
         }
-        case 433:
+        case kLonLetterEdit:
             if (typedChar && earthOrMoon && d.m_SubModeShown == 2)
                 for (unsigned long text : {965UL, 966UL})
                     if (SameLetter(lParam, SharedText(text)))
-                        Quietly([&] { SetControlText(433, SharedText(text)); });
+                        Quietly([&] { SetControlText(kLonLetterEdit, SharedText(text)); });
             return;
-        case 445: case 452: {
-            const bool zeroFloor = surfaceOfBody || id == 452;
+        case kLatDegreesEdit: case kLatStepDegreesEdit: {
+            const bool zeroFloor = surfaceOfBody || id == kLatStepDegreesEdit;
             const long least = zeroFloor ? 0 : -90;
-            const long minutes = id == 445 ? 446 : 453;
+            const long minutes = id == kLatDegreesEdit ? kLatMinutesEdit : kLatStepMinutesEdit;
             if (value == 90 || (least < 0 && value == least))
                 Quietly([&] {
                     SetControlText(minutes, "00");
@@ -154,9 +160,9 @@ void LocationPanel::OnTyping(UINT id, LPARAM lParam) {
                 Reject(static_cast<long>(id), zeroFloor ? "00" : "-90");
             return;
         }
-        case 446: case 447: case 453: case 454: {
-            const long degrees = id <= 447 ? 445 : 452;
-            const bool zeroFloor = surfaceOfBody || id >= 453;
+        case kLatMinutesEdit: case kLatSecondsEdit: case kLatStepMinutesEdit: case kLatStepSecondsEdit: {
+            const long degrees = id <= kLatSecondsEdit ? kLatDegreesEdit : kLatStepDegreesEdit;
+            const bool zeroFloor = surfaceOfBody || id >= kLatStepMinutesEdit;
             if (value != 0) {
                 const std::string shown = ReadText(degrees);
                 if (shown == "90")
@@ -168,23 +174,23 @@ void LocationPanel::OnTyping(UINT id, LPARAM lParam) {
                 Reject(static_cast<long>(id), "59");
             return;
         }
-        case 448:
+        case kLatLetterEdit:
             if (typedChar && surfaceOfBody) {
                 const char ch = static_cast<char>(lParam);
                 if (ch == 'N' || ch == 'n')
-                    Quietly([&] { SetControlText(448, SharedText(967)); });
+                    Quietly([&] { SetControlText(kLatLetterEdit, SharedText(967)); });
                 else if (ch == 'S' || ch == 's')
-                    Quietly([&] { SetControlText(448, SharedText(968)); });
+                    Quietly([&] { SetControlText(kLatLetterEdit, SharedText(968)); });
             }
             return;
-        case 461:
+        case kDistUnitEdit:
             if (typedChar && m_Loc.TypeUnit(static_cast<char>(lParam), false)) {
                 ClampDistance();
                 RefreshDistance();
                 SendPosition();
             }
             return;
-        case 464:
+        case kDistStepUnitEdit:
             if (typedChar && m_Loc.TypeUnit(static_cast<char>(lParam), true)) {
                 RefreshDistStep();
                 SendDistStep();
@@ -198,7 +204,7 @@ void LocationPanel::OnTyping(UINT id, LPARAM lParam) {
 // ------------------------------------------------------------------ spins
 
 void LocationPanel::StepField(long field, long step) {
-    if (field == 433 || field == 448 || !FindControl(field))
+    if (field == kLonLetterEdit || field == kLatLetterEdit || !FindControl(field))
         return;
     const long value = m_Loc.StepFieldValue(static_cast<int>(field), ReadText(field), step);
     char text[32];
@@ -207,18 +213,20 @@ void LocationPanel::StepField(long field, long step) {
 }
 
 void LocationPanel::OnSpin(UINT spin, UINT field, long step) {
-    static const long kDefaults[] = {430, 437, 445, 452, 460, 462};
-    long target = field != 0 ? static_cast<long>(field) : kDefaults[spin - 470];
-    if (spin >= 474)
-        target = kDefaults[spin - 470];
+    // The edit each spin serves by default, in the order of the spins' ids.
+    static const long kDefaults[] = {kLonDegreesEdit, kLonStepDegreesEdit, kLatDegreesEdit,
+                                     kLatStepDegreesEdit, kDistEdit, kDistStepEdit};
+    long target = field != 0 ? static_cast<long>(field) : kDefaults[spin - kLonSpin];
+    if (spin >= kDistSpin)
+        target = kDefaults[spin - kLonSpin];
     if (step == 0) {
         switch (spin) {
-            case 470: m_SpinHeld[0] = 0; SendPosition(); break;
-            case 472: m_SpinHeld[1] = 0; SendPosition(); break;
-            case 474: m_SpinHeld[2] = 0; SendPosition(); break;
-            case 471: SendLonStep(); break;
-            case 473: SendLatStep(); break;
-            case 475: SendDistStep(); break;
+            case kLonSpin: m_SpinHeld[0] = 0; SendPosition(); break;
+            case kLatSpin: m_SpinHeld[1] = 0; SendPosition(); break;
+            case kDistSpin: m_SpinHeld[2] = 0; SendPosition(); break;
+            case kLonStepSpin: SendLonStep(); break;
+            case kLatStepSpin: SendLatStep(); break;
+            case kDistStepSpin: SendDistStep(); break;
             default: break;
         }
         return;
@@ -227,32 +235,32 @@ void LocationPanel::OnSpin(UINT spin, UINT field, long step) {
     if (control && GetFocus() != control)
         control->SetFocus();
     switch (spin) {
-        case 470:
+        case kLonSpin:
             m_SpinHeld[0] = 1;
             StepField(target, step);
             ParseLongitude();
             break;
-        case 471:
+        case kLonStepSpin:
             StepField(target, step);
             ParseLonStep();
             break;
-        case 472:
+        case kLatSpin:
             m_SpinHeld[1] = 1;
             StepField(target, step);
             ParseLatitude();
             break;
-        case 473:
+        case kLatStepSpin:
             StepField(target, step);
             ParseLatStep();
             break;
-        case 474:
+        case kDistSpin:
             m_SpinHeld[2] = 1;
             ParseDistance();
             m_Loc.m_Pos.r += static_cast<double>(step);
             ClampDistance();
             RefreshDistance();
             break;
-        case 475:
+        case kDistStepSpin:
             ParseDistStep();
             m_Loc.StepDistStep(static_cast<double>(step));
             RefreshDistStep();
@@ -267,7 +275,8 @@ void LocationPanel::OnSpin(UINT spin, UINT field, long step) {
 // ------------------------------------------------------------------ movement
 
 void LocationPanel::StopRun(Run run) {
-    static const long kButtons[kRunCount] = {505, 500, 510, 506, 515, 511};
+    static const long kButtons[kRunCount] = {kLonRunUpButton,  kLonRunDownButton,  kLatRunUpButton,
+                                             kLatRunDownButton, kDistRunUpButton, kDistRunDownButton};
     StopTimerSubscription(&m_RunItems[run], m_pAppDispatcher, kButtons[run], this);
 }
 
@@ -302,54 +311,54 @@ void LocationPanel::StartRun(Run run, Run opposite, long button) {
 void LocationPanel::OnMovement(UINT id) {
     LocationData& d = m_Loc;
     switch (id) {
-        case 500: StartRun(kLonDown, kLonUp, 500); return;
-        case 505: StartRun(kLonUp, kLonDown, 505); return;
-        case 506: StartRun(kLatDown, kLatUp, 506); return;
-        case 510: StartRun(kLatUp, kLatDown, 510); return;
-        case 511: StartRun(kDistDown, kDistUp, 511); return;
-        case 515: StartRun(kDistUp, kDistDown, 515); return;
-        case 501: case 504:
+        case kLonRunDownButton: StartRun(kLonDown, kLonUp, kLonRunDownButton); return;
+        case kLonRunUpButton: StartRun(kLonUp, kLonDown, kLonRunUpButton); return;
+        case kLatRunDownButton: StartRun(kLatDown, kLatUp, kLatRunDownButton); return;
+        case kLatRunUpButton: StartRun(kLatUp, kLatDown, kLatRunUpButton); return;
+        case kDistRunDownButton: StartRun(kDistDown, kDistUp, kDistRunDownButton); return;
+        case kDistRunUpButton: StartRun(kDistUp, kDistDown, kDistRunUpButton); return;
+        case kLonStepDownButton: case kLonStepUpButton:
             StopRun(kLonDown);
             StopRun(kLonUp);
             ParseLongitude();
             ParseLonStep();
-            d.m_Pos.lon += id == 504 ? d.m_LonStep.value : -d.m_LonStep.value;
+            d.m_Pos.lon += id == kLonStepUpButton ? d.m_LonStep.value : -d.m_LonStep.value;
             RefreshLongitude();
             SendPosition();
             return;
-        case 502:
+        case kLonStopButton:
             StopRun(kLonDown);
             StopRun(kLonUp);
             StopRun(kLatDown);
             StopRun(kLatUp);
             return;
-        case 507: case 509:
+        case kLatStepDownButton: case kLatStepUpButton:
             StopRun(kLatDown);
             StopRun(kLatUp);
             ParseLatitude();
             ParseLatStep();
-            d.m_Pos.lat = std::clamp(d.m_Pos.lat + (id == 509 ? d.m_LatStep.value : -d.m_LatStep.value), -kQuarterTurn,
-                                     kQuarterTurn);
+            d.m_Pos.lat = std::clamp(d.m_Pos.lat + (id == kLatStepUpButton ? d.m_LatStep.value : -d.m_LatStep.value),
+                                     -kQuarterTurn, kQuarterTurn);
             RefreshLatitude();
             SendPosition();
             return;
-        case 508:
+        case kLatStopButton:
             StopRun(kLatDown);
             StopRun(kLatUp);
             return;
-        case 512: case 514: {
+        case kDistStepDownButton: case kDistStepUpButton: {
             StopRun(kDistDown);
             StopRun(kDistUp);
             ParseDistance();
             ParseDistStep();
             const double step = d.ConvertUnit(d.m_DistStep.value, d.m_DistStep.unit, d.m_Pos.tag);
-            d.m_Pos.r += id == 514 ? step : -step;
+            d.m_Pos.r += id == kDistStepUpButton ? step : -step;
             ClampDistance();
             RefreshDistance();
             SendPosition();
             return;
         }
-        case 513:
+        case kDistStopButton:
             StopRun(kDistDown);
             StopRun(kDistUp);
             return;
@@ -497,7 +506,7 @@ void LocationPanel::TakeFoundPlace(double latitude, double longitude, const std:
 void LocationPanel::OnAngleMenu(bool longitude, UINT item) {
     LocationData& d = m_Loc;
     // "W/E" and "N/S" swap the hemisphere letter, then the fields are read again.
-    const long letterField = longitude ? 433 : 448;
+    const long letterField = longitude ? kLonLetterEdit : kLatLetterEdit;
     const unsigned long first = longitude ? 965 : 967, second = longitude ? 966 : 968;
     if (item == (longitude ? 33051u : 33056u)) {
         const std::string shown = ReadText(letterField);

@@ -30,8 +30,11 @@
 #include "THandlesrItem.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "LocationPanelIds.h"
 
 namespace QVGUI {
+
+using namespace LocationPanelIds;
 
 namespace {
 
@@ -98,62 +101,62 @@ void LocationPanel::RefreshMode() {
         case 4: text = 1156; break;
         default: break;
     }
-    WriteText(400, text ? std::string(SharedText(text)) : m_Loc.m_ModeText);
+    WriteText(kModeText, text ? std::string(SharedText(text)) : m_Loc.m_ModeText);
     UpdateHemisphereItems();
 }
 
 void LocationPanel::RefreshCentre() {
     UpdateModeMenus();
-    WriteText(401, m_Loc.m_CentreName);
+    WriteText(kCentreText, m_Loc.m_CentreName);
     UpdateHemisphereItems();
 }
 
 void LocationPanel::RefreshPositionName() {
     m_Loc.Format(*this, kTextCaption);
-    WriteText(402, m_Loc.m_PosCaption);
+    WriteText(kPositionText, m_Loc.m_PosCaption);
     SendPositionName();
 }
 
 void LocationPanel::RefreshLongitude() {
     m_Loc.Format(*this, kTextLongitude);
     for (int i = 0; i < 4; ++i)
-        WriteText(430 + i, m_Loc.m_LonText[i]);
-    WriteText(404, m_Loc.m_LonLabel);
+        WriteText(kLonDegreesEdit + i, m_Loc.m_LonText[i]);
+    WriteText(kLongitudeLabel, m_Loc.m_LonLabel);
     UpdateSlider();
 }
 
 void LocationPanel::RefreshLatitude() {
     m_Loc.Format(*this, kTextLatitude);
     for (int i = 0; i < 4; ++i)
-        WriteText(445 + i, m_Loc.m_LatText[i]);
-    WriteText(406, m_Loc.m_LatLabel);
+        WriteText(kLatDegreesEdit + i, m_Loc.m_LatText[i]);
+    WriteText(kLatitudeLabel, m_Loc.m_LatLabel);
     UpdateSlider();
 }
 
 void LocationPanel::RefreshLonStep() {
     m_Loc.Format(*this, kTextLonStep);
     for (int i = 0; i < 3; ++i)
-        WriteText(437 + i, m_Loc.m_LonStepText[i]);
+        WriteText(kLonStepDegreesEdit + i, m_Loc.m_LonStepText[i]);
 }
 
 void LocationPanel::RefreshLatStep() {
     m_Loc.Format(*this, kTextLatStep);
     for (int i = 0; i < 3; ++i)
-        WriteText(452 + i, m_Loc.m_LatStepText[i]);
+        WriteText(kLatStepDegreesEdit + i, m_Loc.m_LatStepText[i]);
 }
 
 void LocationPanel::RefreshDistance() {
     m_Loc.Format(*this, kTextDistance);
-    WriteText(460, m_Loc.m_DistText);
-    WriteText(461, m_Loc.m_DistUnitText);
-    WriteText(408, m_Loc.m_DistNote);
+    WriteText(kDistEdit, m_Loc.m_DistText);
+    WriteText(kDistUnitEdit, m_Loc.m_DistUnitText);
+    WriteText(kDistanceNote, m_Loc.m_DistNote);
 }
 
 void LocationPanel::RefreshDistStep() {
     m_Loc.Format(*this, kTextDistStep);
-    WriteText(462, m_Loc.m_DistStepText);
-    WriteText(464, m_Loc.m_DistStepUnitText);
-    WriteText(463, "");
+    WriteText(kDistStepEdit, m_Loc.m_DistStepText);
+    WriteText(kDistStepUnitEdit, m_Loc.m_DistStepUnitText);
+    WriteText(kDistanceStepNote, "");
 }
 
 void LocationPanel::UpdateSlider() {
@@ -213,7 +216,7 @@ void LocationPanel::UpdateModeMenus() {
     for (long id : {461L, 464L})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetNotifyChars(LocationData::UnitLetters(mode));
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(532)))
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kPositionMenuButton)))
         if (NPMenu<POS>* menu = GetPosMenu(PosMenuIndex()))
             pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);
     if (!m_pObjectMenu || mode < 0 || mode > 9)

@@ -31,8 +31,11 @@
 #include "orbitane.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "LocationPanelIds.h"
 
 namespace QVGUI {
+
+using namespace LocationPanelIds;
 
 void LocationPanel::Send(unsigned long innerId, CmdDisp::CmdData* payload) {
     CmdDisp::Command command(static_cast<std::uint32_t>(innerId), 4, static_cast<std::uint32_t>(m_WindowId), payload);
@@ -56,7 +59,7 @@ void LocationPanel::SendCentreObject() {
 }
 
 void LocationPanel::SendPositionName() {
-    std::snprintf(m_PosNameBuf, sizeof m_PosNameBuf, "%s", ReadText(402).c_str());
+    std::snprintf(m_PosNameBuf, sizeof m_PosNameBuf, "%s", ReadText(kPositionText).c_str());
     Send(CmdDisp::CmdLocationRequest, new CmdDisp::TCmdData<char*>(m_PosNameBuf));
 }
 
@@ -155,37 +158,39 @@ void LocationPanel::SendTarget() {
 // ------------------------------------------------------------------ fields read back
 
 bool LocationPanel::ParseLongitude() {
-    const bool changed = m_Loc.ParseLongitude(ReadText(430), ReadText(431), ReadText(432), ReadText(433));
+    const bool changed = m_Loc.ParseLongitude(ReadText(kLonDegreesEdit), ReadText(kLonMinutesEdit),
+                                              ReadText(kLonSecondsEdit), ReadText(kLonLetterEdit));
     RefreshLongitude();
     return changed;
 }
 
 bool LocationPanel::ParseLatitude() {
-    const bool changed = m_Loc.ParseLatitude(ReadText(445), ReadText(446), ReadText(447), ReadText(448));
+    const bool changed = m_Loc.ParseLatitude(ReadText(kLatDegreesEdit), ReadText(kLatMinutesEdit),
+                                             ReadText(kLatSecondsEdit), ReadText(kLatLetterEdit));
     RefreshLatitude();
     return changed;
 }
 
 bool LocationPanel::ParseDistance() {
     bool clamped = false;
-    const bool changed = m_Loc.ParseDistance(ReadText(460), CentreRadius(), &clamped);
+    const bool changed = m_Loc.ParseDistance(ReadText(kDistEdit), CentreRadius(), &clamped);
     if (clamped)
         RefreshDistance();
     return changed;
 }
 
 void LocationPanel::ParseDistStep() {
-    m_Loc.ParseDistStep(ReadText(462));
+    m_Loc.ParseDistStep(ReadText(kDistStepEdit));
     RefreshDistStep();
 }
 
 void LocationPanel::ParseLatStep() {
-    m_Loc.ParseLatStep(ReadText(452), ReadText(453), ReadText(454));
+    m_Loc.ParseLatStep(ReadText(kLatStepDegreesEdit), ReadText(kLatStepMinutesEdit), ReadText(kLatStepSecondsEdit));
     RefreshLatStep();
 }
 
 void LocationPanel::ParseLonStep() {
-    m_Loc.ParseLonStep(ReadText(437), ReadText(438), ReadText(439));
+    m_Loc.ParseLonStep(ReadText(kLonStepDegreesEdit), ReadText(kLonStepMinutesEdit), ReadText(kLonStepSecondsEdit));
     RefreshLonStep();
 }
 

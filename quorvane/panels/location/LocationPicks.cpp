@@ -7,8 +7,11 @@
 #include "LocationData.h"
 #include "QuorvaneUnits.h"
 #include "StepMultiplier.h"
+#include "LocationPanelIds.h"
 
 namespace QVGUI {
+
+using namespace LocationPanelIds;
 namespace {
 
 constexpr double kQuarter = 1.5707963267948;
@@ -83,9 +86,11 @@ long LocationData::StepFieldValue(int field, const std::string& text, long step)
     long value = number + step;
     long low = 0, high = 59;
     switch (field) {
-        case 430: high = (m_CentreNumber == 3 || m_CentreNumber == 301) && m_SubModeShown == 2 ? 180 : 359; break;
-        case 437: high = 359; break;
-        case 445:
+        case kLonDegreesEdit:
+            high = (m_CentreNumber == 3 || m_CentreNumber == 301) && m_SubModeShown == 2 ? 180 : 359;
+            break;
+        case kLonStepDegreesEdit: high = 359; break;
+        case kLatDegreesEdit:
             high = 90;
             if (!SurfaceOfBody() && text.find('-') != std::string::npos) {
                 // Negative degrees count away from the equator.
@@ -94,9 +99,9 @@ long LocationData::StepFieldValue(int field, const std::string& text, long step)
                 high = 0;
             }
             break;
-        case 452: high = 89; break;
-        case 433:
-        case 448: return number;
+        case kLatStepDegreesEdit: high = 89; break;
+        case kLonLetterEdit:
+        case kLatLetterEdit: return number;
         default: break;
     }
     if (value < low) value = low == -90 ? -90 : 0;

@@ -9,8 +9,11 @@
 #include "DaylightSaving.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 
@@ -173,11 +176,11 @@ bool TimeData::AddStep(long field, long count) {
             }
             break;
         }
-        case 502: case 1502: day += static_cast<std::int32_t>(count); break;
-        case 503: case 1503: AddMonths(count); break;
-        case 504: case 1504: AddYears(count); break;
-        case 506: case 1506: hour += static_cast<std::int32_t>(count); break;
-        case 507: case 1507: minute += static_cast<std::int32_t>(count); break;
+        case kUniDayEdit: case kLocDayEdit: day += static_cast<std::int32_t>(count); break;
+        case kUniMonthEdit: case kLocMonthEdit: AddMonths(count); break;
+        case kUniYearEdit: case kLocYearEdit: AddYears(count); break;
+        case kUniHourEdit: case kLocHourEdit: hour += static_cast<std::int32_t>(count); break;
+        case kUniMinuteEdit: case kLocMinuteEdit: minute += static_cast<std::int32_t>(count); break;
         case 33012:
             if (era != 0) {
                 era = 0;

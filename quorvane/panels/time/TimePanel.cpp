@@ -33,8 +33,11 @@
 #include "ephemix.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 
@@ -51,8 +54,8 @@ const PanelHandler<TimePanel> kHandlers[] = {
 };
 
 // The fields of the three forms.
-constexpr long kUniFields[] = {502, 503, 504, 505, 506, 507};
-constexpr long kLocFields[] = {1502, 1503, 1504, 1505, 1506, 1507};
+constexpr long kUniFields[] = {kUniDayEdit, kUniMonthEdit, kUniYearEdit, kUniEraEdit, kUniHourEdit, kUniMinuteEdit};
+constexpr long kLocFields[] = {kLocDayEdit, kLocMonthEdit, kLocYearEdit, kLocEraEdit, kLocHourEdit, kLocMinuteEdit};
 constexpr unsigned long kUnitNameText = 5120;  // 5120-5130: unit names 0-10
 
 long DateOrder() {
@@ -99,19 +102,19 @@ TimePanel::TimePanel(unsigned long windowId, CmdDisp::CmdDispatcher* dispatcher,
     m_current.SetFromSystemClock();
     m_previous = m_current;
     RegisterHandlers();
-    if (auto* unit = dynamic_cast<Edit*>(FindControl(222)))
+    if (auto* unit = dynamic_cast<Edit*>(FindControl(kStepUnitEdit)))
         unit->SetNotifyChars(SharedText(5135));
-    if (auto* ampm = dynamic_cast<Edit*>(FindControl(1513)))
+    if (auto* ampm = dynamic_cast<Edit*>(FindControl(kAmPmEdit)))
         ampm->SetNotifyChars(SharedText(5136));
     LoadBackground(1);
-    static const long kStepFields[] = {202, 222};
+    static const long kStepFields[] = {kStepEdit, kStepUnitEdit};
     for (long id : kStepFields)
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetFocusKeepIds(kStepFields, 2);
     const long order[3] = {0, 1, 2};
     SetFocusLists(order);
     BuildMenus();
-    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(657)))
+    if (auto* zones = dynamic_cast<ImgPopButton*>(FindControl(kZoneMenuButton)))
         zones->SetDropList(true);
     if (!g_panels)
         g_panels = new std::vector<TimePanel*>;
@@ -178,8 +181,10 @@ int TimePanel::LoadBackground(int flag) {
 
 void TimePanel::SetFocusLists(const long order[3]) {
     // Day, month and year in the order of the date, then the era, hour and minute.
-    const long uni[6] = {kUniFields[order[0]], kUniFields[order[1]], kUniFields[order[2]], 505, 506, 507};
-    const long loc[7] = {kLocFields[order[0]], kLocFields[order[1]], kLocFields[order[2]], 1505, 1506, 1507, 1513};
+    const long uni[6] = {kUniFields[order[0]], kUniFields[order[1]], kUniFields[order[2]],
+                         kUniEraEdit,          kUniHourEdit,         kUniMinuteEdit};
+    const long loc[7] = {kLocFields[order[0]], kLocFields[order[1]], kLocFields[order[2]], kLocEraEdit,
+                         kLocHourEdit,         kLocMinuteEdit,       kAmPmEdit};
     for (long id : kUniFields)
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetFocusKeepIds(uni, 6);
@@ -446,7 +451,7 @@ void TimePanel::FormatDate() {
 std::string TimePanel::JulianFieldText() const {
     // From 9 decimals (86 microseconds) down to 5: the most that the field shows whole.
     constexpr int kMostDecimals = 9, kLeastDecimals = 5;
-    CWnd* field = const_cast<TimePanel*>(this)->FindControl(2502);
+    CWnd* field = const_cast<TimePanel*>(this)->FindControl(kJulianEdit);
     CDC dc;
     if (field == nullptr || !field->GetSafeHwnd() || !dc.Attach(::CreateCompatibleDC(nullptr)))
         return JulianDateText(m_current.julianDay, m_current.fraction, kMostDecimals);
@@ -466,22 +471,22 @@ std::string TimePanel::JulianFieldText() const {
 
 void TimePanel::WriteDateFields() {
     const TimeData& r = m_current;
-    WriteText(2502, r.texts[kJulianText]);
+    WriteText(kJulianEdit, r.texts[kJulianText]);
     for (int i = 0; i < 6; ++i) {
         WriteText(kLocFields[i], r.texts[kLocDay + i]);
         WriteText(kUniFields[i], r.texts[kUniDay + i]);
     }
-    WriteText(1513, r.texts[kAmPmText]);
-    WriteText(501, r.texts[kModeText]);
+    WriteText(kAmPmEdit, r.texts[kAmPmText]);
+    WriteText(kModeLabel, r.texts[kModeText]);
     // Summer time comes and goes with the instant.
-    SetButtonPressed(3000, r.DaylightInForce() != 0);
+    SetButtonPressed(kDaylightButton, r.DaylightInForce() != 0);
 }
 
 void TimePanel::RefreshTexts() {
     FormatDate();
     WriteDateFields();
     // The a.m./p.m. field belongs to the 12-hour clock.
-    if (auto* ampm = dynamic_cast<Reanimation::Reader*>(FindControl(1513)); ampm && m_current.timeMode == 0) {
+    if (auto* ampm = dynamic_cast<Reanimation::Reader*>(FindControl(kAmPmEdit)); ampm && m_current.timeMode == 0) {
         if (Clock12())
             ampm->Show();
         else
@@ -495,8 +500,8 @@ void TimePanel::RefreshStepTexts() {
     const int unit = r.Unit();
     r.texts[kStepText] = FormatStep(r.stepValue, unit);
     r.texts[kUnitText] = r.unitNames[unit];
-    WriteText(202, r.texts[kStepText]);
-    WriteText(222, r.texts[kUnitText]);
+    WriteText(kStepEdit, r.texts[kStepText]);
+    WriteText(kStepUnitEdit, r.texts[kUnitText]);
 }
 
 void TimePanel::RefreshZone() {
@@ -504,8 +509,8 @@ void TimePanel::RefreshZone() {
     char zone[32];
     std::snprintf(zone, sizeof zone, "%+1.1f", static_cast<double>(r.zoneHours));
     r.texts[kZoneText] = zone;
-    WriteText(521, zone);
-    SetButtonPressed(3000, r.DaylightInForce() != 0);
+    WriteText(kZoneEdit, zone);
+    SetButtonPressed(kDaylightButton, r.DaylightInForce() != 0);
     if (!r.localTimeAvailable) {
         if (m_switchMenu)
             m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_GRAYED);
@@ -527,8 +532,8 @@ void TimePanel::ApplyDateOrder() {
     if (g_HomeLoc.m_DateOrder > 3)
         g_HomeLoc.m_DateOrder = 1;
     const long order = DateOrder();
-    static const long kUni[5] = {502, 510, 503, 511, 504};
-    static const long kLoc[5] = {1502, 1510, 1503, 1511, 1504};
+    static const long kUni[5] = {kUniDayEdit, kUniFirstSlash, kUniMonthEdit, kUniSecondSlash, kUniYearEdit};
+    static const long kLoc[5] = {kLocDayEdit, kLocFirstSlash, kLocMonthEdit, kLocSecondSlash, kLocYearEdit};
     for (int i = 0; i < 5; ++i) {
         for (long id : {kUni[i], kLoc[i]})
             if (auto* reader = dynamic_cast<Reanimation::Reader*>(FindControl(id)))
@@ -547,14 +552,14 @@ int TimePanel::ParseDateInput() {
     switch (r.timeMode) {
         case 1: {
             // A time typed without seconds is on the minute; the date alone keeps the time.
-            if (ReadText(506) != r.texts[kUniHour] || ReadText(507) != r.texts[kUniMinute])
+            if (ReadText(kUniHourEdit) != r.texts[kUniHour] || ReadText(kUniMinuteEdit) != r.texts[kUniMinute])
                 r.seconds = 0;
-            r.day = static_cast<std::int32_t>(number(502));
-            r.month = static_cast<std::int32_t>(number(503));
-            r.year = static_cast<std::int32_t>(number(504));
-            r.hour = static_cast<std::int32_t>(number(506));
-            r.minute = static_cast<std::int32_t>(number(507));
-            const bool bc = ReadText(505) == SharedText(984);
+            r.day = static_cast<std::int32_t>(number(kUniDayEdit));
+            r.month = static_cast<std::int32_t>(number(kUniMonthEdit));
+            r.year = static_cast<std::int32_t>(number(kUniYearEdit));
+            r.hour = static_cast<std::int32_t>(number(kUniHourEdit));
+            r.minute = static_cast<std::int32_t>(number(kUniMinuteEdit));
+            const bool bc = ReadText(kUniEraEdit) == SharedText(984);
             r.year = bc ? -std::abs(r.year) : std::abs(r.year);
             r.era = bc ? 0 : 1;
             r.Rebuild();
@@ -562,7 +567,7 @@ int TimePanel::ParseDateInput() {
         }
         case 2: {
             // The text shown, read back, is the instant held (the field may show it rounded).
-            const std::string typed = ReadText(2502);
+            const std::string typed = ReadText(kJulianEdit);
             long day = 0;
             double dayFraction = 0;
             if (typed != r.texts[kJulianText] && ParseJulianText(typed, day, dayFraction))
@@ -570,10 +575,10 @@ int TimePanel::ParseDateInput() {
             break;
         }
         default: {
-            long year = number(1504);
-            int hour = static_cast<int>(number(1506));
+            long year = number(kLocYearEdit);
+            int hour = static_cast<int>(number(kLocHourEdit));
             if (Clock12()) {
-                const std::string ampm = ReadText(1513);
+                const std::string ampm = ReadText(kAmPmEdit);
                 if (::strcasecmp(ampm.c_str(), SharedText(960)) == 0) {
                     if (hour == 12)
                         hour = 0;
@@ -581,13 +586,15 @@ int TimePanel::ParseDateInput() {
                     hour += 12;
                 }
             }
-            year = ReadText(1505) == SharedText(984) ? -std::labs(year) : std::labs(year);
+            year = ReadText(kLocEraEdit) == SharedText(984) ? -std::labs(year) : std::labs(year);
             // Seconds are not shown: a time typed is on the minute, the date alone keeps them.
-            const bool timeTyped = ReadText(1506) != r.texts[kLocHour] || ReadText(1507) != r.texts[kLocMinute] ||
-                                   (Clock12() && ReadText(1513) != r.texts[kAmPmText]);
+            const bool timeTyped = ReadText(kLocHourEdit) != r.texts[kLocHour] ||
+                                   ReadText(kLocMinuteEdit) != r.texts[kLocMinute] ||
+                                   (Clock12() && ReadText(kAmPmEdit) != r.texts[kAmPmText]);
             // (Zones are whole minutes from UT: the local seconds are the record's.)
-            r.SetFromLocal(static_cast<int>(year), static_cast<int>(number(1503)), static_cast<int>(number(1502)), hour,
-                           static_cast<int>(number(1507)), timeTyped ? 0.0 : r.seconds);
+            r.SetFromLocal(static_cast<int>(year), static_cast<int>(number(kLocMonthEdit)),
+                           static_cast<int>(number(kLocDayEdit)), hour,
+                           static_cast<int>(number(kLocMinuteEdit)), timeTyped ? 0.0 : r.seconds);
             break;
         }
     }
@@ -605,7 +612,7 @@ int TimePanel::ParseDateInput() {
 int TimePanel::AddStep(long field, long count) { return m_current.AddStep(field, count) ? 1 : 0; }
 
 void TimePanel::ReadStep() {
-    const double value = std::atof(ReadText(202).c_str());
+    const double value = std::atof(ReadText(kStepEdit).c_str());
     if (std::isfinite(value) && value >= 0 && value < 1e7)
         m_current.stepValue = value;
 }

@@ -9,8 +9,11 @@
 #include "TimePanel.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 
@@ -37,12 +40,12 @@ bool TimePanel::LinkedClocksRunning() { return g_linkedClocksRunning; }
 
 void TimePanel::ToggleRun() {
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, m_forward ? 353 : 355, 0);
+        PostMessage(WM_COMMAND, m_forward ? kStopButton : kRunForwardButton, 0);
 }
 
 void TimePanel::PostCommand801() {
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, 801, 0);
+        PostMessage(WM_COMMAND, kFollowSystemTimeButton, 0);
 }
 
 long TimePanel::GetFollowSystemTimeCheck() const { return m_current.followSystemTime ? 2 : 1; }
@@ -59,15 +62,15 @@ CmdDisp::HandlersItem* TimePanel::SubscribeTick(bool forward) {
         delete item;  // nobody took it
         return nullptr;
     }
-    if (auto* button = dynamic_cast<ImageButton*>(FindControl(forward ? 355 : 351)))
+    if (auto* button = dynamic_cast<ImageButton*>(FindControl(forward ? kRunForwardButton : kRunBackButton)))
         button->Latch();
     return item;
 }
 
 void TimePanel::StopClocks() {
     const bool running = m_forward != nullptr || m_backward != nullptr;
-    StopTimerSubscription(&m_forward, m_appDispatcher, 355, this);
-    StopTimerSubscription(&m_backward, m_appDispatcher, 351, this);
+    StopTimerSubscription(&m_forward, m_appDispatcher, kRunForwardButton, this);
+    StopTimerSubscription(&m_backward, m_appDispatcher, kRunBackButton, this);
     if (running)
         SendCharCommand(0);
 }
@@ -78,7 +81,7 @@ long TimePanel::OnForwardTick(unsigned long, CmdDisp::CmdData*) {
         SendDate(true);
         RefreshTexts();
     } else if (::IsWindow(m_hWnd)) {
-        PostMessage(WM_COMMAND, 353, 0);
+        PostMessage(WM_COMMAND, kStopButton, 0);
     }
     return 1;
 }
@@ -90,7 +93,7 @@ long TimePanel::OnBackwardTick(unsigned long, CmdDisp::CmdData*) {
         SendDate(true);
         RefreshTexts();
     } else if (::IsWindow(m_hWnd)) {
-        PostMessage(WM_COMMAND, 353, 0);
+        PostMessage(WM_COMMAND, kStopButton, 0);
     }
     return 1;
 }
@@ -111,14 +114,14 @@ void TimePanel::RunButton(bool forward) {
     CmdDisp::HandlersItem*& mine = forward ? m_forward : m_backward;
     CmdDisp::HandlersItem*& other = forward ? m_backward : m_forward;
     if (mine) {
-        StopTimerSubscription(&mine, m_appDispatcher, forward ? 355 : 351, this);
+        StopTimerSubscription(&mine, m_appDispatcher, forward ? kRunForwardButton : kRunBackButton, this);
         SendCharCommand(0);
         return;
     }
     ReadStep();
     ParseDateInput();
     SendCharCommand(forward ? 1 : 2);
-    StopTimerSubscription(&other, m_appDispatcher, forward ? 351 : 355, this);
+    StopTimerSubscription(&other, m_appDispatcher, forward ? kRunBackButton : kRunForwardButton, this);
     {
         LinkBusy busy;
         mine = SubscribeTick(forward);
@@ -162,7 +165,7 @@ void TimePanel::ApplyFollowSystemTime() {
         SendFollowSystemTime();
     m_appliedFollow = m_current.followSystemTime;
     if (m_current.followSystemTime) {
-        SetButtonPressed(801, true);
+        SetButtonPressed(kFollowSystemTimeButton, true);
         StopClocks();
         if (m_linked)
             PropagateStop();
@@ -172,11 +175,11 @@ void TimePanel::ApplyFollowSystemTime() {
         if (::IsWindow(m_hWnd))
             SetTimer(kMinuteTimer, kMinuteMs, nullptr);
     } else {
-        SetButtonPressed(801, false);
+        SetButtonPressed(kFollowSystemTimeButton, false);
         if (::IsWindow(m_hWnd))
             KillTimer(kMinuteTimer);
     }
-    SetControlText(601, SharedText(m_current.followSystemTime || m_linked ? 5111 : 5110));
+    SetControlText(kLinkingFolder, SharedText(m_current.followSystemTime || m_linked ? 5111 : 5110));
 }
 
 // ------------------------------------------------------------------ linking
@@ -213,8 +216,8 @@ bool TimePanel::SetLinked(bool link) {
 }
 
 void TimePanel::UpdateLinkControls() {
-    SetControlText(601, SharedText(m_current.followSystemTime || m_linked ? 5111 : 5110));
-    SetButtonPressed(802, m_linked != 0);
+    SetControlText(kLinkingFolder, SharedText(m_current.followSystemTime || m_linked ? 5111 : 5110));
+    SetButtonPressed(kSynchronizeButton, m_linked != 0);
 }
 
 void TimePanel::LinkButton() {

@@ -29,8 +29,11 @@
 #include "THandlesrItem.h"
 #include "ephemix.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 // ------------------------------------------------------------------ control groups
 
@@ -43,16 +46,20 @@ void TimePanel::BuildGroups() {
         std::vector<long> ids;
     };
     const Band bands[] = {
-        {"TimeFldr", 603, {}},
-        {"TimeSwitch", 0, {501, 651}},
-        {"UnivTime", 0, {502, 503, 504, 505, 506, 507, 510, 511, 512, 751, 752, 652, 653}},
-        {"LocalTime", 0, {1502, 1503, 1504, 1505, 1506, 1507, 1510, 1511, 1512, 1513, 753, 754, 654, 655}},
-        {"JulData", 0, {2502, 755, 656}},
-        {"LocAdjFldr", 602, {}},
-        {"CtrlTimeFldr", 610, {}},
-        {"TimeLnkFldr", 601, {}},
-        {"FolSysTime", 0, {801}},
-        {"SynchWnd", 0, {802}},
+        {"TimeFldr", kDateTimeFolder, {}},
+        {"TimeSwitch", 0, {kModeLabel, kModeMenuButton}},
+        {"UnivTime", 0,
+         {kUniDayEdit, kUniMonthEdit, kUniYearEdit, kUniEraEdit, kUniHourEdit, kUniMinuteEdit, kUniFirstSlash,
+          kUniSecondSlash, kUniColon, kUniDateSpin, kUniTimeSpin, kUniDateMenuButton, kUniTimeMenuButton}},
+        {"LocalTime", 0,
+         {kLocDayEdit, kLocMonthEdit, kLocYearEdit, kLocEraEdit, kLocHourEdit, kLocMinuteEdit, kLocFirstSlash,
+          kLocSecondSlash, kLocColon, kAmPmEdit, kLocDateSpin, kLocTimeSpin, kLocDateMenuButton, kLocTimeMenuButton}},
+        {"JulData", 0, {kJulianEdit, kJulianSpin, kJulianMenuButton}},
+        {"LocAdjFldr", kAdjustmentsFolder, {}},
+        {"CtrlTimeFldr", kTimeControlFolder, {}},
+        {"TimeLnkFldr", kLinkingFolder, {}},
+        {"FolSysTime", 0, {kFollowSystemTimeButton}},
+        {"SynchWnd", 0, {kSynchronizeButton}},
     };
     std::vector<CtrlGroup> groups;
     for (const Band& band : bands) {
@@ -79,7 +86,8 @@ void TimePanel::BuildGroups() {
 void TimePanel::ToggleGroup(const char* name, bool open) { m_groups.Toggle(name, open); }
 
 void TimePanel::UpdateControls() {
-    WriteText(501, SharedText(kModeTexts[m_current.timeMode >= 0 && m_current.timeMode <= 2 ? m_current.timeMode : 0]));
+    WriteText(kModeLabel,
+              SharedText(kModeTexts[m_current.timeMode >= 0 && m_current.timeMode <= 2 ? m_current.timeMode : 0]));
     const bool hidden = IsPageHidden();
     if (::IsWindow(m_hWnd))
         ShowWindow(SW_HIDE);
@@ -166,7 +174,8 @@ long TimePanel::GetFlags(std::int32_t* flags, int count) {
 }
 
 namespace {
-constexpr long kFolders[TimePanel::kFolderCount] = {603, 602, 610, 601};
+constexpr long kFolders[TimePanel::kFolderCount] = {kDateTimeFolder, kAdjustmentsFolder, kTimeControlFolder,
+                                                    kLinkingFolder};
 }
 
 long TimePanel::GetFolderStates(std::int32_t* states, int count) {
@@ -201,14 +210,14 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The field with the focus becomes the target of its group's spin.
     if (CWnd* focus = GetFocus(); focus && focus->GetDlgCtrlID() == static_cast<int>(id)) {
         long spin = 0;
-        if (id >= 502 && id <= 505)
-            spin = 751;
-        else if (id == 506 || id == 507)
-            spin = 752;
-        else if (id >= 1502 && id <= 1505)
-            spin = 753;
-        else if (id == 1506 || id == 1507)
-            spin = 754;
+        if (id >= kUniDayEdit && id <= kUniEraEdit)
+            spin = kUniDateSpin;
+        else if (id == kUniHourEdit || id == kUniMinuteEdit)
+            spin = kUniTimeSpin;
+        else if (id >= kLocDayEdit && id <= kLocEraEdit)
+            spin = kLocDateSpin;
+        else if (id == kLocHourEdit || id == kLocMinuteEdit)
+            spin = kLocTimeSpin;
         if (auto* s = dynamic_cast<Spin*>(FindControl(spin)))
             s->SetCommandCode(static_cast<long>(id));
     }
@@ -217,18 +226,20 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-        case 222:
-        case 503: case 1503:
-        case 506: case 1506:
-        case 507: case 1507:
-        case 1513:
-        case 521:
+        case kStepUnitEdit:
+        case kUniMonthEdit: case kLocMonthEdit:
+        case kUniHourEdit: case kLocHourEdit:
+        case kUniMinuteEdit: case kLocMinuteEdit:
+        case kAmPmEdit:
+        case kZoneEdit:
             OnTyping(id, lParam);
             return TRUE;
-        case 651: OnSwitchMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 652: case 654: case 656: OnDateMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 653: case 655: OnTimeMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 657:
+        case kModeMenuButton: OnSwitchMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kUniDateMenuButton: case kLocDateMenuButton: case kJulianMenuButton:
+            OnDateMenu(static_cast<UINT>(lParam));
+            return TRUE;
+        case kUniTimeMenuButton: case kLocTimeMenuButton: OnTimeMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kZoneMenuButton:
             if (lParam != -1 && lParam != 0xFFFF) {
                 m_current.zoneIndex = static_cast<std::int32_t>(lParam);
                 m_current.SetZoneHours(ZoneHoursOfIndex(static_cast<long>(lParam)));
@@ -236,11 +247,12 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
                 SendTimeZone();
             }
             return TRUE;
-        case 660: OnStepMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 751: case 752: case 753: case 754: case 755: case 756: case 760:
+        case kStepMenuButton: OnStepMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kUniDateSpin: case kUniTimeSpin: case kLocDateSpin: case kLocTimeSpin:
+        case kJulianSpin: case kZoneSpin: case kStepSpin:
             OnSpin(id, HIWORD(wParam), static_cast<long>(lParam));
             return TRUE;
-        case 3000:
+        case kDaylightButton:
             // The switch and the shift it carries go together; whether summer time is in
             // force at the instant is then the home location's rule's answer.
             m_current.dstOn = m_current.dstOn ? 0 : 1;
@@ -248,13 +260,13 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             RefreshZone();
             SendTimeZone();
             return TRUE;
-        case 351: RunButton(false); return TRUE;
-        case 355: RunButton(true); return TRUE;
-        case 352: StepButton(-1); return TRUE;
-        case 354: StepButton(1); return TRUE;
-        case 353: StopButton(); return TRUE;
-        case 801: FollowButton(); return TRUE;
-        case 802: LinkButton(); return TRUE;
+        case kRunBackButton: RunButton(false); return TRUE;
+        case kRunForwardButton: RunButton(true); return TRUE;
+        case kStepBackButton: StepButton(-1); return TRUE;
+        case kStepForwardButton: StepButton(1); return TRUE;
+        case kStopButton: StopButton(); return TRUE;
+        case kFollowSystemTimeButton: FollowButton(); return TRUE;
+        case kSynchronizeButton: LinkButton(); return TRUE;
         case kRefresh: DeferredRefresh(); return TRUE;
         case kTimeLimit: ShowTimeLimit(); return TRUE;
         default: break;
@@ -263,7 +275,7 @@ BOOL TimePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void TimePanel::OnFieldCommit(UINT id) {
-    if (id == 202 || id == 222) {
+    if (id == kStepEdit || id == kStepUnitEdit) {
         ReadStep();
         RefreshStepTexts();
         SendStep(true);
@@ -271,7 +283,7 @@ void TimePanel::OnFieldCommit(UINT id) {
     }
     if (ParseDateInput())
         SendDate(true);
-    const double zone = std::atof(ReadText(521).c_str());
+    const double zone = std::atof(ReadText(kZoneEdit).c_str());
     if (std::isfinite(zone) && zone >= -12.0 && zone <= 12.0)
         m_current.SetZoneHours(static_cast<float>(zone));
     RefreshZone();
@@ -297,7 +309,7 @@ void TimePanel::OnTyping(UINT id, LPARAM lParam) {
     };
     const char ch = static_cast<char>(lParam);
     switch (id) {
-        case 222: {
+        case kStepUnitEdit: {
             int unit = -1;
             switch (ch) {
                 case 'D': case 'd': unit = kSolarDays; break;
@@ -313,20 +325,20 @@ void TimePanel::OnTyping(UINT id, LPARAM lParam) {
             }
             break;
         }
-        case 503: case 1503: replaceIfOver(12, 1); break;
-        case 506: replaceIfOver(23, 0); break;
-        case 1506: Clock12() ? replaceIfOver(12, 1) : replaceIfOver(23, 0); break;
-        case 507: case 1507: replaceIfOver(59, 0); break;
-        case 1513:
+        case kUniMonthEdit: case kLocMonthEdit: replaceIfOver(12, 1); break;
+        case kUniHourEdit: replaceIfOver(23, 0); break;
+        case kLocHourEdit: Clock12() ? replaceIfOver(12, 1) : replaceIfOver(23, 0); break;
+        case kUniMinuteEdit: case kLocMinuteEdit: replaceIfOver(59, 0); break;
+        case kAmPmEdit:
             if (Clock12()) {
                 if (ch == 'A' || ch == 'a')
-                    WriteText(1513, SharedText(960));
+                    WriteText(kAmPmEdit, SharedText(960));
                 else if (ch == 'P' || ch == 'p')
-                    WriteText(1513, SharedText(961));
+                    WriteText(kAmPmEdit, SharedText(961));
             }
             break;
-        case 521: {
-            const double zone = std::atof(ReadText(521).c_str());
+        case kZoneEdit: {
+            const double zone = std::atof(ReadText(kZoneEdit).c_str());
             if (zone > 12.0 || zone < -12.0)
                 RefreshZone();
             break;
@@ -337,22 +349,25 @@ void TimePanel::OnTyping(UINT id, LPARAM lParam) {
 
 void TimePanel::OnSpin(UINT spin, UINT field, long count) {
     switch (spin) {
-        case 751: case 753: case 752: case 754: {
+        case kUniDateSpin: case kLocDateSpin: case kUniTimeSpin: case kLocTimeSpin: {
             if (field == 0)
-                field = spin == 751 ? 502 : spin == 752 ? 506 : spin == 753 ? 1502 : 1506;
+                field = spin == kUniDateSpin   ? kUniDayEdit
+                        : spin == kUniTimeSpin ? kUniHourEdit
+                        : spin == kLocDateSpin ? kLocDayEdit
+                                               : kLocHourEdit;
             if (CWnd* target = FindControl(static_cast<long>(field)))
                 target->SetFocus();
             if (count == 0) {
                 SendDate(true);
                 return;
             }
-            if (spin == 752 || spin == 754)
+            if (spin == kUniTimeSpin || spin == kLocTimeSpin)
                 ParseDateInput();
             if (AddStep(static_cast<long>(field), count))
                 RefreshTexts();
             return;
         }
-        case 755:
+        case kJulianSpin:
             if (count == 0) {
                 SendDate(true);
                 return;
@@ -369,18 +384,18 @@ void TimePanel::OnSpin(UINT spin, UINT field, long count) {
             }
             RefreshTexts();
             return;
-        case 756: {
-            const double zone = std::atof(ReadText(521).c_str());
+        case kZoneSpin: {
+            const double zone = std::atof(ReadText(kZoneEdit).c_str());
             const float typed = std::isfinite(zone) ? static_cast<float>(zone) : m_current.zoneHours;
             m_current.SetZoneHours(std::clamp(typed + static_cast<float>(count), -12.0f, 12.0f));
-            if (CWnd* target = FindControl(521))
+            if (CWnd* target = FindControl(kZoneEdit))
                 target->SetFocus();
             RefreshZone();
             SendTimeZone();
             return;
         }
-        case 760:
-            if (field != 0 && field != 202)
+        case kStepSpin:
+            if (field != 0 && field != kStepEdit)
                 return;
             if (count == 0) {
                 SendStep(true);
@@ -403,7 +418,7 @@ void TimePanel::SetButtonPressed(long id, bool pressed) { SetPanelButtonPressed(
 
 bool TimePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
     auto* drop = dynamic_cast<CMenuListBox*>(list);
-    if (!drop || ctrlId != 657)
+    if (!drop || ctrlId != kZoneMenuButton)
         return false;
     CClientDC screen(nullptr);
     const int screenHeight = screen.GetDeviceCaps(VERTRES);
@@ -418,7 +433,7 @@ bool TimePanel::FillDropList(CWnd* list, int ctrlId, RECT buttonRect) {
     }
     anchor.top = below ? buttonRect.bottom : buttonRect.top - 200;
     anchor.bottom = anchor.top + 200;
-    if (!drop->Popup(FindControl(657), &anchor, !below))
+    if (!drop->Popup(FindControl(kZoneMenuButton), &anchor, !below))
         return false;
     for (unsigned long i = 0; i < 52; ++i)
         drop->AddString(SharedText(61585 + i));

@@ -12,8 +12,11 @@
 #include "TimePanel.h"
 #include "orbitane.h"
 #include "win/win32.h"
+#include "TimePanelIds.h"
 
 namespace QVGUI {
+
+using namespace TimePanelIds;
 
 namespace {
 
@@ -62,17 +65,17 @@ void TimePanel::BuildMenus() {
         if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(button)); pop && menu)
             pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);
     };
-    attach(660, m_stepMenu.get());
-    attach(651, m_switchMenu.get());
-    for (long id : {652L, 654L, 656L})
+    attach(kStepMenuButton, m_stepMenu.get());
+    attach(kModeMenuButton, m_switchMenu.get());
+    for (long id : {kUniDateMenuButton, kLocDateMenuButton, kJulianMenuButton})
         attach(id, m_dateMenu.get());
-    attach(653, m_timeMenu24.get());
-    attach(655, g_HomeLoc.m_Clock12 ? m_timeMenu12.get() : m_timeMenu24.get());
+    attach(kUniTimeMenuButton, m_timeMenu24.get());
+    attach(kLocTimeMenuButton, g_HomeLoc.m_Clock12 ? m_timeMenu12.get() : m_timeMenu24.get());
 }
 
 void TimePanel::ReloadTimeMenu() {
     CMenu* menu = g_HomeLoc.m_Clock12 ? m_timeMenu12.get() : m_timeMenu24.get();
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(655)); pop && menu)
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kLocTimeMenuButton)); pop && menu)
         pop->SetMenu(menu, static_cast<int>(menu->GetMenuItemCount()), false);
 }
 
@@ -149,8 +152,8 @@ void TimePanel::OnTimeMenu(UINT id) {
         m_current.SetFromSystemClock();
     } else if (g_HomeLoc.m_Clock12) {
         if (id == 33016) {
-            const bool am = std::string(ReadText(1513)) == SharedText(960);
-            WriteText(1513, SharedText(am ? 961 : 960));
+            const bool am = std::string(ReadText(kAmPmEdit)) == SharedText(960);
+            WriteText(kAmPmEdit, SharedText(am ? 961 : 960));
             ParseDateInput();
         } else if (id >= 33017 && id <= 33024) {
             long localDay = 0;

@@ -30,8 +30,11 @@
 #include "THandlesrItem.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 
@@ -73,17 +76,21 @@ constexpr unsigned long kRemoveOrder[] = {
 };
 
 // The edits of the angle groups.
-constexpr std::array<long, 3> kLongitudeEdits{521, 522, 523}, kLatitudeEdits{527, 528, 529},
-    kRollEdits{533, 534, 535}, kLongitudeStepEdits{621, 622, 623}, kLatitudeStepEdits{627, 628, 629},
-    kRollStepEdits{633, 634, 635};
-constexpr std::array<long, 3> kLongitudeUnits{524, 525, 526}, kLongitudeStepUnits{624, 625, 626};
+constexpr std::array<long, 3> kLongitudeEdits{kLonHours, kLonMinutes, kLonSeconds},
+    kLatitudeEdits{kLatDegrees, kLatMinutes, kLatSeconds}, kRollEdits{kRollDegrees, kRollMinutes, kRollSeconds},
+    kLongitudeStepEdits{kLonStepHours, kLonStepMinutes, kLonStepSeconds},
+    kLatitudeStepEdits{kLatStepDegrees, kLatStepMinutes, kLatStepSeconds},
+    kRollStepEdits{kRollStepDegrees, kRollStepMinutes, kRollStepSeconds};
+constexpr std::array<long, 3> kLongitudeUnits{kLonHoursUnit, kLonMinutesUnit, kLonSecondsUnit},
+    kLongitudeStepUnits{kLonStepHoursUnit, kLonStepMinutesUnit, kLonStepSecondsUnit};
 
 bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
 
-const std::array<long, ViewPanel::kMovementCount> ViewPanel::kMovementButtons = {695, 691, 795, 791,
-                                                                                 895, 891, 595, 591};
+const std::array<long, ViewPanel::kMovementCount> ViewPanel::kMovementButtons = {
+    kLonUpButton, kLonDownButton, kLatUpButton, kLatDownButton,
+    kRollUpButton, kRollDownButton, kZoomInButton, kZoomOutButton};
 
 // ------------------------------------------------------------------ construction
 
@@ -319,7 +326,7 @@ void ViewPanel::DeferredRefresh() {
     ++m_refreshCount;
     for (unsigned bit : changes) {
         switch (bit) {
-            case kChangedViewMode: SetButtonPressed(590, m_values.viewMode); break;
+            case kChangedViewMode: SetButtonPressed(kHoldButton, m_values.viewMode); break;
             case kChangedDirectionFrame:
                 RefreshFrameMenus();
                 RefreshDirectionFrame();
@@ -387,28 +394,28 @@ void ViewPanel::RefreshFrameMenus() {
     for (long button : {550L, 553L})
         if (CMenu* menu = GetFrameMenu(button))
             menu->ModifyMenu(32960, MF_BYCOMMAND | MF_STRING, 32960, name);
-    if (CMenu* menu = GetFrameMenu(556))
+    if (CMenu* menu = GetFrameMenu(kBasePlaneMenuButton))
         menu->ModifyMenu(33039, MF_BYCOMMAND | MF_STRING, 33039, name);
 }
 
 void ViewPanel::RefreshDirectionFrame() {
     const FrameChoice& frame = m_values.directionFrame;
-    WriteText(510, frame.main ? FrameName(frame.code) : SharedText(5010));
+    WriteText(kViewModeText, frame.main ? FrameName(frame.code) : SharedText(5010));
 }
 
 void ViewPanel::RefreshCoordinateFrame() {
     const FrameChoice& frame = m_values.coordinateFrame;
-    WriteText(513, frame.main ? FrameName(frame.code) : SharedText(5010));
+    WriteText(kCoordinateFrameText, frame.main ? FrameName(frame.code) : SharedText(5010));
 }
 
 void ViewPanel::RefreshBasePlane() {
     const FrameChoice& plane = m_values.basePlane;
     const unsigned long id = plane.main && plane.code >= 0 && plane.code <= 4 ? 5011 + static_cast<unsigned long>(plane.code)
                                                                              : 5012;
-    WriteText(517, SharedText(id));
+    WriteText(kBasePlaneText, SharedText(id));
 }
 
-void ViewPanel::RefreshCentre() { WriteText(512, m_centre.name); }
+void ViewPanel::RefreshCentre() { WriteText(kCentreText, m_centre.name); }
 
 AngleTexts ViewPanel::LongitudeUnits() const {
     if (m_values.Celestial())
@@ -419,7 +426,7 @@ AngleTexts ViewPanel::LongitudeUnits() const {
 void ViewPanel::RefreshLongitude() {
     const bool celestial = m_values.Celestial();
     const bool horizon = m_values.directionFrame.code == 1;
-    WriteText(514, SharedText(celestial ? 5020 : horizon ? 5022 : 1104));
+    WriteText(kLongitudeLabel, SharedText(celestial ? 5020 : horizon ? 5022 : 1104));
     const AngleTexts units = LongitudeUnits();
     for (std::size_t i = 0; i < 3; ++i)
         WriteText(kLongitudeUnits[i], units[i]);
@@ -430,13 +437,13 @@ void ViewPanel::RefreshLongitude() {
 void ViewPanel::RefreshLatitude() {
     const bool celestial = m_values.Celestial();
     const bool horizon = m_values.directionFrame.code == 1;
-    WriteText(515, SharedText(celestial ? 5021 : horizon ? 5023 : 1105));
+    WriteText(kLatitudeLabel, SharedText(celestial ? 5021 : horizon ? 5023 : 1105));
     WriteGroup(kLatitudeEdits, FormatLatitude(m_values.latitude.working));
     RefreshSlider();
 }
 
 void ViewPanel::RefreshSlider() {
-    auto* dial = dynamic_cast<LonLatSlider*>(FindControl(1001));
+    auto* dial = dynamic_cast<LonLatSlider*>(FindControl(kDirectionDial));
     if (!dial)
         return;
     const long scale = m_values.Celestial() ? 380 : m_values.directionFrame.code == 1 ? 285 : 190;
@@ -447,7 +454,7 @@ void ViewPanel::RefreshSlider() {
 void ViewPanel::RefreshLongitudeStep() {
     const bool celestial = m_values.Celestial();
     const bool horizon = m_values.directionFrame.code == 1;
-    WriteText(610, SharedText(celestial ? 5030 : horizon ? 5032 : 5034));
+    WriteText(kLongitudeStepLabel, SharedText(celestial ? 5030 : horizon ? 5032 : 5034));
     const AngleTexts units = LongitudeUnits();
     for (std::size_t i = 0; i < 3; ++i)
         WriteText(kLongitudeStepUnits[i], units[i]);
@@ -457,14 +464,14 @@ void ViewPanel::RefreshLongitudeStep() {
 void ViewPanel::RefreshLatitudeStep() {
     const bool celestial = m_values.Celestial();
     const bool horizon = m_values.directionFrame.code == 1;
-    WriteText(611, SharedText(celestial ? 5031 : horizon ? 5033 : 5035));
+    WriteText(kLatitudeStepLabel, SharedText(celestial ? 5031 : horizon ? 5033 : 5035));
     WriteGroup(kLatitudeStepEdits, FormatLatitude(m_values.latitudeStep.working));
 }
 
 void ViewPanel::RefreshRoll() { WriteGroup(kRollEdits, FormatRoll(m_values.roll.working)); }
 void ViewPanel::RefreshRollStep() { WriteGroup(kRollStepEdits, FormatRoll(m_values.rollStep.working)); }
-void ViewPanel::RefreshZoom() { WriteText(541, FormatZoom(m_values.zoom.working)); }
-void ViewPanel::RefreshZoomStep() { WriteText(542, FormatZoom(m_values.zoomStep.working)); }
+void ViewPanel::RefreshZoom() { WriteText(kZoomEdit, FormatZoom(m_values.zoom.working)); }
+void ViewPanel::RefreshZoomStep() { WriteText(kZoomStepEdit, FormatZoom(m_values.zoomStep.working)); }
 
 // ------------------------------------------------------------------ reading the edits
 
@@ -522,22 +529,23 @@ bool ReadBoundedEdit(long id, const std::string& text, std::map<long, std::strin
 
 bool ViewPanel::ReadZoom() {
     std::optional<std::string> corrected;
-    if (!ReadBoundedEdit(541, ReadText(541), m_written, &ParseZoom, m_values.zoom.working, corrected))
+    if (!ReadBoundedEdit(kZoomEdit, ReadText(kZoomEdit), m_written, &ParseZoom, m_values.zoom.working, corrected))
         return false;
     if (corrected) {
-        WriteText(541, *corrected);
-        SelectAll(541);
+        WriteText(kZoomEdit, *corrected);
+        SelectAll(kZoomEdit);
     }
     return true;
 }
 
 bool ViewPanel::ReadZoomStep() {
     std::optional<std::string> corrected;
-    if (!ReadBoundedEdit(542, ReadText(542), m_written, &ParseZoomStep, m_values.zoomStep.working, corrected))
+    if (!ReadBoundedEdit(kZoomStepEdit, ReadText(kZoomStepEdit), m_written, &ParseZoomStep, m_values.zoomStep.working,
+                         corrected))
         return false;
     if (corrected) {
-        WriteText(542, *corrected);
-        SelectAll(542);
+        WriteText(kZoomStepEdit, *corrected);
+        SelectAll(kZoomStepEdit);
     }
     return true;
 }
@@ -570,7 +578,7 @@ bool ViewPanel::AskLeaveViewMode(long button) {
 
 void ViewPanel::SetViewModeOff() {
     m_values.viewMode = false;
-    SetButtonPressed(590, false);
+    SetButtonPressed(kHoldButton, false);
     SendViewMode();
 }
 
@@ -582,12 +590,12 @@ bool ViewPanel::SendDirection() {
     const bool celestial = m_values.Celestial();
     if (ChangedForHistory(m_values.longitude.reported, m_values.longitude.working, kAngleHistoryScale) &&
         !IsMoving(kLonUp) && !IsMoving(kLonDown))
-        if (NPMenu<double>* menu = GetNumberMenu(554))
+        if (NPMenu<double>* menu = GetNumberMenu(kLonMenuButton))
             menu->AddToHistory(HistoryText(FormatLongitude(m_values.longitude.reported, celestial), LongitudeUnits()).c_str(),
                                m_values.longitude.reported);
     if (ChangedForHistory(m_values.latitude.reported, m_values.latitude.working, kAngleHistoryScale) &&
         !IsMoving(kLatUp) && !IsMoving(kLatDown))
-        if (NPMenu<double>* menu = GetNumberMenu(555))
+        if (NPMenu<double>* menu = GetNumberMenu(kLatMenuButton))
             menu->AddToHistory(LatitudeHistoryText(m_values.latitude.reported).c_str(), m_values.latitude.reported);
     if (!AskLeaveViewMode(0)) {
         m_values.longitude.Revert();
@@ -619,14 +627,15 @@ void ViewPanel::KeepHistory(ReportedValue& value, double scale, bool moving, NPM
 
 void ViewPanel::SendRoll() {
     ReportedValue& roll = m_values.roll;
-    KeepHistory(roll, kAngleHistoryScale, IsMoving(kRollUp) || IsMoving(kRollDown), GetNumberMenu(557),
+    KeepHistory(roll, kAngleHistoryScale, IsMoving(kRollUp) || IsMoving(kRollDown), GetNumberMenu(kRollMenuButton),
                 HistoryText(FormatRoll(roll.reported), kDegreeUnits));
     Send(CmdDisp::CmdViewValueC, new CmdDisp::TCmdData<double>(roll.working));
 }
 
 void ViewPanel::SendRollStep() {
     ReportedValue& step = m_values.rollStep;
-    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(657), HistoryText(FormatRoll(step.reported), kDegreeUnits));
+    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(kRollStepMenuButton),
+                HistoryText(FormatRoll(step.reported), kDegreeUnits));
     Facetra::Step payload;
     payload.unit = 0;
     payload.value = step.working;
@@ -635,20 +644,20 @@ void ViewPanel::SendRollStep() {
 
 void ViewPanel::SendZoom() {
     ReportedValue& zoom = m_values.zoom;
-    KeepHistory(zoom, kZoomHistoryScale, IsMoving(kZoomIn) || IsMoving(kZoomOut), GetNumberMenu(558),
+    KeepHistory(zoom, kZoomHistoryScale, IsMoving(kZoomIn) || IsMoving(kZoomOut), GetNumberMenu(kZoomMenuButton),
                 FormatZoom(zoom.reported));
     Send(CmdDisp::CmdViewValueA, new CmdDisp::TCmdData<double>(zoom.working));
 }
 
 void ViewPanel::SendZoomStep() {
     ReportedValue& step = m_values.zoomStep;
-    KeepHistory(step, kZoomHistoryScale, false, GetNumberMenu(559), FormatZoom(step.reported));
+    KeepHistory(step, kZoomHistoryScale, false, GetNumberMenu(kZoomStepMenuButton), FormatZoom(step.reported));
     Send(CmdDisp::CmdViewValueB, new CmdDisp::TCmdData<double>(step.working));
 }
 
 void ViewPanel::SendLongitudeStep() {
     ReportedValue& step = m_values.longitudeStep;
-    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(650),
+    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(kLonStepMenuButton),
                 HistoryText(FormatLongitude(step.reported, m_values.Celestial()), LongitudeUnits()));
     Facetra::Step payload;
     payload.unit = 0;
@@ -658,7 +667,7 @@ void ViewPanel::SendLongitudeStep() {
 
 void ViewPanel::SendLatitudeStep() {
     ReportedValue& step = m_values.latitudeStep;
-    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(651), LatitudeHistoryText(step.reported));
+    KeepHistory(step, kAngleHistoryScale, false, GetNumberMenu(kLatStepMenuButton), LatitudeHistoryText(step.reported));
     Facetra::Step payload;
     payload.unit = 0;
     payload.value = step.working;

@@ -13,17 +13,20 @@
 #include "ViewPanel.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
 
+using namespace ViewPanelIds;
+
 namespace {
 
-bool IsLongitudeEdit(UINT id) { return id >= 521 && id <= 523; }
-bool IsLatitudeEdit(UINT id) { return id >= 527 && id <= 529; }
-bool IsRollEdit(UINT id) { return id >= 533 && id <= 535; }
-bool IsLongitudeStepEdit(UINT id) { return id >= 621 && id <= 623; }
-bool IsLatitudeStepEdit(UINT id) { return id >= 627 && id <= 629; }
-bool IsRollStepEdit(UINT id) { return id >= 633 && id <= 635; }
+bool IsLongitudeEdit(UINT id) { return id >= kLonHours && id <= kLonSeconds; }
+bool IsLatitudeEdit(UINT id) { return id >= kLatDegrees && id <= kLatSeconds; }
+bool IsRollEdit(UINT id) { return id >= kRollDegrees && id <= kRollSeconds; }
+bool IsLongitudeStepEdit(UINT id) { return id >= kLonStepHours && id <= kLonStepSeconds; }
+bool IsLatitudeStepEdit(UINT id) { return id >= kLatStepDegrees && id <= kLatStepSeconds; }
+bool IsRollStepEdit(UINT id) { return id >= kRollStepDegrees && id <= kRollStepSeconds; }
 
 }  // namespace
 
@@ -37,46 +40,49 @@ BOOL ViewPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-        case 590: ToggleViewMode(); return TRUE;
-        case 550: case 553: case 556: OnFrameMenu(id, static_cast<UINT>(lParam)); return TRUE;
-        case 552: OnObjectMenu(static_cast<UINT>(lParam)); return TRUE;
-        case 554: case 555: case 557: case 558: case 559: case 650: case 651: case 657:
+        case kHoldButton: ToggleViewMode(); return TRUE;
+        case kViewModeMenuButton: case kCoordinateFrameMenuButton: case kBasePlaneMenuButton:
+            OnFrameMenu(id, static_cast<UINT>(lParam));
+            return TRUE;
+        case kObjectMenuButton: OnObjectMenu(static_cast<UINT>(lParam)); return TRUE;
+        case kLonMenuButton: case kLatMenuButton: case kRollMenuButton: case kZoomMenuButton:
+        case kZoomStepMenuButton: case kLonStepMenuButton: case kLatStepMenuButton: case kRollStepMenuButton:
             OnNumberMenu(id, static_cast<UINT>(lParam));
             return TRUE;
-        case 695: StartMovement(kLonUp); return TRUE;
-        case 691: StartMovement(kLonDown); return TRUE;
-        case 795: StartMovement(kLatUp); return TRUE;
-        case 791: StartMovement(kLatDown); return TRUE;
-        case 895: StartMovement(kRollUp); return TRUE;
-        case 891: StartMovement(kRollDown); return TRUE;
-        case 595: StartMovement(kZoomIn); return TRUE;
-        case 591: StartMovement(kZoomOut); return TRUE;
-        case 694: SingleStep(kLonUp); return TRUE;
-        case 692: SingleStep(kLonDown); return TRUE;
-        case 794: SingleStep(kLatUp); return TRUE;
-        case 792: SingleStep(kLatDown); return TRUE;
-        case 894: SingleStep(kRollUp); return TRUE;
-        case 892: SingleStep(kRollDown); return TRUE;
-        case 594: SingleStep(kZoomIn); return TRUE;
-        case 592: SingleStep(kZoomOut); return TRUE;
-        case 693:
+        case kLonUpButton: StartMovement(kLonUp); return TRUE;
+        case kLonDownButton: StartMovement(kLonDown); return TRUE;
+        case kLatUpButton: StartMovement(kLatUp); return TRUE;
+        case kLatDownButton: StartMovement(kLatDown); return TRUE;
+        case kRollUpButton: StartMovement(kRollUp); return TRUE;
+        case kRollDownButton: StartMovement(kRollDown); return TRUE;
+        case kZoomInButton: StartMovement(kZoomIn); return TRUE;
+        case kZoomOutButton: StartMovement(kZoomOut); return TRUE;
+        case kLonStepUpButton: SingleStep(kLonUp); return TRUE;
+        case kLonStepDownButton: SingleStep(kLonDown); return TRUE;
+        case kLatStepUpButton: SingleStep(kLatUp); return TRUE;
+        case kLatStepDownButton: SingleStep(kLatDown); return TRUE;
+        case kRollStepUpButton: SingleStep(kRollUp); return TRUE;
+        case kRollStepDownButton: SingleStep(kRollDown); return TRUE;
+        case kZoomStepInButton: SingleStep(kZoomIn); return TRUE;
+        case kZoomStepOutButton: SingleStep(kZoomOut); return TRUE;
+        case kLonStopButton:
             for (Movement m : {kLonUp, kLonDown, kLatUp, kLatDown})
                 StopMovement(m);
             return TRUE;
-        case 793:
+        case kLatStopButton:
             StopMovement(kLatUp);
             StopMovement(kLatDown);
             return TRUE;
-        case 893:
+        case kRollStopButton:
             StopMovement(kRollUp);
             StopMovement(kRollDown);
             return TRUE;
-        case 593:
+        case kZoomStopButton:
             StopMovement(kZoomIn);
             StopMovement(kZoomOut);
             return TRUE;
-        case 564: case 565: OnZoomSpin(id, static_cast<long>(lParam)); return TRUE;
-        case 560: case 561: case 562: case 660: case 661: case 662:
+        case kZoomSpin: case kZoomStepSpin: OnZoomSpin(id, static_cast<long>(lParam)); return TRUE;
+        case kLonSpin: case kLatSpin: case kRollSpin: case kLonStepSpin: case kLatStepSpin: case kRollStepSpin:
             OnAngleSpin(id, HIWORD(wParam), static_cast<long>(lParam));
             return TRUE;
         case kRefresh: DeferredRefresh(); return TRUE;
@@ -89,7 +95,7 @@ BOOL ViewPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             return TRUE;
         default: break;
     }
-    if ((id >= 521 && id <= 535) || (id >= 621 && id <= 635)) {
+    if ((id >= kLonHours && id <= kRollSeconds) || (id >= kLonStepHours && id <= kRollStepSeconds)) {
         if (HIWORD(wParam) == EN_CHANGE)
             OnTyping(id);
         return TRUE;
@@ -128,10 +134,10 @@ void ViewPanel::OnCommit(UINT id) {
     } else if (IsRollStepEdit(id)) {
         if (ReadRollStep())
             SendRollStep();
-    } else if (id == 541) {
+    } else if (id == kZoomEdit) {
         if (ReadZoom())
             SendZoom();
-    } else if (id == 542) {
+    } else if (id == kZoomStepEdit) {
         if (ReadZoomStep())
             SendZoomStep();
     }
@@ -140,10 +146,10 @@ void ViewPanel::OnCommit(UINT id) {
 void ViewPanel::OnTyping(UINT id) {
     const int edit = static_cast<int>(id);
     std::string degrees;
-    if (id == 528 || id == 529)
-        degrees = ReadText(527);
-    else if (id == 628 || id == 629)
-        degrees = ReadText(627);
+    if (id == kLatMinutes || id == kLatSeconds)
+        degrees = ReadText(kLatDegrees);
+    else if (id == kLatStepMinutes || id == kLatStepSeconds)
+        degrees = ReadText(kLatStepDegrees);
     const std::vector<EditCorrection> corrections =
         CheckTypedText(edit, ReadText(static_cast<long>(id)), degrees, m_values.Celestial());
     for (const EditCorrection& correction : corrections) {
@@ -162,15 +168,15 @@ void ViewPanel::OnTyping(UINT id) {
 void ViewPanel::OnAngleSpin(UINT spin, UINT target, long delta) {
     if (delta == 0) {
         switch (spin) {
-            case 560: case 561:
+            case kLonSpin: case kLatSpin:
                 ReadLongitude();
                 ReadLatitude();
                 SendDirection();
                 break;
-            case 660: ReadLongitudeStep(); SendLongitudeStep(); break;
-            case 661: ReadLatitudeStep(); SendLatitudeStep(); break;
-            case 562: ReadRoll(); SendRoll(); break;
-            case 662: ReadRollStep(); SendRollStep(); break;
+            case kLonStepSpin: ReadLongitudeStep(); SendLongitudeStep(); break;
+            case kLatStepSpin: ReadLatitudeStep(); SendLatitudeStep(); break;
+            case kRollSpin: ReadRoll(); SendRoll(); break;
+            case kRollStepSpin: ReadRollStep(); SendRollStep(); break;
             default: break;
         }
         return;
@@ -202,7 +208,7 @@ void ViewPanel::OnAngleSpin(UINT spin, UINT target, long delta) {
 }
 
 void ViewPanel::OnZoomSpin(UINT spin, long delta) {
-    if (spin == 564) {
+    if (spin == kZoomSpin) {
         if (delta == 0) {
             ReadZoom();
             SendZoom();
@@ -213,7 +219,7 @@ void ViewPanel::OnZoomSpin(UINT spin, long delta) {
         if (zoom >= kMinZoom && zoom <= kMaxZoom)
             m_values.zoom.working = zoom;
         RefreshZoom();
-        SelectAll(541);
+        SelectAll(kZoomEdit);
         return;
     }
     if (delta == 0) {
@@ -224,7 +230,7 @@ void ViewPanel::OnZoomSpin(UINT spin, long delta) {
     ReadZoomStep();
     m_values.zoomStep.working = std::clamp(m_values.zoomStep.working + static_cast<double>(delta), kMinZoomStep, kMaxZoomStep);
     RefreshZoomStep();
-    SelectAll(542);
+    SelectAll(kZoomStepEdit);
 }
 
 // ------------------------------------------------------------------ menus and buttons
@@ -245,27 +251,27 @@ void ViewPanel::OnNumberMenu(UINT button, UINT item) {
         return true;
     };
     switch (button) {
-        case 554:
+        case kLonMenuButton:
             if (!fixed(LongitudeMenuValue(item), m_values.longitude.working) && !history(m_values.longitude.working))
                 return;
             ReadLatitude();
             RefreshLongitude();
             SendDirection();
             return;
-        case 555:
+        case kLatMenuButton:
             if (!fixed(LatitudeMenuValue(item), m_values.latitude.working) && !history(m_values.latitude.working))
                 return;
             ReadLongitude();
             RefreshLatitude();
             SendDirection();
             return;
-        case 557:
+        case kRollMenuButton:
             if (!fixed(RollMenuValue(item), m_values.roll.working) && !history(m_values.roll.working))
                 return;
             RefreshRoll();
             SendRoll();
             return;
-        case 650:
+        case kLonStepMenuButton:
             ReadLongitudeStep();
             if (!ApplyStepMenu(item, m_values.longitudeStep.working, kFullTurnStepLimit) &&
                 !history(m_values.longitudeStep.working))
@@ -273,7 +279,7 @@ void ViewPanel::OnNumberMenu(UINT button, UINT item) {
             RefreshLongitudeStep();
             SendLongitudeStep();
             return;
-        case 651:
+        case kLatStepMenuButton:
             ReadLatitudeStep();
             if (!ApplyStepMenu(item, m_values.latitudeStep.working, kLatitudeStepLimit) &&
                 !history(m_values.latitudeStep.working))
@@ -281,21 +287,21 @@ void ViewPanel::OnNumberMenu(UINT button, UINT item) {
             RefreshLatitudeStep();
             SendLatitudeStep();
             return;
-        case 657:
+        case kRollStepMenuButton:
             ReadRollStep();
             if (!ApplyStepMenu(item, m_values.rollStep.working, kFullTurnStepLimit) && !history(m_values.rollStep.working))
                 return;
             RefreshRollStep();
             SendRollStep();
             return;
-        case 558:
+        case kZoomMenuButton:
             ReadZoom();
             if (!ApplyZoomMenu(item, m_values.zoom.working) && !history(m_values.zoom.working))
                 return;
             RefreshZoom();
             SendZoom();
             return;
-        case 559:
+        case kZoomStepMenuButton:
             ReadZoomStep();
             if (!ApplyZoomStepMenu(item, m_values.zoomStep.working) && !history(m_values.zoomStep.working))
                 return;
@@ -308,7 +314,7 @@ void ViewPanel::OnNumberMenu(UINT button, UINT item) {
 
 void ViewPanel::OnFrameMenu(UINT button, UINT item) {
     switch (button) {
-        case 550:
+        case kViewModeMenuButton:
             m_values.ChooseMainFrames(item == 32960);
             RefreshBasePlane();
             RefreshDirectionFrame();
@@ -317,14 +323,14 @@ void ViewPanel::OnFrameMenu(UINT button, UINT item) {
             RefreshLatitudeStep();
             SendFrames(true, true, true);
             return;
-        case 553:
+        case kCoordinateFrameMenuButton:
             m_values.coordinateFrame.main = item == 32960;
             RefreshLongitudeStep();
             RefreshLatitudeStep();
             RefreshCoordinateFrame();
             SendFrames(false, true, false);
             return;
-        case 556:
+        case kBasePlaneMenuButton:
             m_values.basePlane.main = item == 33039;
             RefreshBasePlane();
             SendFrames(false, false, true);
@@ -336,7 +342,7 @@ void ViewPanel::OnFrameMenu(UINT button, UINT item) {
 void ViewPanel::ToggleViewMode() {
     m_values.viewMode = !m_values.viewMode;
     SendViewMode();
-    SetButtonPressed(590, m_values.viewMode);
+    SetButtonPressed(kHoldButton, m_values.viewMode);
 }
 
 // ------------------------------------------------------------------ steps and movements
@@ -436,7 +442,7 @@ void ViewPanel::Tick(Movement m) {
             const TickResult r = TickAngle(m_values.longitude.working, m_values.longitudeStep.working, direction);
             m_values.longitude.working = r.value;
             if (r.stop)
-                PostStop(693);
+                PostStop(kLonStopButton);
             SendDirection();
             break;
         }
@@ -444,7 +450,7 @@ void ViewPanel::Tick(Movement m) {
             const TickResult r = TickLatitude(m_values.latitude.working, m_values.latitudeStep.working, direction);
             m_values.latitude.working = r.value;
             if (r.stop)
-                PostStop(m_values.latitudeStep.working == 0 ? 693 : 793);
+                PostStop(m_values.latitudeStep.working == 0 ? kLonStopButton : kLatStopButton);
             SendDirection();
             break;
         }
@@ -452,7 +458,7 @@ void ViewPanel::Tick(Movement m) {
             const TickResult r = TickAngle(m_values.roll.working, m_values.rollStep.working, direction);
             m_values.roll.working = r.value;
             if (r.stop)
-                PostStop(893);
+                PostStop(kRollStopButton);
             SendRoll();
             break;
         }
@@ -460,7 +466,7 @@ void ViewPanel::Tick(Movement m) {
             const TickResult r = TickZoom(m_values.zoom.working, m_values.zoomStep.working, direction);
             m_values.zoom.working = r.value;
             if (r.stop)
-                PostStop(593);
+                PostStop(kZoomStopButton);
             RefreshZoom();
             SendZoom();
             break;

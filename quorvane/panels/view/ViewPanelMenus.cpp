@@ -10,8 +10,11 @@
 #include "ViewPanel.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 
@@ -19,12 +22,14 @@ namespace {
 constexpr struct {
     long button;
     UINT resource;
-} kNumberMenus[] = {{554, 190}, {555, 191}, {557, 193}, {650, 194}, {651, 188}, {657, 196}, {558, 197}, {559, 198}};
+} kNumberMenus[] = {{kLonMenuButton, 190},     {kLatMenuButton, 191},     {kRollMenuButton, 193},
+                   {kLonStepMenuButton, 194}, {kLatStepMenuButton, 188}, {kRollStepMenuButton, 196},
+                   {kZoomMenuButton, 197},    {kZoomStepMenuButton, 198}};
 // The frame menus: button, menu resource.
 constexpr struct {
     long button;
     UINT resource;
-} kFrameMenus[] = {{550, 155}, {553, 155}, {556, 182}};
+} kFrameMenus[] = {{kViewModeMenuButton, 155}, {kCoordinateFrameMenuButton, 155}, {kBasePlaneMenuButton, 182}};
 
 constexpr UINT kObjectMenu = 146;
 constexpr const char* kObjectMenuFiles[] = {"media:menus:objmenu.omn",   "media:menus:stars.omn",
@@ -78,7 +83,7 @@ void ViewPanel::BuildObjectMenu() {
     // the shared strings.
     for (const auto& body : kFixedBodies)
         m_objectMenu->SetItemValue(body.item, SharedText(body.text), LO{KindCode(body.kind), body.number});
-    GiveMenu(dynamic_cast<ImgPopButton*>(FindControl(552)), m_objectMenu.get());
+    GiveMenu(dynamic_cast<ImgPopButton*>(FindControl(kObjectMenuButton)), m_objectMenu.get());
 }
 
 NPMenu<double>* ViewPanel::GetNumberMenu(long button) const {
@@ -93,7 +98,7 @@ CMenu* ViewPanel::GetFrameMenu(long button) const {
 
 void ViewPanel::PreparePopupMenu(int ctrlId) {
     const Facetra::FavouriteObjectsFile favourites;
-    if (ctrlId != 552 || !m_objectMenu)
+    if (ctrlId != kObjectMenuButton || !m_objectMenu)
         return;
     auto objects = [](const Facetra::ObjectListFile& file, std::initializer_list<const char*> kinds) {
         std::vector<Facetra::ObjectDesc> list;

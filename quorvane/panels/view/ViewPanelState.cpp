@@ -27,15 +27,22 @@
 #include "TCmdData.h"
 #include "THandlesrItem.h"
 #include "win/win32.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 
 // The nine folders in the order of their states.
-constexpr long kFolders[ViewPanel::kFolderCount] = {501, 503, 506, 502, 509, 507, 504, 508, 505};
+constexpr long kFolders[ViewPanel::kFolderCount] = {
+    kViewModeFolder, kCoordinatesFolder, kDirectionControlFolder, kDirectionFolder, kDialFolder,
+    kRollControlFolder, kSlopeRollFolder, kZoomControlFolder, kZoomFolder};
 // The same, each folder before the folder that holds it.
-constexpr long kFoldersInnerFirst[ViewPanel::kFolderCount] = {506, 503, 502, 509, 507, 504, 508, 505, 501};
+constexpr long kFoldersInnerFirst[ViewPanel::kFolderCount] = {
+    kDirectionControlFolder, kCoordinatesFolder, kDirectionFolder, kDialFolder, kRollControlFolder,
+    kSlopeRollFolder, kZoomControlFolder, kZoomFolder, kViewModeFolder};
 
 
 }  // namespace
@@ -58,19 +65,24 @@ void ViewPanel::BuildGroups() {
         long start;
     };
     const Band bands[kGroupCount] = {
-        {"ViewModeFldr", 501, {}, 2},
-        {"DirectionFldr", 502, {}, bottom(501)},
-        {"CenterObj", 0, {511, 512, 590, 581, 552}, top(511) - 2},
-        {"Coordinates", 503, {}, bottom(581)},
-        {"ControlCoord", 506, {}, bottom(503)},
-        {"DirctionSlider", 509, {}, bottom(502)},
-        {"SlopeFldr", 504, {}, bottom(509)},
-        {"BasePlane", 0, {516, 517, 556, 585}, top(516) - 2},
-        {"RollAngle", 0, {518, 562, 557, 586, 533, 534, 535, 536, 537, 538}, bottom(585)},
-        {"ControlSlope", 507, {}, bottom(586)},
-        {"ZoomFldr", 505, {}, bottom(504)},
-        {"ZoomVal", 0, {544, 541, 564, 558, 587}, top(587) - 2},
-        {"ControlZoom", 508, {}, bottom(587)},
+        {"ViewModeFldr", kViewModeFolder, {}, 2},
+        {"DirectionFldr", kDirectionFolder, {}, bottom(kViewModeFolder)},
+        {"CenterObj", 0, {kCentreLabel, kCentreText, kHoldButton, kCentreBox, kObjectMenuButton},
+         top(kCentreLabel) - 2},
+        {"Coordinates", kCoordinatesFolder, {}, bottom(kCentreBox)},
+        {"ControlCoord", kDirectionControlFolder, {}, bottom(kCoordinatesFolder)},
+        {"DirctionSlider", kDialFolder, {}, bottom(kDirectionFolder)},
+        {"SlopeFldr", kSlopeRollFolder, {}, bottom(kDialFolder)},
+        {"BasePlane", 0, {kBasePlaneLabel, kBasePlaneText, kBasePlaneMenuButton, kBasePlaneBox},
+         top(kBasePlaneLabel) - 2},
+        {"RollAngle", 0,
+         {kRollLabel, kRollSpin, kRollMenuButton, kRollBox, kRollDegrees, kRollMinutes, kRollSeconds,
+          kRollDegreesUnit, kRollMinutesUnit, kRollSecondsUnit},
+         bottom(kBasePlaneBox)},
+        {"ControlSlope", kRollControlFolder, {}, bottom(kRollBox)},
+        {"ZoomFldr", kZoomFolder, {}, bottom(kSlopeRollFolder)},
+        {"ZoomVal", 0, {kZoomLabel, kZoomEdit, kZoomSpin, kZoomMenuButton, kZoomBox}, top(kZoomBox) - 2},
+        {"ControlZoom", kZoomControlFolder, {}, bottom(kZoomBox)},
     };
     std::vector<CtrlGroup> groups;
     for (const Band& band : bands) {

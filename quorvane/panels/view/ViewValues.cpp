@@ -11,8 +11,11 @@
 #include "QuorvaneUnits.h"
 #include "StepMultiplier.h"
 #include "mathvoro.h"
+#include "ViewPanelIds.h"
 
 namespace QVGUI {
+
+using namespace ViewPanelIds;
 
 namespace {
 
@@ -340,8 +343,10 @@ std::optional<SpinTarget> SpinTargetOf(int id) {
   struct Group {
     int spin, edit, label;
   };
-  static constexpr Group groups[] = {{560, 521, 524}, {561, 527, 530}, {562, 533, 536},
-                                     {660, 621, 624}, {661, 627, 630}, {662, 633, 636}};
+  static constexpr Group groups[] = {
+      {kLonSpin, kLonHours, kLonHoursUnit},          {kLatSpin, kLatDegrees, kLatDegreesUnit},
+      {kRollSpin, kRollDegrees, kRollDegreesUnit},   {kLonStepSpin, kLonStepHours, kLonStepHoursUnit},
+      {kLatStepSpin, kLatStepDegrees, kLatStepDegreesUnit}, {kRollStepSpin, kRollStepDegrees, kRollStepDegreesUnit}};
   for (const Group& g : groups) {
     if (id >= g.edit && id < g.edit + 3) return SpinTarget{g.spin, id};
     if (id >= g.label && id < g.label + 3) return SpinTarget{g.spin, g.edit + (id - g.label)};

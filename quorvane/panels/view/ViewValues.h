@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ViewPanelIds.h"
+
 namespace QVGUI {
 
 // Limits of the view.
@@ -124,17 +126,6 @@ struct ParsedValue {
 };
 ParsedValue ParseZoom(const std::string& text);
 ParsedValue ParseZoomStep(const std::string& text);
-
-// Ids of the view panel's edits.
-enum ViewEditId : int {
-  kLonHours = 521, kLonMinutes = 522, kLonSeconds = 523,
-  kLatDegrees = 527, kLatMinutes = 528, kLatSeconds = 529,
-  kRollDegrees = 533, kRollMinutes = 534, kRollSeconds = 535,
-  kZoomEdit = 541, kZoomStepEdit = 542,
-  kLonStepHours = 621, kLonStepMinutes = 622, kLonStepSeconds = 623,
-  kLatStepDegrees = 627, kLatStepMinutes = 628, kLatStepSeconds = 629,
-  kRollStepDegrees = 633, kRollStepMinutes = 634, kRollStepSeconds = 635,
-};
 
 // A text the panel writes into one of its edits.
 struct EditCorrection {

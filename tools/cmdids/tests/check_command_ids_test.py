@@ -87,14 +87,70 @@ const char* text = "Run(3, 4, &a, 0)";
 ''', []),
 ]
 
+CONTROL_CASES = [
+    # (name, source text, lines of the control ids written as numbers)
+    ('calls that reach a control by number', '''\
+if (CWnd* c = FindControl(18)) c->EnableWindow(TRUE);
+HWND box = ::GetDlgItem(m_hWnd, 54);
+m_page3000->FindControl(1011 + i);
+SendDlgItemMessage(521, EM_SETSEL, 0, -1);
+owner->m_page1000->SetItemText(1032, text);
+WriteText(510, name);
+''', [1, 2, 3, 4, 5, 6]),
+    ('calls that reach a control by name', '''\
+if (CWnd* c = FindControl(kOptionsButton)) c->EnableWindow(TRUE);
+HWND box = ::GetDlgItem(m_hWnd, kShowAtStartBox);
+FindControl(kFirstColumn + i);
+WriteText(ids[k], name);
+SetItemText(static_cast<int>(id), text);
+''', []),
+    ('case labels of a command handler', '''\
+BOOL Panel::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT control = LOWORD(wParam);
+    switch (control) {
+    case kHoldButton: return TRUE;
+    case 521: case 522: return TRUE;
+    }
+    switch (LOWORD(wParam)) {
+    case 206: return TRUE;
+    }
+    switch (HIWORD(wParam)) {
+    case 3: return TRUE;
+    }
+    return FALSE;
+}
+''', [5, 8]),
+    ('switches outside a command handler keep their numbers', '''\
+void Panel::OnSpin(UINT id, long step) {
+    switch (id) {
+    case 560: break;
+    }
+}
+''', []),
+]
+
 
 class CheckCommandIds(unittest.TestCase):
-    def test_cases(self):
-        for name, text, lines in CASES:
+    def check_table(self, cases, breaches_in):
+        for name, text, lines in cases:
             with self.subTest(name):
-                found = sorted({text.count('\n', 0, offset) + 1
-                                for offset, _ in check_command_ids.breaches_in(text)})
+                found = sorted({text.count('\n', 0, offset) + 1 for offset, _ in breaches_in(text)})
                 self.assertEqual(found, lines)
+
+    def test_cases(self):
+        self.check_table(CASES, check_command_ids.breaches_in)
+
+    def test_control_cases(self):
+        self.check_table(CONTROL_CASES, check_command_ids.control_breaches_in)
+
+    def test_control_folders(self):
+        # The layouts' panels are checked; tests and fuzzers build layouts of their own.
+        for rel, checked in [('quorvane/panels/view/ViewPanel.cpp', True),
+                             ('quorvane/panels/view/tests/ViewPanel_test.cpp', False),
+                             ('quorvane/toolkit/BasePanel.cpp', False),
+                             ('quorvane/objinfo/ObjInfoCatalogPages.cpp', False)]:
+            with self.subTest(rel):
+                self.assertEqual(check_command_ids.controls_checked(rel), checked)
 
 
 if __name__ == '__main__':

@@ -14,6 +14,11 @@ data = open(sys.argv[2]).read()
 CONST = re.findall(r"^key Patterns([A-Z][A-Za-z]{2}) ", data, re.M)
 assert len(CONST) == 88, len(CONST)
 
+# The lines code reaches by id end with the name of its constant.
+def named(line, name, where): return "%s  # %s (%s)" % (line, name, where)
+CATEGORY_NAMES = {19: "kPlanetsCategory", 26: "kHorizonGridCategory", 27: "kEquatorGridCategory",
+                  31: "kSkyColourCategory"}
+
 def q(t): return '"' + t.replace('\\', '\\\\').replace('"', '\\"').replace('\r', '\\r') + '"'
 def write(name, lines):
     with open(os.path.join(out, name + ".ldt"), "w") as f:
@@ -43,14 +48,21 @@ def page(name, pid, caption, cats, surface_enabled):
          "# the item comes first, so that the id finds it.",
          "floating 0",
          "#       code   val id   left top width height text  en vis border | range start, length, kept, kept, ids, tag",
-         'panel   "ftst" 0   %d  0    24  188   %d   %s 1  1   0  12 20 0 0 "" "    "' % (pid, 12 + ROW * len(cats), q(caption))]
+         named('panel   "ftst" 0   %d  0    24  188   %d   %s 1  1   0  12 20 0 0 "" "    "' % (pid, 12 + ROW * len(cats), q(caption)),
+               "kFirstTab" if pid == 397 else "kSecondTab", "FilterPanel.h")]
     for k, (sid, tag, text, sheet) in enumerate(cats):
         y = 6 + ROW * k
         en = 0 if (sid in SURFACE and not surface_enabled) else 1
         L.append("# %s" % text)
-        L.append('control "sprt" 0 %d 6 %d 16 16 "" %d 1 0 2 0 %d 0 0 1' % (sid + 28, y + 2, en, 16 * (sid - 12)))
-        L.append('control "frad" 0 %d 44 %d 138 20 %s %d 1 0 0 4 0 %s 0 -1 1 0' % (sid, y, q(text), en, q(PATH + sheet + ".ldf")))
-        L.append('control "fchx" 0 %d 26 %d 16 20 "" %d 1 0 0 0 %s 1 3 0 0' % (sid, y, en, q(tag)))
+        lines = ['control "sprt" 0 %d 6 %d 16 16 "" %d 1 0 2 0 %d 0 0 1' % (sid + 28, y + 2, en, 16 * (sid - 12)),
+                 'control "frad" 0 %d 44 %d 138 20 %s %d 1 0 0 4 0 %s 0 -1 1 0' % (sid, y, q(text), en, q(PATH + sheet + ".ldf")),
+                 'control "fchx" 0 %d 26 %d 16 20 "" %d 1 0 0 0 %s 1 3 0 0' % (sid, y, en, q(tag))]
+        if sid in CATEGORY_NAMES:
+            name = CATEGORY_NAMES[sid]
+            if sid in SURFACE:  # the panel disables these icons off the surface
+                lines[0] = named(lines[0], name + " + kIconOffset", "FilterPanel.h")
+            lines[1:] = [named(l, name, "FilterPanel.h") for l in lines[1:]]
+        L += lines
     return L
 
 obj = [c for c in CATS if c[0] <= 23]
@@ -70,12 +82,13 @@ def panel(state_text, skypage):
          "floating 1",
          "#       code   val id left top width height text          en vis | 10-14",
          'panel   "fltp" 0   10 0    0   %d   432    "Sky filters" 1  1   12 0 12 20 %d' % (PANEL_W, EXP_W),
-         'control "tabc" 0 399 4 4 188 330 "" 1 1 0 "%sFiltersObjects.ldf %s%s.ldf"' % (PATH, PATH, skypage),
-         'control "pbtn" 0 1402 4 340 92 24 "Go there" 1 1 0 0',
-         'control "pbtn" 0 1404 100 340 92 24 "Look at" 1 1 0 0',
-         'control "pbtn" 0 1405 4 368 92 24 "Follow" 1 1 0 0',
-         'control "pbtn" 0 1403 100 368 92 24 "Information" 1 1 0 0',
-         'control "pbtn" 0 400 4 402 188 24 "More filters >>" 1 1 0 0']
+         named('control "tabc" 0 399 4 4 188 330 "" 1 1 0 "%sFiltersObjects.ldf %s%s.ldf"' % (PATH, PATH, skypage),
+               "kTabs", "FilterPanel.h"),
+         named('control "pbtn" 0 1402 4 340 92 24 "Go there" 1 1 0 0', "kGoThere", "FilterPanel.h"),
+         named('control "pbtn" 0 1404 100 340 92 24 "Look at" 1 1 0 0', "kLookAt", "FilterPanel.h"),
+         named('control "pbtn" 0 1405 4 368 92 24 "Follow" 1 1 0 0', "kLookAtInViewMode", "FilterPanel.h"),
+         named('control "pbtn" 0 1403 100 368 92 24 "Information" 1 1 0 0', "kInformation", "FilterPanel.h"),
+         named('control "pbtn" 0 400 4 402 188 24 "More filters >>" 1 1 0 0', "kExpand", "FilterPanel.h")]
     return L
 write("FiltersPS", panel("on a planet's surface", "FiltersSky"))
 write("FiltersFS", panel("in free space", "FiltersSkySpace"))
@@ -187,10 +200,11 @@ owners = {3: "Earth", 4: "Mars", 5: "Jupiter", 6: "Saturn", 7: "Uranus", 8: "Nep
 pages = [PATH + "Moons" + owners[p] + ".ldf" for p in sorted(MOONS)]
 L = ["# The moons: the planet chosen with 9000 (its items in the order of field 17's pages) shows", "# its page of moons in view 300; the moons are shown, named and drawn as (\"MoonDraw\")."] + sheet("msht", "FltMoons", "Moons", (0, 0), "    ", " ".join(pages))
 L += [label(509, 8, 34, 60, "Planet"),
-      'control "sppb" 0 9000 70 32 120 22 "" 1 1 -1 -1 0 %s "0,0,0" 1 0' % q("".join(q(owners[p]) + "\r" for p in sorted(MOONS))),
+      named('control "sppb" 0 9000 70 32 120 22 "" 1 1 -1 -1 0 %s "0,0,0" 1 0'
+            % q("".join(q(owners[p]) + "\r" for p in sorted(MOONS))), "kMasterButton", "FilterSheet.h"),
       check(503, 8, 60, 60, "Show", "MoonDraw", 0, 0), check(504, 74, 60, 60, "Names", "MoonDraw", 0, 1),
       pop(505, 140, 59, 120, BODY, "MoonDraw", 2),
-      'control "sclv" 0 300 8 90 284 324 "" 1 1 1 "%s" 0 24' % pages[0]]
+      named('control "sclv" 0 300 8 90 284 324 "" 1 1 1 "%s" 0 24' % pages[0], "kPageView", "FilterSheet.h")]
 write("FltMoons", L)
 for p in sorted(MOONS):
     ms = MOONS[p]
@@ -214,9 +228,10 @@ for name, caption, tag, menu, one, draw in FAV:
           'panel "fvst" 0 500 %d 4 %d %d %s 1 1 0 0 0 0 0 %s %s' % (SHEET_X, SHEET_W, SHEET_H, q(caption), q(menu), q(tag)),
           'control "sttx" 0 502 8 6 284 20 %s 1 1 0 2 "-1" "-1"' % q(caption),
           label(503, 8, 36, 120, "Favourite " + one),
-          'control "sppb" 0 116 8 58 284 24 "" 1 1 -1 -1 2 "" "0,0,0" 1 0',
-          'control "frad" 0 115 8 90 284 22 %s 1 1 0 0 4 0 "" 0 -1 1 0' % q("Favourite " + one),
-          'control "fchx" 0 110 8 120 284 20 %s 1 1 0 0 1 "" 0 0 0 0' % q("Active")]
+          named('control "sppb" 0 116 8 58 284 24 "" 1 1 -1 -1 2 "" "0,0,0" 1 0', "kPopButton", "FavorSheet.h"),
+          named('control "frad" 0 115 8 90 284 22 %s 1 1 0 0 4 0 "" 0 -1 1 0' % q("Favourite " + one), "kRadio",
+                "FavorSheet.h"),
+          named('control "fchx" 0 110 8 120 284 20 %s 1 1 0 0 1 "" 0 0 0 0' % q("Active"), "kCheck", "FavorSheet.h")]
     if draw is not None:
         L += [label(504, 8, 150, 120, "Drawn as"), pop(draw, 160, 149, 130, ["Symbol", "Dot"], "DrawAs", 0)]
     L.append(note(506, 180 if draw is not None else 150, "Choose the %s from the menu, then go there, look at it or ask for its information." % one))
