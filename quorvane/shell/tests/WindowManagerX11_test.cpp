@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "QvWindow.h"
 #include "WndManager.h"
 #include "mfc/CWinApp.h"
+#include "win/menu.h"
 #include "win/win32.h"
 
 #include "ProgramOnX11.h"  // Xlib after the test framework
@@ -344,8 +346,13 @@ TEST_P(WindowManagerX11, PanelsStayAboveTheirSkyWindow) {
         << "Alt+F4 did not close the dictionary";
     ExpectPanelsAboveSky("after Alt+F4 closed the dictionary");
     const CPoint p = ClearSkyPoint();
+    // The point is clear of windows, not always of the sky's objects: a click on one opens
+    // their menu, which is dismissed here as a user would leave it (its loop would otherwise
+    // wait for a choice).
+    qvwin::SetMenuHook([](HMENU, int, int) -> std::optional<UINT> { return std::nullopt; });
     x11_test::Click(dpy_, p.x, p.y);
     Settle(500);
+    qvwin::SetMenuHook(nullptr);
     Shot("sky_clicked");
     ExpectPanelsAboveSky("after a click on the sky");
 }
