@@ -194,23 +194,21 @@ class CheckCommandIds(unittest.TestCase):
     def test_menu_cases(self):
         self.check_table(MENU_CASES, check_command_ids.menu_breaches_in)
 
-    def test_menu_folders(self):
-        # The program's sources are checked, the shell's among them; tests post what they like.
-        for rel, checked in [('quorvane/shell/CMainFrameMenu.cpp', True),
-                             ('quorvane/objinfo/ObjInfoPanel.cpp', True),
-                             ('quorvane/shell/tests/MainFrame_test.cpp', False),
-                             ('platform/mfc/CFrameWnd.cpp', False)]:
+    def test_folders(self):
+        # The layouts' panels have their controls checked (tests and fuzzers build layouts of
+        # their own); the program's sources, the shell's among them, their menu commands.
+        controls, menus = check_command_ids.controls_checked, check_command_ids.menus_checked
+        for checked_by, rel, checked in [
+                (controls, 'quorvane/panels/view/ViewPanel.cpp', True),
+                (controls, 'quorvane/panels/view/tests/ViewPanel_test.cpp', False),
+                (controls, 'quorvane/toolkit/BasePanel.cpp', False),
+                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', False),
+                (menus, 'quorvane/shell/CMainFrameMenu.cpp', True),
+                (menus, 'quorvane/objinfo/ObjInfoPanel.cpp', True),
+                (menus, 'quorvane/shell/tests/MainFrame_test.cpp', False),
+                (menus, 'platform/mfc/CFrameWnd.cpp', False)]:
             with self.subTest(rel):
-                self.assertEqual(check_command_ids.menus_checked(rel), checked)
-
-    def test_control_folders(self):
-        # The layouts' panels are checked; tests and fuzzers build layouts of their own.
-        for rel, checked in [('quorvane/panels/view/ViewPanel.cpp', True),
-                             ('quorvane/panels/view/tests/ViewPanel_test.cpp', False),
-                             ('quorvane/toolkit/BasePanel.cpp', False),
-                             ('quorvane/objinfo/ObjInfoCatalogPages.cpp', False)]:
-            with self.subTest(rel):
-                self.assertEqual(check_command_ids.controls_checked(rel), checked)
+                self.assertEqual(checked_by(rel), checked)
 
 
 if __name__ == '__main__':
