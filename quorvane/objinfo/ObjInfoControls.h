@@ -17,6 +17,16 @@ enum PanelControl : int {
   kPrintCaption = 11,  // a page's caption for its printout (no page of the layouts has one)
 };
 
+// "OBI_More_*.ldt" but "OBI_More_000.ldt": each detailed layout's tab control, the page the
+// panel opens for its kind of object (the bright and the dark nebulae share one).
+enum DetailedTabs : int {
+  kMoonTabs = 33301, kPlanetTabs = 33302, kAsteroidTabs = 33303, kCometTabs = 33304, kQuasarTabs = 33305,
+  kRadioSourceTabs = 33306, kXRaySourceTabs = 33307, kGalaxyTabs = 33308, kPlanetaryNebulaTabs = 33309,
+  kGlobularClusterTabs = 33310, kOpenClusterTabs = 33311, kStarTabs = 33313, kVariableStarTabs = 33314,
+  kSpacecraftTabs = 33315, kNebulaTabs = 33316, kStarSystemTabs = 33317, kSunTabs = 33318,
+  kSupernovaRemnantTabs = 33320,
+};
+
 // The commands the panel posts itself: the sky window's answers are in, or there is no sky
 // window (the home location and the computer's time stand in).
 enum PanelCommand : int { kAnswersIn = 1812, kAnswersWithoutSky = 1941 };

@@ -382,15 +382,15 @@ void CObjInfoPanel::ChooseInitialLayout() {
         if (m_object.number == 10) {
             m_categoryTitle = Str(7118);
             suffix = "_SUN";
-            m_morePageId = 33318;
+            m_morePageId = kSunTabs;
         } else if (k == Kind("moon")) {
             m_categoryTitle = Str(7117);
             suffix = "_MOO";
-            m_morePageId = 33301;
+            m_morePageId = kMoonTabs;
         } else if (m_object.number >= 1 && m_object.number <= 9) {
             m_categoryTitle = Str(7119);
             suffix = "_PLN";
-            m_morePageId = 33302;
+            m_morePageId = kPlanetTabs;
         }
     }
     std::snprintf(m_moreLayout, sizeof m_moreLayout, "media:layouts:OBI_More%s.ldf", suffix);
@@ -405,50 +405,50 @@ void CObjInfoPanel::ChooseLayout() {
     const char* suffix = "_000";
     int page = kDetailedTabs;
     if (k == Kind("moon")) {
-        title = 7117, suffix = "_MOO", page = 33301;
+        title = 7117, suffix = "_MOO", page = kMoonTabs;
     } else if (k == Kind("plnt")) {
         if (m_object.number == 10)
-            title = 7118, suffix = "_SUN", page = 33318;
+            title = 7118, suffix = "_SUN", page = kSunTabs;
         else
-            title = 7119, suffix = "_PLN", page = 33302;
+            title = 7119, suffix = "_PLN", page = kPlanetTabs;
     } else if (k == Kind("astr")) {
-        title = 7120, suffix = "_AST", page = 33303;
+        title = 7120, suffix = "_AST", page = kAsteroidTabs;
     } else if (k == Kind("comt")) {
-        title = 7121, suffix = "_COM", page = 33304;
+        title = 7121, suffix = "_COM", page = kCometTabs;
     } else if (k == Kind("dsnv")) {
         switch (sub) {
-        case 100: title = 7132, suffix = "_QSO", page = 33305; break;
-        case 70: title = 7133, suffix = "_RS", page = 33306; break;
-        case 110: title = 7134, suffix = "_XR", page = 33307; break;
+        case 100: title = 7132, suffix = "_QSO", page = kQuasarTabs; break;
+        case 70: title = 7133, suffix = "_RS", page = kRadioSourceTabs; break;
+        case 110: title = 7134, suffix = "_XR", page = kXRaySourceTabs; break;
         case 101: title = 7135; break;
         default: title = 7136; break;
         }
     } else if (k == Kind("gala")) {
-        title = 7143, suffix = "_GAL", page = 33308;
+        title = 7143, suffix = "_GAL", page = kGalaxyTabs;
     } else if (k == Kind("nebu")) {
         switch (sub) {
-        case 20: title = 7129, suffix = "_NebP", page = 33309; break;
-        case 10: title = 7127, suffix = "_NebB", page = 33316; break;
-        case 30: case 31: title = 7128, suffix = "_NebD", page = 33316; break;
-        case 90: title = 7130, suffix = "_SNR", page = 33320; break;
+        case 20: title = 7129, suffix = "_NebP", page = kPlanetaryNebulaTabs; break;
+        case 10: title = 7127, suffix = "_NebB", page = kNebulaTabs; break;
+        case 30: case 31: title = 7128, suffix = "_NebD", page = kNebulaTabs; break;
+        case 90: title = 7130, suffix = "_SNR", page = kSupernovaRemnantTabs; break;
         default: title = 7131; break;
         }
     } else if (k == Kind("clst")) {
         switch (sub) {
-        case 50: title = 7125, suffix = "_SCG", page = 33310; break;
-        case 40: title = 7123, suffix = "_SCO", page = 33311; break;
-        case 41: title = 7124, suffix = "_SCO", page = 33311; break;
+        case 50: title = 7125, suffix = "_SCG", page = kGlobularClusterTabs; break;
+        case 40: title = 7123, suffix = "_SCO", page = kOpenClusterTabs; break;
+        case 41: title = 7124, suffix = "_SCO", page = kOpenClusterTabs; break;
         default: title = 7126; break;
         }
     } else if (k == Kind("star")) {
         title = 7118;
         if (IsStarSystemMember()) {
-            suffix = "_StarHub", page = 33317;
+            suffix = "_StarHub", page = kStarSystemTabs;
         } else if (m_objectRecord != nullptr && m_objectDB != nullptr && m_objectDB->RecordLength() > 58 &&
                    m_objectRecord[58] != 0xFF) {
-            suffix = "_StarVar", page = 33314;
+            suffix = "_StarVar", page = kVariableStarTabs;
         } else {
-            suffix = "_StarGen", page = 33313;
+            suffix = "_StarGen", page = kStarTabs;
         }
         if (!IsStarSystemMember() && m_objectRecord != nullptr && m_objectDB != nullptr &&
             m_objectDB->RecordLength() >= 131) {
@@ -461,7 +461,7 @@ void CObjInfoPanel::ChooseLayout() {
                 m_objectName = Format("%s %d", Str(7137), catalogue);
         }
     } else if (k == Kind("scft")) {
-        title = 7122, suffix = "_SPCR", page = 33315;
+        title = 7122, suffix = "_SPCR", page = kSpacecraftTabs;
     } else if (k == Kind("ssdt")) {
         title = 7138;
     } else if (k == Kind("TLE_")) {

@@ -468,7 +468,7 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
             if (text.size() < sizeof g_szPendingCommandText && name.size() < sizeof g_szPendingCommandName) {
                 std::snprintf(g_szPendingCommandText, sizeof g_szPendingCommandText, "%s", text.c_str());
                 std::snprintf(g_szPendingCommandName, sizeof g_szPendingCommandName, "%s", name.c_str());
-                PostMessage(WM_COMMAND, 32872, 0);
+                PostMessage(WM_COMMAND, MainMenuIds::kNewWorkspace, 0);
             }
             return 0;
         }
@@ -479,7 +479,7 @@ long CMainFrame::RunCommandText(const char* textIn, const char* nameIn) {
             case CmdDisp::CmdShowBriefInfo:
                 // The name lets the information find a catalogue record by designation.
                 g_BriefInfoObject = SSO_ID(static_cast<std::uint32_t>(a), static_cast<std::int32_t>(b), name.c_str());
-                PostMessage(WM_COMMAND, 32889, 0);
+                PostMessage(WM_COMMAND, MainMenuIds::kBriefInfoObject, 0);
                 break;
             case CmdDisp::CmdSetTarget:
             case CmdDisp::CmdSetCentreObject:
@@ -601,7 +601,7 @@ void CMainFrame::BringUp(CWnd* window) {
 // ---------------------------------------------------------------- messages
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == 31 && m_pWelcome) {
+    if (LOWORD(wParam) == QVGUI::WelcomePanel::kPanelId && m_pWelcome) {
         QVGUI::WelcomePanel* panel = m_pWelcome;
         m_pWelcome = nullptr;
         delete panel;

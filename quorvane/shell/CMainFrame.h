@@ -22,6 +22,7 @@
 
 #include "CmdDispatcher.h"
 #include "FrameServices.h"
+#include "MainMenuIds.h"
 #include "TCmdData.h"
 #include "mfc/afxwin.h"
 #include "orbitane.h"

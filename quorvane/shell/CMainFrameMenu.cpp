@@ -8,6 +8,7 @@
 #include "CMainFrame.h"
 #include "HomeLocation.h"
 #include "LayoutFile.h"
+#include "MainMenuIds.h"
 #include "QuorvanePath.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+namespace M = MainMenuIds;
+
 std::uint32_t Tag(const char* s) {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
            (static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 16) |
@@ -33,10 +36,12 @@ struct ViewOption {
     const char* tag;
 };
 const ViewOption kViewOptions[] = {
-    {32940, "dsnv"}, {32918, "gala"}, {32865, "mkwy"}, {32920, "nebu"}, {32941, "clst"}, {32922, "star"},
-    {32924, "sun_"}, {32925, "plnt"}, {32926, "moon"}, {32927, "astr"}, {32928, "comt"}, {32866, "scft"},
-    {33062, "stif"}, {32929, "fovi"}, {32930, "gulc"}, {32931, "gucl"}, {32932, "guec"}, {32933, "gugl"},
-    {32934, "cnst"}, {32935, "atef"},
+    {M::kShowNonOptical, "dsnv"}, {M::kShowGalaxies, "gala"}, {M::kShowMilkyWay, "mkwy"},
+    {M::kShowGasClouds, "nebu"}, {M::kShowStarClusters, "clst"}, {M::kShowStars, "star"}, {M::kShowSun, "sun_"},
+    {M::kShowPlanets, "plnt"}, {M::kShowMoons, "moon"}, {M::kShowAsteroids, "astr"}, {M::kShowComets, "comt"},
+    {M::kShowSpacecraft, "scft"}, {M::kShowStatusInfo, "stif"}, {M::kShowFieldOfView, "fovi"},
+    {M::kShowHorizonGuides, "gulc"}, {M::kShowEquatorialGuides, "gucl"}, {M::kShowEclipticGuides, "guec"},
+    {M::kShowGalacticGuides, "gugl"}, {M::kShowConstellations, "cnst"}, {M::kShowNaturalSkyColor, "atef"},
 };
 
 const ViewOption* FindViewOption(UINT id) {
@@ -68,71 +73,71 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
         OpenRecentWorkspace(id - MainFrameIds::kRecentFirst);
         return TRUE;
     }
-    if (id >= 32942 && id <= 32951) {
+    if (id >= M::kLectureFirst && id <= M::kLectureLast) {
         OpenLecture(id);
         return TRUE;
     }
     switch (id) {
-        case 32872: NewWorkspace(); return TRUE;
-        case 32775: OpenWorkspace(); return TRUE;
+        case M::kNewWorkspace: NewWorkspace(); return TRUE;
+        case M::kOpenWorkspace: OpenWorkspace(); return TRUE;
         case MainFrameIds::kOpenHandedWorkspace: OpenHandedWorkspace(); return TRUE;
-        case 32873: ImportWorkspace(); return TRUE;
-        case 32776: SaveWorkspace(); return TRUE;
-        case 32863: SaveWorkspaceAs(); return TRUE;
-        case 32995: RevertWorkspace(); return TRUE;
-        case 32771: NewSkyWindow(); return TRUE;
-        case 32870: WriteActiveWindowTo(); return TRUE;
-        case 57665: OnExit(); return TRUE;
-        case 57643: if (wm) wm->SendCommand183(); return TRUE;
-        case 57644: if (wm) wm->SendCommand184(); return TRUE;
-        case 32774: if (wm) wm->ToggleFilterPanel(); return TRUE;
-        case 32959: OnNewUserObject(0, nullptr); return TRUE;
-        case 32954: if (wm) wm->ToggleTimePanel(); return TRUE;
-        case 32955: if (wm) wm->ToggleLocationPanel(); return TRUE;
-        case 32956: if (wm) wm->ToggleViewPanel(); return TRUE;
-        case 32957: if (wm) wm->ToggleToolPanel(); return TRUE;
-        case 32861: Send<void*>(CmdDisp::CmdCustomizeNavPanels, this); return TRUE;
-        case 33137: if (wm) wm->ToggleRun(); return TRUE;
-        case 32864: if (wm) wm->SetSystemTime(); return TRUE;
-        case 33138: if (wm) wm->PostCommand801(); return TRUE;
-        case 32966: if (wm) wm->UnlinkAllTimePanels(); return TRUE;
-        case 33139: if (wm) wm->SendLocationCommand(); return TRUE;
-        case 33106: SetHomeLocation(); return TRUE;
-        case 33046: case 33047: case 33048: case 33049:
-            if (wm) wm->SelectTool(QVGUI::ToolPanel::kSelect + static_cast<long>(id - 33046));
+        case M::kImportWorkspace: ImportWorkspace(); return TRUE;
+        case M::kSaveWorkspace: SaveWorkspace(); return TRUE;
+        case M::kSaveWorkspaceAs: SaveWorkspaceAs(); return TRUE;
+        case M::kRevertWorkspace: RevertWorkspace(); return TRUE;
+        case M::kNewSkyWindow: NewSkyWindow(); return TRUE;
+        case M::kWriteActiveWindow: WriteActiveWindowTo(); return TRUE;
+        case M::kExit: OnExit(); return TRUE;
+        case M::kUndo: if (wm) wm->SendCommand183(); return TRUE;
+        case M::kRedo: if (wm) wm->SendCommand184(); return TRUE;
+        case M::kFilterPanel: if (wm) wm->ToggleFilterPanel(); return TRUE;
+        case M::kNewUserObject: OnNewUserObject(0, nullptr); return TRUE;
+        case M::kTimePanel: if (wm) wm->ToggleTimePanel(); return TRUE;
+        case M::kLocationPanel: if (wm) wm->ToggleLocationPanel(); return TRUE;
+        case M::kViewPanel: if (wm) wm->ToggleViewPanel(); return TRUE;
+        case M::kToolPanel: if (wm) wm->ToggleToolPanel(); return TRUE;
+        case M::kCustomizeNavPanels: Send<void*>(CmdDisp::CmdCustomizeNavPanels, this); return TRUE;
+        case M::kRunStopTime: if (wm) wm->ToggleRun(); return TRUE;
+        case M::kSetSystemTime: if (wm) wm->SetSystemTime(); return TRUE;
+        case M::kFollowSystemTime: if (wm) wm->PostCommand801(); return TRUE;
+        case M::kUnlinkTimePanels: if (wm) wm->UnlinkAllTimePanels(); return TRUE;
+        case M::kReturnHome: if (wm) wm->SendLocationCommand(); return TRUE;
+        case M::kSetHomeLocation: SetHomeLocation(); return TRUE;
+        case M::kSelectTool: case M::kDirectionTool: case M::kZoomTool: case M::kMeasureTool:
+            if (wm) wm->SelectTool(QVGUI::ToolPanel::kSelect + static_cast<long>(id - M::kSelectTool));
             return TRUE;
-        case 32876: if (wm) wm->OpenMovieRecorder(); return TRUE;
-        case 32869: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
-        case 32962: case 32963: case 32964: case 32965: OpenDiaryPage(static_cast<int>(id - 32962)); return TRUE;
-        case 32892: case 32893: case 32895:
+        case M::kMovieRecorder: if (wm) wm->OpenMovieRecorder(); return TRUE;
+        case M::kFind: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
+        case M::kDiaryEvents: case M::kDiaryPlanets: case M::kDiaryEclipses: case M::kDiaryConjunctions: OpenDiaryPage(static_cast<int>(id - M::kDiaryEvents)); return TRUE;
+        case M::kDictionary: case M::kPhotoGallery: case M::kRecordBreakers:
             if (OpenBrowserFrame(false) && Offers(GetServices().selectChapter, "selectChapter"))
-                GetServices().selectChapter(m_pBrowser, id == 32892 ? 120 : id == 32893 ? 121 : 122);
+                GetServices().selectChapter(m_pBrowser, id == M::kDictionary ? 120 : id == M::kPhotoGallery ? 121 : 122);
             return TRUE;
-        case 57651: if (wm) wm->TileAll(1); return TRUE;
-        case 57652: if (wm) wm->TileAll(0); return TRUE;
-        case 32878: case 33142:
+        case M::kTileHorizontally: if (wm) wm->TileAll(1); return TRUE;
+        case M::kTileVertically: if (wm) wm->TileAll(0); return TRUE;
+        case M::kHelpManual: case M::kAbout:
             if (OpenBrowserFrame(true) && Offers(GetServices().selectChapter, "selectChapter"))
-                GetServices().selectChapter(m_pHelpBrowser, id == 32878 ? 123 : 124);
+                GetServices().selectChapter(m_pHelpBrowser, id == M::kHelpManual ? 123 : 124);
             return TRUE;
-        case 33143: PlayIntroduction(); return TRUE;
-        case 32917: ToggleWelcomePanel(); return TRUE;
-        case 32882: OpenWebSite(); return TRUE;
-        case 5050: BringUp(m_pBrowser); return TRUE;
-        case 5051: BringUp(m_pLectures); return TRUE;
-        case 5052: BringUp(m_pHelpBrowser); return TRUE;
-        case 5053: BringUp(m_pWelcome); return TRUE;
-        case 32772:
-        case 32773:
+        case M::kIntroduction: PlayIntroduction(); return TRUE;
+        case M::kWelcomeScreen: ToggleWelcomePanel(); return TRUE;
+        case M::kWebSite: OpenWebSite(); return TRUE;
+        case M::kBrowserWindow: BringUp(m_pBrowser); return TRUE;
+        case M::kLecturesWindow: BringUp(m_pLectures); return TRUE;
+        case M::kHelpBrowserWindow: BringUp(m_pHelpBrowser); return TRUE;
+        case M::kWelcomeWindow: BringUp(m_pWelcome); return TRUE;
+        case M::kStartModeOne:
+        case M::kStartModeTwo:
             if (m_enginePending) {
-                m_mode1Choice = id == 32772 ? 1 : 0;
-                m_mode2Choice = id == 32773 ? 1 : 0;
+                m_mode1Choice = id == M::kStartModeOne ? 1 : 0;
+                m_mode2Choice = id == M::kStartModeTwo ? 1 : 0;
             }
             return TRUE;
-        case 32980: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("plnt"), 4)); return TRUE;
-        case 32981: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("moon"), 301)); return TRUE;
-        case 32889: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, g_BriefInfoObject); return TRUE;
-        case 32877: return TRUE;
-        case 32871: return TRUE;
+        case M::kBriefInfoEarth: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("plnt"), 4)); return TRUE;
+        case M::kBriefInfoMoon: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, SSO_ID(Tag("moon"), 301)); return TRUE;
+        case M::kBriefInfoObject: Send<SSO_ID>(CmdDisp::CmdShowBriefInfo, g_BriefInfoObject); return TRUE;
+        case M::kIgnored: return TRUE;
+        case M::kDisabled: return TRUE;
         default: return CFrameWnd::OnCmdMsg(id, code);
     }
 }
@@ -147,42 +152,42 @@ BOOL CMainFrame::OnUpdateCmdUI(CCmdUI* ui) {
     }
     if ((id >= MainFrameIds::kWindowItemFirst && id <= MainFrameIds::kWindowItemLast) ||
         (id >= MainFrameIds::kRecentFirst && id < MainFrameIds::kRecentFirst + MainFrameIds::kMaxRecent + 1) ||
-        (id >= 32942 && id <= 32951) || (id >= 5050 && id <= 5053)) {
+        (id >= M::kLectureFirst && id <= M::kLectureLast) || (id >= M::kBrowserWindow && id <= M::kWelcomeWindow)) {
         ui->Enable(TRUE);
         return TRUE;
     }
     const long timeCheck = wm ? wm->GetTimePanelCheck() : 0;
     switch (id) {
-        case 32872: case 32775: case 57665: case 33106: case 32869: case 32962: case 32963: case 32964:
-        case 32965: case 32892: case 32893: case 32895: case 32878: case 33142: case 33143: case 32882:
-        case 32980: case 32981: case 32889: case 32877:
+        case M::kNewWorkspace: case M::kOpenWorkspace: case M::kExit: case M::kSetHomeLocation: case M::kFind: case M::kDiaryEvents: case M::kDiaryPlanets: case M::kDiaryEclipses:
+        case M::kDiaryConjunctions: case M::kDictionary: case M::kPhotoGallery: case M::kRecordBreakers: case M::kHelpManual: case M::kAbout: case M::kIntroduction: case M::kWebSite:
+        case M::kBriefInfoEarth: case M::kBriefInfoMoon: case M::kBriefInfoObject: case M::kIgnored:
             ui->Enable(TRUE);
             return TRUE;
-        case 32873: case 32776: case 32863: case 32771: case 32876: case 57651: case 57652: case 32870:
+        case M::kImportWorkspace: case M::kSaveWorkspace: case M::kSaveWorkspaceAs: case M::kNewSkyWindow: case M::kMovieRecorder: case M::kTileHorizontally: case M::kTileVertically: case M::kWriteActiveWindow:
             ui->Enable(active);
             return TRUE;
-        case 32995: ui->Enable(active && m_workspaceHasFile); return TRUE;
-        case 57643: ui->Enable(wm && wm->GetActiveFlag117()); return TRUE;
-        case 57644: ui->Enable(wm && wm->GetActiveFlag118()); return TRUE;
-        case 32774: SetTri(ui, wm ? wm->GetFilterPanelCheck() : 0); return TRUE;
-        case 32959: ui->Enable(!QuorvanePath::ms_WorkDir.empty()); return TRUE;
-        case 32954: SetTri(ui, timeCheck); return TRUE;
-        case 32955: SetTri(ui, wm ? wm->GetLocationPanelCheck() : 0); return TRUE;
-        case 32956: SetTri(ui, wm ? wm->GetViewPanelCheck() : 0); return TRUE;
-        case 32957: SetTri(ui, wm ? wm->GetToolPanelCheck() : 0); return TRUE;
-        case 32861: case 33137: case 32864: case 32966: ui->Enable(timeCheck != 0); return TRUE;
-        case 33138: SetTri(ui, wm ? wm->GetFollowSystemTimeCheck() : 0); return TRUE;
-        case 33139: ui->Enable(wm && wm->GetLocationPanelCheck() != 0); return TRUE;
-        case 33046: case 33047: case 33048: case 33049: {
+        case M::kRevertWorkspace: ui->Enable(active && m_workspaceHasFile); return TRUE;
+        case M::kUndo: ui->Enable(wm && wm->GetActiveFlag117()); return TRUE;
+        case M::kRedo: ui->Enable(wm && wm->GetActiveFlag118()); return TRUE;
+        case M::kFilterPanel: SetTri(ui, wm ? wm->GetFilterPanelCheck() : 0); return TRUE;
+        case M::kNewUserObject: ui->Enable(!QuorvanePath::ms_WorkDir.empty()); return TRUE;
+        case M::kTimePanel: SetTri(ui, timeCheck); return TRUE;
+        case M::kLocationPanel: SetTri(ui, wm ? wm->GetLocationPanelCheck() : 0); return TRUE;
+        case M::kViewPanel: SetTri(ui, wm ? wm->GetViewPanelCheck() : 0); return TRUE;
+        case M::kToolPanel: SetTri(ui, wm ? wm->GetToolPanelCheck() : 0); return TRUE;
+        case M::kCustomizeNavPanels: case M::kRunStopTime: case M::kSetSystemTime: case M::kUnlinkTimePanels: ui->Enable(timeCheck != 0); return TRUE;
+        case M::kFollowSystemTime: SetTri(ui, wm ? wm->GetFollowSystemTimeCheck() : 0); return TRUE;
+        case M::kReturnHome: ui->Enable(wm && wm->GetLocationPanelCheck() != 0); return TRUE;
+        case M::kSelectTool: case M::kDirectionTool: case M::kZoomTool: case M::kMeasureTool: {
             long tool = wm ? wm->GetCurrentTool() : -1;
             ui->Enable(tool != -1);
-            ui->SetCheck(tool == QVGUI::ToolPanel::kSelect + static_cast<long>(id - 33046) ? 1 : 0);
+            ui->SetCheck(tool == QVGUI::ToolPanel::kSelect + static_cast<long>(id - M::kSelectTool) ? 1 : 0);
             return TRUE;
         }
-        case 32917: ui->Enable(TRUE); ui->SetCheck(m_pWelcome != nullptr); return TRUE;
-        case 32772: ui->Enable(m_enginePending); ui->SetCheck(m_mode1Choice); return TRUE;
-        case 32773: ui->Enable(m_enginePending); ui->SetCheck(m_mode2Choice); return TRUE;
-        case 32871: ui->Enable(FALSE); return TRUE;
+        case M::kWelcomeScreen: ui->Enable(TRUE); ui->SetCheck(m_pWelcome != nullptr); return TRUE;
+        case M::kStartModeOne: ui->Enable(m_enginePending); ui->SetCheck(m_mode1Choice); return TRUE;
+        case M::kStartModeTwo: ui->Enable(m_enginePending); ui->SetCheck(m_mode2Choice); return TRUE;
+        case M::kDisabled: ui->Enable(FALSE); return TRUE;
         default: return FALSE;
     }
 }
@@ -198,7 +203,7 @@ void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
 }
 
 void CMainFrame::UpdateWindowMenu(CMenu* popup) {
-    for (UINT id = 5050; id <= 5053; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
+    for (UINT id = M::kBrowserWindow; id <= M::kWelcomeWindow; ++id) popup->DeleteMenu(id, MF_BYCOMMAND);
     UINT position = MainFrameIds::kWindowFixedItems;
     UINT first = 0, last = 0;
     bool any = false;
@@ -231,10 +236,10 @@ void CMainFrame::UpdateWindowMenu(CMenu* popup) {
         w->GetWindowText(title);
         popup->AppendMenu(MF_STRING, id, title);
     };
-    add(m_pBrowser, 5050);
-    add(m_pHelpBrowser, 5052);
-    add(m_pLectures, 5051);
-    add(m_pWelcome, 5053);
+    add(m_pBrowser, M::kBrowserWindow);
+    add(m_pHelpBrowser, M::kHelpBrowserWindow);
+    add(m_pLectures, M::kLecturesWindow);
+    add(m_pWelcome, M::kWelcomeWindow);
 }
 
 void CMainFrame::BuildRecentWorkspacesMenu(CMenu* file) {
@@ -414,7 +419,7 @@ bool CMainFrame::OpenBrowserFrame(bool help) {
 }
 
 void CMainFrame::OpenLecture(UINT id) {
-    const int n = static_cast<int>(id) - 32941;
+    const int n = static_cast<int>(id - M::kLectureFirst) + 1;
     char script[300], lecture[300];
     Facetra::FormatChecked(script, sizeof script, QVGUI::ProgramText(150).c_str(), "Media\\Lectures\\Lect%d\\Script.txt",
                            "i", n);
@@ -465,7 +470,7 @@ void CMainFrame::ToggleWelcomePanel() {
 
 void CMainFrame::SetHomeLocation() {
     if (!Offers(GetServices().homeLocation, "homeLocation")) return;
-    if (GetServices().homeLocation(this) == 2001) {
+    if (GetServices().homeLocation(this) == kHomeLocationOk) {
         g_HomeLoc.SetRegData();
         if (m_pWndManager) m_pWndManager->ApplyHomeLocationToAll();
     }

@@ -135,7 +135,7 @@ BOOL CQV_ClientApp::InitInstance() {
     if (openFile) {
         g_strCommandLineWorkspace = static_cast<const char*>(file);
         std::snprintf(g_szCommandLineWorkspace, 260, "%s", static_cast<const char*>(file));
-        m_pMainWnd->PostMessage(WM_COMMAND, 32775, 0);
+        m_pMainWnd->PostMessage(WM_COMMAND, MainMenuIds::kOpenWorkspace, 0);
     }
     return TRUE;
 }

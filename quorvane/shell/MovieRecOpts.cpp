@@ -14,6 +14,9 @@ namespace QVGUI {
 
 namespace {
 constexpr long kMinSide = 8;
+// The controls of the layout "MovieRecOpts.ldt" (its lines name these constants).
+constexpr long kWidthEdit = 12, kHeightEdit = 14, kLeftEdit = 17, kTopEdit = 19, kRateEdit = 24;
+constexpr long kCompressorButton = 21, kCompressorText = 22, kCancelButton = 35, kOkButton = 36;
 }
 
 // ------------------------------------------------------------------ dialog
@@ -60,16 +63,16 @@ CMovieRecOpts::CMovieRecOpts(CWnd* parent, std::FILE* stream) : BasePanel(parent
         SetControlText(id, text);
     };
     if (w != nullptr) {
-        put(12, w[CMovieRecorder::kRight] - w[CMovieRecorder::kLeft]);
-        put(14, w[CMovieRecorder::kBottom] - w[CMovieRecorder::kTop]);
-        put(17, w[CMovieRecorder::kLeft]);
-        put(19, w[CMovieRecorder::kTop]);
+        put(kWidthEdit, w[CMovieRecorder::kRight] - w[CMovieRecorder::kLeft]);
+        put(kHeightEdit, w[CMovieRecorder::kBottom] - w[CMovieRecorder::kTop]);
+        put(kLeftEdit, w[CMovieRecorder::kLeft]);
+        put(kTopEdit, w[CMovieRecorder::kTop]);
     }
     m_options = dialog != nullptr && dialog->Recorder() != nullptr ? dialog->Recorder()->m_compression
                                                                      : AVICOMPRESSOPTIONS{};
     ShowCompressor();
     if (w != nullptr)
-        put(24, w[CMovieRecorder::kRate]);
+        put(kRateEdit, w[CMovieRecorder::kRate]);
     if (parent != nullptr && parent->m_hWnd != nullptr) {
         CString caption;
         GetWindowText(caption);
@@ -84,7 +87,7 @@ void CMovieRecOpts::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
     for (CWnd* c : GetControls())
         if (auto* reader = dynamic_cast<Reanimation::Reader*>(c))
             reader->AttachDispatcher(dispatcher, context);
-    const long keep[4] = {12, 14, 17, 19};
+    const long keep[4] = {kWidthEdit, kHeightEdit, kLeftEdit, kTopEdit};
     for (long id : keep)
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetFocusKeepIds(keep, 4);
@@ -110,8 +113,8 @@ std::string CMovieRecOpts::CompressorName(DWORD handler) {
 }
 
 void CMovieRecOpts::ShowCompressor() {
-    SetControlText(22, CompressorName(m_options.fccHandler).c_str());
-    if (CWnd* c = FindControl(22))
+    SetControlText(kCompressorText, CompressorName(m_options.fccHandler).c_str());
+    if (CWnd* c = FindControl(kCompressorText))
         c->UpdateWindow();
 }
 
@@ -127,20 +130,20 @@ void CMovieRecOpts::Apply() {
     if (dialog == nullptr)
         return;
     long* w = dialog->m_words;
-    const long width = std::max(Value(12), kMinSide), height = std::max(Value(14), kMinSide);
-    const long left = std::max(Value(17), 0L), top = std::max(Value(19), 0L);
+    const long width = std::max(Value(kWidthEdit), kMinSide), height = std::max(Value(kHeightEdit), kMinSide);
+    const long left = std::max(Value(kLeftEdit), 0L), top = std::max(Value(kTopEdit), 0L);
     w[CMovieRecorder::kLeft] = left;
     w[CMovieRecorder::kRight] = left + width;
     w[CMovieRecorder::kTop] = top;
     w[CMovieRecorder::kBottom] = top + height;
-    w[CMovieRecorder::kRate] = std::max(Value(24), 1L);
+    w[CMovieRecorder::kRate] = std::max(Value(kRateEdit), 1L);
     if (dialog->Recorder() != nullptr)
         dialog->Recorder()->m_compression = m_options;
 }
 
 BOOL CMovieRecOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case 21: {
+    case kCompressorButton: {
         CMovieRecOptsDlg* dialog = Dialog();
         BITMAPINFO* format = dialog != nullptr && dialog->Recorder() != nullptr ? dialog->Recorder()->m_frameFormat
                                                                                  : nullptr;
@@ -164,12 +167,12 @@ BOOL CMovieRecOpts::OnCommand(WPARAM wParam, LPARAM lParam) {
         ShowCompressor();
         return 1;
     }
-    case 36:
+    case kOkButton:
         Apply();
         if (CMovieRecOptsDlg* dialog = Dialog())
             dialog->EndDialog(IDOK);
         return 1;
-    case 35:
+    case kCancelButton:
         if (CMovieRecOptsDlg* dialog = Dialog())
             dialog->EndDialog(IDCANCEL);
         return 1;

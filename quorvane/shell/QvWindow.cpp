@@ -66,7 +66,6 @@ const HandlerEntry kHandlers[] = {
 constexpr unsigned long kEngineWaitMs = 250;
 
 // The window shows itself by its stored state once (posted after the first size change).
-constexpr UINT kShowByStateCommand = 1024;
 
 template <typename T>
 const T* ValueOf(CmdDisp::CmdData* data) {
@@ -536,7 +535,7 @@ long QvWindow::OnSetWindowState16(unsigned long, CmdDisp::CmdData* data) {
     if (*value != m_windowState16) {
         m_windowState16 = *value;
         if (m_pFilterPanel && ::IsWindow(m_hWnd))
-            PostMessage(WM_COMMAND, 10, 0);
+            PostMessage(WM_COMMAND, kFilterPanelNotice, 0);
     }
     return 0;
 }

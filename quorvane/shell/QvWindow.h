@@ -236,6 +236,12 @@ protected:
     // window posts itself kPointerReadoutCommand for it on the engine's redraw notice.
     void RefreshPointerReadout();
     static constexpr UINT kPointerReadoutCommand = 1025;
+    // The other commands the window posts itself: the filter panel's notice (the panel's
+    // control id; lParam 1 its window went, 0 the window state changed), the object menu,
+    // the status texts of the view's coordinates, of the distance and of the field, and
+    // showing the window in its stored state.
+    static constexpr UINT kFilterPanelNotice = 10, kObjectMenuCommand = 148, kViewCoordsCommand = 167;
+    static constexpr UINT kDistanceCommand = 168, kFieldCommand = 169, kShowByStateCommand = 1024;
     bool m_readoutPending = false;
     void ShowObjectMenu();
     void ChooseObject(int index);

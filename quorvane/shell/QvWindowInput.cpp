@@ -11,6 +11,7 @@
 #include "ObjectList.h"
 #include "QuorvaneUnits.h"
 #include "QvWindow.h"
+#include "MainMenuIds.h"
 #include "MovieRecorder.h"
 #include "ToolPanel.h"
 #include "ShellStrings.h"
@@ -277,7 +278,7 @@ void QvWindow::OnLButtonUp(UINT flags, CPoint point) {
             SendToEngine(CmdDisp::CmdZoomAtPoint, new CmdDisp::TCmdData<tRect<long>>(zoom), 24, 24, 1);
         }
     }
-    PostMessage(WM_COMMAND, 169, 0);
+    PostMessage(WM_COMMAND, kFieldCommand, 0);
     m_doubleClickPending = false;
 }
 
@@ -309,29 +310,29 @@ void QvWindow::OnRButtonDown(UINT flags, CPoint point) {
     const long tool = GetCurrentTool();
     if (tool != -1) {
         for (UINT i = 0; i < 4; ++i)
-            menu.AppendMenu(MF_STRING, 33046 + i, SharedText(5501 + i));
-        const UINT checked = tool == ToolPanel::kDirection ? 33047
-                             : tool == ToolPanel::kZoom    ? 33048
-                             : tool == ToolPanel::kMeasure ? 33049
-                                                           : 33046;
+            menu.AppendMenu(MF_STRING, MainMenuIds::kSelectTool + i, SharedText(5501 + i));
+        const UINT checked = tool == ToolPanel::kDirection ? MainMenuIds::kDirectionTool
+                             : tool == ToolPanel::kZoom    ? MainMenuIds::kZoomTool
+                             : tool == ToolPanel::kMeasure ? MainMenuIds::kMeasureTool
+                                                           : MainMenuIds::kSelectTool;
         menu.CheckMenuItem(checked, MF_BYCOMMAND | MF_CHECKED);
         menu.AppendMenu(MF_SEPARATOR);
     }
-    menu.AppendMenu(MF_STRING, 32954, SharedText(240));
-    menu.AppendMenu(MF_STRING, 32955, SharedText(241));
-    menu.AppendMenu(MF_STRING, 32956, SharedText(242));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kTimePanel, SharedText(240));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kLocationPanel, SharedText(241));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kViewPanel, SharedText(242));
     menu.AppendMenu(MF_SEPARATOR);
-    menu.AppendMenu(MF_STRING, 32774, SharedText(243));
-    menu.AppendMenu(MF_STRING, 32869, SharedText(244));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kFilterPanel, SharedText(243));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kFind, SharedText(244));
     menu.AppendMenu(MF_SEPARATOR);
     CMenu diary;
     diary.CreatePopupMenu();
-    diary.AppendMenu(MF_STRING, 32962, SharedText(251));
-    diary.AppendMenu(MF_STRING, 32963, SharedText(1210));
-    diary.AppendMenu(MF_STRING, 32964, SharedText(252));
-    diary.AppendMenu(MF_STRING, 32965, SharedText(253));
+    diary.AppendMenu(MF_STRING, MainMenuIds::kDiaryEvents, SharedText(251));
+    diary.AppendMenu(MF_STRING, MainMenuIds::kDiaryPlanets, SharedText(1210));
+    diary.AppendMenu(MF_STRING, MainMenuIds::kDiaryEclipses, SharedText(252));
+    diary.AppendMenu(MF_STRING, MainMenuIds::kDiaryConjunctions, SharedText(253));
     menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(diary.Detach()), SharedText(254));
-    menu.AppendMenu(MF_STRING, 32892, SharedText(255));
+    menu.AppendMenu(MF_STRING, MainMenuIds::kDictionary, SharedText(255));
     POINT screen = point;
     ClientToScreen(&screen);
     CWnd* target = m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd()) ? m_pMainFrame : this;
@@ -398,7 +399,7 @@ void QvWindow::OnSize(UINT type, int cx, int cy) {
         LayOutStatusBar();
         m_pStatusBar->MoveWindow(0, cy - 20, cx, 20);
     }
-    PostMessage(WM_COMMAND, 1024, 0);
+    PostMessage(WM_COMMAND, kShowByStateCommand, 0);
 }
 
 // ------------------------------------------------------------------ timer 1
@@ -449,7 +450,7 @@ long QvWindow::OnShowViewCoords(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     m_viewCoords = typed->m_value;
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, 167, 0);
+        PostMessage(WM_COMMAND, kViewCoordsCommand, 0);
     return 0;
 }
 
@@ -459,7 +460,7 @@ long QvWindow::OnShowValueA(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     m_distance = typed->m_value;
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, 168, 0);
+        PostMessage(WM_COMMAND, kDistanceCommand, 0);
     return 0;
 }
 
@@ -469,7 +470,7 @@ long QvWindow::OnShowValueB(unsigned long, CmdDisp::CmdData* data) {
         return 1;
     m_fieldFactor = std::tan(typed->m_value * 0.5);
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, 169, 0);
+        PostMessage(WM_COMMAND, kFieldCommand, 0);
     return 0;
 }
 
@@ -625,7 +626,7 @@ long QvWindow::OnSetObjectList(unsigned long, CmdDisp::CmdData* data) {
         if (const SSO_ID* object = list->Get(i))
             m_objects.push_back(*object);
     if (::IsWindow(m_hWnd))
-        PostMessage(WM_COMMAND, 148, 0);
+        PostMessage(WM_COMMAND, kObjectMenuCommand, 0);
     return 0;
 }
 

@@ -36,7 +36,6 @@ constexpr unsigned long kHorizonGuides = Facetra::FourCC("gulc");
 constexpr unsigned long kNaturalSky = Facetra::FourCC("atef");
 constexpr int kMaxObjectItems = 30;
 constexpr UINT kFirstObjectItem = 116;
-constexpr UINT kShowByStateCommand = 1024;
 
 }  // namespace
 
@@ -285,7 +284,7 @@ BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (id) {
-        case 10:
+        case kFilterPanelNotice:
             // lParam 1: the filter panel's window went (its place and words are kept for
             // the next opening); a notice of a panel already replaced finds the current
             // one's window alive and changes nothing. 0: the window state changed.
@@ -301,14 +300,14 @@ BOOL QvWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
                 m_pFilterPanel->ApplyWindowState(static_cast<std::uint16_t>(m_windowState16));
             }
             return TRUE;
-        case 148: ShowObjectMenu(); return TRUE;
+        case kObjectMenuCommand: ShowObjectMenu(); return TRUE;
         case kPointerReadoutCommand:
             m_readoutPending = false;
             RefreshPointerReadout();
             return TRUE;
-        case 167: ShowViewCoordsText(); return TRUE;
-        case 168: ShowDistanceText(); return TRUE;
-        case 169: {
+        case kViewCoordsCommand: ShowViewCoordsText(); return TRUE;
+        case kDistanceCommand: ShowDistanceText(); return TRUE;
+        case kFieldCommand: {
             const double w = m_clientSize.cx / 2.0, h = m_clientSize.cy / 2.0;
             ShowFieldText(std::sqrt(w * w + h * h), h, w);
             return TRUE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CmdDispatcher.h"
+#include "MainMenuIds.h"
 #include "TCmdData.h"
 #include "win/modal.h"
 #include "win/win32.h"
@@ -140,20 +141,20 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (parent && parent->m_hWnd) parent->PostMessage(WM_COMMAND, command, 0);
     };
     switch (id) {
-        case kIntroductionButton: post(33143); break;
-        case kHelpButton: post(32878); break;
-        case kSkyDiaryButton: post(32962); break;
-        case kWebSiteButton: post(32882); break;
+        case kIntroductionButton: post(MainMenuIds::kIntroduction); break;
+        case kHelpButton: post(MainMenuIds::kHelpManual); break;
+        case kSkyDiaryButton: post(MainMenuIds::kDiaryEvents); break;
+        case kWebSiteButton: post(MainMenuIds::kWebSite); break;
         case kLastWorkspaceButton:
             if (m_dispatcher) {
                 CmdDisp::TCmdData<char*> path(g_szLastWorkspace);
                 m_dispatcher->Run(CmdDisp::CmdOpenTitledWorkspace, 4, &path, 0);
             }
             break;
-        case kNewWorkspaceButton: post(32872); break;
-        case kOpenWorkspaceButton: post(32775); break;
-        case kDictionaryButton: post(32892); break;
-        case kPhotoGalleryButton: post(32893); break;
+        case kNewWorkspaceButton: post(MainMenuIds::kNewWorkspace); break;
+        case kOpenWorkspaceButton: post(MainMenuIds::kOpenWorkspace); break;
+        case kDictionaryButton: post(MainMenuIds::kDictionary); break;
+        case kPhotoGalleryButton: post(MainMenuIds::kPhotoGallery); break;
         case kComeForward:
             if (IsWindowVisible() && IsWindowEnabled()) SetActiveWindow();
             break;
@@ -162,14 +163,14 @@ BOOL WelcomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kLecturesButton:
             if (lParam >= 0 && lParam <= 9) {
                 // A pop-up button hands over the chosen lecture's index.
-                post(32942 + static_cast<UINT>(lParam));
+                post(MainMenuIds::kLectureFirst + static_cast<UINT>(lParam));
             } else {
                 // A plain button: the list of the ten lectures opens under it.
                 CMenu menu;
                 menu.CreatePopupMenu();
                 for (UINT i = 0; i < 10; ++i) {
                     CString title;
-                    title.LoadString(32942 + i);
+                    title.LoadString(MainMenuIds::kLectureFirst + i);
                     menu.AppendMenu(MF_STRING, 1 + i, title);
                 }
                 RECT r{};

@@ -41,8 +41,11 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The command the panel posts itself to become the active window after the start.
     static constexpr UINT kComeForward = 0x7F01;
+    // The panel's control id (layout welcome.ldt), which it reports to the main frame on
+    // closing.
+    static constexpr UINT kPanelId = 31;
     // Tells the main frame (WM_COMMAND with the panel's control id and 1), which deletes
-    // the panel when that id is 31.
+    // the panel when that id is kPanelId.
     void OnDestroy() override;
 };
 

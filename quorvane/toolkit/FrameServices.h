@@ -20,6 +20,10 @@ class CMainFrame;
 class CWnd;
 struct SSO_ID;
 
+// The end code of the home-location panel on OK: the id of its OK button (the panel's
+// kHomeOkButton, layout HomeLocation.ldt).
+constexpr int kHomeLocationOk = 2001;
+
 struct FrameServices {
     // Brief object information (template 140) for the object; returns the dialog's end.
     std::function<int(CWnd* frame, CmdDisp::CmdDispatcher*, long windowId, const SSO_ID&)> briefInfo;
@@ -42,7 +46,7 @@ struct FrameServices {
     std::function<CWnd*(CMainFrame*, const char* script, const char* lecture, const char* picture,
                         const char* caption)>
         openLecture;
-    // The home-location modal panel; returns its end code (2001 on OK).
+    // The home-location modal panel; returns its end code (kHomeLocationOk on OK).
     std::function<int(CWnd* frame)> homeLocation;
 
     // The names of the slots that are empty, in the order above.

@@ -18,6 +18,12 @@ constant instead:
     SetItemText(1032, ...), WriteText(510, ...) and the like);
   - a case label of a switch on the control id in a window's OnCommand or OnNotify (a switch
     on LOWORD(wParam) or on a variable set from it).
+In the program's sources (quorvane/, tests and fuzzers left out) a breach is also a number
+written where a menu command id goes, the menu resource's line naming the constant instead:
+  - the id of a WM_COMMAND posted or sent (PostMessage(WM_COMMAND, 32775, 0));
+  - a case label of a menu command switch: a switch on the id of OnCmdMsg(UINT id, ...) or on
+    the item's id in OnUpdateCmdUI(CCmdUI* ui), and a switch on the control id in a window's
+    OnCommand or OnNotify.
 Comments and string literals are not read.
 
 Usage: check_command_ids.py SOURCE_DIR. Prints each breach as file:line and exits 1 when
@@ -155,6 +161,13 @@ def control_breaches_in(text):
     """(offset, message) of each control id written as a number in one source text."""
     code = blank_comments_and_strings(text)
     found = [(m.start(1), 'number as a control id') for m in CONTROL_CALL.finditer(code)]
+    return sorted(set(found) | set(command_handler_labels(code)))
+
+
+def command_handler_labels(code):
+    """(offset, message) of the numeric case labels of the switches on the control id in the
+    OnCommand and OnNotify of code (comments and strings blanked)."""
+    found = []
     for m in COMMAND_HANDLER.finditer(code):
         body = m.end() - 1
         end = matching(code, body, '{', '}')
@@ -164,7 +177,49 @@ def control_breaches_in(text):
                 for at, label in own_labels(code, b, e):
                     if re.match(r'[-+(]*\d', label):
                         found.append((at, 'number as a case label of a command handler'))
-    return sorted(set(found))
+    return found
+
+
+# Menu commands: the ids the menu resources share with the code (each menu line naming its
+# constant). A number written as the id of a WM_COMMAND posted or sent, or as a case label of
+# a menu command switch: a switch on the id of OnCmdMsg(UINT id, ...), on the id of the item
+# OnUpdateCmdUI(CCmdUI* ui) updates (ui->m_nID, or a variable set from it), or on the control
+# id in a window's OnCommand or OnNotify.
+POSTED_COMMAND = re.compile(r'\bWM_COMMAND\s*,\s*(?:static_cast\s*<[^;(){}]*>\s*\(\s*)?([-+(]*\d)')
+MENU_HANDLER = re.compile(r'\bOnCmdMsg\s*\(\s*(?:UINT|unsigned(?:\s+int)?)\s+(\w+)\s*,[^)]*\)\s*'
+                          r'(?:const\s*)?(?:override\s*)?\{')
+UPDATE_HANDLER = re.compile(r'\bOnUpdateCmdUI\s*\(\s*CCmdUI\s*\*\s*(\w+)\s*\)\s*(?:const\s*)?(?:override\s*)?\{')
+# The folders whose menu commands are checked (their tests and fuzzers left out).
+MENU_FOLDERS = ('quorvane/',)
+
+
+def numeric_labels(code, body, end, subjects, message):
+    """(offset, message) of the numeric case labels of the switches on one of subjects in
+    code[body:end]."""
+    return [(at, message) for subject, b, e in switches(code, body + 1, end) if subject in subjects
+            for at, label in own_labels(code, b, e) if re.match(r'[-+(]*\d', label)]
+
+
+def menu_breaches_in(text):
+    """(offset, message) of each menu command id written as a number in one source text."""
+    code = blank_comments_and_strings(text)
+    found = [(m.start(1), 'number as the id of a posted command') for m in POSTED_COMMAND.finditer(code)]
+    for m in MENU_HANDLER.finditer(code):
+        body = m.end() - 1
+        found += numeric_labels(code, body, matching(code, body, '{', '}'), {m.group(1)},
+                                'number as a case label of a menu command switch')
+    for m in UPDATE_HANDLER.finditer(code):
+        body = m.end() - 1
+        end = matching(code, body, '{', '}')
+        item = re.escape(m.group(1))
+        ids = set(re.findall(r'\b(\w+)\s*=\s*' + item + r'\s*->\s*m_nID\b', code[body:end]))
+        ids |= {m.group(1) + '->m_nID'}
+        found += numeric_labels(code, body, end, ids, 'number as a case label of a menu command switch')
+    return sorted(set(found) | set(command_handler_labels(code)))
+
+
+def menus_checked(rel):
+    return rel.startswith(MENU_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
 def controls_checked(rel):
@@ -191,6 +246,8 @@ def check(root):
         found = breaches_in(text)
         if controls_checked(rel):
             found = sorted(set(found) | set(control_breaches_in(text)))
+        if menus_checked(rel):
+            found = sorted(set(found) | set(menu_breaches_in(text)))
         for offset, message in found:
             result.append('%s:%d: %s' % (rel, text.count('\n', 0, offset) + 1, message))
     return result
@@ -204,7 +261,8 @@ def main(argv):
     for b in breaches:
         print(b)
     if breaches:
-        print('%d id(s) written as numbers: use the names of CmdIds.h and of the layouts\' controls' % len(breaches))
+        print('%d id(s) written as numbers: use the names of CmdIds.h, of the layouts\' controls and of the menus\''
+              ' commands' % len(breaches))
         return 1
     return 0
 

@@ -41,6 +41,8 @@ constexpr long kDaylightSavingBox = 1100, kRuleYearEdit = 600, kRuleEraEdit = 60
 constexpr long kStartWeekText = 700, kStartDayEdit = 701, kStartMonthText = 703, kStartRuleButton = 710;
 constexpr long kEndWeekText = 800, kEndDayEdit = 801, kEndMonthText = 803, kEndRuleButton = 810;
 constexpr long kStartTimeButton = 910, kEndTimeButton = 911, kHomeOkButton = 2001, kHomeCancelButton = 2002;
+// The panel ends with its OK button's id, which the frame reads as kHomeLocationOk.
+static_assert(kHomeOkButton == kHomeLocationOk);
 
 std::string Format(const char* format, long value) {
     char text[32];

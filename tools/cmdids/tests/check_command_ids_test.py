@@ -129,6 +129,54 @@ void Panel::OnSpin(UINT id, long step) {
 ''', []),
 ]
 
+MENU_CASES = [
+    # (name, source text, lines of the menu command ids written as numbers)
+    ('commands posted and sent by number', '''\
+m_pMainWnd->PostMessage(WM_COMMAND, 32775, 0);
+qvwin::PostWhenNoModalLoop(m_hWnd, WM_COMMAND, 5200, 0);
+parent->SendMessage(WM_COMMAND, static_cast<WPARAM>(31), 1);
+PostMessage(WM_COMMAND,
+            169, 0);
+''', [1, 2, 3, 5]),
+    ('commands posted by name', '''\
+m_pMainWnd->PostMessage(WM_COMMAND, MainMenuIds::kOpenWorkspace, 0);
+parent->PostMessage(WM_COMMAND, static_cast<WPARAM>(m_controlId), 1);
+post(MainMenuIds::kLectureFirst + static_cast<UINT>(lParam));
+::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+''', []),
+    ('case labels of the menu command handlers', '''\
+BOOL Frame::OnCmdMsg(UINT id, int code) {
+    switch (id) {
+        case M::kNewWorkspace: NewWorkspace(); return TRUE;
+        case 32775: OpenWorkspace(); return TRUE;
+        case 33046: case M::kZoomTool: return TRUE;
+    }
+    switch (code) {
+        case 0: return FALSE;
+    }
+}
+BOOL Frame::OnUpdateCmdUI(CCmdUI* ui) {
+    const UINT id = ui->m_nID;
+    switch (id) {
+        case M::kExit: return TRUE;
+        case 57643: return TRUE;
+    }
+    switch (ui->m_nID) {
+        case 32871: return TRUE;
+    }
+}
+''', [4, 5, 15, 18]),
+    ('the case labels of a window\'s command handler', '''\
+BOOL Window::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    switch (id) {
+        case kFilterPanelNotice: return TRUE;
+        case 148: ShowObjectMenu(); return TRUE;
+    }
+}
+''', [5]),
+]
+
 
 class CheckCommandIds(unittest.TestCase):
     def check_table(self, cases, breaches_in):
@@ -143,14 +191,24 @@ class CheckCommandIds(unittest.TestCase):
     def test_control_cases(self):
         self.check_table(CONTROL_CASES, check_command_ids.control_breaches_in)
 
-    def test_control_folders(self):
-        # The layouts' panels are checked; tests and fuzzers build layouts of their own.
-        for rel, checked in [('quorvane/panels/view/ViewPanel.cpp', True),
-                             ('quorvane/panels/view/tests/ViewPanel_test.cpp', False),
-                             ('quorvane/toolkit/BasePanel.cpp', False),
-                             ('quorvane/objinfo/ObjInfoCatalogPages.cpp', False)]:
+    def test_menu_cases(self):
+        self.check_table(MENU_CASES, check_command_ids.menu_breaches_in)
+
+    def test_folders(self):
+        # The layouts' panels have their controls checked (tests and fuzzers build layouts of
+        # their own); the program's sources, the shell's among them, their menu commands.
+        controls, menus = check_command_ids.controls_checked, check_command_ids.menus_checked
+        for checked_by, rel, checked in [
+                (controls, 'quorvane/panels/view/ViewPanel.cpp', True),
+                (controls, 'quorvane/panels/view/tests/ViewPanel_test.cpp', False),
+                (controls, 'quorvane/toolkit/BasePanel.cpp', False),
+                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', False),
+                (menus, 'quorvane/shell/CMainFrameMenu.cpp', True),
+                (menus, 'quorvane/objinfo/ObjInfoPanel.cpp', True),
+                (menus, 'quorvane/shell/tests/MainFrame_test.cpp', False),
+                (menus, 'platform/mfc/CFrameWnd.cpp', False)]:
             with self.subTest(rel):
-                self.assertEqual(check_command_ids.controls_checked(rel), checked)
+                self.assertEqual(checked_by(rel), checked)
 
 
 if __name__ == '__main__':
