@@ -146,6 +146,17 @@ void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
 // along the polyline (4 on, 3 off). Plain drawing: full coverage or none.
 class LineWriter {
 public:
+    // Whether a point `run` pixels along a dashed polyline falls in a gap (4 on, 3 off):
+    // fmod(run, 7) ≥ 4, decided without the division loop of fmod. For run < 2^24, 7·⌊run/7⌋
+    // and the difference are exact; where run/7 rounds up to the next whole number the
+    // difference comes out just below 0, and fmod's just below 7: a gap either way.
+    static bool DashOff(float run) {
+        if (!(run >= 0.0f && run < 16777216.0f))
+            return std::fmod(run, 7.0f) >= 4.0f;
+        const float r = run - 7.0f * std::floor(run / 7.0f);
+        return r < 0.0f || r >= 4.0f;
+    }
+
     LineWriter(std::uint32_t* bits, int w, int h, int stride, bool smooth)
         : m_bits(bits), m_w(w), m_h(h), m_stride(stride), m_smooth(smooth) {}
 
@@ -219,37 +230,67 @@ private:
         // The pixels across the line at a step lie in one row (steep: the step's row) or one
         // column; a steep line walks down rows, so the row a few steps ahead is fetched early.
         const float edge = m_smooth ? 0.0f : std::max(0.5f, reach);
-        for (int u = first; u != last; u += step) {
-            float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
-            if (along < -0.5f || u < 0 || u >= uLimit)
+        const float outer = reach + 0.5f, thin = 2.0f * reach;
+        // Only the steps inside the picture are walked.
+        int u = first, end = last;
+        if (step > 0) {
+            u = std::max(u, 0);
+            end = std::max(u, std::min(end, uLimit));
+        } else {
+            u = std::min(u, uLimit - 1);
+            end = std::min(u, std::max(end, -1));
+        }
+        const std::size_t stride = static_cast<std::size_t>(m_stride);
+        for (; u != end; u += step) {
+            const float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
+            if (along < -0.5f)
                 continue;
-            if (m_dashed && std::fmod(run0 + std::max(0.0f, along) * perPixel, 7.0f) >= 4.0f)
+            if (m_dashed && DashOff(run0 + std::max(0.0f, along) * perPixel))
                 continue;
             const float v = v0 + (static_cast<float>(u) - u0) * slope;
-            const int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
-            const int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
+            int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
+            int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
+            // Coverage of the pixel q across by the band |v' − v| ≤ reach, in a box filter;
+            // plain drawing: full or none. The covered pixels are one run, the middle of
+            // lo…hi: its ends are found first, so the run is walked without a branch that
+            // depends on where the line crosses the pixels.
+            auto cover = [&](int q) {
+                const float d = std::fabs(static_cast<float>(q) - v);
+                if (!m_smooth)
+                    return d <= edge ? 1.0f : 0.0f;
+                const float c = std::clamp(outer - d, 0.0f, 1.0f);
+                return reach < 0.5f ? std::min(c, thin) : c;
+            };
+            while (lo <= hi && !(cover(lo) > 0))
+                ++lo;
+            while (hi >= lo && !(cover(hi) > 0))
+                --hi;
             if (lo > hi)
                 continue;
+            // The pixels across: along a row (steep) or down a column. The memory a few steps
+            // ahead is fetched early: the next rows of a steep line, the next cache line of
+            // each row a shallow line crosses.
+            std::uint32_t* pixel;
+            std::size_t next;
             if (steep) {
                 const int ahead = u + 8 * step;
                 if (ahead >= 0 && ahead < uLimit)
                     __builtin_prefetch(Row(ahead) + lo, 1);
+                pixel = Row(u) + lo;
+                next = sizeof(std::uint32_t);
+            } else {
+                const int ahead = u + 16 * step;
+                if ((u & 7) == 0 && ahead >= 0 && ahead < uLimit)
+                    for (int q = lo; q <= hi; ++q)
+                        __builtin_prefetch(Row(q) + ahead, 1);
+                pixel = Row(lo) + u;
+                next = stride;
             }
-            std::uint32_t* const row = steep ? Row(u) : nullptr;
             for (int q = lo; q <= hi; ++q) {
-                // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
-                const float d = std::fabs(static_cast<float>(q) - v);
-                float cover;
-                if (m_smooth) {
-                    cover = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
-                    if (reach < 0.5f)
-                        cover = std::min(cover, 2.0f * reach);
-                } else {
-                    cover = d <= edge ? 1.0f : 0.0f;
-                }
-                const float a = cover * m_alpha;
-                if (cover > 0 && a > 0)
-                    m_colour.Blend(steep ? row[q] : Row(q)[u], a);
+                const float a = cover(q) * m_alpha;
+                if (a > 0)
+                    m_colour.Blend(*pixel, a);
+                pixel = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixel) + next);
             }
         }
     }
