@@ -390,8 +390,8 @@ RasterPainter::RasterPainter() {
         m_binRadius.push_back(r);
         Kernel ker;
         ker.half = static_cast<int>(std::ceil(r * 1.5f)) + 1;
-        const int n = 2 * ker.half + 1;
-        ker.weight.resize(static_cast<std::size_t>(n) * n);
+        const int n = 2 * ker.half + 1, m = n + 2;
+        ker.weight.assign(static_cast<std::size_t>(m) * m, 0.0f);
         const float sigma = std::max(0.45f, r * 0.6f);
         const float peak = r < 1.0f ? r : 1.0f;
         for (int y = -ker.half; y <= ker.half; ++y)
@@ -400,7 +400,7 @@ RasterPainter::RasterPainter() {
                 float wgt = 1.6f * std::exp(-0.5f * d * d / (sigma * sigma));
                 if (r >= 1.0f && d <= r * 0.55f)
                     wgt = std::max(wgt, 1.0f);
-                ker.weight[static_cast<std::size_t>(y + ker.half) * n + (x + ker.half)] = std::min(1.0f, wgt) * peak;
+                ker.weight[static_cast<std::size_t>(y + ker.half + 1) * m + (x + ker.half + 1)] = std::min(1.0f, wgt) * peak;
             }
         m_kernels.push_back(std::move(ker));
     }
@@ -436,25 +436,21 @@ void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x
     const float gx = x - 0.5f, gy = y - 0.5f;
     const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
     const float fx = gx - static_cast<float>(cx), fy = gy - static_cast<float>(cy);
-    const int n = 2 * k.half + 1;
-    auto weight = [&](int dx, int dy) {  // the kernel's weight, 0 outside it
-        if (dx < -k.half || dx > k.half || dy < -k.half || dy > k.half)
-            return 0.0f;
-        return k.weight[static_cast<std::size_t>(dy + k.half) * n + (dx + k.half)];
-    };
-    for (int dy = -k.half; dy <= k.half + 1; ++dy) {
+    // Each pixel takes the kernel's weights at four places; the zeros around the kernel
+    // stand for its outside. Rows and columns off the picture are passed over.
+    const int m = 2 * k.half + 3;
+    const int dx0 = std::max(-k.half, -cx), dx1 = std::min(k.half + 1, w - 1 - cx);
+    const int dy0 = std::max(-k.half, -cy), dy1 = std::min(k.half + 1, h - 1 - cy);
+    for (int dy = dy0; dy <= dy1; ++dy) {
         const int py = cy + dy;
-        if (py < 0 || py >= h)
-            continue;
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
-        for (int dx = -k.half; dx <= k.half + 1; ++dx) {
-            const int px = cx + dx;
-            if (px < 0 || px >= w)
-                continue;
-            const float a = (1 - fy) * ((1 - fx) * weight(dx, dy) + fx * weight(dx - 1, dy)) +
-                            fy * ((1 - fx) * weight(dx, dy - 1) + fx * weight(dx - 1, dy - 1));
+        const float* const here = k.weight.data() + static_cast<std::size_t>(dy + k.half + 1) * m + k.half + 1;
+        const float* const above = here - m;
+        for (int dx = dx0; dx <= dx1; ++dx) {
+            const float a = (1 - fy) * ((1 - fx) * here[dx] + fx * here[dx - 1]) +
+                            fy * ((1 - fx) * above[dx] + fx * above[dx - 1]);
             if (a > 0.004f)
-                AddPixel(row[px], rgb, a);
+                AddPixel(row[cx + dx], rgb, a);
         }
     }
 }
