@@ -273,13 +273,15 @@ private:
             std::uint32_t* pixel;
             std::size_t next;
             if (steep) {
-                const int ahead = u + 8 * step;
-                if (ahead >= 0 && ahead < uLimit)
+                const int ahead = u + 24 * step;
+                if (ahead >= 0 && ahead < uLimit) {
                     __builtin_prefetch(Row(ahead) + lo, 1);
+                    __builtin_prefetch(Row(ahead) + hi, 1);
+                }
                 pixel = Row(u) + lo;
                 next = sizeof(std::uint32_t);
             } else {
-                const int ahead = u + 16 * step;
+                const int ahead = u + 40 * step;
                 if ((u & 7) == 0 && ahead >= 0 && ahead < uLimit)
                     for (int q = lo; q <= hi; ++q)
                         __builtin_prefetch(Row(q) + ahead, 1);
