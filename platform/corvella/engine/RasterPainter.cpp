@@ -241,6 +241,9 @@ private:
             end = std::min(u, std::max(end, -1));
         }
         const std::size_t stride = static_cast<std::size_t>(m_stride);
+        const bool smooth = m_smooth;
+        const float alpha = m_alpha;
+        const BlendColour colour = m_colour;
         for (; u != end; u += step) {
             const float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
             if (along < -0.5f)
@@ -256,7 +259,7 @@ private:
             // depends on where the line crosses the pixels.
             auto cover = [&](int q) {
                 const float d = std::fabs(static_cast<float>(q) - v);
-                if (!m_smooth)
+                if (!smooth)
                     return d <= edge ? 1.0f : 0.0f;
                 const float c = std::clamp(outer - d, 0.0f, 1.0f);
                 return reach < 0.5f ? std::min(c, thin) : c;
@@ -289,9 +292,9 @@ private:
                 next = stride;
             }
             for (int q = lo; q <= hi; ++q) {
-                const float a = cover(q) * m_alpha;
+                const float a = cover(q) * alpha;
                 if (a > 0)
-                    m_colour.Blend(*pixel, a);
+                    colour.Blend(*pixel, a);
                 pixel = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixel) + next);
             }
         }
