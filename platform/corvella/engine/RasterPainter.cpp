@@ -227,8 +227,6 @@ private:
         const int step = last >= first ? 1 : -1;
         // Steps and pixels outside the picture are passed over before any coverage is taken.
         const int uLimit = steep ? m_h : m_w, vLimit = steep ? m_w : m_h;
-        // The pixels across the line at a step lie in one row (steep: the step's row) or one
-        // column; a steep line walks down rows, so the row a few steps ahead is fetched early.
         const float edge = m_smooth ? 0.0f : std::max(0.5f, reach);
         const float outer = reach + 0.5f, thin = 2.0f * reach;
         // Only the steps inside the picture are walked.
