@@ -146,6 +146,17 @@ void BlendPixel(std::uint32_t& p, std::uint32_t rgb, double a) {
 // along the polyline (4 on, 3 off). Plain drawing: full coverage or none.
 class LineWriter {
 public:
+    // Whether a point `run` pixels along a dashed polyline falls in a gap (4 on, 3 off):
+    // fmod(run, 7) ≥ 4, decided without the division loop of fmod. For run < 2^24, 7·⌊run/7⌋
+    // and the difference are exact; where run/7 rounds up to the next whole number the
+    // difference comes out just below 0, and fmod's just below 7: a gap either way.
+    static bool DashOff(float run) {
+        if (!(run >= 0.0f && run < 16777216.0f))
+            return std::fmod(run, 7.0f) >= 4.0f;
+        const float r = run - 7.0f * std::floor(run / 7.0f);
+        return r < 0.0f || r >= 4.0f;
+    }
+
     LineWriter(std::uint32_t* bits, int w, int h, int stride, bool smooth)
         : m_bits(bits), m_w(w), m_h(h), m_stride(stride), m_smooth(smooth) {}
 
@@ -216,40 +227,73 @@ private:
         const int step = last >= first ? 1 : -1;
         // Steps and pixels outside the picture are passed over before any coverage is taken.
         const int uLimit = steep ? m_h : m_w, vLimit = steep ? m_w : m_h;
-        // The pixels across the line at a step lie in one row (steep: the step's row) or one
-        // column; a steep line walks down rows, so the row a few steps ahead is fetched early.
         const float edge = m_smooth ? 0.0f : std::max(0.5f, reach);
-        for (int u = first; u != last; u += step) {
-            float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
-            if (along < -0.5f || u < 0 || u >= uLimit)
+        const float outer = reach + 0.5f, thin = 2.0f * reach;
+        // Only the steps inside the picture are walked.
+        int u = first, end = last;
+        if (step > 0) {
+            u = std::max(u, 0);
+            end = std::max(u, std::min(end, uLimit));
+        } else {
+            u = std::min(u, uLimit - 1);
+            end = std::min(u, std::max(end, -1));
+        }
+        const std::size_t stride = static_cast<std::size_t>(m_stride);
+        const bool smooth = m_smooth;
+        const float alpha = m_alpha;
+        const BlendColour colour = m_colour;
+        for (; u != end; u += step) {
+            const float along = (static_cast<float>(u) - u0) * static_cast<float>(step);
+            if (along < -0.5f)
                 continue;
-            if (m_dashed && std::fmod(run0 + std::max(0.0f, along) * perPixel, 7.0f) >= 4.0f)
+            if (m_dashed && DashOff(run0 + std::max(0.0f, along) * perPixel))
                 continue;
             const float v = v0 + (static_cast<float>(u) - u0) * slope;
-            const int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
-            const int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
+            int lo = std::max(0, static_cast<int>(std::floor(v - reach - 0.5f)));
+            int hi = std::min(vLimit - 1, static_cast<int>(std::ceil(v + reach + 0.5f)));
+            // Coverage of the pixel q across by the band |v' − v| ≤ reach, in a box filter;
+            // plain drawing: full or none. The covered pixels are one run, the middle of
+            // lo…hi: its ends are found first, so the run is walked without a branch that
+            // depends on where the line crosses the pixels.
+            auto cover = [&](int q) {
+                const float d = std::fabs(static_cast<float>(q) - v);
+                if (!smooth)
+                    return d <= edge ? 1.0f : 0.0f;
+                const float c = std::clamp(outer - d, 0.0f, 1.0f);
+                return reach < 0.5f ? std::min(c, thin) : c;
+            };
+            while (lo <= hi && !(cover(lo) > 0))
+                ++lo;
+            while (hi >= lo && !(cover(hi) > 0))
+                --hi;
             if (lo > hi)
                 continue;
+            // The pixels across: along a row (steep) or down a column. The memory a few steps
+            // ahead is fetched early: the next rows of a steep line, the next cache line of
+            // each row a shallow line crosses.
+            std::uint32_t* pixel;
+            std::size_t next;
             if (steep) {
-                const int ahead = u + 8 * step;
-                if (ahead >= 0 && ahead < uLimit)
+                const int ahead = u + 24 * step;
+                if (ahead >= 0 && ahead < uLimit) {
                     __builtin_prefetch(Row(ahead) + lo, 1);
-            }
-            std::uint32_t* const row = steep ? Row(u) : nullptr;
-            for (int q = lo; q <= hi; ++q) {
-                // Coverage of the pixel by the band |v' − v| ≤ reach, in a box filter.
-                const float d = std::fabs(static_cast<float>(q) - v);
-                float cover;
-                if (m_smooth) {
-                    cover = std::clamp(reach + 0.5f - d, 0.0f, 1.0f);
-                    if (reach < 0.5f)
-                        cover = std::min(cover, 2.0f * reach);
-                } else {
-                    cover = d <= edge ? 1.0f : 0.0f;
+                    __builtin_prefetch(Row(ahead) + hi, 1);
                 }
-                const float a = cover * m_alpha;
-                if (cover > 0 && a > 0)
-                    m_colour.Blend(steep ? row[q] : Row(q)[u], a);
+                pixel = Row(u) + lo;
+                next = sizeof(std::uint32_t);
+            } else {
+                const int ahead = u + 40 * step;
+                if ((u & 7) == 0 && ahead >= 0 && ahead < uLimit)
+                    for (int q = lo; q <= hi; ++q)
+                        __builtin_prefetch(Row(q) + ahead, 1);
+                pixel = Row(lo) + u;
+                next = stride;
+            }
+            for (int q = lo; q <= hi; ++q) {
+                const float a = cover(q) * alpha;
+                if (a > 0)
+                    colour.Blend(*pixel, a);
+                pixel = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixel) + next);
             }
         }
     }
@@ -349,8 +393,8 @@ RasterPainter::RasterPainter() {
         m_binRadius.push_back(r);
         Kernel ker;
         ker.half = static_cast<int>(std::ceil(r * 1.5f)) + 1;
-        const int n = 2 * ker.half + 1;
-        ker.weight.resize(static_cast<std::size_t>(n) * n);
+        const int n = 2 * ker.half + 1, m = n + 2;
+        ker.weight.assign(static_cast<std::size_t>(m) * m, 0.0f);
         const float sigma = std::max(0.45f, r * 0.6f);
         const float peak = r < 1.0f ? r : 1.0f;
         for (int y = -ker.half; y <= ker.half; ++y)
@@ -359,7 +403,7 @@ RasterPainter::RasterPainter() {
                 float wgt = 1.6f * std::exp(-0.5f * d * d / (sigma * sigma));
                 if (r >= 1.0f && d <= r * 0.55f)
                     wgt = std::max(wgt, 1.0f);
-                ker.weight[static_cast<std::size_t>(y + ker.half) * n + (x + ker.half)] = std::min(1.0f, wgt) * peak;
+                ker.weight[static_cast<std::size_t>(y + ker.half + 1) * m + (x + ker.half + 1)] = std::min(1.0f, wgt) * peak;
             }
         m_kernels.push_back(std::move(ker));
     }
@@ -395,25 +439,21 @@ void RasterPainter::Splat(std::uint32_t* bits, int w, int h, int stride, float x
     const float gx = x - 0.5f, gy = y - 0.5f;
     const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
     const float fx = gx - static_cast<float>(cx), fy = gy - static_cast<float>(cy);
-    const int n = 2 * k.half + 1;
-    auto weight = [&](int dx, int dy) {  // the kernel's weight, 0 outside it
-        if (dx < -k.half || dx > k.half || dy < -k.half || dy > k.half)
-            return 0.0f;
-        return k.weight[static_cast<std::size_t>(dy + k.half) * n + (dx + k.half)];
-    };
-    for (int dy = -k.half; dy <= k.half + 1; ++dy) {
+    // Each pixel takes the kernel's weights at four places; the zeros around the kernel
+    // stand for its outside. Rows and columns off the picture are passed over.
+    const int m = 2 * k.half + 3;
+    const int dx0 = std::max(-k.half, -cx), dx1 = std::min(k.half + 1, w - 1 - cx);
+    const int dy0 = std::max(-k.half, -cy), dy1 = std::min(k.half + 1, h - 1 - cy);
+    for (int dy = dy0; dy <= dy1; ++dy) {
         const int py = cy + dy;
-        if (py < 0 || py >= h)
-            continue;
         auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(bits) + static_cast<std::size_t>(py) * stride);
-        for (int dx = -k.half; dx <= k.half + 1; ++dx) {
-            const int px = cx + dx;
-            if (px < 0 || px >= w)
-                continue;
-            const float a = (1 - fy) * ((1 - fx) * weight(dx, dy) + fx * weight(dx - 1, dy)) +
-                            fy * ((1 - fx) * weight(dx, dy - 1) + fx * weight(dx - 1, dy - 1));
+        const float* const here = k.weight.data() + static_cast<std::size_t>(dy + k.half + 1) * m + k.half + 1;
+        const float* const above = here - m;
+        for (int dx = dx0; dx <= dx1; ++dx) {
+            const float a = (1 - fy) * ((1 - fx) * here[dx] + fx * here[dx - 1]) +
+                            fy * ((1 - fx) * above[dx] + fx * above[dx - 1]);
             if (a > 0.004f)
-                AddPixel(row[px], rgb, a);
+                AddPixel(row[cx + dx], rgb, a);
         }
     }
 }

@@ -30,6 +30,16 @@ double GridStep(double fieldDeg) {
     return 30;
 }
 
+// std::remainder(x, 360): x itself within ±180°, one turn off below ±540° (exact there),
+// the library beyond.
+double Turn(double x) {
+    if (std::fabs(x) <= 180)
+        return x;
+    if (std::fabs(x) < 540)
+        return x > 0 ? x - 360 : x + 360;
+    return std::remainder(x, 360.0);
+}
+
 std::string AngleText(double deg, bool hours) {
     char b[32];
     if (hours) {
@@ -167,6 +177,14 @@ void Scene::BuildGrids() {
         // sin(clat)·sin(b) + cos(clat)·cos(b)·cos(Δ) ≥ cos(reach). The points taken are those of
         // the whole line, at the same places; a line that loses some is no longer closed.
         const double sinC = std::sin(clat * kRadiansPerDegree), cosC = std::cos(clat * kRadiansPerDegree), cosReach = std::cos(reach * kRadiansPerDegree);
+        // Every parallel takes the same longitudes, and every meridian the same latitudes:
+        // their cosines and sines are worked out once.
+        std::vector<std::pair<double, Angle>> lons, lats;
+        for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub)
+            lons.emplace_back(l, Angle(l));
+        for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
+             lat += sub)
+            lats.emplace_back(lat, Angle(lat));
         // Parallels: within reach where |Δ| ≤ acos((cos(reach) − sin(clat)·sin(b)) / (cos(clat)·cos(b))).
         for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
             if (std::fabs(lat) < 1e-9)
@@ -183,9 +201,9 @@ void Scene::BuildGrids() {
             std::vector<std::array<double, 3>> pts;
             const Angle parallel(lat);
             bool whole = true;
-            for (double l = clon - lonSpan; l <= clon + lonSpan + 1e-9; l += sub) {
+            for (const auto& [l, angle] : lons) {
                 if (std::fabs(l - clon) <= half)
-                    pts.push_back(toDateAt(Angle(l), parallel));
+                    pts.push_back(toDateAt(angle, parallel));
                 else
                     whole = false;
             }
@@ -206,10 +224,9 @@ void Scene::BuildGrids() {
             }
             std::vector<std::array<double, 3>> pts;
             const Angle meridian(lon);
-            for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
-                 lat += sub)
-                if (std::fabs(std::remainder(lat - b0, 360.0)) <= half)
-                    pts.push_back(toDateAt(meridian, Angle(lat)));
+            for (const auto& [lat, angle] : lats)
+                if (std::fabs(Turn(lat - b0)) <= half)
+                    pts.push_back(toDateAt(meridian, angle));
             const std::size_t first = m_lines.size();
             AddPath(g.style, pts);
             // Label each meridian where it first shows on the screen.

@@ -37,7 +37,7 @@ private:
     class Surface;  // the SkySurface this painter draws a scene's layers on
     struct Kernel {
         int half = 0;                // the kernel covers (2 half + 1)² pixels
-        std::vector<float> weight;  // 0…1
+        std::vector<float> weight;  // 0…1, by rows of 2 half + 3 with a border of zeros
     };
     void Splat(std::uint32_t* bits, int width, int height, int stride, float x, float y, float radius,
                std::uint32_t rgb, bool smooth = true) const;
