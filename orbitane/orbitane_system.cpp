@@ -38,9 +38,9 @@ namespace {
 // The galactic frame of the Hipparcos catalogue (ESA 1997, vol. 1, 1.5.3): north galactic pole
 // at α 192.85948°, δ 27.12825° (equator J2000) and the north celestial pole at galactic
 // longitude 122.93192°; radians.
-constexpr double kGalPoleRA = 192.85948 * kRadiansPerDegree;
-constexpr double kGalPoleDec = 27.12825 * kRadiansPerDegree;
-constexpr double kGalNcpLongitude = 122.93192 * kRadiansPerDegree;
+constexpr double kGalPoleRA = 192.85948 * kExactRadiansPerDegree;
+constexpr double kGalPoleDec = 27.12825 * kExactRadiansPerDegree;
+constexpr double kGalNcpLongitude = 122.93192 * kExactRadiansPerDegree;
 // SetTime: the time-dependent matrices are kept across moves below this many days.
 constexpr double kTimeEpsilonDays = 1e-8;
 

@@ -9,9 +9,11 @@ inline constexpr double kRadiansPerDegree = 0.01745329251994278;
 inline constexpr double kDegreesPerRadian = 57.29577951308402;            // 1 / kRadiansPerDegree
 inline constexpr double kRadiansPerArcsecond = 4.848136811095216e-6;      // kRadiansPerDegree / 3600
 inline constexpr double kRadiansPerMilliarcsecond = 4.848136811095216e-9;
-// π / 648000 to the last bit: the nutation and precession series take their arc seconds
-// into radians with it.
+// π / 648000 and π / 180 to the last bit: the nutation and precession series take their arc
+// seconds into radians with the first; the galactic pole's published angles and two-line
+// elements (read as the published SGP4 reader reads them) their degrees with the second.
 inline constexpr double kExactRadiansPerArcsecond = 4.84813681109536e-6;
+inline constexpr double kExactRadiansPerDegree = 0.017453292519943295;
 
 inline constexpr double kKilometresPerAU = 149597870.66;
 inline constexpr double kAUPerKilometre = 6.6845871240557935e-9;          // 1 / kKilometresPerAU

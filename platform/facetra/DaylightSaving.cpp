@@ -66,7 +66,7 @@ struct Changes {
     long startMonth = 0, startWeek = 0, startWeekday = 0;
     long endMonth = 0, endWeek = 0, endWeekday = 0;
     unsigned char startDay = 1, endDay = 1;
-    double startHours = 2.0, endHours = 1.0;
+    double startHours = 0.0, endHours = 0.0;
 };
 
 // Whether summer time is in force at the Julian date jd (UT) in a zone zoneHours east of
@@ -98,21 +98,32 @@ bool InSummer(double jd, double zoneHours, const Changes& c) {
     return at >= start || at < end;
 }
 
-// The home location's rule: each change at 2:00 local time, the change back at 2:00 summer
-// time (1:00 standard time).
-Changes HomeChanges() {
-    const HomeLocation& h = g_HomeLoc;
-    return Changes{.format = h.m_RuleFormat,
-                   .startMonth = h.m_StartMonth, .startWeek = h.m_StartWeek, .startWeekday = h.m_StartWeekday,
-                   .endMonth = h.m_EndMonth, .endWeek = h.m_EndWeek, .endWeekday = h.m_EndWeekday,
-                   .startDay = h.m_StartDay, .endDay = h.m_EndDay};
+// The hours of the standard clock of a rule's changes: summer time begins at startMinute on
+// the standard clock and ends at endMinute on the summer clock, shiftHours ahead. A reading
+// outside the day (a damaged value) is taken as 2:00.
+void SetChangeHours(Changes& c, long startMinute, long endMinute, double shiftHours) {
+    auto valid = [](long minute) { return minute >= 0 && minute < 1440 ? minute : 120L; };
+    c.startHours = static_cast<double>(valid(startMinute)) / 60.0;
+    c.endHours = static_cast<double>(valid(endMinute)) / 60.0 - shiftHours;
 }
 
-// A zone's own rule: its change back read on the summer clock, shift hours ahead.
+// The home location's rule, its shift one hour.
+Changes HomeChanges() {
+    const HomeLocation& h = g_HomeLoc;
+    Changes c{.format = h.m_RuleFormat,
+              .startMonth = h.m_StartMonth, .startWeek = h.m_StartWeek, .startWeekday = h.m_StartWeekday,
+              .endMonth = h.m_EndMonth, .endWeek = h.m_EndWeek, .endWeekday = h.m_EndWeekday,
+              .startDay = h.m_StartDay, .endDay = h.m_EndDay};
+    SetChangeHours(c, h.m_StartMinute, h.m_EndMinute, 1.0);
+    return c;
+}
+
+// A zone's own rule, its shift shiftHours.
 Changes ZoneChanges(const DaylightRule& r, short shiftHours) {
-    return Changes{.startMonth = r.startMonth, .startWeek = r.startWeek, .startWeekday = r.startWeekday,
-                   .endMonth = r.endMonth, .endWeek = r.endWeek, .endWeekday = r.endWeekday,
-                   .startHours = r.startMinute / 60.0, .endHours = r.endMinute / 60.0 - shiftHours};
+    Changes c{.startMonth = r.startMonth, .startWeek = r.startWeek, .startWeekday = r.startWeekday,
+              .endMonth = r.endMonth, .endWeek = r.endWeek, .endWeekday = r.endWeekday};
+    SetChangeHours(c, r.startMinute, r.endMinute, shiftHours);
+    return c;
 }
 
 }  // namespace

@@ -94,11 +94,13 @@ const Field kFields[] = {
     QV_LONG_FIELD(m_Marker, 0, 65535),
 };
 
-// Fields stored since the clocks' formats came in: a home location stored without them
-// keeps their defaults.
+// Fields stored since the clocks' formats and the hours of the changes came in: a home
+// location stored without one of them, or with it damaged, takes its default.
 const Field kOptionalFields[] = {
     QV_LONG_FIELD(m_Clock12, 0, 1),
     QV_LONG_FIELD(m_DateOrder, 0, 2),
+    QV_LONG_FIELD(m_StartMinute, 0, 1439),
+    QV_LONG_FIELD(m_EndMinute, 0, 1439),
 };
 
 #undef QV_LONG_FIELD
@@ -119,6 +121,7 @@ void HomeLocation::SetDefault() {
     m_StartMonth = 2, m_StartWeek = 4, m_StartWeekday = 0;  // last Sunday of March
     m_EndMonth = 9, m_EndWeek = 4, m_EndWeekday = 0;        // last Sunday of October
     m_StartDay = 1, m_EndDay = 1;
+    m_StartMinute = 120, m_EndMinute = 120;  // 2:00 standard time, 2:00 summer time
     m_StartChoice = 0, m_EndChoice = 0;
     m_AtHome = 0;
     m_Marker = 0;
@@ -142,15 +145,13 @@ bool HomeLocation::GetRegData() {
             break;
         }
     }
+    const HomeLocation defaults;
     for (const Field& f : kOptionalFields) {
         char buf[64] = {};
         DWORD size = sizeof buf - 1, type = 0;
-        if (ok && RegQueryValueEx(key, f.name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS &&
-            type == REG_SZ) {
-            HomeLocation probe = read;
-            if (f.set(probe, buf))
-                read = probe;
-        }
+        if (!ok || RegQueryValueEx(key, f.name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS ||
+            type != REG_SZ || !f.set(read, buf))
+            f.set(read, f.get(defaults).c_str());
     }
     RegCloseKey(key);
     if (!ok) return false;

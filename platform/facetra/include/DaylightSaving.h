@@ -1,9 +1,11 @@
 // Facetra::CalculateDST_Shift: the daylight-saving shift of the home location's rule.
 //
 // The rule of g_HomeLoc says when summer time begins and ends: either a weekday rule (the
-// first to fourth, or the last, given weekday of a month) or a calendar date, each change
-// at 2:00 local time. Inside the summer the shift is 1 hour, outside it 0; a rule whose
-// end comes before its start (the southern hemisphere) runs over the turn of the year.
+// first to fourth, or the last, given weekday of a month) or a calendar date; summer time
+// begins at its start minute on the standard clock and ends at its end minute on the summer
+// clock (2:00 both ways when the home was stored without them). Inside the summer the shift
+// is 1 hour, outside it 0; a rule whose end comes before its start (the southern hemisphere)
+// runs over the turn of the year.
 // Calendar dates are historical: Julian before 1582 October 15, Gregorian from then on.
 #ifndef FACETRA_DAYLIGHTSAVING_H
 #define FACETRA_DAYLIGHTSAVING_H

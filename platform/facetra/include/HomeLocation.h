@@ -6,7 +6,9 @@
 // angles in radians with 17 significant digits). GetRegData reads it (false while none is
 // stored: the first run); SetRegData stores it. Until something is stored, the fields hold
 // the default home: the Royal Observatory at Greenwich, zone 0, daylight saving by the
-// European rule (last Sunday of March to last Sunday of October).
+// European rule (last Sunday of March to last Sunday of October). Values added in later
+// versions (the clocks' formats, the hours of the changes) may be missing: a stored home
+// without them, or with one of them damaged, takes that value's default.
 #ifndef FACETRA_HOMELOCATION_H
 #define FACETRA_HOMELOCATION_H
 
@@ -45,6 +47,10 @@ public:
     long m_StartMonth, m_StartWeek, m_StartWeekday;  // 0..11, 0..4 (4 last), 0..6 (Sunday first)
     long m_EndMonth, m_EndWeek, m_EndWeekday;
     std::uint8_t m_StartDay, m_EndDay;  // day of month, calendar-date rule
+    // The clock readings of the changes, in minutes after midnight (0 .. 1439): summer time
+    // begins at m_StartMinute on the standard clock and ends at m_EndMinute on the summer
+    // clock. 120 and 120 (2:00 both ways, the US rule) for a home stored without them.
+    long m_StartMinute, m_EndMinute;
     long m_StartChoice, m_EndChoice;
     char m_Texts[8][100];    // longitude: deg, min, sec, E/W; latitude: deg, min, sec, N/S
     std::uint8_t m_AtHome;   // the observer stands at home

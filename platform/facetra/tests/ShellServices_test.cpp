@@ -106,6 +106,52 @@ TEST_F(ShellServices, HomeLocationIsMissingOnTheFirstRunThenStoredWhole) {
     RegCloseKey(key);
 }
 
+// The clock readings of the rule's changes come back as stored; a home stored without them
+// (an older version's) or with one of them damaged reads whole, with 2:00 for that change.
+TEST_F(ShellServices, TheHoursOfTheChangesAreStoredBesideTheRule) {
+    Facetra::HomeLocation paris;
+    paris.m_ZoneOffset = 1.0f;
+    paris.m_StartMinute = 120;  // 2:00 standard time
+    paris.m_EndMinute = 180;    // 3:00 summer time
+    ASSERT_TRUE(paris.SetRegData());
+    Facetra::HomeLocation back;
+    ASSERT_TRUE(back.GetRegData());
+    EXPECT_EQ(120, back.m_StartMinute);
+    EXPECT_EQ(180, back.m_EndMinute);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Kelto Multimedia\\Quorvane 4\\HomeLocation", 0,
+                                          KEY_ALL_ACCESS, &key));
+    const struct {
+        const char* start;  // nullptr: the value is missing
+        const char* end;
+        long startMinute, endMinute;
+    } cases[] = {
+        {"60", "120", 60, 120},         // London's
+        {nullptr, nullptr, 120, 120},   // an older version's home
+        {"1440", "-1", 120, 120},       // out of the day
+        {"2x", "", 120, 120},           // no number
+        {"0", "99999999999999", 0, 120},  // one good, one damaged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start != nullptr ? c.start : "missing");
+        for (auto [name, text] : {std::pair{"StartMinute", c.start}, std::pair{"EndMinute", c.end}}) {
+            if (text != nullptr)
+                RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(std::strlen(text)));
+            else
+                RegDeleteValue(key, name);
+        }
+        Facetra::HomeLocation h;
+        h.m_StartMinute = 7;  // what the reader held before
+        h.m_EndMinute = 7;
+        ASSERT_TRUE(h.GetRegData());
+        EXPECT_EQ(1.0f, h.m_ZoneOffset);
+        EXPECT_EQ(c.startMinute, h.m_StartMinute);
+        EXPECT_EQ(c.endMinute, h.m_EndMinute);
+    }
+    RegCloseKey(key);
+}
+
 TEST_F(ShellServices, SystemZoneGivesStandardOffsetAndDaylightSaving) {
     setenv("TZ", "America/New_York", 1);
     tzset();

@@ -6,10 +6,6 @@
 
 #include "mathvoro_units.h"
 
-// π / 180 to the last bit: two-line elements are read into radians as the published SGP4
-// reader reads them.
-inline constexpr double kExactRadiansPerDegree = 0.017453292519943295;
-
 inline constexpr double kAUPerParsec = 206264.80624709636;                // the arc seconds in a radian
 inline constexpr double kKilometresPerLightYear = 9460730472580.8;
 

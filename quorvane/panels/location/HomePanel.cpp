@@ -269,6 +269,8 @@ void HomePanel::TakeZone(const TIME_ZONE_INFORMATION& zone) {
         m_Home.m_EndMonth = rule.endMonth;
         m_Home.m_EndWeek = rule.endWeek;
         m_Home.m_EndWeekday = rule.endWeekday;
+        m_Home.m_StartMinute = rule.startMinute;
+        m_Home.m_EndMinute = rule.endMinute;
         m_Home.m_RuleFormat = 0;
         m_Home.m_DaylightSaving = 1;
     } else {

@@ -76,7 +76,8 @@ private:
     void EnableAll(const std::vector<long>& ids, bool enable);
     void OnRuleMenu(bool start, UINT item);
     void SetFormat(long format);
-    // TakeZone: the offset and the daylight-saving rule (as this year's changes) of a zone.
+    // TakeZone: the offset and the daylight-saving rule (as this year's changes, with the clock
+    // readings they happen at) of a zone.
     void TakeZone(const TIME_ZONE_INFORMATION& zone);
     void FindPlace();
     void ShowPlaceTexts();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "CMenuListBox.h"
 #include "CModalPanel.h"
 #include "ClassCreatorTable.h"
+#include "DaylightSaving.h"
 #include "HomeLocation.h"
 #include "HomePanel.h"
 #include "HomePanelFixture.h"
@@ -252,7 +254,8 @@ TEST_F(HomePanelTest, TheComputersZoneGreysTheZoneAndRuleControls) {
 }
 
 // A place chosen in the place finder brings the zone that the tz database gives its country
-// and place, with this year's daylight-saving rule (in 2026), whatever the computer's zone;
+// and place, with this year's daylight-saving rule (in 2026) and the clock readings of its
+// changes, whatever the computer's zone;
 // the zone list then opens on that zone's entry.
 TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
     qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
@@ -270,12 +273,15 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
         long zoneIndex;  // the first entry of the list with the zone's hours
         bool summer;
         long startMonth, startWeek, endMonth, endWeek;  // 0-11; 0-4 (4 the last); Sundays
+        long startMinute, endMinute;  // on the standard clock, on the summer clock
     } cases[] = {
-        {"Paris", 48.8567, 2.3508, "France", "+01:00", 22, true, 2, 4, 9, 4},           // the EU rule
-        {"New York", 40.7142, -74.0064, "United States", "-05:00", 10, true, 2, 1, 10, 0},  // the US rule
-        {"Strasbourg", 48.5833, 7.75, "France", "+01:00", 22, true, 2, 4, 9, 4},        // the country's zone, not nearer Zurich's
-        {"Reykjavik", 64.15, -21.95, "Iceland", "+00:00", 20, false, 0, 0, 0, 0},
-        {"Tokyo", 35.6895, 139.6917, "", "+09:00", 42, false, 0, 0, 0, 0},            // no country: the nearest zone
+        {"Paris", 48.8567, 2.3508, "France", "+01:00", 22, true, 2, 4, 9, 4, 120, 180},           // the EU rule: 01:00 UT
+        {"New York", 40.7142, -74.0064, "United States", "-05:00", 10, true, 2, 1, 10, 0, 120, 120},  // the US rule
+        {"Strasbourg", 48.5833, 7.75, "France", "+01:00", 22, true, 2, 4, 9, 4, 120, 180},        // the country's zone, not nearer Zurich's
+        {"London", 51.5072, -0.1275, "Britain (UK)", "+00:00", 20, true, 2, 4, 9, 4, 60, 120},    // the EU rule: 01:00 UT
+        {"Sydney", -33.8678, 151.2073, "Australia", "+10:00", 45, true, 9, 0, 3, 0, 120, 180},
+        {"Reykjavik", 64.15, -21.95, "Iceland", "+00:00", 20, false, 0, 0, 0, 0, 0, 0},
+        {"Tokyo", 35.6895, 139.6917, "", "+09:00", 42, false, 0, 0, 0, 0, 0, 0},            // no country: the nearest zone
     };
     for (const auto& c : cases) {
         panel->TakeFoundPlace(c.latDeg * kDeg, c.lonDeg * kDeg, c.country);
@@ -294,6 +300,8 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
         EXPECT_EQ(h.m_EndMonth, c.endMonth) << c.place;
         EXPECT_EQ(h.m_EndWeek, c.endWeek) << c.place;
         EXPECT_EQ(h.m_EndWeekday, 0) << c.place;
+        EXPECT_EQ(h.m_StartMinute, c.startMinute) << c.place;
+        EXPECT_EQ(h.m_EndMinute, c.endMinute) << c.place;
         EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(986 + static_cast<unsigned long>(c.startMonth))) << c.place;
     }
     EXPECT_STREQ(std::getenv("TZ"), ":Asia/Tokyo") << "the computer's zone stays";
@@ -309,6 +317,68 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
     EXPECT_GT(list->GetTopIndex(), 0) << "scrolled to the zone, not on UTC-12:00";
     list->DestroyWindow();
     qvwin::PumpMessages();
+    qvwin::SetWallClockSource(nullptr);
+}
+
+// A place chosen in the finder and kept with OK gives the home's clocks its zone's changes
+// at their own hours: the home's local offset (zone hours and CalculateDST_Shift, as the
+// panels that show home time take it) a minute either side of each change of 2026 against
+// the C library's in that zone (Paris and London at 01:00 UT both ways, New York at 2:00
+// local time, Sydney at 2:00 standard and 3:00 summer time), also once read back from the
+// registry.
+TEST_F(HomePanelTest, AFoundPlaceKeptWithOkChangesTheHomesClocksAtItsHours) {
+    qvwin::SetWallClockSource([] { return 1782864000000LL; });  // 2026-07-01 00:00 UT
+    constexpr double kDeg = 0.017453292519943295;
+    const struct {
+        const char* tz;
+        double latDeg, lonDeg;
+        const char* country;
+    } places[] = {
+        {"Europe/Paris", 48.8567, 2.3508, "France"},
+        {"Europe/London", 51.5072, -0.1275, "Britain (UK)"},
+        {"America/New_York", 40.7142, -74.0064, "United States"},
+        {"Australia/Sydney", -33.8678, 151.2073, "Australia"},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.tz);
+        setenv("TZ", ":Asia/Tokyo", 1);  // the computer's zone is none of them
+        tzset();
+        g_HomeLoc.SetDefault();
+        HomePanel* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        panel->TakeFoundPlace(p.latDeg * kDeg, p.lonDeg * kDeg, p.country);
+        Command(panel, 2001);
+        ASSERT_EQ(g_HomeLoc.m_Marker, 55536);
+        delete dialog;
+        dialog = nullptr;
+        setenv("TZ", (std::string(":") + p.tz).c_str(), 1);
+        tzset();
+        for (const bool reread : {false, true}) {
+            if (reread) {
+                g_HomeLoc.SetDefault();
+                ASSERT_TRUE(g_HomeLoc.GetRegData());
+            }
+            int changes = 0;
+            const std::time_t first = 1767225600;  // 2026-01-01 00:00 UT
+            for (std::time_t t = first; t < first + 365 * 86400; t += 3600) {
+                auto theirs = [](std::time_t at) {
+                    std::tm tm{};
+                    localtime_r(&at, &tm);
+                    return static_cast<double>(tm.tm_gmtoff) / 3600.0;
+                };
+                if (theirs(t) == theirs(t + 3600))
+                    continue;
+                ++changes;
+                for (const std::time_t at : {t + 3600 - 60, t + 3600 + 60}) {
+                    const double jd = 2440587.5 + static_cast<double>(at) / 86400.0;
+                    short shift = -1;
+                    Facetra::CalculateDST_Shift(static_cast<long>(jd), jd - std::floor(jd), &shift);
+                    EXPECT_EQ(g_HomeLoc.m_ZoneOffset + shift, theirs(at)) << "at " << at << (reread ? " read back" : "");
+                }
+            }
+            EXPECT_EQ(changes, 2);
+        }
+    }
     qvwin::SetWallClockSource(nullptr);
 }
 
