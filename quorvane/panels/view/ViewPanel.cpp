@@ -395,7 +395,7 @@ void ViewPanel::RefreshFrameMenus() {
         if (CMenu* menu = GetFrameMenu(button))
             menu->ModifyMenu(32960, MF_BYCOMMAND | MF_STRING, 32960, name);
     if (CMenu* menu = GetFrameMenu(kBasePlaneMenuButton))
-        menu->ModifyMenu(33039, MF_BYCOMMAND | MF_STRING, 33039, name);
+        menu->ModifyMenu(kBasePlaneMainItem, MF_BYCOMMAND | MF_STRING, kBasePlaneMainItem, name);
 }
 
 void ViewPanel::RefreshDirectionFrame() {

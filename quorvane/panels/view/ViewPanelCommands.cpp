@@ -331,7 +331,7 @@ void ViewPanel::OnFrameMenu(UINT button, UINT item) {
             SendFrames(false, true, false);
             return;
         case kBasePlaneMenuButton:
-            m_values.basePlane.main = item == 33039;
+            m_values.basePlane.main = item == kBasePlaneMainItem;
             RefreshBasePlane();
             SendFrames(false, false, true);
             return;

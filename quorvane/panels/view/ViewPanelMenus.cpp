@@ -127,7 +127,7 @@ void ViewPanel::OnObjectMenu(UINT item) {
             RefreshCentre();
             SendCentre();
             return;
-        case 33033:
+        case kFindObjectItem:
             if (m_appDispatcher) {
                 CmdDisp::TCmdData<long> payload(0);
                 m_appDispatcher->Run(CmdDisp::CmdFind, 4, &payload, 0);
