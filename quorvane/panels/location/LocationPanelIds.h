@@ -39,6 +39,40 @@ enum LocationControlId : int {
   kPositionDial = 1600,
 };
 
+// The items of the location panel's, the find-location dialog's and the home panel's pop-up
+// menus in "location.qrc" (each ITEM line names its constant). One id serves every menu that
+// shows the same pick: 33053 is 90° in the longitude and latitude menus, 33055 is 270° in the
+// longitude menu and 90° S in the latitude menu.
+enum LocationMenuItemId : unsigned {
+  // The find-location dialog's catalogue variants, two to a catalogue.
+  kVenusFeaturesItem = 33041, kVenusLandingSitesItem = 33042, kEarthTownsItem = 33043,
+  kEarthObservatoriesItem = 33044, kMoonFeaturesItem = 33045, kMoonLandingSitesItem = 33046,
+  kMarsFeaturesItem = 33047, kMarsLandingSitesItem = 33048,
+  // Finding an object or a place, the user's home, the inverse of the current value.
+  kFindItem = 33033, kHomeItem = 33135, kInverseItem = 33050,
+  // The east/west and north/south switches, and the angles of the longitude and latitude.
+  kWestEastItem = 33051, kNorthSouthItem = 33056,
+  kAngle0Item = 33052, kAngle90Item = 33053, kAngle180Item = 33054, kAngle270Item = 33055,
+  // The steps of the angles.
+  kStep1ArcsecItem = 33074, kStep10ArcsecItem = 33075, kStep1ArcminItem = 33076, kStep10ArcminItem = 33077,
+  kStep1DegreeItem = 33057, kStep2DegreesItem = 33058, kStep3DegreesItem = 33059, kStep5DegreesItem = 33060,
+  kStep10DegreesItem = 33061,
+  // The distances from a body: on its surface, radii above the surface, radii from the centre.
+  kSurfaceItem = 33065, kAboveSurface0_4RItem = 33146, kAboveSurface1RItem = 33066,
+  kAboveSurface1_4RItem = 33067, kAboveSurface2RItem = 33068, kFromCentre2RItem = 33069,
+  kFromCentre4RItem = 33070, kFromCentre8RItem = 33071,
+  // The home panel's summer-time rule: the day as a day of the month or a calendar date, and
+  // the months, weeks of the month and weekdays (each run in order).
+  kDayOfMonthItem = 33109, kCalendarDateItem = 33110,
+  kJanuaryItem = 33111, kFebruaryItem = 33112, kMarchItem = 33113, kAprilItem = 33114, kMayItem = 33115,
+  kJuneItem = 33116, kJulyItem = 33117, kAugustItem = 33118, kSeptemberItem = 33119, kOctoberItem = 33120,
+  kNovemberItem = 33121, kDecemberItem = 33122,
+  kFirstWeekItem = 33123, kSecondWeekItem = 33124, kThirdWeekItem = 33125, kFourthWeekItem = 33126,
+  kLastWeekItem = 33127,
+  kSundayItem = 33128, kMondayItem = 33129, kTuesdayItem = 33130, kWednesdayItem = 33131,
+  kThursdayItem = 33132, kFridayItem = 33133, kSaturdayItem = 33134,
+};
+
 }  // namespace LocationPanelIds
 
 }  // namespace QVGUI
