@@ -11,7 +11,7 @@ A breach is a number written where a command id goes:
   - a case label of a command switch: a switch on the id parameter of a command handler
     (a function taking (unsigned long id, CmdData* data)), or any switch that has a
     CmdDisp:: name among its labels.
-In the folders of CONTROL_FOLDERS (tests, fuzzers and CONTROL_PENDING left out) a breach is
+In the folders of CONTROL_FOLDERS (tests and fuzzers left out) a breach is
 also a number written where a layout's control id goes, the layout's line naming the
 constant instead:
   - the id of a call that reaches a control (FindControl(18), ::GetDlgItem(hwnd, 54),
@@ -152,9 +152,6 @@ LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWOR
 # The folders whose sources write control ids by name (their tests build layouts of their
 # own and keep numbers).
 CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/', 'quorvane/userobjects/', 'quorvane/objinfo/')
-# Sources of those folders that still write control ids as numbers: the object information's
-# catalogue pages (one layout a page, each giving its ids its own meaning).
-CONTROL_PENDING = {'quorvane/objinfo/ObjInfoCatalogPages.cpp'}
 
 
 def control_breaches_in(text):
@@ -223,8 +220,7 @@ def menus_checked(rel):
 
 
 def controls_checked(rel):
-    return (rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
-            and rel not in CONTROL_PENDING)
+    return rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
 def tree_files(root):

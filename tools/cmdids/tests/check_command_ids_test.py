@@ -202,7 +202,7 @@ class CheckCommandIds(unittest.TestCase):
                 (controls, 'quorvane/panels/view/ViewPanel.cpp', True),
                 (controls, 'quorvane/panels/view/tests/ViewPanel_test.cpp', False),
                 (controls, 'quorvane/toolkit/BasePanel.cpp', False),
-                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', False),
+                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', True),
                 (menus, 'quorvane/shell/CMainFrameMenu.cpp', True),
                 (menus, 'quorvane/objinfo/ObjInfoPanel.cpp', True),
                 (menus, 'quorvane/shell/tests/MainFrame_test.cpp', False),
