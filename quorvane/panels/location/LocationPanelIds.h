@@ -48,6 +48,9 @@ enum LocationMenuItemId : unsigned {
   kVenusFeaturesItem = 33041, kVenusLandingSitesItem = 33042, kEarthTownsItem = 33043,
   kEarthObservatoriesItem = 33044, kMoonFeaturesItem = 33045, kMoonLandingSitesItem = 33046,
   kMarsFeaturesItem = 33047, kMarsLandingSitesItem = 33048,
+  // The distance menus' units, in the order of the location's units (kiloparsecs apart).
+  kMetresItem = 32853, kKilometresItem = 32854, kThousandKilometresItem = 32855, kMillionKilometresItem = 32856,
+  kAstronomicalUnitsItem = 32857, kLightYearsItem = 32858, kParsecsItem = 32859, kKiloparsecsItem = 32862,
   // Finding an object or a place, the user's home, the inverse of the current value.
   kFindItem = 33033, kHomeItem = 33135, kInverseItem = 33050,
   // The east/west and north/south switches, and the angles of the longitude and latitude.

@@ -49,7 +49,9 @@ const PathRule kPathRules[] = {
     {201, {0, 1, 0, 0, 0, 0}},  {202, {0, 1, 0, 0, 0, 0}},
 };
 
-constexpr UINT kUnitIds[kLocUnitCount] = {32853, 32854, 32855, 32856, 32857, 32858, 32859, 32862};
+constexpr UINT kUnitIds[kLocUnitCount] = {kMetresItem,            kKilometresItem, kThousandKilometresItem,
+                                          kMillionKilometresItem, kAstronomicalUnitsItem, kLightYearsItem,
+                                          kParsecsItem,           kKiloparsecsItem};
 constexpr unsigned long kUnitCaptions = 230;  // 230-237
 struct SurfaceItem {
     UINT id;

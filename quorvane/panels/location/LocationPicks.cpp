@@ -20,8 +20,8 @@ constexpr double kThreeQuarters = 4.71238898038469;
 
 // Unit of a unit item of the distance menus, -1 for other ids.
 int UnitOfItem(unsigned command) {
-    if (command >= 32853 && command <= 32859) return static_cast<int>(command - 32853);
-    return command == 32862 ? kUnitKiloparsecs : -1;
+    if (command >= kMetresItem && command <= kParsecsItem) return static_cast<int>(command - kMetresItem);
+    return command == kKiloparsecsItem ? kUnitKiloparsecs : -1;
 }
 
 // Modes past the eight unit rows (9) use mode 8's.

@@ -65,6 +65,10 @@ enum ViewControlId : int {
 // and roll menus and the 90° step of the roll; in the latitude menu 33055 is -90°.
 enum ViewMenuItemId : unsigned {
   kFindObjectItem = 33033,
+  // The centre without an object: the zero point, the north pole, the south pole.
+  kNoCentreZeroPointItem = 32909, kNoCentreNorthPoleItem = 32911, kNoCentreSouthPoleItem = 32912,
+  // The coordinate frame.
+  kCoordinateFrameMainItem = 32960, kCoordinateFrameCelestialItem = 32961,
   // The base plane.
   kBasePlaneMainItem = 33039, kBasePlaneGeoequatorialItem = 33040,
   // The angles of the longitude, latitude and roll menus.
