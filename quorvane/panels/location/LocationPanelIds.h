@@ -4,6 +4,8 @@
 #ifndef QVPANELS_LOCATIONPANELIDS_H
 #define QVPANELS_LOCATIONPANELIDS_H
 
+#include "AngleMenuItems.h"
+
 namespace QVGUI {
 
 namespace LocationPanelIds {
@@ -40,9 +42,8 @@ enum LocationControlId : int {
 };
 
 // The items of the location panel's, the find-location dialog's and the home panel's pop-up
-// menus in "location.qrc" (each ITEM line names its constant). One id serves every menu that
-// shows the same pick: 33053 is 90° in the longitude and latitude menus, 33055 is 270° in the
-// longitude menu and 90° S in the latitude menu.
+// menus in "location.qrc" (each ITEM line names its constant; the angles and the steps it shares
+// with the view panel are in AngleMenuItems.h).
 enum LocationMenuItemId : unsigned {
   // The find-location dialog's catalogue variants, two to a catalogue.
   kVenusFeaturesItem = 33041, kVenusLandingSitesItem = 33042, kEarthTownsItem = 33043,
@@ -53,13 +54,8 @@ enum LocationMenuItemId : unsigned {
   kAstronomicalUnitsItem = 32857, kLightYearsItem = 32858, kParsecsItem = 32859, kKiloparsecsItem = 32862,
   // Finding an object or a place, the user's home, the inverse of the current value.
   kFindItem = 33033, kHomeItem = 33135, kInverseItem = 33050,
-  // The east/west and north/south switches, and the angles of the longitude and latitude.
+  // The east/west and north/south switches.
   kWestEastItem = 33051, kNorthSouthItem = 33056,
-  kAngle0Item = 33052, kAngle90Item = 33053, kAngle180Item = 33054, kAngle270Item = 33055,
-  // The steps of the angles.
-  kStep1ArcsecItem = 33074, kStep10ArcsecItem = 33075, kStep1ArcminItem = 33076, kStep10ArcminItem = 33077,
-  kStep1DegreeItem = 33057, kStep2DegreesItem = 33058, kStep3DegreesItem = 33059, kStep5DegreesItem = 33060,
-  kStep10DegreesItem = 33061,
   // The distances from a body: on its surface, radii above the surface, radii from the centre.
   kSurfaceItem = 33065, kAboveSurface0_4RItem = 33146, kAboveSurface1RItem = 33066,
   kAboveSurface1_4RItem = 33067, kAboveSurface2RItem = 33068, kFromCentre2RItem = 33069,

@@ -5,6 +5,8 @@
 #ifndef QVPANELS_VIEWPANELIDS_H
 #define QVPANELS_VIEWPANELIDS_H
 
+#include "AngleMenuItems.h"
+
 namespace QVGUI {
 
 // The edits of the coordinate groups and of the zoom.
@@ -60,9 +62,8 @@ enum ViewControlId : int {
   kDirectionDial = 1001,
 };
 
-// The items of the panel's pop-up menus in "viewpanel.qrc" (each ITEM line names its constant).
-// One id serves every menu that shows the same pick: 33053 is 90° in the longitude, latitude
-// and roll menus and the 90° step of the roll; in the latitude menu 33055 is -90°.
+// The items of the panel's pop-up menus in "viewpanel.qrc" (each ITEM line names its constant;
+// the angles and the steps it shares with the location panel are in AngleMenuItems.h).
 enum ViewMenuItemId : unsigned {
   kFindObjectItem = 33033,
   // The centre without an object: the zero point, the north pole, the south pole.
@@ -71,14 +72,10 @@ enum ViewMenuItemId : unsigned {
   kCoordinateFrameMainItem = 32960, kCoordinateFrameCelestialItem = 32961,
   // The base plane.
   kBasePlaneMainItem = 33039, kBasePlaneGeoequatorialItem = 33040,
-  // The angles of the longitude, latitude and roll menus.
-  kAngle0Item = 33052, kAngle90Item = 33053, kAngle180Item = 33054, kAngle270Item = 33055,
-  // The steps of the angles.
-  kStep1ArcsecItem = 33074, kStep10ArcsecItem = 33075, kStep1ArcminItem = 33076, kStep10ArcminItem = 33077,
+  // The steps of the angles in time, and of the roll.
   kStep1TimeSecondItem = 33078, kStep10TimeSecondsItem = 33079, kStep1TimeMinuteItem = 33080,
   kStep10TimeMinutesItem = 33081, kStep1HourItem = 33082,
-  kStep1DegreeItem = 33057, kStep2DegreesItem = 33058, kStep3DegreesItem = 33059, kStep5DegreesItem = 33060,
-  kStep10DegreesItem = 33061, kStep30DegreesItem = 33083,
+  kStep30DegreesItem = 33083,
   // The zooms.
   kZoomMinimumItem = 33084, kZoom0_3Item = 33085, kZoom0_5Item = 33086, kZoom1Item = 33087, kZoom2Item = 33088,
   kZoom3Item = 33089, kZoom5Item = 33090, kZoom10Item = 33091, kZoom20Item = 33144, kZoom30Item = 33145,
