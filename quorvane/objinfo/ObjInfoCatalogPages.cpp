@@ -9,12 +9,15 @@
 
 #include "BaseDB.h"
 #include "MPaintBox.h"
+#include "ObjInfoCatalogControls.h"
 #include "ObjInfoPanel.h"
 #include "ObjInfoSheet.h"
 #include "ObjInfoText.h"
 #include "win/win32.h"
 
 namespace QVGUI {
+
+using namespace ObjInfoCatalogControls;
 
 namespace {
 
@@ -57,27 +60,28 @@ static bool CopyStarRecord(CObjInfoPanel* panel, StarRecord& out) {
 // ---- stars
 
 void CObjInfoSheet::FillStarPage() {
+    using namespace StarPage;
     StarRecord r;
     if (!CopyStarRecord(m_panel, r))
         return;
     const double v = r.At<std::int16_t>(28) * 0.01, b = r.At<std::int16_t>(30) * 0.01;
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_2.pic");
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(7131, 7101, v);
-    LoadBoxPicture(7102, "Media:ObjectInfo:Stars:Star_02.pic");
-    LoadBoxPicture(7103, "Media:ObjectInfo:Stars:Star_04.pic");
-    SetItemText(7135, InRange30(v) ? Format(" V = %5.2f", v) : MissingText());
-    SetItemText(7136, InRange30(b) ? Format(" B = %5.2f", b) : MissingText());
-    SetItemText(7137, InRange30(v) && InRange30(b) ? Format(" (B-V) = %5.2f", b - v) : MissingText());
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_2.pic");
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, v);
+    LoadBoxPicture(kAbsoluteScale, "Media:ObjectInfo:Stars:Star_02.pic");
+    LoadBoxPicture(kDiagramBox, "Media:ObjectInfo:Stars:Star_04.pic");
+    SetItemText(kVText, InRange30(v) ? Format(" V = %5.2f", v) : MissingText());
+    SetItemText(kBText, InRange30(b) ? Format(" B = %5.2f", b) : MissingText());
+    SetItemText(kBMinusVText, InRange30(v) && InRange30(b) ? Format(" (B-V) = %5.2f", b - v) : MissingText());
     // The absolute magnitude needs a parallax: zero, negative or "no value" is none.
     const float parallax = r.At<float>(40);
     const bool haveParallax = r.Present(40) && parallax > 0;
     const double absolute = haveParallax ? v + 5 * (std::log10(parallax * 0.001) + 1) : 999999;
-    ShowMagnitudeOnScale(7132, 7102, absolute);
+    ShowMagnitudeOnScale(kAbsoluteText, kAbsoluteScale, absolute);
     const std::string spectral = r.Text(44, 14);
     if (!spectral.empty()) {
         const int code = SpectralClassCode(spectral.c_str());
-        MPaintBox* box = PaintBox(7103);
+        MPaintBox* box = PaintBox(kDiagramBox);
         if (box != nullptr && code >= 0 && code <= 70 && absolute >= -8 && absolute <= 16) {
             box->m_pointClass = code;
             box->m_pointMag = absolute;
@@ -86,43 +90,46 @@ void CObjInfoSheet::FillStarPage() {
             if (::IsWindow(box->GetSafeHwnd()))
                 box->InvalidateRect(&box->m_picture, TRUE);
         }
-        SetItemText(7133, Format(" %s", spectral.c_str()));
+        SetItemText(kSpectralClassText, Format(" %s", spectral.c_str()));
     } else {
-        SetItemText(7133, MissingText());
+        SetItemText(kSpectralClassText, MissingText());
     }
     if (r.Present(20))
-        SetItemText(5111, Format(" %5.2f %s", static_cast<double>(r.At<float>(20)), Str(7104)));
+        SetItemText(kProperMotionRaText, Format(" %5.2f %s", static_cast<double>(r.At<float>(20)), Str(7104)));
     if (r.Present(24))
-        SetItemText(5112, Format(" %5.2f %s", static_cast<double>(r.At<float>(24)), Str(7104)));
+        SetItemText(kProperMotionDecText, Format(" %5.2f %s", static_cast<double>(r.At<float>(24)), Str(7104)));
     if (r.Present(36))
-        SetItemText(5113, Format(" %5.2f %s", static_cast<double>(r.At<float>(36)), Str(7097)));
+        SetItemText(kRadialVelocityText, Format(" %5.2f %s", static_cast<double>(r.At<float>(36)), Str(7097)));
 }
 
 void CObjInfoSheet::FillMagnitudePage() {
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_1.pic");
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(7131, 7101, m_panel != nullptr ? m_panel->m_currentMagnitude : 999999);
+    using namespace ObjInfoCatalogControls;
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_1.pic");
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, m_panel != nullptr ? m_panel->m_currentMagnitude : 999999);
 }
 
 void CObjInfoSheet::FillSunMagnitudePage() {
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_2.pic");
-    LoadBoxPicture(7101, "Media:ObjectInfo:Sun:SunMag1.pic");
-    LoadBoxPicture(7102, "Media:ObjectInfo:Sun:SunMag2.pic");
-    LoadBoxPicture(7103, "Media:ObjectInfo:Sun:Sun2DPlt.pic");
-    for (int id : {7101, 7102})
+    using namespace SunMagnitudePage;
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_2.pic");
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Sun:SunMag1.pic");
+    LoadBoxPicture(kAbsoluteScale, "Media:ObjectInfo:Sun:SunMag2.pic");
+    LoadBoxPicture(kDiagramBox, "Media:ObjectInfo:Sun:Sun2DPlt.pic");
+    for (int id : {+kApparentScale, +kAbsoluteScale})
         if (MPaintBox* box = PaintBox(id))
             box->m_showMarker = 0;
-    if (MPaintBox* box = PaintBox(7103))
+    if (MPaintBox* box = PaintBox(kDiagramBox))
         box->m_showPoint = 0;
 }
 
 void CObjInfoSheet::FillStarNamesPage() {
+    using namespace StarNamesPage;
     StarRecord r;
     if (!CopyStarRecord(m_panel, r))
         return;
     Facetra::BaseDB* db = m_panel->m_objectDB;
     char name[Facetra::BaseDB::kNameSize];
-    const int items[4] = {7111, 7112, 7113, 7117};
+    const int items[4] = {kNameText, kBayerText, kFlamsteedText, kFourthNameText};
     for (int i = 0; i < 4; ++i) {
         db->GetName(name, i);
         if (name[0] != '\0')
@@ -133,76 +140,79 @@ void CObjInfoSheet::FillStarNamesPage() {
         const char* p = name;
         while (*p != '\0' && !std::isdigit(static_cast<unsigned char>(*p)))
             ++p;
-        SetItemText(7118, p);
+        SetItemText(kHdText, p);
     }
     if (const std::int32_t n = r.At<std::int32_t>(127); n != -1)
-        SetItemText(7116, Format("%d", n));
+        SetItemText(kHdNumberText, Format("%d", n));
     if (const std::int16_t n = r.At<std::int16_t>(131); n != -1)
-        SetItemText(7115, Format("%d", n));
+        SetItemText(kHrNumberText, Format("%d", n));
     if (const std::int16_t n = r.At<std::int16_t>(133); n != -1)
-        SetItemText(7114, Format("%d", n));
+        SetItemText(kFlamsteedNumberText, Format("%d", n));
 }
 
 void CObjInfoSheet::FillVariableStarPage() {
+    using namespace VariableStarPage;
     StarRecord r;
     if (!CopyStarRecord(m_panel, r) || r.b[58] == 0xFF)
         return;
-    SetItemText(7111, r.Text(59, 10));
-    SetItemText(7112, r.Text(69, 11));
+    SetItemText(kDesignationText, r.Text(59, 10));
+    SetItemText(kTypeText, r.Text(69, 11));
     if (r.Present(80))
-        SetItemText(7113, Format("%5.2f", static_cast<double>(r.At<float>(80))));
+        SetItemText(kMaximumText, Format("%5.2f", static_cast<double>(r.At<float>(80))));
     if (r.Present(84))
-        SetItemText(7114, Format("%5.2f", static_cast<double>(r.At<float>(84))));
+        SetItemText(kMinimumText, Format("%5.2f", static_cast<double>(r.At<float>(84))));
     if (const double period = r.At<double>(114); period >= 0)
-        SetItemText(7115, Format("%5.2f %s", period, Str(7103)));
+        SetItemText(kPeriodText, Format("%5.2f %s", period, Str(7103)));
 }
 
 // ---- galaxies and clusters
 
 void CObjInfoSheet::FillGalaxyPage() {
+    using namespace GalaxyPage;
     std::string type = GetFieldText(3);
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     const float size1 = GetFieldFloat(4), size2 = GetFieldFloat(5), magnitude = GetFieldFloat(6);
     const long velocity = GetFieldLong(7);
-    SetItemText(7132, size1 >= 0 && size2 >= 0
+    SetItemText(kSizeText, size1 >= 0 && size2 >= 0
                           ? Format("  %s x %s", FormatArcminField(size1).c_str(), FormatArcminField(size2).c_str())
                           : MissingText());
-    SetItemText(7133, velocity >= -1234 ? Format(" %ld  %s", velocity, Str(7097)) : MissingText());
+    SetItemText(kRadialVelocityText, velocity >= -1234 ? Format(" %ld  %s", velocity, Str(7097)) : MissingText());
     std::string missing = MissingText();
     std::transform(missing.begin(), missing.end(), missing.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!type.empty() && type.find(missing) == std::string::npos) {
-        const int box = type.find('e') != std::string::npos    ? 7152
-                        : type.find("sb") != std::string::npos ? 7154
-                        : type.find('s') != std::string::npos  ? 7153
-                                                               : 7151;
+        const int box = type.find('e') != std::string::npos    ? kEllipticalBox
+                        : type.find("sb") != std::string::npos ? kBarredSpiralBox
+                        : type.find('s') != std::string::npos  ? kSpiralBox
+                                                               : kIrregularBox;
         if (MPaintBox* b = PaintBox(box))
             b->m_framed = 1;
     }
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_1.pic");
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(7131, 7101, magnitude);
-    LoadBoxPicture(7151, "Media:ObjectInfo:DSO:Gal_IR.pic");
-    LoadBoxPicture(7152, "Media:ObjectInfo:DSO:Gal_EL.pic");
-    LoadBoxPicture(7153, "Media:ObjectInfo:DSO:Gal_SP.pic");
-    LoadBoxPicture(7154, "Media:ObjectInfo:DSO:Gal_SB.pic");
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_1.pic");
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, magnitude);
+    LoadBoxPicture(kIrregularBox, "Media:ObjectInfo:DSO:Gal_IR.pic");
+    LoadBoxPicture(kEllipticalBox, "Media:ObjectInfo:DSO:Gal_EL.pic");
+    LoadBoxPicture(kSpiralBox, "Media:ObjectInfo:DSO:Gal_SP.pic");
+    LoadBoxPicture(kBarredSpiralBox, "Media:ObjectInfo:DSO:Gal_SB.pic");
 }
 
 void CObjInfoSheet::FillClusterPage() {
+    using namespace ClusterPage;
     const short count = GetFieldShort(12);
-    SetItemText(8102, count > 0 ? Format(" %d", count) : MissingText());
+    SetItemText(kStarCountText, count > 0 ? Format(" %d", count) : MissingText());
     const double v = std::trunc(GetFieldFloat(15));
-    SetItemText(8105, v < 0 ? std::string(" ?") : Format(" %d", static_cast<int>(v)));
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_2.pic");
-    ShowMagnitudeOnScale(7131, 7101, GetFieldFloat(7));
-    ShowMagnitudeOnScale(7132, 7102, GetFieldFloat(5));
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    LoadBoxPicture(7102, "Media:ObjectInfo:DSO:AbsMagn.pic");
-    LoadBoxPicture(7104, "Media:ObjectInfo:DSO:Ds_04.pic");
+    SetItemText(kBrightestStarText, v < 0 ? std::string(" ?") : Format(" %d", static_cast<int>(v)));
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_2.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, GetFieldFloat(7));
+    ShowMagnitudeOnScale(kAbsoluteText, kAbsoluteScale, GetFieldFloat(5));
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    LoadBoxPicture(kAbsoluteScale, "Media:ObjectInfo:DSO:AbsMagn.pic");
+    LoadBoxPicture(kDiagramBox, "Media:ObjectInfo:DSO:Ds_04.pic");
     const std::string spectral = GetFieldText(6);
-    SetItemText(7133, spectral);
+    SetItemText(kSpectralClassText, spectral);
     if (spectral.find(MissingText()) == std::string::npos) {
         const int code = SpectralClassCode(spectral.c_str());
-        MPaintBox* box = PaintBox(7104);
+        MPaintBox* box = PaintBox(kDiagramBox);
         if (box != nullptr && code >= 0 && code <= 70) {
             box->m_pointClass = code;
             box->m_pointHasMag = 0;
@@ -211,50 +221,52 @@ void CObjInfoSheet::FillClusterPage() {
                 box->InvalidateRect(&box->m_picture, TRUE);
         }
     }
-    SetItemText(7134, FormatArcminField(GetFieldFloat(13)));
+    SetItemText(kSizeText, FormatArcminField(GetFieldFloat(13)));
     const long distance = GetFieldLongOrZero(3);
-    SetItemText(7135, distance > 0 ? Format(" %ld %s", distance, Str(7105)) : MissingText());
+    SetItemText(kDistanceText, distance > 0 ? Format(" %ld %s", distance, Str(7105)) : MissingText());
 }
 
 void CObjInfoSheet::FillClusterStructurePage() {
-    SetItemText(7112, Format(" %5.2f'", static_cast<double>(GetFieldFloat(9))));
-    SetItemText(7113, Format(" %5.2f'", static_cast<double>(GetFieldFloat(10))));
-    SetItemText(7114, Format(" %5.2f", static_cast<double>(GetFieldFloat(12))));
+    using namespace ClusterStructurePage;
+    SetItemText(kCoreRadiusText, Format(" %5.2f'", static_cast<double>(GetFieldFloat(9))));
+    SetItemText(kHalfLightRadiusText, Format(" %5.2f'", static_cast<double>(GetFieldFloat(10))));
+    SetItemText(kConcentrationText, Format(" %5.2f", static_cast<double>(GetFieldFloat(12))));
     const double radius = GetFieldFloat(11);
-    SetItemText(7133, radius < -1234 ? MissingText()
+    SetItemText(kTidalRadiusText, radius < -1234 ? MissingText()
                       : radius <= 60 ? Format(" %4.2f'", radius)
                                      : Format(" %4.2f" "\xB0", radius / 60));
-    SetItemText(7135, Format(" %5.1f %s", static_cast<double>(GetFieldFloat(6)), Str(7106)));
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_2.pic");
-    ShowMagnitudeOnScale(7131, 7101, GetFieldFloat(7));
-    ShowMagnitudeOnScale(7132, 7102, GetFieldFloat(8));
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    LoadBoxPicture(7102, "Media:ObjectInfo:DSO:AbsMagn.pic");
-    LoadBoxPicture(7172, "Media:ObjectInfo:Formulas:Form_02.pic");
+    SetItemText(kDistanceText, Format(" %5.1f %s", static_cast<double>(GetFieldFloat(6)), Str(7106)));
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_2.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, GetFieldFloat(7));
+    ShowMagnitudeOnScale(kAbsoluteText, kAbsoluteScale, GetFieldFloat(8));
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    LoadBoxPicture(kAbsoluteScale, "Media:ObjectInfo:DSO:AbsMagn.pic");
+    LoadBoxPicture(kFormulaBox, "Media:ObjectInfo:Formulas:Form_02.pic");
 }
 
 void CObjInfoSheet::FillTrumplerPage() {
+    using namespace TrumplerPage;
     static const char* const kRoman[] = {"I", "II", "III", "IV"};
     const unsigned char concentration = GetFieldByte(8);
     if (concentration >= 1 && concentration <= 4) {
-        SetItemText(7131, kRoman[concentration - 1]);
-        MarkPictureBox(7170 + concentration);
+        SetItemText(kConcentrationText, kRoman[concentration - 1]);
+        MarkPictureBox(kConcentrationBoxBase + concentration);
     }
     const unsigned char range = GetFieldByte(9);
     if (range >= 1 && range <= 3) {
-        SetItemText(7132, Format("%d", range));
-        MarkPictureBox(7180 + range);
+        SetItemText(kRangeText, Format("%d", range));
+        MarkPictureBox(kRangeBoxBase + range);
     }
     switch (GetFieldChar(10)) {
-    case 'P': case 'p': SetItemText(7133, "P"); MarkPictureBox(7191); break;
-    case 'M': case 'm': SetItemText(7133, "M"); MarkPictureBox(7192); break;
-    case 'R': case 'r': SetItemText(7133, "R"); MarkPictureBox(7193); break;
+    case 'P': case 'p': SetItemText(kRichnessText, "P"); MarkPictureBox(kPoorBox); break;
+    case 'M': case 'm': SetItemText(kRichnessText, "M"); MarkPictureBox(kModerateBox); break;
+    case 'R': case 'r': SetItemText(kRichnessText, "R"); MarkPictureBox(kRichBox); break;
     default: break;
     }
     const char nebulosity = GetFieldChar(11);
-    SetItemText(7120, nebulosity == '+' || nebulosity == 'N' || nebulosity == 'n' ? Str(7101)
-                      : nebulosity == '-'                                          ? Str(7102)
-                                                                                   : "");
+    SetItemText(kNebulosityText, nebulosity == '+' || nebulosity == 'N' || nebulosity == 'n' ? Str(7101)
+                                 : nebulosity == '-'                                          ? Str(7102)
+                                                                                              : "");
 }
 
 // ---- nebulae
@@ -282,58 +294,63 @@ static void SetScaleOffset(MPaintBox* box, int offset) {
 }
 
 void CObjInfoSheet::FillBrightNebulaPage() {
-    LoadBoxPicture(7174, kBrightnessScale);
+    using namespace NebulaPage;
+    LoadBoxPicture(kBrightnessBox, kBrightnessScale);
     const unsigned char b = GetFieldByte(6);
     if (b >= 1 && b <= 6) {
-        SetItemText(7177, Format(" %d", b));
-        SetScaleOffset(PaintBox(7174), 20 * b - 11);
+        SetItemText(kClassText, Format(" %d", b));
+        SetScaleOffset(PaintBox(kBrightnessBox), 20 * b - 11);
     } else {
-        SetItemText(7177, MissingText());
+        SetItemText(kClassText, MissingText());
     }
-    SetItemText(7179, Format("%s x %s", ArcminValue(GetFieldShort(3)).c_str(), ArcminValue(GetFieldShort(4)).c_str()));
+    SetItemText(kSizeText,
+                Format("%s x %s", ArcminValue(GetFieldShort(3)).c_str(), ArcminValue(GetFieldShort(4)).c_str()));
 }
 
 void CObjInfoSheet::FillDarkNebulaPage() {
-    LoadBoxPicture(7174, kBrightnessScale);
+    using namespace NebulaPage;
+    LoadBoxPicture(kBrightnessBox, kBrightnessScale);
     if (m_object.kind != SSO_Kind("nebu"))
         return;
     const int catalogue = (static_cast<std::uint32_t>(m_object.number) >> 24) & 0xFF;
     auto size = [](double s) { return s < -1234 ? std::string(" ?") : ArcminValue(s); };
     if (catalogue == 31) {
-        MPaintBox* box = PaintBox(7174);
+        MPaintBox* box = PaintBox(kBrightnessBox);
         switch (GetFieldChar(6)) {
-        case 'A': case 'a': SetItemText(7177, " A"); SetScaleOffset(box, 106); break;
-        case 'B': case 'b': SetItemText(7177, " B"); SetScaleOffset(box, 75); break;
-        case 'C': case 'c': SetItemText(7177, " C"); SetScaleOffset(box, 28); break;
-        default: SetItemText(7177, " ?"); SetScaleOffset(box, box != nullptr ? box->m_scaleOffset : 0); break;
+        case 'A': case 'a': SetItemText(kClassText, " A"); SetScaleOffset(box, 106); break;
+        case 'B': case 'b': SetItemText(kClassText, " B"); SetScaleOffset(box, 75); break;
+        case 'C': case 'c': SetItemText(kClassText, " C"); SetScaleOffset(box, 28); break;
+        default: SetItemText(kClassText, " ?"); SetScaleOffset(box, box != nullptr ? box->m_scaleOffset : 0); break;
         }
-        SetItemText(7179, Format(" %s x %s", size(GetFieldFloat(4)).c_str(), size(GetFieldFloat(5)).c_str()));
+        SetItemText(kSizeText, Format(" %s x %s", size(GetFieldFloat(4)).c_str(), size(GetFieldFloat(5)).c_str()));
     } else if (catalogue == 30) {
         const unsigned char b = GetFieldByte(5);
         if (b >= 1 && b <= 6) {
-            SetItemText(7178, Format(" %d", b));
-            SetScaleOffset(PaintBox(7174), 20 * b - 11);
+            SetItemText(kLyndsOpacityText, Format(" %d", b));
+            SetScaleOffset(PaintBox(kBrightnessBox), 20 * b - 11);
         } else {
-            SetItemText(7178, " ?");
+            SetItemText(kLyndsOpacityText, " ?");
         }
-        SetItemText(7179, size(GetFieldFloat(4)));
+        SetItemText(kSizeText, size(GetFieldFloat(4)));
     }
 }
 
 void CObjInfoSheet::FillPlanetaryNebulaPage() {
-    LoadBoxPicture(7105, "Media:ObjectInfo:Stars:Skala_2.pic");
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    LoadBoxPicture(7102, "Media:ObjectInfo:DSO:PNMagn.pic");
-    ShowMagnitudeOnScale(7131, 7101, GetFieldFloat(3));
-    ShowMagnitudeOnScale(7132, 7102, GetFieldFloat(19));
-    SetItemText(7134, Format(" %s", FormatArcsecField(GetFieldFloat(12)).c_str()));
+    using namespace PlanetaryNebulaPage;
+    LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_2.pic");
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    LoadBoxPicture(kStarScale, "Media:ObjectInfo:DSO:PNMagn.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, GetFieldFloat(3));
+    ShowMagnitudeOnScale(kStarText, kStarScale, GetFieldFloat(19));
+    SetItemText(kDiameterText, Format(" %s", FormatArcsecField(GetFieldFloat(12)).c_str()));
     const double distance = GetFieldFloat(13), v1 = GetFieldFloat(14), v2 = GetFieldFloat(15);
-    SetItemText(7135, distance > 0 ? Format("%7.2f %s", distance, Str(7106)) : MissingText());
-    SetItemText(7136, v1 > 0 ? Format("%7.2f %s", v1, Str(7097)) : MissingText());
-    SetItemText(7137, v2 > 0 ? Format("%7.2f %s", v2, Str(7097)) : MissingText());
+    SetItemText(kDistanceText, distance > 0 ? Format("%7.2f %s", distance, Str(7106)) : MissingText());
+    SetItemText(kFirstVelocityText, v1 > 0 ? Format("%7.2f %s", v1, Str(7097)) : MissingText());
+    SetItemText(kSecondVelocityText, v2 > 0 ? Format("%7.2f %s", v2, Str(7097)) : MissingText());
 }
 
 void CObjInfoSheet::FillNebulaMorphologyPage() {
+    using namespace NebulaMorphologyPage;
     std::string t = GetFieldText(4);
     // An absent field gives the missing-value text, which is no class.
     if (t == MissingText())
@@ -349,34 +366,36 @@ void CObjInfoSheet::FillNebulaMorphologyPage() {
     for (const std::string& part : {part1, part2})
         for (int k = 0; k < 11; ++k)
             if (!part.empty() && part == kClasses[k]) {
-                MarkPictureBox(7131 + k);
+                MarkPictureBox(kFirstClassBox + k);
                 matched = true;
             }
-    SetItemText(7151, matched ? t : std::string(Str(7083)));
+    SetItemText(kClassText, matched ? t : std::string(Str(7083)));
 }
 
 // ---- non-optical sources
 
 void CObjInfoSheet::FillQuasarPage() {
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
+    using namespace QuasarPage;
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
     const double v = GetFieldFloat(5), bv = GetFieldFloat(8), ub = GetFieldFloat(9), flux = GetFieldFloat(10),
                  z = GetFieldFloat(12);
     const double b = v + bv;
-    ShowMagnitudeOnScale(7131, 7101, v);
-    SetItemText(7132, Format(" V = %6.2f", v));
-    SetItemText(7133, b < -1234 ? MissingText() : Format(" B = %6.2f", b));
-    SetItemText(7134, bv < -1234 ? MissingText() : Format(" (B-V) = %6.2f", bv));
-    SetItemText(7135, ub < -1234 ? MissingText() : Format(" (U-B) = %6.2f", ub));
-    SetItemText(7136, flux < -1234 ? MissingText() : Format("%5.1f Jy", flux));
-    SetItemText(7137, z < -1234 ? MissingText() : Format(" %6.3f", z));
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, v);
+    SetItemText(kVText, Format(" V = %6.2f", v));
+    SetItemText(kBText, b < -1234 ? MissingText() : Format(" B = %6.2f", b));
+    SetItemText(kBMinusVText, bv < -1234 ? MissingText() : Format(" (B-V) = %6.2f", bv));
+    SetItemText(kUMinusBText, ub < -1234 ? MissingText() : Format(" (U-B) = %6.2f", ub));
+    SetItemText(kFluxText, flux < -1234 ? MissingText() : Format("%5.1f Jy", flux));
+    SetItemText(kRedShiftText, z < -1234 ? MissingText() : Format(" %6.3f", z));
 }
 
 void CObjInfoSheet::FillRadioSourcePage() {
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(7131, 7101, GetFieldFloat(6));
+    using namespace RadioSourcePage;
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, GetFieldFloat(6));
     for (int i = 0; i < 5; ++i) {
         const double flux = GetFieldFloat(8 + i);
-        SetItemText(7132 + i, flux < -1234 ? MissingText() : Format(" %5.1f %s", flux, Str(7141)));
+        SetItemText(kFirstFluxText + i, flux < -1234 ? MissingText() : Format(" %5.1f %s", flux, Str(7141)));
     }
     struct Identification {
         const char* text;
@@ -388,38 +407,39 @@ void CObjInfoSheet::FillRadioSourcePage() {
                                             {" ?S", 17}, {" E", 1},    {" S", 4},    {" SB", 5},  {" Ir", 6}};
     const unsigned char code = GetFieldByte(5);
     if (code < sizeof kCodes / sizeof kCodes[0]) {
-        SetItemText(7137, kCodes[code].text);
-        MarkPictureBox(8000 + kCodes[code].box);
+        SetItemText(kIdentificationText, kCodes[code].text);
+        MarkPictureBox(kFirstIdentificationBox + kCodes[code].box);
     } else {
-        SetItemText(7137, Str(7083));
-        MarkPictureBox(8099);
+        SetItemText(kIdentificationText, Str(7083));
+        MarkPictureBox(kUnknownBox);
     }
 }
 
 void CObjInfoSheet::FillXRaySourcePage() {
-    LoadBoxPicture(7101, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(7131, 7101, GetFieldFloat(11));
+    using namespace XRaySourcePage;
+    LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, GetFieldFloat(11));
     const double flux = GetFieldFloat(4);
-    SetItemText(7133, flux < -1234 ? MissingText() : Format(" %7.1f %s", flux, Str(7107)));
-    SetItemText(7134, GetFieldText(7));
-    SetItemText(7135, GetFieldText(8));
+    SetItemText(kFluxText, flux < -1234 ? MissingText() : Format(" %7.1f %s", flux, Str(7107)));
+    SetItemText(kFirstText, GetFieldText(7));
+    SetItemText(kSecondText, GetFieldText(8));
+    // The class's boxes, as offsets from kFirstClassBox (-1: none).
     struct SourceClass {
         const char* text;
         int boxes[2];
     };
-    static const SourceClass kClasses[] = {{" B", {8100, 0}},     {" E", {8101, 0}},     {" B/NS", {8100, 8102}},
-                                           {" B/WD", {8100, 8103}}, {" E/NS", {8101, 8102}}, {" E/WD", {8101, 8103}},
-                                           {" BH", {8104, 0}},    {" Bu", {8105, 0}},    {" G", {8106, 0}},
-                                           {" N", {8107, 0}},     {" Nr", {8108, 0}},    {" PSR", {8109, 0}},
-                                           {" QSO", {8110, 0}},   {" SNR", {8111, 0}},   {" T", {8112, 0}}};
+    static const SourceClass kClasses[] = {{" B", {0, -1}},    {" E", {1, -1}},    {" B/NS", {0, 2}}, {" B/WD", {0, 3}},
+                                           {" E/NS", {1, 2}},  {" E/WD", {1, 3}},  {" BH", {4, -1}},  {" Bu", {5, -1}},
+                                           {" G", {6, -1}},    {" N", {7, -1}},    {" Nr", {8, -1}},  {" PSR", {9, -1}},
+                                           {" QSO", {10, -1}}, {" SNR", {11, -1}}, {" T", {12, -1}}};
     const unsigned char code = GetFieldByte(10);
     if (code < sizeof kClasses / sizeof kClasses[0]) {
-        SetItemText(7132, kClasses[code].text);
-        for (int box : kClasses[code].boxes)
-            if (box != 0)
-                MarkPictureBox(box);
+        SetItemText(kClassText, kClasses[code].text);
+        for (int offset : kClasses[code].boxes)
+            if (offset >= 0)
+                MarkPictureBox(kFirstClassBox + offset);
     } else {
-        SetItemText(7132, Str(7083));
+        SetItemText(kClassText, Str(7083));
     }
 }
 

@@ -11,7 +11,7 @@ A breach is a number written where a command id goes:
   - a case label of a command switch: a switch on the id parameter of a command handler
     (a function taking (unsigned long id, CmdData* data)), or any switch that has a
     CmdDisp:: name among its labels.
-In the folders of CONTROL_FOLDERS (tests, fuzzers and CONTROL_PENDING left out) a breach is
+In the folders of CONTROL_FOLDERS (tests and fuzzers left out) a breach is
 also a number written where a layout's control id goes, the layout's line naming the
 constant instead:
   - the id of a call that reaches a control (FindControl(18), ::GetDlgItem(hwnd, 54),
@@ -24,6 +24,10 @@ written where a menu command id goes, the menu resource's line naming the consta
   - a case label of a menu command switch: a switch on the id of OnCmdMsg(UINT id, ...) or on
     the item's id in OnUpdateCmdUI(CCmdUI* ui), and a switch on the control id in a window's
     OnCommand or OnNotify.
+In the folders of MENU_ITEM_FOLDERS (tests and fuzzers left out) a breach is also a number of
+the panels' menu items (32768-33999) written anywhere but in a constant's definition: in a
+table ({33074, 4.8e-6}), a comparison (item == 33033), a case label or a menu call
+(EnableMenuItem(33051, ...)), the menu resource's ITEM line naming the constant instead.
 Comments and string literals are not read.
 
 Usage: check_command_ids.py SOURCE_DIR. Prints each breach as file:line and exits 1 when
@@ -152,9 +156,6 @@ LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWOR
 # The folders whose sources write control ids by name (their tests build layouts of their
 # own and keep numbers).
 CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/', 'quorvane/userobjects/', 'quorvane/objinfo/')
-# Sources of those folders that still write control ids as numbers: the object information's
-# catalogue pages (one layout a page, each giving its ids its own meaning).
-CONTROL_PENDING = {'quorvane/objinfo/ObjInfoCatalogPages.cpp'}
 
 
 def control_breaches_in(text):
@@ -218,13 +219,34 @@ def menu_breaches_in(text):
     return sorted(set(found) | set(command_handler_labels(code)))
 
 
+# Menu items of the panels' pop-up menus (the ids 32768-33999 of their menu resources, each
+# ITEM line naming its constant): in the folders of MENU_ITEM_FOLDERS such a number written
+# anywhere but in the definition of a constant (kFindItem = 33033) is a breach: the items are
+# reached through tables, comparisons and menu calls alike.
+MENU_ITEM_NUMBER = re.compile(r'(?<![\w.])(3[23]\d{3})[uU]?\b')
+MENU_ITEM_FIRST, MENU_ITEM_LAST = 32768, 33999
+DEFINITION_BEFORE = re.compile(r'\b[A-Za-z_]\w*\s*=\s*$')
+MENU_ITEM_FOLDERS = ('quorvane/panels/view/', 'quorvane/panels/location/', 'quorvane/panels/common/')
+
+
+def menu_item_breaches_in(text):
+    """(offset, message) of each menu item id written as a number in one source text."""
+    code = blank_comments_and_strings(text)
+    return [(m.start(1), 'number as a menu item id') for m in MENU_ITEM_NUMBER.finditer(code)
+            if MENU_ITEM_FIRST <= int(m.group(1)) <= MENU_ITEM_LAST
+            and not DEFINITION_BEFORE.search(code, max(0, m.start() - 80), m.start())]
+
+
+def menu_items_checked(rel):
+    return rel.startswith(MENU_ITEM_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
+
+
 def menus_checked(rel):
     return rel.startswith(MENU_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
 def controls_checked(rel):
-    return (rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
-            and rel not in CONTROL_PENDING)
+    return rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
 def tree_files(root):
@@ -248,6 +270,8 @@ def check(root):
             found = sorted(set(found) | set(control_breaches_in(text)))
         if menus_checked(rel):
             found = sorted(set(found) | set(menu_breaches_in(text)))
+        if menu_items_checked(rel):
+            found = sorted(set(found) | set(menu_item_breaches_in(text)))
         for offset, message in found:
             result.append('%s:%d: %s' % (rel, text.count('\n', 0, offset) + 1, message))
     return result
@@ -262,7 +286,7 @@ def main(argv):
         print(b)
     if breaches:
         print('%d id(s) written as numbers: use the names of CmdIds.h, of the layouts\' controls and of the menus\''
-              ' commands' % len(breaches))
+              ' commands and items' % len(breaches))
         return 1
     return 0
 

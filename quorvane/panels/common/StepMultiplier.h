@@ -5,10 +5,17 @@
 
 namespace QVGUI {
 
+// The entries, in the order of their factors (each ITEM line of the step menus names its
+// constant).
+enum StepMultiplierItem : unsigned {
+  kTimes2Item = 33004, kTimes3Item = 33005, kTimes5Item = 33006, kTimes10Item = 33007,
+  kDivide2Item = 33008, kDivide3Item = 33009, kDivide5Item = 33010, kDivide10Item = 33011,
+};
+
 // The value of "no limit".
 constexpr double kNoStepLimit = -1.0;
 
-// ApplyStepMultiplier: for ids 33004-33011 the product of value and the entry's factor
+// ApplyStepMultiplier: for ids kTimes2Item-kDivide10Item the product of value and the entry's factor
 // replaces value when the limit is kNoStepLimit, or when the product is above 0 and below
 // limit; returned true then. Otherwise (a product out of range, or another id) value is
 // kept and the result is false.

@@ -8,11 +8,14 @@
 #include "CLList.h"
 #include "CPanPopupButtonMenu.h"
 #include "Features.h"
+#include "LocationPanelIds.h"
 #include "PanelStrings.h"
 #include "QuorvaneUnits.h"
 #include "UserFile.h"
 #include "mfc/CWinApp.h"
 #include "win/win32.h"
+
+namespace LocationPanelIds = QVGUI::LocationPanelIds;
 
 namespace {
 
@@ -23,7 +26,8 @@ constexpr int kVariantButton = 10000;
 
 // Menus and first command ids of the catalogues' variant pop-ups.
 constexpr UINT kVariantMenus[4] = {332, 260, 333, 334};
-constexpr UINT kFirstVariantId[4] = {33041, 33043, 33045, 33047};
+constexpr UINT kFirstVariantId[4] = {LocationPanelIds::kVenusFeaturesItem, LocationPanelIds::kEarthTownsItem,
+                                     LocationPanelIds::kMoonFeaturesItem, LocationPanelIds::kMarsFeaturesItem};
 
 
 // What the dialog remembers from one run to the next.
@@ -204,7 +208,7 @@ void CFindLocation::ShowRecord() {
 BOOL CFindLocation::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    if (id >= 33041 && id <= 33048) {
+    if (id >= LocationPanelIds::kVenusFeaturesItem && id <= LocationPanelIds::kMarsLandingSitesItem) {
         const int variant = static_cast<int>(id) - static_cast<int>(kFirstVariantId[m_catalogue]);
         if (variant != 0 && variant != 1)
             return TRUE;

@@ -16,6 +16,7 @@
 #include "ClassCreatorTable.h"
 #include "Edit.h"
 #include "FrameServices.h"
+#include "LocationPanelIds.h"
 #include "ImgPopButton.h"
 #include "PanelStrings.h"
 #include "PlaceZone.h"
@@ -306,8 +307,10 @@ void HomePanel::SetFormat(long format) {
             continue;
         for (UINT position : {2u, 3u})
             menu->EnableMenuItem(position, MF_BYPOSITION | (calendar ? MF_GRAYED : MF_ENABLED));
-        menu->CheckMenuItem(33110, MF_BYCOMMAND | (calendar ? MF_CHECKED : MF_UNCHECKED));
-        menu->CheckMenuItem(33109, MF_BYCOMMAND | (calendar ? MF_UNCHECKED : MF_CHECKED));
+        menu->CheckMenuItem(LocationPanelIds::kCalendarDateItem,
+                            MF_BYCOMMAND | (calendar ? MF_CHECKED : MF_UNCHECKED));
+        menu->CheckMenuItem(LocationPanelIds::kDayOfMonthItem,
+                            MF_BYCOMMAND | (calendar ? MF_UNCHECKED : MF_CHECKED));
     }
     for (long id : {701L, 801L})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
@@ -335,11 +338,11 @@ void HomePanel::ApplyRuleTexts() {
 
 void HomePanel::OnRuleMenu(bool start, UINT item) {
     Facetra::HomeLocation& h = m_Home;
-    if (item == 33110) {
+    if (item == LocationPanelIds::kCalendarDateItem) {
         SetFormat(1);
         return;
     }
-    if (item == 33109) {
+    if (item == LocationPanelIds::kDayOfMonthItem) {
         for (auto [id, day] : {std::pair{701L, &h.m_StartDay}, std::pair{801L, &h.m_EndDay}}) {
             const std::string text = ReadText(id);
             if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
@@ -348,12 +351,12 @@ void HomePanel::OnRuleMenu(bool start, UINT item) {
         SetFormat(0);
         return;
     }
-    if (item >= 33111 && item <= 33122)
-        (start ? h.m_StartMonth : h.m_EndMonth) = static_cast<long>(item - 33111);
-    else if (item >= 33123 && item <= 33127)
-        (start ? h.m_StartWeek : h.m_EndWeek) = static_cast<long>(item - 33123);
-    else if (item >= 33128 && item <= 33134)
-        (start ? h.m_StartWeekday : h.m_EndWeekday) = static_cast<long>(item - 33128);
+    if (item >= LocationPanelIds::kJanuaryItem && item <= LocationPanelIds::kDecemberItem)
+        (start ? h.m_StartMonth : h.m_EndMonth) = static_cast<long>(item - LocationPanelIds::kJanuaryItem);
+    else if (item >= LocationPanelIds::kFirstWeekItem && item <= LocationPanelIds::kLastWeekItem)
+        (start ? h.m_StartWeek : h.m_EndWeek) = static_cast<long>(item - LocationPanelIds::kFirstWeekItem);
+    else if (item >= LocationPanelIds::kSundayItem && item <= LocationPanelIds::kSaturdayItem)
+        (start ? h.m_StartWeekday : h.m_EndWeekday) = static_cast<long>(item - LocationPanelIds::kSundayItem);
     else
         return;
     ApplyRuleTexts();

@@ -11,6 +11,7 @@
 
 #include "FacetraTypes.h"
 #include "HomeLocation.h"
+#include "LocationPanelIds.h"
 #include "OmnFile.h"
 #include "mathvoro_sphcoor.h"
 
@@ -27,8 +28,8 @@ enum LocationUnit {
 };
 
 // Menu ids naming the current position: the user's home and a place of the place finder.
-constexpr long kPosNameHome = 33135;
-constexpr long kPosNameFound = 33033;
+constexpr long kPosNameHome = LocationPanelIds::kHomeItem;
+constexpr long kPosNameFound = LocationPanelIds::kFindItem;
 constexpr long kPosNameStart = 32847;
 
 // The full circle the location rules add and subtract.
@@ -125,9 +126,10 @@ public:
     double StepDistStep(double step);
 
     // Menu picks; each returns whether it took the command.
-    // "0°", "90° (90° E)", "180°", "270° (90° W)" (33052-33055), negated on westward bodies.
+    // "0°", "90° (90° E)", "180°", "270° (90° W)" (kAngle0Item-kAngle270Item),
+    // negated on westward bodies.
     bool PickLongitude(unsigned command);
-    // "0°", "90° N", "90° S" (33052, 33053, 33055).
+    // "0°", "90° N", "90° S" (kAngle0Item, kAngle90Item, kAngle270Item).
     bool PickLatitude(unsigned command);
     // Angle-step presets (taken when above 0 and below limit) and the multipliers.
     static bool PickAngleStep(unsigned command, double& value, double limit);

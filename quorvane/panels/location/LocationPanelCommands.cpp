@@ -411,7 +411,7 @@ void LocationPanel::OnModeMenu(UINT item) {
 }
 
 void LocationPanel::OnObjectMenu(UINT item) {
-    if (item == 33033) {
+    if (item == kFindItem) {
         if (m_pAppDispatcher) {
             CmdDisp::TCmdData<long> payload(0);
             m_pAppDispatcher->Run(CmdDisp::CmdFind, 4, &payload, 0);
@@ -439,7 +439,7 @@ void LocationPanel::OnObjectMenu(UINT item) {
 void LocationPanel::OnPositionMenu(UINT item) {
     LocationData& d = m_Loc;
     switch (item) {
-        case 33050:
+        case kInverseItem:
             d.InverseCurrent();
             RefreshPositionName();
             SendPosition();
@@ -508,7 +508,7 @@ void LocationPanel::OnAngleMenu(bool longitude, UINT item) {
     // "W/E" and "N/S" swap the hemisphere letter, then the fields are read again.
     const long letterField = longitude ? kLonLetterEdit : kLatLetterEdit;
     const unsigned long first = longitude ? 965 : 967, second = longitude ? 966 : 968;
-    if (item == (longitude ? 33051u : 33056u)) {
+    if (item == (longitude ? kWestEastItem : kNorthSouthItem)) {
         const std::string shown = ReadText(letterField);
         if (shown == SharedText(first))
             Quietly([&] { SetControlText(letterField, SharedText(second)); });

@@ -4,6 +4,8 @@
 #ifndef QVPANELS_LOCATIONPANELIDS_H
 #define QVPANELS_LOCATIONPANELIDS_H
 
+#include "AngleMenuItems.h"
+
 namespace QVGUI {
 
 namespace LocationPanelIds {
@@ -37,6 +39,37 @@ enum LocationControlId : int {
   kDistRunUpButton = 515,
   // The longitude/latitude dial.
   kPositionDial = 1600,
+};
+
+// The items of the location panel's, the find-location dialog's and the home panel's pop-up
+// menus in "location.qrc" (each ITEM line names its constant; the angles and the steps it shares
+// with the view panel are in AngleMenuItems.h).
+enum LocationMenuItemId : unsigned {
+  // The find-location dialog's catalogue variants, two to a catalogue.
+  kVenusFeaturesItem = 33041, kVenusLandingSitesItem = 33042, kEarthTownsItem = 33043,
+  kEarthObservatoriesItem = 33044, kMoonFeaturesItem = 33045, kMoonLandingSitesItem = 33046,
+  kMarsFeaturesItem = 33047, kMarsLandingSitesItem = 33048,
+  // The distance menus' units, in the order of the location's units (kiloparsecs apart).
+  kMetresItem = 32853, kKilometresItem = 32854, kThousandKilometresItem = 32855, kMillionKilometresItem = 32856,
+  kAstronomicalUnitsItem = 32857, kLightYearsItem = 32858, kParsecsItem = 32859, kKiloparsecsItem = 32862,
+  // Finding an object or a place, the user's home, the inverse of the current value.
+  kFindItem = 33033, kHomeItem = 33135, kInverseItem = 33050,
+  // The east/west and north/south switches.
+  kWestEastItem = 33051, kNorthSouthItem = 33056,
+  // The distances from a body: on its surface, radii above the surface, radii from the centre.
+  kSurfaceItem = 33065, kAboveSurface0_4RItem = 33146, kAboveSurface1RItem = 33066,
+  kAboveSurface1_4RItem = 33067, kAboveSurface2RItem = 33068, kFromCentre2RItem = 33069,
+  kFromCentre4RItem = 33070, kFromCentre8RItem = 33071,
+  // The home panel's summer-time rule: the day as a day of the month or a calendar date, and
+  // the months, weeks of the month and weekdays (each run in order).
+  kDayOfMonthItem = 33109, kCalendarDateItem = 33110,
+  kJanuaryItem = 33111, kFebruaryItem = 33112, kMarchItem = 33113, kAprilItem = 33114, kMayItem = 33115,
+  kJuneItem = 33116, kJulyItem = 33117, kAugustItem = 33118, kSeptemberItem = 33119, kOctoberItem = 33120,
+  kNovemberItem = 33121, kDecemberItem = 33122,
+  kFirstWeekItem = 33123, kSecondWeekItem = 33124, kThirdWeekItem = 33125, kFourthWeekItem = 33126,
+  kLastWeekItem = 33127,
+  kSundayItem = 33128, kMondayItem = 33129, kTuesdayItem = 33130, kWednesdayItem = 33131,
+  kThursdayItem = 33132, kFridayItem = 33133, kSaturdayItem = 33134,
 };
 
 }  // namespace LocationPanelIds

@@ -49,15 +49,19 @@ const PathRule kPathRules[] = {
     {201, {0, 1, 0, 0, 0, 0}},  {202, {0, 1, 0, 0, 0, 0}},
 };
 
-constexpr UINT kUnitIds[kLocUnitCount] = {32853, 32854, 32855, 32856, 32857, 32858, 32859, 32862};
+constexpr UINT kUnitIds[kLocUnitCount] = {kMetresItem,            kKilometresItem, kThousandKilometresItem,
+                                          kMillionKilometresItem, kAstronomicalUnitsItem, kLightYearsItem,
+                                          kParsecsItem,           kKiloparsecsItem};
 constexpr unsigned long kUnitCaptions = 230;  // 230-237
 struct SurfaceItem {
     UINT id;
     unsigned long caption;
     long mode;
 };
-const SurfaceItem kSurfaceItems[] = {{33065, 1510, 0}, {33146, 1517, 1}, {33066, 1511, 1}, {33067, 1512, 1},
-                                     {33068, 1513, 1}, {33069, 1514, 3}, {33070, 1515, 3}, {33071, 1516, 3}};
+const SurfaceItem kSurfaceItems[] = {
+    {kSurfaceItem, 1510, 0}, {kAboveSurface0_4RItem, 1517, 1}, {kAboveSurface1RItem, 1511, 1},
+    {kAboveSurface1_4RItem, 1512, 1}, {kAboveSurface2RItem, 1513, 1}, {kFromCentre2RItem, 1514, 3},
+    {kFromCentre4RItem, 1515, 3}, {kFromCentre8RItem, 1516, 3}};
 
 constexpr unsigned kKindAsteroid = 0x61737472;  // 'astr'
 constexpr unsigned kKindComet = 0x636F6D74;     // 'comt'
@@ -177,9 +181,10 @@ void LocationPanel::UpdateSlider() {
 void LocationPanel::UpdateHemisphereItems() {
     const bool earthOrMoon = m_Loc.m_CentreNumber == 3 || m_Loc.m_CentreNumber == 301;
     if (m_pLonMenu)
-        m_pLonMenu->EnableMenuItem(33051, MF_BYCOMMAND | (m_Loc.m_SubModeShown == 2 && earthOrMoon ? MF_ENABLED : MF_GRAYED));
+        m_pLonMenu->EnableMenuItem(kWestEastItem,
+                                   MF_BYCOMMAND | (m_Loc.m_SubModeShown == 2 && earthOrMoon ? MF_ENABLED : MF_GRAYED));
     if (m_pLatMenu)
-        m_pLatMenu->EnableMenuItem(33056, MF_BYCOMMAND | (m_Loc.SurfaceOfBody() ? MF_ENABLED : MF_GRAYED));
+        m_pLatMenu->EnableMenuItem(kNorthSouthItem, MF_BYCOMMAND | (m_Loc.SurfaceOfBody() ? MF_ENABLED : MF_GRAYED));
 }
 
 void LocationPanel::UpdateModeMenus() {
@@ -206,7 +211,7 @@ void LocationPanel::UpdateModeMenus() {
             if (item.mode == mode)
                 m_pDistMenu->InsertMenu(position++, MF_BYPOSITION | MF_STRING, item.id, SharedText(item.caption));
         const bool smallBody = m_Loc.m_CentreKind == kKindAsteroid || m_Loc.m_CentreKind == kKindComet;
-        for (UINT id : {33069u, 33070u, 33071u})
+        for (UINT id : {kFromCentre2RItem, kFromCentre4RItem, kFromCentre8RItem})
             m_pDistMenu->EnableMenuItem(id, MF_BYCOMMAND | (smallBody ? MF_GRAYED : MF_ENABLED));
         m_pDistMenu->EnableByPath(SharedText(1501), mode == 3);
         m_pDistMenu->EnableByPath(SharedText(1502), mode == 4);

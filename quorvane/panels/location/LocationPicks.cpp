@@ -20,8 +20,8 @@ constexpr double kThreeQuarters = 4.71238898038469;
 
 // Unit of a unit item of the distance menus, -1 for other ids.
 int UnitOfItem(unsigned command) {
-    if (command >= 32853 && command <= 32859) return static_cast<int>(command - 32853);
-    return command == 32862 ? kUnitKiloparsecs : -1;
+    if (command >= kMetresItem && command <= kParsecsItem) return static_cast<int>(command - kMetresItem);
+    return command == kKiloparsecsItem ? kUnitKiloparsecs : -1;
 }
 
 // Modes past the eight unit rows (9) use mode 8's.
@@ -119,10 +119,10 @@ double LocationData::StepDistStep(double step) {
 bool LocationData::PickLongitude(unsigned command) {
     double lon;
     switch (command) {
-        case 33052: lon = 0.0; break;
-        case 33053: lon = kQuarter; break;
-        case 33054: lon = kHalfTurn; break;
-        case 33055: lon = kThreeQuarters; break;
+        case kAngle0Item: lon = 0.0; break;
+        case kAngle90Item: lon = kQuarter; break;
+        case kAngle180Item: lon = kHalfTurn; break;
+        case kAngle270Item: lon = kThreeQuarters; break;
         default: return false;
     }
     if (m_SubModeShown == 2 && WestwardLongitude()) lon = -lon;
@@ -132,18 +132,20 @@ bool LocationData::PickLongitude(unsigned command) {
 
 bool LocationData::PickLatitude(unsigned command) {
     switch (command) {
-        case 33052: m_Pos.lat = 0.0; return true;
-        case 33053: m_Pos.lat = kQuarter; return true;
-        case 33055: m_Pos.lat = -kQuarter; return true;
+        case kAngle0Item: m_Pos.lat = 0.0; return true;
+        case kAngle90Item: m_Pos.lat = kQuarter; return true;
+        case kAngle270Item: m_Pos.lat = -kQuarter; return true;
         default: return false;
     }
 }
 
 bool LocationData::PickAngleStep(unsigned command, double& value, double limit) {
     static constexpr struct { unsigned id; double angle; } kSteps[] = {
-        {33074, 4.848136811095604e-6},  {33075, 4.8481368110952546e-5}, {33076, 0.00029088820866571356},
-        {33077, 0.0029088820866571305}, {33057, 0.01745329251994278},   {33058, 0.03490658503988556},
-        {33059, 0.05235987755982833},   {33060, 0.08726646259971389},   {33061, 0.17453292519942779}};
+        {kStep1ArcsecItem, 4.848136811095604e-6}, {kStep10ArcsecItem, 4.8481368110952546e-5},
+        {kStep1ArcminItem, 0.00029088820866571356}, {kStep10ArcminItem, 0.0029088820866571305},
+        {kStep1DegreeItem, 0.01745329251994278}, {kStep2DegreesItem, 0.03490658503988556},
+        {kStep3DegreesItem, 0.05235987755982833}, {kStep5DegreesItem, 0.08726646259971389},
+        {kStep10DegreesItem, 0.17453292519942779}};
     for (const auto& s : kSteps) {
         if (s.id != command) continue;
         if (!(s.angle > 0.0 && s.angle < limit)) return false;
@@ -161,8 +163,9 @@ bool LocationData::PickDistance(unsigned command, double radiusKm) {
         return true;
     }
     static constexpr struct { unsigned id; long mode; double times; } kSurface[] = {
-        {33065, 0, 0.0}, {33146, 1, 0.4}, {33066, 1, 1.0}, {33067, 1, 1.4},
-        {33068, 1, 2.0}, {33069, 3, 2.0}, {33070, 3, 4.0}, {33071, 3, 8.0}};
+        {kSurfaceItem, 0, 0.0}, {kAboveSurface0_4RItem, 1, 0.4}, {kAboveSurface1RItem, 1, 1.0},
+        {kAboveSurface1_4RItem, 1, 1.4}, {kAboveSurface2RItem, 1, 2.0}, {kFromCentre2RItem, 3, 2.0},
+        {kFromCentre4RItem, 3, 4.0}, {kFromCentre8RItem, 3, 8.0}};
     for (const auto& s : kSurface) {
         if (s.id != command) continue;
         if (s.mode != m_Mode) return true;

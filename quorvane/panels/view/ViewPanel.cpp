@@ -393,9 +393,9 @@ void ViewPanel::RefreshFrameMenus() {
     const char* name = FrameName(code);
     for (long button : {550L, 553L})
         if (CMenu* menu = GetFrameMenu(button))
-            menu->ModifyMenu(32960, MF_BYCOMMAND | MF_STRING, 32960, name);
+            menu->ModifyMenu(kCoordinateFrameMainItem, MF_BYCOMMAND | MF_STRING, kCoordinateFrameMainItem, name);
     if (CMenu* menu = GetFrameMenu(kBasePlaneMenuButton))
-        menu->ModifyMenu(33039, MF_BYCOMMAND | MF_STRING, 33039, name);
+        menu->ModifyMenu(kBasePlaneMainItem, MF_BYCOMMAND | MF_STRING, kBasePlaneMainItem, name);
 }
 
 void ViewPanel::RefreshDirectionFrame() {

@@ -315,7 +315,7 @@ void ViewPanel::OnNumberMenu(UINT button, UINT item) {
 void ViewPanel::OnFrameMenu(UINT button, UINT item) {
     switch (button) {
         case kViewModeMenuButton:
-            m_values.ChooseMainFrames(item == 32960);
+            m_values.ChooseMainFrames(item == kCoordinateFrameMainItem);
             RefreshBasePlane();
             RefreshDirectionFrame();
             RefreshCoordinateFrame();
@@ -324,14 +324,14 @@ void ViewPanel::OnFrameMenu(UINT button, UINT item) {
             SendFrames(true, true, true);
             return;
         case kCoordinateFrameMenuButton:
-            m_values.coordinateFrame.main = item == 32960;
+            m_values.coordinateFrame.main = item == kCoordinateFrameMainItem;
             RefreshLongitudeStep();
             RefreshLatitudeStep();
             RefreshCoordinateFrame();
             SendFrames(false, true, false);
             return;
         case kBasePlaneMenuButton:
-            m_values.basePlane.main = item == 33039;
+            m_values.basePlane.main = item == kBasePlaneMainItem;
             RefreshBasePlane();
             SendFrames(false, false, true);
             return;

@@ -5,6 +5,8 @@
 #ifndef QVPANELS_VIEWPANELIDS_H
 #define QVPANELS_VIEWPANELIDS_H
 
+#include "AngleMenuItems.h"
+
 namespace QVGUI {
 
 // The edits of the coordinate groups and of the zoom.
@@ -58,6 +60,30 @@ enum ViewControlId : int {
   kZoomInButton = 595,
   // The direction dial.
   kDirectionDial = 1001,
+};
+
+// The items of the panel's pop-up menus in "viewpanel.qrc" (each ITEM line names its constant;
+// the angles and the steps it shares with the location panel are in AngleMenuItems.h).
+enum ViewMenuItemId : unsigned {
+  kFindObjectItem = 33033,
+  // The centre without an object: the zero point, the north pole, the south pole.
+  kNoCentreZeroPointItem = 32909, kNoCentreNorthPoleItem = 32911, kNoCentreSouthPoleItem = 32912,
+  // The coordinate frame.
+  kCoordinateFrameMainItem = 32960, kCoordinateFrameCelestialItem = 32961,
+  // The base plane.
+  kBasePlaneMainItem = 33039, kBasePlaneGeoequatorialItem = 33040,
+  // The steps of the angles in time, and of the roll.
+  kStep1TimeSecondItem = 33078, kStep10TimeSecondsItem = 33079, kStep1TimeMinuteItem = 33080,
+  kStep10TimeMinutesItem = 33081, kStep1HourItem = 33082,
+  kStep30DegreesItem = 33083,
+  // The zooms.
+  kZoomMinimumItem = 33084, kZoom0_3Item = 33085, kZoom0_5Item = 33086, kZoom1Item = 33087, kZoom2Item = 33088,
+  kZoom3Item = 33089, kZoom5Item = 33090, kZoom10Item = 33091, kZoom20Item = 33144, kZoom30Item = 33145,
+  kZoom50Item = 33092, kZoom100Item = 33093, kZoom500Item = 33094, kZoom1000Item = 33095,
+  kZoom5000Item = 33096, kZoomMaximumItem = 33097,
+  // The zoom's steps (factors).
+  kZoomStep1_01Item = 33098, kZoomStep1_1Item = 33099, kZoomStep1_5Item = 33104, kZoomStep2Item = 33100,
+  kZoomStep3Item = 33101, kZoomStep5Item = 33102, kZoomStep10Item = 33103,
 };
 
 }  // namespace ViewPanelIds

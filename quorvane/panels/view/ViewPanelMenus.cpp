@@ -120,14 +120,16 @@ void ViewPanel::PreparePopupMenu(int ctrlId) {
 
 void ViewPanel::OnObjectMenu(UINT item) {
     switch (item) {
-        case 32909: case 32911: case 32912:
+        case kNoCentreZeroPointItem: case kNoCentreNorthPoleItem: case kNoCentreSouthPoleItem:
             m_centre = SSO_ID();
             m_values.longitude.working = 0;
-            m_values.latitude.working = item == 32909 ? 0.0 : item == 32911 ? kViewLatitudeLimit : -kViewLatitudeLimit;
+            m_values.latitude.working = item == kNoCentreZeroPointItem   ? 0.0
+                                        : item == kNoCentreNorthPoleItem ? kViewLatitudeLimit
+                                                                         : -kViewLatitudeLimit;
             RefreshCentre();
             SendCentre();
             return;
-        case 33033:
+        case kFindObjectItem:
             if (m_appDispatcher) {
                 CmdDisp::TCmdData<long> payload(0);
                 m_appDispatcher->Run(CmdDisp::CmdFind, 4, &payload, 0);

@@ -370,26 +370,33 @@ std::optional<double> Find(const TableEntry* begin, const TableEntry* end, unsig
 }
 
 constexpr TableEntry kStepTable[] = {
-    {33074, 4.848136811095604e-6},  {33075, 4.8481368110952546e-5}, {33076, 0.00029088820866571356},
-    {33077, 0.0029088820866571305}, {33078, 7.272205216643404e-5},  {33079, 0.0007272205216643406},
-    {33080, 0.004363323129985703},  {33081, 0.043633231299857037},  {33082, 0.2617993877991417},
-    {33057, 0.01745329251994278},   {33058, 0.03490658503988556},   {33059, 0.05235987755982833},
-    {33060, 0.08726646259971389},   {33061, 0.17453292519942779},   {33083, 0.5235987755982834},
-    {33053, 1.5707963267948}};
+    {kStep1ArcsecItem, 4.848136811095604e-6}, {kStep10ArcsecItem, 4.8481368110952546e-5},
+    {kStep1ArcminItem, 0.00029088820866571356}, {kStep10ArcminItem, 0.0029088820866571305},
+    {kStep1TimeSecondItem, 7.272205216643404e-5}, {kStep10TimeSecondsItem, 0.0007272205216643406},
+    {kStep1TimeMinuteItem, 0.004363323129985703}, {kStep10TimeMinutesItem, 0.043633231299857037},
+    {kStep1HourItem, 0.2617993877991417}, {kStep1DegreeItem, 0.01745329251994278},
+    {kStep2DegreesItem, 0.03490658503988556}, {kStep3DegreesItem, 0.05235987755982833},
+    {kStep5DegreesItem, 0.08726646259971389}, {kStep10DegreesItem, 0.17453292519942779},
+    {kStep30DegreesItem, 0.5235987755982834}, {kAngle90Item, 1.5707963267948}};
 
-constexpr TableEntry kZoomTable[] = {{33084, 0.26}, {33085, 0.3},   {33086, 0.5},   {33087, 1.0},
-                                     {33088, 2.0},  {33089, 3.0},   {33090, 5.0},   {33091, 10.0},
-                                     {33144, 20.0}, {33145, 30.0},  {33092, 50.0},  {33093, 100.0},
-                                     {33094, 500.0}, {33095, 1000.0}, {33096, 5000.0}, {33097, 9999.0}};
+constexpr TableEntry kZoomTable[] = {
+    {kZoomMinimumItem, 0.26}, {kZoom0_3Item, 0.3}, {kZoom0_5Item, 0.5}, {kZoom1Item, 1.0}, {kZoom2Item, 2.0},
+    {kZoom3Item, 3.0}, {kZoom5Item, 5.0}, {kZoom10Item, 10.0}, {kZoom20Item, 20.0}, {kZoom30Item, 30.0},
+    {kZoom50Item, 50.0}, {kZoom100Item, 100.0}, {kZoom500Item, 500.0}, {kZoom1000Item, 1000.0},
+    {kZoom5000Item, 5000.0}, {kZoomMaximumItem, 9999.0}};
 
-constexpr TableEntry kZoomStepTable[] = {{33098, 1.01}, {33099, 1.1}, {33104, 1.5}, {33100, 2.0},
-                                         {33101, 3.0},  {33102, 5.0}, {33103, 10.0}};
+constexpr TableEntry kZoomStepTable[] = {
+    {kZoomStep1_01Item, 1.01}, {kZoomStep1_1Item, 1.1}, {kZoomStep1_5Item, 1.5}, {kZoomStep2Item, 2.0},
+    {kZoomStep3Item, 3.0}, {kZoomStep5Item, 5.0}, {kZoomStep10Item, 10.0}};
 
 constexpr TableEntry kLongitudeMenu[] = {
-    {33052, 0.0}, {33053, 1.5707963267948}, {33054, 3.1415926535897}, {33055, 4.7123889803845}};
-constexpr TableEntry kLatitudeMenu[] = {{33052, 0.0}, {33053, 1.5707963267948}, {33055, -1.5707963267948}};
+    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle180Item, 3.1415926535897},
+    {kAngle270Item, 4.7123889803845}};
+constexpr TableEntry kLatitudeMenu[] = {
+    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle270Item, -1.5707963267948}};
 constexpr TableEntry kRollMenu[] = {
-    {33052, 0.0}, {33053, 1.5707963267948}, {33054, 3.1415926535897}, {33055, 4.7123889803844}};
+    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle180Item, 3.1415926535897},
+    {kAngle270Item, 4.7123889803844}};
 
 template <std::size_t N>
 std::optional<double> Find(const TableEntry (&table)[N], unsigned id) {

@@ -177,6 +177,25 @@ BOOL Window::OnCommand(WPARAM wParam, LPARAM lParam) {
 ''', [5]),
 ]
 
+MENU_ITEM_CASES = [
+    ('menu items in tables, comparisons, case labels and menu calls', '''\
+constexpr TableEntry kZoomStepTable[] = {{33098, 1.01}, {33099, 1.1},
+                                         {kZoomStep3Item, 3.0}};
+if (item == 33033 || id >= 32853u) return;
+case 33052: lon = 0.0; break;
+m_pLonMenu->EnableMenuItem(33051, MF_BYCOMMAND | MF_GRAYED);
+menu->ModifyMenu(32960, MF_BYCOMMAND | MF_STRING, kCoordinateFrameMainItem, name);
+''', [1, 3, 4, 5, 6]),
+    ('menu items by name, their definitions, and other numbers', '''\
+enum LocationMenuItemId : unsigned { kFindItem = 33033, kHomeItem = 33135 };
+constexpr long kPosNameStart = 32847;
+static constexpr UINT kEditFavourites=33042;
+if (item == kFindItem) return ApplyStepMultiplier(item, value, kNoStepLimit);
+if (v > 32767) return 34000 + 12345 + 1.33052;
+SetText("33033"); // 33033 in a comment
+''', []),
+]
+
 
 class CheckCommandIds(unittest.TestCase):
     def check_table(self, cases, breaches_in):
@@ -194,19 +213,27 @@ class CheckCommandIds(unittest.TestCase):
     def test_menu_cases(self):
         self.check_table(MENU_CASES, check_command_ids.menu_breaches_in)
 
+    def test_menu_item_cases(self):
+        self.check_table(MENU_ITEM_CASES, check_command_ids.menu_item_breaches_in)
+
     def test_folders(self):
         # The layouts' panels have their controls checked (tests and fuzzers build layouts of
         # their own); the program's sources, the shell's among them, their menu commands.
         controls, menus = check_command_ids.controls_checked, check_command_ids.menus_checked
+        items = check_command_ids.menu_items_checked
         for checked_by, rel, checked in [
                 (controls, 'quorvane/panels/view/ViewPanel.cpp', True),
                 (controls, 'quorvane/panels/view/tests/ViewPanel_test.cpp', False),
                 (controls, 'quorvane/toolkit/BasePanel.cpp', False),
-                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', False),
+                (controls, 'quorvane/objinfo/ObjInfoCatalogPages.cpp', True),
                 (menus, 'quorvane/shell/CMainFrameMenu.cpp', True),
                 (menus, 'quorvane/objinfo/ObjInfoPanel.cpp', True),
                 (menus, 'quorvane/shell/tests/MainFrame_test.cpp', False),
-                (menus, 'platform/mfc/CFrameWnd.cpp', False)]:
+                (menus, 'platform/mfc/CFrameWnd.cpp', False),
+                (items, 'quorvane/panels/location/LocationPicks.cpp', True),
+                (items, 'quorvane/panels/common/StepMultiplier.cpp', True),
+                (items, 'quorvane/panels/view/tests/ViewValues_test.cpp', False),
+                (items, 'quorvane/panels/time/TimePanelMenus.cpp', False)]:
             with self.subTest(rel):
                 self.assertEqual(checked_by(rel), checked)
 
