@@ -176,15 +176,40 @@ void HomePanel::FillFields() {
     if (m_Home.m_UseSystemZone)
         TakeSystemZone();
     RefreshOffset();
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kStartTimeButton)))
-        pop->SetCurrentItem(static_cast<int>(m_Home.m_StartChoice));
-    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kEndTimeButton)))
-        pop->SetCurrentItem(static_cast<int>(m_Home.m_EndChoice));
+    ShowChangeTimes();
     SetFormat(m_Home.m_RuleFormat);
     if (m_Home.m_DaylightSaving) {
         WriteText(kRuleYearEdit, Format("%4.4ld", std::labs(m_Home.m_RuleYear)).c_str());
         WriteText(kRuleEraEdit, SharedText(m_Home.m_RuleYear >= 0 ? 969 : 970));
     }
+}
+
+// The "Changes at" choices are the clock readings of the two changes: the start at 1:00,
+// 2:00 or 3:00 of the standard clock, the end at 2:00 or 3:00 of the summer clock. They show
+// the minutes the rule changes at (`m_StartMinute`, `m_EndMinute`) when those are one of
+// them; a zone that changes at another time keeps its minutes and the choice as it was.
+namespace {
+constexpr long kStartChoiceMinutes[] = {60, 120, 180};
+constexpr long kEndChoiceMinutes[] = {120, 180};
+
+template <std::size_t N>
+long ChoiceOfMinute(const long (&minutes)[N], long minute) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (minutes[i] == minute)
+            return static_cast<long>(i);
+    return -1;
+}
+}  // namespace
+
+void HomePanel::ShowChangeTimes() {
+    if (const long c = ChoiceOfMinute(kStartChoiceMinutes, m_Home.m_StartMinute); c >= 0)
+        m_Home.m_StartChoice = c;
+    if (const long c = ChoiceOfMinute(kEndChoiceMinutes, m_Home.m_EndMinute); c >= 0)
+        m_Home.m_EndChoice = c;
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kStartTimeButton)))
+        pop->SetCurrentItem(static_cast<int>(m_Home.m_StartChoice));
+    if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kEndTimeButton)))
+        pop->SetCurrentItem(static_cast<int>(m_Home.m_EndChoice));
 }
 
 void HomePanel::RefreshOffset() { WriteText(kZoneOffsetText, OffsetText(m_Home.m_ZoneOffset).c_str()); }
@@ -293,6 +318,7 @@ void HomePanel::TakeFoundPlace(double latitude, double longitude, const std::str
         RefreshOffset();
         SetFormat(m_Home.m_RuleFormat);
         RefreshZone();
+        ShowChangeTimes();
     }
     ShowPlaceTexts();
 }
@@ -510,12 +536,16 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kStartRuleButton: OnRuleMenu(true, static_cast<UINT>(lParam)); break;
         case kEndRuleButton: OnRuleMenu(false, static_cast<UINT>(lParam)); break;
         case kStartTimeButton:
-            if (lParam >= 0 && lParam <= 2)
+            if (lParam >= 0 && lParam <= 2) {
                 m_Home.m_StartChoice = static_cast<long>(lParam);
+                m_Home.m_StartMinute = kStartChoiceMinutes[lParam];
+            }
             break;
         case kEndTimeButton:
-            if (lParam == 0 || lParam == 1)
+            if (lParam == 0 || lParam == 1) {
                 m_Home.m_EndChoice = static_cast<long>(lParam);
+                m_Home.m_EndMinute = kEndChoiceMinutes[lParam];
+            }
             break;
         case kComputerZoneBox:
             m_Home.m_UseSystemZone = m_Home.m_UseSystemZone ? 0 : 1;
@@ -523,6 +553,7 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
                 TakeSystemZone();
                 RefreshOffset();
                 ApplyRuleTexts();
+                ShowChangeTimes();
             }
             RefreshZone();
             break;

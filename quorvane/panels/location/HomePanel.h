@@ -49,6 +49,7 @@ public:
     void RefreshZone();
     void RefreshDst();
     void RefreshOffset();
+    void ShowChangeTimes();  // the "Changes at" choices from the rule's minutes
     void ApplyRuleTexts();
     // TakeSystemZone: the zone and daylight-saving rule of the computer.
     void TakeSystemZone();

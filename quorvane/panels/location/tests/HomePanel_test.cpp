@@ -20,6 +20,7 @@
 #include "HomeLocation.h"
 #include "HomePanel.h"
 #include "HomePanelFixture.h"
+#include "ImgPopButton.h"
 #include "PanelStrings.h"
 #include "QuorvanePath.h"
 #include "Static.h"
@@ -302,8 +303,19 @@ TEST_F(HomePanelTest, AFoundPlaceBringsItsZoneAndRule) {
         EXPECT_EQ(h.m_EndWeekday, 0) << c.place;
         EXPECT_EQ(h.m_StartMinute, c.startMinute) << c.place;
         EXPECT_EQ(h.m_EndMinute, c.endMinute) << c.place;
+        // The "Changes at" choices show those clock readings (1:00, 2:00, 3:00; 2:00, 3:00).
+        auto* start = dynamic_cast<QVGUI::ImgPopButton*>(panel->FindControl(910));
+        auto* end = dynamic_cast<QVGUI::ImgPopButton*>(panel->FindControl(911));
+        ASSERT_TRUE(start != nullptr && end != nullptr);
+        EXPECT_EQ(start->GetCurrentItem(), c.startMinute / 60 - 1) << c.place;
+        EXPECT_EQ(end->GetCurrentItem(), c.endMinute / 60 - 2) << c.place;
         EXPECT_EQ(Text(panel, 703), QVGUI::SharedText(986 + static_cast<unsigned long>(c.startMonth))) << c.place;
     }
+    // A choice made by hand is the clock reading the rule changes at.
+    panel->SendMessage(WM_COMMAND, 910, 2);
+    panel->SendMessage(WM_COMMAND, 911, 0);
+    EXPECT_EQ(panel->Home().m_StartMinute, 180);
+    EXPECT_EQ(panel->Home().m_EndMinute, 120);
     EXPECT_STREQ(std::getenv("TZ"), ":Asia/Tokyo") << "the computer's zone stays";
     // The zone list opens on the zone in use (Tokyo's +09:00), also when the index stored
     // is another zone's.
