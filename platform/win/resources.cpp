@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <sstream>
 #include <map>
 
@@ -182,10 +184,21 @@ bool Tokenize(const std::string& line, std::vector<std::string>& words, std::vec
 bool ParseInt(const std::string& s, long& out) {
   if (s.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   long v = std::strtol(s.c_str(), &end, 0);
-  if (!end || *end) return false;
+  // A number too long for a long comes back clamped with ERANGE: refused, not saturated.
+  if (!end || *end || errno == ERANGE) return false;
   out = v;
   return true;
+}
+
+// A resource looked up by number travels in a 16-bit MAKEINTRESOURCE, so a number outside
+// 0..65535 could be stored but never found again.
+bool ParseResourceId(const std::string& s, long& out) { return ParseInt(s, out) && out >= 0 && out <= 0xFFFF; }
+
+// Dialog coordinates and sizes are kept in ints.
+bool ParseCoordinate(const std::string& s, long& out) {
+  return ParseInt(s, out) && out >= std::numeric_limits<int>::min() && out <= std::numeric_limits<int>::max();
 }
 
 bool ParseStyle(const std::string& s, DWORD& out, std::string& err) {
@@ -271,43 +284,43 @@ void ReadScript(const std::string& folder, const std::string& name) {
     long id = 0;
     if (block == Block::none) {
       if (key == "STRING") {
-        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2] || id < 0 || id > 0xFFFF) {
+        if (w.size() != 3 || !ParseResourceId(w[1], id) || !q[2]) {
           fail("expected: STRING <id 0..65535> \"text\"");
           continue;
         }
         r.strings[static_cast<UINT>(id)] = w[2];
       } else if (key == "DATA") {
-        if (w.size() != 3 || !q[2] || (!q[1] && (!ParseInt(w[1], id) || id < 0 || id > 0xFFFF)) || w[1].empty()) {
+        if (w.size() != 3 || !q[2] || (!q[1] && !ParseResourceId(w[1], id)) || w[1].empty()) {
           fail("expected: DATA <id or \"name\"> \"bytes\"");
           continue;
         }
         r.data[q[1] ? DataKey(w[1]) : "#" + std::to_string(id)] = w[2];
       } else if (key == "BITMAP") {
-        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2]) {
-          fail("expected: BITMAP <id> \"file\"");
+        if (w.size() != 3 || !ParseResourceId(w[1], id) || !q[2]) {
+          fail("expected: BITMAP <id 0..65535> \"file\"");
           continue;
         }
         r.bitmaps[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
       } else if (key == "ICON") {
-        if (w.size() != 3 || !ParseInt(w[1], id) || !q[2]) {
-          fail("expected: ICON <id> \"file\"");
+        if (w.size() != 3 || !ParseResourceId(w[1], id) || !q[2]) {
+          fail("expected: ICON <id 0..65535> \"file\"");
           continue;
         }
         r.icons[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
       } else if (key == "CURSOR") {
         long hx = 0, hy = 0;
-        if (w.size() != 5 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], hx) || !ParseInt(w[4], hy) || hx < 0 ||
-            hy < 0) {
-          fail("expected: CURSOR <id> \"file\" <hot x> <hot y>");
+        if (w.size() != 5 || !ParseResourceId(w[1], id) || !q[2] || !ParseCoordinate(w[3], hx) ||
+            !ParseCoordinate(w[4], hy) || hx < 0 || hy < 0) {
+          fail("expected: CURSOR <id 0..65535> \"file\" <hot x> <hot y>");
           continue;
         }
         r.cursors[static_cast<int>(id)] =
             CursorEntry{w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2], static_cast<int>(hx), static_cast<int>(hy)};
       } else if (key == "DIALOG") {
         long x, y, cx, cy;
-        if (w.size() < 7 || !ParseInt(w[1], id) || !q[2] || !ParseInt(w[3], x) || !ParseInt(w[4], y) ||
-            !ParseInt(w[5], cx) || !ParseInt(w[6], cy) || cx < 0 || cy < 0) {
-          fail("expected: DIALOG <id> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points] "
+        if (w.size() < 7 || !ParseResourceId(w[1], id) || !q[2] || !ParseCoordinate(w[3], x) ||
+            !ParseCoordinate(w[4], y) || !ParseCoordinate(w[5], cx) || !ParseCoordinate(w[6], cy) || cx < 0 || cy < 0) {
+          fail("expected: DIALOG <id 0..65535> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points] "
                "[UNITS DIALOG|PIXELS]");
           continue;
         }
@@ -342,16 +355,16 @@ void ReadScript(const std::string& folder, const std::string& name) {
         }
         block = Block::dialog;
       } else if (key == "ACCELERATORS") {
-        if (w.size() != 2 || !ParseInt(w[1], id)) {
-          fail("expected: ACCELERATORS <id>");
+        if (w.size() != 2 || !ParseResourceId(w[1], id)) {
+          fail("expected: ACCELERATORS <id 0..65535>");
           continue;
         }
         accelId = static_cast<int>(id);
         accel.clear();
         block = Block::accelerators;
       } else if (key == "MENU") {
-        if (w.size() != 2 || !ParseInt(w[1], id)) {
-          fail("expected: MENU <id>");
+        if (w.size() != 2 || !ParseResourceId(w[1], id)) {
+          fail("expected: MENU <id 0..65535>");
           continue;
         }
         menu = MenuTemplate{};
@@ -374,7 +387,7 @@ void ReadScript(const std::string& folder, const std::string& name) {
       }
       long cmd;
       ACCEL a{0, 0, 0};
-      bool ok = w.size() >= 3 && ParseInt(w[2], cmd) && cmd >= 0 && cmd <= 0xFFFF;
+      bool ok = w.size() >= 3 && ParseResourceId(w[2], cmd);
       if (ok && key == "VKEY") {
         a.fVirt = FVIRTKEY;
         a.key = VirtualKeyOf(w[1]);
@@ -405,8 +418,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
         continue;
       }
       long cid, x, y, cx, cy;
-      if (key != "CONTROL" || w.size() < 8 || !ParseInt(w[2], cid) || !q[3] || !ParseInt(w[4], x) ||
-          !ParseInt(w[5], y) || !ParseInt(w[6], cx) || !ParseInt(w[7], cy)) {
+      if (key != "CONTROL" || w.size() < 8 || !ParseCoordinate(w[2], cid) || !q[3] ||
+          !ParseCoordinate(w[4], x) || !ParseCoordinate(w[5], y) || !ParseCoordinate(w[6], cx) || !ParseCoordinate(w[7], cy)) {
         fail("expected: CONTROL <class> <id> \"text\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s], or END");
         continue;
       }
@@ -462,7 +475,7 @@ void ReadScript(const std::string& folder, const std::string& name) {
       if (!err.empty()) fail(err);
       menuStack.back()->push_back(item);
       menuStack.push_back(&menuStack.back()->back().children);
-    } else if (key == "ITEM" && w.size() >= 3 && ParseInt(w[1], id) && q[2]) {
+    } else if (key == "ITEM" && w.size() >= 3 && ParseResourceId(w[1], id) && q[2]) {
       item.id = static_cast<UINT>(id);
       item.text = w[2];
       item.flags = ParseMenuFlags(w, 3, err);

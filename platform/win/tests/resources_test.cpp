@@ -170,6 +170,44 @@ TEST_F(ResourcesTest, BadLinesAreReportedAndTheRestKept) {
   EXPECT_EQ(qvwin::FindMenuTemplate(5), nullptr);
 }
 
+// Resources are found again by a 16-bit number: a number outside 0..65535, or one too long to
+// read at all, is refused on its line instead of being kept under a number that wraps.
+TEST_F(ResourcesTest, NumbersOutsideTheResourceRangeAreRefused) {
+  Write("ids.qrc",
+        "MENU 88888888888888888888888888888100\n"
+        "MENU 65536\n"
+        "ACCELERATORS -1\n"
+        "DIALOG 70000 \"d\" 0 0 10 10\n"
+        "DIALOG 11 \"d\" 0 0 99999999999 10\n"
+        "STRING 99999999999999999999 \"s\"\n"
+        "MENU 7\n"
+        "  ITEM 70000 \"too far\"\n"
+        "  ITEM 65535 \"last\"\n"
+        "END\n");
+  qvwin::SetResourceFolder(dir_.string());
+  EXPECT_FALSE(qvwin::LoadResources());
+  const auto errors = qvwin::ReadResourceErrors();
+  ASSERT_EQ(errors.size(), 7u);
+  for (int line = 1; line <= 6; ++line)
+    EXPECT_NE(errors[line - 1].find("ids.qrc:" + std::to_string(line) + ":"), std::string::npos) << errors[line - 1];
+  EXPECT_NE(errors[0].find("MENU <id 0..65535>"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[6].find("ids.qrc:8:"), std::string::npos) << errors[6];
+  for (const int id : {-1, 65535, 65536 & 0xFFFF, 70000 & 0xFFFF, 11}) {
+    EXPECT_EQ(qvwin::FindDialogTemplate(id), nullptr) << id;
+    EXPECT_EQ(qvwin::FindAccelerators(id), nullptr) << id;
+  }
+  EXPECT_EQ(qvwin::FindMenuTemplate(-1), nullptr);
+  EXPECT_EQ(qvwin::FindMenuTemplate(0), nullptr);
+  const qvwin::MenuTemplate* menu = qvwin::FindMenuTemplate(7);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->items.size(), 1u);
+  EXPECT_EQ(menu->items[0].id, 65535u);
+  HMENU built = LoadMenu(nullptr, MAKEINTRESOURCE(7));
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(GetMenuItemCount(built), 1);
+  DestroyMenu(built);
+}
+
 TEST_F(ResourcesTest, MalformedBitmapFilesAreRefused) {
   std::string good = SmallBmp();
   struct Row {
