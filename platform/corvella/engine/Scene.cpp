@@ -425,7 +425,7 @@ void Scene::BuildBackground() {
         bg.groundRgb = 0x1E1510;  // bare ground in the dark: no atmosphere lights it
 }
 
-void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& date, bool closed) {
+void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& date, bool closed, bool apparentBase) {
     const double w = m_in.width, h = m_in.height, far = 4.0 * m_proj.HalfDiagonal();
     SceneLine line{style, {}};
     auto flush = [&] {
@@ -443,8 +443,15 @@ void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& d
     bool have = false;
     for (std::size_t k = 0; k < n; ++k) {
         double x, y;
-        const bool ok = ProjectDate(date[k % date.size()].data(), x, y) &&
-                        LengthBelow(x - m_proj.CentreX(), y - m_proj.CentreY(), far);
+        bool ok;
+        if (apparentBase) {
+            double cam[3];
+            MV3prod(m_baseToCam, date[k % date.size()].data(), cam);
+            ok = m_proj.Project(cam, x, y);
+        } else {
+            ok = ProjectDate(date[k % date.size()].data(), x, y);
+        }
+        ok = ok && LengthBelow(x - m_proj.CentreX(), y - m_proj.CentreY(), far);
         if (!ok) {
             flush();
             have = false;

@@ -141,7 +141,31 @@ void Scene::BuildGrids() {
             return d;
         };
         auto toDate = [&](double lonDeg, double latDeg) { return toDateAt(Angle(lonDeg), Angle(latDeg)); };
-        const Angle equator(0);
+        // The altitude-azimuth grid is drawn in the horizon frame itself, the frame of the
+        // picture's base: its points need not go to the date frame and back. Refraction
+        // raises every point of an altitude alike, so it is worked out once per altitude:
+        // the point at azimuth angle lon of the raised altitude (cos h', sin h') is
+        // (cos h'·cos lon, cos h'·sin lon, sin h').
+        const bool horizonGrid = surface && g.toDate == m_H;
+        auto raised = [&](Angle lat) {
+            if (horizonGrid && m_refract) {
+                const double v[3] = {lat.c, 0, lat.s};
+                double r[3];
+                Refract(v, r);
+                lat.c = r[0];
+                lat.s = r[2];
+            }
+            return lat;
+        };
+        auto pointAt = [&](const Angle& lon, const Angle& lat) {
+            if (!horizonGrid)
+                return toDateAt(lon, lat);
+            return std::array<double, 3>{lat.c * lon.c, lat.c * lon.s, lat.s};
+        };
+        auto addPath = [&](LineStyle style, const std::vector<std::array<double, 3>>& pts, bool closed) {
+            AddPath(style, pts, closed, horizonGrid);
+        };
+        const Angle equator = raised(Angle(0));
         // The main circle (horizon, equator, ecliptic, galactic equator), whole: finely where
         // it comes within reach of the centre (|Δlon| ≤ w there), by degrees elsewhere.
         {
@@ -154,14 +178,14 @@ void Scene::BuildGrids() {
             }
             if (w >= 179) {
                 for (double l = 0; l < 360; l += fine)
-                    pts.push_back(toDateAt(Angle(l), equator));
+                    pts.push_back(pointAt(Angle(l), equator));
             } else {
                 for (double l = clon - w; l < clon + w; l += fine)
-                    pts.push_back(toDateAt(Angle(l), equator));
+                    pts.push_back(pointAt(Angle(l), equator));
                 for (double l = clon + w; l < clon + 360 - w; l += 1.0)
-                    pts.push_back(toDateAt(Angle(l), equator));
+                    pts.push_back(pointAt(Angle(l), equator));
             }
-            AddPath(g.main, pts, true);
+            addPath(g.main, pts, true);
         }
         if (g.mainOnly)
             continue;
@@ -184,7 +208,7 @@ void Scene::BuildGrids() {
             lons.emplace_back(l, Angle(l));
         for (double lat = std::max(-90.0 + step, clat - reach); lat <= std::min(90.0 - step, clat + reach) + 1e-9;
              lat += sub)
-            lats.emplace_back(lat, Angle(lat));
+            lats.emplace_back(lat, raised(Angle(lat)));
         // Parallels: within reach where |Δ| ≤ acos((cos(reach) − sin(clat)·sin(b)) / (cos(clat)·cos(b))).
         for (double lat = latLo; lat <= latHi + 1e-9; lat += step) {
             if (std::fabs(lat) < 1e-9)
@@ -199,15 +223,15 @@ void Scene::BuildGrids() {
                     half = std::acos(q) / kRadiansPerDegree + sub;
             }
             std::vector<std::array<double, 3>> pts;
-            const Angle parallel(lat);
+            const Angle parallel = raised(Angle(lat));
             bool whole = true;
             for (const auto& [l, angle] : lons) {
                 if (std::fabs(l - clon) <= half)
-                    pts.push_back(toDateAt(angle, parallel));
+                    pts.push_back(pointAt(angle, parallel));
                 else
                     whole = false;
             }
-            AddPath(g.style, pts, wholeTurn && whole);
+            addPath(g.style, pts, wholeTurn && whole);
         }
         // Meridians (ending one step from the poles).
         const double l0 = std::floor((clon - lonSpan) / lonStep) * lonStep;
@@ -226,9 +250,9 @@ void Scene::BuildGrids() {
             const Angle meridian(lon);
             for (const auto& [lat, angle] : lats)
                 if (std::fabs(Turn(lat - b0)) <= half)
-                    pts.push_back(toDateAt(meridian, angle));
+                    pts.push_back(pointAt(meridian, angle));
             const std::size_t first = m_lines.size();
-            AddPath(g.style, pts);
+            addPath(g.style, pts, false);
             // Label each meridian where it first shows on the screen.
             for (std::size_t k = first; k < m_lines.size(); ++k)
                 for (const auto& p : m_lines[k].points)

@@ -391,7 +391,10 @@ private:
     void DateToBase(const double* date, double* base) const;
     bool ProjectBase(const double* base, double& x, double& y) const;
     void StarToDate(const StarRecord& s, double* date) const;
-    void AddPath(LineStyle style, const std::vector<std::array<double, 3>>& date, bool closed = false);
+    // A line through directions of the date frame, or (apparent) through directions of the
+    // horizon base frame already raised by refraction, as the altitude-azimuth grid makes them.
+    void AddPath(LineStyle style, const std::vector<std::array<double, 3>>& points, bool closed = false,
+                 bool apparentBase = false);
     void AddLabel(LabelKind kind, std::string text, float x, float y, float gap, int priority, const SSO_ID& id,
                   float magnitude);
 
