@@ -226,7 +226,8 @@ def menu_breaches_in(text):
 MENU_ITEM_NUMBER = re.compile(r'(?<![\w.])(3[23]\d{3})[uU]?\b')
 MENU_ITEM_FIRST, MENU_ITEM_LAST = 32768, 33999
 DEFINITION_BEFORE = re.compile(r'\b[A-Za-z_]\w*\s*=\s*$')
-MENU_ITEM_FOLDERS = ('quorvane/panels/view/', 'quorvane/panels/location/', 'quorvane/panels/common/')
+MENU_ITEM_FOLDERS = ('quorvane/panels/view/', 'quorvane/panels/location/', 'quorvane/panels/common/',
+                     'quorvane/panels/time/', 'quorvane/panels/find/', 'quorvane/panels/filters/')
 
 
 def menu_item_breaches_in(text):

@@ -26,24 +26,24 @@
 namespace {
 
 constexpr CFind::Category kCategories[] = {
-    {0, "find_all", 33026},
-    {1, "find_planets", 33027},
-    {2, "find_moons", 33028},
-    {30, "find_asteroids", 33029},
-    {31, "find_astr_pr", 33030},
-    {40, "find_comets", 33031},
-    {41, "find_com_des", 33032},
-    {50, "find_stars", 33034},
-    {51, "find_stars_BSC5", 33221},
-    {52, "find_stars_FK5", 33222},
-    {53, "find_stars_BFN", 33223},
-    {60, "find_deepsky", 33036},
-    {61, "find_deepsky_m", 33037},
-    {62, "find_deepsky_ngc_ic", 33038},
-    {70, "find_constellations_lat", 33225},
-    {71, "find_constellations_english", 33226},
-    {8, "find_dictionary", 33040},
-    {9, "find_photogalery", 33227},
+    {0, "find_all", CFind::kAllItem},
+    {1, "find_planets", CFind::kPlanetsItem},
+    {2, "find_moons", CFind::kMoonsItem},
+    {30, "find_asteroids", CFind::kAsteroidNamesItem},
+    {31, "find_astr_pr", CFind::kAsteroidPreliminaryNamesItem},
+    {40, "find_comets", CFind::kCometNamesItem},
+    {41, "find_com_des", CFind::kCometDesignationsItem},
+    {50, "find_stars", CFind::kStarNamesItem},
+    {51, "find_stars_BSC5", CFind::kStarBsc5Item},
+    {52, "find_stars_FK5", CFind::kStarFk5Item},
+    {53, "find_stars_BFN", CFind::kStarBayerFlamsteedItem},
+    {60, "find_deepsky", CFind::kDeepSkyNamesItem},
+    {61, "find_deepsky_m", CFind::kDeepSkyMessierItem},
+    {62, "find_deepsky_ngc_ic", CFind::kDeepSkyNgcIcItem},
+    {70, "find_constellations_lat", CFind::kConstellationsLatinItem},
+    {71, "find_constellations_english", CFind::kConstellationsEnglishItem},
+    {8, "find_dictionary", CFind::kDictionaryItem},
+    {9, "find_photogalery", CFind::kPhotoGalleryItem},
     {CFind::kFavourites, nullptr, CFind::kFavouritesItem},
 };
 
@@ -149,7 +149,7 @@ BOOL CFind::OnInitDialog() {
     m_boldFont.CreateFont(-12, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     m_smallFont.CreatePointFont(80, "MS Sans Serif");
     m_editBrush.CreateSolidBrush(PALETTERGB(200, 200, 255));
-    for (UINT id : {1878u, 1879u, kKeywordList, kSearchEdit, 1880u, kActionList})
+    for (UINT id : {kFindLabel, kObjectsGroup, kKeywordList, kSearchEdit, kLinksGroup, kActionList})
         if (CWnd* w = Item(id)) w->SetFont(&m_font);
     for (UINT id : {kListLinks, static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDOK)})
         if (CWnd* w = Item(id)) w->SetFont(&m_boldFont);

@@ -42,8 +42,17 @@ public:
     static constexpr UINT kActionList = 1839;
     static constexpr UINT kButtonPlace = 1876;
     static constexpr UINT kCaptionLine = 1881;
+    static constexpr UINT kFindLabel = 1878, kObjectsGroup = 1879, kLinksGroup = 1880;
     static constexpr UINT kCategoryButton = 10000;
-    static constexpr UINT kFavouritesItem = 33136;
+    // The items of the category menu (each ITEM line of menu 258 names its constant).
+    static constexpr UINT kAllItem = 33026, kPlanetsItem = 33027, kMoonsItem = 33028;
+    static constexpr UINT kAsteroidNamesItem = 33029, kAsteroidPreliminaryNamesItem = 33030;
+    static constexpr UINT kCometNamesItem = 33031, kCometDesignationsItem = 33032;
+    static constexpr UINT kStarNamesItem = 33034, kStarBsc5Item = 33221, kStarFk5Item = 33222,
+                          kStarBayerFlamsteedItem = 33223;
+    static constexpr UINT kDeepSkyNamesItem = 33036, kDeepSkyMessierItem = 33037, kDeepSkyNgcIcItem = 33038;
+    static constexpr UINT kConstellationsLatinItem = 33225, kConstellationsEnglishItem = 33226;
+    static constexpr UINT kDictionaryItem = 33040, kPhotoGalleryItem = 33227, kFavouritesItem = 33136;
 
     // A search category: its number, the base name of its find files (null for the
     // favourites) and the category menu's command.

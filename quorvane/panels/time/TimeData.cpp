@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "DaylightSaving.h"
 #include "ephemix.h"
@@ -42,10 +43,11 @@ constexpr float kZoneHours[52] = {
 };
 
 short ToShort(double v) {
-    if (v > 32767)
-        return 32767;
-    if (v < -32768)
-        return -32768;
+    constexpr short kHighest = std::numeric_limits<short>::max(), kLowest = std::numeric_limits<short>::min();
+    if (v > kHighest)
+        return kHighest;
+    if (v < kLowest)
+        return kLowest;
     return static_cast<short>(v);
 }
 
@@ -181,7 +183,7 @@ bool TimeData::AddStep(long field, long count) {
         case kUniYearEdit: case kLocYearEdit: AddYears(count); break;
         case kUniHourEdit: case kLocHourEdit: hour += static_cast<std::int32_t>(count); break;
         case kUniMinuteEdit: case kLocMinuteEdit: minute += static_cast<std::int32_t>(count); break;
-        case 33012:
+        case kEraItem:
             if (era != 0) {
                 era = 0;
                 year = -std::abs(year);

@@ -96,10 +96,11 @@ struct TimeData {
     // astronomically across the era (AD 1 - 1 year is 1 BC).
     void AddYears(long count);
     void AddMonths(long count);
-    // AddStep: count steps to the field (Part of the panel's stepping): 300 one time step
+    // AddStep: count steps to the field (the panel's stepping): 300 one time step
     // (calendar years and months in their fields, other units in days); 502/1502 day,
     // 503/1503 month, 504/1504 year, 506/1506 hour, 507/1507 minute, "SECS" seconds,
-    // 33012 the era switched. Returned: false (nothing changes) for any other field.
+    // 33012 (the date menu's kEraItem) the era switched. Returned: false (nothing changes)
+    // for any other field.
     bool AddStep(long field, long count);
     // SetFromSystemClock: the instant from the computer's universal clock.
     void SetFromSystemClock();

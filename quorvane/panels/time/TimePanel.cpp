@@ -513,14 +513,14 @@ void TimePanel::RefreshZone() {
     SetButtonPressed(kDaylightButton, r.DaylightInForce() != 0);
     if (!r.localTimeAvailable) {
         if (m_switchMenu)
-            m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_GRAYED);
+            m_switchMenu->EnableMenuItem(kLocalTimeItem, MF_BYCOMMAND | MF_GRAYED);
         if (r.timeMode == 0) {
             r.timeMode = 1;
             SendDate(true);
             UpdateControls();
         }
     } else if (m_switchMenu) {
-        m_switchMenu->EnableMenuItem(33034, MF_BYCOMMAND | MF_ENABLED);
+        m_switchMenu->EnableMenuItem(kLocalTimeItem, MF_BYCOMMAND | MF_ENABLED);
     }
     ApplyDateOrder();
     RefreshTexts();

@@ -149,7 +149,7 @@ public:
     CMenu* GetSwitchMenu() const { return m_switchMenu.get(); }
     CMenu* GetDateMenu() const { return m_dateMenu.get(); }
     const ControlGroups& Groups() const { return m_groups; }
-    // OnStepUnitCommand: a unit of the step menu (32992-33003); false for another id.
+    // OnStepUnitCommand: a unit of the step menu (kTropicalYearsItem-kSecondsItem); false for another id.
     bool OnStepUnitCommand(UINT id);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

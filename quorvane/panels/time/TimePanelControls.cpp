@@ -122,7 +122,7 @@ void TimePanel::UpdateControls() {
         }
     }
     if (m_dateMenu)
-        m_dateMenu->EnableMenuItem(33012, MF_BYCOMMAND | (m_current.timeMode == 2 ? MF_GRAYED : MF_ENABLED));
+        m_dateMenu->EnableMenuItem(kEraItem, MF_BYCOMMAND | (m_current.timeMode == 2 ? MF_GRAYED : MF_ENABLED));
     if (::IsWindow(m_hWnd) && !hidden)
         ShowWindow(SW_SHOW);
     RefreshTexts();

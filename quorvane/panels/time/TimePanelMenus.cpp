@@ -25,9 +25,10 @@ const struct {
     UINT id;
     int unit;
 } kUnitEntries[] = {
-    {32992, kTropicalYears}, {32993, kSiderealYears}, {32994, kCalendarYears}, {32996, kSynodicMonths},
-    {32997, kSiderealMonths}, {32998, kCalendarMonths}, {32999, kSolarDays},   {33000, kSiderealDays},
-    {33001, kHours},         {33002, kMinutes},        {33003, kSeconds},
+    {kTropicalYearsItem, kTropicalYears},   {kSiderealYearsItem, kSiderealYears}, {kCalendarYearsItem, kCalendarYears},
+    {kSynodicMonthsItem, kSynodicMonths},   {kSiderealMonthsItem, kSiderealMonths},
+    {kCalendarMonthsItem, kCalendarMonths}, {kSolarDaysItem, kSolarDays},         {kSiderealDaysItem, kSiderealDays},
+    {kHoursItem, kHours},                   {kMinutesItem, kMinutes},             {kSecondsItem, kSeconds},
 };
 
 // The fixed object entries of the step menu: the Moon, Phobos, Deimos, Charon.
@@ -35,7 +36,10 @@ const struct {
     UINT id;
     unsigned long text;
     std::uint32_t number;
-} kObjectEntries[] = {{3025, 1212, 301}, {3026, 1214, 401}, {3027, 1215, 402}, {3032, 1260, 901}};
+} kObjectEntries[] = {{kMoonPeriodItem, 1212, 301},
+                      {kPhobosPeriodItem, 1214, 401},
+                      {kDeimosPeriodItem, 1215, 402},
+                      {kCharonPeriodItem, 1260, 901}};
 
 constexpr UINT kStepMenu = 175, kDateMenu = 176, kTimeMenu24 = 177, kSwitchMenu = 178, kTimeMenu12 = 179;
 
@@ -131,10 +135,10 @@ void TimePanel::OnDateMenu(UINT id) {
     ParseDateInput();
     const double before = m_current.Instant();
     switch (id) {
-        case 33012: AddStep(33012, 0); break;
-        case 33013: m_current.SetFromSystemClock(); break;
-        case 33014: m_current.SetInstant(0, 0.0, 0); break;
-        case 33015:
+        case kEraItem: AddStep(kEraItem, 0); break;
+        case kSystemTimeItem: m_current.SetFromSystemClock(); break;
+        case kFirstDateItem: m_current.SetInstant(0, 0.0, 0); break;
+        case kLastDateItem:
             m_current.year = kLastYear;
             m_current.month = 12;
             m_current.day = 31;
@@ -148,21 +152,21 @@ void TimePanel::OnDateMenu(UINT id) {
 void TimePanel::OnTimeMenu(UINT id) {
     ParseDateInput();
     const double before = m_current.Instant();
-    if (id == 33013) {
+    if (id == kSystemTimeItem) {
         m_current.SetFromSystemClock();
     } else if (g_HomeLoc.m_Clock12) {
-        if (id == 33016) {
+        if (id == kAmPmItem) {
             const bool am = std::string(ReadText(kAmPmEdit)) == SharedText(960);
             WriteText(kAmPmEdit, SharedText(am ? 961 : 960));
             ParseDateInput();
-        } else if (id >= 33017 && id <= 33024) {
+        } else if (id >= kThreeHoursFirstItem && id - kThreeHoursFirstItem < kThreeHoursItemCount) {
             long localDay = 0;
             double localFraction = 0;
             m_current.LocalInstant(localDay, localFraction);
             short y, mo, d, h, mi;
             double s, spare;
             JD(localDay, localFraction, &y, &mo, &d, &spare, &h, &mi, &s);
-            m_current.SetFromLocal(y, mo, d, static_cast<int>(id - 33017) * 3, mi, s);
+            m_current.SetFromLocal(y, mo, d, static_cast<int>(id - kThreeHoursFirstItem) * 3, mi, s);
             m_current.timeMode = 0;
             UpdateControls();
         } else {
@@ -175,9 +179,9 @@ void TimePanel::OnTimeMenu(UINT id) {
 void TimePanel::OnSwitchMenu(UINT id) {
     int mode = -1;
     switch (id) {
-        case 33034: mode = m_current.localTimeAvailable ? 0 : 1; break;
-        case 33035: mode = 1; break;
-        case 33036: mode = 2; break;
+        case kLocalTimeItem: mode = m_current.localTimeAvailable ? 0 : 1; break;
+        case kUniversalTimeItem: mode = 1; break;
+        case kJulianDateItem: mode = 2; break;
         default: return;
     }
     if (mode == m_current.timeMode)

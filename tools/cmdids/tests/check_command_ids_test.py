@@ -233,7 +233,12 @@ class CheckCommandIds(unittest.TestCase):
                 (items, 'quorvane/panels/location/LocationPicks.cpp', True),
                 (items, 'quorvane/panels/common/StepMultiplier.cpp', True),
                 (items, 'quorvane/panels/view/tests/ViewValues_test.cpp', False),
-                (items, 'quorvane/panels/time/TimePanelMenus.cpp', False)]:
+                (items, 'quorvane/panels/time/TimePanelMenus.cpp', True),
+                (items, 'quorvane/panels/find/CFind.cpp', True),
+                (items, 'quorvane/panels/filters/FilterPanel.cpp', True),
+                (items, 'quorvane/panels/find/tests/FindDialog_test.cpp', False),
+                (items, 'quorvane/panels/find/fuzz/FindCommandsFuzz.cpp', False),
+                (items, 'quorvane/shell/CMainFrameMenu.cpp', False)]:
             with self.subTest(rel):
                 self.assertEqual(checked_by(rel), checked)
 

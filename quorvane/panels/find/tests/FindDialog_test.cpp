@@ -65,6 +65,34 @@ TEST_F(FindTest, CaptionAndButtonFollowTheCategory) {
     }});
 }
 
+// Every item of the category menu's resource opens a category, and that category's place
+// in the menu is the item's own (the caption and the check marks are read from there).
+TEST_F(FindTest, EachCategoryMenuItemOpensTheCategoryAtItsPlace) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(CFind::kCategoryMenu));
+    CMenu* list = menu.GetSubMenu(0);
+    ASSERT_NE(list, nullptr);
+    int items = 0;
+    auto expectPlace = [&](UINT id, int top, int sub) {
+        ++items;
+        const CFind::Category* category = CFind::CategoryOfCommand(id);
+        ASSERT_NE(category, nullptr) << id;
+        EXPECT_EQ(CFind::FindCategory(category->number), category) << id;
+        int placeTop = -2, placeSub = -2;
+        CFind::MenuPlace(category->number, placeTop, placeSub);
+        EXPECT_EQ(placeTop, top) << id;
+        EXPECT_EQ(placeSub, sub) << id;
+    };
+    for (int top = 0; top < static_cast<int>(list->GetMenuItemCount()); ++top) {
+        if (CMenu* sub = list->GetSubMenu(top))
+            for (int k = 0; k < static_cast<int>(sub->GetMenuItemCount()); ++k)
+                expectPlace(sub->GetMenuItemID(k), top, k);
+        else
+            expectPlace(list->GetMenuItemID(top), top, -1);
+    }
+    EXPECT_EQ(items, 19);
+}
+
 TEST_F(FindTest, CategoryMenuGreysFavoritesWithoutFavouritesAndChecksTheCategory) {
     struct Seen {
         UINT favourites = 0;

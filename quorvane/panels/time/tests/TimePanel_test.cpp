@@ -12,6 +12,7 @@
 #include "CmdIds.h"
 #include "Edit.h"
 #include "ImageButton.h"
+#include "PopupMenus.h"
 #include "TimeTest.h"
 
 using namespace time_test;
@@ -43,6 +44,22 @@ void Type(TimePanel* panel, long id, const char* text) {
 bool DaylightPressed(TimePanel* panel) {
     auto* button = dynamic_cast<QVGUI::ImageButton*>(panel->FindControl(3000));
     return button != nullptr && button->m_state == 1;
+}
+
+// The id of the item of menu that shows text (0 when there is none): the menus' items are
+// chosen as the menu resource numbers them.
+UINT ItemOf(const CMenu* menu, const char* text) {
+    for (UINT k = 0; menu && k < menu->GetMenuItemCount(); ++k) {
+        CString shown;
+        menu->GetMenuString(k, shown, MF_BYPOSITION);
+        if (std::strcmp(shown, text) == 0)
+            return menu->GetMenuItemID(static_cast<int>(k));
+    }
+    return 0;
+}
+
+bool Grayed(const CMenu* menu, const char* text) {
+    return (menu->GetMenuState(ItemOf(menu, text), MF_BYCOMMAND) & MF_GRAYED) != 0;
 }
 
 void Commit(TimePanel* panel, long id) {
@@ -395,6 +412,88 @@ TEST_F(TimeTest, StepMenuUnitsMultipliersPeriodsAndPrevious) {
     const UINT id = previous->GetMenuItemID(9);
     Command(panel, 660, id);
     EXPECT_EQ(panel->Current().stepUnit, QVGUI::kMinutes);
+}
+
+// The 12-hour clock's time menu (button 655) on 2000-01-01 12:00 UT shown in local time
+// (zone +1, no summer time in January): each hour item sets that local hour on the local day,
+// an id past the last hour changes nothing, "a.m./p.m." moves 21:00 to 09:00, and "System
+// time" takes the computer's clock.
+TEST_F(TimeTest, TheTwelveHourTimeMenuSetsTheLocalHour) {
+    g_HomeLoc.m_Clock12 = 1;
+    TimePanel* panel = MakePanel();
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 0));
+    qvwin::PumpMessages();
+    const std::unique_ptr<CMenu> menu = QVGUI::LoadPopupMenu(179);
+    ASSERT_NE(menu, nullptr);
+    const char* hours[] = {"Midnight", "03:00 a.m.", "06:00 a.m.", "09:00 a.m.",
+                           "Midday",   "03:00 p.m.", "06:00 p.m.", "09:00 p.m."};
+    const double localDayStart = 2451544.5;  // 2000-01-01 00:00 UT
+    for (int k = 0; k < 8; ++k) {
+        const UINT id = ItemOf(menu.get(), hours[k]);
+        ASSERT_NE(id, 0u) << hours[k];
+        Command(panel, 655, static_cast<LPARAM>(id));
+        EXPECT_NEAR(panel->Current().Instant(), localDayStart + (3 * k - 1) / 24.0, 1e-6) << hours[k];
+        EXPECT_EQ(panel->Current().timeMode, 0) << hours[k];
+        const auto sent = Sky().Sent(80);
+        ASSERT_FALSE(sent.empty()) << hours[k];
+        EXPECT_NEAR(sent.back().date.day + sent.back().date.fraction, panel->Current().Instant(), 1e-6) << hours[k];
+    }
+    const double at21 = panel->Current().Instant();
+    Command(panel, 655, static_cast<LPARAM>(ItemOf(menu.get(), "09:00 p.m.") + 1));
+    EXPECT_NEAR(panel->Current().Instant(), at21, 1e-9) << "no hour past 21:00";
+    Command(panel, 655, static_cast<LPARAM>(ItemOf(menu.get(), "a.m./p.m.")));
+    EXPECT_NEAR(panel->Current().Instant(), localDayStart + 8 / 24.0, 1e-6) << "09:00 a.m. local";
+    Command(panel, 655, static_cast<LPARAM>(ItemOf(menu.get(), "System time")));
+    EXPECT_NEAR(panel->Current().Instant(), 2451545.0, 1e-6) << "the computer's clock: 2000-01-01 12:00 UT";
+}
+
+// The date menu (buttons 652, 654, 656) switches the era and takes the first and the last
+// date and the computer's clock; the time-switch menu (button 651) chooses the form shown,
+// the era greyed while the Julian date shows and "Local" greyed (and the universal form
+// shown) while the zone has no local time.
+TEST_F(TimeTest, TheDateAndTimeSwitchMenus) {
+    TimePanel* panel = MakePanel();
+    Report(CmdDisp::CmdSetDate, DateOf(2451545, 0.0, 1));
+    qvwin::PumpMessages();
+    CMenu* date = panel->GetDateMenu();
+    CMenu* modes = panel->GetSwitchMenu();
+    ASSERT_NE(date, nullptr);
+    ASSERT_NE(modes, nullptr);
+
+    Command(panel, 652, static_cast<LPARAM>(ItemOf(date, "AD/BC")));
+    EXPECT_EQ(panel->Current().era, 0);
+    EXPECT_LT(panel->Current().year, 0);
+    Command(panel, 652, static_cast<LPARAM>(ItemOf(date, "AD/BC")));
+    EXPECT_EQ(panel->Current().era, 1);
+    EXPECT_NEAR(panel->Current().Instant(), 2451545.0, 1e-6) << "switched twice: back to AD 2000";
+    Command(panel, 652, static_cast<LPARAM>(ItemOf(date, "4713 BC")));
+    EXPECT_EQ(panel->Current().Instant(), 0.0);
+    Command(panel, 652, static_cast<LPARAM>(ItemOf(date, "9999 AD")));
+    EXPECT_EQ(panel->Current().year, 9999);
+    EXPECT_EQ(panel->Current().month, 12);
+    EXPECT_EQ(panel->Current().day, 31);
+    Command(panel, 652, static_cast<LPARAM>(ItemOf(date, "System time")));
+    EXPECT_NEAR(panel->Current().Instant(), 2451545.0, 1e-6);
+
+    const struct {
+        const char* item;
+        int mode;
+        bool eraGrayed;
+    } forms[] = {{"Julian Date", 2, true}, {"Local", 0, false}, {"Universal", 1, false}};
+    for (const auto& f : forms) {
+        Command(panel, 651, static_cast<LPARAM>(ItemOf(modes, f.item)));
+        EXPECT_EQ(panel->Current().timeMode, f.mode) << f.item;
+        EXPECT_EQ(Grayed(date, "AD/BC"), f.eraGrayed) << f.item;
+    }
+
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = 0;
+    zone.offsetHours = 0;
+    Report(CmdDisp::CmdSetTimeZone, zone);
+    qvwin::PumpMessages();
+    EXPECT_TRUE(Grayed(modes, "Local"));
+    Command(panel, 651, static_cast<LPARAM>(ItemOf(modes, "Local")));
+    EXPECT_EQ(panel->Current().timeMode, 1) << "no local time: the universal form";
 }
 
 TEST_F(TimeTest, TheTimeLimitMessageNamesTheObjectAndItsPeriod) {
