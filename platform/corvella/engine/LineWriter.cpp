@@ -144,7 +144,6 @@ void LineWriter::ThinSteps(int u, int end, int step, bool steep, float u0, float
     const __m128i lanes = _mm_setr_epi32(0, step, 2 * step, 3 * step);
     const bool thin = reach < 0.5f;
     const BlendColour colour = m_colour;
-    const int uLimit = steep ? m_h : m_w;
     alignas(16) float cover[3][4];
     alignas(16) int across[3][4];
     alignas(16) float along[4];
@@ -174,19 +173,11 @@ void LineWriter::ThinSteps(int u, int end, int step, bool steep, float u0, float
                 continue;
             const int at = first + lane * step;
             if (steep) {
-                const int ahead = at + 24 * step;
-                if (ahead >= 0 && ahead < uLimit)
-                    __builtin_prefetch(Row(ahead) + across[1][lane], 1);
                 std::uint32_t* row = Row(at);
                 for (int k = 0; k < 3; ++k)
                     if (cover[k][lane] > 0)
                         colour.Blend(row[across[k][lane]], cover[k][lane]);
             } else {
-                const int ahead = at + 40 * step;
-                if ((at & 7) == 0 && ahead >= 0 && ahead < uLimit)
-                    for (int k = 0; k < 3; ++k)
-                        if (across[k][lane] >= 0 && across[k][lane] < vLimit)
-                            __builtin_prefetch(Row(across[k][lane]) + ahead, 1);
                 for (int k = 0; k < 3; ++k)
                     if (cover[k][lane] > 0)
                         colour.Blend(Row(across[k][lane])[at], cover[k][lane]);

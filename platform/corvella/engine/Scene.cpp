@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "EarthObserver.h"
 #include "SceneMath.h"
@@ -433,12 +434,16 @@ void Scene::AddPath(LineStyle style, const std::vector<std::array<double, 3>>& d
             bool any = false;
             for (const auto& p : line.points)
                 any = any || (p.x >= -20 && p.x <= w + 20 && p.y >= -20 && p.y <= h + 20);
-            if (any)
-                m_lines.push_back(line);
+            if (any) {
+                // The points are handed over, not copied; the next piece starts afresh.
+                m_lines.push_back(std::move(line));
+                line = SceneLine{style, {}};
+            }
         }
         line.points.clear();
     };
     const std::size_t n = date.size() + (closed ? 1 : 0);
+    line.points.reserve(n);
     double px = 0, py = 0;
     bool have = false;
     for (std::size_t k = 0; k < n; ++k) {
