@@ -204,9 +204,16 @@ protected:
     std::string ReachMainLoop(Display* d, bool newWorkspace) {
         Found intro, home, welcome;
         if (!WaitFor([&] { return (intro = FindSized(d, 640, 480, 4)).window != 0; }, 30000)) return "introduction";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        Click(d, intro.x + 320, intro.y + 200);
-        if (!WaitFor([&] { return (home = FindWindow(d, "Home location")).window != 0; }, 20000)) return "home panel";
+        // The introduction ends on a click once it takes clicks: on a loaded machine the
+        // first click can come before that, so a window of its size still showing is clicked
+        // again, found afresh.
+        for (int attempt = 0; attempt < 4 && !home.window; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            if (attempt > 0) intro = FindSized(d, 640, 480, 4);
+            if (intro.window) Click(d, intro.x + 320, intro.y + 200);
+            WaitFor([&] { return (home = FindWindow(d, "Home location")).window != 0; }, 6000);
+        }
+        if (!home.window) return "home panel";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         XTestFakeMotionEvent(d, -1, home.x + home.width / 2, home.y + home.height / 2, 0);
         XFlush(d);
