@@ -196,8 +196,8 @@ bool ParseInt(const std::string& s, long& out) {
 // 0..65535 could be stored but never found again.
 bool ParseResourceId(const std::string& s, long& out) { return ParseInt(s, out) && out >= 0 && out <= 0xFFFF; }
 
-// Dialog coordinates and sizes are kept in ints.
-bool ParseCoordinate(const std::string& s, long& out) {
+// Numbers kept in ints: dialog coordinates and sizes, control ids (-1 among them), hot spots.
+bool ParseInt32(const std::string& s, long& out) {
   return ParseInt(s, out) && out >= std::numeric_limits<int>::min() && out <= std::numeric_limits<int>::max();
 }
 
@@ -309,8 +309,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
         r.icons[static_cast<int>(id)] = w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2];
       } else if (key == "CURSOR") {
         long hx = 0, hy = 0;
-        if (w.size() != 5 || !ParseResourceId(w[1], id) || !q[2] || !ParseCoordinate(w[3], hx) ||
-            !ParseCoordinate(w[4], hy) || hx < 0 || hy < 0) {
+        if (w.size() != 5 || !ParseResourceId(w[1], id) || !q[2] || !ParseInt32(w[3], hx) ||
+            !ParseInt32(w[4], hy) || hx < 0 || hy < 0) {
           fail("expected: CURSOR <id 0..65535> \"file\" <hot x> <hot y>");
           continue;
         }
@@ -318,8 +318,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
             CursorEntry{w[2].size() && w[2][0] == '/' ? w[2] : folder + "/" + w[2], static_cast<int>(hx), static_cast<int>(hy)};
       } else if (key == "DIALOG") {
         long x, y, cx, cy;
-        if (w.size() < 7 || !ParseResourceId(w[1], id) || !q[2] || !ParseCoordinate(w[3], x) ||
-            !ParseCoordinate(w[4], y) || !ParseCoordinate(w[5], cx) || !ParseCoordinate(w[6], cy) || cx < 0 || cy < 0) {
+        if (w.size() < 7 || !ParseResourceId(w[1], id) || !q[2] || !ParseInt32(w[3], x) ||
+            !ParseInt32(w[4], y) || !ParseInt32(w[5], cx) || !ParseInt32(w[6], cy) || cx < 0 || cy < 0) {
           fail("expected: DIALOG <id 0..65535> \"caption\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s] [FONT \"face\" points] "
                "[UNITS DIALOG|PIXELS]");
           continue;
@@ -418,8 +418,8 @@ void ReadScript(const std::string& folder, const std::string& name) {
         continue;
       }
       long cid, x, y, cx, cy;
-      if (key != "CONTROL" || w.size() < 8 || !ParseCoordinate(w[2], cid) || !q[3] ||
-          !ParseCoordinate(w[4], x) || !ParseCoordinate(w[5], y) || !ParseCoordinate(w[6], cx) || !ParseCoordinate(w[7], cy)) {
+      if (key != "CONTROL" || w.size() < 8 || !ParseInt32(w[2], cid) || !q[3] ||
+          !ParseInt32(w[4], x) || !ParseInt32(w[5], y) || !ParseInt32(w[6], cx) || !ParseInt32(w[7], cy)) {
         fail("expected: CONTROL <class> <id> \"text\" <x> <y> <width> <height> [STYLE s] [EXSTYLE s], or END");
         continue;
       }

@@ -131,8 +131,8 @@ void LineWriter::Segment(ScenePoint a, ScenePoint b) {
 }
 
 #if defined(__SSE2__)
-void LineWriter::ThinSteps(int u, int end, int step, bool steep, float u0, float v0, float slope, float reach, float outer,
-               float run0, float perPixel, int vLimit) {
+void LineWriter::ThinSteps(int u, int end, int step, bool steep, float u0, float v0, float slope, float reach,
+                           float outer, float run0, float perPixel, int vLimit) {
     const int count = (end - u) * step;
     if (count <= 0)
         return;
