@@ -3,6 +3,7 @@
 // handed file opens. The later start is played by a thread of the test that writes to the
 // running copy's socket as a second process does.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -90,6 +91,16 @@ TEST_P(HandedWorkspace, OpensOnceTheDialogEnds) {
     // has a deadline: a step that never comes ends the dialog and fails the test.
     std::atomic<int> answered{-1};
     std::thread later;
+    // The later start's answer comes on another thread, which no message announces: the
+    // thread writes a byte to a pipe the loop watches, so that an idle loop wakes to look
+    // (without it the loop may sleep until its next timer, a minute away).
+    int wake[2] = {-1, -1};
+    ASSERT_EQ(0, ::pipe2(wake, O_CLOEXEC | O_NONBLOCK));
+    qvwin::WatchDescriptor(wake[0], [fd = wake[0]] {
+        char drain[16];
+        while (::read(fd, drain, sizeof drain) > 0) {
+        }
+    });
     int step = 0;
     bool openedUnderTheDialog = false, raisedOverTheDialog = false, dialogSeen = false;
     std::string missed;
@@ -110,7 +121,11 @@ TEST_P(HandedWorkspace, OpensOnceTheDialogEnds) {
         }
         if (step == 0 && modal) {
             dialogSeen = true;
-            later = std::thread([&] { answered = KnockWithFile(dir_ / "runtime" / "quorvane.sock", handed) ? 1 : 0; });
+            later = std::thread([&] {
+                answered = KnockWithFile(dir_ / "runtime" / "quorvane.sock", handed) ? 1 : 0;
+                const char byte = 1;
+                [[maybe_unused]] const ssize_t n = ::write(wake[1], &byte, 1);
+            });
             next(1);
             return true;
         }
@@ -137,6 +152,9 @@ TEST_P(HandedWorkspace, OpensOnceTheDialogEnds) {
     ::SendMessage(frame_->m_hWnd, WM_COMMAND, c.command, 0);
     qvwin::SetIdleHook(nullptr);
     if (later.joinable()) later.join();
+    qvwin::UnwatchDescriptor(wake[0]);
+    ::close(wake[0]);
+    ::close(wake[1]);
     ASSERT_EQ("", missed) << "waited in vain for " << missed;
     ASSERT_TRUE(dialogSeen);
     EXPECT_EQ(1, answered.load()) << "the running copy answered the later start";
