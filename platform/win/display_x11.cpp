@@ -784,9 +784,11 @@ class X11 : public Backend {
         if (b == 4 || b == 5) {
           if (down) {
             // The wheel scrolls the control under the pointer (the focus when the pointer is
-            // over no window of ours, or over one a modal dialog has disabled).
+            // over no window of ours, over one a modal dialog has disabled or over one a
+            // running message box does not own).
             const POINT at{e.xbutton.x_root, e.xbutton.y_root};
             HWND f = WindowFromPoint(at);
+            if (f && RunningMessageBox() && !OwnedBy(GetAncestor(f, GA_ROOT), RunningMessageBox())) f = nullptr;
             if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT))) f = GetFocus();
             if (f)
               PostInput(MSG{f, WM_MOUSEWHEEL, MAKEWPARAM(0, b == 4 ? 120 : static_cast<WORD>(-120)),

@@ -151,6 +151,65 @@ TEST(X11, MessageBoxIsARealModalWindow) {
   EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
 }
 
+// While a message box waits, a click on another window of the program does not reach that
+// window (a sky window would pick an object there and open a menu over the box); once the box
+// has been answered, the same click does.
+int g_clicksUnderTheBox = 0;
+LRESULT CALLBACK CountClicks(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) ++g_clicksUnderTheBox;
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST(X11, AMessageBoxKeepsClicksFromTheProgramsOtherWindows) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetMessageBoxHook(nullptr);
+  ::Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = CountClicks;
+  wc.lpszClassName = "ClicksUnderABox";
+  RegisterClass(&wc);
+  // In the top-left corner, clear of the box, which is centred on the screen.
+  HWND other = CreateWindowEx(0, "ClicksUnderABox", "Other", WS_POPUP | WS_VISIBLE, 20, 20, 160, 120, nullptr,
+                              nullptr, nullptr, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return qvwin::NativeWindow(other) != 0; }));
+  PumpUntil([] { return false; }, 200);
+  const auto click = [&] {
+    XTestFakeMotionEvent(dpy, -1, 100, 80, 0);
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XFlush(dpy);
+  };
+  g_clicksUnderTheBox = 0;
+  int step = 0;
+  auto since = std::chrono::steady_clock::now();
+  qvwin::SetIdleHook([&] {
+    HWND box = FindWindow(WC_DIALOG, "Busy");
+    if (!box || qvwin::NativeWindow(box) == 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (step == 0) {
+      click();
+      step = 1;
+      since = now;
+    } else if (step == 1 && now - since > std::chrono::milliseconds(400)) {
+      qvwin::InjectKey(VK_RETURN);
+      step = 2;
+    }
+    Sleep(5);
+    return true;
+  });
+  EXPECT_EQ(MessageBox(nullptr, "Still busy.", "Busy", MB_OK), IDOK);
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(step, 2);
+  EXPECT_EQ(g_clicksUnderTheBox, 0) << "the click under the box reached the other window";
+  click();
+  EXPECT_TRUE(PumpUntil([] { return g_clicksUnderTheBox == 2; })) << "the same click without a box";
+  DestroyWindow(other);
+  UnregisterClass("ClicksUnderABox", nullptr);
+  XCloseDisplay(dpy);
+}
+
 // Keys typed on the X server's keyboard reach an edit as the characters they give: the
 // punctuation keys too (a decimal point, a comma, a minus sign), each by its own key.
 TEST(X11, PunctuationKeysTypeIntoAnEdit) {

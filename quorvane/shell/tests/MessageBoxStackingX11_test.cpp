@@ -176,7 +176,12 @@ public:
                 }
                 break;
             case Step::done:
-                // Whatever went wrong, the loop ends.
+                // Whatever went wrong, the loop ends: a loop inside the box's (a menu, which
+                // holds the mouse) first.
+                if (::GetCapture() != nullptr) {
+                    failures.push_back("a loop inside the box's held the mouse (\"" + Title(::GetCapture()) + "\")");
+                    ::ReleaseCapture();
+                }
                 if (HWND box = FindBox())
                     ::EndDialog(box, IDCANCEL);
                 break;
