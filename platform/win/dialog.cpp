@@ -385,6 +385,11 @@ HWND RunningMessageBox() {
   return w && w->messageBox && IsVisibleTree(w) ? w->handle : nullptr;
 }
 
+bool HeldBackByMessageBox(HWND h) {
+  const HWND box = RunningMessageBox();
+  return box && !OwnedBy(h, box);
+}
+
 bool ShowFileDialog(bool save, OPENFILENAME& ofn);
 bool ShowPrintDialog(PRINTDLG& pd, const qvwin::PrintDestinationList& printers);
 

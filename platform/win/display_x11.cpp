@@ -788,8 +788,8 @@ class X11 : public Backend {
             // running message box does not own).
             const POINT at{e.xbutton.x_root, e.xbutton.y_root};
             HWND f = WindowFromPoint(at);
-            if (f && RunningMessageBox() && !OwnedBy(GetAncestor(f, GA_ROOT), RunningMessageBox())) f = nullptr;
-            if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT))) f = GetFocus();
+            if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT)) || HeldBackByMessageBox(GetAncestor(f, GA_ROOT)))
+              f = GetFocus();
             if (f)
               PostInput(MSG{f, WM_MOUSEWHEEL, MAKEWPARAM(0, b == 4 ? 120 : static_cast<WORD>(-120)),
                             MAKELPARAM(at.x, at.y), Now(), at});

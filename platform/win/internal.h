@@ -83,6 +83,9 @@ std::vector<Window*> AllTopLevels();     // in z-order, top first
 // The message box whose modal loop is the innermost one running, when it is shown (null
 // otherwise): nothing is stacked above it or activated in its place but what it owns.
 HWND RunningMessageBox();
+// Whether a running message box keeps the top-level window h from the focus and the mouse
+// buttons: one runs and does not own h.
+bool HeldBackByMessageBox(HWND h);
 // Whether the top-level window h is owner, or is owned by it directly or through others.
 bool OwnedBy(HWND h, HWND owner);
 std::vector<Window*> PaintOrder(Window* top);  // parents first, siblings bottom to top

@@ -352,11 +352,10 @@ void ConvertMouse(int x, int y, UINT msg) {
   // While a message box waits for its answer, the buttons reach no window it does not own:
   // a click on a sky window under it would otherwise pick an object there and open a menu
   // the box's Enter then went to. The pointer's moves still reach the window under it.
-  if (msg != WM_MOUSEMOVE && !GetCapture())
-    if (const HWND box = RunningMessageBox(); box && !OwnedBy(top->handle, box)) {
-      if (press) MessageBeep(0);
-      return;
-    }
+  if (msg != WM_MOUSEMOVE && !GetCapture() && HeldBackByMessageBox(top->handle)) {
+    if (press) MessageBeep(0);
+    return;
+  }
   if (!GetCapture()) {
     LRESULT hit = HTCLIENT;
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, msg));

@@ -1110,7 +1110,7 @@ HWND SetFocus(HWND hwnd) {
   if (w) {
     Window* top = TopLevelOf(w);
     if (top->style & WS_DISABLED) return nullptr;
-    if (const HWND box = RunningMessageBox(); box && !OwnedBy(top->handle, box)) return nullptr;
+    if (HeldBackByMessageBox(top->handle)) return nullptr;
     if (S().active != top->handle) {
       SetActiveWindow(top->handle);
       if (S().focus == hwnd) return old;
