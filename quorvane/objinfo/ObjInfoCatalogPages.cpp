@@ -106,7 +106,17 @@ void CObjInfoSheet::FillMagnitudePage() {
     using namespace ObjInfoCatalogControls;
     LoadBoxPicture(kScaleLegend, "Media:ObjectInfo:Stars:Skala_1.pic");
     LoadBoxPicture(kApparentScale, "Media:ObjectInfo:Stars:Star_01.pic");
-    ShowMagnitudeOnScale(kApparentText, kApparentScale, m_panel != nullptr ? m_panel->m_currentMagnitude : 999999);
+    // The magnitude of the object's current record, worked out here: this page may be the
+    // first the user opens, before any page has handed the panel its current magnitude. A
+    // catalogue object's is its catalogue magnitude, or the mark of none (out of the scale).
+    double magnitude = 999999;
+    if (m_visibility != nullptr) {
+        GetCurrentVisibility(111);
+        magnitude = m_briefPosition.magnitude;
+    } else if (m_panel != nullptr) {
+        magnitude = m_panel->m_currentMagnitude;
+    }
+    ShowMagnitudeOnScale(kApparentText, kApparentScale, magnitude);
 }
 
 void CObjInfoSheet::FillSunMagnitudePage() {

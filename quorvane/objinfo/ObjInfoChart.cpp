@@ -218,15 +218,9 @@ void CObjInfoSheet::RecalcVisibility() {
     box->m_observer = m_observer;
     box->m_object = m_panel != nullptr ? m_panel->m_object : m_object;
     box->m_orbitane = m_orbitane;
-    // The day origin: the local midnight that begins the date, as a Julian date (UT).
-    short year, month, dom, hour, minute;
-    double dayFraction, seconds;
-    JD(m_dateB.day, m_dateB.fraction, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
-    long day;
-    double fraction;
-    DJ(&day, &fraction, year, month, dom, 0, 0, 0.0);
-    fraction -= GetLocalTimeOffset(m_dateB.day, m_dateB.fraction);
-    box->m_dayOrigin = static_cast<double>(day) + fraction;
+    // The day origin: the local midnight that begins the date the page names, as a Julian
+    // date (UT).
+    box->m_dayOrigin = UniversalTime(LocalDayStart(m_dateB));
     box->m_newData = 1;
     box->m_cursorShown = 0;
     if (::IsWindow(box->GetSafeHwnd()))
@@ -304,7 +298,9 @@ void CObjInfoSheet::DirectGetLayers(int n, MPaintBox* box) {
     SetPageItemText(kChartCaptionA, Str(7043));
     for (int id : {4015, 4017, 4019, 4006})
         SetPageItemText(id, "");
-    const double M = StartOfDayJD(m_dateB);
+    // The layers' days are local dates from the one the page names, their times local clock
+    // readings counted as UT is.
+    const double M = LocalDayStart(m_dateB);
     const float zone = m_timeZone != nullptr ? m_timeZone->offsetHours : 0.0f;
     const int daylight = m_timeZone != nullptr ? m_timeZone->daylightSaving * 100 + m_timeZone->daylightShiftHours : 0;
     int action = m_action;
@@ -386,7 +382,9 @@ void CObjInfoSheet::ComputeDayEvents() {
     ShowProgress();
     const double step = 100.0 / 6;
     int counter = 0;
-    const double M = StartOfDayJD(m_dateB);
+    // The local date the page names, from its midnight as a clock reading; the events are
+    // made local clock readings too.
+    const double M = LocalDayStart(m_dateB);
     m_dayEvents.clear();
     m_daySun = VISIBILITY{};
     m_daySun.kind = SSO_Kind("plnt");
@@ -395,9 +393,8 @@ void CObjInfoSheet::ComputeDayEvents() {
         HideProgress();
         return;
     }
-    const double o1 = GetLocalTimeOffset(m_dateB.day, m_dateB.fraction - 1);
-    const double o2 = GetLocalTimeOffset(m_dateB.day, m_dateB.fraction + 2);
-    const double start = M - 1 - o1, end = M + 2 - o2;
+    // The day before, the day and the day after, in UT.
+    const double start = UniversalTime(M - 1), end = UniversalTime(M + 2);
     SearchEvents(m_object, start, end, true, step, counter, m_dayEvents);
     if (IsSun(m_object) && m_dayEvents.empty()) {
         HideProgress();
@@ -434,7 +431,7 @@ void CObjInfoSheet::BuildDayChart(std::vector<double> times, std::vector<double>
     for (int id : {4015, 4017, 4019})
         SetPageItemText(id, "");
     box->m_orbitane = m_panel != nullptr ? m_panel->m_orbitane : m_orbitane;
-    const double S = StartOfDayJD(m_dateB);
+    const double S = LocalDayStart(m_dateB);
     const int W2 = box->m_clientWidth + 2;
     double spans[4];
     SunSpans(m_daySun, S, S + 1, spans);

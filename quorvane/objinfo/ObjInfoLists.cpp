@@ -107,6 +107,28 @@ double CObjInfoSheet::StartOfDayJD(Facetra::Date date) {
     return date.fraction >= 0.5 - 1e-9 ? date.day + 0.5 : date.day - 0.5;
 }
 
+double CObjInfoSheet::LocalDayStart(Facetra::Date date) {
+    const double local = date.day + date.fraction + GetLocalTimeOffset(date.day, date.fraction);
+    // The date as the dialog writes it (the same minute rule), so that a table's day is the
+    // date its header shows.
+    const CivilTime c = CivilMinute(local);
+    long day = 0;
+    double fraction = 0;
+    DJ(&day, &fraction, c.year, c.month, c.day, 0, 0, 0.0);
+    return static_cast<double>(day) + fraction;
+}
+
+double CObjInfoSheet::UniversalTime(double local) {
+    const double whole = std::floor(local);
+    const double offset = GetLocalTimeOffset(static_cast<long>(whole), local - whole);
+    if (!m_onEarth || m_timeZone == nullptr)
+        return local - offset;
+    // The summer-time shift of the reading itself: the shift in force at the reading taken
+    // as UT can be another one near a change (a zone far from Greenwich changes its clock
+    // hours away from 0h UT).
+    return local - (m_timeZone->offsetHours + Facetra::LocalDaylightHours(*m_timeZone, local)) / 24.0;
+}
+
 // ---- places
 
 bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, double* dec, double* azimuth,
@@ -425,8 +447,10 @@ void CObjInfoSheet::RefillRiseSetTable() {
     for (int i = 0; i < static_cast<int>(m_weekRows.size()) && i < 5; ++i) {
         if (m_page2000 == nullptr)
             break;
-        ShowDate(m_page2000->FindControl(kFirstRiseSetDate + i), m_dateA.day + i, m_dateA.fraction);
-        FillRiseSetValues(List(m_page2000, kFirstRiseSetValues + i), *m_weekRows[static_cast<std::size_t>(i)]);
+        // The date of the row's own instant: the local day its events belong to.
+        const VISIBILITY& row = *m_weekRows[static_cast<std::size_t>(i)];
+        ShowDate(m_page2000->FindControl(kFirstRiseSetDate + i), row.rowDay, row.rowFraction);
+        FillRiseSetValues(List(m_page2000, kFirstRiseSetValues + i), row);
     }
 }
 
@@ -478,8 +502,12 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
     ShowProgress();
     const SSO_ID bodies[3] = {m_object, SSO_ID(SSO_Kind("plnt"), 10, ""), SSO_ID(SSO_Kind("moon"), 301, "")};
     const Facetra::Date base = mode == 111 ? m_baseDate : m_dateA;
-    const double M = StartOfDayJD(base);
-    const double start = M - 1, end = mode == 111 ? M + 2 : mode == 555 ? M + 6 : M + mode + 1;
+    // The rows are the local dates from the one the dialog names for the base instant; L is
+    // its local midnight as a clock reading. The search spans a day more on each side, which
+    // holds the local days of every zone (UT-12 to UT+14).
+    const double L = LocalDayStart(base);
+    const double baseOffset = GetLocalTimeOffset(base.day, base.fraction);
+    const double start = L - 1, end = mode == 111 ? L + 2 : mode == 555 ? L + 6 : L + mode + 1;
     std::vector<VISIBILITY> events[3];
     int counter = 0;
     for (int b = 0; b < 3; ++b) {
@@ -512,8 +540,10 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
         *row = VISIBILITY{};
         row->kind = m_object.kind;
         row->number = m_object.number;
-        const double dayStart = M + i, dayEnd = dayStart + 1;
-        const double localStart = dayStart - OffsetAt(dayStart), localEnd = dayEnd - OffsetAt(dayEnd);
+        // The row's local day, bounded by its midnights in UT; dayStart and dayEnd, the same
+        // midnights as clock readings, stand for the Sun's times on a day without them.
+        const double dayStart = L + i, dayEnd = dayStart + 1;
+        const double localStart = UniversalTime(dayStart), localEnd = UniversalTime(dayEnd);
         if (passes)
             PickFirstPass(events[0], row, localStart, localEnd);
         else
@@ -525,8 +555,13 @@ void CObjInfoSheet::ComputeVisibilityTable(int mode) {
         moon.number = 301;
         PickDayEvents(events[1], &sun, localStart, localEnd);
         PickDayEvents(events[2], &moon, localStart, localEnd);
+        // The row's instant: the base's clock reading on the row's day, i whole days on but
+        // for a change of summer time between them (whole days on, an instant within the hour
+        // before a midnight would pass into the day after the row's).
         row->rowDay = static_cast<std::int32_t>(base.day + i);
         row->rowFraction = base.fraction;
+        for (int k = 0; k < 2; ++k)
+            row->rowFraction = base.fraction - (GetLocalTimeOffset(row->rowDay, row->rowFraction) - baseOffset);
         double ra = 0, dec = 0;
         HorizontalPlace(row->rowDay, row->rowFraction, &ra, &dec, &row->rowAzimuth, &row->rowAltitude);
         // A star's horizontal places at its events as the observer sees it (the search's

@@ -123,6 +123,12 @@ public:
     // the hour angle 0.
     void StarEventsAsSeen(VISIBILITY* record);
     static double StartOfDayJD(Facetra::Date date);
+    // LocalDayStart: the midnight that begins the local date of an instant (the date the
+    // dialog names for it), as the Julian date of that clock reading: local time counted as
+    // UT is. UniversalTime: the UT Julian date of a local clock reading so counted (the
+    // reading itself off the Earth, where the dialog shows UT).
+    double LocalDayStart(Facetra::Date date);
+    double UniversalTime(double local);
     void ShowDate(CWnd* control, long day, double fraction);
     void ShowRecordDate(CWnd* control, Facetra::Date date);
     void FillDataColumn(CWnd* dateControl, CListBox* list, const tagCURVISIBILITY& record);

@@ -20,8 +20,9 @@ namespace {
 
 class CurveTest : public ObjInfoTest {
 protected:
-    // Mars's detailed layout at a reference place on 2025 January 1, 0h UT; page id filled.
-    // A star's place is handed to the panel's ephemeris.
+    // Mars's detailed layout at a reference place on 2025 January 1, 0h UT (at New York 6h
+    // UT, 1:00 on its clock: an instant of the same local date); page id filled. A star's
+    // place is handed to the panel's ephemeris.
     CObjInfoSheet* Page(const SSO_ID& object, const RefPlace& place, int page, long day = kRefDay,
                         const SSO_StarLike* star = nullptr) {
         MakePanel(object, "media:layouts:OBI_More_PLN.ldf");
@@ -31,7 +32,7 @@ protected:
             panel->m_orbitane->SetAimObject(object, const_cast<SSO_StarLike*>(star));
         panel->m_observer = RefObserver(place);
         panel->m_timeZone = RefZone(place);
-        panel->m_date = Facetra::Date{day, 0.5, 1, 0};
+        panel->m_date = Facetra::Date{day, place.zone >= 0 ? 0.5 : 0.75, 1, 0};
         CObjInfoSheet* s = Fill(33302, page);
         if (s != nullptr)
             s->AttachSubPanels();

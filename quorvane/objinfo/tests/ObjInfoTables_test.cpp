@@ -109,7 +109,9 @@ TEST_F(TableTest, YearTablesAgainstEphem) {
         At(*place);
         highLatitude = std::fabs(place->lat) > 66;
         sheet->m_object = run.object;
-        sheet->m_dateA = Facetra::Date{kRefDay, 0.5, 1, 0};  // 0h UT: the table starts on that date
+        // An instant of January 1 on the local clock (0h UT east of Greenwich, 6h UT at New
+        // York, 1:00 there): the table starts on that local date.
+        sheet->m_dateA = Facetra::Date{kRefDay, place->zone >= 0 ? 0.5 : 0.75, 1, 0};
         sheet->m_stepA = 366;
         sheet->ComputeVisibilityTable(366);
         ASSERT_EQ(sheet->m_riseSetRows.size(), 366u);
@@ -141,11 +143,9 @@ TEST_F(TableTest, YearTablesAgainstEphem) {
         if (std::string(run.place) == "tromso") {
             EXPECT_GT(polar, 100) << "Tromso's polar day and night";
         }
-        // The first row is the date of the table's start (0h UT begins its own day).
-        if (place->zone >= 0) {
-            EXPECT_EQ(sheet->LocalDate(sheet->m_riseSetRows[0]->rowDay, sheet->m_riseSetRows[0]->rowFraction),
-                      " 2025-01-01");
-        }
+        // The first row is the local date of the table's start.
+        EXPECT_EQ(sheet->LocalDate(sheet->m_riseSetRows[0]->rowDay, sheet->m_riseSetRows[0]->rowFraction),
+                  " 2025-01-01");
     }
 }
 

@@ -7,6 +7,8 @@
 // days at Moscow are checked on their pixels at the x of python3-ephem's times and dragged
 // over through XTest (objinfo_moon_day.png, objinfo_moon_30days.png, objinfo_moon_cursor.png);
 // the Sun's path on the curve page wraps at 0h of right ascension (objinfo_sun_path.png).
+// The Moon's list and one-day chart at home in Paris a quarter past local midnight are those
+// of the local date they name (objinfo_moon_paris_list.png, objinfo_moon_paris_day.png).
 // The mouse wheel turned through XTest over Mars's rise and set values scrolls their labels
 // with them.
 // Without DISPLAY the tests are skipped.
@@ -22,9 +24,12 @@
 #include <string>
 #include <thread>
 
+#include "EarthObserver.h"
+#include "HomeLocation.h"
 #include "ObjInfoReference.h"
 #include "ObjInfoTestHelpers.h"
 #include "ObjInfoText.h"
+#include "mfc/CButton.h"
 #include "mfc/CWinApp.h"
 #include "win/frame.h"
 #include "X11Fixture.h"  // Xlib after the test framework
@@ -446,6 +451,104 @@ void TurnWheel(::Display* dpy, CWnd* over, int button, int notches) {
 }
 
 }  // namespace
+
+// The Moon at home in Paris at 2024-04-15 22:15:10 UT, a quarter past midnight of April 16 on
+// the summer clock (UT+2): the rise and set list names April 16 and shows that date's
+// rising, transit and setting (about 12:39, 20:57 and 04:34), each within a minute of
+// python3-skyfield on DE405 (local_days_skyfield.csv); the one-day chart of the detailed
+// layout is April 16's: night at 02:00, day between the Sun's rise and set, the Moon's curve
+// red at its transit (objinfo_moon_paris_list.png, objinfo_moon_paris_day.png).
+TEST_F(ObjInfoX11Test, MoonAtParisAQuarterPastLocalMidnight) {
+    const Facetra::HomeLocation saved = g_HomeLoc;
+    g_HomeLoc.SetDefault();  // the European summer-time rule
+    g_HomeLoc.m_ZoneOffset = 1;
+    // skyfield's April 16 at Paris: its local midnight (UT) and the Moon's and the Sun's times.
+    const double midnight = 2460416.41666667, moonRise = 2460416.94410962, moonTransit = 2460417.29020751,
+                 moonSet = 2460416.60737554, sunrise = 2460416.70630872, sunset = 2460417.28086718;
+    std::string header, chartDate;
+    std::vector<std::string> shown, wanted;
+    QVGUI::CObjInfoSheet* sheet = nullptr;
+    auto minutes = [](const std::string& clock) {
+        int h = -1, m = -1;
+        std::sscanf(clock.c_str(), "%d:%d", &h, &m);
+        return h * 60 + m;
+    };
+    auto x2 = [](double t, double origin, int width) { return static_cast<int>(std::trunc((t - origin) * width)); };
+    Run(SSO_ID(SSO_Kind("moon"), 301, "Moon"),
+        {[&](QVGUI::CObjInfoPanel* p) {
+             auto* tabs = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33300));
+             ASSERT_NE(tabs, nullptr);
+             sheet = dynamic_cast<QVGUI::CObjInfoSheet*>(tabs->GetCurrentPage());
+             ASSERT_NE(sheet, nullptr);
+             ASSERT_EQ(sheet->GetControlId(), 100);
+             auto* values = dynamic_cast<CListBox*>(sheet->FindControl(407));
+             auto* top = dynamic_cast<CListBox*>(sheet->FindControl(405));
+             ASSERT_TRUE(values != nullptr && top != nullptr);
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return values->GetCount() > 10 && top->GetCount() > 0; }));
+             Screenshot s = Shot(p, "objinfo_moon_paris_list.png");
+             CString text;
+             top->GetText(0, text);
+             header = std::string(text);
+             for (int line : {3, 5, 7}) {
+                 values->GetText(line, text);
+                 shown.emplace_back(text);
+             }
+             for (double t : {moonRise, moonTransit, moonSet})
+                 wanted.push_back(sheet->LocalClock(t));
+             // The values are drawn: dark text in the list's box.
+             EXPECT_GE(s.Count(ScreenRect(values), RGB(0, 0, 0), 96), 50);
+             ClickControl(p, 901);
+         },
+         [&](QVGUI::CObjInfoPanel* p) {
+             auto current = [&]() -> QVGUI::CObjInfoSheet* {
+                 auto* pages = dynamic_cast<QVGUI::TabControl*>(p->FindControl(33301));
+                 return pages != nullptr ? dynamic_cast<QVGUI::CObjInfoSheet*>(pages->GetCurrentPage()) : nullptr;
+             };
+             ASSERT_TRUE(WaitUntil(dpy, [&] { return current() != nullptr && current()->IsWindowVisible(); }));
+             sheet = current();
+             ASSERT_EQ(sheet->GetControlId(), 110);
+             auto* tabs = dynamic_cast<QVGUI::TabControl*>(sheet->FindControl(20000));
+             ASSERT_NE(tabs, nullptr);
+             const RECT t = tabs->TabRects()[1];
+             const CRect tr = ScreenRect(tabs);
+             Click(dpy, tr.left + (t.left + t.right) / 2, tr.top + (t.top + t.bottom) / 2);
+         },
+         [&](QVGUI::CObjInfoPanel* p) {
+             ASSERT_NE(sheet->m_page4000, nullptr);
+             QVGUI::MPaintBox* box = sheet->m_page4000->PaintBox(4777);
+             ASSERT_NE(box, nullptr);
+             ASSERT_TRUE(WaitUntil(dpy, [&] {
+                 return sheet->m_page4000->IsWindowVisible() && box->m_layers.size() == 1 && box->m_newData == 0;
+             }));
+             chartDate = ItemText(sheet->m_page4000, 4011);
+             EXPECT_NEAR(box->m_dayOrigin, midnight, 1e-6);
+             const CRect r = ScreenRect(box);
+             Screenshot s = Shot(p, "objinfo_moon_paris_day.png");
+             const int W2 = r.Width() + 2, y = r.top + 20;
+             EXPECT_EQ(s.At(r.left + x2(midnight + 2.0 / 24, midnight, W2), y), RGB(25, 25, 25)) << "night at 02:00";
+             EXPECT_EQ(s.At(r.left + x2((sunrise + sunset) / 2, midnight, W2), y), RGB(255, 255, 255)) << "day";
+             const int xt = r.left + x2(moonTransit, midnight, W2);
+             EXPECT_GE(s.Count(CRect(xt - 2, r.top, xt + 3, r.bottom - 4), RGB(255, 0, 0), 0), 1) << "the transit";
+         }},
+        [&](AnsweringEngine& e) {
+            e.observer.SetObserver(Facetra::EarthObserverAs<OBSERVER>(2.3522 * kRefDegree, 48.8566 * kRefDegree));
+            long day;
+            double fraction;
+            DJ(&day, &fraction, 2024, 4, 15, 22, 15, 10.0);
+            e.date = Facetra::Date{day, fraction, 1, 0};
+            e.zone.localTimeAvailable = 1;
+            e.zone.offsetHours = 1;
+            e.zone.daylightSaving = 1;
+        });
+    g_HomeLoc = saved;
+    EXPECT_NE(header.find("2024-04-16"), std::string::npos) << header;
+    EXPECT_EQ(chartDate, " 2024-04-16");
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        int apart = std::abs(minutes(shown[k]) - minutes(wanted[k]));
+        EXPECT_LE(std::min(apart, 1440 - apart), 1) << k << ": " << shown[k] << ", skyfield " << wanted[k];
+    }
+}
 
 // Mars's rise and set list on the brief layout, its values turned by the mouse wheel
 // through the X server: the labels beside them follow row for row, three rows a notch;
