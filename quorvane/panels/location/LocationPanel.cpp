@@ -357,11 +357,17 @@ long LocationPanel::OnCentreObject(unsigned long, CmdDisp::CmdData* data) {
     if (!payload)
         return 1;
     const SSO_ID& centre = payload->m_value;
+    // A centre chosen anew (flag not 1) takes its mode's defaults at the refresh. The engine's
+    // report of its whole state (flag 1) that follows a change at once names the same centre
+    // before that refresh has run: it leaves the pending defaults to be applied (Go there
+    // would otherwise leave the observer at the new body's centre).
+    const bool pendingSameCentre = (m_ChangedMask & kCentreBit) != 0 && m_bFollowCentre &&
+                                   centre.kind == m_Loc.m_CentreKind && centre.number == m_Loc.m_CentreNumber;
     m_Loc.m_CentreKind = centre.kind;
     m_Loc.m_CentreNumber = centre.number;
     m_Loc.m_CentreName = centre.name;
     m_Loc.m_PosNameId = 0;
-    m_bFollowCentre = centre.flag != 1 ? 1 : 0;
+    m_bFollowCentre = centre.flag != 1 || pendingSameCentre ? 1 : 0;
     PostRefresh(kCentreBit | kCaptionBit);
     return 0;
 }

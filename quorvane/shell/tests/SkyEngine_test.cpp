@@ -12,6 +12,8 @@
 #include <set>
 
 #include "DocManager.h"
+#include "FilterPanel.h"
+#include "FilterRadio.h"
 #include "HomeLocation.h"
 #include "LocationPanel.h"
 #include "NPMenu.h"
@@ -25,6 +27,7 @@
 #include "QvWindow.h"
 #include "SkyDocument.h"
 #include "ShellTest.h"
+#include "TabControl.h"
 #include "../../../platform/corvella/engine/tests/Centroid.h"
 #include "../../../platform/corvella/engine/tests/OtherBodiesTable.h"
 #include "SkyEngineFixture.h"
@@ -654,3 +657,96 @@ TEST_F(SkyEngineTest, APlaceFoundInTheFinderBringsItsZonesRuleThroughTheTimePane
 }
 
 }  // namespace
+
+namespace {
+
+// The filter radio titled `text` anywhere under `root` (the sheets and their pages included).
+QVGUI::FilterRadio* FilterRadioTitled(CWnd* root, const std::string& text) {
+    struct Search {
+        std::string text;
+        QVGUI::FilterRadio* found = nullptr;
+    } search{text, nullptr};
+    EnumChildWindows(
+        root->GetSafeHwnd(),
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            auto* radio = dynamic_cast<QVGUI::FilterRadio*>(CWnd::FromHandle(h));
+            char title[64] = {};
+            if (radio != nullptr && radio->GetWindowText(title, sizeof title) >= 0 && s->text == title) {
+                s->found = radio;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+// Sky filters > a body > Go there: the observer goes into the body's orbit (location mode 3)
+// at four equatorial radii from its centre, in kilometres, as the location panel shows it and
+// as the engine's document keeps it; from the surface of the Earth, and from one body to
+// another. The radii are those of the ephemeris library's body table (Jupiter's and Mars's
+// of the IAU's 2000 report, 71492 and 3397 km; the Moon's 1738 km).
+TEST_F(SkyEngineTest, GoingToABodyFromTheSkyFiltersPutsTheObserverInItsOrbitAtFourRadii) {
+    ClassCreatorTable::Clear();
+    WireProgram();  // the panels' control classes, as the program has them
+    QVGUI::QvWindow* w = NewWindow();
+    ASSERT_NE(w, nullptr);
+    w->MoveWindow(0, 60, 640, 480);
+    AtGreenwich(w, 2026, 12, 13, 3, 0);
+    qvwin::PumpMessages();
+    w->CloseFilterPanel(true);  // the menu's toggle opens the panel
+    qvwin::PumpMessages();
+    QVGUI::FilterPanel* filters = w->GetFilterPanel();
+    ASSERT_NE(filters, nullptr);
+    QVGUI::LocationPanel* location = w->GetLocationPanel();
+    ASSERT_NE(location, nullptr);
+    const QvDoc::SkyDocument* document = engine->Document(static_cast<long>(w->GetWindowId()));
+    ASSERT_NE(document, nullptr);
+    const struct {
+        long category;     // the category's item on the objects page
+        const char* item;  // the object's item on its sheet
+        std::uint32_t kind;
+        int number;
+        double radiusKm;
+    } cases[] = {
+        {QVGUI::FilterPanel::kPlanetsCategory, "Jupiter", QVGUI::KindCode("plnt"), 5, 71492.0},
+        {20, "Moon", QVGUI::KindCode("moon"), 301, 1738.0},
+        {QVGUI::FilterPanel::kPlanetsCategory, "Mars", QVGUI::KindCode("plnt"), 4, 3397.0},
+        {QVGUI::FilterPanel::kPlanetsCategory, "Jupiter", QVGUI::KindCode("plnt"), 5, 71492.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        // The category's item on the objects page, then the object's on its sheet.
+        auto* tabs = dynamic_cast<QVGUI::TabControl*>(filters->FindControl(QVGUI::FilterPanel::kTabs));
+        ASSERT_NE(tabs, nullptr);
+        auto* objects = dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(QVGUI::FilterPanel::kFirstTab));
+        ASSERT_NE(objects, nullptr);
+        CWnd* category = objects->FindControl(c.category);
+        ASSERT_NE(category, nullptr);
+        filters->SendMessage(WM_COMMAND, static_cast<WPARAM>(c.category), reinterpret_cast<LPARAM>(category->GetSafeHwnd()));
+        qvwin::PumpMessages();
+        ASSERT_NE(filters->Sheet(), nullptr);
+        QVGUI::FilterRadio* radio = FilterRadioTitled(filters->Sheet(), c.item);
+        ASSERT_NE(radio, nullptr);
+        filters->SendMessage(WM_COMMAND, static_cast<WPARAM>(radio->GetDlgCtrlID()),
+                             reinterpret_cast<LPARAM>(radio->GetSafeHwnd()));
+        qvwin::PumpMessages();
+        ASSERT_EQ(filters->CurrentObject(), c.number);
+        filters->SendMessage(WM_COMMAND, QVGUI::FilterPanel::kGoThere, 0);
+        qvwin::PumpMessages();
+        Tick();
+        const QVGUI::LocationData& loc = location->Loc();
+        EXPECT_EQ(loc.m_Mode, 3);
+        EXPECT_EQ(loc.m_CentreKind, c.kind);
+        EXPECT_EQ(loc.m_CentreNumber, c.number);
+        EXPECT_EQ(loc.m_Pos.tag, 1) << "kilometres";
+        EXPECT_NEAR(loc.m_Pos.r, 4 * c.radiusKm, 1e-6 * c.radiusKm);
+        const QvDoc::DocState& state = document->State();
+        EXPECT_EQ(state.locMode, 3);
+        EXPECT_EQ(state.centre.number, c.number);
+        EXPECT_NEAR(state.position.r * 149597870.7, 4 * c.radiusKm, 1e-3 * c.radiusKm) << "AU";
+    }
+}

@@ -150,6 +150,27 @@ TEST_F(LocationPanelTest, CentreNoticeWithoutFlagResetsThePosition) {
     EXPECT_TRUE(Sky().Sent(64).empty()) << "mode 0 sends no target";
 }
 
+// A body chosen from elsewhere (the sky filters' Go there): the engine echoes the mode and the
+// new centre (flag 0), then at once reports its whole state, the centre flagged 1, before the
+// panel refreshes. The new centre still takes its mode's defaults: in Jupiter's orbit, four
+// equatorial radii (71492 km) from its centre, in kilometres. A flagged report of another
+// centre alone keeps the position.
+TEST_F(LocationPanelTest, ANewCentreTakesItsDefaultsThroughTheStateReportThatFollowsIt) {
+    window->Report(CmdDisp::CmdSetLocationMode, tPoint<long>{3, 0});
+    window->Report(CmdDisp::CmdSetCentreObject, SSO_ID(kPlanet, 5, "Jupiter", 0));
+    Burst(3, 0, kPlanet, 5, Position(0.0, 0.0, 0.0, 1, 0));
+    const auto sent = Sky().Sent(91);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(sent[0].position.r / 6.6845871240557935e-09, 4 * 71492.0, 1e-3);
+    EXPECT_EQ(sent[0].position.tag, 1);
+    EXPECT_EQ(Panel()->Loc().m_Pos.r, 4 * 71492.0);
+    EXPECT_EQ(Text(460), "285968.000");
+
+    Sky().requests.clear();
+    Burst(3, 0, kPlanet, 4, Position(2.0e-5, 0.0, 0.0, 1, 0));
+    EXPECT_TRUE(Sky().Sent(91).empty()) << "the engine's own report keeps its position";
+}
+
 TEST_F(LocationPanelTest, TypingChecksOfTheAngleFields) {
     const struct {
         long field;
