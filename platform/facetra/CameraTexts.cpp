@@ -10,6 +10,7 @@
 #include "DaylightSaving.h"
 #include "QuorvaneUnits.h"
 #include "QV4Strings.h"
+#include "ShownTime.h"
 
 namespace Facetra {
 
@@ -67,18 +68,14 @@ std::string HourMin(double radians) {
     return buf;
 }
 
-// The civil day number (the Julian day number of the day's noon) and the fraction of the
-// day since midnight, in the time the camera shows, and whether that is local time.
-void ShownInstant(const Camera& c, long& day, double& fraction, bool& local, double& offset) {
+// The instant in the time the camera shows, rounded to the second as every display shows
+// it, and whether that is local time (with the offset from UT).
+QuorvaneTime::ShownTime ShownInstant(const Camera& c, bool& local, double& offset) {
     local = c.instant.timeMode == 0 && c.zone.localTimeAvailable != 0;
     offset = 0.0;
     if (local)
         offset = LocalOffsetHours(c.zone, static_cast<double>(c.instant.day) + c.instant.fraction);
-    // The engine's instant is the Julian date day + fraction (fraction 0 at noon).
-    double f = c.instant.fraction + 0.5 + offset / 24.0;
-    const double whole = std::floor(f);
-    day = c.instant.day + static_cast<long>(whole);
-    fraction = f - whole;
+    return QuorvaneTime::ShownTimeOf(c.instant.day, c.instant.fraction, offset);
 }
 
 const char* BodyName(const CameraObject& o) { return o.name[0] != '\0' ? o.name : nullptr; }
@@ -106,12 +103,11 @@ void GetDateString(const Camera* camera, char* first, char* second) {
     Clear(second);
     if (camera == nullptr || first == nullptr || second == nullptr)
         return;
-    long day;
-    double fraction, offset;
+    double offset;
     bool local;
-    ShownInstant(*camera, day, fraction, local, offset);
+    const QuorvaneTime::ShownTime shown = ShownInstant(*camera, local, offset);
     int y, m, d, wd;
-    CalendarDate(day, y, m, d, wd);
+    CalendarDate(shown.dayNumber, y, m, d, wd);
     const std::string month = Item(1754, kMonths, m - 1);
     const int shownYear = y > 0 ? y : 1 - y;
     FormatChecked(first, kCameraTextSize, Table(1753), "%d %s %d%s", "isis", d, month.c_str(), shownYear,
@@ -131,15 +127,10 @@ void GetTimeString(const Camera* camera, char* first, char* second) {
         std::snprintf(first, kCameraTextSize, "%s", second);
         return;
     }
-    long day;
-    double fraction, offset;
+    double offset;
     bool local;
-    ShownInstant(*camera, day, fraction, local, offset);
-    long seconds = std::lround(fraction * 86400.0);
-    if (seconds >= 86400)
-        seconds = 86399;
-    const int h = static_cast<int>(seconds / 3600), mi = static_cast<int>(seconds / 60 % 60),
-              s = static_cast<int>(seconds % 60);
+    const QuorvaneTime::ShownTime shown = ShownInstant(*camera, local, offset);
+    const int h = shown.hour, mi = shown.minute, s = shown.second;
     if (local)
         FormatChecked(first, kCameraTextSize, Table(1757), "%02d:%02d:%02d local time (UT%+.1f h)", "iiif", h, mi, s,
                       offset);

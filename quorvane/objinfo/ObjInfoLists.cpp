@@ -15,6 +15,7 @@
 #include "mfc/CButton.h"
 #include "mfc/CommonControls.h"
 #include "QuorvaneUnits.h"
+#include "ShownTime.h"
 #include "win/win32.h"
 #include "ObjInfoControls.h"
 
@@ -330,13 +331,11 @@ void CObjInfoSheet::RefreshCurrentPage() {
     const tagCURVISIBILITY& r = m_briefPosition;
     if (CListBox* header = List(this, 305)) {
         const double offset = GetLocalTimeOffset(r.day, r.fraction);
-        short year, month, dom, hour, minute;
-        double dayFraction, seconds;
-        JD(r.day, r.fraction + offset, &year, &month, &dom, &dayFraction, &hour, &minute, &seconds);
+        const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(r.day, r.fraction, offset * 24.0);
         Reset(header);
-        Add(header, Format("%s:%4.4d-%2.2d-%2.2d %s %s:%2.2d:%2.2d:%2.2d ", Str(7031), std::abs(year), month, dom,
-                           year > 0 ? Str(969) : Str(970), m_onEarth ? Str(962) : Str(963), hour, minute,
-                           static_cast<int>(std::trunc(seconds))));
+        Add(header, Format("%s:%4.4d-%2.2d-%2.2d %s %s:%2.2d:%2.2d:%2.2d ", Str(7031), std::abs(t.year), t.month, t.day,
+                           t.year > 0 ? Str(969) : Str(970), m_onEarth ? Str(962) : Str(963), t.hour, t.minute,
+                           t.second));
     }
     if (CListBox* labels = List(this, 306)) {
         Reset(labels);

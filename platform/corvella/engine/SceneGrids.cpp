@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "SceneMath.h"
+#include "ShownTime.h"
+#include "Utf8Upper.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 
@@ -356,8 +358,7 @@ void Scene::BuildConstellations() {
             if (!ProjectBase(base, x, y))
                 continue;
             std::string text = m_proj.zoom >= 0.9 ? l.name : l.abbreviation;
-            for (auto& ch : text)
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            text = QuorvaneText::Utf8Upper(text);
             AddLabel(LabelKind::Constellation, text, static_cast<float>(x), static_cast<float>(y), -1, 40,
                      SSO_ID(SSO_Kind("cnst"), l.index, l.name.c_str()), 0);
         }
@@ -393,14 +394,11 @@ void Scene::BuildMarks() {
         }
     }
     if (o.statusText) {
-        short y = 0, mo = 0, d = 0, hh = 0, mm = 0;
-        double dayFraction = 0, ss = 0;
-        const double shift = m_in.timeMode != 0 ? m_in.zoneHours / 24.0 : 0.0;
-        JD(m_in.utDay, m_in.utFraction + shift, &y, &mo, &d, &dayFraction, &hh, &mm, &ss);
-        const int secs = static_cast<int>(std::lround(dayFraction * 86400.0)) % 86400;
+        const double shift = m_in.timeMode != 0 ? m_in.zoneHours : 0.0;
+        const QuorvaneTime::ShownTime shown = QuorvaneTime::ShownTimeOf(m_in.utDay, m_in.utFraction, shift);
         char b[160];
-        std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d %s", y, mo, d, secs / 3600, secs / 60 % 60,
-                      secs % 60, m_in.timeMode != 0 ? "local" : "UT");
+        std::snprintf(b, sizeof b, "%s %s", QuorvaneTime::IsoText(shown).c_str(),
+                      m_in.timeMode != 0 ? "local" : "UT");
         m_status.push_back(b);
         if (!m_in.placeName.empty())
             m_status.push_back(m_in.placeName);

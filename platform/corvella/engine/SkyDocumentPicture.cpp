@@ -8,6 +8,7 @@
 #include "DaylightSaving.h"
 #include "DocManager.h"
 #include "PlainPicture.h"
+#include "ShownTime.h"
 #include "SkyDocument.h"
 #include "ephemix.h"
 #include "mathvoro.h"
@@ -58,14 +59,11 @@ SkyView SkyDocument::MakeView() const {
         double hours = 0;
         if (date.timeMode == 0)
             hours = Facetra::LocalOffsetHours(m_state.zone, static_cast<double>(date.day) + date.fraction);
-        short year, month, dom, hour, minute;
-        double dayFraction, second;
-        JD(date.day, date.fraction + hours / 24.0, &year, &month, &dom, &dayFraction, &hour, &minute, &second);
+        const QuorvaneTime::ShownTime shown = QuorvaneTime::ShownTimeOf(date.day, date.fraction, hours);
         char zone[32] = "UT";
         if (date.timeMode == 0)
             std::snprintf(zone, sizeof zone, "UT%+g", hours);
-        std::snprintf(line, sizeof line, "%04d-%02d-%02d %02d:%02d:%02d %s", year, month, dom, hour, minute,
-                      static_cast<int>(second), zone);
+        std::snprintf(line, sizeof line, "%s %s", QuorvaneTime::IsoText(shown).c_str(), zone);
     }
     v.text.emplace_back(line);
     {

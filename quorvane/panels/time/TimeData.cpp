@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "DaylightSaving.h"
+#include "ShownTime.h"
 #include "ephemix.h"
 #include "win/win32.h"
 #include "TimePanelIds.h"
@@ -42,6 +43,24 @@ constexpr float kZoneHours[52] = {
     2,   2,   2,   2,  2,  3,  3,  3.5f, 4, 4.5f, 5, 5.5f, 6, 7, 8, 8, 9, 9.5f, 9.5f, 10, 10, 10, 10, 11, 12, 12,
 };
 
+// The tz database's zone of each entry of the zone list, whose daylight-saving rule an
+// entry chosen brings (the first city the entry names, or one that keeps its clock).
+constexpr const char* kZoneNames[52] = {
+    "Etc/GMT+12",          "Pacific/Pago_Pago",   "Pacific/Honolulu",     "America/Anchorage",
+    "America/Los_Angeles", "America/Phoenix",     "America/Denver",       "America/Guatemala",
+    "America/Chicago",     "America/Mexico_City", "America/Bogota",       "America/New_York",
+    "America/Indiana/Indianapolis", "America/Halifax", "America/La_Paz",  "America/St_Johns",
+    "America/Sao_Paulo",   "America/Cayenne",     "Atlantic/South_Georgia", "Atlantic/Azores",
+    "Atlantic/Reykjavik",  "Europe/London",       "Europe/Berlin",        "Europe/Prague",
+    "Europe/Paris",        "Europe/Warsaw",       "Europe/Athens",        "Africa/Cairo",
+    "Africa/Johannesburg", "Europe/Helsinki",     "Asia/Jerusalem",       "Asia/Riyadh",
+    "Europe/Moscow",       "Asia/Tehran",         "Asia/Dubai",           "Asia/Kabul",
+    "Asia/Karachi",        "Asia/Kolkata",        "Asia/Dhaka",           "Asia/Bangkok",
+    "Asia/Shanghai",       "Australia/Perth",     "Asia/Tokyo",           "Australia/Adelaide",
+    "Australia/Darwin",    "Australia/Brisbane",  "Australia/Sydney",     "Pacific/Guam",
+    "Australia/Hobart",    "Pacific/Guadalcanal", "Pacific/Auckland",     "Pacific/Fiji",
+};
+
 short ToShort(double v) {
     constexpr short kHighest = std::numeric_limits<short>::max(), kLowest = std::numeric_limits<short>::min();
     if (v > kHighest)
@@ -73,8 +92,9 @@ void BuildNormalised(int year, int month, int day, int hour, int minute, double 
 }
 
 void Split(long dayNumber, double dayFraction, short& y, short& mo, short& d, short& h, short& mi, double& s) {
-    double spareFraction = 0;
-    JD(dayNumber, dayFraction, &y, &mo, &d, &spareFraction, &h, &mi, &s);
+    int year, month, day, hour, minute;
+    ShownFields(dayNumber, dayFraction, year, month, day, hour, minute, s);
+    y = ToShort(year), mo = ToShort(month), d = ToShort(day), h = ToShort(hour), mi = ToShort(minute);
 }
 
 void Shift(long day, double fraction, float zoneHours, int dstShift, int sign, long& outDay, double& outFraction) {
@@ -87,6 +107,13 @@ void Shift(long day, double fraction, float zoneHours, int dstShift, int sign, l
 }
 
 }  // namespace
+
+void ShownFields(long dayNumber, double dayFraction, int& year, int& month, int& day, int& hour, int& minute,
+                 double& seconds) {
+    const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(dayNumber, dayFraction);
+    year = t.year, month = t.month, day = t.day, hour = t.hour, minute = t.minute;
+    seconds = t.second - t.roundedBy;
+}
 
 TimeData::TimeData() {
     for (int u = 0; u < kUnitCount; ++u)
@@ -297,6 +324,8 @@ bool ParseJulianText(const std::string& text, long& day, double& fraction) {
 }
 
 float ZoneHoursOfIndex(long index) { return index >= 0 && index < 52 ? kZoneHours[index] : 0.0f; }
+
+const char* ZoneNameOfIndex(long index) { return index >= 0 && index < 52 ? kZoneNames[index] : ""; }
 
 long ZoneIndexOfHours(float hours) {
     for (long i = 0; i < 52; ++i)

@@ -126,6 +126,14 @@ struct TimeData {
 void UniversalToLocal(long day, double fraction, float zoneHours, int dstShift, long& outDay, double& outFraction);
 void LocalToUniversal(long day, double fraction, float zoneHours, int dstShift, long& outDay, double& outFraction);
 
+// ShownFields: the calendar date and time of the Julian date dayNumber + dayFraction as the
+// panel shows it: rounded to the nearest second as every display of the program rounds
+// (QuorvaneTime::ShownTimeOf), so that 23:59:59.7 is the next day's 00:00. seconds are
+// those after the shown minute that give back the instant itself (-0.5 up to 59.5), so the
+// fields rebuild it exactly.
+void ShownFields(long dayNumber, double dayFraction, int& year, int& month, int& day, int& hour, int& minute,
+                 double& seconds);
+
 // JulianDateText: the Julian date day + fraction (fraction in 0..1) with decimals (0-9)
 // decimals, rounded, written from the day and the fraction apart so that no decimal is lost
 // to the size of the day number ("2461387.836805556").
@@ -140,6 +148,9 @@ bool ParseJulianText(const std::string& text, long& day, double& fraction);
 // with the given hours (-1 when none has them).
 float ZoneHoursOfIndex(long index);
 long ZoneIndexOfHours(float hours);
+// ZoneNameOfIndex: the tz database's zone ("America/New_York") of an entry 0-51 of the list,
+// whose daylight-saving rule the entry stands for; "" for any other index.
+const char* ZoneNameOfIndex(long index);
 
 // Historical year (1 BC = -1) to astronomical (1 BC = 0) and back.
 inline int AstronomicalYear(int year) { return year < 0 ? year + 1 : year; }

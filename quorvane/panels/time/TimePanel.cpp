@@ -427,9 +427,9 @@ void TimePanel::FormatDate() {
     long localDay = 0;
     double localFraction = 0;
     r.LocalInstant(localDay, localFraction);
-    short y, mo, d, h, mi;
-    double s, spare;
-    JD(localDay, localFraction, &y, &mo, &d, &spare, &h, &mi, &s);
+    int y, mo, d, h, mi;
+    double s;
+    ShownFields(localDay, localFraction, y, mo, d, h, mi, s);
     long hour = h;
     r.texts[kAmPmText].clear();
     if (Clock12()) {
@@ -643,9 +643,9 @@ void TimePanel::ShowTimeLimit() {
     m_messageShown = 1;
     auto calendar = [](double julian) {
         const double whole = std::floor(julian);
-        short y, mo, d, h, mi;
-        double s, spare;
-        JD(static_cast<long>(whole), julian - whole, &y, &mo, &d, &spare, &h, &mi, &s);
+        int y, mo, d, h, mi;
+        double s;
+        ShownFields(static_cast<long>(whole), julian - whole, y, mo, d, h, mi, s);
         long parts[3] = {d, mo, y};
         switch (DateOrder()) {
             case 0: parts[0] = mo, parts[1] = d, parts[2] = y; break;

@@ -163,9 +163,9 @@ void TimePanel::OnTimeMenu(UINT id) {
             long localDay = 0;
             double localFraction = 0;
             m_current.LocalInstant(localDay, localFraction);
-            short y, mo, d, h, mi;
-            double s, spare;
-            JD(localDay, localFraction, &y, &mo, &d, &spare, &h, &mi, &s);
+            int y, mo, d, h, mi;
+            double s;
+            ShownFields(localDay, localFraction, y, mo, d, h, mi, s);
             m_current.SetFromLocal(y, mo, d, static_cast<int>(id - kThreeHoursFirstItem) * 3, mi, s);
             m_current.timeMode = 0;
             UpdateControls();
