@@ -308,6 +308,22 @@ void HomePanel::TakeZone(const TIME_ZONE_INFORMATION& zone) {
         m_Home.m_ZoneIndex = index;
 }
 
+void HomePanel::TakeListEntry(long index) {
+    // An entry of the list brings its own rule, as a found place does: the rule of the tz
+    // database's zone the entry stands for (the list's hours stay the entry's own).
+    TIME_ZONE_INFORMATION zone{};
+    if (ZoneInformationOfListEntry(index, zone)) {
+        TakeZone(zone);
+        SetFormat(m_Home.m_RuleFormat);
+        RefreshDst();
+        ShowChangeTimes();
+    }
+    m_Home.m_ZoneIndex = index;
+    m_Home.m_ZoneOffset = ZoneHoursOfIndex(index);
+    m_Home.ProcessTimeZone();
+    RefreshOffset();
+}
+
 void HomePanel::TakeFoundPlace(double latitude, double longitude, const std::string& country) {
     m_Home.m_Longitude = longitude < 0 ? longitude + kFullCircle : longitude;
     m_Home.m_Latitude = latitude;
@@ -508,10 +524,7 @@ BOOL HomePanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             break;
         case kZoneListButton:
             if (lParam != -1 && lParam != 0xFFFF && lParam >= 0) {
-                m_Home.m_ZoneIndex = static_cast<long>(lParam);
-                m_Home.m_ZoneOffset = ZoneHoursOfIndex(static_cast<long>(lParam));
-                m_Home.ProcessTimeZone();
-                RefreshOffset();
+                TakeListEntry(static_cast<long>(lParam));
             }
             break;
         case kRuleYearEdit: {

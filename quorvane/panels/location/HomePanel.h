@@ -80,6 +80,9 @@ private:
     // TakeZone: the offset and the daylight-saving rule (as this year's changes, with the clock
     // readings they happen at) of a zone.
     void TakeZone(const TIME_ZONE_INFORMATION& zone);
+    // TakeListEntry: the entry of the zone list chosen: its hours, and the daylight-saving
+    // rule of its zone in the tz database (ZoneInformationOfListEntry).
+    void TakeListEntry(long index);
     void FindPlace();
     void ShowPlaceTexts();
     template <class F>

@@ -27,6 +27,7 @@
 #include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
+#include "PlaceZone.h"
 #include "QuorvaneUnits.h"
 #include "ResourceMenu.h"
 #include "PayloadTypes.h"
@@ -500,6 +501,8 @@ void LocationPanel::GoHome() {
     }
     RefreshPositionName();
     SendPosition();
+    // At home the window keeps the home's clock: its zone and its summer-time rule.
+    Send(CmdDisp::CmdSetTimeZone, new CmdDisp::TCmdData<Facetra::TimeZone>(HomeTimeZone()));
     SendApplyView();
 }
 

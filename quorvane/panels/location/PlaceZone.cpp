@@ -7,7 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include "HomeLocation.h"
 #include "QuorvaneUnits.h"
+#include "TimeData.h"
 
 namespace QVGUI {
 
@@ -125,6 +127,25 @@ bool ZoneInformationOfPlace(double latitude, double longitude, const std::string
         return false;
     zone = found;
     return true;
+}
+
+bool ZoneInformationOfListEntry(long index, TIME_ZONE_INFORMATION& zone) {
+    const char* name = ZoneNameOfIndex(index);
+    TIME_ZONE_INFORMATION found{};
+    if (name[0] == '\0' || ::GetTimeZoneInformationOfZone(name, &found) == TIME_ZONE_ID_INVALID)
+        return false;
+    zone = found;
+    return true;
+}
+
+Facetra::TimeZone HomeTimeZone() {
+    Facetra::TimeZone zone;
+    zone.localTimeAvailable = 1;
+    const float hours = g_HomeLoc.m_ZoneOffset;
+    zone.offsetHours = std::isfinite(hours) ? std::fmax(-12.0f, std::fmin(12.0f, hours)) : 0.0f;
+    zone.daylightSaving = g_HomeLoc.m_DaylightSaving != 0 ? 1 : 0;
+    zone.daylightShiftHours = zone.daylightSaving;
+    return zone;  // rule.own 0: the home location's rule
 }
 
 Facetra::DaylightRule DaylightRuleOf(const TIME_ZONE_INFORMATION& zone) {

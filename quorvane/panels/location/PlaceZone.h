@@ -32,6 +32,16 @@ Facetra::DaylightRule DaylightRuleOf(const TIME_ZONE_INFORMATION& zone);
 // changes clocks.
 Facetra::TimeZone WindowZoneOf(const TIME_ZONE_INFORMATION& zone);
 
+// ZoneInformationOfListEntry: the offset and this year's daylight-saving changes of the tz
+// database's zone that an entry 0-51 of the zone list stands for (ZoneNameOfIndex), into
+// *zone; false (zone untouched) for another index or when the database lacks the zone.
+bool ZoneInformationOfListEntry(long index, TIME_ZONE_INFORMATION& zone);
+
+// HomeTimeZone: the time zone of a window whose observer stands at home: the home
+// location's offset and daylight-saving switch, summer time by the home location's own rule
+// (a zone without a rule of its own follows it).
+Facetra::TimeZone HomeTimeZone();
+
 }  // namespace QVGUI
 
 #endif  // QVPANELS_PLACEZONE_H

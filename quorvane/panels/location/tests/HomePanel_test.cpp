@@ -22,6 +22,8 @@
 #include "HomePanelFixture.h"
 #include "ImgPopButton.h"
 #include "PanelStrings.h"
+#include "PlaceZone.h"
+#include "TimeData.h"
 #include "QuorvanePath.h"
 #include "Static.h"
 #include "../../common/tests/TextFit.h"
@@ -391,6 +393,92 @@ TEST_F(HomePanelTest, AFoundPlaceKeptWithOkChangesTheHomesClocksAtItsHours) {
             EXPECT_EQ(changes, 2);
         }
     }
+    qvwin::SetWallClockSource(nullptr);
+}
+
+// An entry of the zone list brings its own rule, as a found place does: "(UTC-05:00)
+// Eastern Time" the United States' (second Sunday of March, first of November, at 2:00),
+// not the European rule the home had. Kept with OK, the home's clock (zone hours and
+// CalculateDST_Shift) reads as the C library's in the entry's zone at every hour of 2024
+// (on 2024-03-20, between the US and EU changes, New York is on summer time and Paris is
+// not); an entry whose zone keeps one clock turns daylight saving off. The computer's zone
+// is Tokyo's, to show that nothing comes from it.
+TEST_F(HomePanelTest, AZoneFromTheListBringsItsRule) {
+    qvwin::SetWallClockSource([] { return 1710936000000LL; });  // 2024-03-20 12:00 UT
+    const struct {
+        long index;
+        const char* tz;
+        const char* offset;
+        bool summer;
+        int onMarch20;  // summer hours at 2024-03-20 12:00 UT
+    } cases[] = {
+        {11, "America/New_York", "-05:00", true, 1},  // (UTC-05:00) Eastern Time (US & Canada)
+        {24, "Europe/Paris", "+01:00", true, 0},
+        {21, "Europe/London", "+00:00", true, 0},
+        {46, "Australia/Sydney", "+10:00", true, 1},
+        {20, "Atlantic/Reykjavik", "+00:00", false, 0},
+        {5, "America/Phoenix", "-07:00", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tz);
+        setenv("TZ", ":Asia/Tokyo", 1);
+        tzset();
+        g_HomeLoc.SetDefault();  // the European rule
+        g_HomeLoc.m_UseSystemZone = 0;
+        HomePanel* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        Command(panel, 510, c.index);
+        EXPECT_EQ(Text(panel, 500), c.offset);
+        EXPECT_EQ(panel->Home().m_ZoneIndex, c.index);
+        EXPECT_EQ(panel->Home().m_DaylightSaving != 0, c.summer);
+        Command(panel, 2001);
+        ASSERT_EQ(g_HomeLoc.m_Marker, 55536);
+        delete dialog;
+        dialog = nullptr;
+        short march20 = -1;
+        Facetra::CalculateDST_Shift(2460390, 0.0, &march20);  // 2024-03-20 12:00 UT
+        EXPECT_EQ(g_HomeLoc.m_DaylightSaving ? march20 : 0, c.onMarch20);
+        setenv("TZ", (std::string(":") + c.tz).c_str(), 1);
+        tzset();
+        auto theirs = [](std::time_t at) {
+            std::tm tm{};
+            localtime_r(&at, &tm);
+            return static_cast<double>(tm.tm_gmtoff) / 3600.0;
+        };
+        int wrong = 0;
+        const std::time_t first = 1704067200;  // 2024-01-01 00:00 UT
+        for (std::time_t at = first + 1800; at < first + 366 * 86400; at += 3600) {
+            const double jd = 2440587.5 + static_cast<double>(at) / 86400.0;
+            short shift = 0;
+            Facetra::CalculateDST_Shift(static_cast<long>(jd), jd - std::floor(jd), &shift);
+            const double ours = g_HomeLoc.m_ZoneOffset + (g_HomeLoc.m_DaylightSaving ? shift : 0);
+            if (ours != theirs(at) && ++wrong <= 3)
+                ADD_FAILURE() << "at " << at << ": " << ours << " against " << theirs(at);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    unsetenv("TZ");
+    tzset();
+    qvwin::SetWallClockSource(nullptr);
+}
+
+// Every entry of the zone list stands for a zone the tz database holds, whose standard
+// offset is the entry's hours (checked in 2024 and 2026).
+TEST_F(HomePanelTest, EveryZoneListEntryHasItsZoneInTheDatabase) {
+    for (const long long clock : {1710936000000LL, 1782864000000LL}) {
+        qvwin::SetWallClockSource([clock] { return clock; });
+        for (long i = 0; i < 52; ++i) {
+            TIME_ZONE_INFORMATION zone{};
+            ASSERT_TRUE(QVGUI::ZoneInformationOfListEntry(i, zone)) << i << " " << QVGUI::ZoneNameOfIndex(i);
+            EXPECT_EQ(static_cast<float>(-zone.Bias) / 60.0f, QVGUI::ZoneHoursOfIndex(i))
+                << i << " " << QVGUI::ZoneNameOfIndex(i) << " " << QVGUI::SharedText(61585 + static_cast<unsigned long>(i));
+        }
+    }
+    TIME_ZONE_INFORMATION untouched{};
+    untouched.Bias = 7;
+    EXPECT_FALSE(QVGUI::ZoneInformationOfListEntry(52, untouched));
+    EXPECT_FALSE(QVGUI::ZoneInformationOfListEntry(-1, untouched));
+    EXPECT_EQ(untouched.Bias, 7);
     qvwin::SetWallClockSource(nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ClassCreatorTable.h"
+#include "DaylightSaving.h"
 #include "Edit.h"
 #include "HomeLocation.h"
 #include "LocationSky.h"
@@ -275,7 +276,7 @@ TEST_F(LocationPanelTest, GoHomeFromMode5OnMarsSendsCentreModeThenPosition) {
     Burst(5, 4, kPlanet, 4, Position(1.0, 0.1, 0.2, 4, 1));
     Sky().requests.clear();
     Command(532, 33135);
-    EXPECT_EQ(Sky().Inner(), (std::vector<unsigned long>{90, 89, 186, 186, 91, 102}));
+    EXPECT_EQ(Sky().Inner(), (std::vector<unsigned long>{90, 89, 186, 186, 91, 166, 102}));
     const auto& r = Sky().requests;
     EXPECT_EQ(r[0].object.kind, kPlanet);
     EXPECT_EQ(r[0].object.number, 3);
@@ -288,6 +289,47 @@ TEST_F(LocationPanelTest, GoHomeFromMode5OnMarsSendsCentreModeThenPosition) {
     EXPECT_EQ(r[4].position.r, 0.0);
     EXPECT_EQ(r[4].position.frame, 2);
     EXPECT_EQ(g_HomeLoc.m_AtHome, 1);
+}
+
+// Going home (Return Home, or a home moved under an observer standing there) brings the
+// home's clock: after a found place gave the window Paris's zone and the European rule, a
+// home in New York (UT-5, the United States' rule, kept as the home location keeps it)
+// gives the window zone -5 with daylight saving by the home's rule, no rule of its own:
+// summer time on 2024-03-20 (between the US and EU changes) and on 2024-11-02, not on
+// 2024-11-04.
+TEST_F(LocationPanelTest, GoingHomeBringsTheHomesZoneAndRule) {
+    qvwin::SetWallClockSource([] { return 1710936000000LL; });  // 2024-03-20 12:00 UT
+    Panel()->TakeFoundPlace(48.8567 * kDeg, 2.3508 * kDeg, "Paris", "France");
+    qvwin::PumpMessages();
+    ASSERT_EQ(Sky().Sent(166).size(), 1u);
+    ASSERT_EQ(Sky().Sent(166).back().zone.rule.own, 1);
+    g_HomeLoc.SetDefault();
+    g_HomeLoc.m_Longitude = kTwoPi - 74.0064 * kDeg;
+    g_HomeLoc.m_Latitude = 40.7142 * kDeg;
+    g_HomeLoc.m_ZoneOffset = -5;
+    g_HomeLoc.m_DaylightSaving = 1;
+    g_HomeLoc.m_StartMonth = 2, g_HomeLoc.m_StartWeek = 1, g_HomeLoc.m_StartWeekday = 0;
+    g_HomeLoc.m_EndMonth = 10, g_HomeLoc.m_EndWeek = 0, g_HomeLoc.m_EndWeekday = 0;
+    g_HomeLoc.m_StartMinute = g_HomeLoc.m_EndMinute = 120;
+    Sky().requests.clear();
+    Command(532, 33135);  // the position menu's "User's Home", as Return Home
+    const std::vector<unsigned long> order = Sky().Inner();
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<unsigned long>(order.end() - 3, order.end()), (std::vector<unsigned long>{91, 166, 102}));
+    ASSERT_EQ(Sky().Sent(166).size(), 1u);
+    const Facetra::TimeZone zone = Sky().Sent(166).back().zone;
+    EXPECT_EQ(zone.localTimeAvailable, 1);
+    EXPECT_EQ(zone.offsetHours, -5.0f);
+    EXPECT_EQ(zone.daylightSaving, 1);
+    EXPECT_EQ(zone.daylightShiftHours, 1);
+    EXPECT_EQ(zone.rule.own, 0) << "the home's rule, not the found place's";
+    const struct {
+        double jd;  // UT
+        double offset;
+    } clocks[] = {{2460390.0, -4}, {2460617.0, -4}, {2460619.0, -5}, {2460330.0, -5}};
+    for (const auto& c : clocks)
+        EXPECT_EQ(Facetra::LocalOffsetHours(zone, c.jd), c.offset) << std::fixed << c.jd;
+    qvwin::SetWallClockSource(nullptr);
 }
 
 TEST_F(LocationPanelTest, FollowHomeMovesOnlyAnObserverAtHome) {
