@@ -5,18 +5,29 @@
 // What a later process writes, then ends its side of the connection: "raise\n", or
 // "open\n" followed by each file's path ended by a zero byte. The first answers "ok\n" and
 // only then does what it was asked.
+//
+// The first process never waits on its socket: the listening socket and every connection
+// are non-blocking and gathered with a timer in one epoll set, the one descriptor the
+// message loop watches. A connection is read as its bytes come; one that has not said all
+// within kTimeLimit is dropped by the timer, so connections that send nothing (or a byte at
+// a time) hold up neither the interface nor the later starts that come after them.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -25,9 +36,21 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;  // the real clock, whatever clock a test sets
+
+// A later process's connection while its message comes in.
+struct Connection {
+  int fd = -1;
+  std::string message;
+  Clock::time_point until;  // dropped when it has not said all by then
+};
+
 struct Claim {
   int lockFd = -1;
   int listenFd = -1;
+  int pollFd = -1;   // the epoll set: the listening socket, the timer and the connections
+  int timerFd = -1;  // readable once the earliest connection's time is up
+  std::list<Connection> connections;  // oldest first
   std::string socketPath;
   std::function<void()> raise;
   std::function<void(const std::vector<std::string>&)> open;
@@ -36,6 +59,11 @@ struct Claim {
 
 // The most a later process may send: its command line is no larger.
 constexpr size_t kMaxMessage = 1 << 20;
+// How long a later process has to say all, from its connection: it writes at once.
+constexpr std::chrono::milliseconds kTimeLimit{1000};
+// Connections open at once; past that the oldest is dropped (a later start that is waiting
+// for its answer is the newest).
+constexpr size_t kMaxConnections = 64;
 
 Claim& C() {
   static Claim c;
@@ -64,37 +92,40 @@ bool Address(const std::string& path, sockaddr_un& a) {
   return true;
 }
 
-// Reads what a later process sent, up to the end of its side of the connection; waits at
-// most a second in all, so that a connection that sends nothing (or a byte at a time) cannot
-// hold the running copy. False when it sent nothing whole.
-bool ReadMessage(int fd, std::string& out) {
-  char buf[4096];
-  using Clock = std::chrono::steady_clock;  // the real clock, whatever clock a test sets
-  const Clock::time_point until = Clock::now() + std::chrono::seconds(1);
-  for (;;) {
-    const int left =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count());
-    pollfd p{fd, POLLIN, 0};
-    if (left <= 0 || poll(&p, 1, left) <= 0) return false;
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    out.append(buf, static_cast<size_t>(n));
-    if (out.compare(0, 6, "raise\n") == 0) return true;  // all there is to it
-    if (out.size() > kMaxMessage) return false;
-  }
+bool AddToSet(int fd) {
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = fd;
+  return epoll_ctl(C().pollFd, EPOLL_CTL_ADD, fd, &e) == 0;
 }
 
-// A later process knocked: answer it, then let the first process come forward and open
-// what it was handed.
-void Accept() {
-  int fd = accept4(C().listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd < 0) return;
-  std::string message;
-  const bool whole = ReadMessage(fd, message);
-  std::vector<std::string> files;
-  bool known = false;
-  if (message.compare(0, 5, "raise") == 0) {
+// Sets the timer to the earliest time limit of the open connections (off when none is open).
+void ArmTimer() {
+  itimerspec t{};
+  if (!C().connections.empty()) {
+    Clock::time_point first = C().connections.front().until;
+    for (const Connection& c : C().connections)
+      if (c.until < first) first = c.until;
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(first - Clock::now()).count();
+    const long long ns = left > 0 ? left : 1;  // zero would disarm it
+    t.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
+    t.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
+  }
+  timerfd_settime(C().timerFd, 0, &t, nullptr);
+}
+
+void Drop(std::list<Connection>::iterator it) {
+  epoll_ctl(C().pollFd, EPOLL_CTL_DEL, it->fd, nullptr);
+  close(it->fd);
+  C().connections.erase(it);
+}
+
+// What a connection asked for, once its message is there: whole when its sender ended its
+// side of the connection. Sets known for a message this copy answers.
+void Understand(const std::string& message, bool whole, bool& known, std::vector<std::string>& files) {
+  known = false;
+  files.clear();
+  if (message.compare(0, 6, "raise\n") == 0 || (whole && message == "raise")) {
     known = true;
   } else if (whole && message.compare(0, 5, "open\n") == 0) {
     known = true;
@@ -106,17 +137,149 @@ void Accept() {
       start = end + 1;
     }
   }
+}
+
+std::list<Connection>::iterator Find(int fd) {
+  auto it = C().connections.begin();
+  while (it != C().connections.end() && it->fd != fd) ++it;
+  return it;
+}
+
+// Reads what the connection fd has sent so far, without waiting. Once its message is known
+// it is answered and dropped, then the first process comes forward and opens what it was
+// handed; a connection that ended or failed without a message this copy knows is dropped.
+void ReadFrom(int fd) {
+  const auto it = Find(fd);
+  if (it == C().connections.end()) return;  // dropped meanwhile
+  char buf[4096];
+  bool ended = false, failed = false;
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      it->message.append(buf, static_cast<size_t>(n));
+      if (it->message.size() > kMaxMessage) {
+        failed = true;
+        break;
+      }
+      continue;
+    }
+    if (n == 0)
+      ended = true;
+    else if (errno == EINTR)
+      continue;
+    else if (errno != EAGAIN && errno != EWOULDBLOCK)
+      failed = true;
+    break;
+  }
+  bool known = false;
+  std::vector<std::string> files;
+  if (!failed) Understand(it->message, ended, known, files);
+  if (!known) {
+    if (ended || failed) Drop(it);
+    return;  // more is to come, within its time
+  }
   // The answer never raises SIGPIPE (the later process may have given up and closed its
-  // end): a failed answer only ends this connection. A process that did not wait for the
-  // answer was told that this copy did not answer, so nothing it asked for is done.
-  const bool answered = known && send(fd, "ok\n", 3, MSG_NOSIGNAL) == 3;
-  close(fd);
+  // end) and fits an empty socket buffer: a failed answer only ends this connection. A
+  // process that did not wait for the answer was told that this copy did not answer, so
+  // nothing it asked for is done.
+  const bool answered = send(fd, "ok\n", 3, MSG_NOSIGNAL | MSG_DONTWAIT) == 3;
+  Drop(it);
   if (!answered) return;
   // Copies: either may let the claim go.
   std::function<void()> raise = C().raise;
   std::function<void(const std::vector<std::string>&)> openFiles = C().open;
   if (raise) raise();
   if (openFiles && !files.empty()) openFiles(files);
+}
+
+// Takes every connection waiting on the listening socket; the descriptors taken.
+std::vector<int> AcceptAll() {
+  std::vector<int> taken;
+  for (;;) {
+    const int fd = accept4(C().listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return taken;  // none left (EAGAIN), or out of descriptors: they wait in the backlog
+    }
+    if (C().connections.size() >= kMaxConnections) Drop(C().connections.begin());
+    if (!AddToSet(fd)) {
+      close(fd);
+      continue;
+    }
+    C().connections.push_back(Connection{fd, std::string(), Clock::now() + kTimeLimit});
+    taken.push_back(fd);
+  }
+}
+
+// Drops the connections whose time is up.
+void DropExpired() {
+  std::uint64_t expirations = 0;
+  [[maybe_unused]] const ssize_t n = read(C().timerFd, &expirations, sizeof expirations);
+  const Clock::time_point now = Clock::now();
+  for (auto it = C().connections.begin(); it != C().connections.end();) {
+    const auto next = std::next(it);
+    if (it->until <= now) Drop(it);
+    it = next;
+  }
+}
+
+// The loop found the set readable: whatever is ready in it, without waiting. Connections
+// are named by descriptor, never held across a call into the program (which may let the
+// claim go, or drop connections).
+void Serve() {
+  if (C().pollFd < 0) return;
+  epoll_event events[32];
+  const int n = epoll_wait(C().pollFd, events, 32, 0);
+  std::vector<int> ready;
+  bool accept = false, expired = false;
+  for (int i = 0; i < n; ++i) {
+    const int fd = events[i].data.fd;
+    if (fd == C().listenFd)
+      accept = true;
+    else if (fd == C().timerFd)
+      expired = true;
+    else
+      ready.push_back(fd);
+  }
+  if (expired) DropExpired();
+  // What came with a new connection is read at once: a later start has written it already.
+  if (accept)
+    for (int fd : AcceptAll()) ready.push_back(fd);
+  for (int fd : ready) {
+    if (C().pollFd < 0) return;  // the claim was let go
+    ReadFrom(fd);
+  }
+  if (C().pollFd >= 0) ArmTimer();
+}
+
+// Closes the set, the timer, the connections and the listening socket.
+void CloseServer() {
+  Claim& c = C();
+  if (c.pollFd >= 0) qvwin::UnwatchDescriptor(c.pollFd);
+  for (Connection& k : c.connections) close(k.fd);
+  c.connections.clear();
+  for (int* fd : {&c.timerFd, &c.pollFd, &c.listenFd})
+    if (*fd >= 0) {
+      close(*fd);
+      *fd = -1;
+    }
+}
+
+// The listening socket, its timer and its set, watched by the message loop; false (nothing
+// left open) when any of them cannot be made.
+bool OpenServer(const sockaddr_un& a) {
+  Claim& c = C();
+  c.listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  c.timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+  c.pollFd = epoll_create1(EPOLL_CLOEXEC);
+  if (c.listenFd < 0 || c.timerFd < 0 || c.pollFd < 0 ||
+      bind(c.listenFd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0 || listen(c.listenFd, SOMAXCONN) != 0 ||
+      !AddToSet(c.listenFd) || !AddToSet(c.timerFd)) {
+    CloseServer();
+    return false;
+  }
+  qvwin::WatchDescriptor(c.pollFd, Serve);
+  return true;
 }
 
 // Asks the process holding the claim to come forward and open files; true when it
@@ -199,14 +362,7 @@ bool ClaimSingleInstance(const char* name, std::function<void()> raise, const st
   sockaddr_un a;
   if (!Address(C().socketPath, a)) return true;
   unlink(C().socketPath.c_str());  // left by a process that ended without cleaning up
-  int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (s < 0) return true;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0) {
-    close(s);
-    return true;
-  }
-  C().listenFd = s;
-  WatchDescriptor(s, Accept);
+  if (!OpenServer(a)) return true;
   static bool registered = false;
   if (!registered) {
     registered = true;
@@ -219,12 +375,8 @@ const std::string& SingleInstanceProblem() { return C().problem; }
 
 void ReleaseSingleInstance() {
   Claim& c = C();
-  if (c.listenFd >= 0) {
-    UnwatchDescriptor(c.listenFd);
-    close(c.listenFd);
-    unlink(c.socketPath.c_str());
-    c.listenFd = -1;
-  }
+  if (c.listenFd >= 0) unlink(c.socketPath.c_str());
+  CloseServer();
   if (c.lockFd >= 0) {
     flock(c.lockFd, LOCK_UN);
     close(c.lockFd);

@@ -2,12 +2,18 @@
 // libraries laid over the program's resources, icons, and the asynchronous key state with
 // its pressed-since-last-asked bit.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -236,6 +242,103 @@ TEST(SingleInstance, ALaterProcessRaisesTheFirstOrHandsItItsFilesAndIsToldToEnd)
   EXPECT_EQ(0, ExitCodeWhilePumping(child));
   EXPECT_EQ((std::vector<std::string>{"/sky/one.ws", "/sky/two words.ws"}), handed);
   EXPECT_EQ((std::vector<std::string>{"raise", "open"}), order);
+  qvwin::ReleaseSingleInstance();
+  unsetenv("XDG_RUNTIME_DIR");
+  fs::remove_all(runtime);
+}
+
+// A connection to the socket of the running copy, from the test: -1 when it cannot be made.
+int ConnectTo(const fs::path& socket) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  std::snprintf(a.sun_path, sizeof a.sun_path, "%s", socket.c_str());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // A copy that does not take its connections fails the test instead of holding it.
+  const timeval limit{2, 0};
+  if (fd >= 0) setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// Whether the running copy has closed its end of the connection (the test's read sees the
+// end) by now, without waiting.
+bool ClosedByTheOtherEnd(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char c;
+  return poll(&p, 1, 0) == 1 && recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+// Connections that send nothing, one that stops half-way through its message and one that
+// sends its message in two parts: none of them holds the loop of the running copy, a later
+// process that comes meanwhile is answered and hands its files over, the message sent in
+// parts is understood, and the connections that never said all are closed once their time
+// (a second) is up, their half message never carried out.
+TEST(SingleInstance, ConnectionsThatSayNothingOrStallHoldNobodyAndAreDroppedInTime) {
+  using Clock = std::chrono::steady_clock;
+  fs::path runtime = Scratch("runtime-silent");
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  std::vector<std::vector<std::string>> handed;
+  int raised = 0;
+  // Forked before the claim, so that the later process does not inherit it; it knocks 0.3 s
+  // after, while the silent connections are open.
+  pid_t later = LaterProcess({"/sky/later.ws"});
+  ASSERT_GE(later, 0);
+  ASSERT_TRUE(qvwin::ClaimSingleInstance(
+      "qvtest", [&] { ++raised; }, {}, [&](const std::vector<std::string>& files) { handed.push_back(files); }));
+  const fs::path socket = runtime / "qvtest.sock";
+  std::vector<int> silent;
+  for (int i = 0; i < 20; ++i) {
+    silent.push_back(ConnectTo(socket));
+    ASSERT_GE(silent.back(), 0) << "connection " << i;
+  }
+  const int stalled = ConnectTo(socket), inParts = ConnectTo(socket);
+  ASSERT_GE(stalled, 0);
+  ASSERT_GE(inParts, 0);
+  const std::string half = std::string("open\n/sky/half.ws\0/sky/cut", 26);
+  ASSERT_EQ(static_cast<ssize_t>(half.size()), send(stalled, half.data(), half.size(), MSG_NOSIGNAL));
+  ASSERT_EQ(12, send(inParts, "open\n/sky/sl", 12, MSG_NOSIGNAL));
+
+  // The loop looks at everything that is there and goes on: the old reader waited a second
+  // for each connection (twenty seconds in all); a bound of half a second is far from both.
+  const Clock::time_point before = Clock::now();
+  qvwin::PumpMessages();
+  EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(500)) << "a connection held the loop";
+  EXPECT_TRUE(handed.empty());
+
+  // The rest of the message in parts, within its time: understood as a whole.
+  ASSERT_EQ(7, send(inParts, "ow.ws\0", 7, MSG_NOSIGNAL));
+  shutdown(inParts, SHUT_WR);
+  EXPECT_EQ(0, ExitCodeWhilePumping(later)) << "the later process was not answered";
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+       handed.size() < 2 && Clock::now() < until;) {
+    qvwin::PumpMessages();
+    usleep(10000);
+  }
+  char answer[4] = {};
+  EXPECT_EQ(3, recv(inParts, answer, sizeof answer, MSG_DONTWAIT));
+  EXPECT_STREQ("ok\n", answer);
+  EXPECT_EQ(2, raised);
+  std::vector<std::vector<std::string>> expected{{"/sky/later.ws"}, {"/sky/slow.ws"}};
+  std::sort(handed.begin(), handed.end());
+  EXPECT_EQ(expected, handed);
+
+  // Once their time is up the connections that never said all are closed by the running
+  // copy, whose loop has only its own timer to go by (five seconds at most for a limit of
+  // one: a bound, not a measure).
+  std::vector<int> open = silent;
+  open.push_back(stalled);
+  for (const Clock::time_point until = Clock::now() + std::chrono::seconds(5); !open.empty() && Clock::now() < until;) {
+    WaitMessage();
+    qvwin::PumpMessages();
+    std::erase_if(open, ClosedByTheOtherEnd);
+  }
+  EXPECT_TRUE(open.empty()) << open.size() << " connections still open after their time";
+  EXPECT_EQ(2u, handed.size()) << "the stalled half message was carried out";
+  for (int fd : silent) close(fd);
+  close(stalled);
+  close(inParts);
   qvwin::ReleaseSingleInstance();
   unsetenv("XDG_RUNTIME_DIR");
   fs::remove_all(runtime);
