@@ -113,27 +113,29 @@ bool ReadAlpha5(const std::string& field, long& number) {
     return true;
 }
 
-bool ParseTwoLineSet(const std::string& l1, const std::string& l2, TwoLineValues& v, std::string* why) {
-    auto refuse = [&](const char* text) {
+bool ParseTwoLineSet(const std::string& l1, const std::string& l2, TwoLineValues& v, std::string* why,
+                     int* faultyLine) {
+    auto refuse = [&](const char* text, int line) {
         if (why) *why = text;
+        if (faultyLine) *faultyLine = line;
         return false;
     };
-    if (!IsLine(l1, '1') || l1.size() < kLineLength) return refuse("line 1 is not a line 1 of a set");
-    if (!IsLine(l2, '2') || l2.size() < kLineLength) return refuse("line 2 is not a line 2 of a set");
-    if (!TwoLineChecksumOk(l1)) return refuse("bad checksum of line 1");
-    if (!TwoLineChecksumOk(l2)) return refuse("bad checksum of line 2");
+    if (!IsLine(l1, '1') || l1.size() < kLineLength) return refuse("line 1 is not a line 1 of a set", 1);
+    if (!IsLine(l2, '2') || l2.size() < kLineLength) return refuse("line 2 is not a line 2 of a set", 2);
+    if (!TwoLineChecksumOk(l1)) return refuse("bad checksum of line 1", 1);
+    if (!TwoLineChecksumOk(l2)) return refuse("bad checksum of line 2", 2);
     long number2 = 0;
-    if (!ReadAlpha5(Columns(l1, 3, 7), v.number) || !ReadAlpha5(Columns(l2, 3, 7), number2))
-        return refuse("bad satellite number");
-    if (v.number != number2) return refuse("the two lines name different satellites");
+    if (!ReadAlpha5(Columns(l1, 3, 7), v.number)) return refuse("bad satellite number", 1);
+    if (!ReadAlpha5(Columns(l2, 3, 7), number2)) return refuse("bad satellite number", 2);
+    if (v.number != number2) return refuse("the two lines name different satellites", 2);
     long year = 0;
     if (!Whole(Columns(l1, 19, 20), year) || !Number(Columns(l1, 21, 32), v.epochDayOfYear) ||
         v.epochDayOfYear < 0 || v.epochDayOfYear >= 367)
-        return refuse("bad epoch");
+        return refuse("bad epoch", 1);
     v.epochYear = static_cast<int>(year < 57 ? 2000 + year : 1900 + year);
     if (!Number(Columns(l1, 34, 43), v.ndot) || !Exponential(Columns(l1, 45, 52), v.nddot) ||
         !Exponential(Columns(l1, 54, 61), v.bstar))
-        return refuse("bad derivative or drag term");
+        return refuse("bad derivative or drag term", 1);
     long set = 0;
     v.elementSet = Whole(Columns(l1, 65, 68), set) ? set : -1;
     std::string ecc = Columns(l2, 27, 33);
@@ -143,8 +145,8 @@ bool ParseTwoLineSet(const std::string& l1, const std::string& l2, TwoLineValues
         ecc.find_first_not_of("0123456789") != std::string::npos || !Number("0." + ecc, v.e) ||
         !Number(Columns(l2, 35, 42), v.perigee) || !Number(Columns(l2, 44, 51), v.meanAnomaly) ||
         !Number(Columns(l2, 53, 63), v.meanMotion))
-        return refuse("bad element");
-    if (!(v.meanMotion > 0)) return refuse("mean motion not positive");
+        return refuse("bad element", 2);
+    if (!(v.meanMotion > 0)) return refuse("mean motion not positive", 2);
     // The epoch: 0 January of the year at 0 h, plus the day of the year.
     long day = 0;
     double fraction = 0;
@@ -217,6 +219,7 @@ bool TwoLineReader::NextLine(std::string& line) {
         const std::string t = Trim(l);
         if (t.empty() || t[0] == '#') continue;
         line = l;
+        m_lastLine = m_pos;
         return true;
     }
     return false;
@@ -235,9 +238,11 @@ void TwoLineReader::PushBack(const std::string&) {
 bool TwoLineReader::Next(std::string& name, std::string& line1, std::string& line2, bool& more, std::string* why,
                          std::string* firstLine) {
     more = true;
-    auto refuse = [&](const char* text, const std::string& first) {
+    m_faultLine = 0;
+    auto refuse = [&](const char* text, const std::string& first, std::size_t at) {
         if (why) *why = text;
         if (firstLine) *firstLine = first;
+        m_faultLine = at;
         return false;
     };
     std::string line;
@@ -245,9 +250,12 @@ bool TwoLineReader::Next(std::string& name, std::string& line1, std::string& lin
         more = false;
         return false;
     }
+    m_setLine = m_lastLine;
+    m_line1 = m_line2 = 0;
     name.clear();
     if (IsLine(line, '1') && line.size() >= kLineLength) {
         line1 = line;
+        m_line1 = m_lastLine;
     } else {
         std::string n = Trim(line);
         if (n.size() >= 2 && n[0] == '0' && n[1] == ' ') n = Trim(n.substr(2));
@@ -256,19 +264,23 @@ bool TwoLineReader::Next(std::string& name, std::string& line1, std::string& lin
             more = false;  // a name line alone at the end
             return false;
         }
+        m_line1 = m_lastLine;
         if (!IsLine(line1, '1')) {
             PushBack(line1);
-            return refuse("a name line not followed by line 1", line);
+            return refuse("a name line not followed by line 1", line, m_line1);
         }
     }
-    if (!NextLine(line2)) return refuse("line 2 is missing", line);
+    if (!NextLine(line2)) return refuse("line 2 is missing", line, m_line1);
+    m_line2 = m_lastLine;
     if (!IsLine(line2, '2')) {
         PushBack(line2);
-        return refuse("line 1 not followed by line 2", line);
+        return refuse("line 1 not followed by line 2", line, m_line2);
     }
-    if (name.size() > kLongestName) return refuse("name longer than 24 characters", line);
-    if (line1.size() < kLineLength || line2.size() < kLineLength) return refuse("line shorter than 69 characters", line);
-    if (!TwoLineChecksumOk(line1) || !TwoLineChecksumOk(line2)) return refuse("bad checksum", line);
+    if (name.size() > kLongestName) return refuse("name longer than 24 characters", line, m_setLine);
+    if (line1.size() < kLineLength) return refuse("line shorter than 69 characters", line, m_line1);
+    if (line2.size() < kLineLength) return refuse("line shorter than 69 characters", line, m_line2);
+    if (!TwoLineChecksumOk(line1)) return refuse("bad checksum", line, m_line1);
+    if (!TwoLineChecksumOk(line2)) return refuse("bad checksum", line, m_line2);
     return true;
 }
 
@@ -277,20 +289,26 @@ TwoLineImport ReadTwoLineText(const std::string& text) {
     TwoLineReader reader(text);
     std::string name, l1, l2, why, first;
     bool more = true;
-    auto refused = [&](const std::string& w, const std::string& f) {
+    std::size_t sets = 0;
+    auto refused = [&](const std::string& w, const std::string& f, std::size_t line) {
         if (out.refused++ == 0) {
             out.firstRefusedWhy = w;
             out.firstRefusedLine = f;
         }
+        out.refusals.push_back(TwoLineRefusal{sets, line, w, f});
     };
     while (more) {
-        if (!reader.Next(name, l1, l2, more, &why, &first)) {
-            if (more) refused(why, first);
+        const bool taken = reader.Next(name, l1, l2, more, &why, &first);
+        if (!more) break;
+        ++sets;
+        if (!taken) {
+            refused(why, first, reader.FaultLine());
             continue;
         }
         TwoLineValues v;
-        if (!ParseTwoLineSet(l1, l2, v, &why)) {
-            refused(why, name.empty() ? l1 : name);
+        int faulty = 1;
+        if (!ParseTwoLineSet(l1, l2, v, &why, &faulty)) {
+            refused(why, name.empty() ? l1 : name, faulty == 1 ? reader.Line1() : reader.Line2());
             continue;
         }
         out.records.push_back(MakeCraftRecord(name.empty() ? "NORAD " + std::to_string(v.number) : name, v));

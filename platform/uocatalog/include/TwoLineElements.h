@@ -46,8 +46,10 @@ struct TwoLineValues {
 bool TwoLineChecksumOk(const std::string& line);
 // ReadAlpha5: a five-column satellite number; false when it is not one.
 bool ReadAlpha5(const std::string& field, long& number);
-// ParseTwoLineSet: the values of lines 1 and 2; false with *why when they are not a set.
-bool ParseTwoLineSet(const std::string& line1, const std::string& line2, TwoLineValues& out, std::string* why);
+// ParseTwoLineSet: the values of lines 1 and 2; false with *why when they are not a set,
+// and *faultyLine (when given) the line of the set at fault, 1 or 2.
+bool ParseTwoLineSet(const std::string& line1, const std::string& line2, TwoLineValues& out, std::string* why,
+                     int* faultyLine = nullptr);
 // MakeCraftRecord: the spacecraft record of a set (element kind 9, about the Earth), named
 // name (the set's name line as it stands).
 CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v);
@@ -67,6 +69,11 @@ public:
     // no refused set.
     bool Next(std::string& name, std::string& line1, std::string& line2, bool& more, std::string* why,
               std::string* firstLine);
+    // The lines of the file (1-based, as an editor numbers them) of the set Next read last:
+    // its line 1 and line 2 (0 when not reached) and, for a refused set, the line at fault.
+    std::size_t Line1() const { return m_line1; }
+    std::size_t Line2() const { return m_line2; }
+    std::size_t FaultLine() const { return m_faultLine; }
 
 private:
     bool NextLine(std::string& line);
@@ -74,6 +81,16 @@ private:
 
     std::vector<std::string> m_lines;
     std::size_t m_pos = 0;
+    std::size_t m_lastLine = 0, m_setLine = 0, m_line1 = 0, m_line2 = 0, m_faultLine = 0;
+};
+
+// A set of a file that was not taken: its place among the file's sets (1-based), the line
+// of the file at fault (1-based), why, and the set's first line as the file has it.
+struct TwoLineRefusal {
+    std::size_t set = 0;
+    std::size_t line = 0;
+    std::string why;
+    std::string text;
 };
 
 // The result of reading a whole two-line file.
@@ -82,6 +99,7 @@ struct TwoLineImport {
     std::size_t refused = 0;
     std::string firstRefusedLine;
     std::string firstRefusedWhy;
+    std::vector<TwoLineRefusal> refusals;  // every set not taken, in file order
 };
 TwoLineImport ReadTwoLineText(const std::string& text);
 

@@ -231,3 +231,57 @@ TEST(TwoLineElements, ChecksumAndAlpha5Rules) {
 }
 
 }  // namespace
+
+// Every set not taken is told with its place: its number among the file's sets and the line
+// of the file at fault (blank and comment lines counted, as an editor numbers them), two-line
+// and three-line sets mixed; the sets around it are taken.
+TEST(TwoLineElements, EachRefusedSetSaysWhichLineAndWhy) {
+    const std::string iss1 = "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993";
+    const std::string iss2 = "2 25544  51.6451 263.9434 0004898 136.2003 300.5838 15.71066837291811";
+    std::string badIss2 = iss2;
+    badIss2.back() = '2';  // the checksum no longer holds
+    std::string shortIss1 = iss1.substr(0, 60);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t taken;
+        std::vector<TwoLineRefusal> refusals;  // set, line, why, text
+    };
+    const Case cases[] = {
+        {"bad checksum of line 2 of a two-line set between three-line sets",
+         "ISS (ZARYA)\n" + iss1 + "\n" + iss2 + "\n" + iss1 + "\n" + badIss2 + "\nISS B\n" + iss1 + "\n" + iss2 + "\n", 2,
+         {{2, 5, "bad checksum", iss1}}},
+        {"blank and comment lines counted",
+         "# sets\n\nISS (ZARYA)\n" + iss1 + "\n" + badIss2 + "\n", 0, {{1, 5, "bad checksum", "ISS (ZARYA)"}}},
+        {"a short line 1", "ISS\n" + shortIss1 + "\n" + iss2 + "\n", 0, {{1, 2, "line shorter than 69 characters", "ISS"}}},
+        {"line 2 of another satellite", iss1 + "\n" + "2 20580" + iss2.substr(7) + "\n", 0,
+         {{1, 2, "bad checksum", iss1}}},
+        {"a name over 24 characters", "A NAME FAR LONGER THAN TWENTY-FOUR\n" + iss1 + "\n" + iss2 + "\n", 0,
+         {{1, 1, "name longer than 24 characters", "A NAME FAR LONGER THAN TWENTY-FOUR"}}},
+        {"line 2 missing at the end", "ISS\n" + iss1 + "\n", 0, {{1, 2, "line 2 is missing", "ISS"}}},
+    };
+    for (const Case& c : cases) {
+        const TwoLineImport got = ReadTwoLineText(c.text);
+        EXPECT_EQ(got.records.size(), c.taken) << c.what;
+        ASSERT_EQ(got.refusals.size(), c.refusals.size()) << c.what;
+        EXPECT_EQ(got.refused, c.refusals.size()) << c.what;
+        for (std::size_t k = 0; k < c.refusals.size(); ++k) {
+            EXPECT_EQ(got.refusals[k].set, c.refusals[k].set) << c.what;
+            EXPECT_EQ(got.refusals[k].line, c.refusals[k].line) << c.what;
+            EXPECT_EQ(got.refusals[k].why, c.refusals[k].why) << c.what;
+            EXPECT_EQ(got.refusals[k].text, c.refusals[k].text) << c.what;
+        }
+    }
+    // A set whose lines pass their checks but whose values do not read names line 1 or 2.
+    std::string badEpoch = iss1;
+    badEpoch.replace(18, 2, "x4");
+    int sum = 0;
+    for (std::size_t k = 0; k < 68; ++k)
+        sum += badEpoch[k] >= '0' && badEpoch[k] <= '9' ? badEpoch[k] - '0' : badEpoch[k] == '-' ? 1 : 0;
+    badEpoch[68] = static_cast<char>('0' + sum % 10);
+    const TwoLineImport got = ReadTwoLineText("OK\n" + iss1 + "\n" + iss2 + "\nEPOCH\n" + badEpoch + "\n" + iss2 + "\n");
+    ASSERT_EQ(got.refusals.size(), 1u);
+    EXPECT_EQ(got.refusals[0].set, 2u);
+    EXPECT_EQ(got.refusals[0].line, 5u);
+    EXPECT_EQ(got.refusals[0].why, "bad epoch");
+}
