@@ -94,7 +94,7 @@ std::string DateAfter(const std::string& date, int days) {
     short year, month, dom, hour, minute;
     double f, seconds;
     JD(day + days, fraction, &year, &month, &dom, &f, &hour, &minute, &seconds);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, dom);
     return text;
 }
@@ -257,6 +257,54 @@ TEST_F(LocalDayTest, RiseAndSetTablesHoldTheLocalDateTheyName) {
     }
 }
 
+// Across a change of summer time (Paris, 2024): half an hour before midnight on the day before
+// the clocks go forward, and half an hour after midnight on the day they go back. The rows of
+// the five-day table are five consecutive local dates, each keeping the clock reading of the
+// first (whole days on, the second row would be a day too far in spring and the first date
+// again in autumn), and every event of a row is on that row's date.
+TEST_F(LocalDayTest, FiveDayTableAcrossAChangeOfSummerTime) {
+    const struct {
+        const char* what;
+        int year, month, day, hour, minute;  // UT
+        const char* first;                   // the local date named
+        const char* clock;                   // the local clock reading of every row
+    } cases[] = {{"spring", 2024, 3, 30, 22, 30, "2024-03-30", "23:30"},
+                 {"autumn", 2024, 10, 26, 22, 30, "2024-10-27", "00:30"}};
+    for (const auto& c : cases) {
+        for (const char* body : {"sun", "moon"}) {
+            const std::string what = std::string(c.what) + " " + body;
+            long day;
+            double fraction;
+            DJ(&day, &fraction, static_cast<short>(c.year), static_cast<short>(c.month), static_cast<short>(c.day),
+               static_cast<short>(c.hour), static_cast<short>(c.minute), 0.0);
+            const Moment m{&kHomes[1], day + fraction, c.first, what};
+            CObjInfoSheet* s = Open(m, body);
+            ASSERT_NE(s, nullptr) << what;
+            s->m_dirtyTableA = 1;
+            s->RefillRiseSetTable();
+            for (int i = 0; i < 5; ++i) {
+                const std::string date = " " + DateAfter(c.first, i);
+                const std::string row = what + " row " + std::to_string(i);
+                const VISIBILITY& v = *s->m_weekRows[static_cast<std::size_t>(i)];
+                EXPECT_EQ(s->LocalDate(v.rowDay, v.rowFraction), date) << row;
+                EXPECT_EQ(s->LocalClock(v.rowDay + v.rowFraction), c.clock) << row;
+                EXPECT_EQ(ItemText(s->m_page2000, QVGUI::ObjInfoControls::kFirstRiseSetDate + i), date) << row;
+                int events = 0;
+                for (double t : {v.rising, v.transit, v.setting, v.sunrise, v.sunset, v.moonRise, v.moonSet}) {
+                    if (t == 0)
+                        continue;
+                    ++events;
+                    EXPECT_EQ(s->LocalDate(static_cast<long>(std::floor(t)), t - std::floor(t)), date)
+                        << row << " " << s->LocalClock(t);
+                }
+                EXPECT_GE(events, 5) << row;
+            }
+            delete panel;
+            panel = nullptr;
+        }
+    }
+}
+
 // The one-day chart (its origin, the Sun's rise and set, the object's events in its polyline)
 // and five days of the ten-day chart (the Sun's rise and set, the object's transit marks).
 TEST_F(LocalDayTest, ChartsBeginAtTheLocalMidnightOfTheDateTheyName) {
@@ -345,8 +393,9 @@ TEST_F(LocalDayTest, MagnitudePageShowsTheCatalogueMagnitude) {
             DropMessages();
             ASSERT_EQ(panel->m_objectMissing, 0) << what;
             panel->m_date = DateOf(2461388.25);
-            if (stateFirst)
+            if (stateFirst) {
                 ASSERT_NE(Fill(33300, 200), nullptr);
+            }
             Detailed();
             CObjInfoSheet* page = Fill(panel->m_morePageId, 722);
             ASSERT_NE(page, nullptr) << what;
