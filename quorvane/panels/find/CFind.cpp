@@ -17,6 +17,7 @@
 #include "Keyword.h"
 #include "QuorvanePath.h"
 #include "UserFile.h"
+#include "UserObjectsFind.h"
 #include "mfc/CButton.h"
 #include "mfc/CDC.h"
 #include "mfc/CMenu.h"
@@ -138,8 +139,19 @@ bool CFind::OpenCategory(int category, std::unique_ptr<IndexQuery>& query, std::
     auto keywords = std::make_unique<KWDIndexQuery>();
     auto commands = std::make_unique<IDXFile>();
     if (!OpenInstalledIndexes(base, natural, *keywords, *commands)) return false;
-    query = std::move(keywords);
     index = std::move(commands);
+    if (category != 0) {
+        query = std::move(keywords);
+        return true;
+    }
+    // Every object of the program's own is also every object of the user's: their names
+    // among the keywords, each with the actions the favourites offer on its kind.
+    std::vector<Facetra::ObjectDesc> objects, listed;
+    Facetra::UserObjectsFile().GetObjects(objects, 0);
+    IDXFileForFavourites actions;
+    for (const Facetra::ObjectDesc& d : objects)
+        if (actions.SetRange(d.type, d.number) && actions.RecordCount() > 0) listed.push_back(d);
+    query = std::make_unique<IndexQueryWithUserObjects>(std::move(keywords), listed);
     return true;
 }
 
@@ -275,6 +287,7 @@ void CFind::ChooseCategory(int category) {
     m_list->SetDataSource(nullptr, 0);  // no rows of the old query are drawn any more
     m_query = std::move(query);
     m_index = std::move(index);
+    m_actionIndex = nullptr;
     m_list->SetDataSource(m_query.get(), 0);
     PutKeyword(0);
     ShowActions(0);
@@ -329,7 +342,24 @@ void CFind::ShowActions(long select) {
     m_objectName = keyword;
     if (!m_objectName.empty() && m_objectName.back() == ' ') m_objectName.pop_back();
 
-    if (s_category != kFavourites) {
+    long userWords[2] = {0, 0};
+    auto* withUsers = dynamic_cast<IndexQueryWithUserObjects*>(m_query.get());
+    const bool userObject = withUsers != nullptr && withUsers->UserObject(row, userWords);
+    m_actionIndex = m_index.get();
+    if (userObject) {
+        // A user's object: the actions of its kind, as for a favourite.
+        if (!m_userCommands) m_userCommands = std::make_unique<IDXFileForFavourites>();
+        m_actionIndex = m_userCommands.get();
+        m_userCommands->SetRange(userWords[0], userWords[1]);
+        for (std::uint32_t k = 0; k < m_userCommands->RecordCount(); ++k) {
+            char caption[256] = "";
+            long nameCount = -1, firstName = -1;
+            if (m_userCommands->Search(k, caption, 255, &nameCount, &firstName) == -1) continue;
+            AddAction(caption, nameCount, firstName);
+        }
+        const LRESULT lines = actions->SendMessage(LB_GETCOUNT, 0, 0);
+        actions->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(lines > select ? select : 0), 0);
+    } else if (s_category != kFavourites) {
         std::uint32_t items[kMaxItems] = {};
         const long count = m_query ? m_query->GetItem(items, kMaxItems, row) : 0;
         for (long k = 0; k < count && k < kMaxItems; ++k) {
@@ -371,7 +401,8 @@ void CFind::Accept() {
     const auto packed = static_cast<std::uint32_t>(actions->SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
     const long nameCount = static_cast<long>(packed >> 24);
     const long firstName = static_cast<long>(packed & 0xFFFFFFu);
-    const std::string text = JoinCommandTexts(*m_index, firstName, nameCount, kResultSize, kResultSize - 1);
+    BaseIDXFile& index = m_actionIndex != nullptr ? *m_actionIndex : *m_index;
+    const std::string text = JoinCommandTexts(index, firstName, nameCount, kResultSize, kResultSize - 1);
     std::snprintf(m_result, sizeof m_result, "%s", text.c_str());
     s_listPosition = m_list->GetCurSel();
     s_actionPosition = static_cast<long>(selected);

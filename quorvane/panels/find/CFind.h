@@ -8,7 +8,8 @@
 //
 // A category is a pair of find files under "media:Find:" (a keyword index and an index of
 // commands), except the favourites (category 10), listed from the user's favourites file
-// with the actions of "FindCommands.txt". The category, the list position of the keyword
+// with the actions of "FindCommands.txt". The category of every object lists the user's own
+// objects among its keywords too, with the same actions as a favourite of their kind. The category, the list position of the keyword
 // last accepted and the position of the action last accepted are kept for the whole run.
 //
 // A category whose keyword file cannot be opened ends the dialog at its start with 0; a
@@ -133,6 +134,10 @@ private:
     CBrush m_editBrush;
     std::unique_ptr<IndexQuery> m_query;
     std::unique_ptr<BaseIDXFile> m_index;
+    // The commands of the user's objects listed among the keywords (made when one is picked)
+    // and the index whose actions are on show (m_index or it).
+    std::unique_ptr<IDXFileForFavourites> m_userCommands;
+    BaseIDXFile* m_actionIndex = nullptr;
     char m_result[kResultSize] = {};
     bool m_muted = false;
     std::string m_objectName;

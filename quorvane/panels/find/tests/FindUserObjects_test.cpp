@@ -1,0 +1,86 @@
+// The user's own objects in the find dialog: the category of every object lists them by
+// name among the installed keywords (the user-objects list file, as the user-objects dialog
+// writes it), in the list's order, and a typed name selects them; their actions are those
+// the favourites' commands give their kind, and the accepted command texts name the user's
+// object (its kind code and number), not an installed object of a near name.
+#include "FindFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace find_test;
+
+constexpr long kUAST = ('u' << 24) | ('A' << 16) | ('S' << 8) | 'T';
+constexpr long kUSCO = ('u' << 24) | ('S' << 16) | ('C' << 8) | 'O';
+
+class FindUserObjectsTest : public FindTest {
+protected:
+    void SetUp() override {
+        FindTest::SetUp();
+        // The favourites' commands of the user's asteroids and spacecraft: centre on it,
+        // information on it.
+        std::ofstream(dir / "media" / "Find" / "FindCommands.txt", std::ios::app | std::ios::binary)
+            << "[uAST]\r\n3\r\n\t64 %d %d\r\n5\r\n\t39 %d %d\r\n[uSCO]\r\n3\r\n\t64 %d %d\r\n5\r\n\t39 %d %d\r\n";
+        const fs::path list = dir / "work" / "catalogs" / "UserObjects";
+        fs::create_directories(list);
+        std::ofstream(list / "UserObjects.txt", std::ios::binary) << Facetra::ObjectListFile::Format(
+            {{"ISS (ZARYA)", kUSCO, 123456789}, {"Apophis", kUAST, -42}, {"Ka Rock", kUAST, 7}});
+        Facetra::UserObjectsFile::Done();
+    }
+    void TearDown() override {
+        Facetra::UserObjectsFile::Done();
+        FindTest::TearDown();
+    }
+    static std::vector<std::string> Keywords(CFind& d) {
+        std::vector<std::string> out;
+        for (long row = 0;; ++row) {
+            char text[CLList::kTextSize] = {};
+            d.KeywordList()->GetItemText(row, text);
+            if (!text[0] || row > 100) break;  // past the last row: no text
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+TEST_F(FindUserObjectsTest, UserObjectsAreFoundByNameAndTheirActionsNameThem) {
+    CFind::SetCategory(1);
+    CFind::SetCategory(0);
+    const struct {
+        const char* typed;
+        long row;                 // the keyword selected
+        std::vector<std::string> actions;
+        long action;              // the one accepted
+        const char* result;       // its command texts
+        const char* name;
+    } cases[] = {
+        {"ISS", 2, {"Center on ISS", "Information on ISS"}, 1, "39 1968390991 123456789;", "ISS"},
+        {"apo", 0, {"Center on Apophis", "Information on Apophis"}, 0, "64 1967215444 -42;", "Apophis"},
+        {"ka", 4, {"Center on Ka Rock", "Information on Ka Rock"}, 1, "39 1967215444 7;", "Ka Rock"},
+        // An installed keyword beside them still gives its own actions.
+        {"jup", 3, {"Information on Jupiter"}, 0, "39 1886154356 4;", "Jupiter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CFind dialog;
+        const INT_PTR end = Run(dialog, {[&](CFind& d) {
+                                             // The user's objects in the installed keywords' order.
+                                             EXPECT_EQ(Keywords(d), (std::vector<std::string>{"Apophis", "Earth", "ISS (ZARYA)", "Jupiter",
+                                                                                               "Ka Rock",
+                                                                                               "Mars (planet)"}));
+                                             Type(d, c.typed);
+                                             EXPECT_EQ(d.KeywordList()->GetCurSel(), c.row);
+                                             Command(d, CFind::kListLinks, BN_CLICKED);
+                                             EXPECT_EQ(Actions(d), c.actions);
+                                             ChooseAction(d, c.action);
+                                             Command(d, IDOK, BN_CLICKED);
+                                         }});
+        EXPECT_EQ(end, IDOK);
+        EXPECT_STREQ(dialog.GetResultText(), c.result);
+        EXPECT_EQ(dialog.GetObjectName(), c.name);
+    }
+}
+
+}  // namespace
