@@ -46,6 +46,25 @@ std::string Formatted(UINT id, const std::string& a, const std::string& b = {}) 
     return out;
 }
 
+// The message of the sets of a two-line file that were not taken: each named by its place in
+// the file and the line at fault, with why and the set's first line as the file has it.
+std::string RefusedSetsText(const std::string& path, const UOCatalog::TwoLineImport& t) {
+    std::string text = ProgramString(139) + "\n" + std::filesystem::path(path).filename().string() + ":";
+    constexpr std::size_t kShown = 10;  // a message box of a damaged file stays on the screen
+    for (std::size_t k = 0; k < t.refusals.size() && k < kShown; ++k) {
+        const UOCatalog::TwoLineRefusal& r = t.refusals[k];
+        char head[96];
+        std::snprintf(head, sizeof head, "\nset %zu, line %zu: ", r.set, r.line);
+        text += head + r.why + " (" + r.text + ")";
+    }
+    if (t.refusals.size() > kShown) {
+        char more[64];
+        std::snprintf(more, sizeof more, "\nand %zu more sets not taken", t.refusals.size() - kShown);
+        text += more;
+    }
+    return text;
+}
+
 const char* const kFilter =
     "User objects catalog (*.ctl)|*.ctl|TLE objects catalog (*.tle)|*.tle|All files (*.*)|*.*||";
 
@@ -282,15 +301,13 @@ void CUserObjectList::ImportFile(const std::string& path) {
         kind = UOCatalog::kCraft;
         const UOCatalog::TwoLineImport t = UOCatalog::ReadTwoLineText(bytes);
         for (const UOCatalog::CraftRecord& r : t.records) file.crafts.emplace(r.id, r);
-        if (t.refused > 0) {
-            char count[32];
-            std::snprintf(count, sizeof count, "%zu", t.refused);
-            ShowError(139, ProgramString(139) + "\n" + count + ": " + t.firstRefusedWhy + "\n" + t.firstRefusedLine);
-        }
+        if (!t.refusals.empty()) ShowError(139, RefusedSetsText(path, t));
     }
-    CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 1);
     UOPages::UserObjectListModel offered;
     offered.Maps() = file;
+    // A file that yields nothing to take offers nothing: no empty selection dialog.
+    if (offered.Names(kind).empty()) return;
+    CUserObjectExportDlg dialog(this, "media:layouts:UsrObjExp.ldf", kUserObjectsTemplate, 1);
     for (const std::string& name : offered.Names(kind))
         dialog.m_available.emplace(name, static_cast<std::int32_t>(Facetra::GetUniqueID(name.c_str())));
     if (dialog.DoModal() != IDOK) return;
