@@ -1,8 +1,17 @@
 // CMainFrame: the menu commands, their enable and check rules, the Window menu and the
 // recent-workspaces submenu.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <system_error>
 
 #include "CMainFrame.h"
@@ -20,9 +29,71 @@
 #include "win/modal.h"
 #include "CmdIds.h"
 
+extern char** environ;
+
 namespace {
 
 namespace M = MainMenuIds;
+
+// Programs started apart from this one and watched to their end: each with what to call
+// (from a timer of the message loop) once it has ended, with true when it exited with
+// status 0.
+struct Watched {
+    pid_t pid;
+    std::function<void(bool)> ended;
+};
+std::vector<Watched>& WatchedPrograms() {
+    static std::vector<Watched> programs;
+    return programs;
+}
+UINT_PTR g_watchTimer = 0;
+
+// Every 200 ms while programs are watched: those that have ended are reaped and their
+// callbacks run (after the list is set right, as a callback may show a message box whose
+// loop comes back here).
+void CALLBACK LookAtWatched(HWND, UINT, UINT_PTR, DWORD) {
+    std::vector<std::pair<std::function<void(bool)>, bool>> done;
+    auto& programs = WatchedPrograms();
+    for (auto it = programs.begin(); it != programs.end();) {
+        int status = 0;
+        const pid_t got = ::waitpid(it->pid, &status, WNOHANG);
+        if (got == 0 || (got < 0 && errno == EINTR)) {
+            ++it;
+            continue;
+        }
+        done.emplace_back(std::move(it->ended), got == it->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        it = programs.erase(it);
+    }
+    if (programs.empty() && g_watchTimer != 0) {
+        ::KillTimer(nullptr, g_watchTimer);
+        g_watchTimer = 0;
+    }
+    for (auto& [ended, succeeded] : done)
+        ended(succeeded);
+}
+
+// Starts args (a program looked up on PATH, with its arguments) apart from the program,
+// with the usual SIGPIPE handling back and a session of its own, and watches it. Returned:
+// false when it could not be started (ended is then never called).
+bool StartWatched(const std::vector<std::string>& args, std::function<void(bool)> ended) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return false;
+    WatchedPrograms().push_back(Watched{pid, std::move(ended)});
+    if (g_watchTimer == 0) g_watchTimer = ::SetTimer(nullptr, 0, 200, LookAtWatched);
+    return true;
+}
 
 std::uint32_t Tag(const char* s) {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) << 24) |
@@ -484,5 +555,16 @@ void CMainFrame::OpenWebSite() {
         if (!path) return;
         address = std::string("file://") + path;
     }
-    ::ShellExecute(m_hWnd, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // xdg-open is watched to its end: when it cannot be started, or ends saying it found
+    // nothing to show the page with, the user is told so and given the address to copy.
+    const HWND frame = m_hWnd;
+    const auto failed = [frame, address] {
+        const std::string text = "The web site could not be opened: no web browser could be started for it (xdg-open failed).\n\n"
+                                 "Its address is\n" + address;
+        ::MessageBox(::IsWindow(frame) ? frame : nullptr, text.c_str(), "Web site", MB_OK | MB_ICONEXCLAMATION);
+    };
+    if (!StartWatched({"xdg-open", address}, [failed](bool succeeded) {
+            if (!succeeded) failed();
+        }))
+        failed();
 }
