@@ -652,6 +652,31 @@ long LocationPanel::GetFlags(std::int32_t* flags, int count) {
     return GetShownItems(flags, count);
 }
 
+namespace {
+
+// A group of the menu with nothing to choose in it (no built-in spacecraft, no object of the
+// user's of a kind) is greyed: it would open as an empty sliver. Returned: whether menu
+// holds an item that can be chosen.
+bool GreyEmptyGroups(CMenu* menu) {
+    bool any = false;
+    const int count = static_cast<int>(menu->GetMenuItemCount());
+    for (int i = 0; i < count; ++i) {
+        const UINT position = static_cast<UINT>(i);
+        if (CMenu* sub = menu->GetSubMenu(i)) {
+            const bool choosable = GreyEmptyGroups(sub);
+            menu->EnableMenuItem(position, MF_BYPOSITION | (choosable ? MF_ENABLED : MF_GRAYED));
+            any = any || choosable;
+            continue;
+        }
+        const UINT state = menu->GetMenuState(position, MF_BYPOSITION);
+        if (state != 0xFFFFFFFF && (state & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) == 0)
+            any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
 void LocationPanel::PreparePopupMenu(int ctrlId) {
     if (ctrlId != kObjectMenuButton || !m_pObjectMenu)
         return;
@@ -669,6 +694,7 @@ void LocationPanel::PreparePopupMenu(int ctrlId) {
         list.file->GetObjects(objects, static_cast<long>(Kind(list.kind)));
         m_pObjectMenu->BuildFavouritesMenu(objects, SharedText(list.path));
     }
+    GreyEmptyGroups(m_pObjectMenu.get());
 }
 
 void LocationPanel::SetPositionPair(double* longitude, double* latitude, int flag) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ClassCreatorTable.h"
@@ -16,6 +18,8 @@
 #include "Edit.h"
 #include "HomeLocation.h"
 #include "LocationSky.h"
+#include "NPMenu_b.h"
+#include "ObjectFiles.h"
 #include "PanelStrings.h"
 #include "QuorvanePath.h"
 #include "SettingsData.h"
@@ -521,6 +525,63 @@ TEST_F(LocationPanelTest, AFoundPlaceOnTheEarthSetsTheWindowsZone) {
     qvwin::SetWallClockSource(nullptr);
     unsetenv("TZ");
     tzset();
+}
+
+}  // namespace
+
+namespace {
+
+// The centre-object menu: a group with nothing to choose in it is greyed when the menu
+// opens, one with objects enabled. There are no built-in spacecraft; the user's own come
+// and go with the user-objects file.
+TEST_F(LocationPanelTest, EmptyGroupsOfTheObjectMenuAreGreyed) {
+    const std::filesystem::path work = std::filesystem::path(QUORVANE_TEST_BINARY_DIR) / "location-user-objects";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work / "catalogs" / "UserObjects");
+    QuorvanePath::SetWorkDir(work.string().c_str());
+    struct Case {
+        const char* what;
+        const char* userObjects;  // the file's text
+        const char* group;        // its path in the menu
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"no user objects", "", "Spacecraft", false},
+        {"no user objects", "", "User objects:Spacecraft", false},
+        {"no user objects", "", "User objects", false},
+        {"one user spacecraft", "uSCO 7 My probe\n", "User objects:Spacecraft", true},
+        {"one user spacecraft", "uSCO 7 My probe\n", "User objects", true},
+        {"one user spacecraft", "uSCO 7 My probe\n", "User objects:Comets", false},
+        {"one user spacecraft", "uSCO 7 My probe\n", "Spacecraft", false},
+        {"built-in groups", "", "Asteroids", true},
+        {"built-in groups", "", "Planets", true},
+    };
+    CMenu* menu = Panel()->GetObjectMenu();
+    ASSERT_NE(menu, nullptr);
+    for (const Case& c : cases) {
+        std::ofstream(work / "catalogs" / "UserObjects" / "UserObjects.txt") << c.userObjects;
+        Facetra::UserObjectsFile::Done();
+        Panel()->PreparePopupMenu(531);
+        // The group's item in the menu one level up.
+        std::string path = c.group;
+        const std::size_t colon = path.rfind(':');
+        CMenu* parent = colon == std::string::npos ? menu
+                                                   : QVGUI::NPMenu_b::FindSubMenu(menu, path.substr(0, colon).c_str(), false);
+        ASSERT_NE(parent, nullptr) << c.group;
+        const std::string name = colon == std::string::npos ? path : path.substr(colon + 1);
+        int found = -1;
+        for (UINT i = 0; i < parent->GetMenuItemCount(); ++i) {
+            char text[128] = {};
+            parent->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
+            if (name == text)
+                found = static_cast<int>(i);
+        }
+        ASSERT_GE(found, 0) << c.group;
+        const UINT state = parent->GetMenuState(static_cast<UINT>(found), MF_BYPOSITION);
+        EXPECT_EQ((state & MF_GRAYED) == 0, c.enabled) << c.what << ": \"" << c.group << "\"";
+    }
+    Facetra::UserObjectsFile::Done();
+    std::filesystem::remove_all(work);
 }
 
 }  // namespace
