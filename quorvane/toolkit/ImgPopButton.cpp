@@ -175,9 +175,13 @@ bool ImgPopButton::GetCaption(std::uint32_t* index, char* out) const {
 // ---- messages
 
 void ImgPopButton::OnLButtonDown(UINT, CPoint) {
-    const HWND self = m_hWnd;
     Default();
     SetFocus();
+    Open();
+}
+
+void ImgPopButton::Open() {
+    const HWND self = m_hWnd;
     SetPressed();
     if (m_menu != nullptr)
         OpenMenu();
@@ -185,6 +189,26 @@ void ImgPopButton::OnLButtonDown(UINT, CPoint) {
         OpenDropList();
     if (::IsWindow(self))
         Reset();
+}
+
+void ImgPopButton::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    if ((ch == VK_SPACE || ch == VK_DOWN || ch == VK_F4) && m_enabled != 0) {
+        Open();
+        return;
+    }
+    ImageButton::OnKeyDown(ch, repeat, flags);
+}
+
+UINT ImgPopButton::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void ImgPopButton::OnSetFocus(CWnd* oldWnd) {
+    ImageButton::OnSetFocus(oldWnd);
+    Invalidate(FALSE);
+}
+
+void ImgPopButton::OnKillFocus(CWnd* newWnd) {
+    ImageButton::OnKillFocus(newWnd);
+    Invalidate(FALSE);
 }
 
 void ImgPopButton::OpenMenu() {
@@ -252,6 +276,12 @@ void ImgPopButton::OnPaint() {
                      DT_VCENTER | DT_SINGLELINE);
     } else if (m_field1 == 0) {
         PaintCaption(dc, client, m_windowText, m_textColour, DT_VCENTER | DT_SINGLELINE);
+    }
+    // A button reached by Tab shows where the keys go.
+    if ((GetStyle() & WS_TABSTOP) != 0 && ::GetFocus() == m_hWnd) {
+        CRect frame = client;
+        frame.DeflateRect(2, 2);
+        dc.DrawFocusRect(&frame);
     }
 }
 

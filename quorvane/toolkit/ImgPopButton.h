@@ -66,6 +66,12 @@ public:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
+    // The keyboard, for a button with the focus: Space, Down or F4 open its choice as a
+    // press does. A button that is a Tab stop (its panel made it one) shows a focus frame.
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    UINT OnGetDlgCode() override;  // the arrows: Down opens, rather than moving the focus
 
     unsigned char m_dropList = 0;           // opens a drop list instead of a menu
     CMenu* m_menu = nullptr;                // null: none
@@ -87,6 +93,7 @@ protected:
 
 private:
     void BuildOwnMenu();
+    void Open();
     void OpenMenu();
     void OpenDropList();
 };

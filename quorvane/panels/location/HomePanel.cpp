@@ -128,6 +128,11 @@ void HomePanel::Start() {
             *menu = std::move(popup);
         }
     }
+    // The zone list, the rule's menus and the hours of the changes are reached by Tab too
+    // (in layout order), and opened by Space, Down or F4.
+    for (long id : {kZoneListButton, kRuleEraButton, kStartRuleButton, kEndRuleButton, kStartTimeButton, kEndTimeButton})
+        if (CWnd* button = FindControl(id))
+            button->ModifyStyle(0, WS_TABSTOP | WS_GROUP);
     RaiseControls();
     FillFields();
     static const long kLon[] = {kLongitudeDegreesEdit, kLongitudeMinutesEdit, kLongitudeLetterEdit},

@@ -50,9 +50,9 @@ TEST_F(HomePanelKeys, TabGoesThroughTheControlsInLayoutOrder) {
     QVGUI::HomePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(FocusId(), 430) << "the focus starts on the longitude's degrees";
-    // The edits of the place, the place finder, the two check boxes, OK and Cancel (the
-    // zone is chosen by the mouse; the rule's controls are disabled).
-    const std::vector<int> forward = {431, 433, 445, 446, 448, 2050, 1000, 1100, 2001, 2002, 430};
+    // The edits of the place, the place finder, the computer's zone, the zone list, daylight
+    // saving, OK and Cancel (the rule's controls are disabled).
+    const std::vector<int> forward = {431, 433, 445, 446, 448, 2050, 1000, 510, 1100, 2001, 2002, 430};
     std::vector<int> seen;
     for (size_t i = 0; i < forward.size(); ++i) {
         qvwin::InjectKey(VK_TAB);
@@ -70,15 +70,46 @@ TEST_F(HomePanelKeys, TabGoesThroughTheControlsInLayoutOrder) {
         seen.push_back(FocusId());
     }
     EXPECT_EQ(seen, (std::vector<int>{2002, 2001, 1100}));
-    // Daylight saving switched on by Space brings the rule's year edits into the order.
+    // Daylight saving switched on by Space brings the rule's controls into the order: the
+    // year, its era and era menu, each change's rule menu (its day field takes keys only for
+    // a rule of calendar dates) and the hours of the changes.
     qvwin::InjectKey(VK_SPACE);
     Loop();
-    qvwin::InjectKey(VK_TAB);
+    seen.clear();
+    const std::vector<int> rule = {600, 601, 610, 710, 810, 910, 911, 2001};
+    for (size_t i = 0; i < rule.size(); ++i) {
+        qvwin::InjectKey(VK_TAB);
+        Loop();
+        seen.push_back(FocusId());
+    }
+    EXPECT_EQ(seen, rule);
+}
+
+// A menu button reached by Tab opens its choice by the keyboard: the zone list by Space,
+// and its drop list takes the keys (Down, then Enter picks the next zone).
+TEST_F(HomePanelKeys, TheZoneListOpensByKeys) {
+    QVGUI::HomePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    HWND zones = ::GetDlgItem(panel->m_hWnd, 510);
+    ASSERT_NE(zones, nullptr);
+    for (int i = 0; i < 12 && ::GetFocus() != zones; ++i) {
+        qvwin::InjectKey(VK_TAB);
+        Loop();
+    }
+    ASSERT_EQ(::GetFocus(), zones);
+    const long before = panel->Home().m_ZoneIndex;
+    qvwin::InjectKey(VK_SPACE);
     Loop();
-    EXPECT_EQ(FocusId(), 600);
-    qvwin::InjectKey(VK_TAB);
+    HWND list = ::GetFocus();
+    ASSERT_NE(list, zones) << "Space did not open the zone list";
+    char cls[32] = {};
+    ::GetClassName(list, cls, sizeof cls);
+    EXPECT_STRCASEEQ(cls, "ListBox");
+    qvwin::InjectKey(VK_DOWN);
+    qvwin::InjectKey(VK_RETURN);
     Loop();
-    EXPECT_EQ(FocusId(), 601);
+    EXPECT_FALSE(::IsWindow(list) && ::IsWindowVisible(list)) << "Enter did not close the list";
+    EXPECT_NE(panel->Home().m_ZoneIndex, before) << "no zone was taken";
 }
 
 TEST_F(HomePanelKeys, ThePlaceIsTypedAndEnterPressesOk) {
