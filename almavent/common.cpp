@@ -22,7 +22,7 @@ double DeltaTDays(double t) {
   long day;
   double fraction;
   Split(t, &day, &fraction);
-  return ET_UT::Get(day, fraction) * kDayPerSecond;
+  return ET_UT::Get(day, fraction) * kDaysPerSecond;
 }
 
 COrbitane* AcquireEngine(COrbitane* given, bool* owner) {

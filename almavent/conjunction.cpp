@@ -20,7 +20,7 @@ constexpr double kPairStep = 10.0;          // days
 constexpr double kMoonStep = 5.0;           // days
 constexpr double kGroupStep = 10.0;         // days
 constexpr double kRestartAfter = 0.01;      // days after an event where the next search starts
-constexpr double kMaxSpread = 1.5707963267948;
+constexpr double kMaxSpread = kHalfPi;
 
 }  // namespace
 

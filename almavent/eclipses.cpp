@@ -29,7 +29,7 @@ namespace {
 constexpr double kNextCandidate = 26.577529812;     // days: 0.9 of the synodic month
 constexpr double kLunarScale = 1.8348623853211008;  // 1 / 0.545, Earth radii to magnitude
 constexpr double kRateStep = 0.003472222222222222;  // days (5 minutes) for the element rates
-constexpr double kConverged = 1.1574074074074074e-6;  // days (0.1 s)
+constexpr double kConverged = 0.1 * kDaysPerSecond;  // 0.1 s
 constexpr double kMoonPenumbralK = 0.2725076;  // Moon radius / Earth radius, mean
 constexpr double kMoonUmbralK = 0.272281;     // without the mountains
 constexpr double kE2 = kEarthFlattening * (2.0 - kEarthFlattening);  // eccentricity squared

@@ -209,7 +209,7 @@ struct CRozOvudaEvents::Impl {
     const double g = 0.6180339887498949;
     double a = t - span, b = t + span;
     double c = b - g * (b - a), d = a + g * (b - a), fc = F(c), fd = F(d);
-    while (b - a > 1.1574074074074074e-5) {  // 1 s
+    while (b - a > kDaysPerSecond) {
       if (fc < fd) {
         b = d;
         d = c;
@@ -699,7 +699,7 @@ void CRozOvudaEvents::CalcShower(SHOWER* shower) {
     long day;
     double fraction;
     Split(shower->date, &day, &fraction);
-    const double dt = ET_UT::Get(day, fraction) * kDayPerSecond;
+    const double dt = ET_UT::Get(day, fraction) * kDaysPerSecond;
     const double lst = Norm(SiderialTime(true, day, fraction + dt) + m_place.longitude);
     double g = (shower->radiantRA - lst) * 0.1591549430918975;
     if (g < 0.0) g += 1.0;

@@ -11,10 +11,6 @@
 
 namespace almavent_internal {
 
-constexpr double kPi = 3.1415926535897932;
-constexpr double kTwoPi = 6.2831853071795865;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kDayPerSecond = 1.1574074074074073e-05;  // days per second
 constexpr double kSiderealFactor = 0.9972696;            // solar days per sidereal day
 constexpr double kEarthFlattening = 0.0033528131778969143;  // 1/298.257
 
@@ -104,7 +100,7 @@ double RegulaFalsi(Fn&& F, double t0, double t1, double tolerance, double f0, do
       if (side == 1) f0 *= 0.5;
       side = 1;
     }
-    if (t1 - t0 <= 1.1574074074074074e-6) return t0;
+    if (t1 - t0 <= 0.1 * kDaysPerSecond) return t0;
   }
   return t;
 }

@@ -771,7 +771,7 @@ void CQVVisibility::GetCurVisibility(OBSERVER* place, tagCURVISIBILITY* state) {
   m_observer = *place;
   m_scanned.clear();
   I.Place(&m_observer);
-  const double dt = ET_UT::Get(state->day, state->fraction) * kDayPerSecond;
+  const double dt = ET_UT::Get(state->day, state->fraction) * kDaysPerSecond;
   m_SolSys->SetTime(state->day, state->fraction);
   const double radius = std::max(0.0, m_SolSys->GetRadiEq(id));
   m_SolSys->UpdateSys(state->day, state->fraction + dt);

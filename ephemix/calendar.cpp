@@ -11,11 +11,12 @@
 #include <cmath>
 #include <limits>
 
+#include "mathvoro_units.h"
+
 namespace {
 
 using Real = long double;  // extended precision of the calendar arithmetic
 
-constexpr Real kSecondsPerDay = 86400;
 constexpr long kAdjustBase = 2400000;                     // Julian day that Adjust_JD pivots on
 
 Real Trunc(Real x) { return std::trunc(x); }
@@ -57,7 +58,7 @@ void DJ(long* day, double* fraction, short year, short month, short dayOfMonth, 
   }
   const Real k = Y < 0 ? -0.75L : 0.0L;
   const Real jd = Trunc(365.25L * Y + k) + std::floor(30.6001L * (M + 1)) + dayOfMonth + B + 1720994.5L +
-                  (3600.0L * hour + 60.0L * minute + second) / kSecondsPerDay;
+                  (3600.0L * hour + 60.0L * minute + second) / static_cast<Real>(kSecondsPerDay);
   const Real whole = Trunc(jd);
   *day = To<long>(whole);
   *fraction = static_cast<double>(jd - whole);

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kDayPerSecond = 1.1574074074074073e-05;
 
 constexpr double kMeanPhaseEpoch = 2415020.75933;  // JDE of the mean new moon of lunation 0
 constexpr double kSynodicMonth = 29.53058868;      // days
@@ -154,7 +152,7 @@ void BessEl(long day, double fraction, const double* moon, double moonRadius, co
   // Greenwich hour angle of the axis: apparent sidereal time (which takes ET) minus its
   // right ascension.
   const double deltaT = ET_UT::Get(day, fraction);
-  double mu = SiderialTime(true, day, fraction + deltaT * kDayPerSecond) - std::atan2(axis[1], axis[0]);
+  double mu = SiderialTime(true, day, fraction + deltaT * kDaysPerSecond) - std::atan2(axis[1], axis[0]);
   if (std::fabs(mu) > kTwoPi) mu = std::fmod(mu, kTwoPi);
   if (mu < 0.0) mu += kTwoPi;
   el->mu = mu >= kTwoPi ? 0.0 : mu;

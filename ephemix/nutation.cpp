@@ -17,10 +17,8 @@ constexpr long kJ2000 = 2451545;                              // Julian day of J
 constexpr double kDaysToMyriads = 2.737850787132101e-07;       // 1/3652500: units of 10000 Julian years per day
 constexpr double kDaysToCenturies = 2.7378507871321012e-05;    // 1/36525: Julian centuries per day
 constexpr double kTenthMasToRad = kExactRadiansPerArcsecond * 1e-4;  // radians per 0.1 mas (0.0001")
-constexpr double kSecondsToDays = 1.1574074074074073e-05;      // 1/86400: days per second
-constexpr double kTwoPi = 6.2831853071795;                     // 2π as the library uses it
 constexpr double kSiderealRatio = 1.00273790935;               // sidereal to solar time
-constexpr double kSiderealRate = kTwoPi * kSiderealRatio;      // radians of sidereal time per solar day
+constexpr double kSiderealRate = kTwoPiTruncated * kSiderealRatio;      // radians of sidereal time per solar day
 
 double Myriads(long day, double fraction) { return ((static_cast<double>(day) - static_cast<double>(kJ2000)) + fraction) * kDaysToMyriads; }
 double Centuries(long day, double fraction) {
@@ -144,20 +142,20 @@ void NutationSeidelmanBest(long day, double fraction, double& meanObliquity, dou
 double SiderialTime(bool apparent, long day, double fraction) {
   // UT fraction of the day counted from the civil midnight of the day number's date;
   // negative when ΔT reaches back over that midnight.
-  const double u = fraction - 0.5 - ET_UT::Get(day, fraction) * kSecondsToDays;
+  const double u = fraction - 0.5 - ET_UT::Get(day, fraction) * kDaysPerSecond;
   const double wholeU = std::trunc(u);
   const double T = (wholeU + (static_cast<double>(day) - static_cast<double>(kJ2000)) + 0.5) * kDaysToCenturies;  // 0h UT
   // IAU 1982 GMST at 0h UT in revolutions (seconds of the expression divided by 86400).
   const double s0 = 0.2790572732638889 + T * (100.00213903780093 + T * (1.0775925925925926e-06 + T * -7.175925925925926e-11));
-  double theta = ((s0 - std::trunc(s0)) * kTwoPi + (u - wholeU) * kSiderealRate) / kTwoPi;
+  double theta = ((s0 - std::trunc(s0)) * kTwoPiTruncated + (u - wholeU) * kSiderealRate) / kTwoPiTruncated;
   theta -= std::trunc(theta);
-  double st = kTwoPi * theta;
+  double st = kTwoPiTruncated * theta;
   if (apparent) {
     double eps0, dpsi, deps;
     NutBretagnon(day, fraction, &eps0, &dpsi, &deps);
     st += dpsi * std::cos(eps0 + deps);  // equation of the equinoxes
   }
-  if (st < 0.0) st += kTwoPi;
-  if (st >= kTwoPi) st -= kTwoPi;
+  if (st < 0.0) st += kTwoPiTruncated;
+  if (st >= kTwoPiTruncated) st -= kTwoPiTruncated;
   return st;
 }

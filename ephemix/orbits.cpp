@@ -11,15 +11,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "ephemix.h"
 #include "mathvoro.h"
+#include "mathvoro_units.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kStepTolerance = 1e-10;  // Newton step that ends the anomaly solvers, rad
 constexpr int kMaxSteps = 30;             // Newton steps allowed to the anomaly solvers
 constexpr double kParabolaBand = 1e-6;    // |e - 1| at or below which the orbit is a parabola

@@ -35,9 +35,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.2831853071795;  // the library's 2π
-constexpr double kPi = 3.14159265358979323846;
-
 // Model constants, "WGS-72 old" set of the report.
 constexpr double kKe = 0.0743669161;          // sqrt(GM), Earth radii^1.5 per minute
 constexpr double kEarthRadiusKm = 6378.135;   // equatorial radius, km
@@ -77,17 +74,17 @@ constexpr double kZsings = -0.98088458;
 constexpr double kRptim = 4.37526908801129966e-3;
 
 // Output conversions.
-constexpr double kDaysPerMinuteAuPerKm = 1440.0 / kKilometresPerAU;
+constexpr double kDaysPerMinuteAuPerKm = kMinutesPerDay / kKilometresPerAU;
 
 // Sidereal angle at the epoch as the report computes it, radians in [0, 2π).
 double ReportSiderealAngle(double epochJD) {
-  const double theta = std::fmod(1.72944494 + 6.3003880987 * (epochJD - 2433281.5), kTwoPi);
-  return theta < 0.0 ? theta + kTwoPi : theta;
+  const double theta = std::fmod(1.72944494 + 6.3003880987 * (epochJD - 2433281.5), kTwoPiTruncated);
+  return theta < 0.0 ? theta + kTwoPiTruncated : theta;
 }
 
 // Remainder of x over the library's 2π, with the sign of x like fmod; to the rounding of
 // one product, at a fraction of fmod's cost, for the sidereal angle of every deep-space call.
-double Wrap(double x) { return x - kTwoPi * std::trunc(x * (1.0 / kTwoPi)); }
+double Wrap(double x) { return x - kTwoPiTruncated * std::trunc(x * (1.0 / kTwoPiTruncated)); }
 
 // Sine and cosine of an angle under 0.25 radian by their Taylor series to d^15 and d^16 (the
 // first terms left out below 1e-21): no reduction and no choice of quadrant. For a double or
@@ -266,7 +263,7 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
 
   // Moon's orbit at the epoch; `day` counts from 1900 January 0.5.
   const double day = ds50 + 18261.5;
-  const double xnodce = std::fmod(4.5236020 - 9.2422029e-4 * day, kTwoPi);
+  const double xnodce = std::fmod(4.5236020 - 9.2422029e-4 * day, kTwoPiTruncated);
   const double stem = std::sin(xnodce);
   const double ctem = std::cos(xnodce);
   const double zcosil = 0.91375164 - 0.03568096 * ctem;
@@ -287,8 +284,8 @@ LunarSolar DeepCommon(TLEModelState& m, double ds50, const TLE_Vector& el) {
       zcosgl, zsingl, zcosil, zsinil, zcoshl * cnodm + zsinhl * snodm,
       snodm * zcoshl - cnodm * zsinhl, kC1l, nm, em, sinim, cosim, sinomm, cosomm);
 
-  m.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
-  m.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
+  m.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPiTruncated);
+  m.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPiTruncated);
 
   PeriodicCoefficients(sun, emsq, kZes, 0, m.periodics);
   PeriodicCoefficients(moon, emsq, kZel, 1, m.periodics);
@@ -491,7 +488,7 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
     Store(m.res + 10, d4422 * g44);           // sin(2λ - g44)
     Store(m.res + 12, d5421 * g54);           // sin(ω + 2λ - g54)
     Store(m.res + 14, d5433 * g54);           // sin(-ω + 2λ - g54)
-    m.xlamo = std::fmod(el.M0 + el.node0 + el.node0 - theta - theta, kTwoPi);
+    m.xlamo = std::fmod(el.M0 + el.node0 + el.node0 - theta - theta, kTwoPiTruncated);
     m.xfact = m.mdot + m.dmdt + 2.0 * (m.nodedot + m.dnodt - kRptim) - m.no;
   } else {
     // Synchronous resonance.
@@ -506,7 +503,7 @@ void DeepInit(TLEModelState& m, const LunarSolar& ls, const TLE_Vector& el, doub
     Store(m.res, del1 * f311 * g310 * q31 * aonv * PhasorOf(-0.13130908));
     Store(m.res + 2, 2.0 * del1 * f220 * g200 * q22 * PhasorOf(-2.0 * 2.8843198));
     Store(m.res + 4, 3.0 * del1 * f330 * g300 * q33 * aonv * PhasorOf(-3.0 * 0.37448087));
-    m.xlamo = std::fmod(el.M0 + el.node0 + el.omega0 - theta, kTwoPi);
+    m.xlamo = std::fmod(el.M0 + el.node0 + el.omega0 - theta, kTwoPiTruncated);
     m.xfact = m.mdot + xpidot - kRptim + m.dmdt + m.domdt + m.dnodt - m.no;
   }
   m.stepc = std::cos(m.argpdot * 720.0);
@@ -628,7 +625,7 @@ bool Initialise(TLEModelState& m, const TLE_Vector& el) {
   m.sinmao = std::sin(el.M0);
   m.x7thm1 = 7.0 * cosio2 - 1.0;
 
-  m.deep = kTwoPi / m.no >= kDeepSpacePeriodMin;
+  m.deep = kTwoPiTruncated / m.no >= kDeepSpacePeriodMin;
   m.aonDeep = std::cbrt(kKe / m.no * (kKe / m.no));
   if (m.deep) {
     m.isimp = true;
@@ -803,7 +800,7 @@ struct PerturbedOrientation {
     // vector and the longitude instead of the node and perigee themselves.
     double sinop, cosop;
     tle::SinCos(e.nodem, sinop, cosop);
-    const double xnoh = e.nodem - kTwoPi * std::floor(e.nodem * (1.0 / kTwoPi));  // in [0, 2π)
+    const double xnoh = e.nodem - kTwoPiTruncated * std::floor(e.nodem * (1.0 / kTwoPiTruncated));  // in [0, 2π)
     // The longitude M + ω + Ω cos i moves by dls; the perturbed perigee is what is left of
     // it once M has moved by pl and the node by its turn, found below.
     const double dls = pl + pgh - pinc * xnoh * sinip;
@@ -830,8 +827,8 @@ struct PerturbedOrientation {
       const double alfdp = sinip * sinop + (ph * cosop + pinc * cosip * sinop);
       const double betdp = sinip * cosop + (-ph * sinop + pinc * cosip * cosop);
       double nodep = std::atan2(alfdp, betdp);
-      if (nodep < 0.0) nodep += kTwoPi;
-      if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPi : -kTwoPi;
+      if (nodep < 0.0) nodep += kTwoPiTruncated;
+      if (std::fabs(xnoh - nodep) > kPi) nodep += nodep < xnoh ? kTwoPiTruncated : -kTwoPiTruncated;
       // The node's sine and cosine are the node vector's direction, beside the arc tangent.
       const double length = std::sqrt(alfdp * alfdp + betdp * betdp);
       if (length > 1e-150) {
@@ -1093,7 +1090,7 @@ short TLEConvert::TLE2Vec(TLE_Vector& elements, double* state, double days) {
   if (!ready_ || !std::isfinite(days) || std::fabs(days) > kMaxDays) return 1;
 
   double r[3], v[3];
-  if (!Propagate(model_, last_, gsto_, days * 1440.0, r, v)) return 1;
+  if (!Propagate(model_, last_, gsto_, days * kMinutesPerDay, r, v)) return 1;
 
   constexpr double kAuPerEarthRadius = kEarthRadiusKm * kAUPerKilometre;
   constexpr double kAuPerDayPerEarthRadiusPerMinute = kEarthRadiusKm * kDaysPerMinuteAuPerKm;

@@ -3,9 +3,10 @@
 
 #include <cmath>
 
+#include "mathvoro_units.h"
+
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586476925287;  // 2π
 
 }  // namespace
 

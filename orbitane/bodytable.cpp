@@ -136,7 +136,7 @@ unsigned char MagnitudeSunPlanetsMoon(long day, double fraction, const double* O
   const double cosI = std::clamp(-SVprod(toObserver, B, 3) / (delta * r), -1.0, 1.0);
   const double i = std::acos(cosI) * kDegreesPerRadian;
   // Ring tilt: the observer's latitude above Saturn's equator of the instant.
-  double alpha0 = 0.0, delta0 = 1.5707963267948966, W = 0.0;
+  double alpha0 = 0.0, delta0 = kHalfPi, W = 0.0;
   RotationSaturn(day, fraction, kSaturn, &alpha0, &delta0, &W);
   const double pole[3] = {std::cos(delta0) * std::cos(alpha0), std::cos(delta0) * std::sin(alpha0),
                           std::sin(delta0)};

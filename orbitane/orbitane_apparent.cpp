@@ -257,8 +257,8 @@ void COrbitane::FromRAToAzm(bool j2000, double* ra, double* dec, double* azimuth
   V3Mprod(v, m_topo, v);
   double lon, lat;
   Angles(v, &lon, &lat);
-  double az = kTwoPi - lon;
-  if (az >= kTwoPi) az -= kTwoPi;
+  double az = kTwoPiTruncated - lon;
+  if (az >= kTwoPiTruncated) az -= kTwoPiTruncated;
   *azimuth = az;
   *altitude = lat;
 }
@@ -378,9 +378,9 @@ double orbitane::OrbitalPlaneAngle(int number, long day, double fraction, double
   double qNorth[3];
   Vprod(pole, q, qNorth);
   const double angle = std::atan2(SV3prod(equinox, qNorth), SV3prod(equinox, q));
-  double lambda = kTwoPi - angle;
-  lambda = std::fmod(lambda, kTwoPi);
-  return lambda < 0.0 ? lambda + kTwoPi : lambda;
+  double lambda = kTwoPiTruncated - angle;
+  lambda = std::fmod(lambda, kTwoPiTruncated);
+  return lambda < 0.0 ? lambda + kTwoPiTruncated : lambda;
 }
 
 bool COrbitane::GetMtrxEq2K_PlEq(SSO_ID id, long day, double fraction, double* equator, double* rotation) {
@@ -416,9 +416,9 @@ bool COrbitane::GetMtrxEq2K_PlEq(SSO_ID id, long day, double fraction, double* e
   const double sa = std::sin(a0), ca = std::cos(a0), sd = std::sin(d0), cd = std::cos(d0);
   const double E[9] = {-sa, ca, 0, -sd * ca, -sd * sa, cd, cd * ca, cd * sa, sd};
   double turn[9];
-  RotationZ(kTwoPi - lambda, turn);
+  RotationZ(kTwoPiTruncated - lambda, turn);
   M3prod(turn, E, equator);
-  RotationZ(W - (kTwoPi - lambda), rotation);
+  RotationZ(W - (kTwoPiTruncated - lambda), rotation);
   return true;
 }
 

@@ -37,9 +37,6 @@ constexpr int kMoonNumber = 301;
 // Frame body number of the ecliptic of J2000.
 constexpr int kEclipticFrame = 11;
 
-constexpr double kTwoPi = 6.2831853071795;     // the library's 2π for angle reduction
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kLightDaysPerAu = 0.005775518329892718;
 constexpr double kDaysPerJulianCentury = 36525.0;
 

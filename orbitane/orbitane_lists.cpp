@@ -1,6 +1,7 @@
 // COrbitane: lists of the table's bodies, the constellation of a direction, and the free
 // functions psf1 and LonLatForObjects.
 #include <cmath>
+#include <new>
 
 #include "constellations.h"
 #include "orbitane_internal.h"
@@ -14,7 +15,7 @@ long AppendKind(const std::map<SSO_ID, SS_Object*>& table, std::vector<SSO_ID>* 
   try {
     for (const auto& entry : table)
       if (all || entry.first.kind == kind) v->push_back(entry.first);
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     // Out of memory: v keeps what it could take.
   }
   return static_cast<long>(v->size());
@@ -64,8 +65,10 @@ double orbitane::Atan2(double y, double x) {
   // tangent is the ratio itself, above 2^60 a right angle) go to the library.
   if (!(ratio >= 0x1p-26 && ratio <= 0x1p60) || !(std::fabs(x) <= 1e300)) return std::atan2(y, x);
   double angle = AtanOfNonNegative(ratio);
-  // pi in two parts: pi - angle without losing the low part.
-  if (x < 0.0) angle = 3.14159265358979311600e+00 - (angle - 1.2246467991473531772e-16);
+  // π in two parts, the double nearest and what it leaves out: π - angle without losing the
+  // low part.
+  constexpr double kPiLow = 1.2246467991473531772e-16;
+  if (x < 0.0) angle = kPi - (angle - kPiLow);
   return y < 0.0 ? -angle : angle;
 }
 
@@ -100,7 +103,7 @@ extern "C" void psf1(double* v, double r, double* out) {
     return;
   }
   double lon = Atan2(v[1], v[0]);
-  if (lon < 0.0) lon += kTwoPi;
+  if (lon < 0.0) lon += kTwoPiTruncated;
   out[1] = lon;
   // The angle of (ρ, z) with ρ the x-y length; on the z axis ρ = 0 gives ±π/2 (0 for a zero
   // vector).
@@ -111,7 +114,7 @@ extern "C" void psf1(double* v, double r, double* out) {
 extern "C" void LonLatForObjects(SSO_ID id, double lon, double lat, GMS* lonText, GMS* latText) {
   if (!lonText || !latText) return;
   if (id.number == -1 || (id.kind != kPlnt && id.kind != kMoonKind)) {
-    if (lon < 0.0) lon += kTwoPi;
+    if (lon < 0.0) lon += kTwoPiTruncated;
     Rad2GMS(lon, lonText, GMS_MODE_CIRCLE);
     Rad2GMS(lat, latText, GMS_MODE_LATITUDE);
     return;

@@ -59,7 +59,7 @@ double COrbitane::GetPeriodRotation(SSO_ID id) {
 double COrbitane::GetAngVelocity(SSO_ID id) {
   const SS_Object* body = GetSS_Object(id);
   if (!body || body->rotationPeriod == 0.0) return -1.0;  // no (known) rotation period
-  return kTwoPi / body->rotationPeriod;
+  return kTwoPiTruncated / body->rotationPeriod;
 }
 
 double COrbitane::GetGravity(SSO_ID id) {
@@ -287,7 +287,7 @@ void COrbitane::GetMotionInfoSSO(MotionDataSSO* m) {
     m->elements.epochFraction = m_fraction;
     if (id.kind == kAstr || id.kind == kComt) {
       const double limit = id.kind == kAstr ? 1.0 : 0.99999;
-      m->orbitalPeriod = (m->elements.e < limit && m->elements.n > 0.0) ? kTwoPi / m->elements.n : 0.0;
+      m->orbitalPeriod = (m->elements.e < limit && m->elements.n > 0.0) ? kTwoPiTruncated / m->elements.n : 0.0;
     }
   }
 }

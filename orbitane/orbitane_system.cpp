@@ -520,7 +520,7 @@ void COrbitane::ApplyObserver(const OBSERVER& obs) {
       GetMtrxTopo(&normal, m_topo);
       // Rotation about the body's pole: (-y, x, 0) k in the body-fixed frame.
       const SS_Object* carrier = GetSS_Object(body);
-      const double k = carrier->rotationPeriod != 0.0 ? kTwoPi / carrier->rotationPeriod : 0.0;
+      const double k = carrier->rotationPeriod != 0.0 ? kTwoPiTruncated / carrier->rotationPeriod : 0.0;
       const double fixedVelocity[3] = {-fixed[1] * k, fixed[0] * k, 0.0};
       double ofDate[3], velocityOfDate[3];
       MV3prod(m_bodyFixed, fixed, ofDate);

@@ -50,13 +50,13 @@ bool InterpolateTrajectory(const SSO_TrajectorySample* trajectory, std::int32_t 
     for (int j = 0; j < 7; ++j) out->elements[j] = s0.elements[j] + w * (s1.elements[j] - s0.elements[j]);
     const double e = out->elements[1];
     double a0 = s0.elements[6], a1 = s1.elements[6];
-    if (std::fabs(a1 - a0) > 3.1415926535897 && e < 1.0) {
+    if (std::fabs(a1 - a0) > kPi && e < 1.0) {
       // The anomaly crossed the 0/2π seam: interpolate the short way round.
       if (a1 < a0)
-        a1 += kTwoPi;
+        a1 += kTwoPiTruncated;
       else
-        a0 += kTwoPi;
-      out->elements[6] = std::fmod(a0 + w * (a1 - a0), kTwoPi);
+        a0 += kTwoPiTruncated;
+      out->elements[6] = std::fmod(a0 + w * (a1 - a0), kTwoPiTruncated);
     }
   }
   out->day = day;
@@ -161,7 +161,7 @@ double COrbitane::GetCentralBodyID(SSO_ID id, SSO_ID& central) {
         central = SSO_ID(sample.bodyKind, sample.bodyNumber, "", id.flag);
         try {
           central.name = id.name;
-        } catch (...) {
+        } catch (const std::bad_alloc&) {
           // Out of memory: the central body keeps an empty name.
         }
         break;
@@ -319,7 +319,7 @@ bool COrbitane::UserSpacecraftState(SSO_ID id, char vel, double* out) {
   if (!m_slots) return false;
   const Slots& s = *m_slots;
   // Two-line elements count time in UTC: the current instant is dynamical time.
-  const double deltaT = ET_UT::Get(m_day, m_fraction) / 86400.0;
+  const double deltaT = ET_UT::Get(m_day, m_fraction) / kSecondsPerDay;
   // The models' frame is the Earth's true equator whoever observes: its matrices of date.
   double trueEquator[9];
   M3prod(m_nutation, m_precession, trueEquator);

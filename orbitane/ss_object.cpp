@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "de406.h"
+#include "mathvoro_units.h"
 #include "pluto.h"
 #include "sat_theory.h"
 #include "vsop87.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kSun = 10;
 constexpr int kMoon = 301;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPiExact = 6.283185307179586;
 
 void Copy(const double* from, double* to, bool withVelocity) {
   if (from == to) return;
@@ -299,7 +298,7 @@ bool SS_Moon::ExtrapolateCentral(long day, double fraction, bool withVelocity, d
   // The step's error grows as n³ a Δt³ / 6 (n the mean motion, a the orbit's size): kept to
   // 3e-10 AU (eccentric orbits and the Sun's pull roughly double it), it reaches a few minutes
   // even for Phobos and Io, far below the theories' own accuracy; and never beyond `reach`.
-  const double n = orbitalPeriod != 0.0 ? kTwoPiExact / std::fabs(orbitalPeriod) : 0.0;
+  const double n = orbitalPeriod != 0.0 ? kTwoPi / std::fabs(orbitalPeriod) : 0.0;
   for (int slot = 0; slot < 2; ++slot) {
     const CentralSlot kept = Slot(slot, day, fraction);
     const double since = kept.since;
@@ -330,7 +329,7 @@ int SS_Moon::RoughHelioPosition(long day, double fraction, const double* observe
   double planet[3], centre[3];
   if (position || !parent || parent->GetHelioState(day, fraction, false, planet) != 0 || orbitalPeriod == 0.0)
     return GetHelioState(day, fraction, false, out3);
-  const double n = kTwoPiExact / std::fabs(orbitalPeriod);
+  const double n = kTwoPi / std::fabs(orbitalPeriod);
   const double toPlanet[3] = {planet[0] - observer[0], planet[1] - observer[1], planet[2] - observer[2]};
   const double distance = std::sqrt(toPlanet[0] * toPlanet[0] + toPlanet[1] * toPlanet[1] + toPlanet[2] * toPlanet[2]);
   // First a step from a kept state whose error stays below 1e-4 of the distance. Failing that

@@ -23,7 +23,6 @@
 namespace {
 
 using orbitane::SatTheory;
-constexpr double kPi = 3.14159265358979323846;
 
 // Satellites of the body table: number, sidereal period (days) as the table gives it, and
 // the largest eccentricity its orbit reaches (bounds the distance from the planet).
@@ -333,7 +332,7 @@ TEST(SatelliteElementRecords, AgreeWithKepEllaOverEccentricitiesAndAnomalies) {
       for (int j = 0; j < 3; ++j)
         elements[3 + j] = std::fmod((record[orbitane::sat::kRecM + j] + record[orbitane::sat::kRecMRate + j] * t) *
                                         kRadiansPerDegree,
-                                    orbitane::sat::kTwoPi);
+                                    kTwoPi);
       double largest = 0.0;
       for (int j = 0; j < 3; ++j)
         largest = std::max(largest, std::fabs((record[orbitane::sat::kRecM + j] +

@@ -11,8 +11,6 @@ namespace {
 
 constexpr long kJ2000Day = 2451545;
 constexpr double kCenturiesPerDay = 2.7378507871321012e-5;  // 1 / 36525 days
-constexpr double kTwoPi = 6.2831853071795;
-constexpr double kHalfPi = 1.5707963267948;  // turns the distance's cosines into sines
 
 // W1, the Moon's mean longitude of date: arcsec, coefficients of T^0..T^4.
 constexpr double kW1[5] = {785939.95571, 1732559343.73604, -6.87, 0.006604, -3.169e-5};
@@ -78,7 +76,7 @@ void Prepare() {
         for (int a = 0; a < 4; ++a) sum += in.mult[a] * kDelaunay[a][p];
         gSeries.mainArgument[c][p][k] = p == 0 ? sum : sum * kRadiansPerArcsecond;
       }
-      if (c == 2) gSeries.mainArgument[c][0][k] += kHalfPi;
+      if (c == 2) gSeries.mainArgument[c][0][k] += kHalfPiTruncated;  // the distance's cosines as sines
       gSeries.mainA[c][k] = in.A;
     }
     for (int power = 0; power < 3; ++power) {
@@ -204,7 +202,7 @@ void EclipticState(double T, bool withVelocity, double* out) {
   double rate[6] = {}, *const r = withVelocity ? rate : nullptr;
   const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
   const double v = (w1 + SumMain(0, T, r) + SumPerturbations(0, T, r ? r + 3 : nullptr)) * kRadiansPerArcsecond;
-  const double longitude = std::fmod(v, kTwoPi);
+  const double longitude = std::fmod(v, kTwoPiTruncated);
   const double latitude = (SumMain(1, T, r ? r + 1 : nullptr) + SumPerturbations(1, T, r ? r + 4 : nullptr)) * kRadiansPerArcsecond;
   const double distance = (SumMain(2, T, r ? r + 2 : nullptr) + SumPerturbations(2, T, r ? r + 5 : nullptr)) * kAUPerKilometre;
   const double cu = std::cos(latitude), su = std::sin(latitude), cv = std::cos(longitude), sv = std::sin(longitude);
@@ -229,7 +227,7 @@ void MoonSeriesPolar(double T, double* longitude, double* latitude, double* dist
   InitMoonSeries();
   const double w1 = kW1[0] + T * (kW1[1] + T * (kW1[2] + T * (kW1[3] + T * kW1[4])));
   const double v = (w1 + SumMain(0, T, nullptr) + SumPerturbations(0, T, nullptr)) * kRadiansPerArcsecond;
-  *longitude = std::fmod(v, kTwoPi);
+  *longitude = std::fmod(v, kTwoPiTruncated);
   *latitude = (SumMain(1, T, nullptr) + SumPerturbations(1, T, nullptr)) * kRadiansPerArcsecond;
   *distance = (SumMain(2, T, nullptr) + SumPerturbations(2, T, nullptr)) * kAUPerKilometre;
 }

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 #include "ephemix.h"
 #include "mathvoro.h"
@@ -71,9 +70,8 @@ void SeriesPosition(long day, double fraction, double out[3]) {
 }
 
 double Reduce(double angleRad) {
-  const double twoPi = 2.0 * std::numbers::pi;
-  const double r = std::fmod(angleRad, twoPi);
-  return r < 0.0 ? r + twoPi : r;
+  const double r = std::fmod(angleRad, kTwoPi);
+  return r < 0.0 ? r + kTwoPi : r;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.2831853071795;         // the full turn the angles are reduced by
 constexpr double kCenturiesPerDay = 2.7378507871321012e-5;  // 1 / 36525
 constexpr long kJ2000Day = 2451545;                // JD of J2000.0 is 2451545.0 (TDB)
 
@@ -22,7 +21,7 @@ TimeArguments Since2000(long day, double fraction) {
 }
 
 // Degrees to radians, reduced modulo 2π keeping the sign.
-double Reduced(double degrees) { return std::fmod(degrees * kRadiansPerDegree, kTwoPi); }
+double Reduced(double degrees) { return std::fmod(degrees * kRadiansPerDegree, kTwoPiTruncated); }
 
 void Store(double alphaDeg, double deltaDeg, double wDeg, double* alpha0, double* delta0, double* W) {
   *alpha0 = Reduced(alphaDeg);

@@ -51,7 +51,7 @@ double Reduced(double angle) { return angle - kTwoPi * RoundToInteger(angle / kT
 // e < 0.8; false otherwise (KepElla then answers, with its own codes).
 bool EllipseState(const double* elements, double mu, double* state) {
   const double a = elements[0], e = elements[1], i = elements[2];
-  if (!(e >= 0.0 && e < 0.8 && mu >= 0x1p-49 && a >= 0x1p-49 && i >= 0.0 && i < 3.141592653589793) ||
+  if (!(e >= 0.0 && e < 0.8 && mu >= 0x1p-49 && a >= 0x1p-49 && i >= 0.0 && i < kPi) ||
       !std::isfinite(a) || !std::isfinite(mu))
     return false;
   for (int k = 3; k < 6; ++k)

@@ -12,7 +12,6 @@
 
 namespace orbitane::sat {
 
-constexpr double kTwoPi = 6.283185307179586;
 // km^3/s^2 to AU^3/day^2.
 constexpr double kKm3s2ToAu3d2 = 2.229724722335328e-15;
 // Obliquity of the ecliptic at J2000 (IAU 1976), radians.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "sat_equinoctial.h"
@@ -197,7 +198,7 @@ const TassShared* Shared() {
         uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
       }
       return &shared;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
       return nullptr;  // out of memory: the series are summed term by term
     }
   }();

@@ -18,8 +18,6 @@ namespace orbitane {
 namespace {
 
 constexpr double kGust86EpochJd = 2444239.5;
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kPi = 3.14159265358979323846;
 
 // Satellite index of the body table to GUST86's own order.
 constexpr int kGustIndexOf[6] = {0, 2, 3, 4, 5, 1};

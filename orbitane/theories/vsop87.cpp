@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +120,7 @@ SharedSeries* BuildShared() {
     auto* shared = new SharedSeries;
     for (int b = 0; b < 8; ++b) BuildBody(b, shared->body[b]);
     return shared;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return nullptr;  // out of memory: the series are summed term by term
   }
 }
@@ -200,8 +201,8 @@ bool EvaluateShared(const SharedBody& body, const Vsop87Series (&series)[3][6], 
   const size_t nf = body.frequencies.size();
   try {
     if (work.cosSin.size() < 2 * nf) work.cosSin.resize(2 * nf);
-  } catch (...) {
-    return false;
+  } catch (const std::bad_alloc&) {
+    return false;  // out of memory
   }
   // The kept part of each series (it stops at its first term below the threshold) and the
   // frequencies it needs.

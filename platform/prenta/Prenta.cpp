@@ -4,7 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "QuorvaneUnits.h"
+
 namespace {
+
+// π to 15 digits, which the corners of the variable-star marks are laid out with so that printed
+// charts stay as they were: with the double nearest π the hexagon's last corner (at 5π/3,
+// whose cosine is one half) lands on the other side of a half pixel at radii 10, 30, 50, ...
+constexpr double kCornerPi = 3.14159265358979;
 
 PrintDataRecord g_data;
 long g_labels = 0;
@@ -152,7 +159,7 @@ void Print_DrawLabel(long x, long y, COLORREF colour, long size, long id, long f
     if (id == 50) {
         SymbolPens p(dc, colour, 1, true);
         for (int k = 0; k < 8; ++k) {
-            const double a = k * 3.14159265358979 / 4;
+            const double a = k * kPi / 4;
             Disc(dc, x + std::lround(r * 0.8 * std::cos(a)), y + std::lround(r * 0.8 * std::sin(a)), line + 1);
         }
         return;
@@ -210,7 +217,7 @@ void Print_DrawLabel(long x, long y, COLORREF colour, long size, long id, long f
             } kShapes[] = {{4, 0.25, 0.9}, {4, 0, 1.0}, {3, -0.5, 1.0}, {3, 0.5, 1.0}, {6, 0, 0.9}};
             const auto& shape = kShapes[id - 82];
             for (int k = 0; k < shape.corners; ++k) {
-                const double t = 3.14159265358979 * (shape.turn + 2.0 * k / shape.corners);
+                const double t = kCornerPi * (shape.turn + 2.0 * k / shape.corners);
                 pts.push_back({static_cast<LONG>(x + std::lround(r * shape.size * std::cos(t))),
                                static_cast<LONG>(y + std::lround(r * shape.size * std::sin(t)))});
             }

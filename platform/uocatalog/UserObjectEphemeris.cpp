@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 
 namespace UOCatalog {
@@ -86,7 +87,7 @@ void ToJ2000(std::uint32_t epochState, double& ra, double& dec) {
     double w[3];
     for (int r = 0; r < 3; ++r) w[r] = m[3 * r] * v[0] + m[3 * r + 1] * v[1] + m[3 * r + 2] * v[2];
     ra = std::atan2(w[1], w[0]);
-    if (ra < 0) ra += 2.0 * 3.14159265358979323846;
+    if (ra < 0) ra += kTwoPi;
     dec = std::asin(std::fmax(-1.0, std::fmin(1.0, w[2])));
 }
 

@@ -7,6 +7,7 @@
 
 #include "MagnitudeScale.h"
 #include "Prenta.h"
+#include "QuorvaneUnits.h"
 #include "QV4Strings.h"
 
 const PrnStyle g_PrnStyles[3] = {
@@ -198,7 +199,7 @@ namespace {
 void Star8(CDC* dc, long x, long y, long r) {
     POINT pts[16];
     for (int k = 0; k < 16; ++k) {
-        const double a = k * 3.14159265358979 / 8 - 3.14159265358979 / 2;
+        const double a = k * kPi / 8 - kPi / 2;
         const double rad = (k % 2 == 0) ? r : r * 0.38;
         pts[k].x = static_cast<LONG>(x + std::lround(rad * std::cos(a)));
         pts[k].y = static_cast<LONG>(y + std::lround(rad * std::sin(a)));
