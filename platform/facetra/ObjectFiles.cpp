@@ -4,7 +4,8 @@
 // damaged: it is kept whole as "<file>.damaged" as soon as it is read, the user is told once,
 // and the list starts empty (its readable lines may be garbage that happens to read); a
 // file that exists but could not be read at all (no permission, not a regular file, too
-// large), or whose damaged bytes could not be kept aside, is never written over.
+// large), told once as well, or whose damaged bytes could not be kept aside, is never
+// written over.
 #include "ObjectFiles.h"
 
 #include <sys/stat.h>
@@ -88,7 +89,9 @@ std::vector<ObjectDesc>& ObjectListFile::List() {
         std::string text, error;
         const UserFile::Status status = UserFile::Read(m_path, kMaxFileBytes, text, &error);
         if (status == UserFile::Status::Refused) {
-            UserFile::Report(error + "; it is left as it is");
+            // Told on screen as every user file that cannot be read (the reason begins with
+            // the file's path): a pipe, a folder, a link loop, a file too large or unreadable.
+            UserFile::Tell(error + "; it is left as it is and not written over");
             slot->refused = true;
         } else if (status == UserFile::Status::Read) {
             std::vector<std::string> errors;

@@ -9,8 +9,10 @@
 // name the rest of the line (at most 255 bytes, no control bytes; a tab, CR or LF in a name
 // is written as a space), every line ended. A file with a line that cannot be read, or cut
 // short, is damaged: kept whole beside itself (KeepDamagedCopy), told once on screen, and
-// its list starts empty. Write puts the list into a temporary file beside the target and
-// renames it over the old file.
+// its list starts empty. Something at the path that cannot be read at all (a pipe, a folder,
+// a link loop, a file too large or unreadable) is told once on screen too, naming the file;
+// its list starts empty and Write never replaces it. Write puts the list into a temporary
+// file beside the target and renames it over the old file.
 //
 // The lists read from a file are shared by every object of that file until Done() frees
 // them (the main frame calls it when it ends).
