@@ -3,8 +3,8 @@
 // python3-skyfield on DE405 (planets_de405_skyfield.csv, made by planets_de405_skyfield.py)
 // at 300 random instants: geometric geocentric places within 0.01" (the refit keeps a
 // position to about 1e-9 AU; the frames are the same, ICRF). Without the file the series
-// answer, with the figures the README states (VSOP87 1.7" from DE405 for Uranus and 3.1" for
-// Neptune); the file's header gives the span it holds, and outside it the series serve.
+// answer, with the figures the README states (VSOP87 1.75" from DE405 for Uranus and 3.12"
+// for Neptune); the file's header gives the span it holds, and outside it the series serve.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -76,7 +76,7 @@ TEST(DE405File, PlanetsAreDE405sWithTheFileAndTheSeriesWithout) {
   const std::map<int, double> withFile = WorstSeparations(places, folder);
   const std::map<int, double> series = WorstSeparations(places, "");
   // What the series alone reach against DE405 over 1960-2060 (the Sun, Mercury to Saturn
-  // from VSOP87 within an arcsecond; Uranus and Neptune 1.7" and 3.1"; Pluto from Meeus's
+  // from VSOP87 within an arcsecond; Uranus and Neptune 1.75" and 3.12"; Pluto from Meeus's
   // series within 1885-2099).
   const std::map<int, double> seriesBound = {{1, 1.0}, {2, 1.0}, {4, 1.0}, {5, 1.0}, {6, 1.0},
                                              {7, 2.0}, {8, 3.5}, {9, 1.0}, {10, 1.0}};
