@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -117,9 +118,9 @@ void BuildBody(int b, SharedBody& out) {
 
 SharedSeries* BuildShared() {
   try {
-    auto* shared = new SharedSeries;
+    auto shared = std::make_unique<SharedSeries>();  // freed when a body's tables cannot be had
     for (int b = 0; b < 8; ++b) BuildBody(b, shared->body[b]);
-    return shared;
+    return shared.release();
   } catch (const std::bad_alloc&) {
     return nullptr;  // out of memory: the series are summed term by term
   }
