@@ -199,10 +199,12 @@ void Disc(std::uint32_t* bits, int w, int h, int stride, const SceneBody& b, boo
                 }
             if (inside == 0)
                 continue;
-            // Unlit part first, then the lit part over it.
-            BlendPixel(row[px], dark, static_cast<double>(inside) / (n * n));
+            // The covered part's colour (its unlit and lit samples mixed), then over the pixel as
+            // far as the disc covers it: a limb pixel half covered is half the disc's colour.
+            std::uint32_t covered = dark;
             if (lit)
-                BlendPixel(row[px], b.rgb, static_cast<double>(lit) / inside);
+                BlendPixel(covered, b.rgb, static_cast<double>(lit) / inside);
+            BlendPixel(row[px], covered, static_cast<double>(inside) / (n * n));
         }
     }
 }

@@ -214,7 +214,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     }
     m_ttDay = day;
     m_ttFraction = fraction;
-    ephemeris.Update(day, fraction, obs, input.onEarthSurface);
+    ephemeris.Update(day, fraction, obs, input.onEarthSurface, input.onEarthSurface || input.onOtherSurface);
 
     // Frames: F (date → direction frame), V (direction frame → camera).
     double F[9];
@@ -278,6 +278,10 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
     if (o.draft)
         m_limit -= 1.0;
 
+    // The Milky Way's kept outline serves only the build that follows one that drew it: a build
+    // without the layer drops it, so the layer turned on again is projected at once.
+    if (!ephemeris.ok || !o.milkyWay)
+        m_milkyWayKey = MilkyWayKey();
     if (!ephemeris.ok)
         return;
     BuildBackground();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "BodyNames.h"
 #include "EarthObserver.h"
 #include "SceneMath.h"
 #include "UserObjectPlacement.h"
@@ -19,29 +20,6 @@ namespace QvDoc {
 using namespace SceneMath;
 
 namespace {
-
-const char* BodyName(std::uint32_t kind, std::int32_t number) {
-    static const struct {
-        std::int32_t number;
-        const char* name;
-    } kPlanets[] = {{1, "Mercury"}, {2, "Venus"}, {3, "Earth"}, {4, "Mars"}, {5, "Jupiter"}, {6, "Saturn"},
-                    {7, "Uranus"}, {8, "Neptune"}, {9, "Pluto"}, {10, "Sun"}},
-      kMoons[] = {{301, "Moon"},    {401, "Phobos"},    {402, "Deimos"},  {501, "Io"},       {502, "Europa"},
-                  {503, "Ganymede"}, {504, "Callisto"}, {601, "Mimas"},   {602, "Enceladus"}, {603, "Tethys"},
-                  {604, "Dione"},   {605, "Rhea"},      {606, "Titan"},   {607, "Hyperion"}, {608, "Iapetus"},
-                  {701, "Ariel"},   {702, "Umbriel"},   {703, "Titania"}, {704, "Oberon"},   {705, "Miranda"},
-                  {801, "Triton"},  {802, "Nereid"},    {901, "Charon"}};
-    if (kind == SSO_Kind("plnt")) {
-        for (const auto& p : kPlanets)
-            if (p.number == number)
-                return p.name;
-    } else {
-        for (const auto& m : kMoons)
-            if (m.number == number)
-                return m.name;
-    }
-    return "";
-}
 
 std::uint32_t BodyColour(std::uint32_t kind, std::int32_t number) {
     if (kind != SSO_Kind("plnt"))
@@ -96,13 +74,15 @@ std::vector<SceneEphemeris::BodyLayer>& Layers() {
 
 void SceneEphemeris::AddLayer(BodyLayer layer) { Layers().push_back(std::move(layer)); }
 
-bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface) {
+bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface,
+                            bool onBodySurface) {
     std::vector<unsigned> generations;
     for (const BodyLayer& l : Layers())
         generations.push_back(l.generation ? l.generation() : 0u);
     const bool layersChanged = generations != m_layerGenerations;
     m_layerGenerations = generations;
-    if (!layersChanged && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface && observer.mode == m_observer.mode &&
+    if (!layersChanged && ttDay == m_day && ttFraction == m_fraction && onEarthSurface == m_surface &&
+        onBodySurface == m_onBody && observer.mode == m_observer.mode &&
         observer.bodyKind == m_observer.bodyKind && observer.bodyNumber == m_observer.bodyNumber &&
         observer.r == m_observer.r && observer.longitude == m_observer.longitude &&
         observer.latitude == m_observer.latitude)
@@ -111,6 +91,7 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     m_fraction = ttFraction;
     m_observer = observer;
     m_surface = onEarthSurface;
+    m_onBody = onBodySurface;
     m_bodies.clear();
     ok = UsableInstant(ttDay, ttFraction);
     if (!ok)
@@ -140,16 +121,15 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     m_orb->GetPlanetsList(&ids);
     m_orb->GetMoonsList(&ids);
     sunAltitude = -M_PI / 2;
+    const BodyNameTable names = InstalledBodyNames();
     for (SSO_ID id : ids) {
-        if (observer.mode == 2 && id.kind == observer.bodyKind && id.number == observer.bodyNumber)
+        if (onBodySurface && id.kind == observer.bodyKind && id.number == observer.bodyNumber)
             continue;  // the body one stands on
         double out[3];
         if (!m_orb->GetRADecVis(id, out, 0.0) || !std::isfinite(out[1]) || !std::isfinite(out[2]))
             continue;
         Body b;
-        id.name = BodyName(id.kind, id.number);
-        if (id.name.empty())
-            id.name = (id.kind == SSO_Kind("plnt") ? "Planet " : "Moon ") + std::to_string(id.number);
+        id.name = BodyName(id.kind, id.number, names);
         b.id = id;
         Spherical(out[1], out[2], b.date);
         b.distance = out[0];
@@ -213,13 +193,24 @@ void Scene::BuildBodies() {
         BaseToCamera(base, cam);
         if (!m_proj.Project(cam, x, y))
             continue;
-        // Disc radius: angular radius times the local scale of the projection.
+        // The disc: the stereographic image of the circle of its angular radius about its centre
+        // θ from the view's centre is a circle through the images of its nearest and farthest
+        // points (ρ = 2k·tan(θ/2) from the middle of the picture). For a near body's wide disc
+        // that circle is larger than its radius at the local scale, and its centre lies a little
+        // farther out than the body's centre.
         const double angular = b.distance > 0 ? std::asin(std::min(1.0, b.radiusKm / (b.distance * kKilometresPerAU))) : 0;
         const double theta = std::acos(std::clamp(cam[2], -1.0, 1.0));
-        const double scale = m_proj.scale / std::pow(std::cos(theta / 2), 2);
-        double r = angular * scale;
-        if (r > 4 * m_proj.HalfDiagonal())
-            r = 4 * m_proj.HalfDiagonal();
+        double r = 4 * m_proj.HalfDiagonal(), discX = x, discY = y;
+        if (theta + angular < M_PI - 1e-3) {
+            const double outer = std::tan((theta + angular) / 2), inner = std::tan((theta - angular) / 2);
+            r = std::min(r, m_proj.scale * (outer - inner));
+            const double rho = std::hypot(x - m_proj.CentreX(), y - m_proj.CentreY());
+            if (rho > 1e-9) {
+                const double out = m_proj.scale * (outer + inner) / rho;
+                discX = m_proj.CentreX() + (x - m_proj.CentreX()) * out;
+                discY = m_proj.CentreY() + (y - m_proj.CentreY()) * out;
+            }
+        }
         // The Sun and the Moon stay discs, their phase seen, at the widest fields; a body
         // drawn as a dot has no disc; a symbol is a ring of at least 5 pixels.
         if (style.style == 1 && (isSun || (isMoon && b.id.number == 301)))
@@ -264,6 +255,10 @@ void Scene::BuildBodies() {
                         continue;
                 }
             }
+        }
+        if (style.style == 1 && r >= 1.5) {
+            x = discX;
+            y = discY;
         }
         SceneBody sb{b.id, static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), b.magnitude,
                      b.phase, sunAngle, BodyColour(b.id.kind, b.id.number), isSun, style.style};

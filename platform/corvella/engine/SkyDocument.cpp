@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "BodyNames.h"
 #include "CameraMath.h"
 #include "CmdDispatcher.h"
 #include "CmdIds.h"
@@ -40,17 +41,6 @@ bool SameId(const SSO_ID& a, const SSO_ID& b) { return a.kind == b.kind && a.num
 
 bool SamePosition(const SphCoor& a, const SphCoor& b) {
     return a.r == b.r && a.lon == b.lon && a.lat == b.lat && a.tag == b.tag && a.frame == b.frame;
-}
-
-// The display name of a body the engine knows by number ("" when it knows none).
-const char* BodyName(const SSO_ID& id) {
-    static const char* const planets[] = {"",        "Mercury", "Venus",  "Earth", "Mars", "Jupiter",
-                                          "Saturn",  "Uranus",  "Neptune", "Pluto", "Sun"};
-    if (id.kind == kPlnt && id.number >= 1 && id.number <= 10)
-        return planets[id.number];
-    if (id.kind == kMoon && id.number == 301)
-        return "Moon";
-    return "";
 }
 
 // The current computer time as a UT Julian day and fraction, read through GetSystemTime as
@@ -440,7 +430,7 @@ void SkyDocument::ReportTargetRecord() {
 
 SSO_ID SkyDocument::NamedCentre(SSO_ID id) const {
     if (id.name.empty())
-        id.name = BodyName(id);
+        id.name = BodyName(id.kind, id.number);
     return id;
 }
 

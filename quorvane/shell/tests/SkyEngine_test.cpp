@@ -699,8 +699,7 @@ TEST_F(SkyEngineTest, GoingToABodyFromTheSkyFiltersPutsTheObserverInItsOrbitAtFo
     qvwin::PumpMessages();
     w->CloseFilterPanel(true);  // the menu's toggle opens the panel
     qvwin::PumpMessages();
-    QVGUI::FilterPanel* filters = w->GetFilterPanel();
-    ASSERT_NE(filters, nullptr);
+    ASSERT_NE(w->GetFilterPanel(), nullptr);
     QVGUI::LocationPanel* location = w->GetLocationPanel();
     ASSERT_NE(location, nullptr);
     const QvDoc::SkyDocument* document = engine->Document(static_cast<long>(w->GetWindowId()));
@@ -717,23 +716,31 @@ TEST_F(SkyEngineTest, GoingToABodyFromTheSkyFiltersPutsTheObserverInItsOrbitAtFo
         {QVGUI::FilterPanel::kPlanetsCategory, "Mars", QVGUI::KindCode("plnt"), 4, 3397.0},
         {QVGUI::FilterPanel::kPlanetsCategory, "Jupiter", QVGUI::KindCode("plnt"), 5, 71492.0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.item);
-        // The category's item on the objects page, then the object's on its sheet.
+    // The category's item on the objects page, then the object's on its sheet (the panel is
+    // built again for the window's state when the location mode changes it: asked afresh).
+    auto pick = [&](long categoryId, const char* item) -> QVGUI::FilterPanel* {
+        QVGUI::FilterPanel* filters = w->GetFilterPanel();
+        if (filters == nullptr)
+            return nullptr;
         auto* tabs = dynamic_cast<QVGUI::TabControl*>(filters->FindControl(QVGUI::FilterPanel::kTabs));
-        ASSERT_NE(tabs, nullptr);
-        auto* objects = dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(QVGUI::FilterPanel::kFirstTab));
-        ASSERT_NE(objects, nullptr);
-        CWnd* category = objects->FindControl(c.category);
-        ASSERT_NE(category, nullptr);
-        filters->SendMessage(WM_COMMAND, static_cast<WPARAM>(c.category), reinterpret_cast<LPARAM>(category->GetSafeHwnd()));
+        auto* objects = tabs ? dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(QVGUI::FilterPanel::kFirstTab)) : nullptr;
+        CWnd* category = objects ? objects->FindControl(categoryId) : nullptr;
+        if (category == nullptr)
+            return nullptr;
+        filters->SendMessage(WM_COMMAND, static_cast<WPARAM>(categoryId), reinterpret_cast<LPARAM>(category->GetSafeHwnd()));
         qvwin::PumpMessages();
-        ASSERT_NE(filters->Sheet(), nullptr);
-        QVGUI::FilterRadio* radio = FilterRadioTitled(filters->Sheet(), c.item);
-        ASSERT_NE(radio, nullptr);
+        QVGUI::FilterRadio* radio = filters->Sheet() ? FilterRadioTitled(filters->Sheet(), item) : nullptr;
+        if (radio == nullptr)
+            return nullptr;
         filters->SendMessage(WM_COMMAND, static_cast<WPARAM>(radio->GetDlgCtrlID()),
                              reinterpret_cast<LPARAM>(radio->GetSafeHwnd()));
         qvwin::PumpMessages();
+        return filters;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        QVGUI::FilterPanel* filters = pick(c.category, c.item);
+        ASSERT_NE(filters, nullptr);
         ASSERT_EQ(filters->CurrentObject(), c.number);
         filters->SendMessage(WM_COMMAND, QVGUI::FilterPanel::kGoThere, 0);
         qvwin::PumpMessages();
@@ -748,5 +755,23 @@ TEST_F(SkyEngineTest, GoingToABodyFromTheSkyFiltersPutsTheObserverInItsOrbitAtFo
         EXPECT_EQ(state.locMode, 3);
         EXPECT_EQ(state.centre.number, c.number);
         EXPECT_NEAR(state.position.r * 149597870.7, 4 * c.radiusKm, 1e-3 * c.radiusKm) << "AU";
+        // "Look at" it: the view turns to it, and its disc is drawn in the middle of the window.
+        filters = pick(c.category, c.item);
+        ASSERT_NE(filters, nullptr);
+        filters->SendMessage(WM_COMMAND, QVGUI::FilterPanel::kLookAt, 0);
+        qvwin::PumpMessages();
+        EXPECT_EQ(state.target.number, c.number);
+        w->Invalidate();
+        qvwin::PumpMessages();
+        EXPECT_TRUE(qvwin::SaveWindowPng(w->GetSafeHwnd(), std::string(QUORVANE_TEST_BINARY_DIR) + "/go_there_" + c.item + ".png"));
+        const QvDoc::PlainPicture::PickEntry* drawn = nullptr;
+        for (const auto& e : const_cast<QvDoc::PlainPicture*>(document->Picture())->Picks())
+            if (e.id.kind == c.kind && e.id.number == c.number && drawn == nullptr)
+                drawn = &e;
+        ASSERT_NE(drawn, nullptr) << "the body is drawn";
+        EXPECT_NEAR(drawn->x, document->CurrentProjection().CentreX(), 1.0);
+        EXPECT_NEAR(drawn->y, document->CurrentProjection().CentreY(), 1.0);
+        const COLORREF middle = qvwin::WindowPixel(w->GetSafeHwnd(), static_cast<int>(drawn->x), static_cast<int>(drawn->y));
+        EXPECT_NE(middle, RGB(0, 0, 0)) << "the disc, not the black sky";
     }
 }

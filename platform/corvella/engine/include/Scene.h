@@ -254,7 +254,9 @@ public:
     SceneEphemeris();
     ~SceneEphemeris();
     // Update: recompute for an instant and observer unless they are those of the last call.
-    bool Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface);
+    // Standing on a body's surface (onBodySurface) leaves that body out: one sees its ground,
+    // not its disc; from above its surface or from its orbit it is drawn like any other.
+    bool Update(long ttDay, double ttFraction, const OBSERVER& observer, bool onEarthSurface, bool onBodySurface);
 
     struct Body {
         SSO_ID id;
@@ -293,7 +295,7 @@ private:
     long m_day = -1;
     double m_fraction = -1;
     OBSERVER m_observer;
-    bool m_surface = false;
+    bool m_surface = false, m_onBody = false;
     std::vector<unsigned> m_layerGenerations;
 };
 
