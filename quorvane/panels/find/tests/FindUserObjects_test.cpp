@@ -3,47 +3,11 @@
 // writes it), in the list's order, and a typed name selects them; their actions are those
 // the favourites' commands give their kind, and the accepted command texts name the user's
 // object (its kind code and number), not an installed object of a near name.
-#include "FindFixture.h"
-
-#include <filesystem>
-#include <fstream>
+#include "FindUserObjectsFixture.h"
 
 namespace {
 
 using namespace find_test;
-
-constexpr long kUAST = ('u' << 24) | ('A' << 16) | ('S' << 8) | 'T';
-constexpr long kUSCO = ('u' << 24) | ('S' << 16) | ('C' << 8) | 'O';
-
-class FindUserObjectsTest : public FindTest {
-protected:
-    void SetUp() override {
-        FindTest::SetUp();
-        // The favourites' commands of the user's asteroids and spacecraft: centre on it,
-        // information on it.
-        std::ofstream(dir / "media" / "Find" / "FindCommands.txt", std::ios::app | std::ios::binary)
-            << "[uAST]\r\n3\r\n\t64 %d %d\r\n5\r\n\t39 %d %d\r\n[uSCO]\r\n3\r\n\t64 %d %d\r\n5\r\n\t39 %d %d\r\n";
-        const fs::path list = dir / "work" / "catalogs" / "UserObjects";
-        fs::create_directories(list);
-        std::ofstream(list / "UserObjects.txt", std::ios::binary) << Facetra::ObjectListFile::Format(
-            {{"ISS (ZARYA)", kUSCO, 123456789}, {"Apophis", kUAST, -42}, {"Ka Rock", kUAST, 7}});
-        Facetra::UserObjectsFile::Done();
-    }
-    void TearDown() override {
-        Facetra::UserObjectsFile::Done();
-        FindTest::TearDown();
-    }
-    static std::vector<std::string> Keywords(CFind& d) {
-        std::vector<std::string> out;
-        for (long row = 0;; ++row) {
-            char text[CLList::kTextSize] = {};
-            d.KeywordList()->GetItemText(row, text);
-            if (!text[0] || row > 100) break;  // past the last row: no text
-            out.push_back(text);
-        }
-        return out;
-    }
-};
 
 TEST_F(FindUserObjectsTest, UserObjectsAreFoundByNameAndTheirActionsNameThem) {
     CFind::SetCategory(1);
