@@ -754,6 +754,7 @@ TEST_F(SkyEngineTest, GoingToABodyFromTheSkyFiltersPutsTheObserverInItsOrbitAtFo
         const QvDoc::DocState& state = document->State();
         EXPECT_EQ(state.locMode, 3);
         EXPECT_EQ(state.centre.number, c.number);
+        EXPECT_EQ(state.position.frame, 0) << "in the orbit frame, not on the surface";
         EXPECT_NEAR(state.position.r * 149597870.7, 4 * c.radiusKm, 1e-3 * c.radiusKm) << "AU";
         // "Look at" it: the view turns to it, and its disc is drawn in the middle of the window.
         filters = pick(c.category, c.item);
