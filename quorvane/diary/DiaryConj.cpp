@@ -24,7 +24,8 @@ namespace QVGUI {
 using namespace DiaryControls;
 
 namespace {
-constexpr UINT kEraControls[] = {362, 363, 364, 372, 373, 374};
+constexpr UINT kEraControls[] = {kFirstYearEdit, kFirstYearEraText, kFirstYearEraButton,
+                                  kLastYearEdit,  kLastYearEraText,  kLastYearEraButton};
 bool IsEraControl(UINT id) {
     for (UINT e : kEraControls)
         if (e == id) return true;
@@ -50,7 +51,7 @@ void CDiaryConj::UpdateSearchButton() {
 }
 
 void CDiaryConj::EnableInputs(bool enable) {
-    for (long id = 330; id <= 340; ++id) {
+    for (long id = kFirstBodyBox; id <= kLastBodyBox; ++id) {
         CWnd* box = FindControl(id);
         if (box && box->SendMessage(BM_GETCHECK, 0, 0) != 0) box->EnableWindow(enable);
     }
@@ -68,17 +69,18 @@ SSO_ID CDiaryConj::BodyOf(long id) {
 }
 
 long CDiaryConj::BoxOf(const SSO_ID& body) {
-    // The box that holds the body (the rule 329 + n for a planet and 339 for any other body
-    // would give the Sun and the Moon the same box).
-    for (long id = 330; id <= 340; ++id) {
+    // The box that holds the body (the rule kPlanetBoxBase + n for a planet and kOtherBodyBox
+    // for any other body would give the Sun and the Moon the same box).
+    for (long id = kFirstBodyBox; id <= kLastBodyBox; ++id) {
         const SSO_ID held = BodyOf(id);
         if (held.kind == body.kind && held.number == body.number) return id;
     }
-    return body.kind == SSO_Kind("plnt") && body.number >= 1 && body.number <= 9 ? 329 + body.number : 339;
+    return body.kind == SSO_Kind("plnt") && body.number >= 1 && body.number <= 9 ? kPlanetBoxBase + body.number
+                                                                                    : kOtherBodyBox;
 }
 
 bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
-    if (id < 330 || id > 340) return false;
+    if (id < kFirstBodyBox || id > kLastBodyBox) return false;
     auto* box = dynamic_cast<CheckBox*>(FindControl(id));
     if (box == nullptr) {
         UpdateSearchButton();
@@ -88,7 +90,7 @@ bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
     if (box->SendMessage(BM_GETCHECK, 0, 0) != 0) {
         m_objects.push_back(body);
         if (m_objects.size() >= 2)
-            for (long i = 330; i <= 340; ++i)
+            for (long i = kFirstBodyBox; i <= kLastBodyBox; ++i)
                 if (CWnd* c = FindControl(i)) c->EnableWindow(c->SendMessage(BM_GETCHECK, 0, 0) != 0);
     } else {
         for (auto it = m_objects.begin(); it != m_objects.end(); ++it)
@@ -97,8 +99,8 @@ bool CDiaryConj::OnObjectCheck(UINT id, LPARAM) {
                 break;
             }
         if (m_objects.size() < 2)
-            for (long i = 330; i <= 340; ++i)
-                if (i != 332)
+            for (long i = kFirstBodyBox; i <= kLastBodyBox; ++i)
+                if (i != kEarthBox)
                     if (CWnd* c = FindControl(i)) c->EnableWindow(TRUE);
     }
     UpdateSearchButton();

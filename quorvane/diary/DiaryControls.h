@@ -21,8 +21,17 @@ enum EventsControl : int { kEventText = 111, kEventPicture = 121 };
 // "DiaryPlanets.ldt": the chart of the planets.
 enum PlanetsControl : int { kPlanetsChart = 202 };
 
-// "DiaryConj.ldt": the search of the conjunctions.
-enum ConjunctionsControl : int { kSearchButton = 390 };
+// The diary's pages, each the id of its sheet in the dialog's tab control.
+enum DiaryPage : int { kEventsPage = 100, kPlanetsPage = 200, kConjunctionsPage = 300, kEclipsesPage = 400 };
+
+// "DiaryConj.ldt": the bodies' check boxes (a planet with number n has box kPlanetBoxBase + n,
+// the Earth's among them; any other body has kOtherBodyBox), the first and the last year's
+// edit field, era text and era pop-up button, and the search.
+enum ConjunctionsControl : int {
+  kFirstBodyBox = 330, kPlanetBoxBase = 329, kEarthBox = 332, kOtherBodyBox = 339, kLastBodyBox = 340,
+  kFirstYearEdit = 362, kFirstYearEraText = 363, kFirstYearEraButton = 364,
+  kLastYearEdit = 372, kLastYearEraText = 373, kLastYearEraButton = 374, kSearchButton = 390,
+};
 
 // "DiaryEclipses.ldt": the kind of eclipse, the observer's place box, the "show with" box
 // and its choice of view.

@@ -138,9 +138,9 @@ void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
         if (Reanimation::Reader* r = WindowReader(c)) r->AttachDispatcher(dispatcher, context);
     if (m_handlers[0] == nullptr) {
         using Item = CmdDisp::THandlesrItem<CDiaryPanel>;
-        m_handlers[0] = new Item(600, this, &CDiaryPanel::OnObserver);
-        m_handlers[1] = new Item(601, this, &CDiaryPanel::OnDate);
-        m_handlers[2] = new Item(603, this, &CDiaryPanel::OnTimeZone);
+        m_handlers[0] = new Item(CmdDisp::CmdSetObserver, this, &CDiaryPanel::OnObserver);
+        m_handlers[1] = new Item(CmdDisp::CmdObserverDate, this, &CDiaryPanel::OnDate);
+        m_handlers[2] = new Item(CmdDisp::CmdObserverTimeZone, this, &CDiaryPanel::OnTimeZone);
         if (dispatcher != nullptr) {
             dispatcher->Insert(CmdDisp::CmdSetObserver, m_handlers[0]);
             dispatcher->Insert(CmdDisp::CmdObserverDate, m_handlers[1]);
@@ -268,7 +268,7 @@ BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
                 m_changed |= kSearchAgain;
                 if (m_hWnd) PostMessage(WM_COMMAND, kRefresh, 0);
                 if (TabControl* tabs = Tabs()) {
-                    const int other = m_pageId == 100 ? 200 : 100;
+                    const int other = m_pageId == kEventsPage ? kPlanetsPage : kEventsPage;
                     if (auto* page = dynamic_cast<CDiarySheet*>(tabs->FindPageById(other))) {
                         page->BindResultList();
                         if (page->m_list && page->m_list->GetItemCount() > 0) page->m_list->DeleteAllItems();
@@ -281,7 +281,7 @@ BOOL CDiaryPanel::OnCommand(WPARAM wParam, LPARAM) {
             OnPageSelected();
             return TRUE;
         case kBodyNamesBox:
-            if (m_pageId == 200 && m_page != nullptr) {
+            if (m_pageId == kPlanetsPage && m_page != nullptr) {
                 CWnd* box = FindControl(kBodyNamesBox);
                 const bool on = box && box->SendMessage(BM_GETCHECK, 0, 0) != 0;
                 SetChartShowsNames(m_page, on);
@@ -317,13 +317,13 @@ void CDiaryPanel::Refresh() {
         // The pages of whole years open on the year of the sky window's date.
         const CivilTime sky = CalendarOf(m_date.day, m_date.fraction);
         if (TabControl* tabs = Tabs())
-            for (long pageId : {300L, 400L})
+            for (long pageId : {kConjunctionsPage, kEclipsesPage})
                 if (auto* years = dynamic_cast<CDiaryYearsSheet*>(tabs->FindPageById(pageId)))
                     years->ShowYear(sky.year);
         if (SyncMonth(false)) m_changed |= kSearchAgain;
     }
     if (m_changed & kSearchAgain) {
-        if (m_pageId != 100 && m_pageId != 200) return;
+        if (m_pageId != kEventsPage && m_pageId != kPlanetsPage) return;
         if (m_haveDate && m_haveObserver && m_page != nullptr) {
             m_changed &= ~kSearchAgain;
             m_page->StartSearch();

@@ -27,6 +27,17 @@ enum DetailedTabs : int {
   kSupernovaRemnantTabs = 33320,
 };
 
+// The pages of the tab controls, each the id of its sheet: the rise and set times and the
+// object's state, brief (100, 200) and detailed (110, 210), and the detailed layouts' pages
+// of data for their kinds of object.
+enum InfoPage : int {
+  kBriefRiseSetPage = 100, kRiseSetPage = 110, kBriefStatePage = 200, kStatePage = 210, kOrbitPage = 300,
+  kPlanetPage = 400, kPicturePage = 500, kClusterPage = 710, kGalaxyPage = 711, kClusterStructurePage = 712,
+  kTrumplerPage = 714, kBrightNebulaPage = 715, kPlanetaryNebulaPage = 716, kNebulaMorphologyPage = 717,
+  kQuasarPage = 718, kRadioSourcePage = 719, kXRaySourcePage = 720, kStarPage = 721, kMagnitudePage = 722,
+  kSunMagnitudePage = 723, kDarkNebulaPage = 725, kStarNamesPage = 726, kVariableStarPage = 727,
+};
+
 // The commands the panel posts itself: the sky window's answers are in, or there is no sky
 // window (the home location and the computer's time stand in).
 enum PanelCommand : int { kAnswersIn = 1812, kAnswersWithoutSky = 1941 };

@@ -46,6 +46,34 @@ std::map<std::uint32_t, std::vector<unsigned char>>& SystemLists() {
 
 std::uint32_t Kind(const char (&s)[5]) { return SSO_Kind(s); }
 
+// The pages that a fill of their own makes whole (the rise, set and state pages keep lists
+// that the panel marks for a refresh instead).
+struct PageFiller {
+    InfoPage page;
+    void (CObjInfoSheet::*fill)();
+};
+constexpr PageFiller kPageFillers[] = {
+    {kOrbitPage, &CObjInfoSheet::FillOrbitPage},
+    {kPlanetPage, &CObjInfoSheet::FillPlanetPage},
+    {kPicturePage, &CObjInfoSheet::FillPicturePage},
+    {kClusterPage, &CObjInfoSheet::FillClusterPage},
+    {kGalaxyPage, &CObjInfoSheet::FillGalaxyPage},
+    {kClusterStructurePage, &CObjInfoSheet::FillClusterStructurePage},
+    {kTrumplerPage, &CObjInfoSheet::FillTrumplerPage},
+    {kBrightNebulaPage, &CObjInfoSheet::FillBrightNebulaPage},
+    {kPlanetaryNebulaPage, &CObjInfoSheet::FillPlanetaryNebulaPage},
+    {kNebulaMorphologyPage, &CObjInfoSheet::FillNebulaMorphologyPage},
+    {kDarkNebulaPage, &CObjInfoSheet::FillDarkNebulaPage},
+    {kQuasarPage, &CObjInfoSheet::FillQuasarPage},
+    {kRadioSourcePage, &CObjInfoSheet::FillRadioSourcePage},
+    {kXRaySourcePage, &CObjInfoSheet::FillXRaySourcePage},
+    {kStarPage, &CObjInfoSheet::FillStarPage},
+    {kMagnitudePage, &CObjInfoSheet::FillMagnitudePage},
+    {kSunMagnitudePage, &CObjInfoSheet::FillSunMagnitudePage},
+    {kStarNamesPage, &CObjInfoSheet::FillStarNamesPage},
+    {kVariableStarPage, &CObjInfoSheet::FillVariableStarPage},
+};
+
 }  // namespace
 
 // ---- star-system lists
@@ -609,12 +637,12 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
     const long page = sheet->GetControlId();
     sheet->AttachPanel(this);
     switch (page) {
-    case 100:
+    case kBriefRiseSetPage:
         sheet->m_dirtyRiseSetList = 1;
         sheet->RefreshRiseSetPage();
         m_firstFill100 = 0;
         break;
-    case 110:
+    case kRiseSetPage:
         if (m_firstFill110)
             sheet->m_dirtyTable = 1;
         if (m_firstFill100)
@@ -623,12 +651,12 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         sheet->RefreshTablePages();
         m_firstFill100 = m_firstFill110 = 0;
         break;
-    case 200:
+    case kBriefStatePage:
         sheet->m_dirtyStateList = 1;
         sheet->RefreshCurrentPage();
         m_firstFill200 = 0;
         break;
-    case 210:
+    case kStatePage:
         if (!ObserverOnEarth())
             if (CWnd* sub = sheet->FindControl(kSubPagesTab))
                 sub->ShowWindow(SW_HIDE);
@@ -640,33 +668,18 @@ void CObjInfoPanel::FillCurrentPage(int tabId) {
         sheet->RefreshColumnsPage();
         m_firstFill200 = m_firstFill210 = 0;
         break;
-    case 300: sheet->FillOrbitPage(); break;
-    case 400: sheet->FillPlanetPage(); break;
-    case 500: sheet->FillPicturePage(); break;
-    case 710: sheet->FillClusterPage(); break;
-    case 711: sheet->FillGalaxyPage(); break;
-    case 712: sheet->FillClusterStructurePage(); break;
-    case 714: sheet->FillTrumplerPage(); break;
-    case 715: sheet->FillBrightNebulaPage(); break;
-    case 716: sheet->FillPlanetaryNebulaPage(); break;
-    case 717: sheet->FillNebulaMorphologyPage(); break;
-    case 725: sheet->FillDarkNebulaPage(); break;
-    case 718: sheet->FillQuasarPage(); break;
-    case 719: sheet->FillRadioSourcePage(); break;
-    case 720: sheet->FillXRaySourcePage(); break;
-    case 721: sheet->FillStarPage(); break;
-    case 722: sheet->FillMagnitudePage(); break;
-    case 723: sheet->FillSunMagnitudePage(); break;
-    case 726: sheet->FillStarNamesPage(); break;
-    case 727: sheet->FillVariableStarPage(); break;
-    default: break;
+    default:
+        for (const PageFiller& filler : kPageFillers)
+            if (filler.page == page)
+                (sheet->*filler.fill)();
+        break;
     }
 }
 
 void CObjInfoPanel::EnablePlanetPages() {
     if (m_object.kind == Kind("plnt") && (m_object.number == 1 || m_object.number == 2))
         if (auto* tabs = dynamic_cast<TabControl*>(FindControl(m_morePageId)))
-            if (CWnd* page = tabs->FindPageById(500))
+            if (CWnd* page = tabs->FindPageById(kPicturePage))
                 tabs->EnableItem(page, false);
 }
 
@@ -675,10 +688,10 @@ void CObjInfoPanel::EnableObserverPages() {
     if (ObserverOnEarth() && !isEarth)
         return;
     if (auto* tabs = dynamic_cast<TabControl*>(FindControl(m_morePageId)))
-        if (CWnd* page = tabs->FindPageById(110))
+        if (CWnd* page = tabs->FindPageById(kRiseSetPage))
             tabs->EnableItem(page, false);
     if (auto* tabs = dynamic_cast<TabControl*>(FindControl(kBriefTabs)))
-        if (CWnd* page = tabs->FindPageById(100))
+        if (CWnd* page = tabs->FindPageById(kBriefRiseSetPage))
             tabs->EnableItem(page, false);
 }
 
@@ -714,7 +727,7 @@ BOOL CObjInfoPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kMoreButton:
         // The switch rebuilds every control, the pressed button too: it runs once the
         // button's message has returned.
-        PostMessage(kSwitchLayout, id == 901 ? 1 : 0, 0);
+        PostMessage(kSwitchLayout, id == kMoreButton ? 1 : 0, 0);
         return TRUE;
     case kShowButton:
         if (lParam == 0 || lParam == 1) {

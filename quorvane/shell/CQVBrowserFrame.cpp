@@ -1,3 +1,5 @@
+// CQVBrowserFrame: the hypertext books' window: its panes and buttons, the chapter pages cut
+// out of a book, the private link schemes, the history and the keyword menu.
 #include "CQVBrowserFrame.h"
 
 #include <strings.h>
@@ -29,7 +31,10 @@ constexpr int kViewId = 205;
 constexpr int kProgress = 1;
 constexpr int kStatusText = 2;
 constexpr int kTreeFontPoints[MHtmlView::kTextSizes] = {9, 10, 12, 14, 15};
-const int kCommonButtons[] = {111, 116, 119, 113, 103, 102, 112, 115};
+using Button = CQVBrowserFrame::Button;
+const int kCommonButtons[] = {Button::kTreePaneCheck, Button::kHistoryPaneCheck, Button::kPrintButton,
+                              Button::kTextSizeButton, Button::kPreviousButton,   Button::kNextButton,
+                              Button::kBackButton,     Button::kFindButton};
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -148,14 +153,16 @@ bool CQVBrowserFrame::SetUp(int kind) {
     if (!m_navigator->LoadTreeFromFile(history.c_str(), kHistoryTree, this, error)) return Fail(error);
     // The buttons.
     for (int id : kCommonButtons) m_buttonBar->SetListener(id, this);
-    for (int id = 120 + first - 1; id <= 120 + last - 1; ++id) m_buttonBar->SetListener(id, this);
-    m_buttonBar->EnableButton(111, true);
-    for (int id : {116, 119, 113, 103, 102, 112}) m_buttonBar->EnableButton(id, false);
-    for (int id = 120; id <= 124; ++id) m_buttonBar->EnableButton(id, id >= 119 + first && id <= 119 + last);
-    m_buttonBar->EnableButton(115, kind == 0);
+    for (int id = BookButton(first); id <= BookButton(last); ++id) m_buttonBar->SetListener(id, this);
+    m_buttonBar->EnableButton(kTreePaneCheck, true);
+    for (int id : {kHistoryPaneCheck, kPrintButton, kTextSizeButton, kPreviousButton, kNextButton, kBackButton})
+        m_buttonBar->EnableButton(id, false);
+    for (int id = kFirstBookButton; id <= kLastBookButton; ++id)
+        m_buttonBar->EnableButton(id, id >= BookButton(first) && id <= BookButton(last));
+    m_buttonBar->EnableButton(kFindButton, kind == 0);
     m_navigator->ShowTree(0);
-    m_buttonBar->SetCheck(111, true);
-    OnCheckChanged(111, true);
+    m_buttonBar->SetCheck(kTreePaneCheck, true);
+    OnCheckChanged(kTreePaneCheck, true);
     ArrangePanes();
     return true;
 }
@@ -286,7 +293,7 @@ bool CQVBrowserFrame::OnBeforeNavigate(const char* link) {
     const std::string l = link;
     if (l.find('#') == std::string::npos) {
         if (m_buttonBar)
-            for (int id : {102, 103, 112}) m_buttonBar->EnableButton(id, false);
+            for (int id : {kNextButton, kPreviousButton, kBackButton}) m_buttonBar->EnableButton(id, false);
         ::ReleaseCapture();
         EnableTrees(false);
     }
@@ -315,7 +322,7 @@ bool CQVBrowserFrame::OnBeforeNavigate(const char* link) {
 void CQVBrowserFrame::BuildChapterPage(const char* link, int book) {
     if (!link || book < 1 || book > kBooks) return;
     // 1.
-    if (book != m_book) SelectChapter(book + 119);
+    if (book != m_book) SelectChapter(BookButton(book));
     // 2.
     const std::string l = link;
     m_currentPage = l.substr(0, l.find('#'));
@@ -402,7 +409,7 @@ void CQVBrowserFrame::AddHistory() {
     if (!history) return;
     if (history->GetCount() == 0 || history->GetItem(history->GetCount() - 1).title != title) {
         m_navigator->InsertItemToHistoryTree(title, m_currentPage);
-        if (m_buttonBar) m_buttonBar->EnableButton(116, true);
+        if (m_buttonBar) m_buttonBar->EnableButton(kHistoryPaneCheck, true);
     } else {
         history->SelectItem(history->GetCount() - 1);
     }
@@ -441,23 +448,23 @@ void CQVBrowserFrame::KeywordMenu(const char* link) {
 // ---------------------------------------------------------------- books and buttons
 
 void CQVBrowserFrame::SelectChapter(int buttonId) {
-    if (buttonId < 120 || buttonId > 124) return;
-    m_book = buttonId - 119;
+    if (buttonId < kFirstBookButton || buttonId > kLastBookButton) return;
+    m_book = BookOfButton(buttonId);
     if (m_buttonBar) {
-        for (int id = 120; id <= 124; ++id) m_buttonBar->SetCheck(id, false);
+        for (int id = kFirstBookButton; id <= kLastBookButton; ++id) m_buttonBar->SetCheck(id, false);
         m_buttonBar->SetCheck(buttonId, true);
     }
     if (m_treePaneShown || m_historyPaneShown) {
         m_historyPaneShown = false;
-        if (m_buttonBar) m_buttonBar->SetCheck(116, false);
-        if (m_buttonBar) m_buttonBar->SetCheck(111, true);
+        if (m_buttonBar) m_buttonBar->SetCheck(kHistoryPaneCheck, false);
+        if (m_buttonBar) m_buttonBar->SetCheck(kTreePaneCheck, true);
         ShowTreePane(true);
     }
     MTreeCtrl* tree = GetBookTree(m_book);
     if (tree && tree->GetCurrent() >= 0) {
         OpenLink(FirstLink(tree->GetItem(tree->GetCurrent()).links).c_str());
     } else {
-        const std::string start = QVGUI::ProgramText(static_cast<unsigned>(buttonId + 32));
+        const std::string start = QVGUI::ProgramText(kBookTable[m_book].startString);
         OpenLink(start.c_str());
     }
 }
@@ -472,58 +479,58 @@ void CQVBrowserFrame::FollowTreeItem(MTreeCtrl* tree, int item, bool suppressHis
 
 void CQVBrowserFrame::OnButtonPressed(int id) {
     switch (id) {
-        case 102:
-        case 103: {
+        case kNextButton:
+        case kPreviousButton: {
             MTreeCtrl* tree = GetBookTree(m_book);
-            if (tree) FollowTreeItem(tree, id == 102 ? tree->GetNext() : tree->GetPrevious(), false);
+            if (tree) FollowTreeItem(tree, id == kNextButton ? tree->GetNext() : tree->GetPrevious(), false);
             break;
         }
-        case 112: {
+        case kBackButton: {
             MTreeCtrl* history = GetHistoryTree();
             if (history) FollowTreeItem(history, history->GetPrevious(), true);
             break;
         }
-        case 113:
+        case kTextSizeButton:
             m_textSize = (m_textSize + 1) % MHtmlView::kTextSizes;
             SetFontSize(m_textSize);
             if (m_navigator) m_navigator->SetTreeFonts(kTreeFontPoints[m_textSize]);
             break;
-        case 115:
+        case kFindButton:
             if (m_dispatcher) {
                 CmdDisp::TCmdData<long> category(-1);
                 m_dispatcher->Run(CmdDisp::CmdFind, 4, &category, 0);
             }
             break;
-        case 119: Print(); break;
+        case kPrintButton: Print(); break;
         default:
-            if (id >= 120 && id <= 124) SelectChapter(id);
+            if (id >= kFirstBookButton && id <= kLastBookButton) SelectChapter(id);
             break;
     }
 }
 
 void CQVBrowserFrame::OnCheckChanged(int id, bool checked) {
-    if (id >= 120 && id <= 124) {
+    if (id >= kFirstBookButton && id <= kLastBookButton) {
         // A book button is chosen, never released by a click.
         if (m_buttonBar) m_buttonBar->SetCheck(id, true);
         SelectChapter(id);
         return;
     }
-    if (id == 111) {
+    if (id == kTreePaneCheck) {
         if (checked) {
             if (m_book < 1 && m_buttonBar)
-                for (int b = 120; b <= 124; ++b)
+                for (int b = kFirstBookButton; b <= kLastBookButton; ++b)
                     if (m_buttonBar->GetCheck(b)) {
-                        m_book = b - 119;
+                        m_book = BookOfButton(b);
                         break;
                     }
-            if (m_buttonBar) m_buttonBar->SetCheck(116, false);
+            if (m_buttonBar) m_buttonBar->SetCheck(kHistoryPaneCheck, false);
             m_historyPaneShown = false;
             ShowTreePane(true);
         } else {
             ShowTreePane(false);
         }
-    } else if (id == 116) {
-        if (m_buttonBar) m_buttonBar->SetCheck(111, false);
+    } else if (id == kHistoryPaneCheck) {
+        if (m_buttonBar) m_buttonBar->SetCheck(kTreePaneCheck, false);
         m_treePaneShown = false;
         ShowHistoryPane(checked);
     }
@@ -560,7 +567,7 @@ void CQVBrowserFrame::OnTreeItemChosen(MTreeCtrl* tree, int treeId, int item) {
     }
     m_book = treeId;
     if (m_buttonBar) {
-        for (int id = 120; id <= 124; ++id) m_buttonBar->SetCheck(id, id == treeId + 119);
+        for (int id = kFirstBookButton; id <= kLastBookButton; ++id) m_buttonBar->SetCheck(id, id == BookButton(treeId));
     }
     FollowTreeItem(tree, item, false);
 }
@@ -587,8 +594,8 @@ void CQVBrowserFrame::OnDocumentComplete() {
     if (m_firstDocument) {
         m_firstDocument = false;
         if (m_buttonBar) {
-            m_buttonBar->EnableButton(113, true);
-            m_buttonBar->EnableButton(119, true);
+            m_buttonBar->EnableButton(kTextSizeButton, true);
+            m_buttonBar->EnableButton(kPrintButton, true);
         }
         if (m_view && m_view->GetFontSize() != m_textSize) SetFontSize(m_textSize);
         if (m_navigator) m_navigator->SetTreeFonts(kTreeFontPoints[m_textSize]);
@@ -600,9 +607,9 @@ void CQVBrowserFrame::OnDocumentComplete() {
     if (m_buttonBar) {
         MTreeCtrl* tree = GetBookTree(m_book);
         MTreeCtrl* history = GetHistoryTree();
-        m_buttonBar->EnableButton(102, tree && tree->IsNextEnable());
-        m_buttonBar->EnableButton(103, tree && tree->IsPreviousEnable());
-        m_buttonBar->EnableButton(112, history && history->IsPreviousEnable());
+        m_buttonBar->EnableButton(kNextButton, tree && tree->IsNextEnable());
+        m_buttonBar->EnableButton(kPreviousButton, tree && tree->IsPreviousEnable());
+        m_buttonBar->EnableButton(kBackButton, history && history->IsPreviousEnable());
     }
     EnableTrees(true);
 }

@@ -22,6 +22,14 @@ class CQVBrowserFrame : public MBrowserFrame, public MTreeCtrlListener, public M
 public:
     static constexpr int kBooks = 5;
     static constexpr int kHistoryTree = 104;
+    // The buttons of the button bar's layouts ("iconbar.ldf", "helpiconbar.ldf"): the checks
+    // show the tree and the history panes; book n (1-based) has button BookButton(n).
+    enum Button : int {
+        kNextButton = 102, kPreviousButton = 103, kTreePaneCheck = 111, kBackButton = 112, kTextSizeButton = 113,
+        kFindButton = 115, kHistoryPaneCheck = 116, kPrintButton = 119, kFirstBookButton = 120, kLastBookButton = 124,
+    };
+    static constexpr int BookButton(int book) { return kFirstBookButton + book - 1; }
+    static constexpr int BookOfButton(int button) { return button - kFirstBookButton + 1; }
     struct Book {
         const char* scheme;
         unsigned indexString, wholeString, startString, treeString, titleString;

@@ -21,8 +21,8 @@ MainTimer::MainTimer() = default;
 MainTimer::~MainTimer() {
     if (m_running && m_pFrame && m_pFrame->m_hWnd) m_pFrame->KillTimer(m_timerId);
     if (m_pDispatcher) {
-        m_pDispatcher->Remove(161);
-        m_pDispatcher->Remove(162);
+        m_pDispatcher->Remove(CmdDisp::CmdTimerSubscribe);
+        m_pDispatcher->Remove(CmdDisp::CmdTimerUnsubscribe);
     }
     delete m_pTicks;
 }

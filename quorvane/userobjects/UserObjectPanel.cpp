@@ -278,7 +278,7 @@ CUserObjectExport::CUserObjectExport(CWnd* parent, std::FILE* stream) : BasePane
     if (!dlg) return;
     Facetra::QV4Strings strings;
     if (const char* title = strings.GetString(7250 + dlg->m_mode)) parent->SetWindowText(title);
-    for (long id : {102L, 103L})
+    for (long id : {kAvailableList, kChosenList})
         if (CWnd* list = FindControl(id)) {
             list->SendMessage(LB_RESETCONTENT, 0, 0);
             for (const auto& [name, objectId] : id == kAvailableList ? dlg->m_available : dlg->m_chosen)

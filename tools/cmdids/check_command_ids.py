@@ -118,10 +118,38 @@ def own_labels(text, body_start, body_end):
             yield m.start(), m.group(1).strip()
 
 
+# Another name for the handler item (using Item = CmdDisp::THandlesrItem<Panel>; or its
+# typedef): a number as the first argument of that name's construction is a handler item's id.
+ITEM_ALIAS = [re.compile(r'\busing\s+(\w+)\s*=\s*(?:typename\s+)?(?:::)?(?:CmdDisp::)?THandlesrItem\s*<'),
+              re.compile(r'\btypedef\s+(?:::)?(?:CmdDisp::)?THandlesrItem\s*<[^;]*>\s*(\w+)\s*;')]
+
+
+def item_alias_breaches(code):
+    """(offset, message) of the numbers given as ids to an alias of the handler item."""
+    aliases = {m.group(1) for pattern in ITEM_ALIAS for m in pattern.finditer(code)}
+    found = []
+    for alias in aliases:
+        construction = re.compile(r'(?<![\w:])' + re.escape(alias) + r'\s*[({]\s*(\d)')
+        found += [(m.start(1), 'number as the id of a handler item') for m in construction.finditer(code)]
+    return found
+
+
+# A dispatcher's handlers put in and taken out by command id (dispatcher->Insert(161, item),
+# Remove(162)): a number there is a command id in the program's sources; the dispatcher's own
+# tests and the tests' doubles use keys of their own.
+HANDLER_KEY = re.compile(r'(?:\.|->)\s*(?:Insert|Remove)\s*\(\s*(\d)')
+
+
+def handler_key_breaches_in(text):
+    """(offset, message) of each handler put in or taken out by a number in one source text."""
+    code = blank_comments_and_strings(text)
+    return [(m.start(1), 'number as the id of a handler put in or taken out') for m in HANDLER_KEY.finditer(code)]
+
+
 def breaches_in(text):
     """(offset, message) of each breach in one source text."""
     code = blank_comments_and_strings(text)
-    found = []
+    found = item_alias_breaches(code)
     for pattern, message in SENDS:
         for m in pattern.finditer(code):
             found.append((m.start(1), message))
@@ -148,20 +176,101 @@ def breaches_in(text):
 CONTROL_CALL = re.compile(
     r'\b(?:FindControl|GetDlgItem|GetDlgItemText|GetDlgItemInt|SetDlgItemText|SetDlgItemInt|CheckDlgButton|'
     r'IsDlgButtonChecked|SendDlgItemMessage|SetControlText|GetControlText|SetItemText|SetPageItemText|'
-    r'SetCurveItemText|ReadText|WriteText|SetButtonPressed|SelectAll)\s*\(\s*'
+    r'SetCurveItemText|ReadText|WriteText|SetButtonPressed|SelectAll|EnableButton|SetCheck|GetCheck|SetListener|'
+    r'FindPageById)\s*\(\s*'
     r'(?:(?:::)?[A-Za-z_]\w*(?:(?:->|\.)\w+)*(?:\(\s*\))?\s*,\s*)?([-+(]*\d)')
 # A window's command handler: OnCommand or OnNotify taking the message's WPARAM.
 COMMAND_HANDLER = re.compile(r'\b(?:OnCommand|OnNotify)\s*\(\s*WPARAM\b[^)]*\)\s*(?:const\s*)?(?:override\s*)?\{')
 LOWORD_NAME = re.compile(r'\b(\w+)\s*=\s*(?:static_cast\s*<[^>]*>\s*\(\s*)?LOWORD\s*\(')
 # The folders whose sources write control ids by name (their tests build layouts of their
-# own and keep numbers).
+# own and keep numbers): these, and every folder of the program one of whose sources names a
+# layout file ("media:layouts:Diary.ldf", "media/Browser/iconbar.ldf").
 CONTROL_FOLDERS = ('quorvane/panels/', 'quorvane/diary/', 'quorvane/userobjects/', 'quorvane/objinfo/')
+LAYOUT_NAME = re.compile(r'"[^"\n]*\.ld[ft]"')
+
+# A variable that holds a control id: one given to a call that reaches a control by id
+# (SetCheck(b, false)), set from a control's id (page = sheet->GetControlId()), or the id
+# parameter of a button's listener (OnButtonPressed(int id)). Within its function a number
+# compared with it, added to it, given to it, or in the list it runs over is a control id too.
+ID_ARGUMENT = re.compile(
+    r'\b(?:FindControl|GetDlgItem|SetControlText|GetControlText|SetItemText|ReadText|WriteText|SetButtonPressed|'
+    r'EnableButton|SetCheck|GetCheck|SetListener|FindPageById)\s*\(\s*([A-Za-z_]\w*)\s*[,)]')
+ID_FROM_CONTROL = re.compile(r'\b([A-Za-z_]\w*)\s*=\s*[\w.>-]*?\b(?:GetControlId|GetDlgCtrlID)\s*\(')
+LISTENER = re.compile(r'\bOn(?:ButtonPressed|CheckChanged)\s*\(\s*(?:int|long|UINT|unsigned)\s+(\w+)')
+BODY_OPENING = re.compile(r'\)\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?\{')
+STATEMENT_WORDS = {'if', 'for', 'while', 'switch', 'catch'}
+
+
+def opening_paren(text, close_at):
+    """Index of the bracket that opens the ')' at close_at (-1 when none)."""
+    depth = 0
+    for k in range(close_at, -1, -1):
+        if text[k] == ')':
+            depth += 1
+        elif text[k] == '(':
+            depth -= 1
+            if depth == 0:
+                return k
+    return -1
+
+
+def function_bodies(code):
+    """(parameters, body start, body end) of each function and lambda defined in code."""
+    for m in BODY_OPENING.finditer(code):
+        close = m.start()
+        opening = opening_paren(code, close)
+        if opening < 0:
+            continue
+        word = re.search(r'(\w*)\s*$', code[max(0, opening - 40):opening]).group(1)
+        if word in STATEMENT_WORDS:
+            continue
+        brace = m.end() - 1
+        yield code[opening + 1:close], brace, matching(code, brace, '{', '}')
+
+
+# Through a variable, numbers below 10 are offsets and indexes (id + 1, order[0], id != 0), and
+# hexadecimal ones marks (0xFFFF): no control id.
+VARIABLE_NUMBER = re.compile(r'(?<![\w.])(?!0[xX])(?:[1-9]\d+)')
+
+
+def numbers_in(code, start, end):
+    return [m.start() for m in VARIABLE_NUMBER.finditer(code, start, end)]
+
+
+def control_variable_breaches(code):
+    """(offset, message) of the numbers used as control ids through a variable that holds one."""
+    found = []
+    for parameters, body, end in function_bodies(code):
+        names = set(ID_ARGUMENT.findall(code, body, end)) | set(ID_FROM_CONTROL.findall(code, body, end))
+        header = code[max(0, body - len(parameters) - 80):body]
+        names |= set(LISTENER.findall(header))
+        names -= {'this', 'nullptr', 'true', 'false'}
+        for name in names:
+            n = re.escape(name)
+            for pattern in (r'(?<![\w.>])' + n + r'\s*(?:[=!<>]=|[<>]|[-+](?![-+=])|=(?!=))\s*\(?\s*([1-9]\d)',
+                            r'(?<![\w.])([1-9]\d)\w*\s*(?:[=!<>]=|[<>])\s*' + n + r'\b'):
+                found += [(m.start(1), 'number as a control id') for m in re.compile(pattern).finditer(code, body, end)]
+            ranged = re.compile(r'\bfor\s*\(\s*(?:const\s+)?\w+\s*&?\s*' + n + r'\s*:\s*(?:\{([^}]*)\}|(\w+)\s*\))')
+            for m in ranged.finditer(code, body, end):
+                if m.group(1) is not None:
+                    found += [(at, 'number as a control id') for at in numbers_in(code, m.start(1), m.end(1))]
+                    continue
+                table = re.search(r'\b' + re.escape(m.group(2)) + r'\s*\[[^\]]*\]\s*=\s*\{([^}]*)\}', code)
+                if table:
+                    found += [(at, 'number as a control id') for at in numbers_in(code, table.start(1), table.end(1))]
+            found += numeric_labels(code, body, end, {name}, 'number as a case label of a control switch')
+        for subject, b, e in switches(code, body + 1, end):
+            if re.search(r'\b(?:GetControlId|GetDlgCtrlID)\s*\(', subject):
+                found += [(at, 'number as a case label of a control switch') for at, label in own_labels(code, b, e)
+                          if re.match(r'[-+(]*\d', label)]
+    return found
 
 
 def control_breaches_in(text):
     """(offset, message) of each control id written as a number in one source text."""
     code = blank_comments_and_strings(text)
     found = [(m.start(1), 'number as a control id') for m in CONTROL_CALL.finditer(code)]
+    found += control_variable_breaches(code)
     return sorted(set(found) | set(command_handler_labels(code)))
 
 
@@ -242,12 +351,25 @@ def menu_items_checked(rel):
     return rel.startswith(MENU_ITEM_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
+def program_checked(rel):
+    return '/tests/' not in rel and '/fuzz/' not in rel and not rel.startswith(('tools/', 'bench/'))
+
+
 def menus_checked(rel):
     return rel.startswith(MENU_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
 
 
-def controls_checked(rel):
-    return rel.startswith(CONTROL_FOLDERS) and '/tests/' not in rel and '/fuzz/' not in rel
+def controls_checked(rel, layout_folders=()):
+    return (rel.startswith(CONTROL_FOLDERS + tuple(layout_folders)) and '/tests/' not in rel
+            and '/fuzz/' not in rel)
+
+
+def layout_folders_of(sources):
+    """The folders ('quorvane/shell/') of the program's sources among (rel, text) that name a
+    layout file."""
+    return sorted({rel.rsplit('/', 1)[0] + '/' for rel, text in sources
+                   if rel.startswith('quorvane/') and '/tests/' not in rel and '/fuzz/' not in rel
+                   and LAYOUT_NAME.search(text)})
 
 
 def tree_files(root):
@@ -262,12 +384,17 @@ def tree_files(root):
 
 def check(root):
     """Breaches as 'file:line: message' strings."""
-    result = []
+    sources = []
     for rel, path in tree_files(root):
         with open(path, encoding='utf-8', errors='replace') as f:
-            text = f.read()
+            sources.append((rel, f.read()))
+    layouts = layout_folders_of(sources)
+    result = []
+    for rel, text in sources:
         found = breaches_in(text)
-        if controls_checked(rel):
+        if program_checked(rel):
+            found = sorted(set(found) | set(handler_key_breaches_in(text)))
+        if controls_checked(rel, layouts):
             found = sorted(set(found) | set(control_breaches_in(text)))
         if menus_checked(rel):
             found = sorted(set(found) | set(menu_breaches_in(text)))

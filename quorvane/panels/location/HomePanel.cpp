@@ -359,7 +359,7 @@ void HomePanel::SetFormat(long format) {
         menu->CheckMenuItem(LocationPanelIds::kDayOfMonthItem,
                             MF_BYCOMMAND | (calendar ? MF_UNCHECKED : MF_CHECKED));
     }
-    for (long id : {701L, 801L})
+    for (long id : {kStartDayEdit, kEndDayEdit})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->m_keyMode = calendar ? Edit::kModeDigits : Edit::kModeNone;
     ApplyRuleTexts();
@@ -390,7 +390,7 @@ void HomePanel::OnRuleMenu(bool start, UINT item) {
         return;
     }
     if (item == LocationPanelIds::kDayOfMonthItem) {
-        for (auto [id, day] : {std::pair{701L, &h.m_StartDay}, std::pair{801L, &h.m_EndDay}}) {
+        for (auto [id, day] : {std::pair{kStartDayEdit, &h.m_StartDay}, std::pair{kEndDayEdit, &h.m_EndDay}}) {
             const std::string text = ReadText(id);
             if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0])))
                 *day = static_cast<std::uint8_t>(std::clamp(std::atol(text.c_str()), 0L, 255L));

@@ -194,7 +194,7 @@ void LocationPanel::BuildMenus() {
     attach(kDistMenuButton, m_pDistMenu.get());
     m_pDistStepMenu = MakeMenu<NPMenu<Facetra::Step>>(192);
     attach(kDistStepMenuButton, m_pDistStepMenu.get());
-    for (long id : {461L, 464L})
+    for (long id : {kDistUnitEdit, kDistStepUnitEdit})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetNotifyChars("");
     m_pLonMenu = MakeMenu<NPMenu<double>>(186);

@@ -218,7 +218,7 @@ void LocationPanel::UpdateModeMenus() {
     }
     if (m_pDistStepMenu)
         setUnits(m_pDistStepMenu.get());
-    for (long id : {461L, 464L})
+    for (long id : {kDistUnitEdit, kDistStepUnitEdit})
         if (auto* edit = dynamic_cast<Edit*>(FindControl(id)))
             edit->SetNotifyChars(LocationData::UnitLetters(mode));
     if (auto* pop = dynamic_cast<ImgPopButton*>(FindControl(kPositionMenuButton)))

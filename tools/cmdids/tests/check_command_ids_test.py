@@ -80,6 +80,14 @@ BOOL Panel::OnCommand(WPARAM w, LPARAM) {
     }
 }
 ''', []),
+    ('another name for the handler item', '''\
+using Item = CmdDisp::THandlesrItem<CDiaryPanel>;
+typedef CmdDisp::THandlesrItem<TimePanel> TimeItem;
+m_handlers[0] = new Item(600, this, &CDiaryPanel::OnObserver);
+m_handlers[1] = new Item(CmdDisp::CmdObserverDate, this, &CDiaryPanel::OnDate);
+auto* t = new TimeItem(166, this, &TimePanel::OnZone);
+SubItem(600, 1);
+''', [3, 5]),
     ('comments and strings are not read', '''\
 // Run(80, 4, &p, 0) sends the date
 /* Report<char>(82, 1); */
@@ -127,6 +135,63 @@ void Panel::OnSpin(UINT id, long step) {
     }
 }
 ''', []),
+    ('button bars: calls, listeners, and the variables that hold an id', '''\
+const int kCommonButtons[] = {111, 116, kPrintButton};
+void Frame::SetUp() {
+    for (int id : kCommonButtons) m_buttonBar->SetListener(id, this);
+    for (int id : {116, kNextButton}) m_buttonBar->EnableButton(id, false);
+    m_buttonBar->SetCheck(111, true);
+    for (int id = 120; id <= kLastBookButton; ++id) m_buttonBar->EnableButton(id, id == treeId + 119);
+}
+void Frame::OnButtonPressed(int id) {
+    switch (id) {
+    case 102: break;
+    case kPrintButton: break;
+    default: if (id >= 120 && id <= 124) SelectChapter(id);
+    }
+}
+void Frame::OnCheckChanged(int id, bool checked) {
+    for (int b = kFirstBookButton; b <= kLastBookButton; ++b)
+        if (m_buttonBar->GetCheck(b)) m_book = b - 119;
+    if (124 == id) return;
+}
+''', [1, 4, 5, 6, 10, 12, 17, 18]),
+    ('button bars by name, offsets and indexes', '''\
+void Frame::SetUp() {
+    for (int id = BookButton(first); id <= BookButton(last); ++id) m_buttonBar->SetListener(id, this);
+    for (int b = kFirstBookButton; b <= kLastBookButton; ++b)
+        if (m_buttonBar->GetCheck(b)) m_book = BookOfButton(b);
+    if (id == 0xFFFF || id != 0) SetControlText(id + 1, "00");
+    for (int i = 0; i < 12; ++i) SetCheck(kFirst + i, i == 3);
+}
+void Other::Count(int id) { if (id > 100) return; }
+''', []),
+    ('pages chosen by the id of the control', '''\
+void Panel::Fill(int tabId) {
+    const long page = sheet->GetControlId();
+    switch (page) {
+    case 100: break;
+    case kStatePage: break;
+    }
+    switch (sheet->GetControlId()) {
+    case 300: break;
+    }
+    if (CWnd* p = tabs->FindPageById(500)) tabs->EnableItem(p, false);
+    for (long pageId : {300L, 400L}) tabs->FindPageById(pageId);
+}
+''', [4, 8, 10, 11]),
+]
+
+HANDLER_KEY_CASES = [
+    # (name, source text, lines of the handlers put in or taken out by number)
+    ('handlers put in and taken out', '''\
+m_pDispatcher->Remove(161);
+dispatcher.Insert(162, item);
+m_pDispatcher->Remove(CmdDisp::CmdTimerUnsubscribe);
+m_pTicks->Remove(d->m_value);
+dispatcher->Insert(CmdDisp::CmdSetObserver, m_handlers[0]);
+Remove(3);
+''', [1, 2]),
 ]
 
 MENU_CASES = [
@@ -207,6 +272,9 @@ class CheckCommandIds(unittest.TestCase):
     def test_cases(self):
         self.check_table(CASES, check_command_ids.breaches_in)
 
+    def test_handler_key_cases(self):
+        self.check_table(HANDLER_KEY_CASES, check_command_ids.handler_key_breaches_in)
+
     def test_control_cases(self):
         self.check_table(CONTROL_CASES, check_command_ids.control_breaches_in)
 
@@ -238,9 +306,27 @@ class CheckCommandIds(unittest.TestCase):
                 (items, 'quorvane/panels/filters/FilterPanel.cpp', True),
                 (items, 'quorvane/panels/find/tests/FindDialog_test.cpp', False),
                 (items, 'quorvane/panels/find/fuzz/FindCommandsFuzz.cpp', False),
-                (items, 'quorvane/shell/CMainFrameMenu.cpp', False)]:
+                (items, 'quorvane/shell/CMainFrameMenu.cpp', False),
+                (check_command_ids.program_checked, 'quorvane/toolkit/MainTimer.cpp', True),
+                (check_command_ids.program_checked, 'platform/corvella/tests/CmdDispatcher_test.cpp', False)]:
             with self.subTest(rel):
                 self.assertEqual(checked_by(rel), checked)
+
+    def test_folders_with_layouts(self):
+        # A folder of the program one of whose sources names a layout file has its controls
+        # checked, the shell's among them; its tests keep their numbers.
+        sources = [('quorvane/shell/CQVBrowserFrame.cpp', 'Pane("media/Browser/iconbar.ldf");'),
+                   ('quorvane/diary/DiaryPanel.cpp', 'Open("media:layouts:Diary.ldf");'),
+                   ('quorvane/shell/tests/Browser_test.cpp', 'Open("media:layouts:x.ldt");'),
+                   ('quorvane/toolkit/BasePanel.cpp', 'bool LoadLayout(const char* path);'),
+                   ('quorvane/other/Notes.cpp', '// "media:layouts:x.ldf" in a comment is read as text too')]
+        layouts = check_command_ids.layout_folders_of(sources)
+        self.assertEqual(layouts, ['quorvane/diary/', 'quorvane/other/', 'quorvane/shell/'])
+        for rel, checked in [('quorvane/shell/CQVBrowserFrame.cpp', True), ('quorvane/shell/QvWindow.cpp', True),
+                             ('quorvane/shell/tests/BrowserX11_test.cpp', False),
+                             ('quorvane/toolkit/BasePanel.cpp', False)]:
+            with self.subTest(rel):
+                self.assertEqual(check_command_ids.controls_checked(rel, layouts), checked)
 
 
 if __name__ == '__main__':
