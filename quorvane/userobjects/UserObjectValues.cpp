@@ -391,6 +391,13 @@ void StoreTwoLine(const TwoLineValues& v, const std::string& name, UOCatalog::Cr
     StoreFields(v, name, r);
     r.elementKind = UOCatalog::kElementsTwoLine;
     UOCatalog::NormaliseEpoch(r);
+    // The page shows the validity as dates. A set is valid from its epoch, to 0 h UT of its
+    // last date: a first date that is the epoch's is the epoch itself, any other date and
+    // the last one are taken at their 0 h UT (a day number alone is the date's noon, which
+    // would put a set's first hours, and its last day's afternoon, on the wrong side).
+    const double epoch = static_cast<double>(r.epochDay) + r.epochFraction;
+    r.validFrom = v.validFrom == DayOf(epoch) ? epoch : static_cast<double>(v.validFrom) - 0.5;
+    r.validTo = static_cast<double>(v.validTo) - 0.5;
 }
 
 Check Validate(const TwoLineValues& v, const std::string& name) {

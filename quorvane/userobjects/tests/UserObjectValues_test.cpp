@@ -320,3 +320,53 @@ TEST(UserObjectValues, CometCraftTwoLineAndStellarChecks) {
 }
 
 }  // namespace
+
+// A two-line set shown on its page and stored again, as Apply after a paste stores it, keeps
+// its validity: from its epoch itself (not the epoch date's noon, which put the set's first
+// hours outside it: the ISS's set of 2004-01-06 03:41:42 UT read "not reliable" at 03:41:53)
+// to 0 h UT of its last date; a date changed on the page is taken at its 0 h UT.
+TEST(UserObjectValues, ATwoLineSetKeepsItsValidityThroughThePage) {
+    const TwoLineImport set = ReadTwoLineText(
+        "ISS (ZARYA)\n"
+        "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993\n"
+        "2 25544  51.6451 263.9434 0004898 136.2003 300.5838 15.71066837291811\n");
+    ASSERT_EQ(set.records.size(), 1u);
+    const CraftRecord& imported = set.records[0];
+    auto jd = [](int y, int m, int d, int h, int mi, double s) {
+        long day = 0;
+        double fraction = 0;
+        DJ(&day, &fraction, static_cast<short>(y), static_cast<short>(m), static_cast<short>(d),
+           static_cast<short>(h), static_cast<short>(mi), s);
+        return static_cast<double>(day) + fraction;
+    };
+    const double issue = jd(2004, 1, 6, 3, 41, 53.0), second = 1.0 / 86400.0;
+    const struct {
+        const char* what;
+        int fromShift, toShift;  // days added to the shown dates
+        double from, to;         // the stored validity
+    } cases[] = {
+        {"the dates as shown", 0, 0, imported.validFrom, jd(2004, 2, 5, 0, 0, 0.0)},
+        {"a first date a day later", 1, 0, jd(2004, 1, 7, 0, 0, 0.0), jd(2004, 2, 5, 0, 0, 0.0)},
+        {"a last date ten days later", 0, 10, imported.validFrom, jd(2004, 2, 15, 0, 0, 0.0)},
+    };
+    for (const auto& c : cases) {
+        CraftRecord r = DefaultCraft();
+        UOPages::TwoLineValues v = ShowTwoLine(imported);
+        v.validFrom += c.fromShift;
+        v.validTo += c.toShift;
+        StoreTwoLine(v, "ISS (ZARYA)", r);
+        EXPECT_NEAR((r.validFrom - c.from) * 86400.0, 0.0, 1e-3) << c.what;
+        EXPECT_NEAR((r.validTo - c.to) * 86400.0, 0.0, 1e-3) << c.what;
+        // Shown again, the same dates.
+        const UOPages::TwoLineValues again = ShowTwoLine(r);
+        EXPECT_EQ(again.validFrom, v.validFrom) << c.what;
+        EXPECT_EQ(again.validTo, v.validTo) << c.what;
+    }
+    // The stored set at the edges of its validity.
+    CraftRecord r = DefaultCraft();
+    StoreTwoLine(ShowTwoLine(imported), "ISS (ZARYA)", r);
+    EXPECT_FALSE(OutsideValidity(r, issue));
+    EXPECT_TRUE(OutsideValidity(r, imported.validFrom - second));
+    EXPECT_FALSE(OutsideValidity(r, jd(2004, 2, 5, 0, 0, 0.0)));
+    EXPECT_TRUE(OutsideValidity(r, jd(2004, 2, 5, 0, 0, 1.0)));
+}
