@@ -114,7 +114,8 @@ TEST_F(ShownTimesTest, ARunningSixtyMinuteStepReachesMidnightOnEveryDisplay) {
             panel->OnForwardTick(0, nullptr);
             qvwin::PumpMessages();
         }
-        const double apart = (static_cast<double>(panel->Current().julianDay) + panel->Current().fraction - midnight) * 86400;
+        const QVGUI::TimeData& t = panel->Current();
+        const double apart = (static_cast<double>(t.julianDay) + t.fraction - midnight) * 86400;
         ASSERT_LT(std::fabs(apart), 0.5) << "the steps ended " << apart << " s from midnight";
         EXPECT_EQ(Label(w), "1999-08-13 00:00:00 UT") << apart << " s from midnight";
         EXPECT_EQ(Panel(w, false), "1999-08-13 00:00") << apart << " s from midnight";
