@@ -23,15 +23,6 @@
 #define BI_BITFIELDS 3L  // colour masks follow the header
 #endif
 
-// ------------------------------------------------------------------ MException
-
-MException::MException(const char* text, long code, long detail)
-    : m_text(text != nullptr ? text : ""), m_code(code), m_detail(detail) {}
-MException::~MException() = default;
-const char* MException::GetText() const { return m_text.c_str(); }
-long MException::GetCode() const { return m_code; }
-long MException::GetDetail() const { return m_detail; }
-
 namespace QVGUI {
 
 namespace {
@@ -209,11 +200,6 @@ CMovieRecorder::CMovieRecorder(CWnd* sky, std::FILE* layout, CmdDisp::CmdDispatc
     m_capture.engineWord = 0;
     m_capture.frameBits = nullptr;
     m_capture.spare = 0;
-    if ((VideoForWindowsVersion() >> 16) < 0x010A) {
-        const char* text = SharedText(0);
-        std::fprintf(stderr, "%s\n", text);
-        throw MException(text, 0, 0);
-    }
     if (sky != nullptr && sky->m_hWnd != nullptr && ::IsIconic(sky->m_hWnd))
         sky->ShowWindow(SW_RESTORE);
     AttachDispatcher(dispatcher, windowId);

@@ -1,8 +1,7 @@
 // The movie recorder: QVGUI::CMovieRecorder, a panel (layout "media/layouts/movierec.ldf")
 // on a sky window that writes what the engine draws in a rectangle of that window into an
 // AVI file; QVGUI::CMovieRectWnd, the captioned child window that marks the rectangle,
-// moves and sizes it and shows the last frame; MException, the error of a Video for
-// Windows that is too old.
+// moves and sizes it and shows the last frame.
 //
 // The engine is asked through envelopes (CmdDisp::Command on the sky window's dispatcher,
 // each followed by a wait on the recorder's event): 801 starts capturing the area of the
@@ -28,21 +27,6 @@
 #include "SyncEvent.h"
 #include "vfw.h"
 
-class MException {
-public:
-    MException(const char* text, long code, long detail);
-    virtual ~MException();
-    MException(const MException&) = default;
-    MException& operator=(const MException&) = default;
-    virtual const char* GetText() const;
-    virtual long GetCode() const;
-    virtual long GetDetail() const;
-
-private:
-    std::string m_text;
-    long m_code;
-    long m_detail;
-};
 
 namespace CmdDisp {
 class CmdDispatcher;
@@ -90,8 +74,7 @@ public:
     // reported (command 800) is shown and, while recording, written.
     static constexpr UINT kFrameReadyCommand = 800;
 
-    // Builds the panel from the layout stream (closed by the panel). Throws MException when
-    // Video for Windows is older than 1.10.
+    // Builds the panel from the layout stream (closed by the panel).
     CMovieRecorder(CWnd* sky, std::FILE* layout, CmdDisp::CmdDispatcher* dispatcher, long windowId);
     ~CMovieRecorder() override;
 

@@ -152,12 +152,7 @@ void QvWindow::OpenMovieRecorder() {
     if (layout == nullptr)
         return;
     BasePanel::ms_pendingFields = nullptr;
-    try {
-        m_pMovieRecorder = new CMovieRecorder(this, layout, this, static_cast<long>(m_windowId));
-    } catch (const MException& e) {
-        m_pMovieRecorder = nullptr;
-        ::MessageBox(nullptr, e.GetText(), "Movie Recorder", MB_TASKMODAL | MB_ICONHAND);
-    }
+    m_pMovieRecorder = new CMovieRecorder(this, layout, this, static_cast<long>(m_windowId));
 }
 // An open panel is replaced (the window manager's rebuild): the new one takes its place,
 // expansion, tab and selections and shows its category again.

@@ -6,18 +6,25 @@ A breach is a number written where a command id goes:
   - the first argument of Run, DeferredRun, RunOnApplication or Report, and of the
     senders of two or more arguments that wrap them (Send..., Deferred, Request; not the
     window messages' Send...Message): Run(80, ...), Report<char>(82, ...), SendChar(82, 1);
-  - the id of a handler item or of a handler-table entry (THandlesrItem<T>(80, ...),
-    {80, &Panel::OnDate});
+  - the id of a handler item, under its own name or another one (THandlesrItem<T>(80, ...),
+    using Item = CmdDisp::THandlesrItem<T>; new Item(600, ...)), or of a handler-table entry
+    ({80, &Panel::OnDate});
+  - in the program's sources (tests and fuzzers left out), the id of a handler put in or
+    taken out of a dispatcher (dispatcher->Insert(161, item), Remove(162));
   - a case label of a command switch: a switch on the id parameter of a command handler
     (a function taking (unsigned long id, CmdData* data)), or any switch that has a
     CmdDisp:: name among its labels.
-In the folders of CONTROL_FOLDERS (tests and fuzzers left out) a breach is
+In the folders of CONTROL_FOLDERS and every folder of the program one of whose sources names a
+layout file (tests and fuzzers left out) a breach is
 also a number written where a layout's control id goes, the layout's line naming the
 constant instead:
   - the id of a call that reaches a control (FindControl(18), ::GetDlgItem(hwnd, 54),
     SetItemText(1032, ...), WriteText(510, ...) and the like);
   - a case label of a switch on the control id in a window's OnCommand or OnNotify (a switch
-    on LOWORD(wParam) or on a variable set from it).
+    on LOWORD(wParam) or on a variable set from it), or on a control's own id (GetControlId());
+  - through a variable that holds a control id (one given to such a call, set from a
+    control's id, or a button listener's id): a number of two digits or more compared with
+    it, added to it, given to it, or in the list or table it runs over.
 In the program's sources (quorvane/, tests and fuzzers left out) a breach is also a number
 written where a menu command id goes, the menu resource's line naming the constant instead:
   - the id of a WM_COMMAND posted or sent (PostMessage(WM_COMMAND, 32775, 0));
