@@ -9,6 +9,7 @@
 
 #include "QuorvanePath.h"
 #include "mfc/CDC.h"
+#include "win/keyboard_grab.h"
 #include "win/win32.h"
 
 namespace {
@@ -327,8 +328,25 @@ void CWndSoundView::DrawExtras(CDC*) {}
 bool CWndSoundView::ClickExtras(CPoint) { return false; }
 
 void CWndSoundView::OnTimer(UINT_PTR id) {
-    if (id == kTimerId) Tick();
-    else CDialog::OnTimer(id);
+    if (id != kTimerId) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    TakeKeyboard();
+    Tick();
+}
+
+void CWndSoundView::TakeKeyboard() {
+    if (!m_holdKeyboard || m_closing || !m_hWnd || m_keyboardTries >= kKeyboardTries) return;
+    if (qvwin::KeyboardGrabWindow() == m_hWnd) return;
+    // A window not on the screen yet, or the keyboard held by another program: tried again
+    // at the next ticks, then given up (the keys then reach the player when it has the focus).
+    if (qvwin::GrabKeyboard(m_hWnd)) m_keyboardTries = 0;
+    else ++m_keyboardTries;
+}
+
+void CWndSoundView::GiveBackKeyboard() {
+    if (m_hWnd) qvwin::ReleaseKeyboard(m_hWnd);
 }
 
 void CWndSoundView::OnLButtonDown(UINT flags, CPoint point) {
@@ -385,6 +403,7 @@ void CWndSoundView::Close(int result) {
     LivePlayers().erase(this);
     if (!m_hWnd) return;
     ::KillTimer(m_hWnd, kTimerId);
+    GiveBackKeyboard();  // before the next window (the home question) shows
     if (m_bModalRunning) EndDialog(result);
     else DestroyWindow();
 }
@@ -392,6 +411,7 @@ void CWndSoundView::Close(int result) {
 void CWndSoundView::OnDestroy() {
     LivePlayers().erase(this);
     if (m_hWnd) ::KillTimer(m_hWnd, kTimerId);
+    GiveBackKeyboard();
     m_playing = false;
     CDialog::OnDestroy();
 }
@@ -399,7 +419,9 @@ void CWndSoundView::OnDestroy() {
 // ---- the introduction
 
 CIntroduction::CIntroduction(UINT templateId, const char* text)
-    : CWndSoundView(templateId, nullptr, ""), m_text(text != nullptr ? text : "") {}
+    : CWndSoundView(templateId, nullptr, ""), m_text(text != nullptr ? text : "") {
+    m_holdKeyboard = true;
+}
 
 bool CIntroduction::SetMedia(const char* path, long fade, long hold, int x, int y, int width, int height) {
     m_scriptOk = false;

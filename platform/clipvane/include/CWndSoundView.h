@@ -126,9 +126,18 @@ protected:
     int m_drawnFade = -1;
     std::map<std::string, Clipvane::PicImage> m_pictures;
     std::vector<std::uint32_t> m_frame;
+    // The keyboard held while the player shows (the introduction: the window manager never
+    // focuses it, and Escape must end it wherever the pointer is); taken at the first ticks
+    // once the window is on the screen, given up after kKeyboardTries failed attempts.
+    static constexpr int kKeyboardTries = 50;
+    bool m_holdKeyboard = false;
+    int m_keyboardTries = 0;
+    void TakeKeyboard();
+    void GiveBackKeyboard();
 };
 
-// The introduction: a modal player without owner, its text shown as a title line.
+// The introduction: a modal player without owner, its text shown as a title line. It holds
+// the keyboard while it plays, so that Escape ends it from the start.
 class CLIPVANE_API CIntroduction : public CWndSoundView {
 public:
     CIntroduction(UINT templateId, const char* text);

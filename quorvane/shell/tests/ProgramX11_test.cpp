@@ -405,6 +405,91 @@ TEST_F(ProgramX11, LosingTheXServerEndsTheProgram) {
     }
 }
 
+// A keyboard user on a first start, on an X server of the test's own, with openbox (true)
+// and without a window manager (false): the introduction plays at its own speed with the
+// pointer away from it, and Escape ends it at once, though its window never had the focus;
+// the home location's question follows. Screenshots: program_x11_intro_keys_<wm|nowm>_*.png.
+class IntroductionKeys : public ProgramX11, public ::testing::WithParamInterface<bool> {
+protected:
+    // The viewable window named with prefix at any depth below the root (a window manager
+    // puts its frames between), at its place on the screen.
+    static Found FindNamedAnywhere(Display* d, Window parent, const std::string& prefix) {
+        Found f;
+        Window root, up, *kids = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, parent, &root, &up, &kids, &n)) return f;
+        for (unsigned i = 0; i < n && !f.window; ++i) {
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(d, kids[i], &a) || a.map_state != IsViewable) continue;
+            char* name = nullptr;
+            if (XFetchName(d, kids[i], &name) && name && std::string(name).rfind(prefix, 0) == 0) {
+                int x = 0, y = 0;
+                Window child;
+                XTranslateCoordinates(d, kids[i], root, 0, 0, &x, &y, &child);
+                f = Found{kids[i], x, y, a.width, a.height};
+            }
+            if (name) XFree(name);
+            if (!f.window) f = FindNamedAnywhere(d, kids[i], prefix);
+        }
+        if (kids) XFree(kids);
+        return f;
+    }
+};
+
+TEST_P(IntroductionKeys, EscapeEndsTheIntroductionFromTheStart) {
+    const bool manager = GetParam();
+    const std::string tag = manager ? "wm" : "nowm";
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "no Xvfb to start";
+    auto server = std::make_unique<x11_test::PrivateServer>(1024, 768);
+    ASSERT_TRUE(server->Started()) << "an X server of the test's own did not start";
+    std::unique_ptr<x11_test::WindowManager> wm;
+    if (manager) {
+        if (x11_test::OnPath("openbox").empty()) GTEST_SKIP() << "openbox is not installed";
+        wm = std::make_unique<x11_test::WindowManager>(server->Name());
+        ASSERT_TRUE(wm->Started()) << "openbox did not take the screen";
+    }
+    Display* own = XOpenDisplay(server->Name().c_str());
+    ASSERT_NE(own, nullptr);
+    // The pointer in the bottom-right corner, on the desktop: no window of the program under it.
+    XTestFakeMotionEvent(own, -1, 1010, 755, 0);
+    XFlush(own);
+    const pid_t program = Launch(server->Name().c_str());
+    pids_.push_back(program);
+    Found intro;
+    ASSERT_TRUE(WaitFor([&] { return (intro = FindSized(own, 640, 480, 4)).window != 0; }, 30000));
+    EXPECT_FALSE(1010 >= intro.x && 1010 < intro.x + intro.width && 755 >= intro.y && 755 < intro.y + intro.height);
+    // Playing for a moment (it lasts 28 s): nothing clicked, nothing focused by the test.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    TakeShot(own, Out(("program_x11_intro_keys_" + tag + "_playing.png").c_str()));
+    EXPECT_EQ(0, waitpid(program, nullptr, WNOHANG)) << "the program ended during the introduction";
+    ASSERT_NE(FindSized(own, 640, 480, 4).window, 0u) << "the introduction ended by itself";
+    const auto pressed = std::chrono::steady_clock::now();
+    PressKey(own, XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return FindSized(own, 640, 480, 4).window == 0; }, 2000))
+        << "the introduction still shows 2 s after Escape";
+    Found home;
+    ASSERT_TRUE(WaitFor([&] { return (home = FindNamedAnywhere(own, DefaultRootWindow(own), "Home location")).window != 0; },
+                        8000))
+        << "no home question after the introduction";
+    const auto asked = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+    EXPECT_LT(asked.count(), 8000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Shot shot = TakeShot(own, Out(("program_x11_intro_keys_" + tag + "_home.png").c_str()));
+    ASSERT_GT(shot.width, 0);
+    // The home panel is drawn (not a blank window): its pixels are not one fill.
+    int changes = 0;
+    for (int y = home.y + 10; y < home.y + home.height - 10; y += 5)
+        changes += shot.At(home.x + home.width / 2, y) != shot.At(home.x + home.width / 2, y - 5);
+    EXPECT_GT(changes, 5);
+    kill(program, SIGTERM);
+    waitpid(program, nullptr, 0);
+    pids_.pop_back();
+    XCloseDisplay(own);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, IntroductionKeys, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Openbox" : "NoWindowManager"; });
+
 // A driven session of the program, as the sanitizer build runs it too: a first start with
 // fresh folders to a sky window; the view raised with the arrow keys, and Ctrl+N, which asks
 // whether to save the changed workspace (never saved), then "No" (Tab from "Yes", then Space): a new sky window; Ctrl+F, the find dialog,
