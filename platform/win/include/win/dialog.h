@@ -8,12 +8,11 @@
 //
 // Message boxes and the file and print dialogs are answered by hooks when they are set.
 // Without a hook the x11 back end shows them (a message box of buttons, a file dialog of a
-// folder list and a name, a print dialog of printer or file, paper, orientation and pages) and the
-// headless back end answers with the default (message boxes), cancels (file dialogs) or
-// takes the proposal (print dialog). Every message box is recorded.
-//
-// Not supported: dialog-unit templates, a file-type choice in the file dialog (the filter
-// of nFilterIndex is used).
+// folder list, a name and a choice of the file types, starting at nFilterIndex and giving
+// the chosen one back there; a print dialog of printer or file, paper, orientation and
+// pages) and the headless back end answers with the default (message boxes), cancels (file
+// dialogs) or takes the proposal (print dialog). Every message box is recorded. Templates
+// are measured in dialog units through their font's base units.
 #pragma once
 
 #include <functional>

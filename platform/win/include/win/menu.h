@@ -2,9 +2,9 @@
 // tracking. TrackPopupMenu asks the menu hook when one is set; otherwise the x11 back end
 // shows the pop-up (owner-drawn items measured and drawn by the owner through
 // WM_MEASUREITEM and WM_DRAWITEM, sub-menus, mouse and arrow keys) and the headless back
-// end chooses nothing.
-//
-// Not supported: drawing of menu bars, accelerators, mnemonics in pop-ups.
+// end chooses nothing. Menu bars are laid out and painted in their window's non-client
+// area and reached from the keyboard (menu_bar.cpp), pop-ups take their items' mnemonics
+// (menu_popup.cpp), and accelerator tables turn keys into commands (accel.cpp).
 #pragma once
 
 #include <functional>
