@@ -1,3 +1,5 @@
+// BrowserBook: reading a book's chapter index, cutting a chapter out of the whole-book file
+// into a page of the temporary folder, and rewriting a page's resource paths.
 #include "BrowserBook.h"
 
 #include <strings.h>

@@ -1,3 +1,5 @@
+// MBrowserFrame: the books' top-level window and its parts: the control panes, the navigator
+// of trees, the split window and the HTML view, with printing and the text size.
 #include "MBrowserFrame.h"
 
 #include <algorithm>

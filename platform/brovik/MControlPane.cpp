@@ -1,3 +1,5 @@
+// MControlPane: the button and status strips built from pane layouts; MShellReanimator: the
+// readers of the pane layouts' statements.
 #include "MControlPane.h"
 
 #include <algorithm>

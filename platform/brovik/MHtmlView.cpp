@@ -1,3 +1,5 @@
+// MHtmlView: the books' HTML view: litehtml's layout drawn through the GDI layer, scrolling,
+// links, text sizes and printing.
 #include "MHtmlView.h"
 
 #include <litehtml.h>

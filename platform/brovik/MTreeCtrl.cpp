@@ -1,3 +1,5 @@
+// MTreeCtrl: the navigator's tree of a book's chapters or of the pages visited: painting,
+// folding, choosing an item by mouse and keyboard, next and previous.
 #include "MTreeCtrl.h"
 
 #include <strings.h>

@@ -1,3 +1,4 @@
+// Tree files (".ctl"): reading the chapter and history trees' statements into items.
 #include "TreeFile.h"
 
 #include <cstring>

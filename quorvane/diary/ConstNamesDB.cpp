@@ -1,3 +1,4 @@
+// DBCore::ConstNamesDB: the 88 constellations' names by the ephemeris library's numbers.
 #include "ConstNamesDB.h"
 
 #include <cstdio>

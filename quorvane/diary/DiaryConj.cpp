@@ -1,3 +1,5 @@
+// QVGUI::CDiaryConj: the diary page of the conjunctions of the ticked bodies over whole
+// years: the bodies' boxes, the years, the search and its rows and printout.
 #include "DiaryConj.h"
 
 #include <cmath>

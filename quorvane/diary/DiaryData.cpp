@@ -1,3 +1,5 @@
+// The sky diary's read data: the explanation texts of the events, the stars the Moon may
+// pass and the meteor showers.
 #include "DiaryData.h"
 
 #include <cctype>

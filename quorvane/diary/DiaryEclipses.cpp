@@ -1,3 +1,5 @@
+// QVGUI::CDiaryEclipses: the diary page of a year range's solar or lunar eclipses, their
+// detail lines, printout and showing one in the sky window.
 #include "DiaryEclipses.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// QVGUI::CDiaryEvents: the diary page of one month's sky events, searched step by step on
+// the diary timer, with each event's text and picture.
 #include "DiaryEvents.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// QVGUI::CDiaryDialog and CDiaryPanel: the sky diary dialog, its month and year, its pages,
+// the sky window's observer, date and zone, and the buttons.
 #include "DiaryPanel.h"
 
 #include "DaylightSaving.h"

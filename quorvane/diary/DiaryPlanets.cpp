@@ -1,3 +1,5 @@
+// QVGUI::CDiaryPlanets: the diary page of the Sun, the Moon and the bright planets in one
+// month: the list at mid-month and the tracks for the chart.
 #include "DiaryPlanets.h"
 
 #include <cmath>

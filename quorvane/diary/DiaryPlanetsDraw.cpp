@@ -1,3 +1,5 @@
+// QVGUI::CDiaryPlanetsDraw: the planet page's sky chart: its grid, the zone below the horizon,
+// the bodies' daily tracks and names, and its zoom.
 #include "DiaryPlanetsDraw.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Printing helpers of the diary pages: their two fonts and the page counts of row tables.
 #include "DiaryPrint.h"
 
 #include <cstdio>

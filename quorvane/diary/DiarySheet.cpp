@@ -1,3 +1,5 @@
+// QVGUI::CDiarySheet and its month and years bases: a diary page's stepwise search on its
+// timer, its result list, progress and printout.
 #include "DiarySheet.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The sky diary's texts from the shared table or the program's own, formatted through the
+// checked formatter.
 #include "DiaryStrings.h"
 
 #include <cstdarg>

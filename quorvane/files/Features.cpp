@@ -1,3 +1,5 @@
+// Place catalogues: reading a catalogue's sorted names and its records, and finding places
+// by name.
 #include "Features.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ReplaceFile: a file written whole through a temporary file renamed over the old one.
 #include "FileReplace.h"
 
 #include <cerrno>

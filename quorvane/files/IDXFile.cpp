@@ -1,3 +1,5 @@
+// Index files of commands ("IDXR"): reading the command records and texts the find dialog
+// offers on an object.
 #include "IDXFile.h"
 
 #include <algorithm>

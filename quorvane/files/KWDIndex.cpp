@@ -1,3 +1,5 @@
+// Keyword index files ("INKW"): the B-tree of names and their items, searched and walked
+// in KeywordCompare order.
 #include "KWDIndex.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Keyword folding and comparison for the keyword index and the place catalogues.
 #include "Keyword.h"
 
 #include <atomic>

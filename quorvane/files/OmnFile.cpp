@@ -1,3 +1,5 @@
+// Object menu files (".omn"): reading and writing the groups of items of the panels'
+// submenus.
 #include "OmnFile.h"
 
 #include <cstring>

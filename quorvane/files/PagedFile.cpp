@@ -1,3 +1,5 @@
+// PagedFile: an index file read in 2048-byte pages through a small least-recently-used
+// cache.
 #include "PagedFile.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// PagedFileWriter: a file of whole 2048-byte pages built in memory and written through a
+// temporary file.
 #include "PagedFileWriter.h"
 
 #include "FileReplace.h"

@@ -1,3 +1,5 @@
+// The program's string table, the shared string table and raw-data resources, through the
+// loaders the program hands in.
 #include "ProgramStrings.h"
 
 #include <atomic>

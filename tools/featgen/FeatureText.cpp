@@ -1,3 +1,4 @@
+// featgen's reading of a place catalogue's text form.
 #include "FeatureText.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// findgen's reading of a find category's text form and the building of its two index files.
 #include "FindText.h"
 
 #include <cstdlib>

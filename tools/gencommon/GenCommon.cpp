@@ -1,3 +1,4 @@
+// Helpers shared by the panels' data compilers and the benchmark that reads their output.
 #include "GenCommon.h"
 
 #include <iostream>

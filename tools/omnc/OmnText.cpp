@@ -1,3 +1,4 @@
+// omnc's text form of object menu files: reading, writing and the items' value records.
 #include "OmnText.h"
 
 #include <cctype>

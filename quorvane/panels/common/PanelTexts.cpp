@@ -1,3 +1,4 @@
+// Writing and reading the texts, button looks and folder states of a panel's controls.
 #include "PanelTexts.h"
 
 #include "BasePanel.h"

@@ -1,3 +1,4 @@
+// QVGUI::LoadPopupMenu: a panel's pop-up menu taken from the program's menu resources.
 #include "PopupMenus.h"
 
 #include "ResourceMenu.h"

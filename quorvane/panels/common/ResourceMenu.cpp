@@ -1,3 +1,4 @@
+// LoadResourcePopup: the first pop-up of a menu resource, taken out of its menu bar.
 #include "ResourceMenu.h"
 
 namespace QVGUI {

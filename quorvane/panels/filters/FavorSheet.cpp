@@ -1,3 +1,5 @@
+// QVGUI::FavorSheet: the filter sheet on which the user picks the favourite asteroid,
+// comet or spacecraft of the sky window's filter.
 #include "FavorSheet.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The filter sheets: the layout-built pages of one object category, their controls bound to
+// the view settings' filter elements.
 #include "FilterSheet.h"
 
 #include <algorithm>

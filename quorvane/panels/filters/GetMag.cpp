@@ -1,3 +1,4 @@
+// QVGUI::GetMag: the modal panel in which the user types a filter button's magnitude limit.
 #include "GetMag.h"
 
 #include <cstdlib>
