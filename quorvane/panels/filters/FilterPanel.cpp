@@ -1,5 +1,7 @@
 // QVGUI::FilterPanel: the sky window's "Sky filters" panel: its layouts, tabs of categories,
 // the category's filter sheet and the action buttons.
+// QVGUI::FilterPanel: the sky window's "Sky filters" panel: its layouts, tabs of categories,
+// the category's filter sheet and the action buttons.
 #include "FilterPanel.h"
 
 #include <algorithm>
