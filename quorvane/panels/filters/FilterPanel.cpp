@@ -201,14 +201,11 @@ void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
     }
     auto* radio = dynamic_cast<FilterRadio*>(item);
     if (!radio) return;
-    // "Sky filters : %s" with the item's text.
-    CString format;
-    format.LoadString(kCaption);
+    // "Sky filters : %s" with the item's text, as the caption's width allows.
     char text[256] = {};
     radio->GetWindowText(text, sizeof text);
-    std::string caption = static_cast<const char*>(format);
-    if (const std::size_t at = caption.find("%s"); at != std::string::npos) caption.replace(at, 2, text);
-    SetWindowText(caption.c_str());
+    m_captionName = text;
+    FitCaption();
 
     const char* path = QuorvanePath::GetPath(radio->GetSheetText());
     if (!path) {
@@ -230,6 +227,56 @@ void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
     m_index = static_cast<long>(id) - m_firstSelection;
     m_object = -1;
     EnableButtons();
+}
+
+std::string FilterPanel::CaptionText(const std::string& format, const std::string& name, int width,
+                                     const std::function<int(const std::string&)>& widthOf) {
+    const std::size_t at = format.find("%s");
+    if (at == std::string::npos) return format;
+    std::string whole = format;
+    whole.replace(at, 2, name);
+    if (widthOf(whole) <= width) return whole;
+    // The prefix's words ("Sky filters") cut letter by letter, an ellipsis and ": " after
+    // them; what follows the name in the format is kept.
+    std::string lead = format.substr(0, at);
+    const std::string tail = format.substr(at + 2);
+    while (!lead.empty() && (lead.back() == ' ' || lead.back() == ':')) lead.pop_back();
+    for (std::size_t keep = lead.size(); keep-- > 1;) {
+        std::string shorter = lead.substr(0, keep);
+        while (!shorter.empty() && shorter.back() == ' ') shorter.pop_back();
+        const std::string candidate = shorter + "\x85: " + name + tail;
+        if (widthOf(candidate) <= width) return candidate;
+    }
+    return name;
+}
+
+int FilterPanel::CaptionWidth(int width) {
+    // A title bar's icon and its three buttons take about a caption's height each, and a
+    // few pixels go to the margins.
+    return width - 4 * ::GetSystemMetrics(SM_CYCAPTION) - 8;
+}
+
+void FilterPanel::FitCaption() {
+    if (!::IsWindow(m_hWnd) || m_captionName.empty()) return;
+    CString format;
+    format.LoadString(kCaption);
+    CRect r;
+    GetWindowRect(&r);
+    // Measured in the font of the program's own captions; window managers draw titles in
+    // a bold face, wider by about a sixth.
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    const auto widthOf = [dc](const std::string& t) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx + size.cx / 6);
+    };
+    const std::string caption = CaptionText(static_cast<const char*>(format), m_captionName, CaptionWidth(r.Width()), widthOf);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    char now[256] = {};
+    GetWindowText(now, sizeof now);
+    if (caption != now) SetWindowText(caption.c_str());
 }
 
 void FilterPanel::ReloadSheet() {
@@ -362,6 +409,11 @@ LRESULT FilterPanel::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
                         box->SendMessage(BM_SETCHECK, m_settings && m_settings->IsSectionEnabled(box->SectionCode()) ? 1 : 0, 0);
                 }
         }
+        return result;
+    }
+    if (msg == WM_SIZE) {
+        const LRESULT result = BasePanel::WindowProc(msg, wParam, lParam);
+        FitCaption();  // widened or narrowed: the caption's text chosen again
         return result;
     }
     if (msg == WM_DESTROY) {

@@ -17,6 +17,7 @@
 #define QVFILTERS_FILTERPANEL_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "BasePanel.h"
@@ -50,6 +51,17 @@ public:
     // default categories, and the two meaningless off the Earth's surface.
     static constexpr long kPlanetsCategory = 19, kHorizonGridCategory = 26, kEquatorGridCategory = 27;
     static constexpr long kSkyColourCategory = 31, kIconOffset = 28;
+
+    // CaptionText: the caption for the category name from the format ("Sky filters : %s")
+    // that fits width pixels as widthOf measures text: the whole text when it fits, else the
+    // format's prefix shortened ("Sky fil\x85: Supernova remnants", the ellipsis of the
+    // program's character set), else the name alone. The name is never cut: a caption too
+    // narrow even for it gets the name whole.
+    static std::string CaptionText(const std::string& format, const std::string& name, int width,
+                                   const std::function<int(const std::string&)>& widthOf);
+    // CaptionWidth: the pixels a caption's text has on a window width pixels wide, the
+    // icon and three buttons of a window manager's title bar left aside.
+    static int CaptionWidth(int width);
 
     // LayoutFor: the layout of a window state; null above 3.
     static const char* LayoutFor(unsigned state);
@@ -99,6 +111,8 @@ public:
 private:
     FilterStateSource* Store() const;
     void EnableButtons();
+    // FitCaption: the caption of the current category chosen again for the window's width.
+    void FitCaption();
     void DeleteSheet();
     // GiveSheet: the dispatcher, the view settings and the background to a new sheet.
     void GiveSheet();
@@ -133,6 +147,7 @@ private:
     bool m_expanded = false;
     CBitmap* m_backgroundBitmap = nullptr;  // owned
     std::string m_sheetPath;
+    std::string m_captionName;  // the current category's name, shown in the caption
     CRect m_lastRect;
 };
 

@@ -1,7 +1,7 @@
 // The filter panel over small layouts of its own (a panel with two tab pages of category
 // items, three category sheets): the layout by window state, the action buttons by
-// selection and current object, a category whose sheet does not resolve, the caption, the
-// expansion, the window state disabling the surface-only categories, and the commands of the
+// selection and current object, a category whose sheet does not resolve, the caption (kept
+// whole on a narrow panel for every category's name, its prefix shortened), the expansion, the window state disabling the surface-only categories, and the commands of the
 // four action buttons (the Sun's location mode, a comet's favourite kind, 'sun_' given as
 // 'plnt', the brief information through the main frame).
 #include <gtest/gtest.h>
@@ -237,6 +237,77 @@ TEST_F(FilterPanelTest, CategoriesSheetsCaptionAndButtons) {
     EXPECT_EQ(filters->CurrentObject(), -1);
     EXPECT_EQ(Buttons(), (std::vector<bool>{0, 0, 0, 0}));
     EXPECT_TRUE(filters->SheetPath().empty());
+}
+
+// The caption's text by the width it has, on a measure of 6 pixels a character: the prefix
+// gives way before the name, which is never cut.
+TEST(FilterPanelCaption, ThePrefixGivesWayBeforeTheName) {
+    const auto sixEach = [](const std::string& t) { return static_cast<int>(t.size()) * 6; };
+    struct Case {
+        const char* format;
+        const char* name;
+        int width;
+        const char* caption;
+    } cases[] = {
+        {"Sky filters : %s", "Planets", 200, "Sky filters : Planets"},       // 21 characters fit in 126
+        {"Sky filters : %s", "Planets", 126, "Sky filters : Planets"},
+        {"Sky filters : %s", "Planets", 125, "Sky filter\x85: Planets"},      // one pixel less: the prefix cut
+        {"Sky filters : %s", "Planets", 89, "Sky\x85: Planets"},               // the space before the cut dropped
+        {"Sky filters : %s", "Planets", 77, "Sk\x85: Planets"},
+        {"Sky filters : %s", "Planets", 66, "S\x85: Planets"},
+        {"Sky filters : %s", "Planets", 65, "Planets"},                       // the name alone
+        {"Sky filters : %s", "Supernova remnants", 20, "Supernova remnants"},  // too narrow even so: whole
+        {"Sky filters : %s", "", 10, ""},
+        {"Sky filters", "Planets", 10, "Sky filters"},                        // no place for a name
+        {"Filters: %s (sky)", "Sun", 90, "Fil\x85: Sun (sky)"},              // what follows the name kept
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QVGUI::FilterPanel::CaptionText(c.format, c.name, c.width, sixEach), c.caption)
+            << c.name << " in " << c.width;
+}
+
+// The narrow panel (196 pixels, as the program's layouts make it) keeps every category's
+// name whole in its caption and the caption within the title bar's text area; widened, the
+// caption reads in full again. The categories' names are those of the program's pages.
+TEST_F(FilterPanelTest, TheNarrowCaptionKeepsEveryCategoryName) {
+    Build(0);
+    filters->ShowTab();
+    auto* page = dynamic_cast<QVGUI::BasePanel*>(dynamic_cast<QVGUI::TabControl*>(filters->FindControl(399))->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    CWnd* item = page->FindControl(17);
+    ASSERT_NE(item, nullptr);
+    HDC dc = ::GetDC(filters->GetSafeHwnd());
+    HGDIOBJ font = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    const auto widthOf = [dc](const std::string& t) {
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, t.c_str(), static_cast<int>(t.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    int shortened = 0;
+    for (const char* name : {"Asteroids", "Comets", "Constellations", "Ecliptic", "Equatorial grid", "Field of view",
+                             "Galactic grid", "Galaxies", "Horizon grid", "Milky Way", "Moons", "Nebulae", "Planets",
+                             "Sky colour", "Spacecraft", "Star clusters", "Stars", "Status text", "Sun",
+                             "Supernova remnants"}) {
+        SCOPED_TRACE(name);
+        item->SetWindowText(name);
+        Click(item);  // the category chosen: the panel widens
+        char caption[128] = {};
+        filters->GetWindowText(caption, sizeof caption);
+        EXPECT_EQ(std::string(caption), std::string("Sky filters : ") + name) << "in full on the wide panel";
+        filters->SetExpanded(false);
+        filters->SetWindowPos(nullptr, 0, 0, 196, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        filters->GetWindowText(caption, sizeof caption);
+        const std::string text = caption;
+        const std::string tail = std::string(": ") + name;
+        EXPECT_TRUE(text == name || (text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0))
+            << "\"" << text << "\" cuts the name";
+        EXPECT_TRUE(text == name || widthOf(text) * 7 / 6 <= QVGUI::FilterPanel::CaptionWidth(196))
+            << "\"" << text << "\" is " << widthOf(text) << " pixels wide";
+        shortened += text != std::string("Sky filters : ") + name;
+    }
+    ::SelectObject(dc, font);
+    ::ReleaseDC(filters->GetSafeHwnd(), dc);
+    EXPECT_GT(shortened, 10) << "most names do not fit with the whole prefix at 196 pixels";
 }
 
 TEST_F(FilterPanelTest, ActionCommands) {
