@@ -8,28 +8,24 @@
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "QuorvaneUnits.h"
+#include "ShownTime.h"
 
 namespace QVGUI {
 
 CivilTime CivilMinute(double jd) {
     CivilTime c;
-    if (!std::isfinite(jd))
+    if (!UsableJulianDate(jd))  // NaN too
         return c;
-    // Minutes since the epoch of Julian dates, rounded down (a hair of rounding error
-    // below a whole minute counts as that minute): never "24:00" or ":60".
-    const double minutes = std::floor(jd * 1440.0 + 1e-6);
-    long long civil = static_cast<long long>(minutes) + 720;  // days begin at midnight
-    long long minuteOfDay = civil % 1440;
-    if (minuteOfDay < 0)
-        minuteOfDay += 1440;
-    c.hour = static_cast<int>(minuteOfDay / 60);
-    c.minute = static_cast<int>(minuteOfDay % 60);
-    // The date of the middle of that minute.
-    const double middle = (minutes + 0.5) / 1440.0;
-    const double whole = std::floor(middle);
-    short hour, minute;
-    double dayFraction, seconds;
-    JD(static_cast<long>(whole), middle - whole, &c.year, &c.month, &c.day, &dayFraction, &hour, &minute, &seconds);
+    // The date and time of the instant rounded to its second, as every display of the
+    // program reads it: the minute shown is that of the rounded second, and a hair before
+    // midnight is the next day at 00:00.
+    const double whole = std::floor(jd);
+    const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(static_cast<long>(whole), jd - whole);
+    c.year = static_cast<short>(t.year);
+    c.month = static_cast<short>(t.month);
+    c.day = static_cast<short>(t.day);
+    c.hour = t.hour;
+    c.minute = t.minute;
     return c;
 }
 

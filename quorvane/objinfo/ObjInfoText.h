@@ -19,8 +19,9 @@ struct CivilTime {
     short year = 0, month = 0, day = 0;
     int hour = 0, minute = 0;
 };
-// CivilMinute: the date and time of a Julian date rounded down to its minute (the carry of
-// a rounded-up minute never makes 24:00 or :60).
+// CivilMinute: the date, hour and minute of a Julian date as the program shows an instant
+// (ShownTimeOf: rounded to the second, the minute that of the rounded second, carried into
+// the date, never 24:00 or :60); all zero for an instant out of the usable range.
 CivilTime CivilMinute(double jd);
 // EraText: string 969 (common era) or 970 (before it) for a historical year.
 const char* EraText(short year);

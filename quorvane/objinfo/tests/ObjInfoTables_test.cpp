@@ -284,11 +284,15 @@ TEST_F(TableTest, ADayWithoutRisingOrSetting) {
     }
 }
 
-// Dates and clocks: never "24:00" or ":60", and years before the common era with their era.
+// Dates and clocks: the minute of the instant rounded to the second (a hair before a minute
+// or midnight reads the next one), never "24:00" or ":60", and years before the common era
+// with their era.
 TEST_F(TableTest, DatesAndClocks) {
     const std::pair<double, std::string> clocks[] = {
-        {2460676.5 - 1e-9, "23:59"}, {2460676.5, "00:00"}, {2460676.5 + 59.9999 / 86400, "00:00"},
-        {2460676.5 + 60.0 / 86400, "00:01"}, {2460677.0 - 0.4 / 86400, "11:59"}};
+        {2460676.5 - 1e-9, "00:00"},          {2460676.5, "00:00"},
+        {2460676.5 + 59.9999 / 86400, "00:01"}, {2460676.5 + 59.4 / 86400, "00:00"},
+        {2460676.5 + 60.0 / 86400, "00:01"},  {2460677.0 - 0.4 / 86400, "12:00"},
+        {2460677.0 - 0.6 / 86400, "11:59"}};
     for (const auto& [jd, text] : clocks)
         EXPECT_EQ(sheet->FormatTime(jd), text) << std::fixed << jd;
     EXPECT_EQ(QVGUI::FormatDate(-44, 3, 15), " 0044-03-15 " + std::string(QVGUI::Str(970)));
