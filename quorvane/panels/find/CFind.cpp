@@ -151,7 +151,7 @@ bool CFind::OpenCategory(int category, std::unique_ptr<IndexQuery>& query, std::
     IDXFileForFavourites actions;
     for (const Facetra::ObjectDesc& d : objects)
         if (actions.SetRange(d.type, d.number) && actions.RecordCount() > 0) listed.push_back(d);
-    query = std::make_unique<IndexQueryWithUserObjects>(std::move(keywords), listed);
+    query = std::make_unique<IndexQueryWithUserObjects>(std::move(keywords), listed, natural != 0);
     return true;
 }
 

@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Favourites.h"
+#include "Keyword.h"
 
 IndexQueryWithUserObjects::IndexQueryWithUserObjects(std::unique_ptr<IndexQuery> base,
-                                                     const std::vector<Facetra::ObjectDesc>& objects)
-    : m_base(std::move(base)) {
+                                                     const std::vector<Facetra::ObjectDesc>& objects, bool natural)
+    : m_base(std::move(base)), m_natural(natural) {
     for (const Facetra::ObjectDesc& d : objects) {
         if (d.name.empty()) continue;
         m_entries.push_back(Entry{d.name, d.type, d.number, m_base ? m_base->Find(d.name.c_str()) : 0});
     }
-    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
+    std::stable_sort(m_entries.begin(), m_entries.end(), [this](const Entry& a, const Entry& b) {
         if (a.place != b.place) return a.place < b.place;
-        return IndexQueryForFavourites::CompareNames(a.name.c_str(), b.name.c_str()) < 0;
+        return KeywordCompare(a.name.c_str(), b.name.c_str(), m_natural) < 0;
     });
 }
 
@@ -71,9 +71,9 @@ long IndexQueryWithUserObjects::Find(const char* key) {
     if (!key) return 0;
     const long at = m_base ? m_base->Find(key) : 0;
     // The user objects before the key: those placed before its base row, and at its row
-    // those whose names sort before it.
+    // those whose names sort before it as the index sorts its keywords.
     long before = 0;
     for (const Entry& e : m_entries)
-        if (e.place < at || (e.place == at && IndexQueryForFavourites::CompareNames(e.name.c_str(), key) < 0)) ++before;
+        if (e.place < at || (e.place == at && KeywordCompare(e.name.c_str(), key, m_natural) < 0)) ++before;
     return at + before;
 }

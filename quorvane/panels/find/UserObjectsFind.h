@@ -15,8 +15,10 @@
 
 class IndexQueryWithUserObjects : public IndexQuery {
 public:
-    // base: the installed index; objects: the user's objects to list among its rows.
-    IndexQueryWithUserObjects(std::unique_ptr<IndexQuery> base, const std::vector<Facetra::ObjectDesc>& objects);
+    // base: the installed index; objects: the user's objects to list among its rows, in
+    // the index's order (KeywordCompare, natural as the index is).
+    IndexQueryWithUserObjects(std::unique_ptr<IndexQuery> base, const std::vector<Facetra::ObjectDesc>& objects,
+                              bool natural);
     long GetCount() override;
     long GetText(char* buffer, long size, long index) override;
     // GetItem: the base row's items; 0 for a user object's row (UserObject gives its words).
@@ -35,6 +37,7 @@ private:
     const Entry* At(long index, long* baseRow) const;
 
     std::unique_ptr<IndexQuery> m_base;
+    bool m_natural;
     std::vector<Entry> m_entries;  // by place, then name
 };
 

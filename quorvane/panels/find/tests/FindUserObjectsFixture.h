@@ -16,12 +16,20 @@ namespace find_test {
 constexpr long kUAST = ('u' << 24) | ('A' << 16) | ('S' << 8) | 'T';
 constexpr long kUSCO = ('u' << 24) | ('S' << 16) | ('C' << 8) | 'O';
 
-// Keywords in list order: 0 "Apophis", 1 "Earth", 2 "ISS (ZARYA)", 3 "Jupiter", 4 "Ka Rock",
-// 5 "Mars (planet)".
+// The category of every object holds, besides the planets, keywords that sort as the real
+// index sorts them, blanks left out and case folded: "Isis", "ISS (ZARYA)", "i Tau".
+// Keywords in list order (the user's objects marked *): 0 "Apophis"*, 1 "Earth", 2 "Isis",
+// 3 "ISS (ZARYA)"*, 4 "i Tau", 5 "Jupiter", 6 "Ka Rock"*, 7 "Mars (planet)".
 class FindUserObjectsTest : public FindTest {
 protected:
     void SetUp() override {
         FindTest::SetUp();
+        KWDIndexWriter keywords(false);
+        std::string error;
+        for (const auto& [keyword, records] : std::vector<std::pair<const char*, std::vector<uint32_t>>>{
+                 {"Mars (planet)", {1, 2, 3}}, {"Earth", {4}}, {"Jupiter", {2}}, {"Isis", {4}}, {"i Tau", {4}}})
+            ASSERT_TRUE(keywords.Add(keyword, records, &error)) << error;
+        ASSERT_TRUE(keywords.Write((dir / "media" / "Find" / "find_all.kwd").string(), &error)) << error;
         // The favourites' commands of the user's asteroids and spacecraft: centre on it,
         // information on it.
         std::ofstream(dir / "media" / "Find" / "FindCommands.txt", std::ios::app | std::ios::binary)

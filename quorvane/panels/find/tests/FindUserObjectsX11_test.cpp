@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(FindUserObjectsX11Test, TheUsersSatelliteIsFoundByItsName) {
-    constexpr long kIssRow = 2;
+    constexpr long kIssRow = 3;
     for (const bool withManager : {false, true}) {
         std::unique_ptr<WindowManager> manager;
         if (withManager) {

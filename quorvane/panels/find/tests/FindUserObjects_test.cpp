@@ -20,20 +20,22 @@ TEST_F(FindUserObjectsTest, UserObjectsAreFoundByNameAndTheirActionsNameThem) {
         const char* result;       // its command texts
         const char* name;
     } cases[] = {
-        {"ISS", 2, {"Center on ISS", "Information on ISS"}, 1, "39 1968390991 123456789;", "ISS"},
+        {"ISS", 3, {"Center on ISS", "Information on ISS"}, 1, "39 1968390991 123456789;", "ISS"},
         {"apo", 0, {"Center on Apophis", "Information on Apophis"}, 0, "64 1967215444 -42;", "Apophis"},
-        {"ka", 4, {"Center on Ka Rock", "Information on Ka Rock"}, 1, "39 1967215444 7;", "Ka Rock"},
-        // An installed keyword beside them still gives its own actions.
-        {"jup", 3, {"Information on Jupiter"}, 0, "39 1886154356 4;", "Jupiter"},
+        {"ka", 6, {"Center on Ka Rock", "Information on Ka Rock"}, 1, "39 1967215444 7;", "Ka Rock"},
+        // Installed keywords beside them still give their own actions; one typed whole is
+        // found, not the user's object that the index's order puts just before it.
+        {"jup", 5, {"Information on Jupiter"}, 0, "39 1886154356 4;", "Jupiter"},
+        {"i Tau", 4, {"Center on i Tau"}, 0, "64 1886154356 3;", "i Tau"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         CFind dialog;
         const INT_PTR end = Run(dialog, {[&](CFind& d) {
                                              // The user's objects in the installed keywords' order.
-                                             EXPECT_EQ(Keywords(d), (std::vector<std::string>{"Apophis", "Earth", "ISS (ZARYA)", "Jupiter",
-                                                                                               "Ka Rock",
-                                                                                               "Mars (planet)"}));
+                                             EXPECT_EQ(Keywords(d), (std::vector<std::string>{
+                                                                        "Apophis", "Earth", "Isis", "ISS (ZARYA)", "i Tau",
+                                                                        "Jupiter", "Ka Rock", "Mars (planet)"}));
                                              Type(d, c.typed);
                                              EXPECT_EQ(d.KeywordList()->GetCurSel(), c.row);
                                              Command(d, CFind::kListLinks, BN_CLICKED);
