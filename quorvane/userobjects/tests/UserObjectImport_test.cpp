@@ -1,11 +1,14 @@
-// Import of a two-line file through the user-objects dialog (no X server; the file dialog
-// answers through its hook): every valid set of the file is offered in the selection
+// Two-line sets taken into the user-objects dialog (no X server; the file dialog answers
+// through its hook): every valid set of an imported file is offered in the selection
 // dialog, two-line and three-line sets mixed; each refused set is told by its place in the
-// file, the line at fault and why; a file with nothing to take opens no selection dialog.
+// file, the line at fault and why; a file with nothing to take opens no selection dialog. A
+// set pasted into the page and applied is valid from its epoch, as an imported one is.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include "TwoLineElements.h"
+#include "ephemix.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +100,22 @@ protected:
         qvwin::SetIdleHook(nullptr);
         return out;
     }
+    // Runs the dialog on the spacecraft: the steps one per idle turn, then it ends.
+    void Run(const std::vector<std::function<void(QVGUI::CUserObjectPanel&)>>& steps) {
+        CmdDisp::CmdDispatcher dispatcher;
+        QVGUI::CUserObjectPanel dialog(host, &dispatcher, 1, QVGUI::kUserObjectsTemplate, UOCatalog::kCraft);
+        std::size_t step = 0;
+        qvwin::SetIdleHook([&]() {
+            if (step < steps.size()) {
+                steps[step++](dialog);
+                return true;
+            }
+            if (step++ == steps.size()) dialog.EndDialog(IDCANCEL);
+            return false;
+        });
+        dialog.DoModal();
+        qvwin::SetIdleHook(nullptr);
+    }
     std::unique_ptr<UserObjectsWork> files;
     CWnd* host = nullptr;
 };
@@ -141,6 +160,51 @@ TEST_F(UserObjectImportTest, AFileWithNothingToTakeOpensNoSelectionDialog) {
             EXPECT_TRUE(qvwin::MessageBoxLog().empty()) << c.name;
         }
     }
+}
+
+// The ISS's set of 2004-01-06 03:41:42 UT pasted into the two-line page's name field and
+// applied: the list judges it within its validity at 03:41:53 UT (it used to be marked until
+// the epoch date's noon, the page keeping the validity as whole days) and outside it a second
+// before its epoch; the catalogue written keeps the set's epoch as its first instant.
+TEST_F(UserObjectImportTest, APastedSetIsValidFromItsEpoch) {
+    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText("ISS (ZARYA)\n" + kIss1 + "\n" + kIss2 + "\n");
+    ASSERT_EQ(set.records.size(), 1u);
+    const double epoch = set.records[0].validFrom, second = 1.0 / 86400.0;
+    long day = 0;
+    double fraction = 0;
+    DJ(&day, &fraction, 2004, 1, 6, 3, 41, 53.0);
+    const double issue = static_cast<double>(day) + fraction;
+    Run({[&](QVGUI::CUserObjectPanel& d) {
+        d.OnEditObject(&set.records[0]);  // the two-line page
+        CWnd* name = d.Page()->FindControl(102);
+        ASSERT_NE(name, nullptr);
+        name->SetWindowText("");
+        qvwin::SetClipboardText("ISS (ZARYA)\r\n" + kIss1 + "\r\n" + kIss2 + "\r\n");
+        name->SendMessage(WM_PASTE, 0, 0);
+        d.Page()->SendMessage(WM_COMMAND, 165, 0);  // Apply
+        EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+        const struct {
+            double jd;
+            const char* shown;
+        } instants[] = {{issue, "ISS (ZARYA)"},
+                        {epoch - second, "ISS (ZARYA) (outside validity)"},
+                        {issue + 29.0, "ISS (ZARYA)"}};
+        for (const auto& at : instants) {
+            d.List()->SetInstant(at.jd);
+            EXPECT_EQ(Items(d.List()->FindControl(QVGUI::UserObjectControls::kObjectList)),
+                      std::vector<std::string>{at.shown})
+                << at.jd;
+        }
+    }});
+    UOCatalog::Catalogues back;
+    UOCatalog::LoadReport reports[UOCatalog::kKindCount];
+    UOCatalog::ReadAll(files->dir, back, reports);
+    ASSERT_EQ(back.crafts.size(), 1u);
+    // The page shows the epoch to the second: the set's epoch as stored, within a second of
+    // the file's, is its first valid instant.
+    const UOCatalog::CraftRecord& stored = back.crafts.begin()->second;
+    EXPECT_EQ(stored.validFrom, static_cast<double>(stored.epochDay) + stored.epochFraction);
+    EXPECT_NEAR((stored.validFrom - epoch) * 86400.0, 0.0, 1.0);
 }
 
 }  // namespace
