@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "QuorvaneUnits.h"
+#include "ShownTime.h"
 #include "UserObjectChecks.h"
 #include "UserObjectIds.h"
 #include "ephemix.h"
@@ -251,29 +252,23 @@ void StoreOrbit(const V& v, const std::string& name, R& r) {
     StoreElements(v, r.a, r.anomaly);
 }
 
-// The calendar fields of an instant, and the fraction of its day.
-DateFields CalendarOf(long day, double fraction, double& dayFraction) {
-    short y = 0, m = 0, d = 0, h = 0, mi = 0;
-    double s = 0;
-    JD(day, fraction, &y, &m, &d, &dayFraction, &h, &mi, &s);
-    DateFields f;
-    f.bc = y < 0;
-    f.year = y < 0 ? -y : y;
-    f.month = m;
-    f.day = d;
-    f.hour = h;
-    f.minute = mi;
-    f.second = s;
-    return f;
-}
-
 }  // namespace
 
 // ---- Dates ----
 
 DateFields ToFields(long day, double fraction) {
-    double dayFraction = 0;
-    return CalendarOf(day, fraction, dayFraction);
+    // Shown as every display of the program shows an instant: rounded to the second and
+    // carried into the date (never a second of 60, nor 24:00 on the day before).
+    const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(day, fraction);
+    DateFields f;
+    f.bc = t.year < 0;
+    f.year = t.year < 0 ? -t.year : t.year;
+    f.month = t.month;
+    f.day = t.day;
+    f.hour = t.hour;
+    f.minute = t.minute;
+    f.second = t.second;
+    return f;
 }
 
 void FromFields(const DateFields& f, long& day, double& fraction) {
@@ -283,12 +278,13 @@ void FromFields(const DateFields& f, long& day, double& fraction) {
 }
 
 void PerihelionToFields(long day, double fraction, int& year, int& month, double& dayOfMonth, bool& bc) {
-    double dayFraction = 0;
-    const DateFields f = CalendarOf(day, fraction, dayFraction);
-    bc = f.bc;
-    year = f.year;
-    month = f.month;
-    dayOfMonth = f.day + dayFraction;
+    // The shown second's date and time: a perihelion a hair before midnight of a month's
+    // last day is the first of the next month, not day 32.
+    const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(day, fraction);
+    bc = t.year < 0;
+    year = t.year < 0 ? -t.year : t.year;
+    month = t.month;
+    dayOfMonth = t.day + (t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0;
 }
 
 void PerihelionFromFields(int year, int month, double dayOfMonth, bool bc, long& day, double& fraction) {

@@ -30,7 +30,8 @@ struct Check {
 };
 
 // Calendar fields of an instant as the pages show them (year with its era: bc for years
-// before the common era, shown as their absolute value).
+// before the common era, shown as their absolute value). ToFields gives the instant rounded
+// to the whole second, carried into the date, as every display of the program shows it.
 struct DateFields {
     int year = 2000, month = 1, day = 1, hour = 0, minute = 0;
     double second = 0;

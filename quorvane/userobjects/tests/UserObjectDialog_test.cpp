@@ -3,7 +3,7 @@
 // message, unapplied values kept over a switch of kinds, the selection dialog's moves, an
 // import of two-line elements, a two-line set pasted into the spacecraft page's name field
 // filling the page, the catalogues read back equal after closing, and every page reading
-// back all it shows.
+// back all it shows, its epochs as the instant rounded to the second.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +23,7 @@
 #include "UserObjectIds.h"
 #include "UserObjectPanel.h"
 #include "UserObjectsWork.h"
+#include "ephemix.h"
 #include "win/win32.h"
 
 namespace {
@@ -435,6 +436,55 @@ TEST_F(UserObjectDialogTest, EveryPageReadsBackWhatItShows) {
                 c.record);
             const std::map<long, std::string> after = controls(d);
             for (const auto& [id, text] : before) EXPECT_EQ(after.at(id), text) << "kind " << kind << ", control " << id;
+        });
+    RunDialog(0, steps);
+    EXPECT_TRUE(qvwin::MessageBoxLog().empty());
+}
+
+// The epochs on the asteroid and two-line pages read the instant rounded to the second,
+// carried into the date: a set whose epoch lies 0.06 s before midnight of 2024 February 29
+// (day 60.99999931 of its line) once read 29/02/2024 23:59:60, and an asteroid's epoch a
+// hair before a year's end 31/12/2004 23:59:60.
+TEST_F(UserObjectDialogTest, EpochsShowTheInstantRoundedToTheSecond) {
+    const auto at = [](short y, short mo, short d, short h, short mi, double s, auto& record) {
+        long day = 0;
+        double fraction = 0;
+        DJ(&day, &fraction, y, mo, d, h, mi, s);
+        record.epochDay = static_cast<std::int32_t>(day);
+        record.epochFraction = fraction;
+    };
+    UOCatalog::AsteroidRecord yearEnd = UOCatalog::DefaultAsteroid();
+    UOCatalog::SetName(yearEnd, "Year end");
+    at(2004, 12, 31, 23, 59, 59.7, yearEnd);
+    UOCatalog::AsteroidRecord minute = UOCatalog::DefaultAsteroid();
+    UOCatalog::SetName(minute, "Minute");
+    at(2024, 4, 15, 11, 44, 59.9, minute);
+    const UOCatalog::CraftRecord leap = UOCatalog::ReadTwoLineText(
+        "LEAP\r\n"
+        "1 25544U 98067A   24060.99999931  .00016717  00000-0  30327-3 0  9990\r\n"
+        "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.49815069441028\r\n").records.at(0);
+    using AnyRecord = std::variant<UOCatalog::AsteroidRecord, UOCatalog::CraftRecord>;
+    struct EpochCase {
+        const char* what;
+        AnyRecord record;
+        int kind;
+        // day, month, year, hour, minute, second
+        std::vector<std::string> shown;
+    };
+    const std::vector<EpochCase> cases = {
+        {"asteroid at a year's end", yearEnd, 0, {"01", "01", "2005", "00", "00", "00"}},
+        {"asteroid a hair before 11:45", minute, 0, {"15", "04", "2024", "11", "45", "00"}},
+        {"two-line set at a leap day's end", leap, 2, {"01", "03", "2024", "00", "00", "00"}},
+    };
+    const long ids[] = {111, 113, 115, 119, 121, 123};
+    std::vector<std::function<void(QVGUI::CUserObjectPanel&)>> steps;
+    for (const EpochCase& c : cases)
+        steps.push_back([&c, &ids](QVGUI::CUserObjectPanel& d) {
+            SCOPED_TRACE(c.what);
+            d.List()->SendMessage(WM_COMMAND, 91, c.kind);
+            std::visit([&](const auto& r) { d.OnEditObject(&r); }, c.record);
+            ASSERT_NE(d.Page(), nullptr);
+            for (std::size_t i = 0; i < c.shown.size(); ++i) EXPECT_EQ(Shown(d, ids[i]), c.shown[i]) << "control " << ids[i];
         });
     RunDialog(0, steps);
     EXPECT_TRUE(qvwin::MessageBoxLog().empty());

@@ -119,6 +119,50 @@ TEST(UserObjectValues, DatesAndEras) {
     EXPECT_FALSE(bc);
 }
 
+// The pages show an instant rounded to the second and carried into the date, as every
+// display of the program does: a hair before a minute, midnight, a leap day's end, a year's
+// end and the end of 1 BC read as the next one, a hair after stays.
+TEST(UserObjectValues, ShownDatesAreTheInstantRoundedToTheSecond) {
+    struct Case {
+        const char* what;
+        short year, month, day, hour, minute;  // the instant, historical year (-1: 1 BC)
+        double second;
+        DateFields shown;
+    };
+    const Case cases[] = {
+        {"11:44:59.9", 2024, 4, 15, 11, 44, 59.9, {2024, 4, 15, 11, 45, 0, false}},
+        {"22:15:09.4", 2024, 4, 15, 22, 15, 9.4, {2024, 4, 15, 22, 15, 9, false}},
+        {"leap day's end", 2024, 2, 29, 23, 59, 59.6, {2024, 3, 1, 0, 0, 0, false}},
+        {"year's end", 2004, 12, 31, 23, 59, 59.7, {2005, 1, 1, 0, 0, 0, false}},
+        {"a hair after midnight", 2005, 1, 1, 0, 0, 0.3, {2005, 1, 1, 0, 0, 0, false}},
+        {"Ides of March, 44 BC", -44, 3, 15, 23, 59, 59.8, {44, 3, 16, 0, 0, 0, true}},
+        {"end of 1 BC", -1, 12, 31, 23, 59, 59.9, {1, 1, 1, 0, 0, 0, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long day = 0;
+        double fraction = 0;
+        DJ(&day, &fraction, c.year, c.month, c.day, c.hour, c.minute, c.second);
+        const DateFields f = ToFields(day, fraction);
+        EXPECT_EQ(f.year, c.shown.year);
+        EXPECT_EQ(f.bc, c.shown.bc);
+        EXPECT_EQ(f.month, c.shown.month);
+        EXPECT_EQ(f.day, c.shown.day);
+        EXPECT_EQ(f.hour, c.shown.hour);
+        EXPECT_EQ(f.minute, c.shown.minute);
+        EXPECT_EQ(f.second, c.shown.second);
+        // The perihelion date of the same instant: its month and day with the day's part.
+        int y = 0, m = 0;
+        double dom = 0;
+        bool bc = false;
+        PerihelionToFields(day, fraction, y, m, dom, bc);
+        EXPECT_EQ(y, c.shown.year);
+        EXPECT_EQ(bc, c.shown.bc);
+        EXPECT_EQ(m, c.shown.month);
+        EXPECT_NEAR(dom, c.shown.day + (c.shown.hour * 3600 + c.shown.minute * 60 + c.shown.second) / 86400.0, 1e-9);
+    }
+}
+
 TEST(UserObjectValues, TwoLineAndStarConversions) {
     CraftRecord r = DefaultCraft();
     r.elementKind = kElementsTwoLine;
