@@ -1,3 +1,5 @@
+// CFind: the object find dialog: its categories and their menu, the keyword list and the
+// actions on the chosen keyword that make up the dialog's result.
 #include "CFind.h"
 
 #include <cctype>

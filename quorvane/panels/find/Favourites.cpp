@@ -1,3 +1,5 @@
+// The favourites as a find category: the favourite objects listed by name, and the actions
+// on a favourite of each kind read from "FindCommands.txt".
 #include "Favourites.h"
 #include "FindFormat.h"
 

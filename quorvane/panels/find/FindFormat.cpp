@@ -1,3 +1,5 @@
+// Formatting of the find files' texts, expanding only the conversions that arguments are
+// given for.
 #include "FindFormat.h"
 
 #include <algorithm>

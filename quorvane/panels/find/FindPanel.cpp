@@ -1,3 +1,5 @@
+// QVGUI::FindPanel: the small panel built from a layout file that hands its commands to the
+// window it sits in.
 #include "FindPanel.h"
 
 namespace QVGUI {

@@ -1,3 +1,5 @@
+// KeywordLookup: the encyclopaedia's keyword menu: the actions on the keyword a link names,
+// and the command text of the one chosen.
 #include "KeywordLookup.h"
 
 #include <cctype>

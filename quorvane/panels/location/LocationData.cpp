@@ -1,3 +1,5 @@
+// QVGUI::LocationData: the location panel's state and the texts of its fields, formatted and
+// read back without a window.
 #include "LocationData.h"
 
 #include <cmath>
