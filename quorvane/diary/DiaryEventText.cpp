@@ -14,9 +14,6 @@ namespace QVGUI {
 
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
-constexpr double kHalfSecond = 0.5 / 86400.0;  // days
-
 struct Clock {
     int year = 0, month = 1, day = 1, hour = 0, minute = 0;
 };
@@ -32,11 +29,6 @@ Clock Calendar(double jd) {
     c.day = t.day;
     c.hour = t.hour;
     c.minute = t.minute;
-    // JD may carry a rounded minute into hour 24 of the same date.
-    if (c.hour >= 24) {
-        const Clock next = Calendar(std::floor(jd - 0.5) + 1.5);
-        c = next;
-    }
     return c;
 }
 
@@ -51,10 +43,9 @@ const std::string& MonthName(int month) {
 
 std::string CDiaryEvents::DateTexts(const std::string& format, const std::string& fallback, double jd,
                                     bool local) const {
-    // The time is shown to the minute, rounded: 20:50:14 reads 20:50, 20:50:31 reads 20:51.
-    // Half a second more keeps a minute on the dot from being cut to the one before it.
-    const double shown = local ? jd + LocalOffset(jd) : jd;
-    const Clock c = Calendar(std::floor(shown * kMinutesPerDay + 0.5) / kMinutesPerDay + kHalfSecond);
+    // The time is shown to the minute of the instant rounded to the second, as everywhere in
+    // the program: 20:50:31 reads 20:50, 20:50:59.6 reads 20:51.
+    const Clock c = Calendar(local ? jd + LocalOffset(jd) : jd);
     const std::string day = DiaryFormat(6216, "i", c.day);
     const std::string time = DiaryFormat(6217, "ii", c.hour, c.minute);
     return DiaryFormatWith(format, fallback, "sss", day.c_str(), MonthName(c.month).c_str(), time.c_str());

@@ -15,6 +15,7 @@
 #include "LayoutFile.h"
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
+#include "ShownTime.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CommonControls.h"
@@ -63,9 +64,15 @@ void SplitJd(double jd, long* day, double* fraction) {
 }
 
 CivilTime CalendarOf(long day, double fraction) {
+    // As every display of the program reads an instant: rounded to the second, carried into
+    // the minute and the date (23:59:59.7 is the next day at 00:00).
+    const QuorvaneTime::ShownTime t = QuorvaneTime::ShownTimeOf(day, fraction);
     CivilTime c;
-    double dayFraction, seconds;
-    JD(day, fraction, &c.year, &c.month, &c.day, &dayFraction, &c.hour, &c.minute, &seconds);
+    c.year = static_cast<short>(t.year);
+    c.month = static_cast<short>(t.month);
+    c.day = static_cast<short>(t.day);
+    c.hour = static_cast<short>(t.hour);
+    c.minute = static_cast<short>(t.minute);
     return c;
 }
 

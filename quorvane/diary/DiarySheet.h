@@ -260,7 +260,9 @@ std::string DateRowText(double jd);
 std::string SmallAngleText(double angle);
 // SplitJd: day and fraction of a Julian date.
 void SplitJd(double jd, long* day, double* fraction);
-// CivilTime: the calendar date and the clock time (hours and minutes) of a day and fraction.
+// CivilTime: the calendar date and the clock time (hours and minutes) of a day and fraction
+// as the diary shows them: the instant rounded to the second (ShownTimeOf), the minute that of
+// the rounded second; historical years (-1 is 1 BC).
 struct CivilTime {
     short year = 0, month = 1, day = 1, hour = 0, minute = 0;
 };
