@@ -352,13 +352,11 @@ void CDiaryPanel::ShowPlace() {
 }
 
 bool CDiaryPanel::SyncMonth(bool fromControls) {
-    long day;
-    double fraction;
-    short y, m, d, h, mi;
-    double f, s;
-    day = m_date.day;
-    fraction = m_date.fraction;
-    JD(day, fraction, &y, &m, &d, &f, &h, &mi, &s);
+    long day = m_date.day;
+    double fraction = m_date.fraction;
+    // The month and year of the date as it is shown (a hair before a month's end is the next).
+    const CivilTime shown = CalendarOf(day, fraction);
+    short y = shown.year, m = shown.month;
     auto* months = dynamic_cast<ImgPopButton*>(FindControl(kMonthButton));
     CWnd* yearField = FindControl(kYearEdit);
     CWnd* eraField = FindControl(kEraText);
