@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "CMainFrame.h"
+#include "CQVBrowserFrame.h"
 #include "HomeLocation.h"
 #include "LayoutFile.h"
 #include "MainMenuIds.h"
@@ -180,15 +181,19 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code) {
         case M::kMovieRecorder: if (wm) wm->OpenMovieRecorder(); return TRUE;
         case M::kFind: Send<long>(CmdDisp::CmdFind, -1); return TRUE;
         case M::kDiaryEvents: case M::kDiaryPlanets: case M::kDiaryEclipses: case M::kDiaryConjunctions: OpenDiaryPage(static_cast<int>(id - M::kDiaryEvents)); return TRUE;
-        case M::kDictionary: case M::kPhotoGallery: case M::kRecordBreakers:
+        case M::kDictionary: case M::kPhotoGallery: case M::kRecordBreakers: {
+            // The encyclopaedia's first three books, in the menu's order.
+            const int book = id == M::kDictionary ? 1 : id == M::kPhotoGallery ? 2 : 3;
             if (OpenBrowserFrame(false) && Offers(GetServices().selectChapter, "selectChapter"))
-                GetServices().selectChapter(m_pBrowser, id == M::kDictionary ? 120 : id == M::kPhotoGallery ? 121 : 122);
+                GetServices().selectChapter(m_pBrowser, CQVBrowserFrame::BookButton(book));
             return TRUE;
+        }
         case M::kTileHorizontally: if (wm) wm->TileAll(1); return TRUE;
         case M::kTileVertically: if (wm) wm->TileAll(0); return TRUE;
         case M::kHelpManual: case M::kAbout:
+            // The help's books: the manual and the about page.
             if (OpenBrowserFrame(true) && Offers(GetServices().selectChapter, "selectChapter"))
-                GetServices().selectChapter(m_pHelpBrowser, id == M::kHelpManual ? 123 : 124);
+                GetServices().selectChapter(m_pHelpBrowser, CQVBrowserFrame::BookButton(id == M::kHelpManual ? 4 : 5));
             return TRUE;
         case M::kIntroduction: PlayIntroduction(); return TRUE;
         case M::kWelcomeScreen: ToggleWelcomePanel(); return TRUE;

@@ -7,8 +7,9 @@ A breach is a number written where a command id goes:
     senders of two or more arguments that wrap them (Send..., Deferred, Request; not the
     window messages' Send...Message): Run(80, ...), Report<char>(82, ...), SendChar(82, 1);
   - the id of a handler item, under its own name or another one (THandlesrItem<T>(80, ...),
-    using Item = CmdDisp::THandlesrItem<T>; new Item(600, ...)), or of a handler-table entry
-    ({80, &Panel::OnDate});
+    using Item = CmdDisp::THandlesrItem<T>; new Item(600, ...)), or of a row of a handler
+    table (CmdDisp::HandlerEntry<Panel> rows, {80, &Panel::OnDate}, which
+    RegisterHandlerTable puts on a dispatcher);
   - in the program's sources (tests and fuzzers left out), the id of a handler put in or
     taken out of a dispatcher (dispatcher->Insert(161, item), Remove(162));
   - a case label of a command switch: a switch on the id parameter of a command handler
@@ -25,6 +26,8 @@ constant instead:
   - through a variable that holds a control id (one given to such a call, set from a
     control's id, or a button listener's id): a number of two digits or more compared with
     it, added to it, given to it, or in the list or table it runs over.
+  - a book of the browser chosen by the number of its button (selectChapter(browser, 120))
+    instead of CQVBrowserFrame::BookButton(n).
 In the program's sources (quorvane/, tests and fuzzers left out) a breach is also a number
 written where a menu command id goes, the menu resource's line naming the constant instead:
   - the id of a WM_COMMAND posted or sent (PostMessage(WM_COMMAND, 32775, 0));
@@ -273,11 +276,34 @@ def control_variable_breaches(code):
     return found
 
 
+# The browser's books are chosen by the ids of their buttons (CQVBrowserFrame::BookButton(n)):
+# a number of two digits or more among the arguments after the browser is such an id.
+CHAPTER_CALL = re.compile(r'\bselectChapter\s*\(')
+
+
+def chapter_breaches(code):
+    """(offset, message) of the book button ids written as numbers in selectChapter calls."""
+    found = []
+    for m in CHAPTER_CALL.finditer(code):
+        end = matching(code, m.end() - 1, '(', ')') - 1
+        depth, comma = 0, -1
+        for k in range(m.end(), end):
+            depth += code[k] in '([{'
+            depth -= code[k] in ')]}'
+            if code[k] == ',' and depth == 0:
+                comma = k
+                break
+        if comma >= 0:
+            found += [(at, 'number as a book button id') for at in numbers_in(code, comma + 1, end)]
+    return found
+
+
 def control_breaches_in(text):
     """(offset, message) of each control id written as a number in one source text."""
     code = blank_comments_and_strings(text)
     found = [(m.start(1), 'number as a control id') for m in CONTROL_CALL.finditer(code)]
     found += control_variable_breaches(code)
+    found += chapter_breaches(code)
     return sorted(set(found) | set(command_handler_labels(code)))
 
 

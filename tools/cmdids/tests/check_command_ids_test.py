@@ -88,6 +88,17 @@ m_handlers[1] = new Item(CmdDisp::CmdObserverDate, this, &CDiaryPanel::OnDate);
 auto* t = new TimeItem(166, this, &TimePanel::OnZone);
 SubItem(600, 1);
 ''', [3, 5]),
+    ('handler tables put on a dispatcher whole', '''\
+static const CmdDisp::HandlerEntry<CMainFrame> kHandlers[] = {
+    {CmdDisp::CmdOpenWorkspaceFile, &CMainFrame::OnOpenWorkspaceFile},
+    {161, &CMainFrame::OnTickRequest},
+    { 603 , & QvDoc::DocManager::OnWindowCommand },
+    {162,
+     &CMainFrame::OnWindowAdded},
+};
+m_handlers = CmdDisp::RegisterHandlerTable(m_app, this, kCommands, &DocManager::OnCommand);
+const CmdDisp::HandlerEntry<Closing> table[] = {{kShared, &Closing::Close}, {80, &Closing::After}};
+''', [3, 4, 5, 9]),
     ('comments and strings are not read', '''\
 // Run(80, 4, &p, 0) sends the date
 /* Report<char>(82, 1); */
@@ -180,6 +191,14 @@ void Panel::Fill(int tabId) {
     for (long pageId : {300L, 400L}) tabs->FindPageById(pageId);
 }
 ''', [4, 8, 10, 11]),
+    ('books of the browser chosen by their buttons\' numbers', '''\
+GetServices().selectChapter(m_pBrowser, 120);
+services.selectChapter(m_pHelpBrowser, id == M::kHelpManual ? 123 : 124);
+GetServices().selectChapter(
+    m_pBrowser, id == M::kDictionary ? 120 : 121);
+GetServices().selectChapter(m_pBrowser, CQVBrowserFrame::BookButton(book));
+GetServices().selectChapter(m_pHelpBrowser, CQVBrowserFrame::BookButton(id == M::kHelpManual ? 4 : 5));
+''', [1, 2, 4]),
 ]
 
 HANDLER_KEY_CASES = [
