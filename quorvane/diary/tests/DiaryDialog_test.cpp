@@ -269,6 +269,30 @@ TEST_F(DiaryTest, TheYearPagesOpenOnTheSkyWindowsYear) {
     EXPECT_EQ(conj->ChildText(362), "2026");
 }
 
+// The month and the years open on the sky window's date as it is shown: a hair before the
+// year's end (UT) is January of the next year, as the sky's label reads it.
+TEST_F(DiaryTest, TheMonthAndYearsFollowTheDateAsItIsShown) {
+    const struct {
+        double seconds;  // after 2026-12-31 23:59 UT
+        const char *month, *year;
+    } cases[] = {{59.7, "January", "2027"}, {59.2, "December", "2026"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        PlaceWindow(window, 48.85, 2.35, 0.0, 2026, 12, 31);
+        SplitJd(Jd(2026, 12, 31, 23, 59) + c.seconds / 86400, &window.date.day, &window.date.fraction);
+        ASSERT_NE(Open(), nullptr);
+        auto* ecl = Tab<CDiaryEclipses>(2);
+        ASSERT_NE(ecl, nullptr);
+        panel->RequestObserverData();
+        Pump();
+        EXPECT_EQ(panel->PanelText(18), c.month);
+        EXPECT_EQ(panel->PanelText(20), c.year);
+        EXPECT_EQ(ecl->ChildText(462), c.year);
+        delete panel;
+        panel = nullptr;
+    }
+}
+
 TEST_F(DiaryTest, SolarEclipsesOf2017AndLunarEclipsesOf2018) {
     PlaceWindow(window, 36.16, -86.78, -6.0, 2017, 1, 1);
     ASSERT_NE(Open(), nullptr);
