@@ -13,6 +13,7 @@
 #include "DiaryData.h"
 #include "DiaryFeatures.h"
 #include "Features.h"
+#include "HandlerTable.h"
 #include "DiarySheet.h"
 #include "DiaryStrings.h"
 #include "EarthObserver.h"
@@ -22,7 +23,6 @@
 #include "QuorvanePath.h"
 #include "TCmdData.h"
 #include "win/win32.h"
-#include "THandlesrItem.h"
 #include "TabControl.h"
 #include "ephemix.h"
 #include "mathvoro.h"
@@ -101,11 +101,7 @@ CDiaryPanel::CDiaryPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent, st
 }
 
 CDiaryPanel::~CDiaryPanel() {
-    if (m_dispatcher != nullptr)
-        for (CmdDisp::HandlersItem*& item : m_handlers)
-            if (item != nullptr) m_dispatcher->Remove(item);
-    for (CmdDisp::HandlersItem*& item : m_handlers)
-        if (m_dispatcher == nullptr) delete item;
+    CmdDisp::RemoveHandlerTable(m_handlers);
     // The pages borrow the engine: they go first.
     DestroyControls();
     delete m_solSys;
@@ -138,16 +134,13 @@ void CDiaryPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long cont
     Reader::AttachDispatcher(dispatcher, context);
     for (CWnd* c : m_controls)
         if (Reanimation::Reader* r = WindowReader(c)) r->AttachDispatcher(dispatcher, context);
-    if (m_handlers[0] == nullptr) {
-        using Item = CmdDisp::THandlesrItem<CDiaryPanel>;
-        m_handlers[0] = new Item(CmdDisp::CmdSetObserver, this, &CDiaryPanel::OnObserver);
-        m_handlers[1] = new Item(CmdDisp::CmdObserverDate, this, &CDiaryPanel::OnDate);
-        m_handlers[2] = new Item(CmdDisp::CmdObserverTimeZone, this, &CDiaryPanel::OnTimeZone);
-        if (dispatcher != nullptr) {
-            dispatcher->Insert(CmdDisp::CmdSetObserver, m_handlers[0]);
-            dispatcher->Insert(CmdDisp::CmdObserverDate, m_handlers[1]);
-            dispatcher->Insert(CmdDisp::CmdObserverTimeZone, m_handlers[2]);
-        }
+    if (m_handlers.dispatcher == nullptr) {
+        static const CmdDisp::HandlerEntry<CDiaryPanel> kHandlers[] = {
+            {CmdDisp::CmdSetObserver, &CDiaryPanel::OnObserver},
+            {CmdDisp::CmdObserverDate, &CDiaryPanel::OnDate},
+            {CmdDisp::CmdObserverTimeZone, &CDiaryPanel::OnTimeZone},
+        };
+        m_handlers = CmdDisp::RegisterHandlerTable(dispatcher, this, kHandlers);
     }
 }
 

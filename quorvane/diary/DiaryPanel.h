@@ -17,6 +17,7 @@
 #include "BasePanel.h"
 #include "CModalPanel.h"
 #include "FacetraTypes.h"
+#include "HandlerTable.h"
 #include "orbitane.h"
 
 namespace CmdDisp {
@@ -104,7 +105,7 @@ private:
     // AskSkyWindow: asks the sky window (type 12) for the data of command id.
     void AskSkyWindow(unsigned long id);
 
-    CmdDisp::HandlersItem* m_handlers[3] = {};
+    CmdDisp::RegisteredHandlers m_handlers;  // the panel's commands on the window's dispatcher
     bool m_etutCounted = false;
 };
 

@@ -23,7 +23,6 @@
 #include "ObjInfoText.h"
 #include "PayloadTypes.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 #include "TabControl.h"
 #include "TwoLineElements.h"
 #include "ephemix.h"
@@ -147,10 +146,7 @@ CObjInfoPanel::CObjInfoPanel(CWnd* parent, std::FILE* stream) : BasePanel(parent
 
 CObjInfoPanel::~CObjInfoPanel() {
     // The panel's own items of 601, 600, 411, 412 and 603: other handlers of these ids stay.
-    if (m_dispatcher != nullptr)
-        for (CmdDisp::HandlersItem* item : m_items)
-            m_dispatcher->Remove(item);
-    m_items.clear();
+    CmdDisp::RemoveHandlerTable(m_handlers);
     delete m_visibility;
     delete m_orbitane;
     ET_UT::Finish();
@@ -197,20 +193,14 @@ void CObjInfoPanel::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long co
     m_dispatcher = dispatcher;
     m_context = context;
     m_windowId = context;
-    if (dispatcher != nullptr && !m_registered) {
-        m_registered = true;
-        using Item = CmdDisp::THandlesrItem<CObjInfoPanel>;
-        const std::pair<unsigned long, Item::Handler> handlers[] = {
+    if (dispatcher != nullptr && m_handlers.dispatcher == nullptr) {
+        static const CmdDisp::HandlerEntry<CObjInfoPanel> kHandlers[] = {
             {CmdDisp::CmdObjInfoRecordA, &CObjInfoPanel::OnObjectRecord},
             {CmdDisp::CmdObjInfoRecordB, &CObjInfoPanel::OnBodyRecord},
             {CmdDisp::CmdObserverDate, &CObjInfoPanel::OnDate},
             {CmdDisp::CmdSetObserver, &CObjInfoPanel::OnObserver},
             {CmdDisp::CmdObserverTimeZone, &CObjInfoPanel::OnTimeZone}};
-        for (const auto& [id, handler] : handlers) {
-            auto* item = new Item(static_cast<std::uint32_t>(id), this, handler);
-            if (dispatcher->Insert(id, item))
-                m_items.push_back(item);
-        }
+        m_handlers = CmdDisp::RegisterHandlerTable(dispatcher, this, kHandlers);
     }
     if (context < 1) {
         UseHomeLocation();

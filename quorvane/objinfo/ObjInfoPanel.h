@@ -23,6 +23,7 @@
 #include "BasePanel.h"
 #include "CModalPanel.h"
 #include "FacetraTypes.h"
+#include "HandlerTable.h"
 #include "almavent.h"
 #include "orbitane.h"
 #include "ObjInfoControls.h"
@@ -126,8 +127,7 @@ private:
     void SendToEngine(unsigned long id, unsigned long type, CmdDisp::CmdData* payload);
     void SendToWindow(unsigned long inner, CmdDisp::CmdData* payload);
     void AfterAnswers(bool refetch);
-    bool m_registered = false;
-    std::vector<CmdDisp::HandlersItem*> m_items;  // registered on m_dispatcher; it deletes them
+    CmdDisp::RegisteredHandlers m_handlers;  // the panel's commands on the window's dispatcher
 };
 
 class CObjModalPanel : public CModalPanel {

@@ -23,7 +23,7 @@
 #include "PayloadTypes.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
+#include "HandlerTable.h"
 #include "WelcomePanel.h"
 #include "WndManager.h"
 #include "CmdDispData.h"
@@ -50,8 +50,6 @@ SSO_ID g_BriefInfoObject;
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 namespace {
-
-using Item = CmdDisp::THandlesrItem<CMainFrame>;
 
 // The part of a path after its last separator ('\\' as the workspace paths of other
 // systems have it, or '/').
@@ -206,11 +204,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     m_pDispatcher->m_maxRunDepth = 300;
     m_pMainTimer = new MainTimer;
     m_pMainTimer->Init(this, m_pDispatcher);
-    struct Entry {
-        unsigned long id;
-        long (CMainFrame::*handler)(unsigned long, CmdDisp::CmdData*);
-    };
-    const Entry entries[] = {
+    // The frame's own commands; the dispatcher deletes their items when it goes.
+    static const CmdDisp::HandlerEntry<CMainFrame> kHandlers[] = {
         {CmdDisp::CmdOpenWorkspaceFile, &CMainFrame::OnOpenWorkspaceFile},
         {CmdDisp::CmdTickRequest, &CMainFrame::OnTickRequest},
         {CmdDisp::CmdOpenTitledWorkspace, &CMainFrame::OnOpenTitledWorkspace},
@@ -226,8 +221,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
         {CmdDisp::CmdFavouriteDelete, &CMainFrame::OnFavouriteDelete},
         {CmdDisp::CmdEnableSkyWindows, &CMainFrame::OnEnableSkyWindows},
     };
-    for (const Entry& e : entries)
-        if (m_pDispatcher) m_pDispatcher->Insert(e.id, new Item(static_cast<std::uint32_t>(e.id), this, e.handler));
+    CmdDisp::RegisterHandlerTable(m_pDispatcher, this, kHandlers);
     m_pWndManager = new QVGUI::WndManager(m_pDispatcher);
     m_pDocManager = new QvDoc::DocManager(m_pDispatcher);
 

@@ -13,11 +13,11 @@
 
 #include "CmdDispData.h"
 #include "Command.h"
+#include "HandlerTable.h"
 #include "QvWindow.h"
 #include "SettingsData.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 #include "mfc/CFileDialog.h"
 #include "win/win32.h"
 #include "CmdIds.h"
@@ -29,16 +29,8 @@ namespace QVGUI {
 
 namespace {
 
-using Item = CmdDisp::THandlesrItem<WndManager>;
-using Handler = long (WndManager::*)(unsigned long, CmdDisp::CmdData*);
-
-struct HandlerEntry {
-    unsigned long id;
-    Handler handler;
-};
-
 // In the order they are registered.
-const HandlerEntry kHandlers[] = {
+const CmdDisp::HandlerEntry<WndManager> kHandlers[] = {
     {CmdDisp::CmdCreateSkyWindow, &WndManager::OnCreateSkyWindow},
     {CmdDisp::CmdNewWorkspace, &WndManager::OnNewWorkspace},
     {CmdDisp::CmdCloseWorkspace, &WndManager::OnCloseWorkspace},
@@ -85,10 +77,7 @@ long WndManager::Send(unsigned long id, const T& value) {
 }
 
 WndManager::WndManager(CmdDisp::CmdDispatcher* dispatcher) : m_pDispatcher(dispatcher) {
-    if (!m_pDispatcher)
-        return;
-    for (const HandlerEntry& h : kHandlers)
-        m_pDispatcher->Insert(h.id, new Item(static_cast<std::uint32_t>(h.id), this, h.handler));
+    m_handlers = CmdDisp::RegisterHandlerTable(m_pDispatcher, this, kHandlers);
 }
 
 WndManager::~WndManager() {
@@ -96,9 +85,7 @@ WndManager::~WndManager() {
     CloseAllWindows();
     m_pActive = nullptr;
     m_activeId = -1;
-    if (m_pDispatcher)
-        for (const HandlerEntry& h : kHandlers)
-            m_pDispatcher->Remove(h.id);
+    CmdDisp::RemoveHandlerTable(m_handlers);
 }
 
 // Sends WM_CLOSE to every window that is still a window; its close runs 22, which deletes

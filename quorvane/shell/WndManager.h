@@ -21,6 +21,7 @@
 
 #include "CmdData.h"
 #include "CmdDispatcher.h"
+#include "HandlerTable.h"
 
 class CWnd;
 
@@ -140,6 +141,7 @@ private:
     QvWindow* m_pActive = nullptr;
     long m_activeId = -1;
     CmdDisp::CmdDispatcher* m_pDispatcher = nullptr;
+    CmdDisp::RegisteredHandlers m_handlers;  // this manager's commands on m_pDispatcher
     const char* m_pszPath = nullptr;  // workspace being read or written, null otherwise
     long m_windowNumber = 1;          // number inside the workspace of the window being made
     int m_eraseOnDestroy = 1;         // 0 while the whole workspace closes

@@ -2,7 +2,6 @@
 #include "MainTimer.h"
 
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 #include "mfc/CWnd.h"
 #include "CmdIds.h"
 
@@ -20,23 +19,19 @@ MainTimer::MainTimer() = default;
 
 MainTimer::~MainTimer() {
     if (m_running && m_pFrame && m_pFrame->m_hWnd) m_pFrame->KillTimer(m_timerId);
-    if (m_pDispatcher) {
-        m_pDispatcher->Remove(CmdDisp::CmdTimerSubscribe);
-        m_pDispatcher->Remove(CmdDisp::CmdTimerUnsubscribe);
-    }
+    CmdDisp::RemoveHandlerTable(m_handlers);
     delete m_pTicks;
 }
 
 void MainTimer::Init(CWnd* frame, CmdDisp::CmdDispatcher* dispatcher) {
     m_pFrame = frame;
     m_pDispatcher = dispatcher;
-    if (dispatcher) {
-        dispatcher->Insert(CmdDisp::CmdTimerSubscribe, new CmdDisp::THandlesrItem<MainTimer>(
-                                                           CmdDisp::CmdTimerSubscribe, this, &MainTimer::Subscribe));
-        dispatcher->Insert(
-            CmdDisp::CmdTimerUnsubscribe,
-            new CmdDisp::THandlesrItem<MainTimer>(CmdDisp::CmdTimerUnsubscribe, this, &MainTimer::Unsubscribe));
-    }
+    static const CmdDisp::HandlerEntry<MainTimer> kHandlers[] = {
+        {CmdDisp::CmdTimerSubscribe, &MainTimer::Subscribe},
+        {CmdDisp::CmdTimerUnsubscribe, &MainTimer::Unsubscribe},
+    };
+    CmdDisp::RemoveHandlerTable(m_handlers);
+    m_handlers = CmdDisp::RegisterHandlerTable(dispatcher, this, kHandlers);
     m_pTicks = new CmdDisp::CmdDispatcher;
 }
 

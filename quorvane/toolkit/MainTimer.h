@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "CmdDispatcher.h"
+#include "HandlerTable.h"
 #include "HandlersItem.h"
 
 class CWnd;
@@ -52,6 +53,7 @@ private:
     std::uint32_t m_timerId = kTimerId;
     CWnd* m_pFrame = nullptr;
     CmdDisp::CmdDispatcher* m_pDispatcher = nullptr;
+    CmdDisp::RegisteredHandlers m_handlers;  // subscribe and unsubscribe on m_pDispatcher
     CmdDisp::CmdDispatcher* m_pTicks = nullptr;
 };
 

@@ -16,7 +16,6 @@
 #include "SkyDocument.h"
 #include "SyncEvent.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 #include "UserObjectCatalogue.h"
 #include "UserObjectDatabase.h"
 #include "orbitane.h"
@@ -96,22 +95,15 @@ DocManager::DocManager(CmdDisp::CmdDispatcher* app) : m_app(app) {
         // workspace records are empty.
         m_schema = std::make_shared<Facetra::SettingsSchema>();
     }
-    if (m_app != nullptr)
-        for (const auto& entry : kCommands) {
-            auto* item = new CmdDisp::THandlesrItem<DocManager>(static_cast<std::uint32_t>(entry.id), this,
-                                                                &DocManager::OnCommand);
-            if (m_app->Insert(entry.id, item))
-                m_items.push_back(item);
-        }
+    // Every command passes through OnCommand, which counts the nesting and signals the sender.
+    m_handlers = CmdDisp::RegisterHandlerTable(m_app, this, kCommands, &DocManager::OnCommand);
 }
 
 DocManager::~DocManager() {
     if (m_print.number != 0)
         g_bPrinting = false;
     // Only the engine's own items go: program items may share these ids (603).
-    if (m_app != nullptr)
-        for (CmdDisp::HandlersItem* item : m_items)
-            m_app->Remove(item);
+    CmdDisp::RemoveHandlerTable(m_handlers);
     m_documents.clear();
 }
 

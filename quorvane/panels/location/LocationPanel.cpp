@@ -24,7 +24,6 @@
 #include "MainTimer.h"
 #include "NavigPadWnd.h"
 #include "ObjectFiles.h"
-#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
 #include "PlaceZone.h"
@@ -46,7 +45,7 @@ using namespace LocationPanelIds;
 
 namespace {
 
-const PanelHandler<LocationPanel> kHandlers[] = {
+const CmdDisp::HandlerEntry<LocationPanel> kHandlers[] = {
     {CmdDisp::CmdSetLocationMode, &LocationPanel::OnLocationMode},
     {CmdDisp::CmdSetCentreObject, &LocationPanel::OnCentreObject},
     {CmdDisp::CmdSetPosition, &LocationPanel::OnPosition},
@@ -142,12 +141,7 @@ LocationPanel::LocationPanel(CmdDisp::CmdDispatcher* appDispatcher, unsigned lon
 }
 
 LocationPanel::~LocationPanel() {
-    if (m_pDispatcher)
-        for (CmdDisp::HandlersItem*& item : m_Handlers)
-            if (item) {
-                m_pDispatcher->Remove(item);
-                item = nullptr;
-            }
+    CmdDisp::RemoveHandlerTable(m_Handlers);
     for (CmdDisp::HandlersItem*& item : m_RunItems)
         StopTimerSubscription(&item, m_pAppDispatcher, -1, this);
     delete m_pSliderBitmap;
@@ -155,8 +149,7 @@ LocationPanel::~LocationPanel() {
 }
 
 void LocationPanel::RegisterHandlers() {
-    RegisterPanelHandlers(m_pDispatcher, this, kHandlers,
-                          [this](std::size_t k, CmdDisp::HandlersItem* item) { m_Handlers[k] = item; });
+    m_Handlers = CmdDisp::RegisterHandlerTable(m_pDispatcher, this, kHandlers);
 }
 
 void LocationPanel::BuildMenus() {

@@ -27,6 +27,7 @@
 
 #include "BasePanel.h"
 #include "ControlGroups.h"
+#include "HandlerTable.h"
 #include "Edit.h"
 #include "LocationData.h"
 #include "MenuValues.h"
@@ -252,7 +253,7 @@ private:
     char m_CentreNameBuf[256] = {};
     std::uint8_t m_bFollowCentre = 1;
     std::uint8_t m_SpinHeld[3] = {};  // longitude, latitude, distance: a spin repeats
-    CmdDisp::HandlersItem* m_Handlers[9] = {};
+    CmdDisp::RegisteredHandlers m_Handlers;  // the panel's commands on the window's dispatcher
     CBitmap m_Cells;  // the controls' strip (bitmap 135)
     std::vector<std::uint32_t> m_RefreshedBits;
 };

@@ -23,7 +23,6 @@
 #include "ImgPopButton.h"
 #include "MFolder.h"
 #include "NavigPadWnd.h"
-#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
 #include "SettingsData.h"
@@ -43,7 +42,7 @@ namespace {
 
 constexpr int kJulianFieldMargin = 3;  // pixels of the edit's inner margin on either side
 
-const PanelHandler<TimePanel> kHandlers[] = {
+const CmdDisp::HandlerEntry<TimePanel> kHandlers[] = {
     {CmdDisp::CmdSetDate, &TimePanel::CmdSetDate},
     {CmdDisp::CmdSetTimeZone, &TimePanel::CmdSetTimeZone},
     {CmdDisp::CmdSetTimeStep, &TimePanel::CmdSetTimeStep},
@@ -130,10 +129,7 @@ TimePanel::TimePanel(unsigned long windowId, CmdDisp::CmdDispatcher* dispatcher,
 
 TimePanel::~TimePanel() {
     m_ready = 0;
-    if (m_dispatcher)
-        for (CmdDisp::HandlersItem* item : m_handlers)
-            m_dispatcher->Remove(item);
-    m_handlers.clear();
+    CmdDisp::RemoveHandlerTable(m_handlers);
     StopTimerSubscription(&m_forward, m_appDispatcher, -1, this);
     StopTimerSubscription(&m_backward, m_appDispatcher, -1, this);
     if (::IsWindow(m_hWnd))
@@ -164,8 +160,7 @@ TimePanel::~TimePanel() {
 }
 
 void TimePanel::RegisterHandlers() {
-    RegisterPanelHandlers(m_dispatcher, this, kHandlers,
-                          [this](std::size_t, CmdDisp::HandlersItem* item) { m_handlers.push_back(item); });
+    m_handlers = CmdDisp::RegisterHandlerTable(m_dispatcher, this, kHandlers);
 }
 
 int TimePanel::LoadBackground(int flag) {

@@ -31,6 +31,7 @@
 #include "BasePanel.h"
 #include "mfc/CGdiObject.h"
 #include "ControlGroups.h"
+#include "HandlerTable.h"
 #include "MenuValues.h"
 #include "NPMenu.h"
 #include "PanelFlags.h"
@@ -228,7 +229,7 @@ private:
     bool m_refreshPosted = false;
     std::uint8_t m_appliedFollow = 0;  // the follow state last applied
     char m_engineRunning = 0;          // 103 as the engine last told it: 0 stopped, 1 forward, 2 backward
-    std::vector<CmdDisp::HandlersItem*> m_handlers;
+    CmdDisp::RegisteredHandlers m_handlers;  // the panel's commands on m_dispatcher
     CBitmap m_cells;
 };
 

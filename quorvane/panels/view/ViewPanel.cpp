@@ -20,7 +20,6 @@
 #include "MFolder.h"
 #include "MainTimer.h"
 #include "NavigPadWnd.h"
-#include "PanelHandlers.h"
 #include "PanelStrings.h"
 #include "PanelTexts.h"
 #include "PayloadTypes.h"
@@ -39,7 +38,7 @@ using namespace ViewPanelIds;
 namespace {
 
 // The handlers in the order they are registered.
-const PanelHandler<ViewPanel> kHandlers[] = {
+const CmdDisp::HandlerEntry<ViewPanel> kHandlers[] = {
     {CmdDisp::CmdViewByteB, &ViewPanel::CmdViewByteB},
     {CmdDisp::CmdSetTarget, &ViewPanel::CmdSetTarget},
     {CmdDisp::CmdSetViewMode, &ViewPanel::CmdSetViewMode},
@@ -55,24 +54,6 @@ const PanelHandler<ViewPanel> kHandlers[] = {
     {CmdDisp::CmdViewByteA, &ViewPanel::CmdViewByteA},
     {CmdDisp::CmdObjectRecord, &ViewPanel::CmdObjectRecord},
     {CmdDisp::CmdViewPointD, &ViewPanel::CmdViewPointD},
-};
-// The order in which the destructor takes them away.
-constexpr unsigned long kRemoveOrder[] = {
-    CmdDisp::CmdSetViewMode,
-    CmdDisp::CmdViewValueA,
-    CmdDisp::CmdSetTarget,
-    CmdDisp::CmdViewByteA,
-    CmdDisp::CmdViewByteB,
-    CmdDisp::CmdViewByteC,
-    CmdDisp::CmdSetViewDirection,
-    CmdDisp::CmdViewValueB,
-    CmdDisp::CmdViewStepB,
-    CmdDisp::CmdViewStepA,
-    CmdDisp::CmdViewValueC,
-    CmdDisp::CmdViewStepC,
-    CmdDisp::CmdObjectRecord,
-    CmdDisp::CmdViewNotify157,
-    CmdDisp::CmdViewPointD,
 };
 
 // The edits of the angle groups.
@@ -117,22 +98,14 @@ ViewPanel::ViewPanel(unsigned long windowId, CmdDisp::CmdDispatcher* dispatcher,
 
 ViewPanel::~ViewPanel() {
     m_ready = 0;
-    if (m_dispatcher) {
-        // Only this panel's own items go: other pages of the window handle some of these ids too.
-        for (unsigned long id : kRemoveOrder)
-            for (std::size_t k = 0; k < std::size(kHandlers); ++k)
-                if (kHandlers[k].id == id && k < m_handlers.size() && m_handlers[k])
-                    m_dispatcher->Remove(m_handlers[k]);
-    }
-    m_handlers.clear();
+    // Only this panel's own items go: other pages of the window handle some of these ids too.
+    CmdDisp::RemoveHandlerTable(m_handlers);
     for (CmdDisp::HandlersItem*& item : m_movements)
         StopTimerSubscription(&item, m_appDispatcher, -1, this);
 }
 
 void ViewPanel::RegisterHandlers() {
-    m_handlers.assign(std::size(kHandlers), nullptr);
-    RegisterPanelHandlers(m_dispatcher, this, kHandlers,
-                          [this](std::size_t k, CmdDisp::HandlersItem* item) { m_handlers[k] = item; });
+    m_handlers = CmdDisp::RegisterHandlerTable(m_dispatcher, this, kHandlers);
 }
 
 int ViewPanel::LoadBackground(int flag) {

@@ -30,6 +30,7 @@
 
 #include "BasePanel.h"
 #include "ControlGroups.h"
+#include "HandlerTable.h"
 #include "MenuValues.h"
 #include "NPMenu.h"
 #include "PanelFlags.h"
@@ -248,7 +249,7 @@ private:
     unsigned long m_windowId = 0;
     CmdDisp::CmdDispatcher* m_dispatcher = nullptr;
     CmdDisp::CmdDispatcher* m_appDispatcher = nullptr;
-    std::vector<CmdDisp::HandlersItem*> m_handlers;  // in the order registered
+    CmdDisp::RegisteredHandlers m_handlers;  // the panel's commands on m_dispatcher
     std::array<CmdDisp::HandlersItem*, kMovementCount> m_movements{};
     std::unique_ptr<NPMenu<LO>> m_objectMenu;
     std::map<long, std::unique_ptr<NPMenu<double>>> m_numberMenus;  // by button

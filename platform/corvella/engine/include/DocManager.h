@@ -148,7 +148,7 @@ private:
     Globe* FindGlobe(void* hwnd);
 
     CmdDisp::CmdDispatcher* m_app;
-    std::vector<CmdDisp::HandlersItem*> m_items;  // registered on m_app, owned by it
+    CmdDisp::RegisteredHandlers m_handlers;  // kCommands on m_app, owned by it
     std::shared_ptr<const Facetra::SettingsSchema> m_schema;
     std::map<long, std::unique_ptr<SkyDocument>> m_documents;
     std::vector<std::unique_ptr<SkyDocument>> m_closed;  // closed while a command of theirs ran
