@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "mfc/CWinApp.h"
+#include "win/modal.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -58,8 +59,12 @@ INT_PTR CDialog::DoModal() {
   m_bModalRunning = true;  // EndDialog during OnInitDialog ends the loop at once
   HWND h = CreateAttached(this, *tpl, parent, true);
   if (h && m_bModalRunning) {
+    // Named the innermost modal loop's window before it shows: it is shown above every window
+    // of the program and given the keyboard, as the loop that follows keeps it.
+    qvwin::PushModalWindow(h);
     ::ShowWindow(h, SW_SHOW);
     RunModalLoop(0);
+    qvwin::PopModalWindow(h);
   }
   m_bModalRunning = false;
   if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);

@@ -380,14 +380,19 @@ bool AcceptsCloseRequest(HWND h) {
 
 namespace qvwin::detail {
 
-HWND RunningMessageBox() {
-  Window* w = Get(qvwin::InnermostModalWindow());
-  return w && w->messageBox && IsVisibleTree(w) ? w->handle : nullptr;
+HWND RunningModalWindow() {
+  Window* w = TopLevelOf(Get(qvwin::InnermostModalWindow()));
+  return w && IsVisibleTree(w) ? w->handle : nullptr;
 }
 
-bool HeldBackByMessageBox(HWND h) {
-  const HWND box = RunningMessageBox();
-  return box && !OwnedBy(h, box);
+HWND RunningMessageBox() {
+  Window* w = Get(RunningModalWindow());
+  return w && w->messageBox ? w->handle : nullptr;
+}
+
+bool HeldBackByModalLoop(HWND h) {
+  const HWND modal = RunningModalWindow();
+  return modal && !OwnedBy(h, modal) && !TrackedMenuWindow(h);
 }
 
 bool ShowFileDialog(bool save, OPENFILENAME& ofn);
@@ -433,8 +438,11 @@ INT_PTR RunModal(const qvwin::DialogTemplate& tpl, HWND parent, DLGPROC proc, LP
     qvwin::PopLoopHandler();
   }
   if (ownerWasEnabled) EnableWindow(owner, TRUE);
+  // The owner is active again; a message box, or a dialog of no window, gives the activation
+  // back to the window that had it (else no window would have the keys afterwards).
   HWND returnTo = owner && IsWindow(owner) ? owner : nullptr;
-  if (messageBox && activeBefore && activeBefore != dlg && IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
+  if ((messageBox || !returnTo) && activeBefore && activeBefore != dlg && IsWindowVisible(activeBefore) &&
+      IsWindowEnabled(activeBefore))
     returnTo = activeBefore;
   if (IsWindow(dlg)) {
     qvwin::DialogEnded(dlg, &result);

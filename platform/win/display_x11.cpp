@@ -70,6 +70,7 @@ struct XWin {
   bool mapped = false;
   bool overrideRedirect = false;  // placed and stacked by the program, not the window manager
   ::Window transientFor = 0;      // the owner's window named in WM_TRANSIENT_FOR
+  bool modal = false;             // shown as the window of a running modal loop (MarkModal)
 };
 
 // The modifier keys, each by its virtual key and its bit in an X event's state.
@@ -189,10 +190,12 @@ class X11 : public Backend {
     XWin* x = Find(w->handle);
     if (!x) return;
     if (shown) {
-      if (w->messageBox)
-        MarkMessageBox(*x, w);
-      else
-        MarkOwner(*x, w);
+      // (A dialog of no window is left to the window manager: one made transient for the
+      // whole program is not given the focus while no window of it has it, at the start.)
+      const bool modal = w->handle == RunningModalWindow() && (w->messageBox || w->owner);
+      if (modal) MarkModal(*x, w);
+      else if (std::exchange(x->modal, false)) XDeleteProperty(d_, x->xid, netState_);  // no longer modal
+      if (!modal) MarkOwner(*x, w);
       XMapRaised(d_, x->xid);
       x->mapped = true;
       WaitMapped(x->xid);
@@ -202,10 +205,12 @@ class X11 : public Backend {
       for (auto& [h, other] : wins_)
         if (other.transientFor == x->xid && other.mapped) XSetTransientForHint(d_, other.xid, x->xid);
       w->presentNeeded = true;
-      if (w->messageBox) {
-        SavedFocus focus;
-        XGetInputFocus(d_, &focus.window, &focus.revertTo);
-        savedFocus_.emplace(w->handle, focus);  // the first showing's, should it be shown again
+      if (modal) {
+        if (w->messageBox) {
+          SavedFocus focus;
+          XGetInputFocus(d_, &focus.window, &focus.revertTo);
+          savedFocus_.emplace(w->handle, focus);  // the first showing's, should it be shown again
+        }
         Activate(*x);
       }
     } else {
@@ -239,7 +244,7 @@ class X11 : public Backend {
     std::vector<std::pair<Window*, ::Window>> shown;
     for (Window* w : topFirst)
       if (XWin* x = Find(w->handle)) {
-        if (!w->messageBox) MarkOwner(*x, w);  // owners change while windows live
+        if (!x->modal) MarkOwner(*x, w);  // owners change while windows live
         shown.emplace_back(w, x->xid);
       }
     if (shown.empty()) return;
@@ -252,10 +257,9 @@ class X11 : public Backend {
       c.stack_mode = Below;
       XReconfigureWMWindow(d_, shown[i].second, screen_, CWSibling | CWStackMode, &c);
     }
-    // The window manager stacks only the windows it manages: a running message box is kept
-    // above the program's override-redirect windows here.
-    if (Window* box = Get(RunningMessageBox()))
-      if (XWin* x = Find(box->handle)) KeepOverrideRedirectBelow(*x, box);
+    // The window manager stacks only the windows it manages: a running modal loop's window
+    // is kept above the program's override-redirect windows here.
+    if (XWin* x = Find(RunningModalWindow())) KeepOverrideRedirectBelow(*x);
     XFlush(d_);
   }
 
@@ -276,6 +280,14 @@ class X11 : public Backend {
     } else {
       XSetInputFocus(d_, back ? back->xid : PointerRoot, RevertToPointerRoot, CurrentTime);
     }
+    XFlush(d_);
+  }
+
+  // Without a window manager the keys would follow the pointer: they go where the program says.
+  void activated(Window* w) override {
+    XWin* x = Find(w->handle);
+    if (!x || !x->mapped || WindowManagerRunning()) return;
+    SetInputFocus(x->xid);
     XFlush(d_);
   }
 
@@ -346,21 +358,7 @@ class X11 : public Backend {
     return r;
   }
 
-  // Xft.dpi of the server's resources (what desktops set for a high-density screen).
-  int dpi() const override {
-    const char* resources = XResourceManagerString(d_);
-    if (!resources) return 96;
-    for (const char* p = resources; p && *p;) {
-      const char* end = std::strchr(p, '\n');
-      const std::string line(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
-      if (line.rfind("Xft.dpi:", 0) == 0) {
-        const double value = std::atof(line.c_str() + 8);
-        if (value >= 48 && value <= 480) return static_cast<int>(value + 0.5);
-      }
-      p = end ? end + 1 : nullptr;
-    }
-    return 96;
-  }
+  int dpi() const override { return ServerDpi(d_); }
 
   // What the window manager says of the frame (_NET_FRAME_EXTENTS); for a window not shown
   // yet it is asked to say it (_NET_REQUEST_FRAME_EXTENTS), and waited for a moment. No window
@@ -542,15 +540,15 @@ class X11 : public Backend {
     }
   }
 
-  // ---- Message boxes above the program's windows.
+  // ---- Modal loops' windows (dialogs, message boxes) above the program's windows.
 
-  // What the window manager is told of a message box before it is shown: a modal dialog,
-  // transient for its owner's window (the group leader when it has none). When a window of
-  // the program keeps itself above others, the box does too, and is made transient for the
-  // group leader, that is for the whole program: a window manager restacks a transient of
-  // one window among that window's own transients only, and a window of the group clicked
-  // in the upper layer would then stay over the box.
-  void MarkMessageBox(const XWin& x, Window* w) {
+  // What the window manager is told of a modal loop's window before it is shown: a modal
+  // dialog, transient for its owner's window (the group leader when it has none). When a
+  // window of the program keeps itself above others, the dialog does too, and is made
+  // transient for the group leader, that is for the whole program: a window manager restacks
+  // a transient of one window among that window's own transients only, and a window of the
+  // group clicked in the upper layer would then stay over the dialog.
+  void MarkModal(XWin& x, Window* w) {
     bool above = false;
     for (auto& [h, other] : wins_)
       above = above || (other.mapped && other.xid != x.xid && ListsAtom(other.xid, netState_, netStateAbove_));
@@ -558,6 +556,8 @@ class X11 : public Backend {
     if (Window* o = w->owner && !above ? TopLevelOf(Get(w->owner)) : nullptr)
       if (XWin* ox = Find(o->handle)) owner = ox->xid;
     XSetTransientForHint(d_, x.xid, owner);
+    x.transientFor = owner;
+    x.modal = true;
     XChangeProperty(d_, x.xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&netDialog_), 1);
     std::vector<Atom> state{netStateModal_};
     if (above) state.push_back(netStateAbove_);
@@ -565,17 +565,24 @@ class X11 : public Backend {
                     static_cast<int>(state.size()));
   }
 
-  // Raises a shown message box over every window of the program and gives it the focus:
+  // Raises a shown modal window over every window of the program and gives it the focus:
   // through the window manager when one runs (which may not be fought with the focus set
   // directly), else by the server's input focus.
   void Activate(const XWin& x) {
     XRaiseWindow(d_, x.xid);
-    if (Window* box = Get(FromXid(x.xid))) KeepOverrideRedirectBelow(x, box);
+    KeepOverrideRedirectBelow(x);
     if (WindowManagerRunning())
       RequestActivation(x.xid);
     else
-      XSetInputFocus(d_, x.xid, RevertToPointerRoot, CurrentTime);
+      SetInputFocus(x.xid);
     XFlush(d_);
+  }
+
+  // Gives a window the keyboard; the focus events the server sent before it did are stale
+  // (they would activate, one after the other, the windows the program activated before).
+  void SetInputFocus(::Window xid) {
+    focusSetSerial_ = NextRequest(d_);
+    XSetInputFocus(d_, xid, RevertToPointerRoot, CurrentTime);
   }
 
   // Asks the window manager to activate a window of the program (_NET_ACTIVE_WINDOW from an
@@ -596,11 +603,11 @@ class X11 : public Backend {
     XSendEvent(d_, RootWindow(d_, screen_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
   }
 
-  // The program's override-redirect windows that lie above the box (the window manager
-  // never stacks them) are put right below it, but for those the box owns (its menus). A
-  // window manager that then stacks its frames together leaves them lower still; they come
-  // back up with the program's next restacking after the box.
-  void KeepOverrideRedirectBelow(const XWin& x, Window* box) {
+  // The program's override-redirect windows above a modal window (the window manager never
+  // stacks them) are put right below it, but for those the loop does not hold back (its
+  // menus). A window manager that then stacks its frames together leaves them lower still;
+  // they come back up with the program's next restacking after the loop.
+  void KeepOverrideRedirectBelow(const XWin& x) {
     ::Window rootOut = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     const ::Window frame = RootChildOf(x.xid);
@@ -613,7 +620,7 @@ class X11 : public Backend {
       }
       const HWND h = FromXid(children[i]);
       XWin* other = h ? Find(h) : nullptr;
-      if (!above || !other || !other->overrideRedirect || !other->mapped || OwnedBy(h, box->handle)) continue;
+      if (!above || !other || !other->overrideRedirect || !other->mapped || !HeldBackByModalLoop(h)) continue;
       XWindowChanges c{};
       c.sibling = frame;
       c.stack_mode = Below;
@@ -778,17 +785,17 @@ class X11 : public Backend {
         int b = static_cast<int>(e.xbutton.button);
         ReleaseModifiersUp(e.xbutton.state, 0);
         // A window manager raises a window clicked before the click comes here (even one
-        // that does not take the focus from the box): the box is raised again over it.
-        if (const HWND box = down ? RunningMessageBox() : nullptr; box && !OwnedBy(FromXid(e.xbutton.window), box))
-          if (XWin* x = Find(box); x && WindowManagerRunning()) Activate(*x);
+        // that does not take the focus from a running dialog or box): that is raised again.
+        if (down && HeldBackByModalLoop(FromXid(e.xbutton.window)))
+          if (XWin* x = Find(RunningModalWindow()); x && WindowManagerRunning()) Activate(*x);
         if (b == 4 || b == 5) {
           if (down) {
             // The wheel scrolls the control under the pointer (the focus when the pointer is
             // over no window of ours, over one a modal dialog has disabled or over one a
-            // running message box does not own).
+            // running modal loop holds back).
             const POINT at{e.xbutton.x_root, e.xbutton.y_root};
             HWND f = WindowFromPoint(at);
-            if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT)) || HeldBackByMessageBox(GetAncestor(f, GA_ROOT)))
+            if (!f || !IsWindowEnabled(GetAncestor(f, GA_ROOT)) || HeldBackByModalLoop(GetAncestor(f, GA_ROOT)))
               f = GetFocus();
             if (f)
               PostInput(MSG{f, WM_MOUSEWHEEL, MAKEWPARAM(0, b == 4 ? 120 : static_cast<WORD>(-120)),
@@ -841,11 +848,11 @@ class X11 : public Backend {
             (e.xfocus.window != awaitedFocus_ || e.xfocus.detail >= NotifyPointer))
           break;
         awaitedFocus_ = 0;
-        // Another window of the program took the focus from a running message box (the
-        // window manager focused a window clicked): the box is raised and focused again.
-        const HWND box = RunningMessageBox();
-        if (box && h && !OwnedBy(h, box)) {
-          if (XWin* x = Find(box)) Activate(*x);
+        if (e.xfocus.serial < focusSetSerial_) break;  // from before the program set the focus
+        // Another window of the program took the focus from a running modal loop's window
+        // (the window manager focused a window clicked): that is raised and focused again.
+        if (h && RunningModalWindow() && HeldBackByModalLoop(h)) {
+          if (XWin* x = Find(RunningModalWindow())) Activate(*x);
           break;
         }
         if (h && GetActiveWindow() != h && IsWindowEnabled(h)) SetActiveWindow(h);
@@ -864,6 +871,7 @@ class X11 : public Backend {
   ::Window leader_ = 0;
   std::unordered_map<HWND, SavedFocus> savedFocus_;  // by the message box that took it
   ::Window awaitedFocus_ = 0;            // the window the window manager was asked to activate
+  unsigned long focusSetSerial_ = 0;     // the request by which the program last set the focus
   std::chrono::steady_clock::time_point awaitedUntil_;
   std::unordered_map<int, Cursor> resourceCursors_;
   std::unordered_map<HWND, XWin> wins_;

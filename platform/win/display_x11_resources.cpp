@@ -1,5 +1,5 @@
 // Keys and resources for the x11 back end: the key symbols' virtual keys, window icons
-// and cursors from the program's resources.
+// and cursors from the program's resources, the server's Xft.dpi.
 #include "display_x11_resources.h"
 
 #include <X11/keysym.h>
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -125,6 +126,21 @@ Cursor CursorFromResource(::Display* display, int screen, int id) {
     XFreePixmap(display, mp);
   }
   return c;
+}
+
+int ServerDpi(::Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 96;
+  for (const char* p = resources; p && *p;) {
+    const char* end = std::strchr(p, '\n');
+    const std::string line(p, end ? static_cast<size_t>(end - p) : std::strlen(p));
+    if (line.rfind("Xft.dpi:", 0) == 0) {
+      const double value = std::atof(line.c_str() + 8);
+      if (value >= 48 && value <= 480) return static_cast<int>(value + 0.5);
+    }
+    p = end ? end + 1 : nullptr;
+  }
+  return 96;
 }
 
 }  // namespace qvwin::detail

@@ -1,5 +1,6 @@
-// What the x11 back end makes of keys and of the program's resources: X key symbols as
-// virtual keys, a window icon as its _NET_WM_ICON items, a CURSOR resource as an X cursor.
+// What the x11 back end makes of keys and of resources: X key symbols as virtual keys, a
+// window icon as its _NET_WM_ICON items, a CURSOR resource as an X cursor, the server's
+// Xft.dpi.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -21,5 +22,9 @@ std::vector<unsigned long> IconItems(HICON icon);
 
 // An X cursor made from a CURSOR resource's picture (0 when there is none).
 Cursor CursorFromResource(::Display* display, int screen, int id);
+
+// Xft.dpi of the server's resources (what desktops set for a high-density screen); 96 when
+// it gives none or one out of 48..480.
+int ServerDpi(::Display* display);
 
 }  // namespace qvwin::detail

@@ -80,12 +80,18 @@ struct Window {
 Window* Get(HWND hwnd);                  // null when the handle is not a live window
 Window* TopLevelOf(Window* w);           // the window itself when top-level
 std::vector<Window*> AllTopLevels();     // in z-order, top first
-// The message box whose modal loop is the innermost one running, when it is shown (null
-// otherwise): nothing is stacked above it or activated in its place but what it owns.
+// The top-level window of the innermost modal loop running (a dialog, a message box), when
+// it is shown (null otherwise): nothing is stacked above it or activated in its place but
+// what it owns.
+HWND RunningModalWindow();
+// The running modal window when it is a message box (null otherwise).
 HWND RunningMessageBox();
-// Whether a running message box keeps the top-level window h from the focus and the mouse
-// buttons: one runs and does not own h.
-bool HeldBackByMessageBox(HWND h);
+// Whether a running modal loop keeps the top-level window h from the activation, the focus,
+// the mouse buttons and the keys: one runs and h is neither its window, nor owned by it,
+// nor a window of a pop-up menu tracked inside it (which holds the mouse).
+bool HeldBackByModalLoop(HWND h);
+// Whether h is a window of the pop-up menu being tracked.
+bool TrackedMenuWindow(HWND h);
 // Whether the top-level window h is owner, or is owned by it directly or through others.
 bool OwnedBy(HWND h, HWND owner);
 std::vector<Window*> PaintOrder(Window* top);  // parents first, siblings bottom to top
@@ -343,6 +349,9 @@ class Backend {
   // A message box (Window::messageBox) has ended and is hidden: the keyboard focus goes back
   // to returnTo, the window that was active before it (null: where the display had it).
   virtual void messageBoxEnded(Window* /*box*/, Window* /*returnTo*/) {}
+  // The program made a shown top-level window the active one (or asked again for the one
+  // that is): without a window manager the display gives it the keyboard.
+  virtual void activated(Window*) {}
 };
 
 Backend& CurrentBackend();

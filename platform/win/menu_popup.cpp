@@ -571,6 +571,15 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
   return TRUE;
 }
 
+namespace qvwin::detail {
+bool TrackedMenuWindow(HWND h) {
+  if (!h || !Active()) return false;
+  for (const Level& l : Active()->levels)
+    if (l.hwnd == h) return true;
+  return false;
+}
+}  // namespace qvwin::detail
+
 namespace qvwin {
 HMENU TrackedPopupMenu() { return Active() ? Active()->menu : nullptr; }
 BOOL PopupMenusScroll() { return FALSE; }

@@ -349,10 +349,12 @@ void ConvertMouse(int x, int y, UINT msg) {
     if (press) MessageBeep(0);
     return;
   }
-  // While a message box waits for its answer, the buttons reach no window it does not own:
-  // a click on a sky window under it would otherwise pick an object there and open a menu
-  // the box's Enter then went to. The pointer's moves still reach the window under it.
-  if (msg != WM_MOUSEMOVE && !GetCapture() && HeldBackByMessageBox(top->handle)) {
+  // While a modal loop waits for the user (a dialog, a message box), the buttons reach no
+  // window it holds back, as if that were disabled: a click on a sky window under a box would
+  // otherwise pick an object there and open a menu the box's Enter then went to, and one on a
+  // sky window beside a dialog would raise it over the dialog. The pointer's moves still
+  // reach the window under it, and a drag that holds the mouse goes on.
+  if (msg != WM_MOUSEMOVE && !GetCapture() && HeldBackByModalLoop(top->handle)) {
     if (press) MessageBeep(0);
     return;
   }
@@ -418,6 +420,12 @@ void ConvertKey(UINT vk, char ch, bool down) {
   if (down) ToolTipKey();
   HWND target = GetFocus();
   if (!target) target = GetActiveWindow();
+  // Keys meant for a window a running modal loop holds back go to the loop's window, which
+  // is made active again: it keeps the keyboard while it runs.
+  if (target && HeldBackByModalLoop(GetAncestor(target, GA_ROOT))) {
+    SetActiveWindow(RunningModalWindow());
+    target = GetFocus() && !HeldBackByModalLoop(GetAncestor(GetFocus(), GA_ROOT)) ? GetFocus() : RunningModalWindow();
+  }
   if (!target) return;
   LPARAM lp = 1 | (static_cast<LPARAM>(static_cast<unsigned char>(ch)) << 16);
   if (!down) lp |= static_cast<LPARAM>(0xC0000000u);

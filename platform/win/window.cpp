@@ -100,10 +100,11 @@ void ArrangeOwnedGroups() {
   });
   std::vector<HWND> order;
   for (const Group& g : groups) order.insert(order.end(), g.members.begin(), g.members.end());
-  // A running message box, with what it owns, lies above all of them, topmost ones too: no
-  // window of the program may cover the box that waits for the user.
-  if (const HWND box = RunningMessageBox())
-    std::stable_partition(order.begin(), order.end(), [box](HWND h) { return OwnedBy(h, box); });
+  // A running modal loop's window (a dialog, a message box), with what it owns, lies above
+  // all of them, topmost ones too: no window of the program may cover the window that waits
+  // for the user.
+  if (RunningModalWindow())
+    std::stable_partition(order.begin(), order.end(), [](HWND h) { return !HeldBackByModalLoop(h); });
   tops = std::move(order);
 }
 
@@ -558,8 +559,14 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
       DWORD oldStyle = w->style;
       w->style = static_cast<DWORD>(value);
       if ((oldStyle ^ w->style) & WS_VISIBLE) {
-        // Changing visibility through the style does not repaint; the caller redraws.
-        if (!w->parent) CurrentBackend().windowShown(w, (w->style & WS_VISIBLE) != 0);
+        // Changing visibility through the style does not repaint; the caller redraws. A
+        // window shown again so (a sky window clears and sets it around its caption's
+        // activation) keeps its place among the program's windows: the display alone would
+        // put it on top, over the panels it owns.
+        if (!w->parent) {
+          CurrentBackend().windowShown(w, (w->style & WS_VISIBLE) != 0);
+          if (w->style & WS_VISIBLE) CurrentBackend().restacked(AllTopLevels(), false);
+        }
       }
       SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), 0);
       return old;
@@ -1011,7 +1018,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     }
     if (IsVisibleTree(w)) InvalidateWindowArea(w, nullptr, true);
     bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
-    if (activate) SetActiveWindow(hwnd);
+    if (activate) {
+      // A window made active while hidden (a dialog focuses its first control before it is
+      // shown) is given the display's keyboard now that it shows.
+      const bool wasActive = S().active == hwnd;
+      SetActiveWindow(hwnd);
+      if (wasActive && S().active == hwnd && (w = Get(hwnd))) CurrentBackend().activated(w);
+    }
   } else {
     if (w->parent) InvalidateParentArea(w);
     w->style &= ~WS_VISIBLE;
@@ -1071,9 +1084,9 @@ HWND SetActiveWindow(HWND hwnd) {
   Window* w = hwnd ? Get(hwnd) : nullptr;
   if (hwnd && !w) return nullptr;
   if (w) w = TopLevelOf(w);
-  // While a message box runs it stays the active window: a window it does not own (one
-  // clicked, or focused by the window manager) activates the box again instead.
-  if (const HWND box = RunningMessageBox(); box && w && !OwnedBy(w->handle, box)) w = Get(box);
+  // While a modal loop runs its window stays the active one: a window it holds back (one
+  // clicked, or focused by the window manager) activates the loop's window again instead.
+  if (w && HeldBackByModalLoop(w->handle)) w = Get(RunningModalWindow());
   HWND old = S().active;
   HWND target = w ? w->handle : nullptr;
   if (old == target) return old;
@@ -1091,6 +1104,7 @@ HWND SetActiveWindow(HWND hwnd) {
       HWND f = S().focus;
       if (!f || (f != target && !IsChild(target, f))) SetFocus(target);
     }
+    if (Window* t = Get(target); t && S().active == target && IsVisibleTree(t)) CurrentBackend().activated(t);
   }
   return old;
 }
@@ -1110,7 +1124,7 @@ HWND SetFocus(HWND hwnd) {
   if (w) {
     Window* top = TopLevelOf(w);
     if (top->style & WS_DISABLED) return nullptr;
-    if (HeldBackByMessageBox(top->handle)) return nullptr;
+    if (HeldBackByModalLoop(top->handle)) return nullptr;
     if (S().active != top->handle) {
       SetActiveWindow(top->handle);
       if (S().focus == hwnd) return old;

@@ -151,26 +151,28 @@ TEST(X11, MessageBoxIsARealModalWindow) {
   EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
 }
 
-// While a message box waits, a click on another window of the program does not reach that
-// window (a sky window would pick an object there and open a menu over the box); once the box
-// has been answered, the same click does.
+// While a modal loop waits (a message box, a dialog: here the file dialog), a click on
+// another window of the program does not reach that window (a sky window would pick an
+// object there and open a menu over the box, or be raised over the dialog); once the loop
+// has ended, the same click does.
 int g_clicksUnderTheBox = 0;
 LRESULT CALLBACK CountClicks(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP) ++g_clicksUnderTheBox;
   return DefWindowProc(h, m, w, l);
 }
 
-TEST(X11, AMessageBoxKeepsClicksFromTheProgramsOtherWindows) {
+TEST(X11, AModalLoopKeepsClicksFromTheProgramsOtherWindows) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
   ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
   qvwin::SetMessageBoxHook(nullptr);
+  qvwin::SetFileDialogHook(nullptr);
   ::Display* dpy = XOpenDisplay(nullptr);
   ASSERT_NE(dpy, nullptr);
   WNDCLASS wc{};
   wc.lpfnWndProc = CountClicks;
   wc.lpszClassName = "ClicksUnderABox";
   RegisterClass(&wc);
-  // In the top-left corner, clear of the box, which is centred on the screen.
+  // In the top-left corner, clear of the box and the dialog, which are centred on the screen.
   HWND other = CreateWindowEx(0, "ClicksUnderABox", "Other", WS_POPUP | WS_VISIBLE, 20, 20, 160, 120, nullptr,
                               nullptr, nullptr, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return qvwin::NativeWindow(other) != 0; }));
@@ -181,30 +183,53 @@ TEST(X11, AMessageBoxKeepsClicksFromTheProgramsOtherWindows) {
     XTestFakeButtonEvent(dpy, 1, False, 0);
     XFlush(dpy);
   };
-  g_clicksUnderTheBox = 0;
-  int step = 0;
-  auto since = std::chrono::steady_clock::now();
-  qvwin::SetIdleHook([&] {
-    HWND box = FindWindow(WC_DIALOG, "Busy");
-    if (!box || qvwin::NativeWindow(box) == 0) return false;
-    const auto now = std::chrono::steady_clock::now();
-    if (step == 0) {
-      click();
-      step = 1;
-      since = now;
-    } else if (step == 1 && now - since > std::chrono::milliseconds(400)) {
-      qvwin::InjectKey(VK_RETURN);
-      step = 2;
-    }
-    Sleep(5);
-    return true;
-  });
-  EXPECT_EQ(MessageBox(nullptr, "Still busy.", "Busy", MB_OK), IDOK);
-  qvwin::SetIdleHook(nullptr);
-  EXPECT_EQ(step, 2);
-  EXPECT_EQ(g_clicksUnderTheBox, 0) << "the click under the box reached the other window";
-  click();
-  EXPECT_TRUE(PumpUntil([] { return g_clicksUnderTheBox == 2; })) << "the same click without a box";
+  char file[256] = {};
+  struct Loop {
+    const char* name;
+    const char* caption;  // the modal window's
+    std::function<void()> run;
+  };
+  const Loop loops[] = {
+      {"a message box", "Busy", [] { EXPECT_EQ(MessageBox(nullptr, "Still busy.", "Busy", MB_OK), IDOK); }},
+      {"the file dialog", "Open a file",
+       [&] {
+         OPENFILENAME ofn{};
+         ofn.lStructSize = sizeof ofn;
+         ofn.lpstrFilter = "All files\0*\0";
+         ofn.lpstrFile = file;
+         ofn.nMaxFile = sizeof file;
+         ofn.lpstrTitle = "Open a file";
+         EXPECT_FALSE(GetOpenFileName(&ofn)) << "Escape cancels it";
+       }},
+  };
+  for (const Loop& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    g_clicksUnderTheBox = 0;
+    int step = 0;
+    auto since = std::chrono::steady_clock::now();
+    qvwin::SetIdleHook([&] {
+      HWND box = FindWindow(WC_DIALOG, loop.caption);
+      if (!box || !IsWindowVisible(box) || qvwin::NativeWindow(box) == 0) return false;
+      const auto now = std::chrono::steady_clock::now();
+      if (step == 0) {
+        click();
+        step = 1;
+        since = now;
+      } else if (step == 1 && now - since > std::chrono::milliseconds(400)) {
+        EXPECT_EQ(GetActiveWindow(), box) << "the click activated the window under it";
+        qvwin::InjectKey(VK_ESCAPE);
+        step = 2;
+      }
+      Sleep(5);
+      return true;
+    });
+    loop.run();
+    qvwin::SetIdleHook(nullptr);
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(g_clicksUnderTheBox, 0) << "the click under the modal window reached the other window";
+    click();
+    EXPECT_TRUE(PumpUntil([] { return g_clicksUnderTheBox == 2; })) << "the same click without a modal loop";
+  }
   DestroyWindow(other);
   UnregisterClass("ClicksUnderABox", nullptr);
   XCloseDisplay(dpy);
