@@ -1,5 +1,6 @@
 // The movie recorder panel and its area window.
 #include "MovieRecorder.h"
+#include "PanelArea.h"
 #include "win/placement.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "QvWindow.h"
 #include "ShellStrings.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
 #include "mfc/afxwin.h"
 #include "win/win32.h"
 
@@ -227,8 +227,9 @@ CMovieRecorder::CMovieRecorder(CWnd* sky, std::FILE* layout, CmdDisp::CmdDispatc
         if ((GetStyle() & WS_CHILD) != 0) {
             ::ScreenToClient(sky->m_hWnd, &at);  // a child panel is placed in the window's client area
         } else {
-            // A floating one lies whole on the work area with the frame a window manager adds.
-            const RECT placed = qvwin::KeepOnWorkArea(m_hWnd, RECT{at.x, at.y, at.x + w, at.y + h});
+            // A floating one lies whole on the panels' area (above the window's status bar)
+            // with the frame a window manager adds.
+            const RECT placed = KeepOnPanelArea(m_hWnd, RECT{at.x, at.y, at.x + w, at.y + h});
             at = POINT{placed.left, placed.top};
         }
         MoveWindow(static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(w), static_cast<int>(h), TRUE);
@@ -268,10 +269,11 @@ void CMovieRecorder::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long c
     BasePanel::AttachDispatcher(dispatcher, context);
     m_skyDispatcher = dispatcher;
     m_windowId = context;
-    if (dispatcher != nullptr)
-        dispatcher->Insert(CmdDisp::CmdMovieFrameDone,
-                           new CmdDisp::THandlesrItem<CMovieRecorder>(CmdDisp::CmdMovieFrameDone, this,
-                                                                      &CMovieRecorder::OnFrameDone));
+    static const CmdDisp::HandlerEntry<CMovieRecorder> kHandlers[] = {
+        {CmdDisp::CmdMovieFrameDone, &CMovieRecorder::OnFrameDone},
+    };
+    CmdDisp::RemoveHandlerTable(m_handlers);
+    m_handlers = CmdDisp::RegisterHandlerTable(dispatcher, this, kHandlers);
     for (CWnd* c : GetControls())
         if (auto* reader = dynamic_cast<Reanimation::Reader*>(c))
             reader->AttachDispatcher(dispatcher, context);
@@ -721,7 +723,7 @@ void CMovieRecorder::OnDestroy() {
         AVIFileExit();
     m_vfwStarted = false;
     if (m_skyDispatcher != nullptr) {
-        m_skyDispatcher->Remove(CmdDisp::CmdMovieFrameDone);
+        CmdDisp::RemoveHandlerTable(m_handlers);
         EndCapture();
         Send(CmdDisp::CmdRefreshView, new CmdDisp::TCmdData<int>(0));
     }

@@ -24,6 +24,7 @@
 
 #include "BasePanel.h"
 #include "FacetraTypes.h"
+#include "HandlerTable.h"
 #include "SyncEvent.h"
 #include "vfw.h"
 
@@ -133,6 +134,7 @@ private:
     CWnd* m_sky;
     long m_windowId = 0;
     CmdDisp::CmdDispatcher* m_skyDispatcher = nullptr;
+    CmdDisp::RegisteredHandlers m_handlers;  // the recorder's commands on the window's dispatcher
     Facetra::_MovieRecInitStruct m_capture;
     char* m_fileName = nullptr;
     PAVIFILE m_file = nullptr;
