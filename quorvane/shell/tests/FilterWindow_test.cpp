@@ -58,6 +58,13 @@ protected:
         window->GetFilterPanel()->GetWindowText(text, sizeof text);
         return text;
     }
+    // The category's name the caption shows after its prefix, which the narrow panel
+    // shortens or leaves out.
+    std::string CaptionName() {
+        const std::string caption = Caption();
+        const std::size_t at = caption.rfind(": ");
+        return at == std::string::npos ? caption : caption.substr(at + 2);
+    }
     CRect PanelRect() {
         CRect r;
         window->GetFilterPanel()->GetWindowRect(&r);
@@ -102,7 +109,7 @@ TEST_F(FilterWindowTest, TheWorkspaceOpensPlacesAndRestoresThePanel) {
     EXPECT_EQ(PanelRect(), moved);
     EXPECT_FALSE(window->GetFilterPanel()->Expanded());
     EXPECT_EQ(Words(), (std::vector<long>{397, 12, 28}));
-    EXPECT_EQ(Caption(), "Sky filters : Stars");
+    EXPECT_EQ(CaptionName(), "Stars");
 
     // Closed by its own window: command 10 with lParam 1 lets the window keep it the same way.
     window->GetFilterPanel()->DestroyWindow();
@@ -118,7 +125,7 @@ TEST_F(FilterWindowTest, TheWorkspaceOpensPlacesAndRestoresThePanel) {
     ASSERT_NE(window->GetFilterPanel(), nullptr);
     EXPECT_EQ(PanelRect(), moved);
     EXPECT_EQ(Words(), (std::vector<long>{397, 12, 28}));
-    EXPECT_EQ(Caption(), "Sky filters : Stars");
+    EXPECT_EQ(CaptionName(), "Stars");
     window->CloseFilterPanel(true);
     qvwin::PumpMessages();
     // Without a panel the same command only refreshes the view.
@@ -136,7 +143,7 @@ TEST_F(FilterWindowTest, ANewWindowHasItClosedAndTheMenuOpensItWithItsOwnWords) 
     window->CloseFilterPanel(true);
     ASSERT_NE(window->GetFilterPanel(), nullptr);
     EXPECT_EQ(Words(), (std::vector<long>{397, 19, 27}));
-    EXPECT_EQ(Caption(), "Sky filters : Planets");
+    EXPECT_EQ(CaptionName(), "Planets");
     EXPECT_FALSE(window->GetFilterPanel()->Expanded());
 }
 
@@ -149,13 +156,13 @@ TEST_F(FilterWindowTest, WindowStateAndViewSettingsReachThePanel) {
     qvwin::PumpMessages();
     QVGUI::FilterPanel* panel = window->GetFilterPanel();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(Caption(), "Sky filters : Horizon grid");
+    EXPECT_EQ(CaptionName(), "Horizon grid");
     // Off the surface: the horizon grid gives way to the equatorial grid.
     CmdDisp::TCmdData<short> state(2);
     EXPECT_EQ(window->Run(CmdDisp::CmdSetWindowState16, 4, &state, 0), 0);
     qvwin::PumpMessages();
     EXPECT_EQ(panel->TabSelection(398), 27);
-    EXPECT_EQ(Caption(), "Sky filters : Equatorial grid");
+    EXPECT_EQ(CaptionName(), "Equatorial grid");
     auto* page = dynamic_cast<QVGUI::BasePanel*>(
         dynamic_cast<QVGUI::TabControl*>(panel->FindControl(QVGUI::FilterPanel::kTabs))->FindPageById(398));
     ASSERT_NE(page, nullptr);
