@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "CheckBox.h"
@@ -47,6 +48,41 @@ Reanimation::Reader* ReaderOf(CWnd* window) {
     return reinterpret_cast<Reanimation::Reader*>(::GetWindowLongPtr(window->GetSafeHwnd(), GWLP_USERDATA));
 }
 
+// Picks handed from a panel being deleted to the next panel of the same sky window, by the
+// sky window's window: the window deletes its panel and builds a new one whenever its state
+// changes (going to another body does). Entries of windows that are gone are dropped.
+struct HandedPick {
+    long windowId;
+    FilterPanel::Pick pick;
+};
+std::map<HWND, HandedPick>& HandedPicks() {
+    static std::map<HWND, HandedPick> picks;
+    return picks;
+}
+void DropGoneWindows() { std::erase_if(HandedPicks(), [](const auto& entry) { return !::IsWindow(entry.first); }); }
+
+// FindRadio: the filter radio item of id under window, at any depth (a moon sheet's items
+// lie on the page of its scroll view).
+FilterRadio* FindRadio(CWnd* window, long id) {
+    struct Search {
+        long id;
+        FilterRadio* found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        window->GetSafeHwnd(),
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            auto* radio = dynamic_cast<FilterRadio*>(CWnd::FromHandle(h));
+            if (radio && radio->GetDlgCtrlID() == s->id) {
+                s->found = radio;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // CategoryBox: the category check box of id on page (an item of the same id may come first).
 CheckBox* CategoryBox(BasePanel* page, long id) {
     if (!page) return nullptr;
@@ -75,6 +111,13 @@ FilterPanel::FilterPanel(CmdDisp::CmdDispatcher* dispatcher, CWnd* owner, Facetr
     if (!layout) return;
     m_host = owner;
     if (!OpenLayout(layout)) return;
+    // The previous panel of this sky window may have handed on its pick.
+    m_ownerWindow = owner ? owner->GetSafeHwnd() : nullptr;
+    DropGoneWindows();
+    if (auto handed = HandedPicks().find(m_ownerWindow); m_ownerWindow && handed != HandedPicks().end()) {
+        if (handed->second.windowId == windowId) m_pending = handed->second.pick;
+        HandedPicks().erase(handed);
+    }
     m_backgroundBitmap = new CBitmap;
     if (!m_backgroundBitmap->LoadBitmap(kBackground)) {
         delete m_backgroundBitmap;
@@ -100,6 +143,15 @@ FilterPanel::FilterPanel(CmdDisp::CmdDispatcher* dispatcher, CWnd* owner, Facetr
 }
 
 FilterPanel::~FilterPanel() {
+    // The pick goes to the sky window's next panel; a window being destroyed keeps none.
+    if (m_ownerWindow) {
+        DropGoneWindows();
+        const Pick pick = m_object != -1 ? CurrentPick() : m_pending;
+        if (::IsWindow(m_ownerWindow) && pick.object != -1)
+            HandedPicks()[m_ownerWindow] = HandedPick{m_windowId, pick};
+        else
+            HandedPicks().erase(m_ownerWindow);
+    }
     DeleteSheet();
     delete m_backgroundBitmap;
 }
@@ -191,6 +243,9 @@ void FilterPanel::ShowTab() {
 
 void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
     if (id == 0xFFFF) return;
+    // The same category chosen again (showing a tab chooses it twice: the tab control's
+    // notice, then the tab's selection) builds its list again: the pick is carried over.
+    if (m_object != -1 && id == m_selection) m_pending = CurrentPick();
     DeleteSheet();
     m_selection = id;
     if (!item) {
@@ -200,7 +255,16 @@ void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
         if (auto* sheet = dynamic_cast<FilterSheet*>(page)) sheet->SelectRadio(id);
     }
     auto* radio = dynamic_cast<FilterRadio*>(item);
-    if (!radio) return;
+    // The list the pick was made on is gone: nothing picked until an item of the new one is.
+    const auto noList = [this] {
+        m_object = -1;
+        m_pending = Pick{};
+        EnableButtons();
+    };
+    if (!radio) {
+        noList();
+        return;
+    }
     // "Sky filters : %s" with the item's text, as the caption's width allows.
     char text[256] = {};
     radio->GetWindowText(text, sizeof text);
@@ -210,9 +274,8 @@ void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
     const char* path = QuorvanePath::GetPath(radio->GetSheetText());
     if (!path) {
         m_index = static_cast<long>(id) - m_firstSelection;
-        m_object = -1;
-        EnableButtons();
         m_sheetPath.clear();
+        noList();
         return;
     }
     m_sheetPath = radio->GetSheetText();
@@ -222,11 +285,49 @@ void FilterPanel::SelectCategory(std::uint16_t id, CWnd* item) {
         if (m_settings) m_settings->SetCurSection(m_category);
     }
     m_sheet = BuildLayoutFile(m_sheetPath.c_str(), this);
-    if (!m_sheet) return;
+    if (!m_sheet) {
+        noList();
+        return;
+    }
     GiveSheet();
     m_index = static_cast<long>(id) - m_firstSelection;
     m_object = -1;
+    TakeBackPick();
     EnableButtons();
+}
+
+FilterPanel::Pick FilterPanel::CurrentPick() const { return Pick{m_selection, m_category, m_pickedControl, m_object}; }
+
+bool FilterPanel::RestorePick(const Pick& pick) {
+    if (pick.object == -1 || !m_sheet || pick.selection != m_selection || pick.category != m_category) return false;
+    FilterRadio* radio = FindRadio(m_sheet, pick.control);
+    if (!radio || radio->GetNumber(2) == 0 || radio->GetNumber(1) != pick.object || radio->m_state == 2) return false;
+    // Selected as a click selects it: by its sheet's radio logic when the sheet has it in its
+    // range, else among the items beside it.
+    auto* sheet = dynamic_cast<FilterSheet*>(radio->GetParent());
+    if (sheet && pick.control >= sheet->RangeStart() && pick.control < sheet->RangeStart() + sheet->RangeLength()) {
+        sheet->SelectRadio(pick.control);
+    } else if (auto* page = dynamic_cast<BasePanel*>(radio->GetParent())) {
+        for (CWnd* c : page->GetControls())
+            if (auto* other = dynamic_cast<FilterRadio*>(c); other && other != radio && other->m_state == 1) other->Deselect();
+        radio->Select();
+    } else {
+        radio->Select();
+    }
+    m_object = pick.object;
+    m_pickedControl = pick.control;
+    EnableButtons();
+    return true;
+}
+
+void FilterPanel::TakeBackPick() {
+    if (m_pending.object == -1 || RestorePick(m_pending)) {
+        m_pending = Pick{};
+        return;
+    }
+    const bool pageToCome = dynamic_cast<MoonSheet*>(m_sheet) && m_pending.selection == m_selection &&
+                            m_pending.category == m_category;
+    if (!pageToCome) m_pending = Pick{};
 }
 
 std::string FilterPanel::CaptionText(const std::string& format, const std::string& name, int width,
@@ -251,10 +352,9 @@ std::string FilterPanel::CaptionText(const std::string& format, const std::strin
 }
 
 int FilterPanel::CaptionWidth(int width) {
-    // A window manager's title bar gives its icon, its three buttons and the gaps between
-    // them about five caption heights (openbox leaves 88 of a 196-pixel panel's pixels to
-    // the text), and a few pixels go to the margins.
-    return width - 5 * ::GetSystemMetrics(SM_CYCAPTION) - 8;
+    // A title bar's icon and its three buttons take about a caption's height each, and a
+    // few pixels go to the margins.
+    return width - 4 * ::GetSystemMetrics(SM_CYCAPTION) - 8;
 }
 
 void FilterPanel::FitCaption() {
@@ -282,9 +382,13 @@ void FilterPanel::FitCaption() {
 
 void FilterPanel::ReloadSheet() {
     if (m_sheetPath.empty()) return;
+    if (m_object != -1) m_pending = CurrentPick();
     DeleteSheet();
     m_sheet = BuildLayoutFile(m_sheetPath.c_str(), this);
     GiveSheet();
+    m_object = -1;
+    TakeBackPick();
+    EnableButtons();
 }
 
 void FilterPanel::ApplyWindowState(std::uint16_t state) {
@@ -313,14 +417,22 @@ std::uint32_t FilterPanel::ObjectKind(bool sunAsPlanet) const {
     return kind;
 }
 
-void FilterPanel::Request(std::uint32_t command, CmdDisp::CmdData* payload) {
-    CmdDisp::Command envelope(command, 4, static_cast<std::uint32_t>(m_windowId), payload);
-    if (m_windowDispatcher) m_windowDispatcher->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
-}
-
 void FilterPanel::Action(UINT id) {
+    // A greyed action does nothing, so that no command goes with nothing picked.
+    bool enabled[4];
+    ButtonFlags(m_index, m_object != -1, enabled);
+    const UINT order[4] = {kGoThere, kLookAt, kLookAtInViewMode, kInformation};
+    if (!enabled[std::find(std::begin(order), std::end(order), id) - std::begin(order)]) return;
     const bool sunAsPlanet = id != kGoThere;
     const SSO_ID object(ObjectKind(sunAsPlanet), static_cast<std::int32_t>(m_object), "");
+    // Going somewhere may change the sky window's state, and the window then deletes this
+    // panel for a new one while the commands are still being sent: they use copies.
+    CmdDisp::CmdDispatcher* const dispatcher = m_windowDispatcher;
+    const auto windowId = static_cast<std::uint32_t>(m_windowId);
+    const auto Request = [dispatcher, windowId](std::uint32_t command, CmdDisp::CmdData* payload) {
+        CmdDisp::Command envelope(command, 4, windowId, payload);
+        if (dispatcher) dispatcher->Run(CmdDisp::CmdEngineRequest, 4, &envelope, 0);
+    };
     switch (id) {
         case kGoThere:
             if (m_object == 10 && m_category == KindCode("sun_")) {
@@ -339,9 +451,8 @@ void FilterPanel::Action(UINT id) {
             Request(CmdDisp::CmdSetViewMode, new CmdDisp::TCmdData<char>(static_cast<char>(1)));
             break;
         case kInformation: {
-            CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, static_cast<std::uint32_t>(m_windowId),
-                                      new CmdDisp::TCmdData<SSO_ID>(object));
-            if (m_windowDispatcher) m_windowDispatcher->Run(CmdDisp::CmdToApplication, 4, &envelope, 0);
+            CmdDisp::Command envelope(CmdDisp::CmdShowBriefInfo, 4, windowId, new CmdDisp::TCmdData<SSO_ID>(object));
+            if (dispatcher) dispatcher->Run(CmdDisp::CmdToApplication, 4, &envelope, 0);
             break;
         }
         default:
@@ -372,7 +483,12 @@ BOOL FilterPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
             SetExpanded(!m_expanded);
             return TRUE;
         case kMoonValue:
+            // A moon sheet has built its page of moons: a pick waiting for it comes back.
             m_moonValue = static_cast<long>(lParam);
+            if (m_pending.object != -1) {
+                RestorePick(m_pending);
+                m_pending = Pick{};
+            }
             return TRUE;
         case kGoThere:
         case kLookAt:
@@ -391,6 +507,8 @@ BOOL FilterPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
         reader->HandleValue(nullptr, m_windowDispatcher, m_windowId, 1);
         if (auto* radio = dynamic_cast<FilterRadio*>(control)) {
             m_object = radio->GetNumber(2) != 0 ? radio->GetNumber(1) : -1;
+            m_pickedControl = radio->GetDlgCtrlID();
+            m_pending = Pick{};  // the user's own pick replaces one waiting to come back
             EnableButtons();
         }
     }

@@ -11,6 +11,13 @@
 // The panel's picture (bitmap 168, the categories' icons) is lent to the controls of the
 // category pages and handed to each sheet.
 //
+// The object the user picked on a sheet outlives the sheet and the panel: the sky window
+// builds its panel again whenever its state changes (going to another body does), and the
+// sheet is built again when the filters are reloaded. The new panel or sheet selects the
+// same item again when its category is the same and its list still holds that object,
+// shown; otherwise nothing is picked and the action buttons are greyed. An action with
+// nothing picked sends nothing.
+//
 // Record fields (taken when the record has at least 15 fields): 10 the first selection id,
 // 11 kept, 12 the first category check box id, 13 their count, 14 the expanded width.
 #ifndef QVFILTERS_FILTERPANEL_H
@@ -52,6 +59,15 @@ public:
     static constexpr long kPlanetsCategory = 19, kHorizonGridCategory = 26, kEquatorGridCategory = 27;
     static constexpr long kSkyColourCategory = 31, kIconOffset = 28;
 
+    // Pick: what the user picked on a sheet, enough to find the same item on a sheet built
+    // again: the category's selection id and code, the filter radio's id and its object.
+    struct Pick {
+        std::uint16_t selection = 0xFFFF;
+        std::uint32_t category = 0xFFFFFFFFu;
+        long control = 0;
+        long object = -1;  // -1: nothing picked
+    };
+
     // CaptionText: the caption for the category name from the format ("Sky filters : %s")
     // that fits width pixels as widthOf measures text: the whole text when it fits, else the
     // format's prefix shortened ("Sky fil\x85: Supernova remnants", the ellipsis of the
@@ -77,7 +93,8 @@ public:
     void SelectCategory(std::uint16_t id, CWnd* item = nullptr);
     void SetExpanded(bool expanded);
     void ShowTab();
-    // ReloadSheet: the current sheet built again from its layout.
+    // ReloadSheet: the current sheet built again from its layout, the picked item selected
+    // again on it when it is still there.
     void ReloadSheet();
     // ApplyToSheets: every control given the dispatcher and the view settings again.
     void ApplyToSheets();
@@ -119,8 +136,16 @@ private:
     // ObjectId: the action buttons' object (the favourite's kind for asteroids, comets
     // and spacecraft when set; 'sun_' given as 'plnt' when asked).
     std::uint32_t ObjectKind(bool sunAsPlanet) const;
-    void Request(std::uint32_t command, CmdDisp::CmdData* payload);
+    // Action: the commands of an action button; nothing when the button is greyed.
     void Action(UINT id);
+    Pick CurrentPick() const;
+    // RestorePick: the item of pick selected on the current sheet (a moon page included)
+    // and made the current object, when the category is the same and the item is there,
+    // shown and active; false otherwise, nothing changed.
+    bool RestorePick(const Pick& pick);
+    // TakeBackPick: the pending pick restored on the sheet just built; kept only while a
+    // moon sheet of the same category has still to build its page of moons.
+    void TakeBackPick();
     CWnd* CurrentPage() const;
 
     Facetra::SettingsData* m_settings = nullptr;
@@ -137,6 +162,9 @@ private:
     long m_index = 5;
     long m_moonValue = 0;
     long m_object = -1;
+    long m_pickedControl = 0;  // the filter radio that gave m_object
+    Pick m_pending;            // a pick to select again once its sheet is there
+    HWND m_ownerWindow = nullptr;  // the sky window's, to hand the pick to the next panel
     std::uint32_t m_category = 0xFFFFFFFFu;
     long m_firstSelection = 0;
     long m_field11 = 0;

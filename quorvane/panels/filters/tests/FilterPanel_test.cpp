@@ -3,12 +3,14 @@
 // selection and current object, a category whose sheet does not resolve, the caption (kept
 // whole on a narrow panel for every category's name, its prefix shortened), the expansion, the window state disabling the surface-only categories, and the commands of the
 // four action buttons (the Sun's location mode, a comet's favourite kind, 'sun_' given as
-// 'plnt', the brief information through the main frame).
+// 'plnt', the brief information through the main frame), and the picked object kept when the
+// sky window builds its panel again (as going to a body does) or the sheet is reloaded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,9 +63,10 @@ struct Window {
     std::vector<std::string> seen;
 };
 
-Fields Item(int id, const char* text, const char* sheet, int number) {
-    return {"frad", "0", std::to_string(id), "0", std::to_string((id % 20) * 18), "90", "18", text, "1", "1",
-            "0", "2", "0", "0", sheet, "0", std::to_string(number), "1", "0"};
+// A filter radio item: its object number, whether it is shown (number 2) and active.
+Fields Item(int id, const char* text, const char* sheet, int number, bool shown = true, bool active = true) {
+    return {"frad", "0", std::to_string(id), "0", std::to_string((id % 20) * 18), "90", "18", text, active ? "1" : "0", "1",
+            "0", "2", "0", "0", sheet, "0", std::to_string(number), shown ? "1" : "0", "0"};
 }
 Fields Category(int id, const char* tag) {
     return {"fchx", "0", std::to_string(id), "96", std::to_string((id % 20) * 18), "16", "18", "", "1", "1",
@@ -110,12 +113,25 @@ protected:
                                 Item(17, "Planets", "media:layouts:TestPlanets.ldf", 0), Category(17, "plnt"),
                                 Item(18, "Comets", "media:layouts:TestComets.ldf", 0), Category(18, "comt"),
                                 Item(11, "Stars", "media:layouts:Absent.ldf", 0), Category(11, "star"),
-                                Item(19, "Sky", "media:layouts:Absent.ldf", 0)});
+                                Item(19, "Sky", "media:layouts:Absent.ldf", 0),
+                                Item(20, "Moons", "media:layouts:TestMoons.ldf", 0), Category(20, "moon")});
         // Page 2: the surface-only categories 26 and 27 (26 moves to 27 off the surface).
         Page("TestPage2", 398, {Item(26, "Horizon", "media:layouts:Absent.ldf", 0), Item(27, "Grid", "media:layouts:Absent.ldf", 0)});
         Sheet("TestSun", {Item(100, "Sun", "", 10)});
-        Sheet("TestPlanets", {Item(100, "Venus", "", 2), Item(101, "Mars", "", 4)});
+        Sheet("TestPlanets", {Item(100, "Venus", "", 2), Item(101, "Mars", "", 4), Item(102, "Jupiter", "", 5)});
         Sheet("TestComets", {Item(100, "Halley", "", 1)});
+        // The moons: a moon sheet whose one planet page (built after a posted command) lists
+        // the Moon.
+        LayoutBytes moons;
+        moons.U32(0).Record({"msht", "0", "500", "0", "24", "240", "190", "TestMoons", "1", "1", "0", "300", "20", "0", "0",
+                             "", "moon", "media:layouts:TestMoonsEarth.ldf"});
+        moons.U32(2).Record({"sclv", "0", "300", "0", "40", "240", "140", "", "1", "1", "0", "", "0", "0"});
+        moons.Record({"sppb", "0", "9000", "0", "0", "80", "24", "Planet", "1", "1"});
+        ASSERT_TRUE(moons.Save(Path("TestMoons")));
+        LayoutBytes earth;
+        earth.U32(0).Record({"ftst", "0", "0", "0", "0", "220", "100", "Earth", "1", "1", "0"});
+        earth.U32(1).Record(Item(310, "Moon", "", 301));
+        ASSERT_TRUE(earth.Save(Path("TestMoonsEarth")));
     }
     void TearDown() override {
         delete filters;
@@ -137,6 +153,40 @@ protected:
     void Sheet(const char* name, const std::vector<Fields>& controls) { Page(name, 500, controls); }
     void Build(std::uint16_t state) {
         filters = new QVGUI::FilterPanel(&dispatcher, &owner, &settings, state, 9);
+    }
+    // Builds the panel again as the sky window does when its state changes: the tab and
+    // selection words and the expansion taken from the old panel into the new one, its
+    // category shown again.
+    void Rebuild(std::uint16_t state, CWnd* sky = nullptr, long windowId = 9) {
+        long words[3];
+        for (int k = 0; k < 3; ++k) words[k] = filters->ActiveWord(k);
+        const bool expanded = filters->Expanded();
+        delete filters;
+        filters = new QVGUI::FilterPanel(&dispatcher, sky ? sky : &owner, &settings, state, windowId);
+        ASSERT_TRUE(::IsWindow(filters->GetSafeHwnd()));
+        for (int k = 0; k < 3; ++k) filters->SetActiveWord(k, words[k]);
+        filters->SetExpanded(expanded);
+        filters->ShowTab();
+        qvwin::PumpMessages();
+    }
+    QVGUI::BasePanel* FirstPage() {
+        auto* tabs = dynamic_cast<QVGUI::TabControl*>(filters->FindControl(399));
+        return tabs ? dynamic_cast<QVGUI::BasePanel*>(tabs->FindPageById(397)) : nullptr;
+    }
+    // The ids of the filter radio items selected under the current sheet (its moon page
+    // included).
+    std::vector<long> SelectedItems() {
+        std::vector<long> ids;
+        if (!filters->Sheet()) return ids;
+        ::EnumChildWindows(
+            filters->Sheet()->GetSafeHwnd(),
+            [](HWND h, LPARAM p) -> BOOL {
+                if (auto* radio = dynamic_cast<QVGUI::FilterRadio*>(CWnd::FromHandle(h)); radio && radio->m_state == 1)
+                    reinterpret_cast<std::vector<long>*>(p)->push_back(radio->GetDlgCtrlID());
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&ids));
+        return ids;
     }
     void Click(CWnd* control) {
         control->GetParent()->SendMessage(WM_COMMAND, static_cast<WPARAM>(control->GetDlgCtrlID()),
@@ -371,6 +421,142 @@ TEST_F(FilterPanelTest, ExpansionAndWindowState) {
     EXPECT_EQ(filters->Selection(), 27);
     filters->ApplyWindowState(0);
     EXPECT_TRUE(page2->FindControl(26)->IsWindowEnabled());
+}
+
+// Going to Jupiter changes the sky window's state, and the window builds its filter panel
+// again. The new panel still has Jupiter picked, selected in its list, and its actions act on
+// it at once, through any number of such rebuilds.
+TEST_F(FilterPanelTest, ThePickOutlivesThePanelBuiltAgainAfterGoingThere) {
+    const std::string plnt = std::to_string(kPlnt);
+    Build(0);
+    filters->ShowTab();
+    Click(FirstPage()->FindControl(17));
+    Pick(102);
+    ASSERT_EQ(filters->CurrentObject(), 5);
+    Press(1402);
+    EXPECT_EQ(window.seen, (std::vector<std::string>{"4:89 (3, 0)", "4:90 " + plnt + " 5", "4:102 0"}));
+    for (std::uint16_t state : {2, 0}) {
+        SCOPED_TRACE(state);
+        Rebuild(state);
+        EXPECT_EQ(filters->TabSelection(397), 17);
+        EXPECT_EQ(filters->CurrentObject(), 5);
+        EXPECT_EQ(SelectedItems(), std::vector<long>{102});
+        EXPECT_EQ(Buttons(), (std::vector<bool>{1, 1, 1, 1}));
+        Press(1404);
+        EXPECT_EQ(window.seen, std::vector<std::string>{"4:64 " + plnt + " 5"}) << "Look at names Jupiter";
+        Press(1405);
+        EXPECT_EQ(window.seen, (std::vector<std::string>{"4:64 " + plnt + " 5", "4:82 1"}));
+        Press(1403);
+        EXPECT_EQ(window.seen, std::vector<std::string>{"176:39 " + plnt + " 5"});
+    }
+}
+
+// The rebuilt panel keeps the pick only where its list still holds the same object, shown
+// and active, in the same category and for the same sky window; otherwise nothing is picked,
+// the actions are greyed and pressing one sends nothing (never an empty target).
+TEST_F(FilterPanelTest, TheRebuiltListDecidesWhetherThePickStays) {
+    CWnd otherSky;
+    otherSky.CreateEx(0, nullptr, "Other sky", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr);
+    const Fields venus = Item(100, "Venus", "", 2), mars = Item(101, "Mars", "", 4);
+    struct Case {
+        const char* change;
+        std::function<void()> before;
+        CWnd* sky;
+        bool kept;
+    } cases[] = {
+        {"nothing", [] {}, nullptr, true},
+        {"Jupiter left out of the list", [&] { Sheet("TestPlanets", {venus, mars}); }, nullptr, false},
+        {"Jupiter not shown", [&] { Sheet("TestPlanets", {venus, mars, Item(102, "Jupiter", "", 5, false)}); }, nullptr, false},
+        {"Jupiter inactive", [&] { Sheet("TestPlanets", {venus, mars, Item(102, "Jupiter", "", 5, true, false)}); }, nullptr, false},
+        {"another body in Jupiter's place", [&] { Sheet("TestPlanets", {venus, mars, Item(102, "Saturn", "", 6)}); }, nullptr, false},
+        {"the comets shown, an item of Jupiter's id and number among them",
+         [&] {
+             filters->SetActiveWord(1, 18);
+             Sheet("TestComets", {Item(102, "Comet", "", 5)});
+         },
+         nullptr, false},
+        {"the panel of another sky window", [] {}, &otherSky, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        delete filters;
+        Build(0);
+        filters->ShowTab();
+        Click(FirstPage()->FindControl(17));
+        Pick(102);
+        ASSERT_EQ(filters->CurrentObject(), 5);
+        c.before();
+        Rebuild(2, c.sky);
+        Press(1404);
+        if (c.kept) {
+            EXPECT_EQ(filters->CurrentObject(), 5);
+            EXPECT_EQ(SelectedItems(), std::vector<long>{102});
+            EXPECT_EQ(window.seen, std::vector<std::string>{"4:64 " + std::to_string(kPlnt) + " 5"});
+        } else {
+            EXPECT_EQ(filters->CurrentObject(), -1);
+            EXPECT_EQ(SelectedItems(), std::vector<long>{});
+            EXPECT_EQ(Buttons(), (std::vector<bool>{0, 0, 0, 0}));
+            EXPECT_EQ(window.seen, std::vector<std::string>{}) << "a greyed action sends nothing";
+            for (UINT id : {1402u, 1405u, 1403u}) {
+                Press(id);
+                EXPECT_EQ(window.seen, std::vector<std::string>{}) << id;
+            }
+        }
+        Sheet("TestPlanets", {venus, mars, Item(102, "Jupiter", "", 5)});
+        Sheet("TestComets", {Item(100, "Halley", "", 1)});
+    }
+    delete filters;  // before the other sky window goes
+    filters = nullptr;
+    otherSky.DestroyWindow();
+}
+
+// Reloading the filters builds the sheet again: the pick stays while its item is there and
+// goes, with the actions greyed, once it is not.
+TEST_F(FilterPanelTest, ReloadingTheSheetKeepsThePickWhileItsItemIsThere) {
+    Build(0);
+    filters->ShowTab();
+    Click(FirstPage()->FindControl(17));
+    Pick(102);
+    filters->ReloadSheet();
+    EXPECT_EQ(filters->CurrentObject(), 5);
+    EXPECT_EQ(SelectedItems(), std::vector<long>{102});
+    Press(1404);
+    EXPECT_EQ(window.seen, std::vector<std::string>{"4:64 " + std::to_string(kPlnt) + " 5"});
+    Sheet("TestPlanets", {Item(100, "Venus", "", 2), Item(101, "Mars", "", 4)});
+    filters->ReloadSheet();
+    EXPECT_EQ(filters->CurrentObject(), -1);
+    EXPECT_EQ(Buttons(), (std::vector<bool>{0, 0, 0, 0}));
+    Press(1404);
+    EXPECT_EQ(window.seen, std::vector<std::string>{});
+}
+
+// A moon sheet lists its moons on a page it builds after a posted command: the pick of the
+// Moon waits for that page on the rebuilt panel and is selected on it.
+TEST_F(FilterPanelTest, APickedMoonComesBackOnceItsPageIsBuilt) {
+    Build(0);
+    filters->ShowTab();
+    Click(FirstPage()->FindControl(20));
+    qvwin::PumpMessages();
+    ASSERT_EQ(filters->Category(), QVGUI::KindCode("moon"));
+    CWnd* moon = nullptr;
+    ::EnumChildWindows(
+        filters->Sheet()->GetSafeHwnd(),
+        [](HWND h, LPARAM p) -> BOOL {
+            if (CWnd* w = CWnd::FromHandle(h); dynamic_cast<QVGUI::FilterRadio*>(w) && w->GetDlgCtrlID() == 310) {
+                *reinterpret_cast<CWnd**>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&moon));
+    ASSERT_NE(moon, nullptr) << "the page of moons";
+    Click(moon);
+    ASSERT_EQ(filters->CurrentObject(), 301);
+    Rebuild(2);
+    EXPECT_EQ(filters->CurrentObject(), 301);
+    EXPECT_EQ(SelectedItems(), std::vector<long>{310});
+    Press(1404);
+    EXPECT_EQ(window.seen, std::vector<std::string>{"4:64 " + std::to_string(QVGUI::KindCode("moon")) + " 301"});
 }
 
 }  // namespace
