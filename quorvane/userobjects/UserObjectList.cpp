@@ -10,7 +10,7 @@
 #include "PanelFromLayout.h"
 #include "QuorvanePath.h"
 #include "TCmdData.h"
-#include "THandlesrItem.h"
+#include "HandlerTable.h"
 #include "TwoLineElements.h"
 #include "UserDescDataBase.h"
 #include "UserObjectIds.h"
@@ -96,7 +96,7 @@ CUserObjectList::CUserObjectList(CWnd* parent, std::FILE* stream) : BasePanel(pa
 }
 
 CUserObjectList::~CUserObjectList() {
-    if (m_dates && m_dateItem) m_dates->Remove(m_dateItem);
+    CmdDisp::RemoveHandlerTable(m_dateHandlers);
     if (m_hWnd || !m_model.Maps().asteroids.empty() || m_model.Maps().Count(1) || m_model.Maps().Count(2) ||
         m_model.Maps().Count(3) || m_model.Maps().Count(4))
         WriteCatalogues();
@@ -153,14 +153,12 @@ bool CUserObjectList::WriteCatalogues() {
 
 void CUserObjectList::AttachDispatcher(CmdDisp::CmdDispatcher* dispatcher, long context) {
     BasePanel::AttachDispatcher(dispatcher, context);
-    if (!dispatcher || context < 1 || m_dates) return;
-    auto* item = new CmdDisp::THandlesrItem<CUserObjectList>(CmdDisp::CmdObserverDate, this, &CUserObjectList::OnDate);
-    if (!dispatcher->Insert(CmdDisp::CmdObserverDate, item)) {
-        delete item;
-        return;
-    }
-    m_dates = dispatcher;
-    m_dateItem = item;
+    if (!dispatcher || context < 1 || !m_dateHandlers.empty()) return;
+    static constexpr CmdDisp::HandlerEntry<CUserObjectList> kHandlers[] = {
+        {CmdDisp::CmdObserverDate, &CUserObjectList::OnDate},
+    };
+    m_dateHandlers = CmdDisp::RegisterHandlerTable(dispatcher, this, kHandlers);
+    if (m_dateHandlers.empty()) return;
     auto* ask = new CmdDisp::TCmdData<char>(1);
     if (dispatcher->DeferredRun(CmdDisp::CmdQueryObserver, 12, ask, context << 16, 1) == 0) delete ask;
 }

@@ -37,6 +37,7 @@
 
 #include "BasePanel.h"
 #include "CModalPanel.h"
+#include "HandlerTable.h"
 #include "UserObjectListModel.h"
 #include "UserObjectValues.h"
 #include "mfc/CDialog.h"
@@ -46,7 +47,6 @@ class COrbitane;
 namespace CmdDisp {
 class CmdData;
 class CmdDispatcher;
-class HandlersItem;
 }
 
 namespace QVGUI {
@@ -170,8 +170,7 @@ private:
     UOPages::UserObjectListModel m_model;
     int m_kind = 0;
     double m_instant = 0;
-    CmdDisp::CmdDispatcher* m_dates = nullptr;
-    CmdDisp::HandlersItem* m_dateItem = nullptr;  // registered on m_dates; it deletes it
+    CmdDisp::RegisteredHandlers m_dateHandlers;  // the observer's date, while attached
     bool m_refused[UOCatalog::kKindCount] = {};  // catalogues damaged or unreadable: left as they are
 };
 
