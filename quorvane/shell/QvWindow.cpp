@@ -12,6 +12,7 @@
 #include "CRubberRect.h"
 #include "CaptionBar.h"
 #include "NavigPadWnd.h"
+#include "PanelArea.h"
 #include "LocationPanel.h"
 #include "TimePanel.h"
 #include "ViewPanel.h"
@@ -149,7 +150,39 @@ void QvWindow::AttachToEngine() {
     m_pAppDispatcher->Run(CmdDisp::CmdAttachDispatcher, 4, &attach, 0);
 }
 
+namespace {
+
+// The area for a floating panel: that of the sky window that owns it (directly or through
+// other panels), else the work area.
+RECT PanelAreaOf(HWND panel) {
+    for (HWND h = panel; h != nullptr; h = ::GetWindow(h, GW_OWNER))
+        if (const auto* sky = dynamic_cast<const QvWindow*>(CWnd::FromHandlePermanent(h)))
+            return sky->PanelArea();
+    return qvwin::WorkArea();
+}
+
+}  // namespace
+
+RECT QvWindow::PanelArea() const {
+    RECT area = qvwin::WorkArea();
+    if (m_pMainFrame && ::IsWindow(m_pMainFrame->GetSafeHwnd())) {
+        RECT frame;
+        m_pMainFrame->GetWindowRect(&frame);
+        area.top = std::max(area.top, frame.bottom + qvwin::FrameExtents(m_pMainFrame->GetSafeHwnd()).bottom);
+    }
+    // The status bar once the window has it (it may not be on the screen yet).
+    if (m_pStatusBar && ::IsWindow(m_pStatusBar->GetSafeHwnd()) && (m_pStatusBar->GetStyle() & WS_VISIBLE) != 0) {
+        RECT status;
+        m_pStatusBar->GetWindowRect(&status);
+        if (status.bottom > status.top && status.top > area.top)
+            area.bottom = std::min(area.bottom, status.top);
+    }
+    return area;
+}
+
 bool QvWindow::CreateSkyWindow(bool fromWorkspace) {
+    static const bool areaGiven = (QVGUI::SetPanelAreaSource(PanelAreaOf), true);
+    (void)areaGiven;
     char caption[128];
     Facetra::FormatChecked(caption, sizeof caption, ProgramText(366).c_str(), "Sky Window %d", "i",
                            static_cast<int>(m_windowId));
@@ -297,9 +330,10 @@ bool QvWindow::BuildViewPanel(Facetra::SettingsData& settings, bool fromWorkspac
         m_pViewPanel->ApplyFolderList(folders, ViewPanel::kFolderCount);
     if (!fromWorkspace) {
         // A new window opens the view panel's folders from the top only as far as lets its
-        // pad, once moved up, fit the work area; the lower ones start closed.
-        const RECT work = qvwin::WorkArea();
-        m_pViewPanel->CloseFoldersToFit(work.bottom - work.top - pad->FittedHeight(0));
+        // pad, once moved up, fit the panels' area with its frame; the lower ones start closed.
+        const RECT area = PanelArea();
+        const RECT frame = qvwin::FrameExtents(pad->GetSafeHwnd());
+        m_pViewPanel->CloseFoldersToFit(area.bottom - area.top - frame.top - frame.bottom - pad->FittedHeight(0));
     }
     m_keptKeys.erase(std::remove_if(m_keptKeys.begin(), m_keptKeys.end(),
                                     [](const auto& kept) {
@@ -394,16 +428,25 @@ void QvWindow::BuildToolPanel(Facetra::SettingsData& settings, bool fromWorkspac
     const int width = r.right - r.left, height = r.bottom - r.top;
     int x = state[0], y = state[1];
     if (!fromWorkspace) {
-        // Above the filter panel's place: its remembered rectangle, else the bottom-left
-        // corner of the work area inset by the window's border.
+        // Above the filter panel's place (its remembered rectangle and the frame above it),
+        // else the bottom-left corner of the panels' area inset by the window's border: clear
+        // of the status bar, its own frame included.
         RECT below = m_filterRect;
+        LONG above = 0;
         if (::IsRectEmpty(&below)) {
-            const RECT work = qvwin::WorkArea();
+            const RECT work = qvwin::WorkArea(), area = PanelArea();
             const int border = qvwin::GetFrameLayout(m_hWnd).border;
-            below = RECT{work.left + border, work.bottom - border, work.left + border, work.bottom - border};
+            const LONG bottom = std::min<LONG>(area.bottom, work.bottom - border);
+            below = RECT{area.left + border, bottom, area.left + border, bottom};
+        } else if (m_pFilterPanel && ::IsWindow(m_pFilterPanel->GetSafeHwnd())) {
+            above = qvwin::FrameExtents(m_pFilterPanel->GetSafeHwnd()).top;
         }
-        x = below.left;
-        y = below.top - height;
+        const RECT frame = qvwin::FrameExtents(m_pToolPanel->GetSafeHwnd());
+        const RECT placed = QVGUI::KeepOnPanelArea(
+            m_pToolPanel->GetSafeHwnd(),
+            RECT{below.left, below.top - above - frame.bottom - height, below.left + width, below.top - above - frame.bottom});
+        x = static_cast<int>(placed.left);
+        y = static_cast<int>(placed.top);
     }
     m_pToolPanel->MoveWindow(x, y, width, height, TRUE);
     m_pToolPanel->ShowPanel(state[2] != 0, false);

@@ -125,6 +125,9 @@ public:
     short GetWindowState16() const { return m_windowState16; }
     Facetra::SettingsData* GetViewSettings() const { return m_pViewSettings; }
     CStatusBarCtrl* GetStatusBar() const { return m_pStatusBar; }
+    // PanelArea: where the window's floating panels are placed: the work area below the main
+    // frame (its caption buttons and menus) and above the window's status bar.
+    RECT PanelArea() const;
     long GetLastRedrawValue() const { return m_lastRedraw; }
 
     // ---- ToolOwner: the view held on its centre object (the view panel's view mode)

@@ -9,6 +9,7 @@
 #include "CModalPanel.h"
 #include "Command.h"
 #include "NavigPadWnd.h"
+#include "PanelArea.h"
 #include "LocationPanel.h"
 #include "TimePanel.h"
 #include "ViewPanel.h"
@@ -169,16 +170,16 @@ void QvWindow::CreateFilterPanel() {
         return;
     }
     if (::IsRectEmpty(&m_filterRect)) {
-        // A first opening: the bottom-left corner of the work area inside the window's
-        // border, clear of the main frame's menus and the sky window's status text, with
-        // the frame a window manager adds.
+        // A first opening: the bottom-left corner of the panels' area inside the window's
+        // border, clear of the main frame's menus and the sky window's status bar, with the
+        // frame a window manager adds.
         CRect r;
         m_pFilterPanel->GetWindowRect(&r);
-        const RECT work = qvwin::WorkArea();
+        const RECT work = qvwin::WorkArea(), area = PanelArea();
         const int border = qvwin::GetFrameLayout(m_hWnd).border;
-        const LONG left = work.left + border, bottom = work.bottom - border;
+        const LONG left = area.left + border, bottom = std::min<LONG>(area.bottom, work.bottom - border);
         const RECT placed =
-            qvwin::KeepOnWorkArea(m_pFilterPanel->m_hWnd, RECT{left, bottom - r.Height(), left + r.Width(), bottom});
+            QVGUI::KeepOnPanelArea(m_pFilterPanel->m_hWnd, RECT{left, bottom - r.Height(), left + r.Width(), bottom});
         m_pFilterPanel->SetWindowPos(nullptr, static_cast<int>(placed.left), static_cast<int>(placed.top), 0, 0,
                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_pFilterPanel->GetWindowRect(&m_filterRect);

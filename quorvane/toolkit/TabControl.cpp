@@ -5,8 +5,8 @@
 
 #include "BasePanel.h"
 #include "LayoutFile.h"
+#include "PanelArea.h"
 #include "TextFunctions.h"
-#include "win/placement.h"
 
 namespace QVGUI {
 
@@ -320,10 +320,10 @@ void TabControl::LayoutPages() {
             // A child control stays where it is in its parent's client area.
             parent->ScreenToClient(&placed);
         } else {
-            // A floating one that grows past the bottom of the work area moves up to keep
-            // its bottom (and its frame's) on it (one taller than the work area keeps its
-            // caption on it).
-            placed = qvwin::KeepOnWorkArea(m_hWnd, placed);
+            // A floating one that grows past the bottom of the panels' area (above a sky
+            // window's status bar) moves up to keep its bottom (and its frame's) on it; one
+            // taller than the area keeps its caption on it, below the main frame's.
+            placed = KeepOnPanelArea(m_hWnd, placed);
         }
         MoveWindow(placed.left, placed.top, placed.Width(), placed.Height(), TRUE);
     }

@@ -1,6 +1,6 @@
 // Every dialog and floating window of the program on screens of two sizes (1024 x 768 and
-// 1600 x 1000, each an X server of the test's own, with no window manager), as a new user
-// meets them: the program started with empty configuration folders, a new workspace made,
+// 1600 x 1000, each an X server of the test's own, without a window manager and under
+// openbox), as a new user meets them: the program started with empty configuration folders, a new workspace made,
 // then the navigation pad's pages and each menu command that opens a window (find, the user
 // objects with the page of a spacecraft from two-line elements, the sky diary's pages,
 // object information, the navigation pad's customisation, the home location and its place
@@ -8,7 +8,10 @@
 // options and Save As dialog, the encyclopaedia, help and a lecture). Each window must lie
 // wholly on the screen and each control inside its parent's client area. A screenshot of
 // the screen with each window is left in the build folder
-// (placement_<width>x<height>_<number>_<title>.png).
+// (placement_<width>x<height>[_wm]_<number>_<title>.png). The floating panels (the navigation
+// pad, also once its view page has made it grow, the tools, the sky filters and the movie
+// recorder), with the frame a window manager adds, leave the sky window's status bar and the
+// main frame (its caption buttons and menus) uncovered.
 // A lecture's window, under a loop run as the program's, shows its first picture at once
 // (lecture_first_paint.png).
 #include <gtest/gtest.h>
@@ -28,6 +31,7 @@
 #include "CQVBrowserFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
+#include "FilterPanel.h"
 #include "MediaPlayers.h"
 #include "MovieRecorder.h"
 #include "ProgramFixture.h"
@@ -37,6 +41,7 @@
 #include "TabControl.h"
 #include "ViewPanel.h"
 #include "WndManager.h"
+#include "win/placement.h"
 #include "win/win32.h"
 
 #include "X11Test.h"  // Xlib after the test framework
@@ -49,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 
 struct ScreenSize {
     int width, height;
+    bool manager;  // under openbox
 };
 
 std::string Title(HWND h) {
@@ -67,6 +73,9 @@ bool Placed(HWND h) {
         return false;
     return (style & WS_CAPTION) == WS_CAPTION || (ex & WS_EX_TOOLWINDOW) || std::string(cls) == WC_DIALOG;
 }
+
+// The sky filters panel, whatever its caption (a narrow one shortens "Sky filters").
+bool IsFilterPanel(HWND h) { return dynamic_cast<QVGUI::FilterPanel*>(CWnd::FromHandlePermanent(h)) != nullptr; }
 
 std::vector<HWND> VisibleTopLevels() {
     std::vector<HWND> out;
@@ -100,7 +109,7 @@ void ControlsOutside(HWND parent, std::vector<std::string>& out) {
     ::GetClientRect(parent, &client);
     ::MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&client), 2);
     const bool scrolls = (::GetWindowLongPtr(parent, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) != 0;
-    const bool filters = Title(parent).rfind("Sky filters", 0) == 0;
+    const bool filters = IsFilterPanel(parent);
     for (HWND c = ::GetWindow(parent, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(c))
             continue;
@@ -121,12 +130,18 @@ protected:
         server_ = std::make_unique<x11_test::PrivateServer>(size_.width, size_.height);
         if (!server_->Started())
             GTEST_SKIP() << "Xvfb cannot be started";
+        if (size_.manager) {
+            if (x11_test::OnPath("openbox").empty())
+                GTEST_SKIP() << "openbox is not installed";
+            wm_ = std::make_unique<x11_test::WindowManager>(server_->Name());
+            ASSERT_TRUE(wm_->Started()) << "openbox did not take the screen of " << server_->Name();
+        }
         dpy_ = XOpenDisplay(nullptr);
         ASSERT_NE(dpy_, nullptr);
         ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
         ASSERT_EQ(qvwin::ScreenSize().cx, size_.width);
         dir_ = fs::temp_directory_path() / ("qvplacement-" + std::to_string(getpid()) + "-" +
-                                            std::to_string(size_.width));
+                                            std::to_string(size_.width) + (size_.manager ? "-wm" : ""));
         fs::remove_all(dir_);
         for (const char* d : {"config", "data", "runtime", "tmp", "work"})
             fs::create_directories(dir_ / d);
@@ -154,6 +169,7 @@ protected:
         for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "TMPDIR"})
             unsetenv(v);
         fs::remove_all(dir_);
+        wm_.reset();
         server_.reset();
     }
 
@@ -161,7 +177,7 @@ protected:
     // screenshot of the screen is saved.
     void Check(HWND h) {
         const std::string title = Title(h);
-        seen_.insert(title.substr(0, title.find(" : ")));  // "Sky filters : Planets": its category
+        seen_.insert(IsFilterPanel(h) ? "Sky filters" : title.substr(0, title.find(" : ")));  // without its category
         RECT r{};
         ::GetWindowRect(h, &r);
         const RECT screen{0, 0, size_.width, size_.height};
@@ -175,8 +191,8 @@ protected:
         for (char c : title)
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         char file[512];
-        std::snprintf(file, sizeof file, "%s/placement_%dx%d_%02d_%s.png", QUORVANE_TEST_BINARY_DIR, size_.width,
-                      size_.height, ++shots_, name.substr(0, 40).c_str());
+        std::snprintf(file, sizeof file, "%s/placement_%dx%d%s_%02d_%s.png", QUORVANE_TEST_BINARY_DIR, size_.width,
+                      size_.height, size_.manager ? "_wm" : "", ++shots_, name.substr(0, 40).c_str());
         XSync(dpy_, False);
         x11_test::Screenshot shot;
         if (shot.Take(dpy_, CRect(0, 0, size_.width, size_.height)))
@@ -288,8 +304,9 @@ protected:
 
     // On the view page, the lowest open folder closed with a click on its icon, the pad put
     // with its bottom on the bottom of the screen, and the folder opened again: the pad grows
-    // to its former height and moves up, its bottom kept on the screen.
-    void OpenFolderNearTheBottom(QVGUI::TabControl* pad) {
+    // to its former height and moves up, its bottom and its frame's on the sky window's
+    // status bar.
+    void OpenFolderNearTheBottom(QVGUI::TabControl* pad, QVGUI::QvWindow* sky) {
         ASSERT_TRUE(pad->Select(2));
         pad->ShowCurrentPage();
         Settle(300);
@@ -325,11 +342,46 @@ protected:
         EXPECT_FALSE(lowest->IsClosed());
         const CRect open = x11_test::ScreenRect(pad);
         EXPECT_EQ(open.Height(), tall);
-        EXPECT_EQ(open.bottom, size_.height) << "the pad " << Rect(open) << " keeps its bottom on the screen";
+        const CRect status = x11_test::ScreenRect(sky->GetStatusBar());
+        EXPECT_EQ(open.bottom + qvwin::FrameExtents(pad->m_hWnd).bottom, status.top)
+            << "the pad " << Rect(open) << " keeps its bottom on the status bar " << Rect(status);
         Check(pad->m_hWnd);
+        CheckPanelsClear(sky, "the view page grown");
         ASSERT_TRUE(pad->Select(0));
         pad->ShowCurrentPage();
         Settle(300);
+    }
+
+    // The floating panels shown now, each with the frame a window manager puts around it,
+    // leave the sky window's status bar and the main frame (caption buttons and menus, with
+    // its frame) uncovered.
+    void CheckPanelsClear(QVGUI::QvWindow* sky, const std::string& when) {
+        SCOPED_TRACE(when);
+        ASSERT_NE(sky->GetStatusBar(), nullptr);
+        const auto framed = [](HWND h) {
+            RECT r{};
+            ::GetWindowRect(h, &r);
+            const RECT e = qvwin::FrameExtents(h);
+            return RECT{r.left - e.left, r.top - e.top, r.right + e.right, r.bottom + e.bottom};
+        };
+        RECT status{};
+        ::GetWindowRect(sky->GetStatusBar()->GetSafeHwnd(), &status);
+        ASSERT_GT(status.bottom, status.top);
+        const RECT strip = framed(frame_->m_hWnd);
+        int panels = 0;
+        for (HWND h : VisibleTopLevels()) {
+            const std::string title = Title(h);
+            if (title != "Navigator" && title != "Tools" && !IsFilterPanel(h) && title != "Movie Recorder")
+                continue;
+            ++panels;
+            const RECT r = framed(h);
+            RECT common{};
+            EXPECT_FALSE(::IntersectRect(&common, &r, &status))
+                << "\"" << title << "\" " << Rect(r) << " covers the sky window's status bar " << Rect(status);
+            EXPECT_FALSE(::IntersectRect(&common, &r, &strip))
+                << "\"" << title << "\" " << Rect(r) << " covers the main frame " << Rect(strip);
+        }
+        EXPECT_GT(panels, 0) << "no floating panel shown";
     }
 
     void Command(UINT id, int ms = 600) {
@@ -344,6 +396,7 @@ protected:
     };
     ScreenSize size_{};
     std::unique_ptr<x11_test::PrivateServer> server_;
+    std::unique_ptr<x11_test::WindowManager> wm_;
     ::Display* dpy_ = nullptr;
     fs::path dir_;
     std::unique_ptr<CQV_ClientApp> app_;
@@ -379,14 +432,16 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     auto* pad = dynamic_cast<QVGUI::TabControl*>(CWnd::FromHandlePermanent(navigator));
     ASSERT_NE(pad, nullptr);
     ASSERT_EQ(pad->ItemCount(), 3);
+    CheckPanelsClear(sky, "a new sky window");
     for (int page : {1, 2, 0}) {
         ASSERT_TRUE(pad->Select(page));
         pad->ShowCurrentPage();
         Settle(300);
         if (page != 0)
             Check(navigator);
+        CheckPanelsClear(sky, "the pad's page " + std::to_string(page));
     }
-    OpenFolderNearTheBottom(pad);
+    OpenFolderNearTheBottom(pad, sky);
 
     // Modal dialogs of the menus.
     for (UINT id : {32869u,                          // Find...
@@ -406,7 +461,7 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     // and of the tool panel, which moves up above it.
     HWND filters = nullptr, tools = ::FindWindow(nullptr, "Tools");
     for (HWND h : VisibleTopLevels())
-        if (Title(h).rfind("Sky filters", 0) == 0)
+        if (IsFilterPanel(h))
             filters = h;
     ASSERT_NE(filters, nullptr);
     ASSERT_NE(tools, nullptr);
@@ -418,11 +473,13 @@ TEST_P(ScreenPlacement, EveryDialogAndPanelLiesOnTheScreen) {
     EXPECT_FALSE(::IntersectRect(&common, &f, &strip)) << "the filters panel " << Rect(f) << " covers the menus";
     EXPECT_LT(f.left, size_.width / 4);
     EXPECT_GT(f.bottom, size_.height * 3 / 4);
+    CheckPanelsClear(sky, "the sky filters opened");
     Command(32876, 1500);
     sky = frame_->GetWndManager()->GetActiveWindow();
     ASSERT_NE(sky, nullptr);
     QVGUI::CMovieRecorder* recorder = sky->GetMovieRecorder();
     ASSERT_NE(recorder, nullptr);
+    CheckPanelsClear(sky, "the movie recorder opened");
     recorder->SendMessage(WM_COMMAND, 18, 0);  // Options
     Settle(300);
     recorder->SendMessage(WM_COMMAND, 11, 0);  // Record: the file to write
@@ -549,9 +606,11 @@ TEST(HighDensityScreen, DialogsGrowWithTheirText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenPlacement,
-                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{1600, 1000}),
+                         ::testing::Values(ScreenSize{1024, 768, false}, ScreenSize{1600, 1000, false},
+                                           ScreenSize{1024, 768, true}, ScreenSize{1600, 1000, true}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    (info.param.manager ? "_Openbox" : "");
                          });
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(ViewWindowTest, TheWorkspacePlacesThePanelAndTheSaveWritesItBack) {
 }
 
 // Folders saved open in a workspace stay open on a screen too small for them: the pad keeps
-// its caption on the work area, moved up from its saved place.
+// its caption on the panels' area (below the main frame), moved up from its saved place.
 TEST_F(ViewWindowTest, SavedFoldersStayAsSavedAndThePadMovesInside) {
     const std::string path = TempPath("view-folders.ws");
     WriteOneWindow(path, {{"WndRect", {10, 100, 510, 400}},
@@ -138,7 +138,9 @@ TEST_F(ViewWindowTest, SavedFoldersStayAsSavedAndThePadMovesInside) {
     CRect r;
     pad->GetWindowRect(&r);
     EXPECT_EQ(r.left, 420);
-    EXPECT_EQ(r.top, work.top) << "taller than the work area, the pad keeps its caption on it";
+    const RECT area = window->PanelArea();
+    EXPECT_GT(area.top, work.top) << "below the main frame";
+    EXPECT_EQ(r.top, area.top) << "taller than the panels' area, the pad keeps its caption on it";
     EXPECT_GT(r.bottom, work.bottom);
     delete window;
 }
