@@ -352,9 +352,10 @@ std::string FilterPanel::CaptionText(const std::string& format, const std::strin
 }
 
 int FilterPanel::CaptionWidth(int width) {
-    // A title bar's icon and its three buttons take about a caption's height each, and a
-    // few pixels go to the margins.
-    return width - 4 * ::GetSystemMetrics(SM_CYCAPTION) - 8;
+    // A window manager's title bar gives its icon, its three buttons and the gaps between
+    // them about five caption heights (openbox leaves 88 of a 196-pixel panel's pixels to
+    // the text), and a few pixels go to the margins.
+    return width - 5 * ::GetSystemMetrics(SM_CYCAPTION) - 8;
 }
 
 void FilterPanel::FitCaption() {
