@@ -235,6 +235,87 @@ TEST(X11, AModalLoopKeepsClicksFromTheProgramsOtherWindows) {
   XCloseDisplay(dpy);
 }
 
+// A pop-up menu tracked inside a modal loop (a menu of the dialog's own) is not held back by
+// it: it opens above the dialog, in the program's order and on the server, and a real click
+// on its first item chooses that item.
+TEST(X11, AMenuTrackedInsideAModalLoopTakesItsClicks) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set)";
+  ASSERT_TRUE(qvwin::SelectDisplay(qvwin::Display::x11));
+  qvwin::SetFileDialogHook(nullptr);
+  ::Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  HMENU menu = CreatePopupMenu();
+  AppendMenu(menu, MF_STRING, 41, "First");
+  AppendMenu(menu, MF_STRING, 42, "Second");
+  // The server's place of a top-level window among the root's children (bottom first).
+  const auto place = [&](HWND h) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned count = 0;
+    XSync(dpy, False);
+    long at = -1;
+    if (XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &count)) {
+      for (unsigned i = 0; i < count; ++i)
+        if (kids[i] == qvwin::NativeWindow(h)) at = static_cast<long>(i);
+      if (kids) XFree(kids);
+    }
+    return at;
+  };
+  UINT chosen = 0;
+  int step = 0;
+  bool aboveHere = false, aboveOnServer = false;
+  const auto start = std::chrono::steady_clock::now();
+  qvwin::SetIdleHook([&] {
+    HWND dlg = FindWindow(WC_DIALOG, "Open a file");
+    if (!dlg || !IsWindowVisible(dlg) || qvwin::NativeWindow(dlg) == 0) return false;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) {  // whatever went wrong
+      if (GetCapture()) ReleaseCapture();
+      EndDialog(dlg, IDCANCEL);
+      return true;
+    }
+    if (step == 0) {
+      step = 1;
+      RECT r{};
+      GetWindowRect(dlg, &r);
+      chosen = TrackPopupMenu(menu, TPM_RETURNCMD, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0, dlg, nullptr);
+      step = 3;
+      qvwin::InjectKey(VK_ESCAPE);
+    } else if (step == 1) {
+      HWND popup = FindWindow("#32768", nullptr);
+      if (!popup || qvwin::NativeWindow(popup) == 0) return false;
+      Sleep(200);
+      for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (h == popup) aboveHere = true;
+        if (h == dlg) break;
+      }
+      aboveOnServer = place(popup) > place(dlg);
+      RECT pr{};
+      GetWindowRect(popup, &pr);
+      XTestFakeMotionEvent(dpy, -1, static_cast<int>(pr.left) + 24, static_cast<int>(pr.top) + 10, 0);
+      XTestFakeButtonEvent(dpy, 1, True, 0);
+      XTestFakeButtonEvent(dpy, 1, False, 20);
+      XFlush(dpy);
+      step = 2;
+    }
+    Sleep(5);
+    return true;
+  });
+  char file[256] = {};
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFilter = "All files\0*\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = "Open a file";
+  EXPECT_FALSE(GetOpenFileName(&ofn));
+  qvwin::SetIdleHook(nullptr);
+  EXPECT_EQ(step, 3);
+  EXPECT_TRUE(aboveHere) << "the menu lies under the dialog in the program's order";
+  EXPECT_TRUE(aboveOnServer) << "the menu lies under the dialog on the server";
+  EXPECT_EQ(chosen, 41u) << "the click on the menu's first item did not choose it";
+  DestroyMenu(menu);
+  XCloseDisplay(dpy);
+}
+
 // Keys typed on the X server's keyboard reach an edit as the characters they give: the
 // punctuation keys too (a decimal point, a comma, a minus sign), each by its own key.
 TEST(X11, PunctuationKeysTypeIntoAnEdit) {
