@@ -16,7 +16,6 @@ namespace Facetra {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kMonths = "January|February|March|April|May|June|July|August|September|October|November|December";
 constexpr const char* kWeekdays = "Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday";
 
@@ -62,7 +61,7 @@ std::string HourMin(double radians) {
     double h = std::fmod(radians * 12.0 / kPi, 24.0);
     if (h < 0)
         h += 24.0;
-    long minutes = std::lround(h * 60.0) % (24 * 60);
+    long minutes = std::lround(h * 60.0) % kMinutesPerDayWhole;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ldh%02ldm", minutes / 60, minutes % 60);
     return buf;
@@ -199,17 +198,17 @@ void GetDirectionString(const Camera* camera, char* out) {
                       SignedDegMin(lat).c_str());
         break;
     case 1: {
-        double az = std::fmod(lon, 2 * kPi);
+        double az = std::fmod(lon, kTwoPi);
         if (az < 0)
-            az += 2 * kPi;
+            az += kTwoPi;
         FormatChecked(out, kCameraTextSize, Table(1764), "Azimuth %s, altitude %s", "ss", DegMin(az).c_str(),
                       SignedDegMin(lat).c_str());
         break;
     }
     default: {
-        double l = std::fmod(lon, 2 * kPi);
+        double l = std::fmod(lon, kTwoPi);
         if (l < 0)
-            l += 2 * kPi;
+            l += kTwoPi;
         FormatChecked(out, kCameraTextSize, Table(1766), "Longitude %s, latitude %s", "ss", DegMin(l).c_str(),
                       SignedDegMin(lat).c_str());
         break;

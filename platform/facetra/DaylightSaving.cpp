@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "HomeLocation.h"
+#include "QuorvaneUnits.h"
 
 namespace Facetra {
 
@@ -102,7 +103,7 @@ bool InSummer(double jd, double zoneHours, const Changes& c) {
 // the standard clock and ends at endMinute on the summer clock, shiftHours ahead. A reading
 // outside the day (a damaged value) is taken as 2:00.
 void SetChangeHours(Changes& c, long startMinute, long endMinute, double shiftHours) {
-    auto valid = [](long minute) { return minute >= 0 && minute < 1440 ? minute : 120L; };
+    auto valid = [](long minute) { return minute >= 0 && minute < kMinutesPerDayWhole ? minute : 120L; };
     c.startHours = static_cast<double>(valid(startMinute)) / 60.0;
     c.endHours = static_cast<double>(valid(endMinute)) / 60.0 - shiftHours;
 }

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "HomeLocation.h"
+#include "QuorvaneUnits.h"
 
 namespace Facetra {
 
 namespace {
 
-constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kAxisRatioSquared = (1.0 - kEarthFlattening) * (1.0 - kEarthFlattening);
 
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }

@@ -19,7 +19,6 @@ namespace Facetra {
 namespace {
 
 const char* kKey = "SOFTWARE\\Kelto Multimedia\\Quorvane 4\\HomeLocation";
-constexpr double kPi = 3.14159265358979323846;
 
 // The fields as (name, read, write) over their texts.
 struct Field {
@@ -65,9 +64,9 @@ std::string Num(double v) {
 
 const Field kFields[] = {
     {"Longitude", [](const HomeLocation& h) { return Num(h.m_Longitude); },
-     [](HomeLocation& h, const char* s) { return ParseDouble(s, h.m_Longitude) && h.m_Longitude >= -2 * kPi && h.m_Longitude <= 4 * kPi; }},
+     [](HomeLocation& h, const char* s) { return ParseDouble(s, h.m_Longitude) && h.m_Longitude >= -kTwoPi && h.m_Longitude <= 2 * kTwoPi; }},
     {"Latitude", [](const HomeLocation& h) { return Num(h.m_Latitude); },
-     [](HomeLocation& h, const char* s) { return ParseDouble(s, h.m_Latitude) && std::fabs(h.m_Latitude) <= kPi / 2 + 1e-12; }},
+     [](HomeLocation& h, const char* s) { return ParseDouble(s, h.m_Latitude) && std::fabs(h.m_Latitude) <= kHalfPi + 1e-12; }},
     {"ZoneOffset", [](const HomeLocation& h) { return Num(h.m_ZoneOffset); },
      [](HomeLocation& h, const char* s) {
          double v;
@@ -217,7 +216,7 @@ void HomeLocation::ConvertToString() {
         std::snprintf(texts[3], 100, "%c", side);
     };
     // East longitudes run 0 .. 180, west ones are shown as 0 .. 180 west.
-    double lon = std::remainder(m_Longitude, 2 * kPi);
+    double lon = std::remainder(m_Longitude, kTwoPi);
     split(lon, m_Texts, 'E', 'W');
     split(m_Latitude, m_Texts + 4, 'N', 'S');
 }

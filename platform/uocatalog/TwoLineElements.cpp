@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <sstream>
 
 #include "QuorvaneUnits.h"
@@ -182,8 +181,8 @@ CraftRecord MakeCraftRecord(const std::string& name, const TwoLineValues& v) {
     double endFraction = 0;
     DJ(&endDay, &endFraction, y, m, d, 0, 0, 0.0);
     r.validTo = static_cast<double>(endDay) + endFraction;
-    const double n = v.meanMotion * 2.0 * std::numbers::pi;  // radians per day
-    r.meanMotion = n / 1440.0;
+    const double n = v.meanMotion * kTwoPi;  // radians per day
+    r.meanMotion = n / kMinutesPerDay;
     r.a = std::cbrt(kEarthGM / (n * n));
     r.inclination = v.inclination * kExactRadiansPerDegree;
     r.node = v.node * kExactRadiansPerDegree;

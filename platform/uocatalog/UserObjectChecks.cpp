@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 
 #include "QuorvaneUnits.h"
 
@@ -72,8 +71,8 @@ Checker& Orbit(Checker& c, const R& r, double argument, Range eccentricity) {
 // The place and brightness shared by stars and deep-sky objects.
 template <typename R>
 Checker& Position(Checker& c, const R& r, const char* sizeName, double size) {
-    return c.In("right ascension", r.ra, Range{0, 2 * std::numbers::pi})
-        .In("declination", r.dec, Range{-std::numbers::pi / 2, std::numbers::pi / 2})
+    return c.In("right ascension", r.ra, Range{0, kTwoPi})
+        .In("declination", r.dec, Range{-kHalfPi, kHalfPi})
         .In("magnitude", r.magnitude, Limits::kMagnitude)
         .Size(sizeName, size);
 }
@@ -117,7 +116,7 @@ std::string RecordProblem(const CraftRecord& r) {
             .Degrees("mean anomaly", r.anomaly, Limits::kAngle)
             .In("eccentricity", r.e, Range{0, 0.999999})
             .That(r.meanMotion > 0, "mean motion out of its range")
-            .In("mean motion", r.meanMotion * 1440.0 / (2.0 * std::numbers::pi), Range{0, Limits::kMeanMotion.high})
+            .In("mean motion", r.meanMotion * kMinutesPerDay / kTwoPi, Range{0, Limits::kMeanMotion.high})
             .In("first derivative", r.ndot, Limits::kSetTerm)
             .In("second derivative", r.nddot, Limits::kSetTerm)
             .In("drag term", r.bstar, Limits::kSetTerm);

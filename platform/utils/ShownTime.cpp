@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "QuorvaneUnits.h"
+
 namespace QuorvaneTime {
 
 namespace {
@@ -44,12 +46,12 @@ ShownTime ShownTimeOf(long day, double fraction, double offsetHours) {
     f += 0.5L;
     const long double whole = std::floor(f);
     long z = day + static_cast<long>(whole);
-    const long double secondsOfDay = (f - whole) * 86400;
+    const long double secondsOfDay = (f - whole) * kSecondsPerDay;
     long seconds = std::lround(static_cast<double>(secondsOfDay));
     ShownTime t;
     t.roundedBy = static_cast<double>(static_cast<long double>(seconds) - secondsOfDay);
-    if (seconds >= 86400) {  // a hair before midnight is midnight of the next day
-        seconds -= 86400;
+    if (seconds >= kSecondsPerDayWhole) {  // a hair before midnight is midnight of the next day
+        seconds -= kSecondsPerDayWhole;
         ++z;
     }
     CalendarOf(z, t.year, t.month, t.day);

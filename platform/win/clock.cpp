@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "QuorvaneUnits.h"
 #include "internal.h"
 #include "win/display.h"
 
@@ -45,10 +46,10 @@ void GetSystemTime(LPSYSTEMTIME time) {
     ms = Source() ? Source()() : RealMilliseconds();
   }
   // Days and milliseconds of the day since 1970-01-01 (a Thursday), floored.
-  long long days = ms / 86400000LL;
-  long long rest = ms % 86400000LL;
+  long long days = ms / kMillisecondsPerDay;
+  long long rest = ms % kMillisecondsPerDay;
   if (rest < 0) {
-    rest += 86400000LL;
+    rest += kMillisecondsPerDay;
     --days;
   }
   // Civil date from the day count (proleptic Gregorian calendar).

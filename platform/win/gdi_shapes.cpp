@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "QuorvaneUnits.h"
 #include "gdi_raster.h"
 
 using namespace qvwin::detail;
@@ -93,7 +94,7 @@ static void EllipsePath(cairo_t* cr, double l, double t, double r, double b) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, rx, ry);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_arc(cr, 0, 0, 1, 0, kTwoPi);
   cairo_restore(cr);
 }
 
@@ -124,14 +125,14 @@ static void RoundRectPath(cairo_t* cr, double l, double t, double r, double b, d
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, a0, a0 + M_PI / 2);
+    cairo_arc(cr, 0, 0, 1, a0, a0 + kHalfPi);
     cairo_restore(cr);
   };
   cairo_new_sub_path(cr);
-  corner(r - rx, t + ry, -M_PI / 2);
+  corner(r - rx, t + ry, -kHalfPi);
   corner(r - rx, b - ry, 0);
-  corner(l + rx, b - ry, M_PI / 2);
-  corner(l + rx, t + ry, M_PI);
+  corner(l + rx, b - ry, kHalfPi);
+  corner(l + rx, t + ry, kPi);
   cairo_close_path(cr);
 }
 

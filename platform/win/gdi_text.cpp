@@ -14,6 +14,7 @@
 #include <map>
 #include <tuple>
 
+#include "QuorvaneUnits.h"
 #include "internal.h"
 
 namespace qvwin::detail {
@@ -170,7 +171,7 @@ void SetupFont(Dc* dc, FontSetup& fs) {
   double emX = em;
   if (font->log.lfWidth > 0) emX = font->log.lfWidth * std::fabs(ScaleX(dc)) * 2.0;  // average width is about half the em
   cairo_matrix_init_scale(&fm, emX, em);
-  if (font->log.lfEscapement) cairo_matrix_rotate(&fm, -font->log.lfEscapement * M_PI / 1800.0);
+  if (font->log.lfEscapement) cairo_matrix_rotate(&fm, -font->log.lfEscapement * kPi / 1800.0);
   fs.scaled = cairo_scaled_font_create(face, &fm, &ctm, opt);
   cairo_font_options_destroy(opt);
   cairo_font_extents_t fe;

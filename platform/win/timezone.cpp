@@ -8,6 +8,7 @@
 #include <ctime>
 #include <string>
 
+#include "QuorvaneUnits.h"
 #include "internal.h"
 #include "win/timezone.h"
 
@@ -94,8 +95,8 @@ DWORD GetTimeZoneInformation(TIME_ZONE_INFORMATION* info) {
   GetSystemTime(&now);
   const int year = now.wYear;
   // This year's hours (a day more on each side for the zones far from Greenwich).
-  const std::time_t first = static_cast<std::time_t>(DaysFromCivil(year, 1, 1) - 1) * 86400;
-  const std::time_t last = static_cast<std::time_t>(DaysFromCivil(year + 1, 1, 1) + 1) * 86400;
+  const std::time_t first = static_cast<std::time_t>(DaysFromCivil(year, 1, 1) - 1) * kSecondsPerDayWhole;
+  const std::time_t last = static_cast<std::time_t>(DaysFromCivil(year + 1, 1, 1) + 1) * kSecondsPerDayWhole;
   long standard = At(first).offset, daylight = 0;
   bool haveStandard = false, haveDaylight = false;
   Local before = At(first);
