@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 
@@ -11,7 +12,6 @@ namespace QvDoc::CameraMath {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 
 void RotX(double a, double* m) {  // frame rotation about x
     const double c = std::cos(a), s = std::sin(a);

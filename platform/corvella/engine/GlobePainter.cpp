@@ -71,7 +71,7 @@ bool GlobePainter::Paint(const GlobeInput& in, COrbitane& orb, std::uint32_t* bi
     if (!SunInBodyFrame(in, orb, sun))
         return false;
     const double R = 0.46 * std::min(w, h), cx = 0.5 * w, cy = 0.5 * h;
-    const double lon0 = in.longitude, lat0 = std::clamp(in.latitude, -M_PI / 2, M_PI / 2);
+    const double lon0 = in.longitude, lat0 = std::clamp(in.latitude, -kHalfPi, kHalfPi);
     const double centre[3] = {std::cos(lat0) * std::cos(lon0), std::cos(lat0) * std::sin(lon0), std::sin(lat0)};
     const double east[3] = {-std::sin(lon0), std::cos(lon0), 0};
     const double north[3] = {-std::sin(lat0) * std::cos(lon0), -std::sin(lat0) * std::sin(lon0), std::cos(lat0)};

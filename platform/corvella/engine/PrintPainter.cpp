@@ -2,6 +2,7 @@
 #include "PrintPainter.h"
 
 #include "MagnitudeScale.h"
+#include "QuorvaneUnits.h"
 #include "SkySurface.h"
 
 #include <algorithm>
@@ -282,7 +283,7 @@ public:
         pts.push_back(m_g.P(-10, static_cast<float>(m_h + 10)));
         pts.push_back(m_g.P(-10, -10));
         for (int k = 0; k <= 180; ++k) {
-            const double a = -M_PI / 2 - 2 * M_PI * k / 180.0;
+            const double a = -kHalfPi - kTwoPi * k / 180.0;
             pts.push_back(m_g.P(static_cast<float>(bg.cx + bg.r * std::cos(a)), static_cast<float>(bg.cy + bg.r * std::sin(a))));
         }
         m_g.With(PS_NULL, 0, 0, true, grey, [&] { Polygon(m_dc, pts.data(), static_cast<int>(pts.size())); });

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QuorvaneUnits.h"
+
 namespace QvDoc {
 
 namespace {
-const double kTan30 = std::tan(M_PI / 6.0);
+const double kTan30 = std::tan(kPi / 6.0);
 }
 
 double Projection::CornerAngle(double zoom) {

@@ -12,6 +12,7 @@
 
 #include "LineWriter.h"
 #include "PixelBlend.h"
+#include "QuorvaneUnits.h"
 #include "SkyFill.h"
 #include "SkySurface.h"
 
@@ -157,7 +158,7 @@ const std::vector<ScenePoint>& UnitCircle(float radius) {
     static const auto make = [](int n) {
         std::vector<ScenePoint> v;
         for (int k = 0; k < n; ++k)
-            v.push_back({static_cast<float>(std::cos(2 * M_PI * k / n)), static_cast<float>(std::sin(2 * M_PI * k / n))});
+            v.push_back({static_cast<float>(std::cos(kTwoPi * k / n)), static_cast<float>(std::sin(kTwoPi * k / n))});
         return v;
     };
     static const std::vector<ScenePoint> small = make(16), medium = make(32), large = make(96);
@@ -454,7 +455,7 @@ public:
             cairo_pattern_add_color_stop_rgba(p, 0.3, 1.0, 0.93, 0.75, 0.25);
             cairo_pattern_add_color_stop_rgba(p, 1, 1.0, 0.9, 0.7, 0.0);
             cairo_new_path(cr);
-            cairo_arc(cr, b.x, b.y, glow, 0, 2 * M_PI);
+            cairo_arc(cr, b.x, b.y, glow, 0, kTwoPi);
             cairo_set_source(cr, p);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
@@ -490,7 +491,7 @@ public:
             if (!bg.groundInside)
                 cairo_rectangle(cr, -10, -10, m_w + 20, m_h + 20);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, bg.cx, bg.cy, bg.r, 0, 2 * M_PI);
+            cairo_arc(cr, bg.cx, bg.cy, bg.r, 0, kTwoPi);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         }
         Source(cr, bg.groundRgb);
@@ -525,7 +526,7 @@ public:
         cairo_t* cr = Cr();
         cairo_set_line_width(cr, 1.2);
         cairo_new_path(cr);
-        cairo_arc(cr, m.x, m.y, m.radius, 0, 2 * M_PI);
+        cairo_arc(cr, m.x, m.y, m.radius, 0, kTwoPi);
         cairo_move_to(cr, m.x - m.radius - 6, m.y);
         cairo_line_to(cr, m.x - m.radius + 3, m.y);
         cairo_move_to(cr, m.x + m.radius - 3, m.y);
@@ -541,7 +542,7 @@ public:
         cairo_t* cr = Cr();
         cairo_set_line_width(cr, 1.2);
         cairo_new_path(cr);
-        cairo_arc(cr, m.x, m.y, m.radius + 3, 0, 2 * M_PI);
+        cairo_arc(cr, m.x, m.y, m.radius + 3, 0, kTwoPi);
         Source(cr, 0x64E664);
         cairo_stroke(cr);
     }
@@ -549,7 +550,7 @@ public:
         cairo_t* cr = Cr();
         const LineLook look = Look(LineStyle::FieldCircle);
         cairo_new_path(cr);
-        cairo_arc(cr, m_w / 2.0, m_h / 2.0, r, 0, 2 * M_PI);
+        cairo_arc(cr, m_w / 2.0, m_h / 2.0, r, 0, kTwoPi);
         Source(cr, look.rgb, look.alpha);
         cairo_set_line_width(cr, look.width);
         cairo_stroke(cr);

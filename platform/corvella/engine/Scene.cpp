@@ -98,8 +98,8 @@ void Scene::Refract(const double* horizon, double* apparent) {
     } else {
         r = Refraction(alt);
     }
-    if (alt + r >= M_PI / 2 || rxy <= 1e-12) {
-        AtAltitude(horizon, std::min(alt + r, M_PI / 2), apparent);
+    if (alt + r >= kHalfPi || rxy <= 1e-12) {
+        AtAltitude(horizon, std::min(alt + r, kHalfPi), apparent);
         return;
     }
     const double r2 = r * r;
@@ -203,7 +203,7 @@ void Scene::Build(const SceneInput& input, const SkyResources& resources, SceneE
 
     // TT = UT + ΔT.
     long day = input.utDay;
-    double fraction = input.utFraction + ET_UT::Get(input.utDay, input.utFraction) / 86400.0;
+    double fraction = input.utFraction + ET_UT::Get(input.utDay, input.utFraction) / kSecondsPerDay;
     const double whole = std::floor(fraction);
     day += static_cast<long>(whole);
     fraction -= whole;
@@ -361,7 +361,7 @@ std::uint32_t Scene::SkyColour(double altitude, double sunAltitude, double azimu
 std::uint32_t Scene::ZenithColour() const {
     if (!m_background.skyColour)
         return 0;
-    return SkyColour(M_PI / 2, m_eph->sunAltitude, 0);
+    return SkyColour(kHalfPi, m_eph->sunAltitude, 0);
 }
 
 namespace {

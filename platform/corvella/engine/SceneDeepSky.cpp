@@ -88,7 +88,7 @@ void Scene::BuildMilkyWay() {
         // stray from the arcs between its points by far less than the margin.
         const MilkyWayPolygon& outer = d.milkyWay[k];
         const double margin = 2 * outer.longestEdge + kRadiansPerDegree, reach = outer.capRadius + margin + m_proj.cornerAngle;
-        if (outer.capRadius + margin < M_PI / 2 && reach < M_PI &&
+        if (outer.capRadius + margin < kHalfPi && reach < kPi &&
             SV3prod(outer.capCentre.data(), m_centreJ2000) < std::cos(reach)) {
             k = end;
             continue;
@@ -157,7 +157,7 @@ void Scene::BuildMilkyWay() {
                     // half a turn), never straight across it.
                     const double angle = std::atan2(y - cy, x - cx);
                     if (lastFar) {
-                        const double turn = std::remainder(angle - lastAngle, 2 * M_PI);
+                        const double turn = std::remainder(angle - lastAngle, kTwoPi);
                         const int steps = static_cast<int>(std::fabs(turn) / (20 * kRadiansPerDegree));
                         for (int s = 1; s <= steps; ++s) {
                             const double a = lastAngle + turn * s / (steps + 1);
@@ -216,7 +216,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
         BuildMilkyWay();
     // Deep-sky objects, brightest first, to a limit that grows with the zoom.
     const double limit = std::min({16.0, o.deepSkyLimit + 2.5 * std::log10(std::max(1.0, m_proj.zoom)), m_limit + 1.0});
-    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 2 * kRadiansPerDegree));
+    const double cosReach = std::cos(std::min(kPi, m_proj.cornerAngle + 2 * kRadiansPerDegree));
     const double pxPerArcmin = m_proj.scale * kRadiansPerDegree / 60.0;
     // Symbols already placed, on a grid of 24-pixel cells: a small symbol whose place a
     // brighter one has taken is left out, so that a wide field does not heap them (Messier
@@ -284,7 +284,7 @@ void Scene::BuildMilkyWayAndDeepSky() {
             p2[c] = obj.dir[c] + 1e-4 * north[c];
         Normalise(p2);
         screen(p2, x2, y2);
-        const float angle = static_cast<float>(std::atan2(y2 - y, x2 - x) + M_PI / 2);
+        const float angle = static_cast<float>(std::atan2(y2 - y, x2 - x) + kHalfPi);
         const float rx = static_cast<float>(0.5 * size), ry = static_cast<float>(0.5 * obj.minor * pxPerArcmin);
         const float extent = std::max(4.0f, rx);
         if (obj.messier == 0 && extent < 12 && crowded(x, y, extent))

@@ -46,7 +46,7 @@ std::string AngleText(double deg, bool hours) {
     char b[32];
     if (hours) {
         // Tenths of a minute of time, rounded before the hours are split off.
-        const long tenths = std::lround(std::fmod(std::fmod(deg / 15.0, 24.0) + 24.0, 24.0) * 600.0) % (24 * 600);
+        const long tenths = std::lround(std::fmod(std::fmod(deg / 15.0, 24.0) + 24.0, 24.0) * 600.0) % (10L * kMinutesPerDayWhole);
         const long hh = tenths / 600, mt = tenths % 600;
         if (mt % 10 == 0)
             std::snprintf(b, sizeof b, "%ldh%02ld", hh, mt / 10);
@@ -279,7 +279,7 @@ void Scene::BuildGrids() {
         static const char* kCardinal[] = {"N", "E", "S", "W"};
         for (int k = 0; k < 4; ++k) {
             double x, y;
-            if (ProjectHorizon(k * M_PI / 2, 0.0, x, y))
+            if (ProjectHorizon(k * kHalfPi, 0.0, x, y))
                 AddLabel(LabelKind::Cardinal, kCardinal[k], static_cast<float>(x), static_cast<float>(y), 4, 5,
                          SSO_ID(), 0);
         }
@@ -299,7 +299,7 @@ void Scene::BuildConstellations() {
         MV3prod(m_eph->D, u, out.data());
         return out;
     };
-    const double cosReach = std::cos(std::min(M_PI, m_proj.cornerAngle + 25 * kRadiansPerDegree));
+    const double cosReach = std::cos(std::min(kPi, m_proj.cornerAngle + 25 * kRadiansPerDegree));
     auto has = [&](std::size_t index, std::uint8_t bit) { return index < o.constellations.size() && (o.constellations[index] & bit); };
     // Boundaries: all of them, or those of the constellations chosen one by one.
     bool someBoundaries = o.boundaries;

@@ -12,7 +12,6 @@
 
 namespace QvDoc::SceneMath {
 
-constexpr double kTwoPi = 2.0 * M_PI;
 constexpr double kLightAuPerDay = 173.1446326846693;
 constexpr std::uint32_t kNoKind = 0xFFFFFFFFu;
 

@@ -120,7 +120,7 @@ bool SceneEphemeris::Update(long ttDay, double ttFraction, const OBSERVER& obser
     std::vector<SSO_ID> ids;
     m_orb->GetPlanetsList(&ids);
     m_orb->GetMoonsList(&ids);
-    sunAltitude = -M_PI / 2;
+    sunAltitude = -kHalfPi;
     const BodyNameTable names = InstalledBodyNames();
     for (SSO_ID id : ids) {
         if (onBodySurface && id.kind == observer.bodyKind && id.number == observer.bodyNumber)
@@ -201,7 +201,7 @@ void Scene::BuildBodies() {
         const double angular = b.distance > 0 ? std::asin(std::min(1.0, b.radiusKm / (b.distance * kKilometresPerAU))) : 0;
         const double theta = std::acos(std::clamp(cam[2], -1.0, 1.0));
         double r = 4 * m_proj.HalfDiagonal(), discX = x, discY = y;
-        if (theta + angular < M_PI - 1e-3) {
+        if (theta + angular < kPi - 1e-3) {
             const double outer = std::tan((theta + angular) / 2), inner = std::tan((theta - angular) / 2);
             r = std::min(r, m_proj.scale * (outer - inner));
             const double rho = std::hypot(x - m_proj.CentreX(), y - m_proj.CentreY());

@@ -36,7 +36,7 @@ std::vector<ScenePoint> VariableMark(int slot, int style, float x, float y, floa
     const float a = r + 2.5f;
     auto polygon = [&](int corners, double turn, float radius) {
         for (int k = 0; k < corners; ++k) {
-            const double t = turn + 2 * M_PI * k / corners;
+            const double t = turn + kTwoPi * k / corners;
             out.push_back({x + radius * static_cast<float>(std::cos(t)), y + radius * static_cast<float>(std::sin(t))});
         }
     };
@@ -45,10 +45,10 @@ std::vector<ScenePoint> VariableMark(int slot, int style, float x, float y, floa
         return out;
     }
     switch (slot) {
-    case 0: polygon(4, M_PI / 4, a * 1.35f); break;       // square
+    case 0: polygon(4, kPi / 4, a * 1.35f); break;       // square
     case 1: polygon(4, 0, a * 1.4f); break;                // diamond
-    case 2: polygon(3, -M_PI / 2, a * 1.6f); break;        // triangle, point up
-    case 3: polygon(3, M_PI / 2, a * 1.6f); break;         // triangle, point down
+    case 2: polygon(3, -kHalfPi, a * 1.6f); break;        // triangle, point up
+    case 3: polygon(3, kHalfPi, a * 1.6f); break;         // triangle, point down
     case 4: polygon(6, 0, a * 1.25f); break;               // hexagon
     default: {                                             // cross
         const float w = a * 0.45f, l = a * 1.5f;

@@ -82,12 +82,12 @@ DocState::DocState() {
     NowUT(date.day, date.fraction);
     date.timeMode = 1;
     timeStep.unit = 3;  // minutes (the time panel's unit 3): the step is three minutes
-    timeStep.value = 3.0 / 1440.0;
+    timeStep.value = 3.0 / kMinutesPerDay;
     centre = SSO_ID(kPlnt, 3, "Earth");
     // At home: the place and zone of the user's home location (Greenwich until one is set).
     position.r = 0.0;
-    position.lon = std::isfinite(g_HomeLoc.m_Longitude) ? std::remainder(g_HomeLoc.m_Longitude, 2 * M_PI) : 0.0;
-    position.lat = std::isfinite(g_HomeLoc.m_Latitude) ? std::clamp(g_HomeLoc.m_Latitude, -M_PI / 2, M_PI / 2)
+    position.lon = std::isfinite(g_HomeLoc.m_Longitude) ? std::remainder(g_HomeLoc.m_Longitude, kTwoPi) : 0.0;
+    position.lat = std::isfinite(g_HomeLoc.m_Latitude) ? std::clamp(g_HomeLoc.m_Latitude, -kHalfPi, kHalfPi)
                                                        : 51.4769 * kRadiansPerDegree;
     zone.localTimeAvailable = 1;
     zone.offsetHours = std::isfinite(g_HomeLoc.m_ZoneOffset) ? std::clamp(g_HomeLoc.m_ZoneOffset, -12.0f, 12.0f) : 0.0f;
@@ -98,7 +98,7 @@ DocState::DocState() {
     locSteps[1] = {0, 1.0 * kRadiansPerDegree};
     locSteps[2] = {4, 0.001};
     target = SSO_ID(kNone, -1, "");
-    dirLon = M_PI;       // south
+    dirLon = kPi;       // south
     dirLat = 30.0 * kRadiansPerDegree;
     for (Facetra::Step& s : viewSteps)
         s = {0, 1.0 * kRadiansPerDegree};
@@ -157,7 +157,7 @@ void SkyDocument::Detach() {
 }
 
 void SkyDocument::TT(long& day, double& fraction) const {
-    const double f = m_state.date.fraction + ET_UT::Get(m_state.date.day, m_state.date.fraction) / 86400.0;
+    const double f = m_state.date.fraction + ET_UT::Get(m_state.date.day, m_state.date.fraction) / kSecondsPerDay;
     const double whole = std::floor(f);
     day = m_state.date.day + static_cast<long>(whole);
     fraction = f - whole;

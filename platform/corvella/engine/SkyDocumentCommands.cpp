@@ -8,6 +8,7 @@
 #include "DocManager.h"
 #include "PayloadTypes.h"
 #include "PlainPicture.h"
+#include "QuorvaneUnits.h"
 #include "Scene.h"
 #include "SkyDocument.h"
 #include "SkyDocumentScene.h"
@@ -19,7 +20,6 @@ namespace QvDoc {
 
 namespace {
 
-constexpr double kHalfPi = M_PI / 2;
 
 template <typename T>
 T* As(CmdDisp::CmdData* data) {
@@ -103,10 +103,10 @@ long DoubleValue(SkyDocument& doc, CmdDisp::CmdData* data, Set set) {
 double Clamp(double v, double lo, double hi) { return std::min(hi, std::max(lo, v)); }
 
 double WrapTwoPi(double a) {
-    a = std::fmod(a, 2 * M_PI);
+    a = std::fmod(a, kTwoPi);
     if (a < 0)
-        a += 2 * M_PI;
-    return a >= 2 * M_PI ? 0.0 : a;
+        a += kTwoPi;
+    return a >= kTwoPi ? 0.0 : a;
 }
 
 // Rodrigues' rotation of v about the unit axis by angle.
@@ -267,7 +267,7 @@ long SkyDocument::OnLocationKey(unsigned long id, CmdDisp::CmdData* data) {
     return KeyStep(*this, data, [&](int sign) {
         DocState& s = m_state;
         if (id == CmdDisp::CmdKeyStepAD) {
-            s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, 2 * M_PI);
+            s.position.lon = std::remainder(s.position.lon + sign * s.locSteps[0].value, kTwoPi);
         } else {
             const double lat = Clamp(s.position.lat + sign * s.locSteps[1].value, -kHalfPi, kHalfPi);
             if (lat == s.position.lat)
@@ -363,7 +363,7 @@ long SkyDocument::OnTarget(unsigned long, CmdDisp::CmdData* data) {
     s.viewMode = 1;
     const bool pointed = PointAtTarget();
     s.viewMode = mode;
-    if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, 2 * M_PI)) < 1e-9 &&
+    if (same && (!pointed || (std::fabs(std::remainder(s.dirLon - lon, kTwoPi)) < 1e-9 &&
                               std::fabs(s.dirLat - lat) < 1e-9))) {
         s.dirLon = lon;
         s.dirLat = lat;
@@ -543,7 +543,7 @@ void SkyDocument::EndTracking() {
     Report<char>(CmdDisp::CmdSetViewMode, 0);
 }
 
-double SkyDocument::WrapRoll(double roll) { return std::remainder(roll, 2 * M_PI); }
+double SkyDocument::WrapRoll(double roll) { return std::remainder(roll, kTwoPi); }
 
 // ---------------------------------------------------------------- pointer tools
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "CameraMath.h"
+#include "QuorvaneUnits.h"
 #include "SkyDocument.h"
 
 namespace QvDoc {
@@ -138,7 +139,7 @@ bool SkyDocument::Load(const char* path, unsigned long number) {
     std::int16_t rule[9];
     if (Get(record, "ZoneRule", rule, 9) && rule[0] == 1 && rule[1] >= 0 && rule[1] <= 11 && rule[2] >= 0 &&
         rule[2] <= 4 && rule[3] >= 0 && rule[3] <= 6 && rule[4] >= 0 && rule[4] <= 11 && rule[5] >= 0 && rule[5] <= 4 &&
-        rule[6] >= 0 && rule[6] <= 6 && rule[7] >= 0 && rule[7] < 1440 && rule[8] >= 0 && rule[8] < 1440) {
+        rule[6] >= 0 && rule[6] <= 6 && rule[7] >= 0 && rule[7] < kMinutesPerDayWhole && rule[8] >= 0 && rule[8] < kMinutesPerDayWhole) {
         Facetra::DaylightRule& r = s.zone.rule;
         r.own = 1;
         r.startMonth = static_cast<std::uint8_t>(rule[1]);
@@ -167,8 +168,8 @@ bool SkyDocument::Load(const char* path, unsigned long number) {
     double position[3];
     std::uint8_t positionBytes[2];
     if (Get(record, "Position", position, 3) && Get(record, "PositionBytes", positionBytes, 2) && Finite(position[0]) &&
-        position[0] >= 0 && Finite(position[1]) && Finite(position[2]) && std::fabs(position[2]) <= M_PI / 2 &&
-        std::fabs(position[1]) <= 4 * M_PI && positionBytes[1] <= 6) {
+        position[0] >= 0 && Finite(position[1]) && Finite(position[2]) && std::fabs(position[2]) <= kHalfPi &&
+        std::fabs(position[1]) <= 2 * kTwoPi && positionBytes[1] <= 6) {
         s.position.r = position[0];
         s.position.lon = position[1];
         s.position.lat = position[2];
@@ -193,15 +194,15 @@ bool SkyDocument::Load(const char* path, unsigned long number) {
         std::memcpy(s.frames, frames, 3);
     double direction[3];
     if (Get(record, "Direction", direction, 3) && Finite(direction[0]) && Finite(direction[1]) && Finite(direction[2]) &&
-        direction[0] >= 0 && direction[0] < 2 * M_PI && std::fabs(direction[1]) <= M_PI / 2 &&
-        std::fabs(direction[2]) <= M_PI) {
+        direction[0] >= 0 && direction[0] < kTwoPi && std::fabs(direction[1]) <= kHalfPi &&
+        std::fabs(direction[2]) <= kPi) {
         s.dirLon = direction[0];
         s.dirLat = direction[1];
         s.roll = direction[2];
     }
     if (Get(record, "ViewSteps", steps, 3))
         for (int k = 0; k < 3; ++k)
-            if (Finite(steps[k]) && std::fabs(steps[k]) <= 2 * M_PI)
+            if (Finite(steps[k]) && std::fabs(steps[k]) <= kTwoPi)
                 s.viewSteps[k].value = steps[k];
     double zoom[2];
     if (Get(record, "Zoom", zoom, 2)) {

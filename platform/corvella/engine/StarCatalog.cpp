@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "LittleEndian.h"
+#include "QuorvaneUnits.h"
 #include "UserFile.h"
 
 namespace QvDoc {
@@ -58,7 +59,7 @@ bool StarCatalog::Parse(const unsigned char* data, std::size_t size) {
         in.U32(z.first);
         in.U32(z.count);
         const double len = std::sqrt(z.centre[0] * z.centre[0] + z.centre[1] * z.centre[1] + z.centre[2] * z.centre[2]);
-        if (!std::isfinite(len) || std::fabs(len - 1.0) > 1e-6 || !(z.radius >= 0.0 && z.radius <= M_PI))
+        if (!std::isfinite(len) || std::fabs(len - 1.0) > 1e-6 || !(z.radius >= 0.0 && z.radius <= kPi))
             return Fail("bad zone");
         if (z.first != expectedFirst || std::uint64_t{z.first} + z.count > starCount)
             return Fail("zones do not cover the stars in order");

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "QuorvaneUnits.h"
 #include "Scene.h"
 #include "UserObjectCatalogue.h"
 #include "UserObjectEphemeris.h"
@@ -15,7 +16,6 @@ constexpr std::uint32_t kUAst = SSO_Kind("uAST");
 constexpr std::uint32_t kUCmt = SSO_Kind("uCMT");
 constexpr std::uint32_t kUSco = SSO_Kind("uSCO");
 constexpr std::uint32_t kPlnt = SSO_Kind("plnt");
-constexpr double kTwoPi = 6.283185307179586;
 // A spacecraft has no magnitude of its own: it is drawn as a point of this brightness.
 constexpr float kSpacecraftMagnitude = 4.0f;
 

@@ -123,7 +123,7 @@ struct SceneInput {
     OBSERVER observer;
     // View: direction in a frame (FrameCode; horizon: azimuth from north through east), roll.
     int frame = kFrameHorizon;
-    double viewLon = 3.141592653589793, viewLat = 0.5, roll = 0;
+    double viewLon = kPi, viewLat = 0.5, roll = 0;
     // The direction frame as the document computes it (J2000 → frame), for the frames of the
     // other location modes: the centre body's equator, orbit frame and body-fixed frame, and
     // the horizon of another body's surface. Unused for the frames the scene makes itself.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "QuorvaneUnits.h"
+
 namespace QvDoc {
 
 namespace SkyFile {
@@ -121,7 +123,7 @@ struct MilkyWayPolygon {
     // Outer rings, made on reading: a cap round capCentre of capRadius (radians) that holds
     // the ring and its holes, and the longest edge among them (radians).
     std::array<double, 3> capCentre{0, 0, 1};
-    double capRadius = 3.141592653589793, longestEdge = 3.141592653589793;
+    double capRadius = kPi, longestEdge = kPi;
 };
 
 class SkyData {
