@@ -137,7 +137,7 @@ std::vector<std::string> CDiaryConj::RowTexts(std::size_t i) {
     double fraction;
     SplitJd(r.instant, &day, &fraction);
     // The engine computes in dynamical time.
-    m_solSys->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / 86400.0);
+    m_solSys->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / kSecondsPerDay);
     if (m_objects.size() == 2) {
         double p0[3] = {}, p1[3] = {};
         if (m_solSys->GetRADecVis(m_objects[0], p0, 0.0) && m_solSys->GetRADecVis(m_objects[1], p1, 0.0)) {

@@ -12,6 +12,7 @@
 
 #include "QV4Strings.h"
 #include "QuorvanePath.h"
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "UserFile.h"
@@ -134,7 +135,7 @@ std::int32_t ExpandShowers(double from, double to, const std::vector<DiaryShower
                 const double c = shower->shower.culmination;
                 if (c != 0.0) {
                     const long cd = static_cast<long>(std::floor(c));
-                    shower->instant = c - ET_UT::Get(cd, c - static_cast<double>(cd)) / 86400.0;
+                    shower->instant = c - ET_UT::Get(cd, c - static_cast<double>(cd)) / kSecondsPerDay;
                 }
             }
             ROZENTRY event;

@@ -205,7 +205,7 @@ bool CDiaryEvents::FormatEvent(const DiaryEvent& event) {
                     long d;
                     double f;
                     SplitJd(et, &d, &f);
-                    return et - ET_UT::Get(d, f) / 86400.0;
+                    return et - ET_UT::Get(d, f) / kSecondsPerDay;
                 };
                 const Clock rise = localClock(ut2(s->shower.moonEvent1));
                 const Clock set = localClock(ut2(s->shower.moonEvent2));

@@ -107,7 +107,7 @@ void CDiaryPlanets::StartSearch() {
         long md;
         double mf;
         SplitJd(m_monthMid, &md, &mf);
-        m_searcher->GetMtrxEq_Ec(md, mf + ET_UT::Get(md, mf) / 86400.0, m_eqToEcl);
+        m_searcher->GetMtrxEq_Ec(md, mf + ET_UT::Get(md, mf) / kSecondsPerDay, m_eqToEcl);
         OBSERVER place = m_observer;
         m_searcher->GetZenith(md, mf, &place, m_zenithA, m_zenithB);
         m_zenithA[1] = Facetra::PlaceLatitude(m_observer);

@@ -19,9 +19,6 @@ namespace QVGUI {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2.0 * kPi;
-
 int Width(const RECT& r) { return static_cast<int>(r.right - r.left); }
 int Height(const RECT& r) { return static_cast<int>(r.bottom - r.top); }
 
@@ -204,7 +201,8 @@ void CDiaryPlanetsDraw::DrawGrid(CDC* dc) {
     }
     dc->SetTextAlign(TA_BASELINE);
     for (int j = 0; j <= nD; ++j) {
-        const double d = 1.5707963267948 - j * step;
+        // The declination lines start at the cut π/2 the chart has always been ruled from.
+        const double d = kHalfPiTruncated - j * step;
         const POINT p = Project(0.0, d);
         dc->MoveTo(static_cast<int>(m_chartRect.right), static_cast<int>(p.y));
         dc->LineTo(static_cast<int>(m_chartRect.left), static_cast<int>(p.y));
@@ -237,7 +235,7 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
         if (l1 == l2 && b1 == b2) {
             cap = m_chartRect;
         } else if (b1 == 0.0 && b2 == 0.0) {
-            double a1 = l1 + kPi / 2, a2 = l2 - kPi / 2;
+            double a1 = l1 + kHalfPi, a2 = l2 - kHalfPi;
             const long top = Project(0, 90 * kRadiansPerDegree).y, bottom = Project(0, -90 * kRadiansPerDegree).y;
             if (std::fabs(a1 - a2) > 4.712388980384549) {
                 a2 += a2 < a1 ? kTwoPi : -kTwoPi;

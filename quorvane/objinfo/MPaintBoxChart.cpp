@@ -7,6 +7,7 @@
 
 #include "MPaintBox.h"
 #include "ObjInfoText.h"
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "win/win32.h"
@@ -395,7 +396,7 @@ void MPaintBox::ChartReadouts(int x, int y) {
             m_orbitane->SetObserver(&place);
             const double whole = std::floor(instant);
             const double fraction = instant - whole;
-            const double tt = fraction + ET_UT::Get(static_cast<long>(whole), fraction) / 86400.0;
+            const double tt = fraction + ET_UT::Get(static_cast<long>(whole), fraction) / kSecondsPerDay;
             m_orbitane->UpdateSys(static_cast<long>(whole), tt);
             double p[3] = {};
             if (m_orbitane->GetRADecVis(m_object, p, 0)) {
@@ -424,7 +425,8 @@ void MPaintBox::ChartReadouts(int x, int y) {
         SetReadout(1, FormatDate(CivilMinute(m_rangeX[0] + day + 0.5)));
     }
     // Hour and minute of the clock from one value.
-    const int minutes = std::clamp(static_cast<int>(std::trunc(1440.0 * (x - m_picture.left) / width)), 0, 1439);
+    const int minutes = std::clamp(static_cast<int>(std::trunc(kMinutesPerDay * (x - m_picture.left) / width)), 0,
+                                   kMinutesPerDayWhole - 1);
     SetReadout(2, Format(" %2d:%2.2d", minutes / 60, minutes % 60));
 }
 

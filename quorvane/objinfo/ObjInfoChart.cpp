@@ -120,7 +120,7 @@ void CObjInfoSheet::SearchEvents(const SSO_ID& id, double start, double end, boo
 std::vector<VISIBILITY> CObjInfoSheet::MergeSearches(std::vector<VISIBILITY> first, std::vector<VISIBILITY> second) {
     // Two finds of one event differ by the searches' last steps (seconds); two events of
     // one kind lie hours apart.
-    constexpr double kSameEvent = 5.0 / 1440.0;
+    constexpr double kSameEvent = 5.0 / kMinutesPerDay;
     // The event kinds of a record: its time and the value that goes with it.
     auto fields = [](VISIBILITY& r) {
         return std::array<std::pair<double*, double*>, 7>{{{&r.rising, &r.risingAzimuth},

@@ -330,7 +330,6 @@ void CObjInfoSheet::DrawCoordinatePath(std::vector<std::int32_t> days, std::vect
     const double L = r.left, T = r.top, R = r.right, B = r.bottom;
     // A path across 0h stays one line: the right ascensions run on past 24h (the labels and
     // read-outs bring them back into a day).
-    constexpr double kTwoPi = 6.283185307179586;
     for (std::size_t i = 1; i < ra.size(); ++i) {
         while (ra[i] - ra[i - 1] > 0.5 * kTwoPi)
             ra[i] -= kTwoPi;

@@ -11,6 +11,7 @@
 #include "ObjInfoPanel.h"
 #include "ObjInfoSheet.h"
 #include "ObjInfoText.h"
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 #include "mathvoro.h"
 #include "mfc/CButton.h"
@@ -89,7 +90,9 @@ void CObjInfoSheet::AddDistanceLine(CListBox* list, double au) { AddLine(list, F
 
 std::string CObjInfoSheet::FormatPeriod(double days) {
     if (days < 1.0) {
-        const GMS g = Split(days * 6.2831853071795, 3);
+        // The day's part as an hour angle, turned with the cut 2π the periods shown have
+        // always been split with: a period on a minute's edge keeps the minute it showed.
+        const GMS g = Split(days * kTwoPiTruncated, 3);
         return Format(" %2.2dh%2.2dm", g.degrees, g.minutes);
     }
     return Format(" %7.3f %s", days, Str(7103));

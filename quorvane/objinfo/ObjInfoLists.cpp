@@ -25,7 +25,6 @@ using namespace ObjInfoControls;
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 CListBox* List(CWnd* owner, int id) {
     if (owner == nullptr)
@@ -139,7 +138,7 @@ bool CObjInfoSheet::HorizontalPlace(long day, double fraction, double* ra, doubl
     OBSERVER place = m_observer;
     m_orbitane->SetObserver(&place);
     // The ephemeris runs in dynamical time.
-    m_orbitane->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / 86400.0);
+    m_orbitane->UpdateSys(day, fraction + ET_UT::Get(day, fraction) / kSecondsPerDay);
     double out[3] = {};
     if (!m_orbitane->GetRADecVis(m_object, out, 0))
         return false;
@@ -168,7 +167,7 @@ void CObjInfoSheet::StarEventsAsSeen(VISIBILITY* r) {
     // The two places differ by 20" at most: the events move by seconds, and two Newton steps
     // on the seen place close them to a rounding error.
     constexpr double kSiderealTurnsPerDay = 1.00273790935;
-    constexpr double kDelta = 30.0 / 86400.0;
+    constexpr double kDelta = 30.0 / kSecondsPerDay;
     struct Seen {
         double ra = 0, dec = 0, azimuth = 0, altitude = 0;
     };

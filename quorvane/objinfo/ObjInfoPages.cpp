@@ -12,6 +12,7 @@
 #include "ObjInfoPanel.h"
 #include "ObjInfoSheet.h"
 #include "ObjInfoText.h"
+#include "QuorvaneUnits.h"
 #include "ephemix.h"
 #include "win/win32.h"
 #include "ObjInfoControls.h"
@@ -56,7 +57,7 @@ void CObjInfoSheet::FillOrbitPage() {
     if (m_orbitane != nullptr) {
         // The elements at the panel's instant (universal time; the ephemeris runs in
         // dynamical time).
-        const double tt = m_baseDate.fraction + ET_UT::Get(m_baseDate.day, m_baseDate.fraction) / 86400.0;
+        const double tt = m_baseDate.fraction + ET_UT::Get(m_baseDate.day, m_baseDate.fraction) / kSecondsPerDay;
         m_orbitane->UpdateSys(m_baseDate.day, tt);
         m_orbitane->GetMotionInfoSSO(&m);
     }

@@ -80,7 +80,7 @@ double LonLatSlider::LongitudeAt(long x, long y) const {
     const double a = std::atan(static_cast<double>(std::labs(cx - x)) / static_cast<double>(std::labs(cy - y)));
     if (x > cx)
         return y < cy ? a : kHalfCircle - a;
-    return y > cy ? a + kHalfCircle : 6.2831853071794 - a;
+    return y > cy ? a + kHalfCircle : kFullCircleWest - a;
 }
 
 void LonLatSlider::SendPosition(int flag) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "QuorvaneUnits.h"
 #include "Reader.h"
 #include "mfc/CWnd.h"
 
@@ -23,10 +24,14 @@ class BasePanel;
 
 class LonLatSlider : public CWnd, public Reanimation::Reader {
 public:
-    static constexpr double kFullCircle = 6.2831853071795;
-    static constexpr double kHalfCircle = 3.1415926535897;
-    static constexpr double kQuarter = 1.5707963267948;
+    // The dial's angles, cut after 13 decimals as the slider has always read and set them (a
+    // longitude set from the dial and saved keeps its bits); the last is where a point just
+    // west of north reads, short of the full circle by one more unit of the last decimal.
+    static constexpr double kFullCircle = kTwoPiTruncated;
+    static constexpr double kHalfCircle = kPiTruncated;
+    static constexpr double kQuarter = kHalfPiTruncated;
     static constexpr double kThreeQuarters = 4.7123889803844;
+    static constexpr double kFullCircleWest = 6.2831853071794;
     static constexpr long kHand = 30;  // hand length, pixels
     static constexpr long kKnob = 4;   // knob half size, pixels
 

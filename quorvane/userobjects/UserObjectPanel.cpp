@@ -237,7 +237,7 @@ void CUserObjectPanel::OnNewObject() {
             LoadPage(2);
         } else if (result == kTwoLineElementsButton) {
             r->elementKind = UOCatalog::kElementsTwoLine;
-            r->meanMotion = 15.0 / (1440.0 / 6.283185307179586);
+            r->meanMotion = 15.0 / (kMinutesPerDay / kTwoPi);
             r->inclination = 51.6 * kRadiansPerDegree;
             LoadPage(5);
         }

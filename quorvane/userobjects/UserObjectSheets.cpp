@@ -22,8 +22,6 @@ using namespace UserObjectControls;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Era texts: strings 369 "AD" and 370 "BC".
 std::string EraText(bool bc) { return ProgramString(bc ? 370 : 369); }
 

@@ -2,7 +2,6 @@
 #include "UserObjectValues.h"
 
 #include <cmath>
-#include <numbers>
 #include <type_traits>
 
 #include "QuorvaneUnits.h"
@@ -16,7 +15,7 @@ namespace UOPages {
 namespace {
 
 // Mean motion: revolutions a day <-> radians a minute.
-constexpr double kRevPerDayPerRadPerMin = 1440.0 / (2.0 * std::numbers::pi);
+constexpr double kRevPerDayPerRadPerMin = kMinutesPerDay / kTwoPi;
 // Proper motion: radians a year <-> milliarcseconds a year.
 
 using UOCatalog::Range;
@@ -284,7 +283,7 @@ void PerihelionToFields(long day, double fraction, int& year, int& month, double
     bc = t.year < 0;
     year = t.year < 0 ? -t.year : t.year;
     month = t.month;
-    dayOfMonth = t.day + (t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0;
+    dayOfMonth = t.day + (t.hour * 3600.0 + t.minute * 60.0 + t.second) / kSecondsPerDay;
 }
 
 void PerihelionFromFields(int year, int month, double dayOfMonth, bool bc, long& day, double& fraction) {

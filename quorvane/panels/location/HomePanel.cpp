@@ -20,6 +20,7 @@
 #include "ImgPopButton.h"
 #include "PanelStrings.h"
 #include "PlaceZone.h"
+#include "QuorvaneUnits.h"
 #include "ResourceMenu.h"
 #include "TimeData.h"
 #include "ephemix.h"
@@ -31,7 +32,6 @@ namespace QVGUI {
 
 namespace {
 
-constexpr double kFullCircle = 6.2831853071795;
 constexpr double kMinutesPerRadian = 3437.7467707849392;  // minutes of arc
 // The controls of the layout "HomeLocation.ldt" (its lines name these constants).
 constexpr long kZoneBox = 20, kDstBox = 22;
@@ -227,7 +227,7 @@ void HomePanel::ShowPlaceTexts() {
         degrees = total / 60;
         minutes = total % 60;
     };
-    const double longitude = std::remainder(m_Home.m_Longitude, kFullCircle);
+    const double longitude = std::remainder(m_Home.m_Longitude, kTwoPiTruncated);
     long degrees = 0, minutes = 0;
     degreesMinutes(longitude, degrees, minutes);
     m_filledTexts[0] = Format("%3.3ld", degrees);
@@ -330,7 +330,7 @@ void HomePanel::TakeListEntry(long index) {
 }
 
 void HomePanel::TakeFoundPlace(double latitude, double longitude, const std::string& country) {
-    m_Home.m_Longitude = longitude < 0 ? longitude + kFullCircle : longitude;
+    m_Home.m_Longitude = longitude < 0 ? longitude + kTwoPiTruncated : longitude;
     m_Home.m_Latitude = latitude;
     TIME_ZONE_INFORMATION zone{};
     if (ZoneInformationOfPlace(latitude, longitude, country, zone)) {
@@ -437,7 +437,7 @@ bool HomePanel::ReadFields() {
         r.sign = '+';
         double lon = GMS2Rad(&r, nullptr, GMS_MODE_CIRCLE);
         if (SameText(ReadText(kLongitudeLetterEdit), SharedText(965)))
-            lon = kFullCircle - lon;
+            lon = kTwoPiTruncated - lon;
         r.degrees = static_cast<short>(std::atol(ReadText(kLatitudeDegreesEdit).c_str()));
         r.minutes = static_cast<short>(std::atol(ReadText(kLatitudeMinutesEdit).c_str()));
         double lat = GMS2Rad(&r, nullptr, GMS_MODE_LATITUDE);

@@ -220,7 +220,7 @@ void LocationData::SetModeDefaults(bool keep, double radiusKm, const Facetra::Ho
         case 4:
             units(5.0, kUnitAU, 3);
             m_Pos.lon = 0.0;
-            m_Pos.lat = 1.5707963267948;
+            m_Pos.lat = kHalfPiTruncated;
             break;
         case 7: units(100.0, kUnitLightYears, 1); break;
         case 8: units(1.0, kUnitKiloparsecs, 1); break;

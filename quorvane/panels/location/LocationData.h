@@ -13,6 +13,7 @@
 #include "HomeLocation.h"
 #include "LocationPanelIds.h"
 #include "OmnFile.h"
+#include "QuorvaneUnits.h"
 #include "mathvoro_sphcoor.h"
 
 namespace QVGUI {
@@ -32,8 +33,9 @@ constexpr long kPosNameHome = LocationPanelIds::kHomeItem;
 constexpr long kPosNameFound = LocationPanelIds::kFindItem;
 constexpr long kPosNameStart = 32847;
 
-// The full circle the location rules add and subtract.
-constexpr double kLocFullCircle = 6.2831853071795;
+// The full circle the location rules add and subtract: 2π cut after 13 decimals, which the
+// longitudes the panel has always wrapped and saved rest on.
+constexpr double kLocFullCircle = kTwoPiTruncated;
 // How close to home (radians, 5 arc seconds) the observer counts as being at home.
 constexpr double kHomeTolerance = 2.424068405547608e-5;
 

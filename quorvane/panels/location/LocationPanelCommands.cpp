@@ -28,8 +28,6 @@ using namespace LocationPanelIds;
 
 namespace {
 
-constexpr double kQuarterTurn = 1.5707963267948;
-constexpr double kHalfTurn = 3.1415926535897;
 
 bool SameLetter(long typed, const char* text) {
     return text && text[0] && std::toupper(static_cast<int>(typed & 0xFF)) == std::toupper(static_cast<unsigned char>(text[0]));
@@ -338,7 +336,7 @@ void LocationPanel::OnMovement(UINT id) {
             ParseLatitude();
             ParseLatStep();
             d.m_Pos.lat = std::clamp(d.m_Pos.lat + (id == kLatStepUpButton ? d.m_LatStep.value : -d.m_LatStep.value),
-                                     -kQuarterTurn, kQuarterTurn);
+                                     -kHalfPiTruncated, kHalfPiTruncated);
             RefreshLatitude();
             SendPosition();
             return;
@@ -534,7 +532,7 @@ void LocationPanel::OnAngleStepMenu(bool longitude, UINT item) {
     LocationData& d = m_Loc;
     Facetra::Step& step = longitude ? d.m_LonStep : d.m_LatStep;
     NPMenu<double>* menu = longitude ? m_pLonStepMenu.get() : m_pLatStepMenu.get();
-    const double limit = longitude ? kLocFullCircle : kQuarterTurn;
+    const double limit = longitude ? kLocFullCircle : kHalfPiTruncated;
     if (!PickAngleStep(item, step.value, limit)) {
         const double* value = menu ? menu->GetItemValue(item) : nullptr;
         if (!value)

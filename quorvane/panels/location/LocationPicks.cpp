@@ -14,8 +14,6 @@ namespace QVGUI {
 using namespace LocationPanelIds;
 namespace {
 
-constexpr double kQuarter = 1.5707963267948;
-constexpr double kHalfTurn = 3.1415926535897;
 constexpr double kThreeQuarters = 4.71238898038469;
 
 // Unit of a unit item of the distance menus, -1 for other ids.
@@ -120,8 +118,8 @@ bool LocationData::PickLongitude(unsigned command) {
     double lon;
     switch (command) {
         case kAngle0Item: lon = 0.0; break;
-        case kAngle90Item: lon = kQuarter; break;
-        case kAngle180Item: lon = kHalfTurn; break;
+        case kAngle90Item: lon = kHalfPiTruncated; break;
+        case kAngle180Item: lon = kPiTruncated; break;
         case kAngle270Item: lon = kThreeQuarters; break;
         default: return false;
     }
@@ -133,8 +131,8 @@ bool LocationData::PickLongitude(unsigned command) {
 bool LocationData::PickLatitude(unsigned command) {
     switch (command) {
         case kAngle0Item: m_Pos.lat = 0.0; return true;
-        case kAngle90Item: m_Pos.lat = kQuarter; return true;
-        case kAngle270Item: m_Pos.lat = -kQuarter; return true;
+        case kAngle90Item: m_Pos.lat = kHalfPiTruncated; return true;
+        case kAngle270Item: m_Pos.lat = -kHalfPiTruncated; return true;
         default: return false;
     }
 }
@@ -191,7 +189,7 @@ bool LocationData::PickDistStepUnit(unsigned command) {
 }
 
 void LocationData::InverseCurrent() {
-    m_Pos.lon = m_Pos.lon >= kHalfTurn ? m_Pos.lon - kHalfTurn : m_Pos.lon + kHalfTurn;
+    m_Pos.lon = m_Pos.lon >= kPiTruncated ? m_Pos.lon - kPiTruncated : m_Pos.lon + kPiTruncated;
     m_Pos.lat = -m_Pos.lat;
     m_PosNameId = 0;
 }
@@ -207,10 +205,10 @@ unsigned LocationData::TickLongitude(int direction) {
 unsigned LocationData::TickLatitude(int direction) {
     unsigned stop = m_LatStep.value == 0.0 ? 508u : 0u;
     const double lat = m_Pos.lat + (direction < 0 ? -m_LatStep.value : m_LatStep.value);
-    if (lat > -kQuarter && lat < kQuarter) {
+    if (lat > -kHalfPiTruncated && lat < kHalfPiTruncated) {
         m_Pos.lat = lat;
     } else {
-        m_Pos.lat = lat > 0.0 ? kQuarter : -kQuarter;
+        m_Pos.lat = lat > 0.0 ? kHalfPiTruncated : -kHalfPiTruncated;
         stop = 508u;
     }
     return stop;

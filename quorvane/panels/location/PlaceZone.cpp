@@ -162,8 +162,8 @@ Facetra::DaylightRule DaylightRuleOf(const TIME_ZONE_INFORMATION& zone) {
     rule.endMonth = static_cast<std::uint8_t>(end.wMonth - 1);
     rule.endWeek = week(end.wDay);
     rule.endWeekday = static_cast<std::uint8_t>(end.wDayOfWeek % 7);
-    rule.startMinute = static_cast<std::int16_t>((start.wHour * 60 + start.wMinute) % 1440);
-    rule.endMinute = static_cast<std::int16_t>((end.wHour * 60 + end.wMinute) % 1440);
+    rule.startMinute = static_cast<std::int16_t>((start.wHour * 60 + start.wMinute) % kMinutesPerDayWhole);
+    rule.endMinute = static_cast<std::int16_t>((end.wHour * 60 + end.wMinute) % kMinutesPerDayWhole);
     return rule;
 }
 

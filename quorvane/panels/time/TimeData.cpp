@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "DaylightSaving.h"
+#include "QuorvaneUnits.h"
 #include "ShownTime.h"
 #include "ephemix.h"
 #include "win/win32.h"
@@ -27,8 +28,8 @@ constexpr double kUnitsPerDay[kUnitCount] = {
     1.0 / 365.24219,  // calendar years
     1.0,              // solar days
     24.0,             // hours
-    1440.0,           // minutes
-    86400.0,          // seconds
+    kMinutesPerDay,   // minutes
+    kSecondsPerDay,   // seconds
     1.0 / 365.24219,  // tropical years
     1.0 / 365.25635,  // sidereal years
     1.0 / 29.53059,   // synodic months

@@ -19,8 +19,6 @@ using namespace ViewPanelIds;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // printf into a std::string.
 template <typename... Args>
 std::string Print(const char* format, Args... args) {
@@ -377,7 +375,7 @@ constexpr TableEntry kStepTable[] = {
     {kStep1HourItem, 0.2617993877991417}, {kStep1DegreeItem, 0.01745329251994278},
     {kStep2DegreesItem, 0.03490658503988556}, {kStep3DegreesItem, 0.05235987755982833},
     {kStep5DegreesItem, 0.08726646259971389}, {kStep10DegreesItem, 0.17453292519942779},
-    {kStep30DegreesItem, 0.5235987755982834}, {kAngle90Item, 1.5707963267948}};
+    {kStep30DegreesItem, 0.5235987755982834}, {kAngle90Item, kHalfPiTruncated}};
 
 constexpr TableEntry kZoomTable[] = {
     {kZoomMinimumItem, 0.26}, {kZoom0_3Item, 0.3}, {kZoom0_5Item, 0.5}, {kZoom1Item, 1.0}, {kZoom2Item, 2.0},
@@ -390,12 +388,12 @@ constexpr TableEntry kZoomStepTable[] = {
     {kZoomStep3Item, 3.0}, {kZoomStep5Item, 5.0}, {kZoomStep10Item, 10.0}};
 
 constexpr TableEntry kLongitudeMenu[] = {
-    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle180Item, 3.1415926535897},
+    {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle180Item, kPiTruncated},
     {kAngle270Item, 4.7123889803845}};
 constexpr TableEntry kLatitudeMenu[] = {
-    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle270Item, -1.5707963267948}};
+    {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle270Item, -kHalfPiTruncated}};
 constexpr TableEntry kRollMenu[] = {
-    {kAngle0Item, 0.0}, {kAngle90Item, 1.5707963267948}, {kAngle180Item, 3.1415926535897},
+    {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle180Item, kPiTruncated},
     {kAngle270Item, 4.7123889803844}};
 
 template <std::size_t N>

@@ -10,19 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "QuorvaneUnits.h"
 #include "ViewPanelIds.h"
 
 namespace QVGUI {
 
-// Limits of the view.
-constexpr double kViewLatitudeLimit = 1.5707963267948;  // the latitude stays within ±this
+// Limits of the view. The angles are π/2 and 2π cut after 13 decimals, the bounds the panel
+// has always clamped and stepped with.
+constexpr double kViewLatitudeLimit = kHalfPiTruncated;  // the latitude stays within ±this
 constexpr double kMinZoom = 0.26;
 constexpr double kMaxZoom = 9999.0;
 constexpr double kMinZoomStep = 1.0;
 constexpr double kMaxZoomStep = 20.0;
 // The longest step of the longitude and the roll, and of the latitude.
-constexpr double kFullTurnStepLimit = 6.2831853071795;
-constexpr double kLatitudeStepLimit = 1.5707963267948;
+constexpr double kFullTurnStepLimit = kTwoPiTruncated;
+constexpr double kLatitudeStepLimit = kHalfPiTruncated;
 
 // Bits of the changed mask, one a quantity; RefreshOrder lists them in the order the
 // deferred refresh updates their controls.
