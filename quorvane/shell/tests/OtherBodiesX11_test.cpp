@@ -1,9 +1,12 @@
 // Going to Jupiter as a user does, in the program started on an X server of the test's own,
 // without a window manager and under openbox, through XTest: in a new workspace's sky window
 // the sky filters' Planets, Jupiter and "Go there" put the observer in Jupiter's orbit at four
-// equatorial radii (the location panel shows 285968.000 km), and "Look at" turns the view to
-// Jupiter, drawn as a round disc about 29° across in the middle of the sky. The screen is left
-// in the build folder as other_bodies_x11_openbox.png and other_bodies_x11_no_wm.png.
+// equatorial radii (the location panel shows 285968.000 km). The window's state changes and it
+// builds its filter panel again; the new panel still has Jupiter picked and selected in its
+// list, so "Look at", clicked without picking again, turns the view to Jupiter, drawn as a
+// round disc about 29° across in the middle of the sky. The screen is left in the build
+// folder as other_bodies_x11_openbox.png and other_bodies_x11_no_wm.png, the rebuilt panel as
+// other_bodies_panel_x11_openbox.png and other_bodies_panel_x11_no_wm.png.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -82,15 +85,23 @@ protected:
             reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
-    // The planets' category and Jupiter on its sheet clicked in the window's filter panel, as
-    // it is now (the panel is built again for the window's state when the location mode
-    // changes it); the panel, or null when a step did not come.
-    QVGUI::FilterPanel* PickJupiter() {
+    // The window's filter panel as it is now, once shown on the server (the panel is built
+    // again for the window's state when the location mode changes it); null when it did not
+    // come.
+    QVGUI::FilterPanel* ShownPanel() {
         QVGUI::FilterPanel* panel = nullptr;
-        if (!WaitFor([&] {
-                panel = sky_->GetFilterPanel();
-                return panel != nullptr && x11_test::ShownOnServer(dpy_, panel->GetSafeHwnd());
-            }))
+        return WaitFor([&] {
+            panel = sky_->GetFilterPanel();
+            return panel != nullptr && x11_test::ShownOnServer(dpy_, panel->GetSafeHwnd());
+        })
+                   ? panel
+                   : nullptr;
+    }
+    // The planets' category and Jupiter on its sheet clicked in the window's filter panel; the
+    // panel, or null when a step did not come.
+    QVGUI::FilterPanel* PickJupiter() {
+        QVGUI::FilterPanel* panel = ShownPanel();
+        if (panel == nullptr)
             return nullptr;
         XRaiseWindow(dpy_, qvwin::NativeWindow(panel->GetSafeHwnd()));
         Settle(200);
@@ -127,6 +138,9 @@ TEST_P(OtherBodiesX11, GoThereAndLookAtJupiterShowItsDiscFromItsOrbit) {
 
     QVGUI::FilterPanel* panel = PickJupiter();
     ASSERT_NE(panel, nullptr);
+    // The panel's window, to tell the rebuilt panel by (its object may take the old one's
+    // place in memory).
+    const HWND before = panel->GetSafeHwnd();
     CWnd* goThere = panel->FindControl(QVGUI::FilterPanel::kGoThere);
     ASSERT_NE(goThere, nullptr);
     ASSERT_TRUE(WaitFor([&] { return goThere->IsWindowEnabled() != FALSE; }));
@@ -142,10 +156,36 @@ TEST_P(OtherBodiesX11, GoThereAndLookAtJupiterShowItsDiscFromItsOrbit) {
     location->FindControl(460)->GetWindowText(distance, sizeof distance);
     EXPECT_STREQ(distance, "285968.000");
 
-    panel = PickJupiter();
+    // The rebuilt panel: Jupiter still picked and selected in its list, Look at enabled; no
+    // new pick.
+    EXPECT_TRUE(WaitFor([&] {
+        return sky_->GetFilterPanel() != nullptr && sky_->GetFilterPanel()->GetSafeHwnd() != before;
+    })) << "the panel is built again";
+    panel = ShownPanel();
     ASSERT_NE(panel, nullptr);
     CWnd* lookAt = panel->FindControl(QVGUI::FilterPanel::kLookAt);
     ASSERT_NE(lookAt, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return panel->Sheet() != nullptr && lookAt->IsWindowEnabled() != FALSE; }))
+        << "Look at greyed on the rebuilt panel";
+    EXPECT_EQ(panel->CurrentObject(), 5);
+    QVGUI::FilterRadio* jupiter = RadioTitled(panel->Sheet(), "Jupiter");
+    ASSERT_NE(jupiter, nullptr);
+    EXPECT_EQ(jupiter->m_state, 1) << "Jupiter selected in the list";
+    XRaiseWindow(dpy_, qvwin::NativeWindow(panel->GetSafeHwnd()));
+    Settle(300);
+    {
+        x11_test::Screenshot list;
+        ASSERT_TRUE(list.Take(dpy_, x11_test::ScreenRect(panel->Sheet())));
+        EXPECT_TRUE(list.SavePng((std::string(QUORVANE_TEST_BINARY_DIR) + "/other_bodies_panel_x11_" +
+                                  (manager_ ? "openbox" : "no_wm") + ".png").c_str()));
+        // Jupiter's band mostly in the selected colour, Saturn's below it in the unselected one
+        // (the names' letters take the rest).
+        QVGUI::FilterRadio* saturn = RadioTitled(panel->Sheet(), "Saturn");
+        ASSERT_NE(saturn, nullptr);
+        const CRect band = x11_test::ScreenRect(jupiter), other = x11_test::ScreenRect(saturn);
+        EXPECT_GT(list.Count(band, ::GetSysColor(COLOR_ACTIVECAPTION), 8), band.Width() * band.Height() * 3 / 4);
+        EXPECT_GT(list.Count(other, ::GetSysColor(COLOR_3DLIGHT), 8), other.Width() * other.Height() * 3 / 4);
+    }
     ClickOn(lookAt);
     Settle(1500);
 
