@@ -19,6 +19,10 @@ namespace QVGUI {
 
 namespace {
 
+// Two neighbouring longitudes further apart than three quarters of a turn (1.5 times the half
+// turn cut after 13 decimals, as the chart has always tested) lie across the chart's edge.
+constexpr double kWrapGap = 1.5 * kPiTruncated;
+
 int Width(const RECT& r) { return static_cast<int>(r.right - r.left); }
 int Height(const RECT& r) { return static_cast<int>(r.bottom - r.top); }
 
@@ -237,7 +241,7 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
         } else if (b1 == 0.0 && b2 == 0.0) {
             double a1 = l1 + kHalfPi, a2 = l2 - kHalfPi;
             const long top = Project(0, 90 * kRadiansPerDegree).y, bottom = Project(0, -90 * kRadiansPerDegree).y;
-            if (std::fabs(a1 - a2) > 4.712388980384549) {
+            if (std::fabs(a1 - a2) > kWrapGap) {
                 a2 += a2 < a1 ? kTwoPi : -kTwoPi;
                 RECT band{Project(a1, 0).x, top, Project(a2, 0).x, bottom};
                 dc->Rectangle(&band);
@@ -273,7 +277,7 @@ void CDiaryPlanetsDraw::DrawHorizonZone(CDC* dc, const CDiaryPlanets& page) {
             };
             for (std::size_t i = 0; i + 1 < points.size(); ++i) {
                 double ra1 = points[i].first, ra2 = points[i + 1].first;
-                if (std::fabs(ra1 - ra2) > 4.712388980384549) {
+                if (std::fabs(ra1 - ra2) > kWrapGap) {
                     quad(ra1, points[i].second, ra2 + (ra2 < ra1 ? kTwoPi : -kTwoPi), points[i + 1].second);
                     ra1 += ra1 < ra2 ? kTwoPi : -kTwoPi;
                 }

@@ -32,11 +32,12 @@ constexpr DWORD kDoubleClickStepMs = 5;  // sleep between looks for a double cli
 constexpr std::uint32_t kPlanet = 0x706C6E74;  // 'plnt'
 constexpr std::uint32_t kMoon = 0x6D6F6F6E;    // 'moon'
 
-// Compass directions of Shift+N, E, S, W (radians).
+// Compass directions of Shift+N, E, S, W (radians), formed from the turns cut after 13
+// decimals as the keys have always set them (west is 1.5 times the cut half turn).
 constexpr double kNorth = 0.0;
-constexpr double kEast = 1.5707963267948;
-constexpr double kSouth = 3.1415926535897;
-constexpr double kWest = 4.712388980384549;
+constexpr double kEast = kHalfPiTruncated;
+constexpr double kSouth = kPiTruncated;
+constexpr double kWest = 1.5 * kPiTruncated;
 
 // The status bar's parts: the first ends at kStatusFirstEdge, the field's is at least
 // kStatusFieldWidth wide; a part's text keeps 3 pixels from each of its sides and the part

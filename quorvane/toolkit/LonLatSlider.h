@@ -30,8 +30,8 @@ public:
     static constexpr double kFullCircle = kTwoPiTruncated;
     static constexpr double kHalfCircle = kPiTruncated;
     static constexpr double kQuarter = kHalfPiTruncated;
-    static constexpr double kThreeQuarters = 4.7123889803844;
-    static constexpr double kFullCircleWest = 6.2831853071794;
+    static constexpr double kThreeQuarters = 3 * kHalfPiTruncated;
+    static constexpr double kFullCircleWest = kTwoPiTruncated - 1e-13;
     static constexpr long kHand = 30;  // hand length, pixels
     static constexpr long kKnob = 4;   // knob half size, pixels
 

@@ -14,7 +14,7 @@ namespace QVGUI {
 using namespace LocationPanelIds;
 namespace {
 
-constexpr double kThreeQuarters = 4.71238898038469;
+constexpr double kThreeQuarters = 3 * kHalfPi;
 
 // Unit of a unit item of the distance menus, -1 for other ids.
 int UnitOfItem(unsigned command) {

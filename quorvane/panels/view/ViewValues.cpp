@@ -389,12 +389,12 @@ constexpr TableEntry kZoomStepTable[] = {
 
 constexpr TableEntry kLongitudeMenu[] = {
     {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle180Item, kPiTruncated},
-    {kAngle270Item, 4.7123889803845}};
+    {kAngle270Item, kPiTruncated + kHalfPiTruncated}};
 constexpr TableEntry kLatitudeMenu[] = {
     {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle270Item, -kHalfPiTruncated}};
 constexpr TableEntry kRollMenu[] = {
     {kAngle0Item, 0.0}, {kAngle90Item, kHalfPiTruncated}, {kAngle180Item, kPiTruncated},
-    {kAngle270Item, 4.7123889803844}};
+    {kAngle270Item, 3 * kHalfPiTruncated}};
 
 template <std::size_t N>
 std::optional<double> Find(const TableEntry (&table)[N], unsigned id) {
