@@ -341,10 +341,14 @@ protected:
         }
     }
 
-    // A shown window of the program whose caption starts with prefix, or null.
-    static HWND ShownStartingWith(const std::string& prefix) {
+    // Opens the sky filters: the window of the program that the command shows (null when it
+    // shows none).
+    HWND OpenFilterPanel() {
+        const std::vector<HWND> before = ShownTopLevels();
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kFilterPanel, 0);
+        Pump(800);
         for (HWND h : ShownTopLevels())
-            if (Title(h).rfind(prefix, 0) == 0)
+            if (std::find(before.begin(), before.end(), h) == before.end())
                 return h;
         return nullptr;
     }
@@ -386,10 +390,8 @@ TEST_P(ModalDialogsX11, EveryModalDialogStaysOnTopOfClicksBesideItAndEndsOnEscap
     QVGUI::QvWindow* skyWindow = frame_->GetWndManager()->GetActiveWindow();
     ASSERT_NE(skyWindow, nullptr);
     const HWND sky = skyWindow->m_hWnd;
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kFilterPanel, 0);
-    Pump(800);
-    const HWND filters = ShownStartingWith("Sky filters");
-    ASSERT_NE(filters, nullptr);
+    const HWND filters = OpenFilterPanel();
+    ASSERT_NE(filters, nullptr) << "no filter panel";
     // The panel in the sky window's bottom-right corner, clear of the dialogs (centred).
     RECT skyRect{}, panel{};
     ::GetWindowRect(sky, &skyRect);
@@ -451,8 +453,7 @@ TEST_P(ModalDialogsX11, PanelsStayAboveTheSkyWindowAfterTheCancelledSaveQuestion
     const HWND sky = skyWindow->m_hWnd;
     // The navigation pad and the tools palette come with the sky window; the filter panel is
     // opened.
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kFilterPanel, 0);
-    Pump(1000);
+    ASSERT_NE(OpenFilterPanel(), nullptr) << "no filter panel";
     ::SetActiveWindow(sky);
     Pump(500);
     // The panels: every shown window of the program above the sky window.
