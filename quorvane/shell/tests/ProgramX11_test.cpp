@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -453,10 +454,17 @@ TEST_P(IntroductionKeys, EscapeEndsTheIntroductionFromTheStart) {
     // The pointer in the bottom-right corner, on the desktop: no window of the program under it.
     XTestFakeMotionEvent(own, -1, 1010, 755, 0);
     XFlush(own);
-    const pid_t program = Launch(server->Name().c_str());
+    const fs::path log = dir_ / "intro-keys-stderr.txt";
+    const pid_t program = Launch(server->Name().c_str(), log.c_str());
     pids_.push_back(program);
+    const auto errors = [&log] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
     Found intro;
-    ASSERT_TRUE(WaitFor([&] { return (intro = FindSized(own, 640, 480, 4)).window != 0; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return (intro = FindSized(own, 640, 480, 4)).window != 0; }, 30000))
+        << "no introduction; the program " << (waitpid(program, nullptr, WNOHANG) == program ? "ended" : "runs")
+        << "; its errors: " << errors();
     EXPECT_FALSE(1010 >= intro.x && 1010 < intro.x + intro.width && 755 >= intro.y && 755 < intro.y + intro.height);
     // Playing for a moment (it lasts 28 s): nothing clicked, nothing focused by the test.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
