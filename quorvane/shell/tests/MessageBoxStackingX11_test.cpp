@@ -29,6 +29,7 @@
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
+#include "FilterPanel.h"
 #include "ProgramFixture.h"
 #include "UserFile.h"
 #include "WelcomePanel.h"
@@ -348,11 +349,10 @@ TEST_P(MessageBoxStacking, TheBoxIsAboveEveryWindowOfTheProgramAndTakesTheKeys) 
     // A floating panel: the sky filters.
     ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32774, 0);
     Settle(800);
-    HWND filters = nullptr;
-    for (HWND h : ShownTopLevels())
-        if (Title(h).rfind("Sky filters", 0) == 0)
-            filters = h;
-    ASSERT_NE(filters, nullptr);
+    // The panel the sky window keeps (its caption shortens its prefix to keep the category's name).
+    ASSERT_NE(sky->GetFilterPanel(), nullptr);
+    const HWND filters = sky->GetFilterPanel()->m_hWnd;
+    ASSERT_TRUE(::IsWindowVisible(filters));
     // In the middle of the screen, where the box comes.
     const CRect panel = x11_test::ScreenRect(CWnd::FromHandle(filters));
     ::SetWindowPos(filters, nullptr, 640 - panel.Width() / 2, 512 - panel.Height() / 2, 0, 0,

@@ -28,6 +28,7 @@
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
+#include "FilterPanel.h"
 #include "ProgramFixture.h"
 #include "QvWindow.h"
 #include "WndManager.h"
@@ -325,7 +326,8 @@ TEST_P(WindowManagerX11, EveryPanelAndDialogLiesWholeInsideTheWorkArea) {
     ExpectInsideWorkArea(navigator_, "navigator");
     ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32774, 0);  // the sky filters panel
     Settle(1000);
-    ExpectInsideWorkArea(ShownTitled("Sky filters"), "sky_filters");
+    ASSERT_NE(sky_->GetFilterPanel(), nullptr);
+    ExpectInsideWorkArea(sky_->GetFilterPanel()->m_hWnd, "sky_filters");
     // The tools palette moved up above the filters panel: still whole.
     ExpectInsideWorkArea(tools_, "tools_over_filters");
     ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32876, 0);  // the movie recorder
