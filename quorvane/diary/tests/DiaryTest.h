@@ -180,8 +180,10 @@ protected:
     void TearDown() override {
         delete panel;
         panel = nullptr;
-        delete host;
+        // No longer the main window before it goes: a destroyed main window asks the program to
+        // quit, and the next test's dialog loop would end on that request before it ran.
         app.m_pMainWnd = nullptr;
+        delete host;
         g_HomeLoc = savedHome;
         ClassCreatorTable::Clear();
     }
