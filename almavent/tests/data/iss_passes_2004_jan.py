@@ -14,8 +14,13 @@ The satellite is propagated at the instant's UT (UT1), as the program does.
 
 Columns: place, event (rise|culm|set), UT Julian date, azimuth deg, altitude deg.
 """
-import numpy as np
-from skyfield.api import EarthSatellite, load, wgs84
+import os
+import sys
+
+from skyfield.api import load, wgs84
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'tools', 'almaventrefs'))
+from skyfield_iss_passes import SatelliteAtUT  # noqa: E402  (propagated at the instant's UT)
 
 ISS = ("ISS (ZARYA)",
        "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993",
@@ -23,17 +28,6 @@ ISS = ("ISS (ZARYA)",
 PLACES = [("anderson", 34.2, -(82 + 10 / 60.0), -5), ("tokyo", 35.6895, 139.6917, 9)]
 LIMIT = -34.0 / 60.0
 NAMES = {0: "rise", 1: "culm", 2: "set"}
-
-
-class SatelliteAtUT(EarthSatellite):
-    """An Earth satellite propagated at the instant's UT1 (the program's UT) instead of UTC."""
-
-    def _position_and_velocity_TEME_km(self, t):
-        if np.ndim(t.whole):
-            error, position, velocity = self.model.sgp4_array(t.whole, t.ut1_fraction)
-            return position.T, velocity.T, None
-        error, position, velocity = self.model.sgp4(t.whole, t.ut1_fraction)
-        return np.array(position), np.array(velocity), None
 
 
 def main():
