@@ -144,6 +144,46 @@ def offset_hours(jd, zone, dst):
     return zone + (1.0 if dst and summer(jd, zone) else 0.0)
 
 
+# The first crossings of a day, found on a grid of five minutes and refined by bisection
+# (also used by quorvane/objinfo/tests/local_days_skyfield.py).
+def root(f, a, b, fa):
+    for _ in range(40):
+        m = 0.5 * (a + b)
+        fm = f(m)
+        if (fm < 0) == (fa < 0):
+            a, fa = m, fm
+        else:
+            b = m
+    return 0.5 * (a + b)
+
+
+def first_crossing(f, start, end, rising):
+    step = 5.0 / 1440.0
+    a, fa = start, f(start)
+    while a < end:
+        b = min(a + step, end)
+        fb = f(b)
+        if rising and fa < 0 <= fb:
+            return root(f, a, b, fa)
+        if not rising and fa >= 0 > fb:
+            return root(f, a, b, fa)
+        a, fa = b, fb
+    return 0.0
+
+
+def first_transit(f, start, end):
+    step = 5.0 / 1440.0
+    a, fa = start, f(start)
+    while a < end:
+        b = min(a + step, end)
+        fb = f(b)
+        # The hour angle passes 0 going up (not its jump at 12h).
+        if fa < 0 <= fb and fb - fa < math.pi:
+            return root(f, a, b, fa)
+        a, fa = b, fb
+    return 0.0
+
+
 def main():
     eph = Ephemeris(DE405())
     ts = load.timescale(builtin=True)
@@ -180,41 +220,6 @@ def main():
         ra, _, _ = a.radec('date')
         h = math.radians(t.gast * 15.0 + lon) - ra.radians
         return math.atan2(math.sin(h), math.cos(h))
-
-    def root(f, a, b, fa):
-        for _ in range(40):
-            m = 0.5 * (a + b)
-            fm = f(m)
-            if (fm < 0) == (fa < 0):
-                a, fa = m, fm
-            else:
-                b = m
-        return 0.5 * (a + b)
-
-    def first_crossing(f, start, end, rising):
-        step = 5.0 / 1440.0
-        a, fa = start, f(start)
-        while a < end:
-            b = min(a + step, end)
-            fb = f(b)
-            if rising and fa < 0 <= fb:
-                return root(f, a, b, fa)
-            if not rising and fa >= 0 > fb:
-                return root(f, a, b, fa)
-            a, fa = b, fb
-        return 0.0
-
-    def first_transit(f, start, end):
-        step = 5.0 / 1440.0
-        a, fa = start, f(start)
-        while a < end:
-            b = min(a + step, end)
-            fb = f(b)
-            # The hour angle passes 0 going up (not its jump at 12h).
-            if fa < 0 <= fb and fb - fa < math.pi:
-                return root(f, a, b, fa)
-            a, fa = b, fb
-        return 0.0
 
     print("# state <place> <body> <JD (UT)> <ra rad> <dec rad> <az rad> <alt rad>")
     print("# riseset <place> <body> <day> <local midnight JD (UT)> <next local midnight> <rise JD> <rise az rad> "

@@ -33,6 +33,7 @@ sys.path.insert(0, os.path.join(TOOLS, 'objinfo_refs'))
 sys.path.insert(0, os.path.join(TOOLS, 'de405'))
 from de405 import DE405  # noqa: E402
 from state_skyfield import Ephemeris  # noqa: E402  (DE405 as skyfield's ephemeris)
+from observer_skyfield import first_crossing, first_transit  # noqa: E402
 
 # name, geographic latitude and east longitude (degrees), standard zone (hours), summer time
 # rule (None, "eu": last Sunday of March to last Sunday of October at 1:00 UT, "us": second
@@ -111,40 +112,6 @@ def main():
         ra, _, _ = a.radec('date')
         h = math.radians(t.gast * 15.0 + lon) - ra.radians
         return math.atan2(math.sin(h), math.cos(h))
-
-    def root(f, a, b, fa):
-        for _ in range(40):
-            m = 0.5 * (a + b)
-            fm = f(m)
-            if (fm < 0) == (fa < 0):
-                a, fa = m, fm
-            else:
-                b = m
-        return 0.5 * (a + b)
-
-    def first_crossing(f, start, end, rising):
-        step = 5.0 / 1440.0
-        a, fa = start, f(start)
-        while a < end:
-            b = min(a + step, end)
-            fb = f(b)
-            if rising and fa < 0 <= fb:
-                return root(f, a, b, fa)
-            if not rising and fa >= 0 > fb:
-                return root(f, a, b, fa)
-            a, fa = b, fb
-        return 0.0
-
-    def first_transit(f, start, end):
-        step = 5.0 / 1440.0
-        a, fa = start, f(start)
-        while a < end:
-            b = min(a + step, end)
-            fb = f(b)
-            if fa < 0 <= fb and fb - fa < math.pi:  # through 0, not the jump at 12h
-                return root(f, a, b, fa)
-            a, fa = b, fb
-        return 0.0
 
     print("# place,body,local date,local midnight JD (UT),next local midnight JD,rise JD,transit JD,set JD")
     for place, lat, lon, zone, rule in PLACES:
