@@ -42,18 +42,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kDegree = 0.01745329251994278;
 
-// Keys through XTest: the modifiers held around the key.
-void Chord(::Display* dpy, std::initializer_list<KeySym> held, KeySym key) {
-    for (KeySym m : held)
-        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 1, 0);
-    const KeyCode code = XKeysymToKeycode(dpy, key);
-    XTestFakeKeyEvent(dpy, code, 1, 0);
-    XTestFakeKeyEvent(dpy, code, 0, 0);
-    for (KeySym m : held)
-        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 0, 0);
-    XFlush(dpy);
-}
-
 // A shown window of the program by its caption, or null.
 HWND Shown(const char* caption) {
     HWND h = ::FindWindow(nullptr, caption);
@@ -130,26 +118,6 @@ protected:
         tzset();
     }
 
-    // The program's own loop (the application's PreTranslateMessage first) and the server,
-    // until ready() or ms have passed. Returned: ready() at the end.
-    bool Pump(int ms, const std::function<bool()>& ready = [] { return false; }) {
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            MSG msg;
-            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT)
-                    return ready();
-                if (!app_->PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessage(&msg);
-                }
-            }
-            XSync(dpy_, 0);
-            if (ready() || Clock::now() >= end)
-                return ready();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
     // The pointer over a window (without a window manager the keys go to the window under it).
     void PointAt(HWND h) {
         RECT r{};

@@ -43,21 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string Title(HWND h) {
-    char text[256] = {};
-    ::GetWindowText(h, text, sizeof text);
-    return text;
-}
-
-// The program's visible top-level windows with an X window of their own.
-std::vector<HWND> ShownTopLevels() {
-    std::vector<HWND> out;
-    for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (::IsWindowVisible(h) && qvwin::NativeWindow(h) != 0)
-            out.push_back(h);
-    return out;
-}
-
 // What the server says of the stacking and the focus while a box is up, as text when
 // something is wrong ("" when the box is the program's top window and the active one).
 std::string StackingFault(::Display* dpy, HWND box, bool manager) {

@@ -47,33 +47,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace M = MainMenuIds;
 
-std::string Title(HWND h) {
-    char text[256] = {};
-    ::GetWindowText(h, text, sizeof text);
-    return text;
-}
-
-// The program's visible top-level windows with an X window of their own, top first.
-std::vector<HWND> ShownTopLevels() {
-    std::vector<HWND> out;
-    for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
-        if (::IsWindowVisible(h) && qvwin::NativeWindow(h) != 0)
-            out.push_back(h);
-    return out;
-}
-
-// Keys through XTest: the modifiers held around the key.
-void Chord(::Display* dpy, std::initializer_list<KeySym> held, KeySym key) {
-    for (KeySym m : held)
-        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 1, 0);
-    const KeyCode code = XKeysymToKeycode(dpy, key);
-    XTestFakeKeyEvent(dpy, code, 1, 0);
-    XTestFakeKeyEvent(dpy, code, 0, 0);
-    for (KeySym m : held)
-        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 0, 0);
-    XFlush(dpy);
-}
-
 // The window of the modal loop that runs, when it is shown (null otherwise).
 HWND ShownModalWindow() {
     const HWND inner = qvwin::InnermostModalWindow();
@@ -320,25 +293,13 @@ protected:
         return true;
     }
 
-    // The program's own loop (the application's PreTranslateMessage first) and the server,
-    // until ready() or ms have passed. Returned: ready() at the end.
-    bool Pump(int ms, const std::function<bool()>& ready = [] { return false; }) {
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            MSG msg;
-            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (msg.message == WM_QUIT)
-                    return ready();
-                if (!app_->PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessage(&msg);
-                }
-            }
-            XSync(dpy_, 0);
-            if (ready() || Clock::now() >= end)
-                return ready();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+    // A new workspace's sky window, through the program's own loop (null when none came).
+    HWND OpenSkyWindow() {
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kNewWorkspace, 0);
+        Pump(2500);
+        QVGUI::WndManager* windows = frame_->GetWndManager();
+        QVGUI::QvWindow* sky = windows != nullptr ? windows->GetActiveWindow() : nullptr;
+        return sky != nullptr ? sky->m_hWnd : nullptr;
     }
 
     // Opens the sky filters: the window of the program that the command shows (null when it
@@ -384,12 +345,8 @@ protected:
 };
 
 TEST_P(ModalDialogsX11, EveryModalDialogStaysOnTopOfClicksBesideItAndEndsOnEscape) {
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kNewWorkspace, 0);
-    Pump(2500);
-    ASSERT_NE(frame_->GetWndManager(), nullptr);
-    QVGUI::QvWindow* skyWindow = frame_->GetWndManager()->GetActiveWindow();
-    ASSERT_NE(skyWindow, nullptr);
-    const HWND sky = skyWindow->m_hWnd;
+    const HWND sky = OpenSkyWindow();
+    ASSERT_NE(sky, nullptr) << "no sky window";
     const HWND filters = OpenFilterPanel();
     ASSERT_NE(filters, nullptr) << "no filter panel";
     // The panel in the sky window's bottom-right corner, clear of the dialogs (centred).
@@ -445,12 +402,8 @@ TEST_P(ModalDialogsX11, EveryModalDialogStaysOnTopOfClicksBesideItAndEndsOnEscap
 // filter panel, which lay above the sky window, lie above it again, in the program and on the
 // server.
 TEST_P(ModalDialogsX11, PanelsStayAboveTheSkyWindowAfterTheCancelledSaveQuestion) {
-    ::SendMessage(frame_->m_hWnd, WM_COMMAND, M::kNewWorkspace, 0);
-    Pump(2500);
-    ASSERT_NE(frame_->GetWndManager(), nullptr);
-    QVGUI::QvWindow* skyWindow = frame_->GetWndManager()->GetActiveWindow();
-    ASSERT_NE(skyWindow, nullptr);
-    const HWND sky = skyWindow->m_hWnd;
+    const HWND sky = OpenSkyWindow();
+    ASSERT_NE(sky, nullptr) << "no sky window";
     // The navigation pad and the tools palette come with the sky window; the filter panel is
     // opened.
     ASSERT_NE(OpenFilterPanel(), nullptr) << "no filter panel";

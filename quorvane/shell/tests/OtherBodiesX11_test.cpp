@@ -39,11 +39,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
-        Settle(800);
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace: a sky window
-        Settle(2500);
-        ASSERT_NE(frame_->GetWndManager(), nullptr);
-        sky_ = frame_->GetWndManager()->GetActiveWindow();
+        sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
     }
     void TearDown() override {
@@ -63,27 +59,6 @@ protected:
     void ClickOn(CWnd* control) {
         const CPoint c = x11_test::ScreenRect(control).CenterPoint();
         x11_test::Click(dpy_, c.x, c.y);
-    }
-    // The filter radio titled text under root (the sheets' pages included).
-    static QVGUI::FilterRadio* RadioTitled(CWnd* root, const std::string& text) {
-        struct Search {
-            std::string text;
-            QVGUI::FilterRadio* found = nullptr;
-        } search{text, nullptr};
-        ::EnumChildWindows(
-            root->GetSafeHwnd(),
-            [](HWND h, LPARAM p) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(p);
-                auto* radio = dynamic_cast<QVGUI::FilterRadio*>(CWnd::FromHandle(h));
-                char title[64] = {};
-                if (radio != nullptr && radio->GetWindowText(title, sizeof title) >= 0 && s->text == title) {
-                    s->found = radio;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
     }
     // The window's filter panel as it is now, once shown on the server (the panel is built
     // again for the window's state when the location mode changes it); null when it did not
@@ -113,7 +88,7 @@ protected:
         ClickOn(planets);
         QVGUI::FilterRadio* jupiter = nullptr;
         if (!WaitFor([&] {
-                jupiter = panel->Sheet() ? RadioTitled(panel->Sheet(), "Jupiter") : nullptr;
+                jupiter = panel->Sheet() ? FilterRadioTitled(panel->Sheet(), "Jupiter") : nullptr;
                 return jupiter != nullptr && jupiter->IsWindowVisible();
             }))
             return nullptr;
@@ -168,7 +143,7 @@ TEST_P(OtherBodiesX11, GoThereAndLookAtJupiterShowItsDiscFromItsOrbit) {
     ASSERT_TRUE(WaitFor([&] { return panel->Sheet() != nullptr && lookAt->IsWindowEnabled() != FALSE; }))
         << "Look at greyed on the rebuilt panel";
     EXPECT_EQ(panel->CurrentObject(), 5);
-    QVGUI::FilterRadio* jupiter = RadioTitled(panel->Sheet(), "Jupiter");
+    QVGUI::FilterRadio* jupiter = FilterRadioTitled(panel->Sheet(), "Jupiter");
     ASSERT_NE(jupiter, nullptr);
     EXPECT_EQ(jupiter->m_state, 1) << "Jupiter selected in the list";
     XRaiseWindow(dpy_, qvwin::NativeWindow(panel->GetSafeHwnd()));
@@ -180,7 +155,7 @@ TEST_P(OtherBodiesX11, GoThereAndLookAtJupiterShowItsDiscFromItsOrbit) {
                                   (manager_ ? "openbox" : "no_wm") + ".png").c_str()));
         // Jupiter's band mostly in the selected colour, Saturn's below it in the unselected one
         // (the names' letters take the rest).
-        QVGUI::FilterRadio* saturn = RadioTitled(panel->Sheet(), "Saturn");
+        QVGUI::FilterRadio* saturn = FilterRadioTitled(panel->Sheet(), "Saturn");
         ASSERT_NE(saturn, nullptr);
         const CRect band = x11_test::ScreenRect(jupiter), other = x11_test::ScreenRect(saturn);
         EXPECT_GT(list.Count(band, ::GetSysColor(COLOR_ACTIVECAPTION), 8), band.Width() * band.Height() * 3 / 4);

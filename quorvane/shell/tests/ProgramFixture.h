@@ -18,12 +18,35 @@
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "Command.h"
+#include "FilterRadio.h"
 #include "QuorvanePath.h"
 #include "QvWindow.h"
 #include "WndManager.h"
 #include "win/display.h"
 #include "win/win32.h"
 #include "CmdIds.h"
+
+// The filter radio titled text anywhere under root (the sheets and their pages included).
+inline QVGUI::FilterRadio* FilterRadioTitled(CWnd* root, const std::string& text) {
+    struct Search {
+        std::string text;
+        QVGUI::FilterRadio* found = nullptr;
+    } search{text, nullptr};
+    ::EnumChildWindows(
+        root->GetSafeHwnd(),
+        [](HWND h, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            auto* radio = dynamic_cast<QVGUI::FilterRadio*>(CWnd::FromHandle(h));
+            char title[64] = {};
+            if (radio != nullptr && radio->GetWindowText(title, sizeof title) >= 0 && s->text == title) {
+                s->found = radio;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
 
 // Ends a program started by InitInstance as its exit would: the main window destroyed, its
 // last messages handled, ExitInstance, and the quit message it left taken off the queue.

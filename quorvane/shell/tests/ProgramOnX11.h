@@ -13,14 +13,19 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
 #include "ProgramFixture.h"
+#include "QvWindow.h"
+#include "WndManager.h"
 #include "win/win32.h"
 
 #include "X11Test.h"
@@ -50,6 +55,34 @@ inline std::vector<Window> RootStacking(::Display* dpy) {
     if (children != nullptr)
         XFree(children);
     return order;
+}
+
+// A window's title.
+inline std::string Title(HWND h) {
+    char text[256] = {};
+    ::GetWindowText(h, text, sizeof text);
+    return text;
+}
+
+// The program's visible top-level windows with an X window of their own, top first.
+inline std::vector<HWND> ShownTopLevels() {
+    std::vector<HWND> out;
+    for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::IsWindowVisible(h) && qvwin::NativeWindow(h) != 0)
+            out.push_back(h);
+    return out;
+}
+
+// Keys through XTest: the modifiers held around the key.
+inline void Chord(::Display* dpy, std::initializer_list<KeySym> held, KeySym key) {
+    for (KeySym m : held)
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 1, 0);
+    const KeyCode code = XKeysymToKeycode(dpy, key);
+    XTestFakeKeyEvent(dpy, code, 1, 0);
+    XTestFakeKeyEvent(dpy, code, 0, 0);
+    for (KeySym m : held)
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, m), 0, 0);
+    XFlush(dpy);
 }
 
 class ProgramOnX11 : public ::testing::TestWithParam<bool> {
@@ -102,6 +135,37 @@ protected:
     }
 
     void Settle(int ms) { x11_test::Settle(dpy_, ms); }
+
+    // The sky window of a new workspace (the frame's New Workspace command), opened once the
+    // started program has settled; null when none came.
+    QVGUI::QvWindow* NewSkyWindow() {
+        Settle(800);
+        ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace
+        Settle(2500);
+        EXPECT_NE(frame_->GetWndManager(), nullptr) << "no window manager after New Workspace";
+        return frame_->GetWndManager() != nullptr ? frame_->GetWndManager()->GetActiveWindow() : nullptr;
+    }
+
+    // The program's own loop (the application's PreTranslateMessage first) and the server,
+    // until ready() or ms have passed. Returned: ready() at the end.
+    bool Pump(int ms, const std::function<bool()>& ready = [] { return false; }) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            MSG msg;
+            while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT)
+                    return ready();
+                if (!app_->PreTranslateMessage(&msg)) {
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessage(&msg);
+                }
+            }
+            XSync(dpy_, 0);
+            if (ready() || Clock::now() >= end)
+                return ready();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 
     // Whether the server stacks window a above window b.
     bool AboveOnServer(HWND a, HWND b) {

@@ -44,11 +44,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
-        Settle(800);
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace: a sky window
-        Settle(2500);
-        ASSERT_NE(frame_->GetWndManager(), nullptr);
-        sky_ = frame_->GetWndManager()->GetActiveWindow();
+        sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
     }
     void TearDown() override {

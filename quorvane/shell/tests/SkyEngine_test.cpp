@@ -20,6 +20,7 @@
 #include "NPMenu_b.h"
 #include "ObjectList.h"
 #include "PlainPicture.h"
+#include "ProgramFixture.h"
 #include "StarCatalog.h"
 #include "TimePanel.h"
 #include "ViewPanel.h"
@@ -654,32 +655,6 @@ TEST_F(SkyEngineTest, APlaceFoundInTheFinderBringsItsZonesRuleThroughTheTimePane
     unsetenv("TZ");
     tzset();
     g_HomeLoc = savedHome;
-}
-
-}  // namespace
-
-namespace {
-
-// The filter radio titled `text` anywhere under `root` (the sheets and their pages included).
-QVGUI::FilterRadio* FilterRadioTitled(CWnd* root, const std::string& text) {
-    struct Search {
-        std::string text;
-        QVGUI::FilterRadio* found = nullptr;
-    } search{text, nullptr};
-    EnumChildWindows(
-        root->GetSafeHwnd(),
-        [](HWND h, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            auto* radio = dynamic_cast<QVGUI::FilterRadio*>(CWnd::FromHandle(h));
-            char title[64] = {};
-            if (radio != nullptr && radio->GetWindowText(title, sizeof title) >= 0 && s->text == title) {
-                s->found = radio;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 }  // namespace

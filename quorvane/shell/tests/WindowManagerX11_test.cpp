@@ -44,12 +44,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1024, kHeight = 768;
 
-std::string Title(HWND h) {
-    char text[256] = {};
-    ::GetWindowText(h, text, sizeof text);
-    return text;
-}
-
 std::string Text(const RECT& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
@@ -98,11 +92,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
-        Settle(800);
-        ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace: a sky window
-        Settle(2500);
-        ASSERT_NE(frame_->GetWndManager(), nullptr);
-        sky_ = frame_->GetWndManager()->GetActiveWindow();
+        sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
         navigator_ = ::FindWindow(nullptr, "Navigator");
         tools_ = ::FindWindow(nullptr, "Tools");
