@@ -18,18 +18,10 @@
 #include "mfc/CButton.h"
 
 using objinfo_test::ItemText;
+using objinfo_test::ListLine;
 using objinfo_test::ObjInfoTest;
 
 namespace {
-
-std::string ListLine(QVGUI::BasePanel* page, int id, int line = 0) {
-    auto* list = dynamic_cast<CListBox*>(page != nullptr ? page->FindControl(id) : nullptr);
-    if (list == nullptr || list->GetCount() <= line)
-        return "<none>";
-    CString text;
-    list->GetText(line, text);
-    return std::string(text);
-}
 
 class HeaderTimeTest : public ObjInfoTest {
 protected:

@@ -107,20 +107,6 @@ const RefDay& Ref(const std::string& place, const std::string& body, const std::
     return it != t.end() ? it->second : none;
 }
 
-Facetra::Date DateOf(double jd) {
-    const double whole = std::floor(jd);
-    return Facetra::Date{static_cast<long>(whole), jd - whole, 1, 0};
-}
-
-std::string ListLine(QVGUI::BasePanel* page, int id, int line = 0) {
-    auto* list = dynamic_cast<CListBox*>(page != nullptr ? page->FindControl(id) : nullptr);
-    if (list == nullptr || list->GetCount() <= line)
-        return "<none>";
-    CString text;
-    list->GetText(line, text);
-    return std::string(text);
-}
-
 // An instant of a home and the local date the dialog must name at it.
 struct Moment {
     const Home* home;

@@ -96,12 +96,6 @@ void ReadReference(std::vector<StateRow>& states, std::vector<DayRow>& days) {
 
 double Wrapped(double a) { return std::remainder(a, 2 * 3.14159265358979323846); }
 
-// The instant as the sheet's dates hold it (day number and the fraction from noon).
-Facetra::Date DateOf(double jd) {
-    const double whole = std::floor(jd);
-    return Facetra::Date{static_cast<long>(whole), jd - whole, 1, 0};
-}
-
 class ObserverTest : public EngineSheetTest {
 protected:
     void SetUp() override {

@@ -61,18 +61,10 @@ double Jd(int y, int m, int d, int h, int mi, double s) {
     return static_cast<double>(day) + fraction;
 }
 
-Facetra::Date DateOf(double jd) {
-    const double whole = std::floor(jd);
-    return Facetra::Date{static_cast<long>(whole), jd - whole, 1, 0};
-}
-
 class SatellitePassDaysTest : public EngineSheetTest {};
 
 TEST_F(SatellitePassDaysTest, EachLocalDayShowsItsFirstPass) {
-    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText(
-        "ISS (ZARYA)\n"
-        "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993\n"
-        "2 25544  51.6451 263.9434 0004898 136.2003 300.5838 15.71066837291811\n");
+    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText(kIss2004January);
     ASSERT_EQ(set.records.size(), 1u);
     const SSO_ID iss(SSO_Kind("uSCO"), set.records[0].id, "");
     const std::vector<Event> reference = ReadReference();

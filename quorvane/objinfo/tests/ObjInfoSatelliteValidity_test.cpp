@@ -20,10 +20,7 @@ namespace {
 class SatelliteValidityTest : public ObjInfoTest {};
 
 TEST_F(SatelliteValidityTest, TheCaptionJudgesTheInstantNotTheLocalDate) {
-    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText(
-        "ISS (ZARYA)\n"
-        "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993\n"
-        "2 25544  51.6451 263.9434 0004898 136.2003 300.5838 15.71066837291811\n");
+    const UOCatalog::TwoLineImport set = UOCatalog::ReadTwoLineText(kIss2004January);
     ASSERT_EQ(set.records.size(), 1u);
     const UOCatalog::CraftRecord& iss = set.records[0];
     // The record as the catalogue database gives it: name, element kind 9, validity.

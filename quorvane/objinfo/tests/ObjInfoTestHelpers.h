@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "CatalogDB.h"
 #include "ClassCreatorTable.h"
 #include "CmdDispatcher.h"
+#include "FacetraTypes.h"
 #include "LayoutFile.h"
 #include "MPaintBox.h"
 #include "ObjInfoPanel.h"
@@ -26,6 +28,7 @@
 #include "THandlesrItem.h"
 #include "TabControl.h"
 #include "ephemix.h"
+#include "mfc/CButton.h"
 #include "mfc/CWnd.h"
 #include "win/win32.h"
 
@@ -43,6 +46,28 @@ inline std::string TextOf(CWnd* w) {
 }
 
 inline std::string ItemText(QVGUI::BasePanel* panel, int id) { return TextOf(panel->FindControl(id)); }
+
+// A line of a list box on a page, "<none>" when the page, the list or the line is not there.
+inline std::string ListLine(QVGUI::BasePanel* page, int id, int line = 0) {
+    auto* list = dynamic_cast<CListBox*>(page != nullptr ? page->FindControl(id) : nullptr);
+    if (list == nullptr || list->GetCount() <= line)
+        return "<none>";
+    CString text;
+    list->GetText(line, text);
+    return std::string(text);
+}
+
+// The instant as the sheet's dates hold it (day number and the fraction from noon).
+inline Facetra::Date DateOf(double jd) {
+    const double whole = std::floor(jd);
+    return Facetra::Date{static_cast<long>(whole), jd - whole, 1, 0};
+}
+
+// The ISS's two-line set of 2004 January 6 (epoch 03:41:42.3 UT), as a user imports it.
+inline constexpr const char* kIss2004January =
+    "ISS (ZARYA)\n"
+    "1 25544U 98067A   04006.15396207  .00011497  00000-0  99998-4 0  9993\n"
+    "2 25544  51.6451 263.9434 0004898 136.2003 300.5838 15.71066837291811\n";
 
 // A record of bytes with fields at places of our choosing.
 struct RecordBuilder {
