@@ -151,6 +151,19 @@ TEST(X11, MessageBoxIsARealModalWindow) {
   EXPECT_EQ(qvwin::MessageBoxLog().back().answer, IDNO);
 }
 
+// The file dialog titled "Open a file" over every file, run until it ends: whether a file
+// was chosen.
+bool OpenAFile() {
+  char file[256] = {};
+  OPENFILENAME ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.lpstrFilter = "All files\0*\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrTitle = "Open a file";
+  return GetOpenFileName(&ofn);
+}
+
 // While a modal loop waits (a message box, a dialog: here the file dialog), a click on
 // another window of the program does not reach that window (a sky window would pick an
 // object there and open a menu over the box, or be raised over the dialog); once the loop
@@ -183,7 +196,6 @@ TEST(X11, AModalLoopKeepsClicksFromTheProgramsOtherWindows) {
     XTestFakeButtonEvent(dpy, 1, False, 0);
     XFlush(dpy);
   };
-  char file[256] = {};
   struct Loop {
     const char* name;
     const char* caption;  // the modal window's
@@ -191,16 +203,7 @@ TEST(X11, AModalLoopKeepsClicksFromTheProgramsOtherWindows) {
   };
   const Loop loops[] = {
       {"a message box", "Busy", [] { EXPECT_EQ(MessageBox(nullptr, "Still busy.", "Busy", MB_OK), IDOK); }},
-      {"the file dialog", "Open a file",
-       [&] {
-         OPENFILENAME ofn{};
-         ofn.lStructSize = sizeof ofn;
-         ofn.lpstrFilter = "All files\0*\0";
-         ofn.lpstrFile = file;
-         ofn.nMaxFile = sizeof file;
-         ofn.lpstrTitle = "Open a file";
-         EXPECT_FALSE(GetOpenFileName(&ofn)) << "Escape cancels it";
-       }},
+      {"the file dialog", "Open a file", [] { EXPECT_FALSE(OpenAFile()) << "Escape cancels it"; }},
   };
   for (const Loop& loop : loops) {
     SCOPED_TRACE(loop.name);
@@ -299,14 +302,7 @@ TEST(X11, AMenuTrackedInsideAModalLoopTakesItsClicks) {
     Sleep(5);
     return true;
   });
-  char file[256] = {};
-  OPENFILENAME ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.lpstrFilter = "All files\0*\0";
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof file;
-  ofn.lpstrTitle = "Open a file";
-  EXPECT_FALSE(GetOpenFileName(&ofn));
+  EXPECT_FALSE(OpenAFile());
   qvwin::SetIdleHook(nullptr);
   EXPECT_EQ(step, 3);
   EXPECT_TRUE(aboveHere) << "the menu lies under the dialog in the program's order";
