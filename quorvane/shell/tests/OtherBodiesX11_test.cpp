@@ -38,13 +38,8 @@ protected:
         StartProgramOn(1280, 1024, "qvotherbodies");
         if (IsSkipped() || HasFatalFailure())
             return;
-        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
-    }
-    void TearDown() override {
-        qvwin::SetMessageBoxHook(nullptr);
-        ProgramOnX11::TearDown();
     }
     // Our loop and the server run until done() holds or ten seconds pass.
     bool WaitFor(const std::function<bool()>& done) {

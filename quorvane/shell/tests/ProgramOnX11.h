@@ -121,6 +121,7 @@ protected:
 
     void TearDown() override {
         qvwin::SetIdleHook(nullptr);
+        qvwin::SetMessageBoxHook(nullptr);
         EndProgram(app_);
         CWndSoundView::SetClock(nullptr);
         qvwin::SelectDisplay(qvwin::Display::headless);
@@ -137,8 +138,10 @@ protected:
     void Settle(int ms) { x11_test::Settle(dpy_, ms); }
 
     // The sky window of a new workspace (the frame's New Workspace command), opened once the
-    // started program has settled; null when none came.
+    // started program has settled; null when none came. From here to the test's end, questions
+    // (whether to save the workspace) are answered "No".
     QVGUI::QvWindow* NewSkyWindow() {
+        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         Settle(800);
         ::SendMessage(frame_->m_hWnd, WM_COMMAND, 32872, 0);  // New Workspace
         Settle(2500);

@@ -43,13 +43,8 @@ protected:
         StartProgramOn(kWidth, kHeight, "qvtimes");
         if (IsSkipped() || HasFatalFailure())
             return;
-        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
-    }
-    void TearDown() override {
-        qvwin::SetMessageBoxHook(nullptr);
-        ProgramOnX11::TearDown();
     }
     std::string Manager() const { return manager_ ? "openbox" : "no_wm"; }
 

@@ -91,17 +91,12 @@ protected:
         });
         if (IsSkipped() || HasFatalFailure())
             return;
-        qvwin::SetMessageBoxHook([](const qvwin::MessageBoxRecord&) { return IDNO; });
         sky_ = NewSkyWindow();
         ASSERT_NE(sky_, nullptr);
         navigator_ = ::FindWindow(nullptr, "Navigator");
         tools_ = ::FindWindow(nullptr, "Tools");
         ASSERT_NE(navigator_, nullptr);
         ASSERT_NE(tools_, nullptr);
-    }
-    void TearDown() override {
-        qvwin::SetMessageBoxHook(nullptr);
-        ProgramOnX11::TearDown();
     }
 
     // Runs the program's own loop for ms (the keys through its accelerators), the server too.
