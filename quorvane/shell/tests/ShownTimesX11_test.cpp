@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../../../platform/corvella/engine/tests/Centroid.h"
 #include "CMainFrame.h"
 #include "CQV_ClientApp.h"
 #include "CWndSoundView.h"
@@ -109,26 +110,17 @@ TEST_P(ShownTimesX11, TheLabelRoundsTheInstantAndBootesIsInCapitals) {
     x11_test::Screenshot shot;
     ASSERT_TRUE(shot.Take(dpy_, CRect(client)));
     ASSERT_TRUE(shot.SavePng((std::string(QUORVANE_TEST_BINARY_DIR) + "/shown_times_" + Manager() + ".png").c_str()));
-    auto ink = [&](int x, int y) {
+    auto isInk = [&](int x, int y) {
         const COLORREF c = shot.At(client.left + x, client.top + y);
         return GetBValue(c) > 60 && GetBValue(c) > GetRValue(c) + 30;
     };
     const int left = static_cast<int>(bootes->bx), right = static_cast<int>(bootes->bx + bootes->bw);
     const int top = static_cast<int>(bootes->by) - 3, bottom = static_cast<int>(bootes->by + bootes->bh) + 1;
-    int first = -1, inkLeft = in.width, inkRight = -1, wholeLeft = in.width, wholeRight = -1;
-    for (int y = std::max(0, top); y < std::min(in.height, bottom); ++y)
-        for (int x = std::max(0, left); x < std::min(in.width, right); ++x)
-            if (ink(x, y)) {
-                if (first < 0)
-                    first = y;
-                if (y == first)
-                    inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
-                wholeLeft = std::min(wholeLeft, x), wholeRight = std::max(wholeRight, x);
-            }
-    ASSERT_GE(first, 0) << "the label is on the screen";
-    const double width = wholeRight - wholeLeft + 1;
-    EXPECT_GT((inkLeft - wholeLeft) / width, 0.25) << "topmost ink from x " << inkLeft;
-    EXPECT_LT((inkRight - wholeLeft) / width, 0.6) << "topmost ink to x " << inkRight;
+    const InkExtent ink = LabelInk(isInk, left, top, right, bottom, in.width, in.height);
+    ASSERT_TRUE(ink.found) << "the label is on the screen";
+    const double width = ink.right - ink.left + 1;
+    EXPECT_GT((ink.topLeft - ink.left) / width, 0.25) << "topmost ink from x " << ink.topLeft;
+    EXPECT_LT((ink.topRight - ink.left) / width, 0.6) << "topmost ink to x " << ink.topRight;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, ShownTimesX11, ::testing::Values(false, true),

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "Centroid.h"
 #include "PrintPainter.h"
 #include "SceneFixture.h"
 #include "win/display.h"
@@ -48,28 +49,19 @@ TEST(ConstellationNames, BootesIsUpperCasedAsUtf8OnScreen) {
     ASSERT_TRUE(bootes->placed);
     EXPECT_NE(Named(scene, "URSA MAJOR"), nullptr) << "the other names in capitals too";
     // The label's ink: the names' blue (110, 140, 200) over the black sky, stars (white) apart.
-    auto ink = [&](int x, int y) {
+    auto isInk = [&](int x, int y) {
         const std::uint32_t c = p.At(x, y);
         const int r = (c >> 16) & 0xFF, b = c & 0xFF;
         return b > 60 && b > r + 30;
     };
     const int left = static_cast<int>(bootes->bx), right = static_cast<int>(bootes->bx + bootes->bw);
     const int top = static_cast<int>(bootes->by) - 3, bottom = static_cast<int>(bootes->by + bootes->bh) + 1;
-    int first = -1, inkLeft = p.width, inkRight = -1, wholeLeft = p.width, wholeRight = -1;
-    for (int y = std::max(0, top); y < std::min(p.height, bottom); ++y)
-        for (int x = std::max(0, left); x < std::min(p.width, right); ++x)
-            if (ink(x, y)) {
-                if (first < 0)
-                    first = y;
-                if (y == first)
-                    inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
-                wholeLeft = std::min(wholeLeft, x), wholeRight = std::max(wholeRight, x);
-            }
-    ASSERT_GE(first, 0) << "the label is drawn";
-    const double width = wholeRight - wholeLeft + 1;
+    const InkExtent ink = LabelInk(isInk, left, top, right, bottom, p.width, p.height);
+    ASSERT_TRUE(ink.found) << "the label is drawn";
+    const double width = ink.right - ink.left + 1;
     // "BOÖTES": the Ö is the third of six capitals of about one width each.
-    EXPECT_GT((inkLeft - wholeLeft) / width, 0.25) << "topmost ink from x " << inkLeft;
-    EXPECT_LT((inkRight - wholeLeft) / width, 0.6) << "topmost ink to x " << inkRight;
+    EXPECT_GT((ink.topLeft - ink.left) / width, 0.25) << "topmost ink from x " << ink.topLeft;
+    EXPECT_LT((ink.topRight - ink.left) / width, 0.6) << "topmost ink to x " << ink.topRight;
 }
 
 TEST(ConstellationNames, BootesIsUpperCasedAsUtf8InPrint) {
