@@ -3,6 +3,8 @@
 #ifndef ALMAVENT_TESTS_REFS_H
 #define ALMAVENT_TESTS_REFS_H
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -83,6 +85,35 @@ inline double Date(int y, int m, int d, double hours = 0.0) {
   double fraction;
   DJ(&day, &fraction, short(y), short(m), short(d), 0, 0, 0.0);
   return double(day) + fraction + hours / 24.0;
+}
+
+// One event of a satellite's pass in a reference table of passes (place,event,ut_jd,
+// azimuth_deg,altitude_deg; "#" comments and the header line skipped): 0 rising, 1 highest
+// point, 2 setting; the azimuth of a rising or setting, the altitude of a highest point.
+struct PassEvent {
+  std::string place;
+  int kind = 0;
+  double ut = 0.0, value = 0.0;
+};
+
+inline std::vector<PassEvent> ReadPassEvents(const std::string& path) {
+  std::vector<PassEvent> out;
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << path;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || line.rfind("place,", 0) == 0) continue;
+    std::istringstream row(line);
+    std::string place, kind, ut, azimuth, altitude;
+    std::getline(row, place, ',');
+    std::getline(row, kind, ',');
+    std::getline(row, ut, ',');
+    std::getline(row, azimuth, ',');
+    std::getline(row, altitude, ',');
+    const int k = kind == "rise" ? 0 : kind == "culm" ? 1 : 2;
+    out.push_back({place, k, std::stod(ut), std::stod(k == 1 ? altitude : azimuth)});
+  }
+  return out;
 }
 
 }  // namespace refs

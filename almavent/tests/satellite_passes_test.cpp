@@ -27,20 +27,8 @@ struct Event {
 // The reference's events by place.
 std::map<std::string, std::vector<Event>> ReadReference() {
   std::map<std::string, std::vector<Event>> out;
-  std::ifstream in(std::string(QUORVANE_TEST_SOURCE_DIR) + "/data/iss_passes_2004_jan.csv");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#' || line.rfind("place,", 0) == 0) continue;
-    std::istringstream row(line);
-    std::string place, kind, ut, azimuth, altitude;
-    std::getline(row, place, ',');
-    std::getline(row, kind, ',');
-    std::getline(row, ut, ',');
-    std::getline(row, azimuth, ',');
-    std::getline(row, altitude, ',');
-    const int k = kind == "rise" ? 0 : kind == "culm" ? 1 : 2;
-    out[place].push_back({k, std::stod(ut), std::stod(k == 1 ? altitude : azimuth)});
-  }
+  for (const refs::PassEvent& e : refs::ReadPassEvents(std::string(QUORVANE_TEST_SOURCE_DIR) + "/data/iss_passes_2004_jan.csv"))
+    out[e.place].push_back({e.kind, e.ut, e.value});
   return out;
 }
 

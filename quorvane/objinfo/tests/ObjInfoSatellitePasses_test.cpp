@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../almavent/tests/refs.h"
 #include "ObjInfoTestHelpers.h"
 #include "TwoLineElements.h"
 #include "UserObjectEphemeris.h"
@@ -26,31 +27,10 @@ namespace {
 
 constexpr double kDegree = 0.017453292519943295;
 
-struct Event {
-    std::string place;
-    int kind;  // 0 rising, 1 highest point, 2 setting
-    double ut, value;
-};
+using Event = refs::PassEvent;
 
 std::vector<Event> ReadReference() {
-    std::vector<Event> out;
-    std::ifstream in(QUORVANE_SOURCE_DIR "/almavent/tests/data/iss_passes_2004_jan.csv");
-    EXPECT_TRUE(in.good());
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.rfind("place,", 0) == 0)
-            continue;
-        std::istringstream row(line);
-        std::string place, kind, ut, azimuth, altitude;
-        std::getline(row, place, ',');
-        std::getline(row, kind, ',');
-        std::getline(row, ut, ',');
-        std::getline(row, azimuth, ',');
-        std::getline(row, altitude, ',');
-        const int k = kind == "rise" ? 0 : kind == "culm" ? 1 : 2;
-        out.push_back({place, k, std::stod(ut), std::stod(k == 1 ? altitude : azimuth)});
-    }
-    return out;
+    return refs::ReadPassEvents(QUORVANE_SOURCE_DIR "/almavent/tests/data/iss_passes_2004_jan.csv");
 }
 
 double Jd(int y, int m, int d, int h, int mi, double s) {
