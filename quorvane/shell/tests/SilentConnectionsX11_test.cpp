@@ -235,14 +235,20 @@ TEST_P(SilentConnectionsX11, CtrlNShowsANewSkyWindowWithinASecond) {
     XTestFakeKeyEvent(dpy_, control, 0, 0);
     XFlush(dpy_);
     // A bound on correctness, not a measure of speed: a copy that waited on each silent
-    // connection took twenty seconds and more.
+    // connection took twenty seconds and more. A second; under the address sanitizer, which
+    // makes building and drawing a sky window several times slower, four.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int kBoundMs = 4000;
+#else
+    constexpr int kBoundMs = 1000;
+#endif
     HWND fresh = nullptr;
-    const bool shown = RunAsProgram(1000, [&] {
+    const bool shown = RunAsProgram(kBoundMs, [&] {
         QVGUI::QvWindow* active = frame_->GetWndManager()->GetActiveWindow();
         fresh = active != nullptr && active->m_hWnd != before ? active->m_hWnd : nullptr;
         return fresh != nullptr && x11_test::ShownOnServer(dpy_, fresh);
     });
-    ASSERT_TRUE(shown) << "no new sky window within a second of Ctrl+N";
+    ASSERT_TRUE(shown) << "no new sky window within " << kBoundMs << " ms of Ctrl+N";
     // Its sky drawn: many colours, not one fill.
     int colours = 0;
     RunAsProgram(5000, [&] { return (colours = Colours(Shot("new_sky"), fresh)) > 8; });

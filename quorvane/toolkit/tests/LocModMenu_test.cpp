@@ -28,7 +28,10 @@ class LocModMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qvwin::SelectDisplay(qvwin::Display::headless);
-        const std::string path = QUORVANE_TEST_BINARY_DIR "/locmod-strings.txt";
+        // A file of this test's own: the cases run side by side as processes of their own, and
+        // one writing a shared file while another reads it gave the reader empty texts.
+        const std::string path = std::string(QUORVANE_TEST_BINARY_DIR "/locmod-strings-") +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
         std::ofstream(path) << "61001 On a planet\n61002 Surface\n61003 Hidden\n61004 Not here\n61005 In space\n"
                                "61006 Orbit\n";
         Facetra::QV4Strings table(path.c_str());
